@@ -2,20 +2,35 @@
 // usable on a form as plain edit controls too. TNxCustomEdit reads and writes its text as
 // typed values (the grid goes through GetAsString / SetAsString), keeps edit margins, and
 // answers the grid's hooks (BeforeApply before the text is taken, EditingStarted once it is
-// shown). TNxEdit is the editor of text columns; the number editors are number_editors.h.
+// shown). At its left edge it can show a glyph and a preview box (the info panel,
+// edit_info.h); the text starts right of them. TNxEdit is the editor of text columns; the
+// number editors are number_editors.h.
 //
 //   auto* edit = new TNxEdit(form);
 //   edit->SetParent(form);
 //   edit->SetAsString(L"Радио");        // wide text, kept wide in the window
+//   edit->SetGlyph(picture);            // its bottom-left pixel's colour is transparent
+//   edit->SetShowPreview(true);         // a 20-pixel box the owner paints:
+//   edit->OnCustomPreviewDraw = [](TObject*, TCanvas& c, const RECT& r) { ... };
 //   column->SetInplaceEdit(edit);       // the column edits with it instead of its own
 //
 // Text is wide end to end, so a cell's text survives an edit whatever its characters.
+// A press on the editor left of its text (by the info panel, or within 2 pixels of the left
+// edge) selects all the text; the cursor there is crReversedArrow.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "framework/bitmap.h"
 #include "framework/forms.h"
 #include "framework/stdctrls.h"
+
+class TNxEditInfo;
+
+constexpr TCursor crReversedArrow = 1000;
+
+using TPreviewDrawEvent = std::function<void(TObject* Sender, TCanvas& Canvas, const RECT& PreviewRect)>;
 
 class TNxCustomEdit : public TEdit {
  public:
@@ -36,6 +51,27 @@ class TNxCustomEdit : public TEdit {
   // --- the grid's hooks ---
   virtual void BeforeApply() {}
   virtual void EditingStarted() {}
+  virtual void EditorHook() {}
+
+  // --- glyph and preview (the info panel) ---
+  const TBitmap& Glyph() const { return FGlyph; }
+  void SetGlyph(const TGraphic& Value);
+  bool ShowPreview() const { return FShowPreview; }
+  void SetShowPreview(bool Value);
+  bool PreviewBorder() const { return FPreviewBorder; }
+  void SetPreviewBorder(bool Value);
+  // The preview box in client coordinates: right of the glyph and 4 pixels, 20 wide.
+  virtual void GetPreviewRect(RECT& Rect);
+  virtual void InfoMouseDown(TMouseButton, TShiftState, int, int) {}
+  virtual void DoPreviewDraw(TCanvas& Canvas, const RECT& Rect);
+  // The info panel's right edge while it shows, else 0.
+  int InfoRight();
+  TNxEditInfo* Info() const { return FInfo; }
+
+  // False: the background is left as it is and AfterPaint runs after each paint.
+  using TEdit::EraseBackground;
+  virtual bool EraseBackground() { return true; }
+  virtual void AfterPaint() {}
 
   // --- look and behaviour ---
   TAlignment Alignment() const { return FAlignment; }
@@ -47,6 +83,9 @@ class TNxCustomEdit : public TEdit {
   int MarginLeft() const { return FMarginLeft; }
   int MarginRight() const { return FMarginRight; }
   void SetMargins(int Left, int Right);
+  // Pixels of the control's colour between the border and the text.
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int Value);  // remakes the window
   bool WantTabs() const { return FWantTabs; }
   void SetWantTabs(bool Value) { FWantTabs = Value; }
   // Set while a grid column configures the editor: value writers leave the text alone.
@@ -56,16 +95,26 @@ class TNxCustomEdit : public TEdit {
   bool SpinLock() const { return FSpinLock; }
   void SetSpinLock(bool Value) { FSpinLock = Value; }
 
+  TNotifyEvent OnGlyphClick;
+  TPreviewDrawEvent OnCustomPreviewDraw;
+
   void WndProc(TMessage& Message) override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
-  // The margins sent to the window; descendants make room for their own parts.
+  // The margins sent to the window: room for the preview and the glyph; descendants add
+  // their own parts.
   virtual void AdjustMargins(int& Left, int& Right);
   void ApplyMargins();
+  void PlaceInfo();
 
  private:
+  TNxEditInfo* FInfo;
+  TBitmap FGlyph;
+  bool FShowPreview = false;
+  bool FPreviewBorder = true;
+  int FBorderWidth = 0;
   TAlignment FAlignment = taLeftJustify;
   bool FAutoSelect = true;
   TFormBorderStyle FBorderStyle = bsSingle;
@@ -76,10 +125,20 @@ class TNxCustomEdit : public TEdit {
   bool FSpinLock = false;
 };
 
-// The editor of text columns.
+// The editor of text columns: a themed border, the BorderWidth band in the control's colour,
+// and the select-all press left of the text.
 class TNxEdit : public TNxCustomEdit {
  public:
   explicit TNxEdit(TComponent* AOwner) : TNxCustomEdit(AOwner) {}
   // Puts the caret after the last character.
   void EditingStarted() override;
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+
+ private:
+  bool InSelectArea(int X);
+  void PaintThemedBorder();
+  void FrameBorderWidth();
 };
