@@ -1,0 +1,123 @@
+// The adapter of a standard dialog window ("#32770": message boxes, the common dialogs, any
+// dialog from a template) that the window-skinning hook adapts. It draws the whole frame
+// from the skin section "DIALOG" into its cache (borders, the "FORMTITLE" band with icon and
+// caption, the title buttons with their hot and pressed looks), cuts the window region from
+// the skin's transparent corners, paints the client background under the children, and
+// answers the skin command so that the adapted children take their background from it.
+//
+//   provider.DialogAdapter = AttachAdapter<TacDialogWnd>(box, nullptr, manager, "DIALOG", false);
+//   provider.DialogAdapter->Provider = &provider;
+//   ...children adapted...
+//   provider.DialogAdapter->InitFromWindow();     // takes WS_SYSMENU away while skinned
+//
+// While skinned the window lacks WS_SYSMENU, so that the system neither draws nor hit-tests
+// its own caption buttons; detaching or removing the skin gives the bit back. The painting
+// lives in dialog_paint.cpp.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/gdi.h"
+#include "skin/forms/scroll_wnd.h"
+
+class TacProvider;
+class TacSystemMenu;
+class TBitmap;
+
+// One caption button: its look, its picture (a GLOBALINFO mask) and where it lies.
+struct TitleButtonData {
+  int State = 0;        // 0 normal, 1 hot, 2 pressed
+  int ImageIndex = -1;  // mask index, -1 none
+  RECT Rect{};          // window coordinates
+  bool BigIcon = false;
+  int GlowIndex = -1;
+  int HitCode = 0;
+};
+
+// A title button was pressed and its release may act (one dialog handles the mouse at a time).
+extern bool DialogButtonPressed;
+
+class TacDialogWnd : public TacScrollWnd {
+ public:
+  TacDialogWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section);
+  ~TacDialogWnd() override;
+
+  void Attach(bool repaintFrame) override;
+  void RestoreStdLook() override;
+  void AdapterWndProc(TMessage& message) override;
+
+  // Reads the style, frame kind, icon and button pictures, then takes WS_SYSMENU away.
+  void InitFromWindow();
+  void LoadButtonImages();
+
+  int CaptionHeight() const;
+  int HeaderHeight() const;
+  int BorderWidth() const;
+  int ClientOffsetX() const;
+  int ClientOffsetY() const;
+
+  bool CloseVisible() const { return Style & WS_SYSMENU; }
+  bool MaxVisible() const { return Style & WS_MAXIMIZEBOX; }
+  bool MinVisible() const { return Style & WS_MINIMIZEBOX; }
+  bool HelpVisible() const { return ExStyle & WS_EX_CONTEXTHELP; }
+  bool CloseEnabled() const;
+  bool MaxEnabled() const;
+  bool MinEnabled() const;
+  bool RestoreEnabled() const;
+  bool RestoreVisible() const { return FrameKind != 0 && FrameKind != 2 && CloseVisible(); }
+
+  // The hit code of a screen point over the caption (20 close, 9 max, 8 min, 21 help, 3 the
+  // icon, 2 the caption), making that button hot; `current` elsewhere.
+  LRESULT HitTest(POINT screen, LRESULT current);
+  void SetHotButton(int code, bool repaint);
+  void PressButton(int code);
+  void PopupSystemMenu(int x, int y);
+
+  // Painting (dialog_paint.cpp).
+  void PrepareCache();
+  void PaintTitle(TBitmap& cache, int width, int headerBottom);
+  void PaintTitleButtons(TBitmap& cache, int width);
+  void RepaintTitleButton(int code);
+  void CollectRegionCorners();
+  void UpdateRegion(bool redraw);
+  HRGN MakeRegion(int x, int y) const;
+  void PaintNonClient();
+  void PaintFrameToDC(HDC dc);
+  void EraseBackground(HDC given);
+  void PaintClient(HDC dc);
+  void RefreshFrame();
+
+  std::vector<RECT> RegionCorners;
+  int HotButton = 0;
+  bool Active = true;
+  bool ValidateOnPaint = false;
+  int CaptionIndex = -1;
+  bool ChildrenAdapted = false;
+  TitleButtonData ButtonMin, ButtonMax, ButtonClose, ButtonHelp;
+  HICON IconHandle = nullptr;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  bool RegionChanged = true;
+  int FrameKind = 1;
+  std::unique_ptr<TBitmap> ButtonsBg;
+  std::unique_ptr<TacSystemMenu> SystemMenu;
+  TacProvider* Provider = nullptr;
+
+ private:
+  TitleButtonData* ButtonOfCode(int code);
+  void NCLButtonDown(TMessage& message);
+  void NCButtonUp(TMessage& message);
+  LRESULT NCHitTest(TMessage& message);
+  bool HandleSkinCommand(TMessage& message);
+  bool HandleWindowMessage(TMessage& message);
+  void AfterMessage(const TMessage& message);
+  void AdaptChildren();
+  HBRUSH DialogBrush();
+  // The button counted from the right: close, maximize, minimize, help, each when visible.
+  int ButtonNumberAt(int x);
+
+  efir::gdi::Object<HBRUSH> brush_;
+  TColor brushColor_ = 0;
+  bool sysMenuTaken_ = false;
+};
