@@ -1,0 +1,190 @@
+// What the skinned push button and the skinned glyph button do alike: the system button turns
+// owner-drawn while the skin paints it (so that it never draws its own face over the skin's),
+// the pressed, hot and normal looks with fades on press and release, Down, the dotted focus
+// rectangle round the caption, and the window shape cut to the section frame's transparent
+// corners.
+//
+//   class TsButton : public TsSkinnedButton<TButton> {
+//     void PrepareCache() override {
+//       CacheSourceInfo behind;
+//       TBitmap* cache = BeginCache(behind);
+//       const int state = CurrentState();
+//       ...the section for state into cache...
+//       CutRegion(state);            // the shape the window takes at its next paint
+//       ...caption (PaintFocus round it)...
+//       FinishCache();
+//     }
+//   };
+#pragma once
+
+#include "framework/gdi.h"
+#include "skin/engine/borders.h"
+#include "skin/engine/skin_lookups.h"
+#include "skin/engine/skin_manager.h"
+#include "skin/engine/skinned_control.h"
+#include "skin/engine/textures.h"
+
+template <class Base>
+class TsSkinnedButton : public TsSkinnedControl<Base> {
+ public:
+  using TsSkinnedControl<Base>::TsSkinnedControl;
+
+  // Drawn pressed without being pressed.
+  bool Down() const { return down_; }
+  void SetDown(bool value) {
+    if (value == down_) return;
+    down_ = value;
+    this->Changed();
+  }
+  // The dotted rectangle round the caption of the focused button (the section must want it too).
+  bool ShowFocus() const { return showFocus_; }
+  void SetShowFocus(bool value) { SetAndShow(showFocus_, value); }
+  // Pixels between the caption and its focus rectangle.
+  int FocusMargin() const { return focusMargin_; }
+  void SetFocusMargin(int value) { focusMargin_ = value; }
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value) { SetAndShow(wordWrap_, value); }
+
+  // 2 pressed (Down, or pushed by the mouse or the keyboard; a press dragged off the button
+  // while the left mouse button is held shows it released), 1 hot (the default button, the
+  // mouse over it, or focused), else 0.
+  int CurrentState() override {
+    if (down_ || (Pushed() && (this->SkinData->MouseOver || !LeftButtonHeld()))) return 2;
+    return this->Default() || this->SkinData->HotState() ? 1 : 0;
+  }
+
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == BM_SETSTYLE && OwnerDrawn())
+      Message.WParam = (Message.WParam & ~static_cast<WPARAM>(kButtonTypeMask)) | BS_OWNERDRAW;
+    if (Message.Msg == CN_DRAWITEM && !this->Skinned() && OwnerDrawn()) {
+      DrawUnskinned(*reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam));
+      Message.Result = 1;
+      return;
+    }
+    TsSkinnedControl<Base>::WndProc(Message);
+  }
+
+ protected:
+  // Stores a look property and shows the change.
+  template <class T>
+  void SetAndShow(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    this->SkinData->InvalidateOwner();
+  }
+
+  // The system button draws nothing itself while this is true.
+  virtual bool OwnerDrawn() { return this->Skinned(); }
+  // Paints the owner-drawn button while no skin is active.
+  virtual void DrawUnskinned(const DRAWITEMSTRUCT& /*item*/) {}
+
+  void CreateParams(TCreateParams& Params) override {
+    Base::CreateParams(Params);
+    if (OwnerDrawn()) Params.Style = (Params.Style & ~kButtonTypeMask) | BS_OWNERDRAW;
+  }
+  // Gives the window the button type that fits.
+  void UpdateButtonType() {
+    // Owner drawn, the message is turned into owner drawing on its way (WndProc).
+    if (this->HandleAllocated())
+      SendMessageW(this->Handle(), BM_SETSTYLE, this->Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+
+  void SkinChanged(WORD subCommand) override {
+    UpdateButtonType();
+    if (subCommand == SKC_REMOVESKIN && this->HandleAllocated()) SetWindowRgn(this->Handle(), nullptr, TRUE);
+    region_.reset();
+  }
+
+  bool SkinnedMessage(TMessage& Message) override {
+    switch (Message.Msg) {
+      case BM_SETSTYLE:
+        Base::WndProc(Message);
+        this->Changed();
+        return true;
+      // The system button goes down and up by the mouse and the space key through this.
+      case BM_SETSTATE:
+        Base::WndProc(Message);
+        this->RepaintFaded(Message.WParam ? aeMouseDown : aeMouseUp, true);
+        return true;
+      case CN_DRAWITEM:
+        Message.Result = 1;
+        return true;
+      case WM_KILLFOCUS:
+        this->StopFading();
+        [[fallthrough]];
+      case WM_SETFOCUS:
+      case CM_ENABLEDCHANGED:
+      case CM_TEXTCHANGED:
+      case CM_FONTCHANGED:
+        this->Changed();
+        return false;
+      case WM_PAINT:
+      case WM_PRINT:
+      case WM_PRINTCLIENT:
+        TsSkinnedControl<Base>::SkinnedMessage(Message);
+        ApplyRegion();
+        return true;
+      default:
+        return TsSkinnedControl<Base>::SkinnedMessage(Message);
+    }
+  }
+
+  // The window's shape for the look of `state`: the whole button less the frame's
+  // transparent corner pixels. A frame kept for the hot and pressed looks only (its
+  // StretchMode bit 2) leaves the normal button whole.
+  void CutRegion(int state) {
+    region_.reset(CreateRectRgn(0, 0, this->Width(), this->Height()));
+    TsSkinManager* manager = this->SkinData->SkinManager();
+    const int border = this->SkinData->BorderMaskIndex;
+    if (!MaskIndexValid(manager, border)) return;
+    const TsMaskData& mask = manager->Masks[static_cast<size_t>(border)];
+    if (state != 0 || (mask.StretchMode & 2) == 0)
+      CutMaskCornersFromRegion(this->SkinData->CacheBitmap.get(), region_.get(), state, mask);
+  }
+
+  // The dotted rectangle round the caption at `captionRect` when the button shows focus.
+  void PaintFocus(TCanvas& canvas, RECT captionRect) {
+    const TsGeneralData* section = this->SkinData->Section();
+    if (!this->Enabled() || !this->Focused() || this->Caption().empty() || !section || !section->ShowFocus ||
+        !showFocus_)
+      return;
+    InflateRect(&captionRect, focusMargin_, focusMargin_);
+    DrawDottedFocusRect(canvas, captionRect);
+  }
+
+ private:
+  static constexpr LONG kButtonTypeMask = 0x0F;
+
+  bool Pushed() {
+    return this->HandleAllocated() && (SendMessageW(this->Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  }
+  // The left mouse button is held on this button.
+  bool LeftButtonHeld() {
+    return (GetKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) & 0x8000) != 0 &&
+           this->HandleAllocated() && GetCapture() == this->Handle();
+  }
+
+  // Hands the window the shape of the last rebuild, unless it has it already.
+  void ApplyRegion() {
+    if (!region_ || !this->HandleAllocated()) return;
+    efir::gdi::Object<HRGN> current(CreateRectRgn(0, 0, 0, 0));
+    const int kind = GetWindowRgn(this->Handle(), current.get());
+    const bool whole = kind == ERROR && IsWholeButton(region_.get());
+    if (whole || (kind != ERROR && EqualRgn(current.get(), region_.get()))) {
+      region_.reset();
+      return;
+    }
+    // The system owns the region from here on.
+    SetWindowRgn(this->Handle(), region_.release(), FALSE);
+  }
+  bool IsWholeButton(HRGN region) {
+    efir::gdi::Object<HRGN> whole(CreateRectRgn(0, 0, this->Width(), this->Height()));
+    return EqualRgn(whole.get(), region) != FALSE;
+  }
+
+  efir::gdi::Object<HRGN> region_;
+  bool down_ = false;
+  bool showFocus_ = true;
+  int focusMargin_ = 1;
+  bool wordWrap_ = true;
+};
