@@ -17,6 +17,7 @@
 #include "skin/engine/skin_manager.h"
 #include "skin/engine/skin_painters.h"
 #include "skin/forms/adapter_paint.h"
+#include "skin/forms/extended_frame.h"
 #include "skin/forms/frame_geometry.h"
 #include "skin/forms/skin_provider.h"
 
@@ -263,80 +264,25 @@ void TsSkinProvider::PaintTitleIcon() {
 
 // ---------------------------------------------------------------------------- extended borders
 
-namespace {
-
-// Alpha 255 for every pixel of `area` in a 32-bit image.
-void MakeOpaque(TBitmap& image, const RECT& area) {
-  for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, image.Height()); ++y) {
-    auto* row = static_cast<uint8_t*>(image.ScanLine(y));
-    for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, image.Width()); ++x) row[x * 4 + 3] = 255;
-  }
-}
-
-// Alpha 255 where the image's top rows now differ from `before` (same width, 32-bit).
-void MakeChangedOpaque(TBitmap& image, const TBitmap& before, int rows) {
-  for (int y = 0; y < std::min({rows, image.Height(), before.Height()}); ++y) {
-    auto* row = static_cast<uint8_t*>(image.ScanLine(y));
-    const auto* old = static_cast<const uint8_t*>(before.ScanLine(y));
-    for (int x = 0; x < std::min(image.Width(), before.Width()); ++x)
-      if (row[x * 4] != old[x * 4] || row[x * 4 + 1] != old[x * 4 + 1] || row[x * 4 + 2] != old[x * 4 + 2])
-        row[x * 4 + 3] = 255;
-  }
-}
-
-}  // namespace
-
 // With an extended-border window the 32-bit image carries the shadow picture round the frame;
 // the frame itself is opaque.
 void TsSkinProvider::PaintExtendedBorders(const RECT& frameArea, int captionBottom) {
   if (!BorderFormInfo() || !SkinData->CacheBitmap) return;
-  TBitmap& image = *SkinData->CacheBitmap;
-  if (image.PixelFormat() != pf32bit) return;
   TsSkinManager* manager = Manager();
-  const int w = image.Width(), h = image.Height();
-  const RECT shadow = ExtShadowMargins();
-  MakeOpaque(image, {shadow.left, shadow.top, w - shadow.right - 1, h - shadow.bottom - 1});
-  TBitmap* picture = FormActive ? manager->ShadowActive.get() : manager->ShadowInactive.get();
-  if (!picture) return;
-  const RECT whole{0, 0, picture->Width(), picture->Height()};
-  const RECT modes{1, 1, 1, 1};
-  if (manager->LoadedSkin.BorderMode == 1) {
-    const int exBorder = manager->FixedIndexes.MaskExBorder;
-    if (!MaskIndexValid(manager, exBorder)) return;
-    const TsMaskData& mask = manager->Masks[static_cast<size_t>(exBorder)];
-    const int side = FrameSideWidth(true);
-    const RECT slices{std::min<LONG>(mask.WL, side + shadow.left), mask.WT, std::min<LONG>(mask.WR, side + shadow.right),
-                      mask.WB};
-    CopyNineSliceStretched(&image, picture, {0, 0, w, h}, whole, slices, {255, 255, 255, 255}, modes, 1, false);
-    // The caption painted over the picture is opaque where it changed it.
-    auto before = NewBitmap32(w, captionBottom);
-    BitBlt(before->Canvas().Handle(), 0, 0, w, captionBottom, image.Canvas().Handle(), 0, 0, SRCCOPY);
+  ExtendedFrame frame;
+  frame.Manager = manager;
+  frame.Active = FormActive;
+  frame.Shadow = ExtShadowMargins();
+  frame.SideWidth = FrameSideWidth(true);
+  const int title = GetTitleSection();
+  if (SectionIndexValid(manager, title))
+    frame.TitleMask = MaskIndexByName(manager, title, manager->GeneralData[static_cast<size_t>(title)].SectionName,
+                                      "BORDERSMASK");
+  frame.BorderMask = SkinData->BorderMaskIndex;
+  frame.CaptionBottom = captionBottom;
+  frame.PaintCaption = [&] {
     PaintTitleBand(frameArea, captionBottom);
     PaintCaptionText(frameArea, captionBottom);
-    MakeChangedOpaque(image, *before, captionBottom);
-    return;
-  }
-  const int offset = manager->LoadedSkin.FormOffset;
-  const RECT slices{shadow.left + offset, shadow.top + offset, shadow.right + offset, shadow.bottom + offset};
-  CopyNineSliceStretched(&image, picture, {0, 0, w, h}, whole, slices, shadow, modes, 1, false);
-  // The corners the skin leaves transparent show the shadow.
-  const int title = GetTitleSection();
-  const int titleMask = SectionIndexValid(manager, title)
-                            ? MaskIndexByName(manager, title, manager->GeneralData[static_cast<size_t>(title)].SectionName, "BORDERSMASK")
-                            : -1;
-  const int border = SkinData->BorderMaskIndex;
-  const int topMask = MaskIndexValid(manager, titleMask) ? titleMask : border;
-  auto corner = [&](int mask, int code, int cw, int ch, bool right, bool bottom) {
-    if (!MaskIndexValid(manager, mask) || cw <= 0 || ch <= 0) return;
-    const int x = right ? w - shadow.right - cw : shadow.left;
-    const int y = bottom ? h - shadow.bottom - ch : shadow.top;
-    const RECT r{x, y, x + cw, y + ch};
-    CopyWhereTransparent(&image, picture, r, r, mask, manager, code);
   };
-  const bool limited = topMask == border;
-  auto limit = [&](int v) { return limited ? std::min(v, 8) : v; };
-  corner(topMask, HTTOPLEFT, limit(MaskBorderLeft(manager, topMask)), limit(MaskBorderTop(manager, topMask)), false, false);
-  corner(topMask, HTTOPRIGHT, limit(MaskBorderRight(manager, topMask)), limit(MaskBorderTop(manager, topMask)), true, false);
-  corner(border, HTBOTTOMLEFT, MaskBorderLeft(manager, border), MaskBorderBottom(manager, border), false, true);
-  corner(border, HTBOTTOMRIGHT, MaskBorderRight(manager, border), MaskBorderBottom(manager, border), true, true);
+  PaintExtendedFrame(*SkinData->CacheBitmap, frame);
 }
