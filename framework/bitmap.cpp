@@ -1,6 +1,7 @@
 #include "framework/bitmap.h"
 
 #include "framework/exceptions.h"
+#include "framework/picture_raster.h"
 #include "framework/text_encoding.h"
 
 #include <cstring>
@@ -270,7 +271,7 @@ void TBitmap::LoadFromMemory(const void* data, size_t size) {
   const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
   const int bits = header.biBitCount;
   if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > size - kFileHeader ||
-      width <= 0 || height <= 0 || width > 0x8000 || height > 0x8000 || header.biPlanes != 1 ||
+      width <= 0 || height <= 0 || width > efir::kMaxPictureSide || height > efir::kMaxPictureSide || header.biPlanes != 1 ||
       header.biClrUsed > 256 ||
       (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
     throw EPictureError("Invalid bitmap header");

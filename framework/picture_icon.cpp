@@ -2,6 +2,7 @@
 
 #include "framework/bitmap.h"
 #include "framework/exceptions.h"
+#include "framework/picture_raster.h"
 
 #include <cstring>
 
@@ -61,8 +62,8 @@ void CheckEntryPicture(const uint8_t* picture, DWORD bytes) {
   if (header.biSize < sizeof(header) || header.biSize > bytes || width <= 0 || rows <= 0 || !knownDepth)
     throw EPictureError("Invalid icon data");
   const int64_t height = rows / 2;
-  constexpr int64_t kMaxSide = 0x8000;  // far beyond any icon; keeps the products below in range
-  if (width > kMaxSide || height > kMaxSide) throw EPictureError("Invalid icon data");
+  // Far beyond any icon; keeps the products below in range.
+  if (width > efir::kMaxPictureSide || height > efir::kMaxPictureSide) throw EPictureError("Invalid icon data");
   const int64_t colourStride = (width * bits + 31) / 32 * 4, maskStride = (width + 31) / 32 * 4;
   // A colour table stated in biClrUsed is there at any depth; three colour masks follow a
   // plain header whose pixels are bit fields.

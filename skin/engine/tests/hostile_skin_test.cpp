@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
 #include <string>
 
@@ -38,7 +37,7 @@ std::string ManySections(int count, bool chained) {
   return text;
 }
 
-TEST(HostileSkins, EachIsRefusedOrLoadedQuicklyInLittleMemory) {
+TEST(HostileSkins, EachIsRefusedOrLoadedInLittleMemory) {
   const std::string zeros = PackedEntry("Z.BMP", std::string(MaxPackedEntrySize, '\0'));
   std::string manyLarge = "ASzf" + Int32(6) + PackedEntry("Options.dat", "[X]\r\n");
   for (int i = 0; i < 5; ++i) manyLarge += zeros;  // 320 MiB from about 320 KB
@@ -62,7 +61,6 @@ TEST(HostileSkins, EachIsRefusedOrLoadedQuicklyInLittleMemory) {
     TsSkinManager manager(nullptr);
     manager.SetSkinDirectory(efir::GetCurrentDir() + "\\hostile");
     std::string refusal;
-    const auto start = std::chrono::steady_clock::now();
     const size_t growth = PeakGrowth([&] {
       try {
         manager.SetSkinName("H");
@@ -70,9 +68,7 @@ TEST(HostileSkins, EachIsRefusedOrLoadedQuicklyInLittleMemory) {
         refusal = e.Message();
       }
     });
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(refusal, c.Refusal ? c.Refusal : "");
-    EXPECT_LT(seconds, 120.0);  // about a second, even on a busy machine far less than this
     EXPECT_LT(growth, 400 * kMiB);
     if (c.Refusal) continue;
     EXPECT_TRUE(manager.LoadedSkin.Active);

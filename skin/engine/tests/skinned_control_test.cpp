@@ -160,11 +160,12 @@ TEST_F(SkinnedControlTest, WhileASkinChangeAnimatesAControlPaintsOnlyIntoTheAnim
     const int area = control->Width() * control->Height();
     auto other = Solid(control->Width(), control->Height(), pf24bit, kUntouched);
     SendMessageW(control->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(other->Canvas().Handle()), PRF_CLIENT);
-    if (row.HeldFromOtherPictures)
+    if (row.HeldFromOtherPictures) {
       EXPECT_EQ(differingFrom(Image{before.width, before.height, std::vector<uint32_t>(before.pixels.size(), 0xFF00FF)},
                               *other),
                 0)
           << "nothing painted outside the animation's picture";
+    }
     auto target = Solid(control->Width(), control->Height(), pf24bit, kUntouched);
     AnimationTargetDC = target->Canvas().Handle();
     SendMessageW(control->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(AnimationTargetDC), PRF_CLIENT);
