@@ -504,8 +504,9 @@ void TBSCB::FillBindInfo(BINDINFO* info) {
   info->grfBindInfoF = Info->BindInfoFValue;
   info->dwCodePage = Info->CodePageValue;
   info->securityAttributes.nLength = sizeof(SECURITY_ATTRIBUTES);
+  // The descriptor setting is a text: the system would read its characters as a descriptor.
   info->securityAttributes.lpSecurityDescriptor = nullptr;
-  info->securityAttributes.bInheritHandle = Info->InheritHandle;
+  info->securityAttributes.bInheritHandle = Info->InheritHandle ? -1 : 0;
   info->szExtraInfo = CopyOrNone(fromAnsi(Info->ExtraInfo));
   std::string body;
   switch (info->dwBindVerb) {
@@ -520,8 +521,9 @@ void TBSCB::FillBindInfo(BINDINFO* info) {
       break;
     }
     case BINDVERB_CUSTOM:
+      // Any verb but GET carries a medium; a custom one's is empty.
       info->szCustomVerb = CoTaskWideCopy(fromAnsi(Info->CustomVerb));
-      return;
+      break;
     default:
       return;
   }

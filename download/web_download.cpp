@@ -229,7 +229,7 @@ bool TCustomWebDownload::IsUrlReachable(const std::wstring& url) {
   TUrl probe;
   if (probe.IsReachable(toAnsi(url))) return true;
   DWORD code = GetLastError();
-  DoError(static_cast<int>(code), efir::SystemErrorMessage(code) + " " + toAnsi(url));
+  DoError(static_cast<int>(code), efir::SystemErrorMessage(code) + toAnsi(url));
   return false;
 }
 

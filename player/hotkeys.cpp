@@ -1,7 +1,6 @@
 #include "player/hotkeys.h"
 
 #include <string>
-#include <vector>
 
 #include "framework/convert.h"
 #include "grid/data_grid.h"
@@ -28,12 +27,8 @@ constexpr THotKeyBinding kHotKeys[] = {
     {hkNothing, VK_F3, "F3"},       {hkRandomStation, VK_F4, "F4"},
 };
 
-// A disabled button refuses the hot key as it refuses the mouse: before a station is chosen
-// and while one connects. Stop is the exception: it must end a connect or a recording that
-// hangs, which is when its button is locked.
-void ClickIfEnabled(TControl* button) {
-  if (button->Enabled()) button->Click();
-}
+// The numbers the random key draws from, whatever the number of stations.
+constexpr int kRandomStationRange = 505;
 
 void MoveVolume(int step) {
   TsTrackBar* slider = Form1->sTrackBar1;
@@ -59,12 +54,13 @@ void ShareTitle() {
   if (!title.empty()) OpenWebPage(ShareAddress(title, Form1->RxLabel6->Caption()));
 }
 
-// Plays through the all-stations tiles' selection, as a click on the station's tile would.
+// Plays through the all-stations tiles' selection, as a click on the station's tile would: a
+// drawn number with no station file plays nothing.
 void PlayRandomStation() {
-  int station = RandomStationNumber(Settings.LastStation);
-  if (station < 1) return;
-  Form1->DataGrid1SelectCell(Form1->DataGrid1, (station - 1) % kTilesPerRow,
-                             (station - 1) / kTilesPerRow);
+  efir::Randomize();
+  const int station = efir::Random(kRandomStationRange) + 1;
+  Form1->DataGrid1SelectCell(Form1->DataGrid1, station % kTilesPerRow - 1,
+                             station / kTilesPerRow);
 }
 
 void OpenStationOfflinePage() {
@@ -84,8 +80,8 @@ void RegisterHotKeys() {
 
 void RunHotKeyCommand(WPARAM id) {
   switch (id) {
-    case hkPlay: ClickIfEnabled(Form1->sBitBtn2); break;
-    case hkRecord: ClickIfEnabled(Form1->sBitBtn1); break;
+    case hkPlay: Form1->sBitBtn2->Click(); break;
+    case hkRecord: Form1->sBitBtn1->Click(); break;
     case hkStop: Form1->sBitBtn3->Click(); break;
     case hkVolumeDown: MoveVolume(-1); break;
     case hkVolumeUp: MoveVolume(+1); break;
@@ -96,15 +92,6 @@ void RunHotKeyCommand(WPARAM id) {
     case hkStationOffline: OpenStationOfflinePage(); break;
     default: break;
   }
-}
-
-int RandomStationNumber(int Current) {
-  std::vector<int> others;
-  for (int station = 1; station < StationCount; ++station)
-    if (station != Current && StationExists(station)) others.push_back(station);
-  if (others.empty()) return Current >= 1 && StationExists(Current) ? Current : 0;
-  efir::Randomize();
-  return others[static_cast<size_t>(efir::Random(static_cast<int>(others.size())))];
 }
 
 void TForm1::WMHotKey(TMessage& Message) { RunHotKeyCommand(Message.WParam); }

@@ -30,6 +30,3 @@ enum THotKey : WPARAM {
 void RegisterHotKeys();
 // Runs the command of the hot key `id`; an unknown id does nothing.
 void RunHotKeyCommand(WPARAM id);
-// A station to play at random: any station of the folder other than `Current`, or `Current`
-// when it is the only one; 0 when the folder holds none.
-int RandomStationNumber(int Current);

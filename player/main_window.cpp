@@ -233,8 +233,7 @@ void TForm1::FormCreate(TObject*) {
   InstallEqualizerFx();
 
   ShowStartVolume(*this);
-  if (ProxyBuffer[0] != '.') BASS_SetConfigPtr(audio::ConfigNetProxy, ProxyBuffer);
-  BASS_SetConfigPtr(audio::ConfigNetAgent, AgentBuffer);
+  ApplyNetTexts();
   StartupStep("Не удалось прочитать список радиостанций из файла Stations.txt",
               [] { FillStationList(); });
 }

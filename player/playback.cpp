@@ -142,9 +142,8 @@ void ResetAudio(const std::string&) {
     Application.Terminate();
     return;
   }
-  // The network options stay as the settings give them; the next connect plays at once.
-  ApplyNetConfig();
-  ApplyNetTexts();
+  // The library keeps its other options across the new start; the next connect plays at once.
+  BASS_SetConfig(audio::ConfigNetPlaylist, 1);
   BASS_SetConfig(audio::ConfigNetPrebuffer, 0);
 }
 
@@ -209,8 +208,8 @@ void TForm1::sTrackBar1Change(TObject*) {
 // Taking hold of the slider ends a mute: the sound comes back at the slider's level, which the
 // drag then changes. Only the state that is heard may say "sound on", or the next click on the
 // speaker would switch the sound on instead of off.
-void TForm1::sTrackBar1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
-  if (Button != mbLeft || !Muted) return;
+void TForm1::sTrackBar1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+  if (!Muted) return;
   MediaPlayer().SetVolume(sTrackBar1->Position());
   SetChannelVolume(sTrackBar1->Position());
   ShowSoundOn(*this);

@@ -156,9 +156,6 @@ void TRbCustomControl::WndProc(TMessage& Message) {
     case CM_ENABLEDCHANGED:
       EnabledChanged();
       break;
-    case CM_TEXTCHANGED:
-      Invalidate();
-      break;
     case CM_FOCUSCHANGED:
       FocusChanged(reinterpret_cast<TControl*>(Message.LParam));
       break;
@@ -196,6 +193,11 @@ void TRbCustomControl::WndProc(TMessage& Message) {
       break;
   }
   TCustomControl::WndProc(Message);
+}
+
+void TRbCustomControl::TextChanged() {
+  TCustomControl::TextChanged();
+  Invalidate();
 }
 
 void TRbCustomControl::FocusOnClick() {

@@ -55,6 +55,8 @@ class TRbCustomControl : public TCustomControl {
   void Notification(TComponent* component, TOperation operation) override;
   // The library's hooks, each called on the event it is named after.
   virtual void EnabledChanged() { Invalidate(); }
+  // The caption is drawn on the face, so a new text repaints it.
+  void TextChanged() override;
   virtual void FocusChanged(TControl*) {}
   // A left press takes the focus.
   virtual void FocusOnClick();

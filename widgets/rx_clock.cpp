@@ -178,7 +178,7 @@ void TRxClock::SetAlarmPart(int index, uint8_t value) {
     char separator = efir::FormatSettings().TimeSeparator;
     std::string text = std::to_string(parts[1]) + separator + std::to_string(parts[2]) +
                        separator + std::to_string(parts[3]);
-    throw EConvertError("'" + text.substr(0, 50) + "' is not a valid time");
+    throw EConvertError("''" + text.substr(0, 50) + "'' is not a valid time");
   }
   alarm_ = efir::EncodeTime(parts[1], parts[2], parts[3], 0);
   UpdateAlarmWait();
@@ -249,6 +249,12 @@ void TRxClock::SetDotsColor(TColor value) {
   if (value == dotsColor_) return;
   dotsColor_ = value;
   Invalidate();
+}
+
+void TRxClock::SetCtl3D(bool value) {
+  if (value == ctl3D_) return;
+  ctl3D_ = value;
+  if (showMode_ == scAnalog) Invalidate();
 }
 
 void TRxClock::WndProc(TMessage& Message) {
@@ -423,7 +429,8 @@ void TRxClock::DrawDialDots(TCanvas& canvas) {
   TColor brushBefore = canvas.Brush().Color();
   TColor pen = canvas.Pen().Color();
   canvas.Brush().SetColor(pen);
-  bool raised = a > 2 && b > 1;
+  const bool big = a > 2 && b > 1;
+  const bool raised = big && ctl3D_;
   for (int i = 0; i < 60; ++i) {
     POINT d = efir::clock::DialPoint(i);
     int x = clockCenter_.x + clockRadius_ * d.x / 8000;
@@ -444,12 +451,14 @@ void TRxClock::DrawDialDots(TCanvas& canvas) {
         canvas.FillRect(dot);
       }
       canvas.Brush().SetColor(pen);
-    } else if (raised) {
-      canvas.Brush().SetColor(clBtnShadow);
-      canvas.FillRect({x - 1, y - 1, x + 1, y + 1});
-      canvas.Brush().SetColor(clBtnHighlight);
-      canvas.FillRect({x, y, x + 2, y + 2});
-      canvas.Brush().SetColor(Color());
+    } else if (big) {
+      if (raised) {
+        canvas.Brush().SetColor(clBtnShadow);
+        canvas.FillRect({x - 1, y - 1, x + 1, y + 1});
+        canvas.Brush().SetColor(clBtnHighlight);
+        canvas.FillRect({x, y, x + 2, y + 2});
+        canvas.Brush().SetColor(Color());
+      }
       canvas.SetPixels(x, y, canvas.Brush().Color());
     }
   }

@@ -51,6 +51,9 @@ class TRxClock : public TPanel {
   void SetLeadingZero(bool value);
   TColor DotsColor() const { return dotsColor_; }
   void SetDotsColor(TColor value);
+  // The analog dial's dots are drawn raised (when they are big enough) only while this is on.
+  bool Ctl3D() const { return ctl3D_; }
+  void SetCtl3D(bool value);
   // Fits the font to the control: the digital time at its widest fills the height (4/5 of
   // it) or the width (less 30 pixels), whichever allows less.
   bool AutoSize() const { return autoSize_; }
@@ -104,6 +107,7 @@ class TRxClock : public TPanel {
   bool twelveHour_ = false;
   bool leadingZero_ = true;
   TColor dotsColor_ = clTeal;
+  bool ctl3D_ = true;
   bool autoSize_ = false;
   int hook_ = 0;  // the application window's hook, 0 while none
   ShownTime displayTime_;

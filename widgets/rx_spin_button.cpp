@@ -102,8 +102,8 @@ void TRxSpinButton::BottomClick() {
   AfterClick();
 }
 
-// A handler that took the mouse away (a message box, say) ended the press: the face goes
-// back to normal.
+// A handler that took the mouse away (a message box, say) ended the press. A repeat comes
+// while the face shows the half pressed, so the face is drawn normal again.
 void TRxSpinButton::AfterClick() {
   if (HoldsMouse() || pressedHalf_ == shNone) return;
   pressedHalf_ = shNone;
@@ -122,11 +122,14 @@ void TRxSpinButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
       !focusControl_->Focused())
     focusControl_->SetFocus();
   if (pressedHalf_ == shNone) {
-    TSpinHalf half = HalfAt(X, Y);
-    pressedHalf_ = half;
-    lastPressedHalf_ = half;
-    Repaint();
-    ClickHalf(half);
+    lastPressedHalf_ = shNone;
+    pressedHalf_ = HalfAt(X, Y);
+    ClickHalf(pressedHalf_);
+    // A handler that took the mouse has ended the press already: the face stays normal.
+    if (pressedHalf_ != lastPressedHalf_) {
+      lastPressedHalf_ = pressedHalf_;
+      Repaint();
+    }
     if (!repeatTimer_) {
       repeatTimer_ = std::make_unique<TTimer>(nullptr);
       repeatTimer_->OnTimer = [this](TObject*) { RepeatTimerTick(); };
@@ -153,8 +156,8 @@ void TRxSpinButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
   TGraphicControl::MouseUp(Button, Shift, X, Y);
   if (!dragging_) return;
   dragging_ = false;
-  // The press is over: nothing left to repeat until the next one.
-  if (repeatTimer_) repeatTimer_->SetEnabled(false);
+  // The repeat timer runs on: with no half pressed and the mouse let go, its ticks do nothing
+  // until the next press sets it again.
   if (X >= 0 && Y >= 0 && X <= Width() && Y <= Height()) {
     lastPressedHalf_ = shNone;
     ShowHalf(shNone);

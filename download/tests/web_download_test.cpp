@@ -136,6 +136,17 @@ TEST_F(Download, DownloadToFileNamesTheFileAfterTheUrl) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A protocol's name inside a scheme-less address ("its" here) does not make it a whole
+// address, and a dot in the query does not make the query the file's name.
+TEST_F(Download, AProtocolsNameInsideTheAddressOrADotInTheQueryStillFetchesTheFile) {
+  const std::string bare = "127.0.0.1:" + std::to_string(efir::test::httpPort()) + "/site/itsme";
+  ASSERT_TRUE(d->DownloadUrl(fromAnsi(bare), L"its.txt", {}));
+  EXPECT_EQ(readFile(folder + "its.txt"), "itsme");
+  ASSERT_TRUE(d->DownloadUrl(wideUrl("site/page.txt?v=1.2"), L"", {}));
+  EXPECT_EQ(readFile(folder + "page.txt"), "page.txt?v=1.2");
+  EXPECT_TRUE(errors.empty()) << errors.front().second;
+}
+
 TEST_F(Download, AListPutsEachAddressIntoTheFileOnTheSameLine) {
   d->DownloadUrlList(lines({httpUrl("hello.txt").c_str(), "", httpUrl("bytes/1000").c_str()}),
                      lines({"first.txt", "never.txt", "third.bin"}));
@@ -228,6 +239,16 @@ TEST_F(Download, ADeadPortIsAnError) {
             call + efir::SystemErrorMessage(static_cast<unsigned long>(fromTheCall->first)));
 }
 
+// A step of the binding answers with a result and leaves the system's last error as it was:
+// the handler gets that result, the one its text describes.
+TEST_F(Download, AFailingStepReportsItsOwnResult) {
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(d->DownloadUrl(L"tv:nothing", L"tv.bin", {}));
+  EXPECT_THAT(errors, Contains(Pair(static_cast<int>(MK_E_SYNTAX),
+                                    HasSubstr("Error while MonikerBindToStorage "))))
+      << testing::PrintToString(errors);
+}
+
 TEST_F(Download, RefusedUrlsStillComplete) {
   EXPECT_FALSE(d->DownloadUrl({}, L"x", {}));
   d->ValidateUrl = true;
@@ -236,6 +257,11 @@ TEST_F(Download, RefusedUrlsStillComplete) {
   EXPECT_TRUE(
       inOrder(log, {"state 0", "complete", "state 1", "state 0", "error", "complete", "state 1"}))
       << testing::PrintToString(log);
+  // The system's message for the code, the address right after it.
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].second,
+            efir::SystemErrorMessage(static_cast<unsigned long>(errors[0].first)) +
+                httpUrl("status/404"));
   EXPECT_TRUE(d->DownloadUrl(wideUrl("hello.txt"), L"checked.txt", {}));
 }
 

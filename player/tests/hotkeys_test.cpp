@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include <set>
+#include <algorithm>
 #include <utility>
 
 #include "grid/data_grid.h"
@@ -60,7 +60,7 @@ TEST_F(HotKeys, AKeyAnotherProgramHoldsIsReportedAndTheStartGoesOn) {
   EXPECT_GT(Form1->DataGrid3->RowCount(), 0);  // the last step of the start ran
 }
 
-TEST_F(HotKeys, PlayAndRecordClickTheirButtonsOnlyWhileEnabledAndStopAlways) {
+TEST_F(HotKeys, PlayRecordAndStopClickTheirButtonsEnabledOrNot) {
   StartWithHotKeys(false);
   std::vector<std::string> clicks;
   const std::pair<WPARAM, TControl*> buttons[] = {
@@ -68,15 +68,14 @@ TEST_F(HotKeys, PlayAndRecordClickTheirButtonsOnlyWhileEnabledAndStopAlways) {
   for (auto [id, button] : buttons)
     button->OnClick = [&clicks, id](TObject*) { clicks.push_back(std::to_string(id)); };
 
-  // Disabled until a station is chosen, and while one connects or records: stop still ends
-  // what runs.
-  for (auto [id, button] : buttons) SendHotKey(id);
-  EXPECT_EQ(clicks, std::vector<std::string>{"3"});
-
-  clicks.clear();
-  for (auto [id, button] : buttons) button->SetEnabled(true);
-  for (auto [id, button] : buttons) SendHotKey(id);
-  EXPECT_EQ(clicks, (std::vector<std::string>{"1", "2", "3"}));
+  // Disabled until a station is chosen, and while one connects or records: the keys still
+  // reach the buttons' commands.
+  for (bool enabled : {false, true}) {
+    clicks.clear();
+    for (auto [id, button] : buttons) button->SetEnabled(enabled);
+    for (auto [id, button] : buttons) SendHotKey(id);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"1", "2", "3"})) << enabled;
+  }
 }
 
 TEST_F(HotKeys, VolumeKeysStepByOneWithinTheSlider) {
@@ -165,37 +164,32 @@ class RandomStation : public views_test::ViewsTest {
     }
     return played;
   }
-
-  void RemoveStation(int N) {
-    DeleteFileA(folder_.file("Stations\\play" + std::to_string(N) + ".txt").c_str());
-  }
 };
 
-TEST_F(RandomStation, EveryStationComesUpAndNeverTheOnePlaying) {
+// The key draws from 505 numbers whatever the folder holds: with few stations most presses
+// draw a number with no station file and play nothing.
+TEST_F(RandomStation, ADrawnNumberWithoutAStationPlaysNothing) {
   StartWithStations(7);
   Form1->DataGrid1SelectCell(Form1->DataGrid1, 2, 0);
   ASSERT_EQ(PlayedStation(), 3);
-  std::vector<int> played = Press(200);
-  int before = 3;
-  for (int N : played) {
-    EXPECT_NE(N, before);
-    before = N;
-  }
-  EXPECT_EQ(std::set<int>(played.begin(), played.end()), (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
+  const std::vector<int> played = Press(300);
+  const auto silent = std::count(played.begin(), played.end(), 0);
+  EXPECT_GT(silent, 250) << "about 7 of 505 numbers have a station";
+  for (int N : played) EXPECT_TRUE(N >= 0 && N <= 7) << N;
 }
 
-TEST_F(RandomStation, OnlyStationsWhoseFileIsThere) {
+// Every number up to 505 plays when its station file is there, the tiles' last column (a
+// multiple of five) included.
+TEST_F(RandomStation, EveryDrawnNumberWithAStationPlaysIt) {
   StartWithStations(7);
-  for (int gone : {2, 4, 5, 6, 7}) RemoveStation(gone);
-  std::vector<int> played = Press(20);
-  EXPECT_EQ(std::set<int>(played.begin(), played.end()), (std::set<int>{1, 3}));
-
-  RemoveStation(played.back() == 1 ? 3 : 1);
-  const int last = played.back();
-  EXPECT_EQ(Press(2), (std::vector<int>{last, last})) << "the only station plays again";
-
-  RemoveStation(last);
-  EXPECT_EQ(Press(2), (std::vector<int>{0, 0}));
+  for (int N = 8; N <= 505; ++N)
+    views_test::WriteLines(folder_.file("Stations\\play" + std::to_string(N) + ".txt"),
+                           {views_test::Url(N), views_test::Name(N), "1"});
+  const std::vector<int> played = Press(300);
+  EXPECT_EQ(std::count(played.begin(), played.end(), 0), 0);
+  EXPECT_LE(*std::max_element(played.begin(), played.end()), 505);
+  EXPECT_GT(*std::max_element(played.begin(), played.end()), 400);
+  EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](int N) { return N % 5 == 0; }));
 }
 
 }  // namespace

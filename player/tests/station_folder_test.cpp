@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "framework/picture_jpeg.h"
 #include "framework/picture_png.h"
@@ -9,7 +10,9 @@
 #include "player/main_window.h"
 #include "player/station_dialog.h"
 #include "player/tests/player_fixture.h"
+#include "player/tests/user_script.h"
 #include "tests/support/capture.h"
+#include "tests/support/window.h"
 
 namespace {
 
@@ -143,6 +146,48 @@ TEST_F(StationFolder, EditorDialogSavesTheStationFileButKeepsThePlayingMode) {
   EXPECT_EQ(Form1->RxLabel6->Caption(), "Новое имя");
   EXPECT_EQ(CurrentUrl, "http://example.org/new");
   EXPECT_EQ(ConnectionMode, "0");
+}
+
+// The user's click on the main window's "edit station" picture.
+void ClickEditPicture() {
+  efir::test::clickMouse(Form1->Image8->ClientToScreen({12, 12}));
+}
+
+bool EditorShown() { return IsWindowVisible(Form3->Handle()) != FALSE; }
+
+// The editor dialog opens under the main window on the chosen station, and only once one is
+// chosen.
+TEST_F(StationFolder, EditPictureOpensTheDialogBelowTheWindowOnTheChosenStation) {
+  WriteLines(Config(), ConfigLines(0, 0, 40, -1));
+  Start();
+  SetForegroundWindow(Form1->Handle());
+  ClickEditPicture();
+  // Past the double-click time, so that the next click is a click of its own.
+  PumpUntil([] { return false; }, static_cast<int>(GetDoubleClickTime()) + 100);
+  EXPECT_FALSE(EditorShown()) << "the slogan shows: no station chosen";
+
+  Form1->DataGrid1SelectCell(Form1->DataGrid1, 1, 0);
+  auto logoOnScreen = [] {
+    const efir::test::Image preview = player_test::OnScreen(Form3->Image3);
+    return std::set<uint32_t>(preview.pixels.begin(), preview.pixels.end()).size() > 16;
+  };
+  RECT placed{};
+  std::string name;
+  using player_test::Act;
+  player_test::UserScript script(
+      {Act([] { ClickEditPicture(); }), [] { return EditorShown(); }, logoOnScreen,
+       Act([&] {
+         GetWindowRect(Form3->Handle(), &placed);
+         name = Form3->sEdit1->Text();
+       }),
+       Act([] { efir::test::clickMouse(Form3->sButton2->ClientToScreen({30, 12})); }),
+       [] { return !EditorShown(); }});
+  ASSERT_TRUE(script.RunToEnd());
+  EXPECT_FALSE(script.Waited()) << "the dialog showed the station's logo and closed";
+  EXPECT_EQ(placed.left, Form1->Left());
+  EXPECT_EQ(placed.top, Form1->Top() + 350);
+  EXPECT_EQ(name, Form1->RxLabel6->Caption());
+  EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 TEST_F(StationFolder, EditorPlaceholdersClearOnClickOnly) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -107,7 +108,7 @@ TEST_F(RxClock, AnAlarmPartOutOfRangeRaisesAndKeepsTheAlarm) {
     clock->SetAlarmHour(24);
     ADD_FAILURE() << "no error";
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'24.30.15' is not a valid time");
+    EXPECT_EQ(e.Message(), "''24.30.15'' is not a valid time");
   }
   efir::FormatSettings().TimeSeparator = ':';
   EXPECT_THROW(clock->SetAlarmSecond(60), EConvertError);
@@ -261,6 +262,32 @@ TEST_F(RxClock, TheAnalogFaceMovesItsHandsOnTheScreen) {
   pumpFor(600);
   EXPECT_EQ(hands(1, -1), 0) << "the old minute hand is erased";
   EXPECT_GT(hands(1, 1), 0) << "the minute hand at 22";
+}
+
+// A dial big enough draws its hour dots raised, lit in a lighter colour at their top-left
+// edges; without Ctl3D they are flat, and switching it repaints the dial.
+TEST_F(RxClock, Ctl3DRaisesTheHourDotsOfABigDial) {
+  const int side = std::max(300, Screen.Width() * 6 / 25);  // dots at least 6 pixels wide
+  TForm* form = NewForm(side + 20, side + 20);
+  now = At(10, 8, 30);
+  clock->SetShowMode(scAnalog);
+  clock->SetParent(form);
+  clock->SetBounds(10, 10, side, side);
+  form->Repaint();
+  pumpFor(600);
+  auto litPixels = [&] {
+    const efir::test::Image shot = efir::test::captureScreenOf(clock->Handle());
+    const COLORREF lit = ColorToRGB(efir::clock::LighterColor(clock->DotsColor()));
+    const uint32_t pixel = GetRValue(lit) << 16 | GetGValue(lit) << 8 | GetBValue(lit);
+    return std::count(shot.pixels.begin(), shot.pixels.end(), pixel);
+  };
+  EXPECT_GE(litPixels(), 12 * 2) << "twelve raised hour dots";
+  clock->SetCtl3D(false);
+  pumpFor(600);
+  EXPECT_EQ(litPixels(), 0) << "flat dots";
+  clock->SetCtl3D(true);
+  pumpFor(600);
+  EXPECT_GE(litPixels(), 12 * 2);
 }
 
 // For people: a digital and an analog clock at 10:08:30.

@@ -91,7 +91,6 @@ TEST_F(RxSpinButton, HoldingAHalfRepeatsItsEventUntilTheRelease) {
 
   Send(WM_LBUTTONUP, 5, 5);
   EXPECT_EQ(spin->PressedHalf(), shNone);
-  EXPECT_EQ(spin->RepeatInterval(), 0u) << "stopped at the release";
   spin->RepeatTimerTick();
   int released = top;
   pumpFor(250);
@@ -143,6 +142,41 @@ TEST_F(RxSpinButton, ThePressedHalfShowsSunken) {
   EXPECT_EQ(normal.at(10 + 1, 10 + 5), ColorToRGB(clBtnHighlight));
   EXPECT_EQ(pressed.at(10 + 1, 10 + 5), ColorToRGB(clBtnShadow));
   EXPECT_EQ(normal.at(10, 10), ColorToRGB(clWindowFrame)) << "the frame";
+}
+
+// A handler that takes the mouse away ends the press: at the press itself the face never
+// shows sunken, and on a repeat it is drawn normal again.
+TEST_F(RxSpinButton, AHandlerTakingTheMouseLeavesTheFaceNormalOnTheScreen) {
+  form->Repaint();
+  pumpFor(100);
+  auto upperEdge = [&] { return efir::test::captureScreenOf(window).at(10 + 1, 10 + 5); };
+  ASSERT_EQ(upperEdge(), ColorToRGB(clBtnHighlight));
+  int clicks = 0;
+  spin->OnTopClick = [&](TObject*) {
+    if (++clicks == 2) spin->held = false;
+  };
+  Send(WM_LBUTTONDOWN, 5, 5);
+  pumpFor(100);
+  EXPECT_EQ(upperEdge(), ColorToRGB(clBtnShadow)) << "held";
+  spin->RepeatTimerTick();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(spin->PressedHalf(), shNone);
+  pumpFor(100);
+  EXPECT_EQ(upperEdge(), ColorToRGB(clBtnHighlight)) << "taken away on a repeat";
+
+  COLORREF duringEvent = 0;
+  spin->OnTopClick = [&](TObject*) {
+    spin->held = false;
+    duringEvent = upperEdge();
+  };
+  spin->Perform(WM_LBUTTONUP, 0, At(5, 5));
+  pumpFor(100);
+  spin->held = true;
+  spin->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  EXPECT_EQ(duringEvent, ColorToRGB(clBtnHighlight)) << "the event comes before the face";
+  EXPECT_EQ(spin->PressedHalf(), shNone);
+  pumpFor(100);
+  EXPECT_EQ(upperEdge(), ColorToRGB(clBtnHighlight)) << "taken away at the press";
 }
 
 TEST_F(RxSpinButton, AFacePainterPaintsTheRestingFaceAndThePressedHalf) {
