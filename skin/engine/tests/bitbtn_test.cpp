@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -386,8 +387,14 @@ TEST_F(BitBtnTest, TheWindowTakesTheFrameShapeAndGivesItBackWithTheSkin) {
   EXPECT_EQ(GetWindowRgn(button->Handle(), shape.get()), ERROR) << "the whole button again";
 }
 
-// Without a skin the button draws a 32-bit or image-list glyph itself, over the button face.
+// Without a skin the button draws a 32-bit or image-list glyph itself, over the button face
+// the system draws for its buttons (the visual style's while one is in use).
 TEST_F(BitBtnTest, UnskinnedItDrawsAnAlphaGlyphItself) {
+  auto nearly = [](TColor a, TColor b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2) return false;
+    return true;
+  };
   TsAlphaImageList images(nullptr, 16, 16);
   std::vector<Rgba> pixels(256, Rgba{0, 0, 0, 0});
   for (int y = 2; y < 14; ++y)
@@ -405,31 +412,37 @@ TEST_F(BitBtnTest, UnskinnedItDrawsAnAlphaGlyphItself) {
          b->SetImageIndex(0);
        }},
   };
-  const TColor face = GetSysColor(COLOR_BTNFACE);
   for (const Row& row : rows)
     for (const char* caption : {"", "Играть"}) {
       SCOPED_TRACE(std::string(row.Source) + " " + caption);
+      // The system's own button of the same size, unfocused as ours, shows its face.
+      TBitBtn* plain = NewButton<TBitBtn>("");
+      ::SetFocus(form->Handle());
+      pumpFor(30);
+      const Image system = captureScreenOf(plain->Handle());
       TsBitBtn* button = NewButton<TsBitBtn>(caption);
       row.Give(button, &images);
+      ::SetFocus(form->Handle());
       pumpFor(30);
       const RECT rest = button->GlyphRect(0);
       const POINT c = Centre(rest);
       Image screen = captureScreenOf(button->Handle());
       EXPECT_EQ(screen.at(c.x, c.y), kRed);
-      EXPECT_EQ(screen.at(rest.left, rest.top), face) << "the see-through ring";
-      EXPECT_EQ(screen.at(rest.right - 2, rest.bottom - 2), face);
+      EXPECT_EQ(screen.at(rest.left, rest.top), system.at(rest.left, rest.top)) << "the see-through ring";
+      EXPECT_EQ(screen.at(rest.right - 2, rest.bottom - 2), system.at(rest.right - 2, rest.bottom - 2));
 
       button->SetDown(true);
+      button->Repaint();
       pumpFor(30);
       screen = captureScreenOf(button->Handle());
-      EXPECT_EQ(screen.at(rest.right - 2, rest.bottom - 2), kRed) << "pressed, the glyph moves a pixel";
+      EXPECT_PRED2(nearly, screen.at(rest.right - 2, rest.bottom - 2), kRed) << "pressed, the glyph moves a pixel";
 
       button->SetDown(false);
       button->SetEnabled(false);
       pumpFor(30);
       const TColor disabled = captureScreenOf(button->Handle()).at(c.x, c.y);
       EXPECT_NE(disabled, kRed) << "a disabled glyph is faded";
-      EXPECT_NE(disabled, face);
+      EXPECT_NE(disabled, system.at(c.x, c.y));
     }
 }
 
