@@ -565,6 +565,50 @@ TEST_F(BitBtnTest, AShrunkButtonHasTheParentPaintItsOldCorners) {
   }
 }
 
+// The first shape the window takes has the parent paint the cut corners again, and leaves the
+// button itself painted (the shape handed over inside the paint asks for no second one).
+TEST_F(BitBtnTest, TheFirstShapeHasTheParentRepaintTheCutCornersOnly) {
+  TsSkinManager manager{nullptr};
+  UseSkin(manager, WriteRoundedSkin(), "Rounded");
+  TsBitBtn* button = NewButton<TsBitBtn>();  // at (10, 10), 120 x 46
+  button->HandleNeeded();
+  ValidateRect(form->Handle(), nullptr);
+  UpdateWindow(button->Handle());
+  efir::gdi::Object<HRGN> shape(CreateRectRgn(0, 0, 0, 0));
+  ASSERT_NE(GetWindowRgn(button->Handle(), shape.get()), ERROR);
+  EXPECT_FALSE(GetUpdateRect(button->Handle(), nullptr, FALSE)) << "the button is not marked for painting again";
+  efir::gdi::Object<HRGN> pending(CreateRectRgn(0, 0, 0, 0));
+  GetUpdateRgn(form->Handle(), pending.get(), FALSE);
+  for (POINT corner : {POINT{10, 10}, POINT{129, 10}, POINT{10, 55}, POINT{129, 55}})
+    EXPECT_TRUE(PtInRegion(pending.get(), corner.x, corner.y)) << corner.x << "," << corner.y;
+  EXPECT_FALSE(PtInRegion(pending.get(), 70, 30)) << "only the corners";
+
+  // A later paint with the same shape leaves the parent alone.
+  pumpFor(30);
+  ValidateRect(form->Handle(), nullptr);
+  RedrawWindow(button->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_FALSE(GetUpdateRect(form->Handle(), nullptr, FALSE));
+}
+
+// Loaded with an image list that supplies the glyph, the button lets its own bitmap go; one
+// whose index lies outside the list keeps it.
+TEST_F(BitBtnTest, LoadedLetsGoOfAGlyphTheImageListSupplies) {
+  TsAlphaImageList images(nullptr, 16, 16);
+  images.AddItem(ifPNG, SolidPng(16, Rgba{0, 0xC0, 0, 255}));
+  EXPECT_EQ(ImageListCount(&images), 1);
+  EXPECT_EQ(ImageListCount(nullptr), 0);
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index);
+    TsBitBtn* button = NewButton<TsBitBtn>();
+    button->Glyph().Assign(AlphaGlyph().get());
+    button->SetImages(&images);
+    button->SetImageIndex(index);
+    button->Loaded();
+    EXPECT_EQ(button->Glyph().Graphic() == nullptr, index == 0);
+    button->SetImages(nullptr);
+  }
+}
+
 // The press repaints with the application's hints off; they come back as they were.
 TEST_F(SynthBitBtnTest, ThePressRepaintsWithHintsOffAndGivesThemBack) {
   for (bool hints : {true, false}) {
