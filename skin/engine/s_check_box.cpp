@@ -265,6 +265,16 @@ void TsCheckBox::PrepareCache() {
   FinishCache();
 }
 
+bool TsCheckBox::SkinCommand(TMessage& Message) {
+  if (SkinSubCommand(Message.WParam) != SKC_PARENTUPDATED) return TsSkinnedControl::SkinCommand(Message);
+  // A box sticking out of its parent was painted over there too: it paints again.
+  if (Skinned() && (SkinData->Updating || SkinData->PartlyOutside)) {
+    SkinData->SetUpdating(false);
+    Changed();
+  }
+  return true;
+}
+
 void TsCheckBox::SkinChanged(WORD subCommand) {
   if (subCommand == SKC_REMOVESKIN) {
     // The window kept its old check state while the skin painted it.

@@ -22,6 +22,7 @@
 
 #include <memory>
 
+#include "framework/application.h"
 #include "framework/messages.h"
 #include "skin/engine/background_queries.h"
 #include "skin/engine/common_data.h"
@@ -167,6 +168,10 @@ class TsSkinnedControl : public Base {
       // Ours whether a skin shows or not: the window skinning must never adapt it.
       case SKC_ISSKINNED:
         Message.Result = 1;
+        return true;
+      // Answered here: the system's window procedure would answer 0 after the skin data.
+      case SKC_GETAPPLICATION:
+        Message.Result = reinterpret_cast<LRESULT>(&Application);
         return true;
       case SKC_PREPARECACHE:
         if (Skinned()) PrepareCache();

@@ -215,4 +215,31 @@ TEST_F(SkinnedControlTest, TheFocusComingDuringAFadeLetsItEndInTheFocusedLook) {
   }
 }
 
+// Every engine control answers the skin command that asks for the application, skinned or not.
+TEST_F(SkinnedControlTest, EveryControlAnswersWithTheApplication) {
+  const Kind all[] = {kKinds[0], kKinds[1], kKinds[2], {"edit", Make<TsEdit>}, {"combo box", Make<TsComboBox>},
+                      {"scroll bar", Make<TsScrollBar>}};
+  for (const Kind& kind : all) {
+    SCOPED_TRACE(kind.Name);
+    Made made = kind.New(NewForm(160, 60));
+    EXPECT_EQ(SendSkinCommandToWindow(made.Control->Handle(), SKC_GETAPPLICATION),
+              reinterpret_cast<LRESULT>(&Application));
+  }
+}
+
+// Told that its parent has painted, a check box that sticks out of the parent paints again (the
+// parent painted over its part); one wholly inside has nothing to do.
+TEST_F(SkinnedControlTest, ACheckBoxStickingOutOfItsParentPaintsAgainWhenTheParentIsDone) {
+  for (int left : {10, 150}) {
+    SCOPED_TRACE(left);
+    Made made = Make<TsCheckBox>(NewForm(160, 60));
+    made.Control->SetLeft(left);
+    made.Control->Repaint();
+    const int rebuilds = *made.Rebuilds;
+    SendSkinCommandToWindow(made.Control->Handle(), SKC_PARENTUPDATED);
+    UpdateWindow(made.Control->Handle());
+    EXPECT_EQ(*made.Rebuilds - rebuilds, left == 150 ? 1 : 0);
+  }
+}
+
 }  // namespace
