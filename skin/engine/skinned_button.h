@@ -157,7 +157,7 @@ class TsSkinnedButton : public TsSkinnedControl<Base> {
         ReleaseAllGlows();
         return false;
       case WM_SETFOCUS:
-        Base::WndProc(Message);
+        if (!SkinControlWndProc(Message, this->SkinData.get())) Base::WndProc(Message);
         this->FocusLookChanged();
         return true;
       case WM_KILLFOCUS:
