@@ -1,5 +1,9 @@
 #include "skin/engine/s_bit_btn.h"
 
+#include <shlwapi.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+
 #include <algorithm>
 
 #include "framework/graphics.h"
@@ -9,7 +13,64 @@
 #include "skin/engine/item_paint.h"
 #include "skin/engine/png_graphic.h"
 
+namespace {
+
+// The visual-style calls, looked up at run time: a system without them draws classic buttons.
+struct ThemeCalls {
+  HTHEME(WINAPI* Open)(HWND, LPCWSTR) = nullptr;
+  HRESULT(WINAPI* Close)(HTHEME) = nullptr;
+  HRESULT(WINAPI* DrawBackground)(HTHEME, HDC, int, int, const RECT*, const RECT*) = nullptr;
+  HRESULT(WINAPI* DrawParentBackground)(HWND, HDC, const RECT*) = nullptr;
+  BOOL(WINAPI* IsActive)() = nullptr;
+  BOOL(WINAPI* IsAppThemed)() = nullptr;
+
+  // Styles are on for the system, the program, and the program's controls (these follow
+  // them only with version 6 of the common controls).
+  bool InUse() const {
+    return Open && Close && DrawBackground && IsActive && IsAppThemed && IsActive() && IsAppThemed() &&
+           CommonControlsVersion() >= 6;
+  }
+
+  static DWORD CommonControlsVersion() {
+    HMODULE module = GetModuleHandleW(L"comctl32.dll");
+    using GetVersionCall = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
+    auto getVersion = module ? reinterpret_cast<GetVersionCall>(GetProcAddress(module, "DllGetVersion")) : nullptr;
+    DLLVERSIONINFO info{};
+    info.cbSize = sizeof info;
+    return getVersion && SUCCEEDED(getVersion(&info)) ? info.dwMajorVersion : 0;
+  }
+};
+
+template <class Call>
+void Find(HMODULE module, Call& call, const char* name) {
+  call = module ? reinterpret_cast<Call>(GetProcAddress(module, name)) : nullptr;
+}
+
+const ThemeCalls& Themes() {
+  static const ThemeCalls calls = [] {
+    ThemeCalls c;
+    HMODULE module = LoadLibraryW(L"uxtheme.dll");
+    Find(module, c.Open, "OpenThemeData");
+    Find(module, c.Close, "CloseThemeData");
+    Find(module, c.DrawBackground, "DrawThemeBackground");
+    Find(module, c.DrawParentBackground, "DrawThemeParentBackground");
+    Find(module, c.IsActive, "IsThemeActive");
+    Find(module, c.IsAppThemed, "IsAppThemed");
+    return c;
+  }();
+  return calls;
+}
+
+}  // namespace
+
+int ImageListCount(const TsAlphaImageList* list) { return list ? list->Count() : 0; }
+
 TsBitBtn::TsBitBtn(TComponent* AOwner) : TsSkinnedButton(AOwner, ckBitBtn) {}
+
+void TsBitBtn::Loaded() {
+  TsSkinnedButton::Loaded();
+  if (UsesImageList() && Glyph().Graphic()) Glyph().Assign(nullptr);
+}
 
 void TsBitBtn::SetBlend(int value) { SetAndShow(blend_, std::clamp(value, 0, 100)); }
 
@@ -42,11 +103,6 @@ void TsBitBtn::Notification(TComponent* AComponent, TOperation Operation) {
     FollowOwnerDrawing();
     InvalidateLook();
   }
-}
-
-void TsBitBtn::InvalidateLook() {
-  SkinData->BackgroundChanged = true;
-  Invalidate();
 }
 
 bool TsBitBtn::UsesImageList() const {
@@ -215,7 +271,37 @@ void TsBitBtn::DrawUnskinned(const DRAWITEMSTRUCT& item) {
   const bool pressed = (item.itemState & ODS_SELECTED) != 0 || Down();
   const bool focused = (item.itemState & ODS_FOCUS) != 0;
   const bool active = Default() || focused;
-  RECT r{0, 0, w, h};
+  if (!DrawThemedFace(dc, pressed, active)) DrawClassicFace(dc, pressed, active);
+  const int state = pressed ? 2 : 0;
+  PaintCaption(face.get(), state, false);
+  PaintButtonGlyph(face.get(), state, false);
+  if (active && focused) {
+    RECT focus{4, 4, w - 4, h - 4};
+    DrawFocusRect(dc, &focus);
+  }
+  BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, dc, 0, 0, SRCCOPY);
+}
+
+bool TsBitBtn::DrawThemedFace(HDC dc, bool pressed, bool active) {
+  const ThemeCalls& themes = Themes();
+  if (!themes.InUse()) return false;
+  HTHEME theme = themes.Open(Handle(), L"BUTTON");
+  if (!theme) return false;
+  const int state = !Enabled()             ? PBS_DISABLED
+                    : pressed              ? PBS_PRESSED
+                    : SkinData->MouseOver  ? PBS_HOT
+                    : active               ? PBS_DEFAULTED
+                                           : PBS_NORMAL;
+  const RECT r{0, 0, Width(), Height()};
+  // The rounded face's corners show what lies behind the button.
+  if (themes.DrawParentBackground) themes.DrawParentBackground(Handle(), dc, &r);
+  themes.DrawBackground(theme, dc, BP_PUSHBUTTON, state, &r, nullptr);
+  themes.Close(theme);
+  return true;
+}
+
+void TsBitBtn::DrawClassicFace(HDC dc, bool pressed, bool active) {
+  RECT r{0, 0, Width(), Height()};
   if (active) {
     FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
     InflateRect(&r, -1, -1);
@@ -226,12 +312,4 @@ void TsBitBtn::DrawUnskinned(const DRAWITEMSTRUCT& item) {
   } else {
     DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (Enabled() ? 0 : DFCS_INACTIVE));
   }
-  const int state = pressed ? 2 : 0;
-  PaintCaption(face.get(), state, false);
-  PaintButtonGlyph(face.get(), state, false);
-  if (active && focused) {
-    RECT focus{4, 4, w - 4, h - 4};
-    DrawFocusRect(dc, &focus);
-  }
-  BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, dc, 0, 0, SRCCOPY);
 }

@@ -3,8 +3,8 @@
 // skin section ("BUTTON" for its control kind) with its frame for the normal, hot and pressed
 // looks, the caption and the glyph placed by Layout, Alignment, Margin and Spacing, and a
 // window shape cut to the frame's transparent corners. Without a skin a 32-bit glyph or an
-// image-list glyph is drawn by the button itself over a plain button face; other buttons are
-// the framework's glyph button.
+// image-list glyph is drawn by the button itself over the system's button face (the visual
+// style's while one is in use); other buttons are the framework's glyph button.
 //
 //   auto* play = new TsBitBtn(form);
 //   play->Glyph().LoadFromFile(folder + "play.png");   // NumGlyphs frames side by side
@@ -21,6 +21,9 @@
 #include "skin/engine/skinned_button.h"
 
 class TsBitBtn;
+
+// How many pictures the list holds; 0 without a list.
+int ImageListCount(const TsAlphaImageList* list);
 
 // Called with the rebuilt image, before it is shown.
 using TBmpPaintEvent = std::function<void(TObject* sender, TBitmap* bitmap)>;
@@ -71,6 +74,8 @@ class TsBitBtn : public TsSkinnedButton<TBitBtn> {
   // The caption's rectangle in the look of `state`.
   RECT CaptionRect(int state);
 
+  // The glyph comes from the image list from here on: the stored bitmap is let go.
+  void Loaded() override;
   void PrepareCache() override;
   // Draws the glyph for `state` onto `target` (24-bit): the button's image with a skin, a
   // plain button face without.
@@ -83,7 +88,9 @@ class TsBitBtn : public TsSkinnedButton<TBitBtn> {
   void LayoutChanged() override { InvalidateLook(); }
 
  private:
-  void InvalidateLook();
+  // The system's visual-style button face for the item's state; false without visual styles.
+  bool DrawThemedFace(HDC dc, bool pressed, bool active);
+  void DrawClassicFace(HDC dc, bool pressed, bool active);
   // An image-list or 32-bit glyph is drawn by the button itself, skinned or not: the window
   // is made again when that changes.
   void FollowOwnerDrawing();

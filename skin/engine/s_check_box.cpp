@@ -265,6 +265,16 @@ void TsCheckBox::PrepareCache() {
   FinishCache();
 }
 
+bool TsCheckBox::SkinCommand(TMessage& Message) {
+  if (SkinSubCommand(Message.WParam) != SKC_PARENTUPDATED) return TsSkinnedControl::SkinCommand(Message);
+  // A box sticking out of its parent was painted over there too: it paints again.
+  if (Skinned() && (SkinData->Updating || SkinData->PartlyOutside)) {
+    SkinData->SetUpdating(false);
+    Changed();
+  }
+  return true;
+}
+
 void TsCheckBox::SkinChanged(WORD subCommand) {
   if (subCommand == SKC_REMOVESKIN) {
     // The window kept its old check state while the skin painted it.
@@ -293,8 +303,9 @@ bool TsCheckBox::SkinnedMessage(TMessage& Message) {
     case WM_LBUTTONDBLCLK:
       if (!enabled || readOnly_) return true;
       isDown_ = true;
-      if (CanFocus() && !Focused()) SetFocus();
+      // The press fades first; the focus coming then lets the fade go on.
       RepaintFaded(aeMouseDown, true);
+      if (CanFocus() && !Focused()) SetFocus();
       if (Message.Msg == WM_LBUTTONDBLCLK) DblClick();
       else MouseDown(mbLeft, NoShift(), MouseX(Message.LParam), MouseY(Message.LParam));
       return true;
@@ -324,11 +335,12 @@ bool TsCheckBox::SkinnedMessage(TMessage& Message) {
       }
       return Message.WParam == VK_SPACE ? (TWinControl::WndProc(Message), true) : false;
     case WM_SETFOCUS:
+      TCheckBox::WndProc(Message);
+      if (enabled) FocusLookChanged();
+      return true;
     case WM_KILLFOCUS:
-      if (Message.Msg == WM_KILLFOCUS) {
-        StopFading();
-        SkinData->MouseOver = false;
-      }
+      StopFading();
+      SkinData->MouseOver = false;
       TCheckBox::WndProc(Message);
       Changed();
       return true;

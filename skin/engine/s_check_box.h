@@ -73,6 +73,7 @@ class TsCheckBox : public TsSkinnedControl<TCheckBox> {
 
  protected:
   void SkinChanged(WORD subCommand) override;
+  bool SkinCommand(TMessage& Message) override;
   bool SkinnedMessage(TMessage& Message) override;
   bool UnskinnedMessage(TMessage& Message) override;
   // The user's click: the new look fades in.

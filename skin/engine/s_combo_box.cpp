@@ -19,6 +19,8 @@
 namespace {
 
 constexpr UINT_PTR kChildHookId = 0x5C0B;
+// Asks the box to make its window again once the skin is gone.
+constexpr UINT kRecreateWindow = WM_USER + 0x5C1;
 // The frame round the edit that the skin keeps painting while the system draws the edit.
 constexpr int kFrameWidth = 3;
 // The arrow's height when the skin has no arrow picture.
@@ -200,7 +202,8 @@ void TsComboBox::PaintToDC(HDC given) {
 void TsComboBox::PaintEditFromCache(HWND edit) {
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(edit, &ps);
-  if (!SkinData->IsUpdating()) {
+  // While a skin change animates, the edit keeps the old picture with the rest of the box.
+  if (!SkinData->IsUpdating() && !SkinChangeAnimating) {
     if (SkinData->BackgroundChanged || !SkinData->CacheBitmap || SkinData->CacheBitmap->Width() != Width())
       PrepareCache();
     RECT r;
@@ -268,6 +271,9 @@ bool TsComboBox::ReadOnlyDrops(const TMessage& Message) {
       return true;
     case CN_COMMAND:
       return HIWORD(Message.WParam) == CBN_DROPDOWN;
+    // The edit's news of a changed text: the box would take it and tell the program.
+    case WM_COMMAND:
+      return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       // Only the focus: the list stays closed.
@@ -280,6 +286,10 @@ bool TsComboBox::ReadOnlyDrops(const TMessage& Message) {
 }
 
 void TsComboBox::WndProc(TMessage& Message) {
+  if (Message.Msg == kRecreateWindow) {
+    if (!Skinned()) RecreateWnd();
+    return;
+  }
   if (ReadOnlyDrops(Message)) return;
   TsSkinnedControl::WndProc(Message);
   switch (Message.Msg) {
@@ -318,8 +328,9 @@ void TsComboBox::SkinChanged(WORD subCommand) {
     listShown_ = false;
     if (!SkinData->CustomColor()) SetColor(clWindow);
     if (!SkinData->CustomFont()) Font().SetColor(clWindowText);
-    // The system draws the box, its edit and its button again.
-    if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    // The system box, its edit and its list made anew, with nothing of the skin's left on
+    // them; posted, since the news may come while the window is busy with a broadcast.
+    if (HandleAllocated()) PostMessageW(Handle(), kRecreateWindow, 0, 0);
     return;
   }
   TakeSectionColours();
@@ -329,10 +340,15 @@ void TsComboBox::SkinChanged(WORD subCommand) {
 bool TsComboBox::SkinnedMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
+      if (PaintHeldForAnimation(reinterpret_cast<HDC>(Message.WParam))) {
+        if (!Message.WParam) ValidateRect(Handle(), nullptr);
+        return true;
+      }
       PaintToDC(reinterpret_cast<HDC>(Message.WParam));
       return true;
     case WM_PRINT:
     case WM_PRINTCLIENT:
+      if (PaintHeldForAnimation(reinterpret_cast<HDC>(Message.WParam))) return true;
       SkinData->SetUpdating(false);
       PaintToDC(reinterpret_cast<HDC>(Message.WParam));
       return true;

@@ -220,6 +220,7 @@ void TsScrollBar::SetThumbPos(int pos) {
 }
 
 void TsScrollBar::RepaintIfPending() {
+  paintSuppressed_ = false;
   if (!redrawPending_ || !HandleAllocated() || !Skinned()) return;
   redrawPending_ = false;
   SkinData->BackgroundChanged = true;
@@ -243,6 +244,7 @@ void TsScrollBar::ButtonDown(POINT p) {
     case spArrow2:
       lastCode_ = part == spArrow1 ? SB_LINEUP : SB_LINEDOWN;
       SetPartState(part, 2);
+      paintSuppressed_ = true;
       ScrollBy(part == spArrow1 ? -1 : 1);
       StartRepeat(&TsScrollBar::ArrowRepeat);
       break;
@@ -261,6 +263,7 @@ void TsScrollBar::ButtonDown(POINT p) {
       if (states_[part] == 2) break;
       SetPartState(part, 2);
       states_[before ? spTrack2 : spTrack1] = SkinData->HotState() ? 1 : 0;
+      paintSuppressed_ = true;
       ScrollBy(before ? -Page() : Page());
       StartRepeat(&TsScrollBar::TrackRepeat);
       break;
@@ -274,7 +277,10 @@ void TsScrollBar::ButtonDown(POINT p) {
 void TsScrollBar::MouseMoved(POINT p) {
   if (states_[spThumb] == 2) {
     const int pos = PositionFromPoint(p) - dragOffset_;
-    if (pos != thumbPos_) SetThumbPos(pos);
+    if (pos != thumbPos_) {
+      paintSuppressed_ = true;
+      SetThumbPos(pos);
+    }
     return;
   }
   const TPart part = PartAt(p);
@@ -297,6 +303,7 @@ void TsScrollBar::ButtonUp(POINT p) {
     lastCode_ = SB_THUMBPOSITION;
     states_[spTrack1] = states_[spTrack2] = hot;
     if (states_[spThumb] == 2) {
+      paintSuppressed_ = true;
       ScrollBy(0);
       SetPartState(spThumb, part == spThumb ? 1 : 0);
     }
@@ -426,6 +433,14 @@ void TsScrollBar::PrepareCache() {
 
 // ---------------------------------------------------------------- messages
 
+void TsScrollBar::RecreateIfDue() {
+  // The screen keeps its old picture while a skin change animates: the window waits.
+  if (SkinChangeAnimating) return;
+  recreatePending_ = false;
+  if (SkinData->SectionIndex < 0) UpdateSkinIndexes(*SkinData);
+  if (plain_ != Skinned()) RecreateWnd();
+}
+
 bool TsScrollBar::SkinnedMessage(TMessage& Message) {
   // The system's bar until the window is made again: it paints and scrolls itself.
   if (!plain_) return false;
@@ -472,6 +487,15 @@ bool TsScrollBar::SkinnedMessage(TMessage& Message) {
     case CM_ENABLEDCHANGED:
       Changed();
       return false;
+    case WM_PAINT:
+      if (!paintSuppressed_) return TsSkinnedControl::SkinnedMessage(Message);
+      // Shown when the step is done instead.
+      if (!Message.WParam) ValidateRect(Handle(), nullptr);
+      redrawPending_ = true;
+      return true;
+    case WM_ERASEBKGND:
+      Message.Result = 1;
+      return true;
     default:
       return TsSkinnedControl::SkinnedMessage(Message);
   }
@@ -480,9 +504,14 @@ bool TsScrollBar::SkinnedMessage(TMessage& Message) {
 void TsScrollBar::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case kRecreateWindow:
-      if (SkinData->SectionIndex < 0) UpdateSkinIndexes(*SkinData);
-      if (plain_ != Skinned()) RecreateWnd();
+      recreatePending_ = true;
+      RecreateIfDue();
       return;
+    // The animation is over by the first paint or hit test after it.
+    case WM_PAINT:
+    case WM_NCHITTEST:
+      if (recreatePending_ && !SkinChangeAnimating) PostMessageW(Handle(), kRecreateWindow, 0, 0);
+      break;
     case SBM_SETSCROLLINFO:
       if (!plain_) break;
       if (takingRange_) {

@@ -80,6 +80,8 @@ class TsScrollBar : public TsSkinnedControl<TScrollBar> {
   void ScrollBy(int delta) { SetThumbPos(thumbPos_ + delta); }
   int Page() const { return std::max(sbPage_, 1); }
   void RepaintIfPending();
+  // Makes the window again as the kind the skin wants, unless a skin change animates.
+  void RecreateIfDue();
 
   void ButtonDown(POINT p);
   void MouseMoved(POINT p);
@@ -103,6 +105,10 @@ class TsScrollBar : public TsSkinnedControl<TScrollBar> {
   bool forceTrack_ = false;
   int lastCode_ = SB_ENDSCROLL;
   bool redrawPending_ = false;
+  // The owner's scroll handling may repaint the bar half-way through a step: the bar shows
+  // itself once the step is done.
+  bool paintSuppressed_ = false;
+  bool recreatePending_ = false;  // a new window waits for a skin change's animation to end
   int dragOffset_ = 0;
   bool pressing_ = false;
   bool hintsHeld_ = false;

@@ -108,9 +108,29 @@ class TsSkinnedButton : public TsSkinnedControl<Base> {
       SendMessageW(this->Handle(), BM_SETSTYLE, this->Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
 
+  bool SkinCommand(TMessage& Message) override {
+    switch (SkinSubCommand(Message.WParam)) {
+      // A fade's frame goes straight onto the window: a shape made for the fade's new look
+      // would be handed over before the look shows.
+      case SKC_PAINTTOBITMAP:
+        region_.reset();
+        Message.Result = 0;
+        return true;
+      // The image kept while the flag was set is out of date once it changes.
+      case SKC_SETFOLLOWPARENT:
+        if (this->SkinData->CacheLocked && this->Skinned()) this->PrepareCache();
+        return false;
+      default:
+        return TsSkinnedControl<Base>::SkinCommand(Message);
+    }
+  }
+
   void SkinChanged(WORD subCommand) override {
     UpdateButtonType();
-    if (subCommand == SKC_REMOVESKIN && this->HandleAllocated()) SetWindowRgn(this->Handle(), nullptr, TRUE);
+    if (subCommand == SKC_REMOVESKIN && this->HandleAllocated()) {
+      SetWindowRgn(this->Handle(), nullptr, TRUE);
+      shaped_ = false;
+    }
     region_.reset();
   }
 
@@ -118,7 +138,7 @@ class TsSkinnedButton : public TsSkinnedControl<Base> {
     switch (Message.Msg) {
       case BM_SETSTYLE:
         Base::WndProc(Message);
-        this->Changed();
+        this->InvalidateLook();
         return true;
       // The system button goes down and up by the mouse and the space key through this.
       case BM_SETSTATE: {
@@ -136,10 +156,13 @@ class TsSkinnedButton : public TsSkinnedControl<Base> {
       case WM_SIZE:
         ReleaseAllGlows();
         return false;
+      case WM_SETFOCUS:
+        if (!SkinControlWndProc(Message, this->SkinData.get())) Base::WndProc(Message);
+        this->FocusLookChanged();
+        return true;
       case WM_KILLFOCUS:
         this->StopFading();
         [[fallthrough]];
-      case WM_SETFOCUS:
       case CM_ENABLEDCHANGED:
       case CM_TEXTCHANGED:
       case CM_FONTCHANGED:
@@ -190,7 +213,7 @@ class TsSkinnedButton : public TsSkinnedControl<Base> {
   void FocusMoved(TControl* focused) {
     const bool was = IsActive();
     focusedButton_ = focused == this ? kThis : dynamic_cast<TButton*>(focused) ? kOther : kNone;
-    if (IsActive() != was && this->Skinned()) this->Changed();
+    if (IsActive() != was && this->Skinned()) this->InvalidateLook();
   }
 
   bool Pushed() {
@@ -254,9 +277,23 @@ class TsSkinnedButton : public TsSkinnedControl<Base> {
       region_.reset();
       return;
     }
+    // The first shape, and a shape of a skin being loaded, leave behind the pixels the
+    // button covered before: the parent paints them again. Redrawing through SetWindowRgn
+    // would mark the button itself for painting once more from inside its own paint.
+    const bool uncover = !shaped_ || SkinLoading;
+    efir::gdi::Object<HRGN> cut(CreateRectRgn(0, 0, this->Width(), this->Height()));
+    CombineRgn(cut.get(), cut.get(), region_.get(), RGN_DIFF);
     // The system owns the region from here on, unless it refuses it.
     HRGN shape = region_.release();
-    if (!SetWindowRgn(this->Handle(), shape, FALSE)) DeleteObject(shape);
+    if (!SetWindowRgn(this->Handle(), shape, FALSE)) {
+      DeleteObject(shape);
+      return;
+    }
+    shaped_ = true;
+    TWinControl* parent = this->Parent();
+    if (!uncover || !parent || !parent->HandleAllocated()) return;
+    OffsetRgn(cut.get(), this->Left(), this->Top());
+    InvalidateRgn(parent->Handle(), cut.get(), TRUE);
   }
   bool IsWholeButton(HRGN region) {
     efir::gdi::Object<HRGN> whole(CreateRectRgn(0, 0, this->Width(), this->Height()));
@@ -264,6 +301,7 @@ class TsSkinnedButton : public TsSkinnedControl<Base> {
   }
 
   efir::gdi::Object<HRGN> region_;
+  bool shaped_ = false;  // the window has had a shape of the skin's
   RECT shownBounds_{};  // in the parent, at the last paint
   FocusedButton focusedButton_ = kNone;  // the last focus change of the form
   bool down_ = false;

@@ -22,6 +22,7 @@
 
 #include <memory>
 
+#include "framework/application.h"
 #include "framework/messages.h"
 #include "skin/engine/background_queries.h"
 #include "skin/engine/common_data.h"
@@ -90,6 +91,20 @@ class TsSkinnedControl : public Base {
     RepaintWithFade(fade_, *SkinData, halfSteps, 1, FadeEventAllowed(event, animatEvents_, nullptr));
   }
   void StopFading() { StopFade(fade_); }
+  // The look changed: it is rebuilt at the next paint, or at the end of a fade under way.
+  void InvalidateLook() {
+    SkinData->BackgroundChanged = true;
+    this->Invalidate();
+  }
+  // The focus came: a fade under way goes on (its next frame now) and ends in the new look;
+  // else the new look shows at once.
+  void FocusLookChanged() {
+    SkinData->BackgroundChanged = true;
+    if (fade_)
+      FadeStep(*fade_);
+    else
+      this->Invalidate();
+  }
 
   // The start of every rebuild: the cache sized to the control, with its font, holding what
   // the parent shows behind it; `behind` describes that background for the painters.
@@ -154,11 +169,17 @@ class TsSkinnedControl : public Base {
       case SKC_ISSKINNED:
         Message.Result = 1;
         return true;
+      // Answered here: the system's window procedure would answer 0 after the skin data.
+      case SKC_GETAPPLICATION:
+        Message.Result = reinterpret_cast<LRESULT>(&Application);
+        return true;
       case SKC_PREPARECACHE:
         if (Skinned()) PrepareCache();
         return false;
       case SKC_STOPANIMATION:
         StopFade(fade_);
+        // The look changed again while the fade ran (the focus came): it shows now.
+        if (SkinData->BackgroundChanged && this->HandleAllocated()) this->Invalidate();
         return true;
       case SKC_PARENTUPDATED:
         // The control waited for its parent: it paints now.

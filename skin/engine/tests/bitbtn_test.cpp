@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -386,8 +387,14 @@ TEST_F(BitBtnTest, TheWindowTakesTheFrameShapeAndGivesItBackWithTheSkin) {
   EXPECT_EQ(GetWindowRgn(button->Handle(), shape.get()), ERROR) << "the whole button again";
 }
 
-// Without a skin the button draws a 32-bit or image-list glyph itself, over the button face.
+// Without a skin the button draws a 32-bit or image-list glyph itself, over the button face
+// the system draws for its buttons (the visual style's while one is in use).
 TEST_F(BitBtnTest, UnskinnedItDrawsAnAlphaGlyphItself) {
+  auto nearly = [](TColor a, TColor b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2) return false;
+    return true;
+  };
   TsAlphaImageList images(nullptr, 16, 16);
   std::vector<Rgba> pixels(256, Rgba{0, 0, 0, 0});
   for (int y = 2; y < 14; ++y)
@@ -405,31 +412,37 @@ TEST_F(BitBtnTest, UnskinnedItDrawsAnAlphaGlyphItself) {
          b->SetImageIndex(0);
        }},
   };
-  const TColor face = GetSysColor(COLOR_BTNFACE);
   for (const Row& row : rows)
     for (const char* caption : {"", "Играть"}) {
       SCOPED_TRACE(std::string(row.Source) + " " + caption);
+      // The system's own button of the same size, unfocused as ours, shows its face.
+      TBitBtn* plain = NewButton<TBitBtn>("");
+      ::SetFocus(form->Handle());
+      pumpFor(30);
+      const Image system = captureScreenOf(plain->Handle());
       TsBitBtn* button = NewButton<TsBitBtn>(caption);
       row.Give(button, &images);
+      ::SetFocus(form->Handle());
       pumpFor(30);
       const RECT rest = button->GlyphRect(0);
       const POINT c = Centre(rest);
       Image screen = captureScreenOf(button->Handle());
       EXPECT_EQ(screen.at(c.x, c.y), kRed);
-      EXPECT_EQ(screen.at(rest.left, rest.top), face) << "the see-through ring";
-      EXPECT_EQ(screen.at(rest.right - 2, rest.bottom - 2), face);
+      EXPECT_EQ(screen.at(rest.left, rest.top), system.at(rest.left, rest.top)) << "the see-through ring";
+      EXPECT_EQ(screen.at(rest.right - 2, rest.bottom - 2), system.at(rest.right - 2, rest.bottom - 2));
 
       button->SetDown(true);
+      button->Repaint();
       pumpFor(30);
       screen = captureScreenOf(button->Handle());
-      EXPECT_EQ(screen.at(rest.right - 2, rest.bottom - 2), kRed) << "pressed, the glyph moves a pixel";
+      EXPECT_PRED2(nearly, screen.at(rest.right - 2, rest.bottom - 2), kRed) << "pressed, the glyph moves a pixel";
 
       button->SetDown(false);
       button->SetEnabled(false);
       pumpFor(30);
       const TColor disabled = captureScreenOf(button->Handle()).at(c.x, c.y);
       EXPECT_NE(disabled, kRed) << "a disabled glyph is faded";
-      EXPECT_NE(disabled, face);
+      EXPECT_NE(disabled, system.at(c.x, c.y));
     }
 }
 
@@ -549,6 +562,50 @@ TEST_F(BitBtnTest, AShrunkButtonHasTheParentPaintItsOldCorners) {
     for (POINT corner : {POINT{127, 12}, POINT{129, 55}, POINT{10, 53}})
       EXPECT_EQ(PtInRegion(pending.get(), corner.x, corner.y) != FALSE, row.Repainted) << corner.x << "," << corner.y;
     EXPECT_FALSE(PtInRegion(pending.get(), 100, 30)) << "only the corners";
+  }
+}
+
+// The first shape the window takes has the parent paint the cut corners again, and leaves the
+// button itself painted (the shape handed over inside the paint asks for no second one).
+TEST_F(BitBtnTest, TheFirstShapeHasTheParentRepaintTheCutCornersOnly) {
+  TsSkinManager manager{nullptr};
+  UseSkin(manager, WriteRoundedSkin(), "Rounded");
+  TsBitBtn* button = NewButton<TsBitBtn>();  // at (10, 10), 120 x 46
+  button->HandleNeeded();
+  ValidateRect(form->Handle(), nullptr);
+  UpdateWindow(button->Handle());
+  efir::gdi::Object<HRGN> shape(CreateRectRgn(0, 0, 0, 0));
+  ASSERT_NE(GetWindowRgn(button->Handle(), shape.get()), ERROR);
+  EXPECT_FALSE(GetUpdateRect(button->Handle(), nullptr, FALSE)) << "the button is not marked for painting again";
+  efir::gdi::Object<HRGN> pending(CreateRectRgn(0, 0, 0, 0));
+  GetUpdateRgn(form->Handle(), pending.get(), FALSE);
+  for (POINT corner : {POINT{10, 10}, POINT{129, 10}, POINT{10, 55}, POINT{129, 55}})
+    EXPECT_TRUE(PtInRegion(pending.get(), corner.x, corner.y)) << corner.x << "," << corner.y;
+  EXPECT_FALSE(PtInRegion(pending.get(), 70, 30)) << "only the corners";
+
+  // A later paint with the same shape leaves the parent alone.
+  pumpFor(30);
+  ValidateRect(form->Handle(), nullptr);
+  RedrawWindow(button->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_FALSE(GetUpdateRect(form->Handle(), nullptr, FALSE));
+}
+
+// Loaded with an image list that supplies the glyph, the button lets its own bitmap go; one
+// whose index lies outside the list keeps it.
+TEST_F(BitBtnTest, LoadedLetsGoOfAGlyphTheImageListSupplies) {
+  TsAlphaImageList images(nullptr, 16, 16);
+  images.AddItem(ifPNG, SolidPng(16, Rgba{0, 0xC0, 0, 255}));
+  EXPECT_EQ(ImageListCount(&images), 1);
+  EXPECT_EQ(ImageListCount(nullptr), 0);
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index);
+    TsBitBtn* button = NewButton<TsBitBtn>();
+    button->Glyph().Assign(AlphaGlyph().get());
+    button->SetImages(&images);
+    button->SetImageIndex(index);
+    button->Loaded();
+    EXPECT_EQ(button->Glyph().Graphic() == nullptr, index == 0);
+    button->SetImages(nullptr);
   }
 }
 

@@ -106,6 +106,21 @@ TEST_F(SkinnedCheckBoxTest, ChangesAsTheFrameworksBox) { ExpectChanges(false); }
 
 TEST_F(SkinnedCheckBoxTest, ReadOnlyRefusesOnlyTheUser) { ExpectChanges(true); }
 
+// The space key pressed the box; another key let go first lets the box go, and it toggles.
+TEST_F(SkinnedCheckBoxTest, AnotherKeyReleasedWhileTheSpaceKeyPressedTheBoxTogglesIt) {
+  for (bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "editable");
+    TsCheckBox* box = NewBox();
+    box->SetReadOnly(readOnly);
+    box->SetFocus();
+    SendMessageW(box->Handle(), WM_KEYDOWN, VK_SPACE, 0x00390001);
+    EXPECT_EQ(box->IsDown(), !readOnly);
+    SendMessageW(box->Handle(), WM_KEYUP, 'A', static_cast<LPARAM>(0xC01E0001u));
+    EXPECT_EQ(box->Checked(), !readOnly);
+    EXPECT_FALSE(box->IsDown());
+  }
+}
+
 TEST_F(SkinnedCheckBoxTest, ItsGlyphFollowsStateMouseAndEnabled) {
   TsCheckBox* box = NewBox();
   EXPECT_EQ(SendSkinCommandToWindow(box->Handle(), SKC_ISSKINNED), 1);

@@ -284,6 +284,45 @@ TEST_F(SkinnedComboTest, AReadOnlyBoxRefusesKeysPasteAndTheMouse) {
   }
 }
 
+// The edit's news of a text changed under it reaches the program only from a box it may change.
+TEST_F(SkinnedComboTest, AReadOnlyBoxDoesNotPassOnItsEditsChanges) {
+  for (bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "editable");
+    auto* box = NewBox<TsComboBox>(csDropDown);
+    box->SetReadOnly(readOnly);
+    int changes = 0;
+    box->OnChange = [&](TObject*) { ++changes; };
+    // What the edit tells the box after text came into it (by a drop, say).
+    HWND edit = EditOf(box);
+    SetWindowTextW(edit, L"Джаз");
+    SendMessageW(box->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(edit), EN_CHANGE), reinterpret_cast<LPARAM>(edit));
+    pumpFor(30);
+    EXPECT_EQ(changes, readOnly ? 0 : 1);
+  }
+}
+
+// With the skin gone the box is made anew as the system's: it looks as the framework's box and
+// keeps its items and choice.
+TEST_F(SkinnedComboTest, WithTheSkinGoneTheBoxIsTheSystemsAgain) {
+  for (TComboBoxStyle style : {csDropDownList, csDropDown}) {
+    SCOPED_TRACE(style == csDropDown ? "drop-down" : "list");
+    const Image plain = captureWindow(NewBox<TComboBox>(style)->Handle());
+    auto* box = NewBox<TsComboBox>(style);
+    box->SetItemIndex(1);
+    const HWND skinned = box->Handle();
+    manager.SetActive(false);
+    SendMessageW(skinned, SM_ALPHACMD, MakeSkinWParam(SKC_REMOVESKIN), reinterpret_cast<LPARAM>(&manager));
+    pumpFor(50);
+    EXPECT_NE(box->Handle(), skinned) << "a new window";
+    EXPECT_EQ(box->Text(), "Рок");
+    box->SetItemIndex(-1);
+    ::SetFocus(form->Handle());
+    pumpFor(30);
+    EXPECT_EQ(captureWindow(box->Handle()).pixels, plain.pixels);
+    manager.SetActive(true);
+  }
+}
+
 TEST_F(ComboTest, UnskinnedItIsTheFrameworksComboBox) {
   ASSERT_EQ(TsSkinManager::DefaultManager(), nullptr);
   for (TComboBoxStyle style : {csDropDownList, csDropDown}) {

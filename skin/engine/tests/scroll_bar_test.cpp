@@ -143,6 +143,27 @@ TEST_F(SkinnedScrollBarTest, EachPartShowsItsLookOnTheScreen) {
     }
 }
 
+// The owner's scroll handling may repaint the bar in the middle of a step: the bar paints only
+// once the step is done, then showing the held arrow.
+TEST_F(SkinnedScrollBarTest, ABarRepaintedByItsOwnerDuringAStepPaintsWhenTheStepIsDone) {
+  auto* bar = NewBar<Watched<TsScrollBar>>();
+  int paintedInside = -1;
+  bar->OnScroll = [&](TObject*, TScrollCode code, int&) {
+    if (code != scLineDown) return;
+    const int before = bar->Rebuilds;
+    bar->Repaint();
+    paintedInside = bar->Rebuilds - before;
+  };
+  MouseTo(bar, kArrowDown);
+  const int before = bar->Rebuilds;
+  PostAndPump(bar, WM_LBUTTONDOWN, MK_LBUTTON, At(kArrowDown.x, kArrowDown.y));
+  EXPECT_EQ(paintedInside, 0);
+  EXPECT_GT(bar->Rebuilds, before) << "painted after the step";
+  const POINT arrow = Centre(bar->PartRect(TsScrollBar::spArrow2));
+  EXPECT_EQ(captureScreenOf(bar->Handle()).at(arrow.x, arrow.y), synth::Face[2]);
+  PostAndPump(bar, WM_LBUTTONUP, 0, At(kArrowDown.x, kArrowDown.y));
+}
+
 TEST_F(SkinnedScrollBarTest, ArrowAndTrackClicksStepAndPageAsTheSystemsBar) {
   auto* bar = NewBar<TsScrollBar>();
   for (POINT p : {kArrowDown, kArrowUp, kTrackBelow, kTrackAbove}) Click(bar, p);

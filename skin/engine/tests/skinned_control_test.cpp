@@ -8,7 +8,9 @@
 #include "skin/engine/s_bit_btn.h"
 #include "skin/engine/s_button.h"
 #include "skin/engine/s_check_box.h"
+#include "skin/engine/s_combo_box.h"
 #include "skin/engine/s_edit.h"
+#include "skin/engine/s_scroll_bar.h"
 #include "skin/engine/skin_broadcast.h"
 #include "skin/engine/skin_manager.h"
 #include "skin/engine/tests/control_fixtures.h"
@@ -25,6 +27,7 @@ struct Made {
   TsCommonData* SkinData;
   const int* Rebuilds;
   std::function<bool()> Skinned;
+  std::function<bool()> Fading;
 };
 
 template <class Control>
@@ -35,7 +38,8 @@ Made Make(TForm* form) {
   control->SetCaption("Звук");
   control->HandleNeeded();
   return {control, control->SkinData.get(), &control->Rebuilds,
-          [control] { return SkinActiveFor(control->SkinData.get(), true); }};
+          [control] { return SkinActiveFor(control->SkinData.get(), true); },
+          [control] { return control->FadeRunning(); }};
 }
 
 struct Kind {
@@ -131,7 +135,12 @@ TEST_F(SkinnedControlTest, WhileASkinChangeAnimatesAControlPaintsOnlyIntoTheAnim
     Kind Control;
     bool HeldFromOtherPictures;  // an edit prints into any picture, as its client area does
   };
-  const Row rows[] = {{kKinds[0], true}, {kKinds[1], true}, {kKinds[2], true}, {{"edit", Make<TsEdit>}, false}};
+  const Row rows[] = {{kKinds[0], true},
+                      {kKinds[1], true},
+                      {kKinds[2], true},
+                      {{"edit", Make<TsEdit>}, false},
+                      {{"combo box", Make<TsComboBox>}, true},
+                      {{"scroll bar", Make<TsScrollBar>}, true}};
   constexpr TColor kUntouched = 0xFF00FF;
   auto differing = [](const Image& a, const Image& b) {
     int count = 0;
@@ -178,6 +187,59 @@ TEST_F(SkinnedControlTest, WhileASkinChangeAnimatesAControlPaintsOnlyIntoTheAnim
     const Image after = captureScreenOf(control->Handle());
     EXPECT_GT(differing(before, after), area / 4) << "the new look shows";
     EXPECT_LT(differingFrom(after, *target), area / 20) << "as rendered";
+  }
+}
+
+// The focus that comes while a hover fades in lets the fade go on, and the fade ends in the
+// focused look (the dotted rectangle round the caption), not in the look it set out for.
+TEST_F(SkinnedControlTest, TheFocusComingDuringAFadeLetsItEndInTheFocusedLook) {
+  HandClocks clocks;
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.Name);
+    Made made = kind.New(NewForm(160, 60));
+    TWinControl* control = made.Control;
+    own.GeneralData[static_cast<size_t>(made.SkinData->SectionIndex)].FadingEnabled = true;
+    pumpFor(30);
+    control->Perform(CM_MOUSEENTER, 0, 0);
+    ASSERT_TRUE(made.Fading());
+    control->SetFocus();
+    EXPECT_TRUE(made.Fading()) << "the fade goes on";
+    EXPECT_GT(clocks.TickToEnd(), 0);
+    pumpFor(30);
+    EXPECT_FALSE(made.Fading());
+    const Image screen = captureScreenOf(control->Handle());
+    const auto focused = Printed(control);
+    int differing = 0;
+    for (int y = 0; y < screen.height; ++y)
+      for (int x = 0; x < screen.width; ++x) differing += static_cast<TColor>(screen.at(x, y)) != At(*focused, x, y);
+    EXPECT_EQ(differing, 0) << "the screen shows the focused look";
+  }
+}
+
+// Every engine control answers the skin command that asks for the application, skinned or not.
+TEST_F(SkinnedControlTest, EveryControlAnswersWithTheApplication) {
+  const Kind all[] = {kKinds[0], kKinds[1], kKinds[2], {"edit", Make<TsEdit>}, {"combo box", Make<TsComboBox>},
+                      {"scroll bar", Make<TsScrollBar>}};
+  for (const Kind& kind : all) {
+    SCOPED_TRACE(kind.Name);
+    Made made = kind.New(NewForm(160, 60));
+    EXPECT_EQ(SendSkinCommandToWindow(made.Control->Handle(), SKC_GETAPPLICATION),
+              reinterpret_cast<LRESULT>(&Application));
+  }
+}
+
+// Told that its parent has painted, a check box that sticks out of the parent paints again (the
+// parent painted over its part); one wholly inside has nothing to do.
+TEST_F(SkinnedControlTest, ACheckBoxStickingOutOfItsParentPaintsAgainWhenTheParentIsDone) {
+  for (int left : {10, 150}) {
+    SCOPED_TRACE(left);
+    Made made = Make<TsCheckBox>(NewForm(160, 60));
+    made.Control->SetLeft(left);
+    made.Control->Repaint();
+    const int rebuilds = *made.Rebuilds;
+    SendSkinCommandToWindow(made.Control->Handle(), SKC_PARENTUPDATED);
+    UpdateWindow(made.Control->Handle());
+    EXPECT_EQ(*made.Rebuilds - rebuilds, left == 150 ? 1 : 0);
   }
 }
 
