@@ -12,6 +12,12 @@
 
 namespace {
 
+// Where an entry's frames lie: an entry without frames is one frame covering its whole picture.
+RECT FramesRect(const TsMaskData& mask) {
+  if (mask.ImageCount >= 1 || !mask.Image) return mask.R;
+  return {0, 0, mask.Image->Width(), mask.Image->Height()};
+}
+
 // Takes a one-pixel-high run of transparent pixels out of the region.
 void CutRun(HRGN region, int left, int right, int y) {
   if (!region || right <= left) return;
@@ -105,7 +111,8 @@ void CopyMaskCellToBitmap(int destLeft, int destTop, int destRight, int destBott
   const PixelRows s = RowsOf(mask.Image ? mask.Image.get() : mask.Manager->MasterBitmap.get());
   if (!s || sourceLeft < 0 || sourceTop < 0) return;
   const bool masked = mask.MaskType == 1;
-  const int ph = (mask.R.bottom - mask.R.top) / 2;
+  const RECT frames = FramesRect(mask);
+  const int ph = (frames.bottom - frames.top) / 2;
   int rows = std::min({destBottom - destTop, d.Height - 1 - destTop, sourceBottom - sourceTop}) + 1;
   rows = std::min(rows, (masked ? s.Height - ph : s.Height) - sourceTop);
   const int columns =
@@ -134,14 +141,9 @@ void CopyMaskCellToBitmap(int destLeft, int destTop, int destRight, int destBott
 void PaintMaskOverBitmap(TBitmap* bitmap, HRGN region, bool fillCentre, const TsMaskData& mask, int state) {
   const PixelRows d = RowsOf(bitmap);
   if (!d || d.Width < 2 || d.Height < 2 || !mask.Manager || mask.MaskType < 0) return;
-  RECT frameRect = mask.R;
-  int count = mask.ImageCount;
-  if (count < 1) {
-    // An entry without frames is one frame covering its whole picture.
-    if (!mask.Image) return;
-    frameRect = {0, 0, mask.Image->Width(), mask.Image->Height()};
-    count = 1;
-  }
+  if (mask.ImageCount < 1 && !mask.Image) return;
+  const RECT frameRect = FramesRect(mask);
+  const int count = std::max(mask.ImageCount, 1);
   TBitmap* image = mask.Image ? mask.Image.get() : mask.Manager->MasterBitmap.get();
   if (!RowsOf(image)) return;
   const int W = d.Width, H = d.Height;

@@ -3,12 +3,12 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "framework/forms.h"
 #include "framework/stdctrls.h"
+#include "framework/text_utils.h"
 #include "skin/engine/skin_broadcast.h"
 #include "skin/engine/skin_lookups.h"
 #include "skin/engine/skin_manager.h"
@@ -17,12 +17,6 @@ namespace {
 
 bool Destroying(const TComponent* c) { return c && (c->ComponentState() & csDestroying) != 0; }
 bool Loading(const TComponent* c) { return c && (c->ComponentState() & csLoading) != 0; }
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 
 bool IsEditOwner(TControl* owner) {
   return dynamic_cast<TEdit*>(owner) != nullptr || dynamic_cast<TComboBox*>(owner) != nullptr;
@@ -46,6 +40,15 @@ std::string ClassName(const TObject* object) {
   std::free(name);
   size_t scope = result.rfind("::");
   return scope == std::string::npos ? result : result.substr(scope + 2);
+}
+
+bool IsFormProvider(const TObject* object) { return ClassName(object) == "TsSkinProvider"; }
+
+TForm* FormOfProvider(TObject* object) {
+  if (!IsFormProvider(object)) return nullptr;
+  for (auto* c = dynamic_cast<TComponent*>(object); c; c = c->Owner())
+    if (auto* form = dynamic_cast<TForm*>(c)) return form;
+  return nullptr;
 }
 
 const char* DefaultSectionOfKind(int kind) {
@@ -103,7 +106,7 @@ void TsCommonData::SetSkinManager(TsSkinManager* value) {
 
 void TsCommonData::SetSkinSection(const std::string& value) {
   if (value == skinSection_) return;
-  skinSection_ = value.empty() ? "UNKNOWN" : Upper(value);
+  skinSection_ = value.empty() ? "UNKNOWN" : efir::AnsiUpperCase(value);
   TsSkinManager* manager = SkinManager();
   if (!manager || manager->GeneralData.empty())
     SectionIndex = -1;
@@ -175,9 +178,10 @@ bool TsCommonData::NeedsOwnCache() {
 
 void TsCommonData::UpdateCacheMode(bool notifyChildren) {
   SkinState &= static_cast<uint16_t>(~1u);
-  if (dynamic_cast<TPanel*>(OwnerControl) || dynamic_cast<TForm*>(OwnerControl)) {
-    if (!NeedsOwnCache()) SkinState |= 1;
-  }
+  // Plain containers paint their colour straight away; a form's provider is one too.
+  const bool container = OwnerControl ? dynamic_cast<TPanel*>(OwnerControl) || dynamic_cast<TForm*>(OwnerControl)
+                                      : IsFormProvider(OwnerObject);
+  if (container && !NeedsOwnCache()) SkinState |= 1;
   if (notifyChildren && OwnerControl && OwnerControl->IsWindowed()) {
     auto* windowed = static_cast<TWinControl*>(OwnerControl);
     for (int i = 0; i < windowed->ControlCount(); ++i) SendSkinCommandToControl(windowed->Controls(i), SKC_CHILDTRANSPARENCY, 1);
@@ -196,14 +200,26 @@ bool TsCommonData::IsUpdating() {
   return AskControlSkinCommand(OwnerControl->Parent(), SKC_ISUPDATING) == 1;
 }
 
+namespace {
+
+void TellOwner(TsCommonData& data, WORD subCommand) {
+  if (data.OwnerControl) {
+    data.OwnerControl->Perform(SM_ALPHACMD, MakeSkinWParam(subCommand), 0);
+  } else if (TForm* form = FormOfProvider(data.OwnerObject)) {
+    if (form->HandleAllocated()) SendMessageW(form->Handle(), SM_ALPHACMD, MakeSkinWParam(subCommand), 0);
+  }
+}
+
+}  // namespace
+
 void TsCommonData::StartUpdate() {
   Updating = true;
-  if (OwnerControl) OwnerControl->Perform(SM_ALPHACMD, MakeSkinWParam(SKC_UPDATESTARTED), 0);
+  TellOwner(*this, SKC_UPDATESTARTED);
 }
 
 void TsCommonData::FinishUpdate() {
   Updating = false;
-  if (OwnerControl) OwnerControl->Perform(SM_ALPHACMD, MakeSkinWParam(SKC_UPDATEFINISHED), 0);
+  TellOwner(*this, SKC_UPDATEFINISHED);
 }
 
 bool TsCommonData::HotState() {

@@ -29,6 +29,7 @@
 #include "skin/engine/skin_command.h"
 #include "skin/engine/skin_data.h"
 
+class TForm;
 class TsSkinManager;
 
 // Control-kind codes the skinned classes set.
@@ -156,6 +157,10 @@ class TsCommonData {
 
 // The C++ class name of the object without its namespace ("TButton"); empty for nullptr.
 std::string ClassName(const TObject* object);
+// A form skin provider, which lives above the engine: known here by its class name alone.
+bool IsFormProvider(const TObject* object);
+// The form such a provider skins (the nearest form among its owners); nullptr for any other.
+TForm* FormOfProvider(TObject* object);
 
 // Finds SectionIndex and the section's border and texture indexes in the current manager.
 void UpdateSkinIndexes(TsCommonData& SkinData);

@@ -220,9 +220,10 @@ std::string IniSectionsReadString(const TIniSections& sections, std::string_view
 int IniSectionsReadInteger(const TIniSections& sections, std::string_view section, int fallback, std::string_view key) {
   std::string value = IniSectionsReadString(sections, section, "", key);
   if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
-    int result = 0;
+    // Eight digits fill the 32 bits: "0xFFFFFFFF" is -1, as a colour's system bit needs.
+    uint32_t result = 0;
     auto [end, ec] = std::from_chars(value.data() + 2, value.data() + value.size(), result, 16);
-    return ec == std::errc() && end == value.data() + value.size() ? result : fallback;
+    return ec == std::errc() && end == value.data() + value.size() ? static_cast<int>(result) : fallback;
   }
   return efir::StrToIntDef(value, fallback);
 }

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +37,20 @@ constexpr int RectHeight(const RECT& r, bool nonNegative = false) {
   return nonNegative && r.bottom < r.top ? 0 : r.bottom - r.top;
 }
 constexpr bool ValueBetween(int value, int min, int max) { return min <= value && value <= max; }
+// The small choices the painting code spells out by name.
+constexpr int MinInt(int a, int b) { return a < b ? a : b; }
+constexpr int SmallerOf(int a, int b) { return MinInt(a, b); }
+constexpr int LargerOf(int a, int b) { return a > b ? a : b; }
+constexpr int PickInteger(bool condition, int ifTrue, int ifFalse) { return condition ? ifTrue : ifFalse; }
+inline std::string PickString(bool condition, const std::string& ifTrue, const std::string& ifFalse) {
+  return condition ? ifTrue : ifFalse;
+}
+constexpr void SwapInts(int& a, int& b) {
+  const int t = a;
+  a = b, b = t;
+}
+constexpr void AssignRect(int left, int top, int right, int bottom, RECT& rect) { rect = {left, top, right, bottom}; }
+constexpr bool ByteInSet(uint8_t value, const std::bitset<256>& set) { return set[value]; }
 // The two share at least one pixel; an empty `rect` shares none.
 bool RectsOverlap(const RECT& area, const RECT& rect);
 // Both corners of `inner` lie in `outer`, its right and bottom edges counted in.

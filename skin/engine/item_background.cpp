@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/controls.h"
+#include "framework/forms.h"
 #include "framework/picture_jpeg.h"
 #include "skin/engine/alpha_blend.h"
 #include "skin/engine/common_data.h"
@@ -130,6 +131,13 @@ bool Usable(TsSkinManager*& manager, int sectionIndex, TBitmap* bitmap, const RE
          rect.right > rect.left && rect.bottom > rect.top;
 }
 
+// The colour a control kept as its own; a form's provider keeps its form's.
+TColor OwnColor(const TsCommonData& skinData) {
+  if (skinData.OwnerControl) return static_cast<TColor>(ColorToRGB(skinData.OwnerControl->Color()));
+  const TForm* form = FormOfProvider(skinData.OwnerObject);
+  return form ? static_cast<TColor>(ColorToRGB(form->Color())) : TransparentKeyColor;
+}
+
 }  // namespace
 
 void RenderItemBackground(int sectionIndex, const std::string& sectionName, const CacheSourceInfo& cacheInfo, int state,
@@ -150,7 +158,7 @@ void RenderItemBackground(int sectionIndex, const std::string& sectionName, cons
     if (given == -1) entry = Entry(manager, MaskIndexByName(manager, sectionIndex, sectionName, property));
     if (entry && (given == -1 || entry->MaskType == 0)) {
       look.Texture = entry;
-    } else if (given == -1) {
+    } else if (!entry) {
       const int pattern = PatternIndex(manager, sectionIndex, sectionName, property);
       if (pattern >= 0 && pattern < static_cast<int>(manager->Patterns.size()))
         look.Pattern = manager->Patterns[static_cast<size_t>(pattern)].Image.get();
@@ -196,9 +204,7 @@ void RenderMaskItemBackground(int sectionIndex, int textureIndex, int hotTexture
 
 void RenderControlBackground(TsCommonData& skinData, const CacheSourceInfo& cacheInfo, int state, const RECT& rect,
                              POINT offset, TBitmap* bitmap) {
-  TColor custom = TransparentKeyColor;
-  if (skinData.CustomColor() && skinData.OwnerControl)
-    custom = static_cast<TColor>(ColorToRGB(skinData.OwnerControl->Color()));
+  const TColor custom = skinData.CustomColor() ? OwnColor(skinData) : TransparentKeyColor;
   RenderItemBackground(skinData.SectionIndex, skinData.SkinSection(), cacheInfo, state, rect, offset, bitmap,
                        skinData.SkinManager(), skinData.TextureMaskIndex, skinData.HotTextureMaskIndex, custom);
 }

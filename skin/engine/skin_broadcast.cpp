@@ -78,6 +78,8 @@ void ForEachLockableForm(TsSkinManager& manager, Each each) {
   for (TForm* form : forms) {
     if (std::find(Registry().begin(), Registry().end(), form) == Registry().end()) continue;
     if (Destroying(form) || !form->Visible() || form->Parent() || !form->HandleAllocated()) continue;
+    // An MDI child is drawn inside its frame, which the lock already holds.
+    if (form->FormStyle() == fsMDIChild) continue;
     if (IsIconic(form->Handle()) || ProviderManagerOf(form) != &manager) continue;
     each(form);
   }
@@ -250,7 +252,8 @@ void BroadcastToSkinnedForms(WORD subCommand, LPARAM lParam) {
 void LockSkinnedForms(TsSkinManager& manager) {
   if (ApplicationMinimized()) return;
   if (manager.IsDefault() && manager.AnimEffects.SkinChanging.Active) SkinChangeAnimating = true;
-  ForEachLockableForm(manager, [](TForm* form) { SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0); });
+  // Only forms with a provider are lockable, so window skinning is there to lock them.
+  ForEachLockableForm(manager, [](TForm* form) { windowSkinning->LockForm(form); });
 }
 
 void UnlockSkinnedForms(TsSkinManager& manager, bool repaint) {
@@ -302,6 +305,7 @@ void BroadcastRefresh(TsSkinManager& manager) {
   FormsLock lock(manager, !manager.Loading());
   BroadcastToAppForms(SKC_REFRESH, lParam);
   lock.Unlock(true);
+  if (windowSkinning) windowSkinning->RedrawProviders();
 }
 
 void SetHotWindow(TsSkinManager& manager, HWND wnd) {

@@ -37,6 +37,8 @@ class TacWindowSkinning {
   virtual void RemoveHook(TsSkinManager& manager) = 0;
   // Sends the skin command to every visible window the hook's providers adapted.
   virtual void SendToProviders(WORD subCommand, LPARAM lParam) = 0;
+  // Redraws every visible window the hook's providers adapted, frame and children included.
+  virtual void RedrawProviders() = 0;
   // The manager of the form skin provider a form carries; nullptr when none.
   virtual TsSkinManager* ProviderManager(TForm* form) = 0;
   // The skinned menus compute their border width again with the next menu.
@@ -49,6 +51,8 @@ class TacWindowSkinning {
   // popup menu's window; give the window its region from the menu cache.
   virtual void PopupMenuShown(LPARAM item) = 0;
   virtual void PopupWindowShown(HWND window) = 0;
+  // Turns a form's redraw off for a skin change; its provider notes that the change runs.
+  virtual void LockForm(TForm* form) = 0;
   // Gives a form that a skin change locked its redraw back. With `repaint` the form's new
   // look comes up (animated when its manager's SkinChanging is on) and its frame, window
   // region and extended-border window are rebuilt.
@@ -115,7 +119,8 @@ void UnlockSkinnedForms(TsSkinManager& manager, bool repaint);
 // change and a refresh after it.
 void BroadcastNewSkin(TsSkinManager& manager, bool animate);
 void BroadcastSkinRemoved(TsSkinManager& manager);
-// SKC_STOPANIMATION, then SKC_REFRESH between a lock and an unlock with repaint.
+// SKC_STOPANIMATION, then SKC_REFRESH between a lock and an unlock with repaint; then the
+// windows the hook's providers adapted are redrawn.
 void BroadcastRefresh(TsSkinManager& manager);
 
 // Makes `wnd` the manager's mouse-over window: the previous one gets SKC_MOUSELEAVE, the new

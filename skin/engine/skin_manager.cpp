@@ -207,9 +207,7 @@ void TsSkinManager::LoadSkin() {
     efir::skin::ReadSkinSections(GeneralData, source.Ini);
   }
   if (commonSections_.Count() > 0) {
-    TMemIniFile overlay;
-    overlay.SetText(commonSections_.Text());
-    efir::skin::ReadCommonSections(*this, overlay, LoadedSkin.SkinPath);
+    efir::skin::ReadCommonSections(*this, commonSections_, LoadedSkin.SkinPath);
   }
   CacheSectionBorderIndexes(*this);
   ChangeSkinHue(*this, hueOffset_);

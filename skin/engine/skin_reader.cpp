@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <list>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -412,19 +413,22 @@ class InheritedValues : public SectionValues {
 // A section of the CommonSections overlay, read without inheritance.
 class OverlayValues : public SectionValues {
  public:
-  OverlayValues(const TMemIniFile& ini, std::string section) : ini_(ini), section_(std::move(section)) {}
+  OverlayValues(const TIniSections& sections, std::string section) : sections_(sections), section_(std::move(section)) {}
   const std::string* Text(std::string_view key) const override {
-    const std::string* v = ini_.Value(ini_.SectionIndex(section_), key);
-    return v && *v != "?" ? v : nullptr;
+    std::string v = IniSectionsReadString(sections_, section_, "?", key);
+    if (v == "?") return nullptr;
+    // Callers hold each answer while asking for the next.
+    return &texts_.emplace_back(std::move(v));
   }
   std::optional<int> Integer(std::string_view key) const override {
-    int v = ini_.ReadInteger(section_, key, -1);
+    int v = IniSectionsReadInteger(sections_, section_, -1, key);
     return v == -1 ? std::nullopt : std::optional<int>(v);
   }
 
  private:
-  const TMemIniFile& ini_;
+  const TIniSections& sections_;
   std::string section_;
+  mutable std::list<std::string> texts_;
 };
 
 struct IntegerKey {
@@ -697,7 +701,9 @@ void ReadStoredSkin(TsSkinManager& manager, const TsStoredSkin& stored) {
   }
 }
 
-void ReadCommonSections(TsSkinManager& manager, const TMemIniFile& overlay, const std::string& skinPath) {
+void ReadCommonSections(TsSkinManager& manager, const TStringList& overlayLines, const std::string& skinPath) {
+  TMemIniFile overlay;
+  overlay.SetText(overlayLines.Text());
   TSkinSource files;
   files.SkinPath = skinPath;
   bool hasMaster = manager.MasterBitmap && !manager.MasterBitmap->Empty();
@@ -717,19 +723,23 @@ void ReadCommonSections(TsSkinManager& manager, const TMemIniFile& overlay, cons
       if (!name.empty()) ReadJpeg(manager, files, section, key, name, false);
     }
 
+  std::vector<std::string> lines;
+  for (int i = 0; i < overlayLines.Count(); ++i) lines.push_back(overlayLines[i]);
+  const TIniSections sections = ParseIniSections(lines);
   SharedGradients gradients;
-  for (const std::string& name : overlay.Sections()) {
+  for (const TIniSection& section : sections) {
+    const std::string& name = section.Name;
     bool known = std::any_of(manager.GeneralData.begin(), manager.GeneralData.end(),
                              [&](const TsGeneralData& g) { return g.SectionName == name; });
     if (known) continue;
-    std::string parentClass = AnsiUpperCase(overlay.ReadString(name, "PARENTCLASS", "-1"));
+    std::string parentClass = AnsiUpperCase(IniSectionsReadString(sections, name, "-1", "PARENTCLASS"));
     auto parent = std::find_if(manager.GeneralData.begin(), manager.GeneralData.end(),
                                [&](const TsGeneralData& g) { return AnsiUpperCase(g.SectionName) == parentClass; });
     TsGeneralData g = parent != manager.GeneralData.end() ? *parent : TsGeneralData{};
     g.SectionName = name;
     g.ParentClass = parentClass;
     g.BorderIndex = g.ImgTL = g.ImgTR = g.ImgBL = g.ImgBR = -1;
-    FillSection(g, OverlayValues(overlay, name), false, gradients);
+    FillSection(g, OverlayValues(sections, name), false, gradients);
     manager.GeneralData.push_back(std::move(g));
   }
 }

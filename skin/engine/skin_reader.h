@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "framework/string_list.h"
 #include "skin/engine/skin_data.h"
 #include "skin/engine/skin_ini.h"
 #include "skin/engine/skin_pack.h"
@@ -79,7 +80,7 @@ void ReadSkinSections(TsGeneralDataArray& sections, const TMemIniFile& ini);
 void ReadStoredSkin(TsSkinManager& manager, const TsStoredSkin& stored);
 // Adds the overlay's pictures (files under skinPath), patterns and the sections the skin
 // lacks; sections the skin has stay as it defines them.
-void ReadCommonSections(TsSkinManager& manager, const TMemIniFile& overlay, const std::string& skinPath);
+void ReadCommonSections(TsSkinManager& manager, const TStringList& overlay, const std::string& skinPath);
 
 // Receives the notice about a skin of a version this engine does not know. By default it
 // queues a warning box for when the program next serves its messages, so that the load (and

@@ -366,6 +366,26 @@ void AnimateFormAppearance(TWinControl* form, uint16_t time) {
   BitBlt(overlayDC, 0, 0, width, height, after->Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
+void LockForSkinChange(TForm* form) {
+  if (!form->HandleAllocated()) return;
+  if (TsSkinProvider* provider = ProviderOfForm(form)) provider->SkinChangeLocked = true;
+  SendMessageW(form->Handle(), WM_SETREDRAW, FALSE, 0);
+}
+
+namespace {
+
+// Shown maximized again without a flash: the window is marked hidden meanwhile.
+void ShowMaximizedAgain(HWND window) {
+  HWND active = GetActiveWindow();
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  SetWindowLongPtrW(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
+  ShowWindow(window, SW_SHOWMAXIMIZED);
+  SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_VISIBLE);
+  if (active && active != GetActiveWindow()) SetActiveWindow(active);
+}
+
+}  // namespace
+
 void UnlockAfterSkinChange(TForm* form, bool repaint) {
   if (!form->HandleAllocated()) return;
   HWND window = form->Handle();
@@ -373,7 +393,9 @@ void UnlockAfterSkinChange(TForm* form, bool repaint) {
   TsSkinManager* manager = provider ? provider->Manager() : nullptr;
   if (repaint && manager && manager->AnimEffects.SkinChanging.Active)
     AnimateFormAppearance(form, provider->DrawNonClientArea ? manager->AnimEffects.SkinChanging.Time : 0);
+  if (repaint && provider && provider->BorderForm && IsZoomed(window)) ShowMaximizedAgain(window);
   SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+  if (provider) provider->SkinChangeLocked = false;
   if (!repaint) return;
   const bool ownFrame = provider && provider->DrawNonClientArea;
   if (ownFrame) {

@@ -56,9 +56,15 @@ void RenderControlTreeToBitmap(TBitmap& bitmap, TWinControl* control);
 // window is covered by an overlay among its parent's children, right above it.
 void AnimateFormAppearance(TWinControl* form, uint16_t time);
 
+// The start of a skin change for a form: its redraw off, and its provider (when it has one)
+// knows that the change runs.
+void LockForSkinChange(TForm* form);
+
 // The end of a skin change for a form whose redraw the change turned off: the redraw back.
 // With `repaint`, and when the form has a skin provider: its new look cross-fades in when
 // its manager's SkinChanging is on (only a provider that draws the frame takes the time;
-// others come up at once), then its window region is cut anew to the new skin's corners,
+// others come up at once); a maximized form with an extended-border window is shown
+// maximized again (its placement follows the new border), the active window kept; then its
+// window region is cut anew to the new skin's corners,
 // the whole window with its frame is repainted and its extended-border window refreshed.
 void UnlockAfterSkinChange(TForm* form, bool repaint);

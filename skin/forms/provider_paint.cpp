@@ -245,10 +245,15 @@ void TsSkinProvider::RepaintTitleFromCache(const RECT& frameArea, int captionBot
 
 // What the form paints itself in OnPaint becomes part of the picture.
 void TsSkinProvider::PaintOwnPicture() {
-  if (!Form->OnPaint || !SkinData->CacheReusable()) return;
-  HDC dc = SkinData->CacheBitmap->Canvas().Handle();
+  if (!SkinData->CacheReusable()) return;
+  RunFormPaint(SkinData->CacheBitmap->Canvas().Handle(), {ClientOffsetX(), ClientOffsetY()});
+}
+
+// The form's OnPaint on `dc`, with the form's client origin at `origin`.
+void TsSkinProvider::RunFormPaint(HDC dc, POINT origin) {
+  if (!Form->OnPaint) return;
   efir::gdi::SavedState saved(dc);
-  SetViewportOrgEx(dc, ClientOffsetX(), ClientOffsetY(), nullptr);
+  OffsetViewportOrgEx(dc, origin.x, origin.y, nullptr);
   efir::CanvasBinding bound(Form->Canvas(), dc);
   Form->OnPaint(Form);
 }
@@ -256,13 +261,16 @@ void TsSkinProvider::PaintOwnPicture() {
 void TsSkinProvider::PaintClientBackground(HDC dc, bool notifyChildren) {
   const RECT client = ClientBounds(Form);
   if (SkinData->SkinState & 1) {
+    // A plain form keeps no picture: its colour, then what it paints itself; its graphic
+    // controls come over both.
     FillRectSolid(dc, client, FormBackgroundColor());
-    return;
+    RunFormPaint(dc, {0, 0});
+  } else {
+    if (!SkinData->CacheLocked) BuildFormFrameImage();
+    if (!SkinData->CacheBitmap) return;
+    const int x = ClientOffsetX(), y = ClientOffsetY();
+    CopyCacheExceptControls(Form, *SkinData, RECT{x, y, x + client.right, y + client.bottom}, 0, 0, dc, client);
   }
-  if (!SkinData->CacheLocked) BuildFormFrameImage();
-  if (!SkinData->CacheBitmap) return;
-  const int x = ClientOffsetX(), y = ClientOffsetY();
-  CopyCacheExceptControls(Form, *SkinData, RECT{x, y, x + client.right, y + client.bottom}, 0, 0, dc, client);
   PaintGraphicControls(dc, Form, {0, 0});
   if (!notifyChildren) return;
   NotifyChildrenParentUpdated(Form);

@@ -61,6 +61,11 @@ class HookSkinning : public TacWindowSkinning {
       if (provider->DialogAdapter && IsWindowVisible(provider->Wnd))
         SendSkinCommandToWindow(provider->Wnd, subCommand, lParam);
   }
+  void RedrawProviders() override {
+    for (TacProvider* provider : HookProviders())
+      if (provider->DialogAdapter && IsWindowVisible(provider->Wnd))
+        RedrawWindow(provider->Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  }
   TsSkinManager* ProviderManager(TForm* form) override {
     TsSkinProvider* provider = ProviderOfForm(form);
     return provider ? provider->Manager() : nullptr;
@@ -80,6 +85,7 @@ class HookSkinning : public TacWindowSkinning {
   void PopupWindowShown(HWND window) override {
     if (TsSkinableMenus* menus = DefaultMenus()) menus->PopupWindowShown(window);
   }
+  void LockForm(TForm* form) override { LockForSkinChange(form); }
   void UnlockForm(TForm* form, bool repaint) override { UnlockAfterSkinChange(form, repaint); }
 
  private:

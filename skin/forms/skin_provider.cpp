@@ -542,7 +542,7 @@ void TsSkinProvider::Refresh() {
   if (!FormShowing()) return;
   SkinData->BackgroundChanged = true;
   UpdateBorderFormPresence(manager && manager->ExtendedBorders());
-  if (!SkinChangeAnimating && !ShowAnimating) RedrawRefreshedForm();
+  if (!SkinChangeAnimating && !ShowAnimating && !SkinChangeLocked) RedrawRefreshedForm();
   ApplyFormColor();
   if (MDIForm) MDIForm->RefreshFrame();
   SkinData->SetUpdating(false);

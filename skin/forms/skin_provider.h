@@ -100,6 +100,8 @@ class TsSkinProvider : public TComponent {
   int TitleSectionIndex = -1;
   int CaptionSectionIndex = -1;
   bool ShowAnimating = false;
+  // A skin change holds the form's redraw: the unlock repaints it whole.
+  bool SkinChangeLocked = false;
   int ShownState = 0;  // 1 normal, 2 minimized, 3 maximized at the last show; 0 once used
   bool AnimShowPending = false;
   // The form is on its way in or out of sight (CM_SHOWINGCHANGED): its border window waits.
@@ -388,6 +390,7 @@ class TsSkinProvider : public TComponent {
   void PaintExtendedBorders(const RECT& frameArea, int captionBottom);
   void PaintBorderlessBackground(int w, int h);
   void PaintOwnPicture();
+  void RunFormPaint(HDC dc, POINT origin);
   void PlaceTitleButton(TitleButtonData& button, int imageIndex, const TsTitleButton* user, bool enabled);
   void PaintUserButtonGlyph(TsTitleButton& user);
   // The user title button of a hit code, or nullptr.

@@ -58,6 +58,24 @@ TEST(PaintBorders, RegionLosesExactlyTheMagentaCornerPixels) {
   EXPECT_EQ(At(*b, 0, 2), Grey(7));
 }
 
+// An entry without frames is its whole own picture: picture above, mask below. A mask of 0
+// shows the picture as it is.
+TEST(PaintBorders, AnEntryWithoutFramesTakesItsMaskFromTheLowerHalfOfItsPicture) {
+  ButtonImage image(1);
+  image.Mask.Image = std::make_shared<TBitmap>();
+  image.Mask.Image->SetPixelFormat(pf24bit);
+  image.Mask.Image->SetSize(6, 12);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 6; ++x) Put(*image.Mask.Image, x, y, y < 6 ? Source(x, y) : 0);
+  image.Mask.ImageCount = 0;
+  image.Mask.R = {};
+  auto b = Solid(10, 8, pf24bit, Grey(7));
+  PaintMaskOverBitmap(b.get(), nullptr, true, image.Mask, 0);
+  EXPECT_EQ(At(*b, 1, 1), Source(1, 1));
+  EXPECT_EQ(At(*b, 8, 6), Source(4, 4));
+  EXPECT_EQ(At(*b, 4, 4), Source(2, 2));
+}
+
 TEST(PaintBorders, CornerCutTakesTheSameHolesWithoutPainting) {
   ButtonImage image(0);
   auto b = Solid(10, 8, pf24bit, Grey(7));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/forms.h"
 #include "skin/engine/alpha_blend.h"
 #include "skin/engine/common_data.h"
 #include "skin/engine/gradients.h"
@@ -50,9 +51,9 @@ struct Skin {
   }
 };
 
-TColor PaintBackground(Skin& skin, const CacheSourceInfo& info, TColor custom = TransparentKeyColor) {
+TColor PaintBackground(Skin& skin, const CacheSourceInfo& info, TColor custom = TransparentKeyColor, int texture = -1) {
   auto b = Solid(8, 8, pf24bit, kUntouched);
-  RenderItemBackground(0, "ITEM", info, 0, {0, 0, 8, 8}, {0, 0}, b.get(), &skin.Manager, -1, -1, custom);
+  RenderItemBackground(0, "ITEM", info, 0, {0, 0, 8, 8}, {0, 0}, b.get(), &skin.Manager, texture, -1, custom);
   return At(*b, 5, 5);
 }
 
@@ -127,8 +128,37 @@ TEST(PaintItems, MissingPatternFallsBackToTheJpeg) {
   pattern.Image->LoadFromMemory(bytes.data(), bytes.size());
   skin.Manager.Patterns.push_back(std::move(pattern));
   skin.Item().ImagePercent = 100;
-  EXPECT_NE(PaintBackground(skin, kNoBackground), kColour);
-  EXPECT_NE(PaintBackground(skin, kNoBackground), kUntouched);
+  // No texture index given, or one that names no picture: the section's JPEG.
+  for (int given : {-1, 7}) {
+    SCOPED_TRACE(given);
+    EXPECT_NE(PaintBackground(skin, kNoBackground, TransparentKeyColor, given), kColour);
+    EXPECT_NE(PaintBackground(skin, kNoBackground, TransparentKeyColor, given), kUntouched);
+  }
+}
+
+// A form's skin provider, which the engine knows by its class name alone.
+class TsSkinProvider : public TComponent {
+ public:
+  using TComponent::TComponent;
+};
+
+// A provider that keeps its own colour paints its form's colour.
+TEST(PaintItems, AProvidersOwnColourIsItsFormsColour) {
+  Skin skin;
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetColor(0x2040C0);
+  auto* provider = new TsSkinProvider(form);
+  TsCommonData data(provider, false);
+  data.SetSkinManager(&skin.Manager);
+  data.SectionIndex = 0;
+  auto b = Solid(8, 8, pf24bit, kUntouched);
+  RenderControlBackground(data, kNoBackground, 0, {0, 0, 8, 8}, {0, 0}, b.get());
+  EXPECT_EQ(At(*b, 5, 5), kColour);
+  data.SetCustomColor(true);
+  RenderControlBackground(data, kNoBackground, 0, {0, 0, 8, 8}, {0, 0}, b.get());
+  EXPECT_EQ(At(*b, 5, 5), 0x2040C0);
+  data.SetCustomColor(false);
+  form->Free();
 }
 
 TEST(PaintItems, MaskVariantPaintsTheColourOverAHundredPercent) {

@@ -200,6 +200,32 @@ TEST_F(ManagerBroadcastTest, LockingStopsRedrawOnlyOnFormsWhoseProviderBelongsTo
   EXPECT_EQ(skinning.Count("unlock, repaint"), 1) << "window skinning unlocks the provider's form";
 }
 
+TEST_F(ManagerBroadcastTest, AnMdiChildIsLeftToItsFrameAndTheRefreshEndsWithTheAdaptedWindows) {
+  RecordingSkinning skinning;
+  auto* frame = efir::Construct<TForm>(&Application);
+  frame->SetFormStyle(fsMDIForm);
+  frame->Show();
+  auto* child = efir::Construct<TForm>(frame);
+  child->SetFormStyle(fsMDIChild);
+  child->Show();
+  ASSERT_TRUE(IsWindowVisible(child->Handle()));
+  RegisterSkinnedForm(child);
+  skinning.ProviderForm = child, skinning.ProviderOf = &manager;
+  LockSkinnedForms(manager);
+  EXPECT_EQ(skinning.Count("lock"), 0) << "an MDI child is never locked on its own";
+  EXPECT_NE(GetWindowLongPtrW(child->Handle(), GWL_STYLE) & WS_VISIBLE, 0);
+  UnlockSkinnedForms(manager, true);
+  EXPECT_EQ(skinning.Count("unlock, repaint"), 0);
+  UnregisterSkinnedForm(child);
+  frame->Free();
+
+  skinning.ProviderForm = form;
+  skinning.Calls.clear();
+  BroadcastRefresh(manager);
+  EXPECT_EQ(skinning.Calls, (std::vector<std::string>{"lock", "unlock, repaint", "redraw providers"}))
+      << "the adapted windows are redrawn last, with the forms' redraw back";
+}
+
 // A form that counts the graphic repaints it is asked for.
 class RepaintCountingForm : public TForm {
  public:

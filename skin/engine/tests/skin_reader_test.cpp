@@ -233,7 +233,8 @@ TEST(SkinDefinitionOverlay, AddsOnlyWhatTheSkinLacks) {
   overlay.SetText(
       "[BUTTON]\r\nCOLOR = 0x0000FF\r\n"
       "[MYBUTTON]\r\nPARENTCLASS = button\r\nFONTCOLOR = 0x0000FF\r\nHOTCOLOR=-1\r\n"
-      "[MYEDIT]\r\nCOLOR=0xFF00000F\r\nGLYPH=extra.bmp\r\nGRADIENTDATA=1;2;50;0;0\r\n");
+      "[MYEDIT]\r\nCOLOR=0xFF00000F\r\nGLYPH=extra.bmp\r\nGRADIENTDATA=1;2;50;0;0\r\n"
+      "[MYBUTTON]\r\nCOLOR=0x000001\r\nTRANSPARENCY=$20\r\n");  // a second MYBUTTON is never read
   manager.SetCommonSections(overlay);  // read again with the overlay
 
   EXPECT_EQ(manager.CommonSections()[1], "COLOR=0x0000FF");
@@ -244,6 +245,7 @@ TEST(SkinDefinitionOverlay, AddsOnlyWhatTheSkinLacks) {
   EXPECT_EQ(mine.Color, 0x112233);       // from the parent record
   EXPECT_EQ(mine.HotColor, 0x445566);    // -1 counts as absent
   EXPECT_EQ(mine.FontColor[0], 0xFF);
+  EXPECT_EQ(mine.Transparency, 0);
   const TsGeneralData& edit = Section(manager, "MYEDIT");
   EXPECT_EQ(edit.ParentClass, "-1");
   EXPECT_EQ(edit.Color, SystemColor(COLOR_BTNFACE));  // stored as written

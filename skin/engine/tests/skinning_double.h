@@ -19,6 +19,7 @@ class RecordingSkinning : public TacWindowSkinning {
   void InstallHook(TsSkinManager& m) override { Calls.push_back("install"), Hooked = &m; }
   void RemoveHook(TsSkinManager&) override { Calls.push_back("remove"), Hooked = nullptr; }
   void SendToProviders(WORD, LPARAM) override { ++ProviderSends; }
+  void RedrawProviders() override { Calls.push_back("redraw providers"); }
   TsSkinManager* ProviderManager(TForm* form) override { return form == ProviderForm ? ProviderOf : nullptr; }
   void ResetMenuBorderWidth() override { Calls.push_back("menu border"); }
   void UpdateMenusActive() override { Calls.push_back("menus active"); }
@@ -28,6 +29,10 @@ class RecordingSkinning : public TacWindowSkinning {
   }
   void PopupMenuShown(LPARAM item) override { Calls.push_back("item shown"), ItemShown = item; }
   void PopupWindowShown(HWND) override { Calls.push_back("window shown"); }
+  void LockForm(TForm* form) override {
+    Calls.push_back("lock");
+    SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0);
+  }
   // Gives the redraw back, which is all the engine's tests look at.
   void UnlockForm(TForm* form, bool repaint) override {
     Calls.push_back(repaint ? "unlock, repaint" : "unlock");

@@ -32,6 +32,25 @@ TEST(EngineRoutines, ClampsAndRectangles) {
   EXPECT_FALSE(RectsOverlap(outer, {5, 5, 5, 8}));     // empty
 }
 
+TEST(EngineRoutines, SmallChoices) {
+  EXPECT_EQ(MinInt(3, -2), -2);
+  EXPECT_EQ(SmallerOf(-2, 3), -2);
+  EXPECT_EQ(LargerOf(-2, 3), 3);
+  EXPECT_EQ(PickInteger(false, 1, 2), 2);
+  EXPECT_EQ(PickString(true, "a", "b"), "a");
+  int a = 1, b = 2;
+  SwapInts(a, b);
+  EXPECT_EQ(a * 10 + b, 21);
+  RECT r{};
+  AssignRect(1, 2, 3, 4, r);
+  const RECT want{1, 2, 3, 4};
+  EXPECT_TRUE(EqualRect(&r, &want));
+  std::bitset<256> set;
+  set.set(200);
+  EXPECT_TRUE(ByteInSet(200, set));
+  EXPECT_FALSE(ByteInSet(20, set));
+}
+
 TEST(EngineRoutines, WordsAndStrings) {
   const struct {
     int N;
@@ -141,7 +160,8 @@ TEST(EngineRoutines, AMessageBoxIsPlacedAndModalOnlyWhileItShows) {
 TEST(EngineRoutines, IniSectionsInMemory) {
   const TIniSections sections = ParseIniSections({"ORPHAN=1", "", "; comment", "[GLOBALINFO]", "VERSION=0x1F",
                                                   " BLANK=5", "bad=0x", "[]", "EMPTY=", "[Button]", "Color=12",
-                                                  "COLOR=13", "Plain=12"});
+                                                  "COLOR=13", "Plain=12", "SYSTEM=0xFF00000F", "ALL=0xFFFFFFFF",
+                                                  "HUGE=0x1FFFFFFFF"});
   ASSERT_EQ(sections.size(), 3u);
   EXPECT_EQ(sections[0].Lines.size(), 3u) << "the line before the first section is dropped";
   EXPECT_EQ(sections[1].Name, "");
@@ -153,9 +173,12 @@ TEST(EngineRoutines, IniSectionsInMemory) {
       {"GLOBALINFO", "VERSION", 31}, {"globalinfo", "version", 31}, {"GLOBALINFO", "BLANK", -1},
       {"GLOBALINFO", "bad", -1},     {"BUTTON", "COLOR", 12},       {"BUTTON", "Plain", 12},
       {"BUTTON", "VERSION", -1},     {"MISSING", "COLOR", -1},
+      {"BUTTON", "SYSTEM", static_cast<int>(0xFF00000F)},
   };
   for (const auto& c : integers)
     EXPECT_EQ(IniSectionsReadInteger(sections, c.Section, -1, c.Key), c.Expected) << c.Section << "." << c.Key;
+  EXPECT_EQ(IniSectionsReadInteger(sections, "BUTTON", 0, "ALL"), -1) << "eight digits fill the 32 bits";
+  EXPECT_EQ(IniSectionsReadInteger(sections, "BUTTON", 0, "HUGE"), 0) << "more do not fit";
   EXPECT_EQ(IniSectionsReadString(sections, "GLOBALINFO", "?", " BLANK"), "5") << "found with its blank";
   EXPECT_EQ(IniSectionsReadString(sections, "", "?", "EMPTY"), "");
 }

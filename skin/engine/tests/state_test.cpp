@@ -50,6 +50,8 @@ TEST_F(SkinStateTest, WritingTheSectionFindsItsIndexesAndTellsTheOwner) {
   EXPECT_EQ(c->SkinData->BorderMaskIndex, -1);
   EXPECT_EQ(c->Commands, std::vector<WORD>{SKC_REMOVESKIN});
   EXPECT_TRUE(c->SkinData->Updating);  // the owner's handler took the removal
+  c->SkinData->SetSkinSection("Кнопка");  // a skin's own names may be Russian
+  EXPECT_EQ(c->SkinData->SkinSection(), "КНОПКА");
 
   // The default manager is never kept as the control's own.
   c->SkinData->SetSkinManager(&manager);
@@ -69,6 +71,31 @@ TEST_F(SkinStateTest, EditsTakeTheSectionColoursUnlessKeptCustom) {
   edit->WndProc(remove);
   EXPECT_EQ(edit->Color(), clWhite);          // custom colour kept
   EXPECT_EQ(edit->Font().Color(), clWindowText);
+}
+
+// A form's skin provider, which the engine knows by its class name alone.
+class TsSkinProvider : public TComponent {
+ public:
+  using TComponent::TComponent;
+};
+
+TEST_F(SkinStateTest, AFormsProviderIsAPlainContainerUnlessItsSectionNeedsAnImage) {
+  const struct {
+    const char* Section;
+    bool Plain;
+  } cases[] = {{"PANEL", true}, {"THICK31", false}, {"GRAD", false}, {"HALF", false}, {"GLASS", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Section);
+    TsSkinProvider provider(nullptr);
+    TsCommonData data(&provider, false);
+    data.SetSkinSection(c.Section);
+    EXPECT_EQ(data.SkinState & 1, c.Plain ? 1 : 0);
+    EXPECT_EQ(data.CacheReusable(), !c.Plain);
+  }
+  TComponent other(nullptr);
+  TsCommonData data(&other, false);
+  data.SetSkinSection("PANEL");
+  EXPECT_EQ(data.SkinState, 0) << "no other owner without a control";
 }
 
 TEST_F(SkinStateTest, ThePanelCacheModeFollowsItsBorderAndTransparency) {

@@ -20,6 +20,7 @@
 #include "skin/engine/common_data.h"
 #include "skin/engine/fast_pixels.h"
 #include "skin/engine/s_check_box.h"
+#include "skin/engine/skin_broadcast.h"
 #include "skin/engine/skin_command.h"
 #include "skin/engine/skin_startup.h"
 #include "skin/forms/dialog_wnd.h"
@@ -334,6 +335,39 @@ TEST(ProviderBorderForm, ASkinnedBorderedFormHasOneWhileExtendedBordersAreOn) {
   skin.manager->SetActive(false);
   pumpFor(50);
   EXPECT_FALSE(IsWindow(window)) << "the skin's going takes the border window";
+  form->Free();
+}
+
+// A skin change ends with a maximized form with a border window shown maximized again: it
+// stays maximized and in sight, its border window with it, and the window that was active
+// keeps the focus.
+TEST(ProviderBorderForm, ASkinChangeKeepsAMaximizedFormMaximizedAndTheActiveWindowActive) {
+  DialogSkin skin;
+  skin.manager->SetExtendedBorders(true);
+  skin.manager->AnimEffects.SkinChanging.Active = false;
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBounds(150, 150, 300, 200);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(100);
+  ShowWindow(form->Handle(), SW_MAXIMIZE);
+  TsSkinProvider* provider = ProviderOfForm(form);
+  ASSERT_NE(provider, nullptr);
+  ASSERT_NE(provider->BorderForm, nullptr);
+  auto* other = efir::Construct<TForm>(nullptr);
+  other->SetBounds(200, 200, 200, 120);
+  other->Show();
+  SetForegroundWindow(other->Handle());
+  pumpFor(100);
+  ASSERT_EQ(GetActiveWindow(), other->Handle());
+
+  BroadcastRefresh(*skin.manager);
+  pumpFor(50);
+  EXPECT_TRUE(IsZoomed(form->Handle()));
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+  EXPECT_EQ(GetActiveWindow(), other->Handle());
+  EXPECT_FALSE(provider->SkinChangeLocked) << "the change is over for the provider";
+  other->Free();
   form->Free();
 }
 

@@ -174,6 +174,8 @@ TEST_F(FormProvider, TheFormsOwnPaintingShowsOverTheSkinOnEveryPaint) {
     efir::test::pumpFor(50);
     return efir::test::captureScreenOf(form->Handle());
   };
+  // The skin's plain FORM section: the form keeps no picture, it paints straight away.
+  EXPECT_EQ(ProviderOfForm(form)->SkinData->SkinState & 1, 1);
   efir::test::Image screen = repainted();
   EXPECT_EQ(screen.at(30, 30), clRed);
   EXPECT_EQ(screen.at(150, 100), kFormActive) << "the skin round it";
