@@ -363,7 +363,7 @@ bool TsSkinProvider::AnswerAnyState(TMessage& message) {
   auto* manager = reinterpret_cast<TsSkinManager*>(message.LParam);
   switch (SkinSubCommand(message.WParam)) {
     case SKC_NEWSKIN:
-      if (!FormDestroying() && manager == Manager()) SetupForSkin();
+      if (!FormDestroying() && manager == Manager() && !SystemMenu) SetupForSkin();
       return false;
     case SKC_REMOVESKIN:
       RemoveSkin(manager);
@@ -450,6 +450,9 @@ void TsSkinProvider::ApplyNewSkin() {
     UpdateSysMenuStyle(true);
   }
   SkinData->BackgroundChanged = true;
+  MenuLineCount = -1;
+  // The companion went with the last skin.
+  if (MDIClientWnd() && !MDIForm) UpdateMDIForm(true);
 }
 
 void TsSkinProvider::UnskinnedMessage(TMessage& message) {

@@ -284,6 +284,21 @@ TEST_F(FormProvider, WhileASkinChangeAnimatesTheClientPaintsOnlyIntoTheAnimation
   EXPECT_EQ(static_cast<TColor>(GetPixel(target.Canvas().Handle(), 5, 55)), kFormActive);
 }
 
+// Without a skin the form is its own colour to the skinned controls that ask it for their
+// background (its skin data belongs to the provider, which has no colour of its own).
+TEST_F(FormProvider, WithoutASkinTheFormAnswersTheBackgroundQueryWithItsColour) {
+  TForm* form = ShownForm();
+  ASSERT_NE(ProviderOfForm(form), nullptr);
+  manager->SetActive(false);
+  efir::test::pumpFor(50);
+  ASSERT_NE(ProviderOfForm(form), nullptr) << "the form keeps its provider";
+  form->SetColor(clWhite);
+  BackgroundInfo info;
+  SendMessageW(form->Handle(), SM_ALPHACMD, MakeSkinWParam(SKC_GETBGINFO), reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.Kind, BG_COLOR);
+  EXPECT_EQ(info.Color, clWhite);
+}
+
 TEST_F(FormProvider, SnapsToTheWorkAreaEdgeWithinTheBuffer) {
   TForm* form = ShownForm();
   TsSkinProvider* provider = ProviderOfForm(form);

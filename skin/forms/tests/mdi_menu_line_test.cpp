@@ -334,6 +334,31 @@ TEST_F(MdiAndMenuLine, ANarrowerFormDrawsItsWrappedMenuLineFromTheSkin) {
   EXPECT_EQ(pixels.at(pixels.width / 2, 1), kMenuItem) << "the item on the last row is drawn from the skin";
 }
 
+// A skin that comes again after the last one went gives the parent back its companion: the
+// free client area is the skin's MDI area again.
+TEST_F(MdiAndMenuLine, AParentTakesTheMdiAreaAgainFromASkinThatComesBack) {
+  TForm* parent = NewForm(fsMDIForm, nullptr, {60, 60, 520, 420});
+  parent->HandleNeeded();
+  TForm* child = NewForm(fsMDIChild, parent, {0, 0, 150, 120});
+  child->Show();
+  parent->Show();
+  SetForegroundWindow(parent->Handle());
+  efir::test::pumpFor(100);
+  TsSkinProvider* provider = ProviderOfForm(parent);
+  ASSERT_NE(provider, nullptr);
+  manager->SetActive(false);
+  efir::test::pumpFor(50);
+  EXPECT_EQ(provider->MDIForm, nullptr);
+  manager->SetActive(true);
+  efir::test::pumpFor(100);
+  ASSERT_NE(provider->MDIForm, nullptr);
+  RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  efir::test::pumpFor(100);
+  const RECT client = ScreenRectOf(parent->ClientHandle());
+  const efir::test::Image screen = efir::test::captureScreen(client);
+  EXPECT_EQ(screen.at(client.right - client.left - 20, client.bottom - client.top - 20), kMdiArea);
+}
+
 // The sub-items of an item the form keeps outside its menus (to be put in one later) are
 // drawn by the skin, and given back with it.
 TEST_F(MdiAndMenuLine, ItemsTheFormKeepsOutsideItsMenusAreSkinnedWithIt) {
