@@ -174,7 +174,8 @@ void TsSkinProvider::PaintFrameToDC(HDC dc) {
 
 void TsSkinProvider::PaintNonClient() {
   if (!DrawNonClientArea || !Form) return;
-  // A child made beside a maximized one is maximized at its first paint: its frame waits.
+  // A child made beside a maximized one is maximized at its first paint: its frame waits; one
+  // behind a maximized sibling shows no frame at all.
   const bool mdiChild = Form->FormStyle() == fsMDIChild;
   if (mdiChild && (MaximizePending || CoveredByMaximizedChild())) return;
   RefreshMainMenuOnce();

@@ -581,7 +581,8 @@ void TsSkinProvider::DrawDragFrame(int x, int y) {
   if (ResizeMode != rmBorder || !Drag.Dc) return;
   // An MDI child's place is in its parent's client area, the drag frame's on the desktop.
   POINT offset{0, 0};
-  if (Form->FormStyle() == fsMDIChild && Form->HandleAllocated()) MapWindowPoints(GetParent(Form->Handle()), nullptr, &offset, 1);
+  if (Form->FormStyle() == fsMDIChild && Form->HandleAllocated())
+    MapWindowPoints(GetParent(Form->Handle()), nullptr, &offset, 1);
   x += offset.x;
   y += offset.y;
   POINT points[5];

@@ -659,9 +659,6 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
           SkinData->BackgroundChanged = true;
         }
         StopButtonAnimations();
-      } else if (Form->Parent()) {
-        // A docked form's children take their background from where it now lies.
-        NotifyChildrenParentUpdated(Form);
       }
       return;
     case CM_ENABLEDCHANGED:
