@@ -20,6 +20,7 @@
 #include "skin/forms/border_form.h"
 #include "skin/forms/extended_frame.h"
 #include "skin/forms/frame_geometry.h"
+#include "skin/forms/mdi_client.h"
 #include "skin/forms/skin_provider.h"
 #include "skin/forms/window_relays.h"
 
@@ -173,6 +174,10 @@ void TsSkinProvider::PaintFrameToDC(HDC dc) {
 
 void TsSkinProvider::PaintNonClient() {
   if (!DrawNonClientArea || !Form) return;
+  // A child made beside a maximized one is maximized at its first paint: its frame waits; one
+  // behind a maximized sibling shows no frame at all.
+  const bool mdiChild = Form->FormStyle() == fsMDIChild;
+  if (mdiChild && (MaximizePending || CoveredByMaximizedChild())) return;
   RefreshMainMenuOnce();
   HWND wnd = Form->Handle();
   if (!RegionUpdating && !InMenuLoop && RegionChanged && (HasBorder() || IsIconic(wnd))) {
@@ -194,8 +199,32 @@ void TsSkinProvider::PaintNonClient() {
 void TsSkinProvider::PaintWindowFrame(HDC dc) {
   if (BorderForm)
     PaintBandAboveClient(dc);
+  else if (SizableWithoutBorder() && !IsIconic(Form->Handle()))
+    PaintSizingBands(dc);
   else
     PaintFrameToDC(dc);
+}
+
+bool TsSkinProvider::SizableWithoutBorder() const {
+  return Form && !HasBorder() && Form->HandleAllocated() && (GetWindowLongPtrW(WndOf(Form), GWL_STYLE) & WS_THICKFRAME);
+}
+
+// A borderless form's sizing frame: bands of one thickness round the window, from the same
+// places of the frame image, which holds the form's background there. The client is left out.
+void TsSkinProvider::PaintSizingBands(HDC dc) {
+  TsCommonData& d = *SkinData;
+  if (d.BackgroundChanged || !d.CacheReusable()) BuildFormFrameImage();
+  if (!d.CacheBitmap || d.CacheBitmap->Empty()) return;
+  efir::gdi::SavedState saved(dc);
+  RECT client;
+  ClientRectInWindowCoords(WndOf(Form), client);
+  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+  HDC image = d.CacheBitmap->Canvas().Handle();
+  const int b = FrameSideWidth(true) + 3, w = Form->Width(), h = Form->Height(), imageH = d.CacheBitmap->Height();
+  BitBlt(dc, 0, 0, w, b, image, 0, 0, SRCCOPY);
+  BitBlt(dc, 0, b, b, imageH, image, 0, b, SRCCOPY);
+  BitBlt(dc, b, h - b, w - b, b, image, b, h - b, SRCCOPY);
+  BitBlt(dc, w - b, b, b, imageH, image, w - b, b, SRCCOPY);
 }
 
 // The border window shows the frame; the window's region leaves it only the menu line between

@@ -113,6 +113,7 @@ bool TsSkinProvider::FormMouseMessage(TMessage& message) {
     case WM_MOUSEMOVE: MouseMoveMessage(message); return true;
     case WM_NCMOUSELEAVE:
     case WM_MOUSELEAVE:
+    case CM_MOUSELEAVE:
       SetHotButton(0, true);
       Prev(message);
       return true;
@@ -284,6 +285,13 @@ void TsSkinProvider::ButtonUpMessage(TMessage& message) {
     return;
   }
   if (code >= kMdiCloseHit && code <= kMdiMinHit) return MdiChildButtonUp(code, pressed);
+  if (IsIconic(wnd)) {
+    // A minimized MDI child's title in its parent offers the child's skinned window menu.
+    if (!MDISkinProvider) return Prev(message);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    return DropSystemMenu(cursor.x, cursor.y);
+  }
   if (ResizeMode == rmBorder && !IsZoomed(wnd) && Drag.Active) {
     POINT p = MessagePoint(message);
     if (message.Msg == WM_LBUTTONUP) ClientToScreen(wnd, &p);
@@ -571,14 +579,20 @@ void TsSkinProvider::StartBorderDrag(int x, int y) {
 
 void TsSkinProvider::DrawDragFrame(int x, int y) {
   if (ResizeMode != rmBorder || !Drag.Dc) return;
-  // (An MDI child's frame would be drawn relative to its parent's client area.)
+  // An MDI child's place is in its parent's client area, the drag frame's on the desktop.
+  POINT offset{0, 0};
+  if (Form->FormStyle() == fsMDIChild && Form->HandleAllocated())
+    MapWindowPoints(GetParent(Form->Handle()), nullptr, &offset, 1);
+  x += offset.x;
+  y += offset.y;
   POINT points[5];
   if (Drag.Moving) {
     const int w = Form->Width(), h = Form->Height();
     const POINT moved[5] = {{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
     std::copy(std::begin(moved), std::end(moved), points);
   } else {
-    const RECT& r = Drag.Rect;
+    RECT r = Drag.Rect;
+    OffsetRect(&r, offset.x, offset.y);
     const POINT sized[5] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}, {r.left, r.top}};
     std::copy(std::begin(sized), std::end(sized), points);
   }

@@ -173,6 +173,12 @@ void TsSkinProvider::RefreshMDIParentAfterChild() {
                  RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT | RDW_INVALIDATE);
 }
 
+bool TsSkinProvider::CoveredByMaximizedChild() const {
+  if (!Form || Form->FormStyle() != fsMDIChild || !MDISkinProvider || !MDISkinProvider->Form) return false;
+  TForm* active = MDISkinProvider->Form->ActiveMDIChild();
+  return active && active != Form && active->HandleAllocated() && IsZoomed(active->Handle());
+}
+
 void TsSkinProvider::EndMaximizePending() {
   if (!MaximizePending || Form->FormStyle() != fsMDIChild) return;
   MaximizePending = false;
@@ -252,6 +258,10 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
       updateMenu();
       return;
     }
+    case SC_KEYMENU:
+      // The system's keyboard menu of a child would open its unskinned window menu.
+      if (parent) parent->SkinData->FinishUpdate();
+      return;
   }
   Prev(message);
   if (parent && IsWindow(wnd)) parent->SkinData->FinishUpdate();

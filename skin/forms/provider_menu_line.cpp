@@ -151,7 +151,8 @@ void TsSkinProvider::PaintMenuLineItems(TBitmap& image) {
   if (this == MDISkinProvider && MDIChildIconOnMenuLine()) {
     TForm* child = form->ActiveMDIChild();
     const int size = MenuHeight() - 2;
-    DrawIconEx(image.Canvas().Handle(), FrameBorderWidth(true) + 1,
+    // On the menu line, which starts inside the shadow round the frame.
+    DrawIconEx(image.Canvas().Handle(), ExtShadowMargins().left + FrameBorderWidth(true) + 1,
                ClientOffsetY() - MenuLineRows() * MenuHeight(), child->Icon().Handle(), size, size, 0, nullptr,
                DI_NORMAL);
   }

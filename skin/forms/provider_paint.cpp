@@ -277,7 +277,20 @@ void TsSkinProvider::PaintClientBackground(HDC dc, bool notifyChildren) {
   BroadcastToAdapters(TMessage{SM_ALPHACMD, MakeSkinWParam(SKC_PARENTUPDATED), 0, 0});
 }
 
+namespace {
+
+// While a skin change or a form's show animates, the screen keeps the old picture: the client
+// is painted only into the picture the animation renders.
+bool HeldForAnimation(HDC dc) { return SkinChangeAnimating && (!dc || dc != AnimationTargetDC); }
+
+}  // namespace
+
+// Behind a maximized sibling nothing of the client shows; a child still waiting to be
+// maximized itself paints.
+bool TsSkinProvider::HiddenClient() const { return !MaximizePending && CoveredByMaximizedChild(); }
+
 void TsSkinProvider::EraseBackground(HDC given) {
+  if (HeldForAnimation(given)) return;
   HDC dc = given ? given : GetDC(Form->Handle());
   struct Release {
     HWND wnd;
@@ -288,7 +301,7 @@ void TsSkinProvider::EraseBackground(HDC given) {
     }
   } release{Form->Handle(), dc, given == nullptr};
   SkinData->Updating = false;
-  if (AnimShowPending || FormDestroying()) return;
+  if (AnimShowPending || FormDestroying() || HiddenClient()) return;
   efir::gdi::SavedState saved(dc);
   // The windows paint themselves; the graphic controls come with the background.
   ExcludeChildControlRects(dc, Form, 0, 0, ecWindowed);
@@ -301,7 +314,7 @@ void TsSkinProvider::EraseBackground(HDC given) {
 
 void TsSkinProvider::PaintClient(TMessage& message) {
   HDC given = reinterpret_cast<HDC>(message.WParam);
-  if (SkinChangeAnimating && !given) return;
+  if (HeldForAnimation(given)) return;
   PAINTSTRUCT ps{};
   HDC dc = given ? given : BeginPaint(Form->Handle(), &ps);
   struct End {
@@ -313,7 +326,7 @@ void TsSkinProvider::PaintClient(TMessage& message) {
     }
   } end{Form->Handle(), &ps, given == nullptr};
   SkinData->Updating = false;
-  if (AnimShowPending || FormDestroying()) return;
+  if (AnimShowPending || FormDestroying() || HiddenClient()) return;
   efir::gdi::SavedState saved(dc);
   PaintClientBackground(dc, true);
 }
@@ -326,6 +339,8 @@ void TsSkinProvider::PrintForm(HDC dc) {
   if (SkinData->CacheBitmap && HasBorder())
     BitBlt(dc, 0, 0, SkinData->CacheBitmap->Width(), SkinData->CacheBitmap->Height(),
            SkinData->CacheBitmap->Canvas().Handle(), 0, 0, SRCCOPY);
+  else if (SizableWithoutBorder() && DrawNonClientArea)
+    PaintSizingBands(dc);
   efir::gdi::SavedState saved(dc);
   OffsetViewportOrgEx(dc, ClientOffsetX(), ClientOffsetY(), nullptr);
   const RECT client = ClientBounds(Form);

@@ -7,6 +7,7 @@
 #include "framework/menus.h"
 #include "skin/engine/s_label.h"
 #include "skin/engine/common_data.h"
+#include "skin/engine/extended_borders.h"
 #include "skin/engine/common_wndproc.h"
 #include "skin/engine/skin_broadcast.h"
 #include "skin/engine/skin_command.h"
@@ -307,13 +308,20 @@ void TsSkinProvider::SkinMenus(bool active) {
   if (!manager || !manager->IsDefault() || !Form) return;
   const bool popups = active && manager->SkinnedPopups();
   TsSkinableMenus& menus = SkinableMenusOf(*manager);
-  for (int i = 0; i < Form->ComponentCount(); ++i) {
-    if (auto* menu = dynamic_cast<TPopupMenu*>(Form->Components(i))) menus.HookMenuOwnerDraw(menu, popups);
-    if (auto* bar = dynamic_cast<TMainMenu*>(Form->Components(i))) {
+  // Items the form keeps outside its menus (to be put in one later) are drawn by the skin too;
+  // an item of the main menu hands on the items it owns.
+  std::function<void(TComponent*)> skin = [&](TComponent* component) {
+    if (auto* menu = dynamic_cast<TPopupMenu*>(component)) {
+      menus.HookMenuOwnerDraw(menu, popups);
+    } else if (auto* bar = dynamic_cast<TMainMenu*>(component)) {
       menus.HookMainMenu(bar, active && DrawNonClientArea);
       for (int j = 0; j < bar->Items()->Count(); ++j) menus.HookMenuItems(bar->Items()->Items(j), popups);
+    } else if (auto* item = dynamic_cast<TMenuItem*>(component)) {
+      if (!dynamic_cast<TMainMenu*>(item->GetParentMenu())) return menus.HookMenuItems(item, popups);
+      for (int j = 0; j < item->ComponentCount(); ++j) skin(item->Components(j));
     }
-  }
+  };
+  for (int i = 0; i < Form->ComponentCount(); ++i) skin(Form->Components(i));
 }
 
 void TsSkinProvider::CreateControlAdapter() {
@@ -355,7 +363,7 @@ bool TsSkinProvider::AnswerAnyState(TMessage& message) {
   auto* manager = reinterpret_cast<TsSkinManager*>(message.LParam);
   switch (SkinSubCommand(message.WParam)) {
     case SKC_NEWSKIN:
-      if (!FormDestroying() && manager == Manager()) SetupForSkin();
+      if (!FormDestroying() && manager == Manager() && !SystemMenu) SetupForSkin();
       return false;
     case SKC_REMOVESKIN:
       RemoveSkin(manager);
@@ -442,6 +450,9 @@ void TsSkinProvider::ApplyNewSkin() {
     UpdateSysMenuStyle(true);
   }
   SkinData->BackgroundChanged = true;
+  MenuLineCount = -1;
+  // The companion went with the last skin.
+  if (MDIClientWnd() && !MDIForm) UpdateMDIForm(true);
 }
 
 void TsSkinProvider::UnskinnedMessage(TMessage& message) {
@@ -583,19 +594,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
     case WM_SETREDRAW:
       RedrawLockCount = message.WParam == 1 ? std::max(0, RedrawLockCount - 1) : RedrawLockCount + 1;
       return Prev(message);
-    case WM_SIZE: {
-      LastClientRect = RECT{0, 0, LOWORD(message.LParam), HIWORD(message.LParam)};
-      Prev(message);
-      if (SkinChangeAnimating || ShowAnimating) return;
-      if (FrameImageSizeChanged()) {
-        SkinData->BackgroundChanged = true;
-        RegionChanged = true;
-        if (!FormShowing()) return;
-        if (DrawNonClientArea && HasBorder()) SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
-        InvalidateRect(Form->Handle(), nullptr, FALSE);
-      }
-      return;
-    }
+    case WM_SIZE: return SizeMessage(message);
     case WM_ACTIVATE: return ActivateMessage(message);
     case WM_NCACTIVATE: return NCActivateMessage(message);
     case WM_ENTERMENULOOP:
@@ -631,10 +630,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
     case WM_SETTINGCHANGE:
       SkinData->BackgroundChanged = true;
       return Prev(message);
-    case WM_SHOWWINDOW:
-      if (message.LParam == 1 && message.WParam)
-        ShownState = IsIconic(Form->Handle()) ? 2 : IsZoomed(Form->Handle()) ? 3 : 1;
-      return Prev(message);
+    case WM_SHOWWINDOW: return ShowWindowMessage(message);
     case WM_GETMINMAXINFO: return MinMaxInfo(message);
     case WM_WINDOWPOSCHANGING: return WindowPosChanging(message);
     case WM_MEASUREITEM:
@@ -654,10 +650,15 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
     }
     case CM_VISIBLECHANGED:
       Prev(message);
-      // An emptied picture must be built again before it is shown.
-      if (!message.WParam && !FormDestroying() && SkinData->CacheBitmap) {
-        SkinData->CacheBitmap->SetSize(0, 0);
-        SkinData->BackgroundChanged = true;
+      // The border window comes and goes with the form.
+      if (BorderForm) BorderForm->UpdateBorderForm(message.WParam == 1, 255);
+      if (!message.WParam) {
+        // An emptied picture must be built again before it is shown.
+        if (!FormDestroying() && SkinData->CacheBitmap) {
+          SkinData->CacheBitmap->SetSize(0, 0);
+          SkinData->BackgroundChanged = true;
+        }
+        StopButtonAnimations();
       }
       return;
     case CM_ENABLEDCHANGED:
@@ -703,6 +704,57 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
   Prev(message);
 }
 
+void TsSkinProvider::ShowWindowMessage(TMessage& message) {
+  HWND wnd = Form->Handle();
+  if (Form->FormStyle() != fsMDIChild) {
+    // Composition shows the window from what it last drew: it draws anew first.
+    if (message.WParam && DwmCompositionEnabled() && !SkinChangeAnimating && !ShowAnimating &&
+        !(GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED))
+      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    // Hidden with its owner (SW_PARENTCLOSING): the state it comes back in.
+    if (message.LParam == SW_PARENTCLOSING) ShownState = IsIconic(wnd) ? 2 : IsZoomed(wnd) ? 3 : 1;
+  }
+  Prev(message);
+  if (!IsWindow(wnd)) return;
+  RefreshParentOfMaximizedChild();
+  // Children made while the parent was out of sight are skinned with it.
+  if (MDIClientWnd()) {
+    for (int i = 0; i < Form->MDIChildCount(); ++i) {
+      TForm* child = Form->MDIChildren(i);
+      if (child && child->HandleAllocated() && !WindowAcknowledgesSkinCommand(child->Handle(), SKC_ISSKINNED))
+        SkinActivatedWindow(child->Handle());
+    }
+  }
+}
+
+void TsSkinProvider::SizeMessage(TMessage& message) {
+  LastClientRect = RECT{0, 0, LOWORD(message.LParam), HIWORD(message.LParam)};
+  Prev(message);
+  if (SkinChangeAnimating || ShowAnimating) return;
+  HWND wnd = Form->Handle();
+  if (!FormShowing()) {
+    SkinData->BackgroundChanged = true;
+  } else if (FrameImageSizeChanged() && !(IsIconic(wnd) && DwmCompositionEnabled())) {
+    SkinData->BackgroundChanged = true;
+    RegionChanged = true;
+    // The bar may wrap into another number of rows.
+    MenuLineCount = -1;
+    if (DrawNonClientArea && (HasBorder() || SizableWithoutBorder())) SendMessageW(wnd, WM_NCPAINT, 0, 0);
+    // The whole client: the grip, the section's right-hand pictures and its gradient all
+    // follow the size.
+    if (!DwmCompositionEnabled()) InvalidateRect(wnd, nullptr, FALSE);
+  } else if (MDIClientWnd() && SkinData->CacheReusable()) {
+    SendMessageW(wnd, WM_NCPAINT, 0, 0);
+  } else if (message.WParam == SIZE_MAXIMIZED && Form->FormStyle() == fsMDIChild && MDISkinProvider &&
+             MDISkinProvider != this) {
+    // A maximized child's caption and buttons are drawn in its parent's frame.
+    MDISkinProvider->SkinData->BackgroundChanged = true;
+    MDISkinProvider->RebuildTitle = true;
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
+  }
+  if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
+}
+
 void TsSkinProvider::ActivateMessage(TMessage& message) {
   Prev(message);
   if (!FormShowing()) return;
@@ -739,7 +791,7 @@ void TsSkinProvider::NCActivateMessage(TMessage& message) {
     SkinData->BackgroundChanged = true;
     SkinData->SetUpdating(false);
   }
-  const bool framed = FormShowing() && HasBorder() && DrawNonClientArea;
+  const bool framed = FormShowing() && (HasBorder() || SizableWithoutBorder()) && DrawNonClientArea;
   if (framed) PrevWithoutCaptionPaint(message);
   else Prev(message);
   if (Form->FormStyle() == fsMDIChild) RefreshMDIParentOnActivation();
@@ -761,8 +813,8 @@ void TsSkinProvider::NCActivateMessage(TMessage& message) {
 }
 
 void TsSkinProvider::NCPaintMessage(TMessage& message) {
-  // A borderless form has no frame of its own to paint over.
-  if (!DrawNonClientArea || !HasBorder()) return Prev(message);
+  // A borderless form has no frame of its own to paint over, unless it can be sized.
+  if (!DrawNonClientArea || !(HasBorder() || SizableWithoutBorder())) return Prev(message);
   if (IsIconic(Form->Handle())) SkinData->BackgroundChanged = true;
   if (AnimShowPending || !FormShowing() || Loading(this) || !SystemMenu) return;
   if (!CtrlAdapter) CreateControlAdapter();

@@ -176,6 +176,7 @@ class TsSkinProvider : public TComponent {
   void PaintClientBackground(HDC dc, bool notifyChildren);
   void EraseBackground(HDC dc);
   void PaintClient(TMessage& message);
+  bool HiddenClient() const;
   void RunFormPaintHandler();
   void RefreshParentOfMaximizedChild();
   void RefreshMergedMenuLine();
@@ -236,6 +237,9 @@ class TsSkinProvider : public TComponent {
   // The window's own share of the frame: all of it, or with a border window the band above the client.
   void PaintWindowFrame(HDC dc);
   void PaintBandAboveClient(HDC dc);
+  // A borderless form the user can size: its sizing frame is painted from the frame image.
+  bool SizableWithoutBorder() const;
+  void PaintSizingBands(HDC dc);
   void PaintNonClient();
   // Paints the frame now, without waiting for WM_NCPAINT.
   void RepaintNonClient();
@@ -298,6 +302,8 @@ class TsSkinProvider : public TComponent {
   // At the first erase or paint of a child made beside a maximized one: it shows its buttons
   // on the parent's menu line and is maximized as well.
   void EndMaximizePending();
+  // An MDI child behind its parent's maximized active child: it paints neither frame nor client.
+  bool CoveredByMaximizedChild() const;
   // An MDI child's system commands: the parent's frame follows the child's state.
   void MDIChildSysCommand(TMessage& message);
 
@@ -363,6 +369,8 @@ class TsSkinProvider : public TComponent {
   void WindowPosChanging(TMessage& message);
   void EraseMessage(TMessage& message);
   void PaintMessage(TMessage& message);
+  void SizeMessage(TMessage& message);
+  void ShowWindowMessage(TMessage& message);
   void ActivateMessage(TMessage& message);
   void NCActivateMessage(TMessage& message);
   // An MDI child's activation shows in its parent's frame (the buttons of the menu line).

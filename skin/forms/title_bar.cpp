@@ -266,7 +266,7 @@ void TsSkinProvider::PaintTitleButtons() {
     show(ButtonClose, ButtonClose.ImageIndex, true);
     if (SystemMenu->VisibleMax()) {
       const bool zoomed = IsZoomed(wnd) != 0;
-      ButtonMax.ImageIndex = zoomed ? normalImage() : GlobalMask(manager, ButtonMax.BigIcon ? "BICONMAX" : "SICONMAX");
+      ButtonMax.ImageIndex = zoomed ? normalImage() : GlobalMask(manager, "BICONMAX");
       show(ButtonMax, ButtonMax.ImageIndex, zoomed ? SystemMenu->EnabledRestore() : SystemMenu->EnabledMax());
     }
     if (SystemMenu->VisibleMin()) {
@@ -326,7 +326,7 @@ void TsSkinProvider::SaveTitleButtonsBg(bool fullHeight) {
   TBitmap& image = *SkinData->CacheBitmap;
   const RECT shadow = ExtShadowMargins();
   const int w = FrameBorderWidth(true) + TitleButtonsWidth() + shadow.right + 10;
-  const int h = FrameTopBorderWidth(true) + CaptionHeight(true) + FrameBorderWidth(false) + shadow.top;
+  const int h = FrameTopBorderWidth(true) + CaptionHeight(true) + FrameBorderWidth(false) + MenuHeight() + shadow.top;
   if (!TitleButtonsBg) TitleButtonsBg = std::make_unique<TBitmap>();
   TitleButtonsBg->SetPixelFormat(image.PixelFormat());
   TitleButtonsBg->SetSize(w, h);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/application.h"
 #include "framework/bitmap.h"
 #include "framework/gdi.h"
 #include "framework/timer.h"
@@ -266,8 +267,12 @@ void StartButtonAnimation(TitleButtonData& button, int state, int steps, const T
   }
   if (!source.Wnd || !source.SkinData) return;
   button.GlowTimer.reset(new TacSBAnimation(button, source));
-  button.GlowTimer->MaxSteps = steps;
-  button.GlowTimer->ChangeState(state, true);
+  TacSBAnimation* made = button.GlowTimer.get();
+  made->MaxSteps = steps;
+  // What the window still has to do (a move, a hide) goes first: it may end the fade before
+  // its first frame shows over a place the button has left.
+  Application.ProcessMessages();
+  if (Alive(made)) made->ChangeState(state, true);
 }
 
 void StopButtonAnimations(std::initializer_list<TitleButtonData*> buttons) {

@@ -258,8 +258,10 @@ void TsSkinProvider::PaintTitleButton(int hitCode) {
   if (!button || !Form || !Form->HandleAllocated()) return;
   if (button->State == -1) return ReleaseTitleButtonGlow(*button);
   if (IsMdiChildButtonCode(hitCode)) return RepaintMDIChildButton(hitCode);
+  // A border window's caption is its own layered picture: a button's change is shown over it
+  // in a window of its own, faded or not.
   TsSkinManager* manager = Manager();
-  if (manager && manager->AllowGlowing()) return StartTitleButtonGlow(hitCode, *button);
+  if ((manager && manager->AllowGlowing()) || BorderForm) return StartTitleButtonGlow(hitCode, *button);
   RepaintTitleButton(hitCode, *button);
   ShowTitleButtonGlow(hitCode, *button);
 }

@@ -26,6 +26,7 @@
 #include "skin/forms/dialog_wnd.h"
 #include "skin/forms/frame_metrics.h"
 #include "skin/forms/skin_provider.h"
+#include "skin/forms/title_button_glow.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/window_relays.h"
 #include "tests/support/capture.h"
@@ -646,6 +647,35 @@ TEST_F(ProviderBorderWindow, AllowExtBordersAndDrawNonClientAreaMakeOrFreeTheBor
   pumpFor(50);
   ASSERT_NE(provider->BorderForm, nullptr) << "the extended borders are still on";
   EXPECT_TRUE(IsWindowVisible(provider->BorderForm->Window()));
+}
+
+// With glowing off, a title button of a form with a border window still changes in a window
+// of its own over the border window's layered picture: the hot close button shows there.
+TEST_F(ProviderBorderWindow, WithoutGlowingAButtonsChangeShowsOverTheBorderWindow) {
+  skin.manager->SetAllowGlowing(false);
+  GlowSeam.ManualSteps = true;
+  struct SeamReset {
+    ~SeamReset() { GlowSeam = {}; }
+  } seamReset;
+  form->SetBorderStyle(bsToolWindow);  // the skin has the small close picture only
+  ShowSettled();
+  const RECT b = provider->ButtonClose.Rect;
+  ASSERT_FALSE(IsRectEmpty(&b));
+  const RECT w = RectOf(window);
+  const POINT centre{w.left + (b.left + b.right) / 2, w.top + (b.top + b.bottom) / 2};
+  SetCursorPos(centre.x, centre.y);
+  pumpFor(50);
+  provider->SetHotButton(HTCLOSE, true);
+  ASSERT_NE(provider->ButtonClose.GlowTimer, nullptr) << "the change goes through the button's own window";
+  for (int i = 0; i < 12; ++i) StepGlowAnimations();
+  HWND glow = provider->ButtonClose.GlowTimer->GlowWindow;
+  ASSERT_NE(glow, nullptr);
+  const RECT onScreen = RectOf(glow);
+  EXPECT_TRUE(PtInRect(&onScreen, centre)) << "over the button";
+  pumpFor(50);
+  const Image shown = captureScreen({centre.x, centre.y, centre.x + 1, centre.y + 1});
+  EXPECT_EQ(shown.at(0, 0), static_cast<COLORREF>(dlg::Close[1])) << "the hot picture on the screen";
+  provider->SetHotButton(0, true);
 }
 
 // A border window that was hidden behind the form's back shows again with the form's next paint.

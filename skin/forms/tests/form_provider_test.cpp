@@ -4,10 +4,12 @@
 // and is given back whole when the skin goes.
 #include "skin/forms/skin_provider.h"
 
+#include "framework/bitmap.h"
 #include "framework/stdctrls.h"
 #include "framework/tab_controls.h"
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/common_data.h"
+#include "skin/engine/fills.h"
 #include "skin/engine/s_button.h"
 #include "skin/engine/s_label.h"
 #include "skin/engine/skin_broadcast.h"
@@ -224,6 +226,79 @@ TEST_F(FormProvider, ClientShowsTheFormSectionWithTheGraphicControlsOverIt) {
     form->Hide();
   }
   EXPECT_TRUE(shown.empty());
+}
+
+// A borderless form the user can size shows its sizing frame in the skin's colour of the
+// form, active and inactive, and keeps the client as it was.
+TEST_F(FormProvider, ABorderlessSizableFormShowsItsSizingFrameFromTheSkin) {
+  TForm* form = ShownForm();
+  HWND wnd = form->Handle();
+  SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_THICKFRAME);
+  SetWindowPos(wnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  efir::test::pumpFor(50);
+  RECT client;
+  GetClientRect(wnd, &client);
+  ASSERT_LT(client.right, form->Width()) << "the window has a sizing frame";
+  const int frame = (form->Width() - client.right) / 2;
+  auto expectFrame = [&](TColor colour) {
+    const efir::test::Image screen = efir::test::captureScreenOf(wnd);
+    const int w = form->Width(), h = form->Height();
+    for (POINT p : {POINT{0, 0}, POINT{frame - 1, h / 2}, POINT{w / 2, h - 1}, POINT{w - 1, h / 2}, POINT{w / 2, 1}})
+      EXPECT_EQ(screen.at(p.x, p.y), colour) << "at " << p.x << "," << p.y;
+    EXPECT_EQ(screen.at(frame + 40, frame + 35), kShape) << "the client as it was";
+  };
+  expectFrame(kFormActive);
+  auto* other = efir::Construct<TForm>(nullptr);
+  made.push_back(other);
+  other->SetBounds(400, 300, 150, 100);
+  other->Show();
+  SetForegroundWindow(other->Handle());
+  efir::test::pumpFor(80);
+  ASSERT_NE(GetForegroundWindow(), wnd);
+  expectFrame(kFormInactive);
+}
+
+// While a skin change animates, the client is painted only into the picture the animation
+// renders, not into any other device context.
+TEST_F(FormProvider, WhileASkinChangeAnimatesTheClientPaintsOnlyIntoTheAnimationsPicture) {
+  TForm* form = ShownForm();
+  ASSERT_NE(ProviderOfForm(form), nullptr);
+  constexpr TColor kMarker = 0x123456;
+  TBitmap target(60, 60, pf24bit), other(60, 60, pf24bit);
+  for (TBitmap* bitmap : {&target, &other}) FillRectSolid(bitmap->Canvas().Handle(), {0, 0, 60, 60}, kMarker);
+  {
+    struct AnimationState {
+      AnimationState(HDC dc) {
+        SkinChangeAnimating = true;
+        AnimationTargetDC = dc;
+      }
+      ~AnimationState() {
+        SkinChangeAnimating = false;
+        AnimationTargetDC = nullptr;
+      }
+    } animating(target.Canvas().Handle());
+    for (UINT msg : {static_cast<UINT>(WM_ERASEBKGND), static_cast<UINT>(WM_PAINT)}) {
+      SendMessageW(form->Handle(), msg, reinterpret_cast<WPARAM>(other.Canvas().Handle()), 0);
+      SendMessageW(form->Handle(), msg, reinterpret_cast<WPARAM>(target.Canvas().Handle()), 0);
+    }
+  }
+  EXPECT_EQ(static_cast<TColor>(GetPixel(other.Canvas().Handle(), 5, 55)), kMarker) << "nothing painted elsewhere";
+  EXPECT_EQ(static_cast<TColor>(GetPixel(target.Canvas().Handle(), 5, 55)), kFormActive);
+}
+
+// Without a skin the form is its own colour to the skinned controls that ask it for their
+// background (its skin data belongs to the provider, which has no colour of its own).
+TEST_F(FormProvider, WithoutASkinTheFormAnswersTheBackgroundQueryWithItsColour) {
+  TForm* form = ShownForm();
+  ASSERT_NE(ProviderOfForm(form), nullptr);
+  manager->SetActive(false);
+  efir::test::pumpFor(50);
+  ASSERT_NE(ProviderOfForm(form), nullptr) << "the form keeps its provider";
+  form->SetColor(clWhite);
+  BackgroundInfo info;
+  SendMessageW(form->Handle(), SM_ALPHACMD, MakeSkinWParam(SKC_GETBGINFO), reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.Kind, BG_COLOR);
+  EXPECT_EQ(info.Color, clWhite);
 }
 
 TEST_F(FormProvider, SnapsToTheWorkAreaEdgeWithinTheBuffer) {

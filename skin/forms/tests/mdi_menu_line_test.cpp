@@ -1,10 +1,13 @@
 // The rest of the form skinning on real windows: an MDI parent whose client shows the skin's
 // MDIAREA round its children, a main menu whose bar items are drawn from MENUITEM over the
 // MENULINE band, and the frame adapter that only reports it was misplaced.
+#include "framework/bitmap.h"
 #include "framework/main_menu.h"
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/common_data.h"
 #include "skin/engine/engine_routines.h"
+#include "skin/engine/fills.h"
+#include "skin/engine/skin_command.h"
 #include "skin/engine/skin_constants.h"
 #include "skin/engine/skin_manager.h"
 #include "skin/forms/frame_adapter.h"
@@ -15,6 +18,7 @@
 #include "skin/forms/system_menu.h"
 #include "skin/forms/title_buttons.h"
 #include "skin/forms/tests/dialog_fixtures.h"
+#include "skin/forms/tests/menu_fixtures.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 
@@ -301,6 +305,79 @@ TEST_F(MdiAndMenuLine, MenuLineItemsAreDrawnFromTheSkin) {
   EXPECT_FALSE(menus.IsOwnMenuLineHandler(menu->Items()->Items(0)));
 }
 
+// A form made narrower wraps its bar into more rows: the skinned line follows, and every
+// item shows from the skin where the system puts it.
+TEST_F(MdiAndMenuLine, ANarrowerFormDrawsItsWrappedMenuLineFromTheSkin) {
+  TForm* form = NewForm(fsNormal, nullptr, {80, 80, 560, 300});
+  auto* menu = new TMainMenu(form);
+  for (const char* caption : {"&Файл", "&Правка", "&Вид", "&Окно", "&Справка"}) {
+    auto* item = new TMenuItem(form);
+    item->SetCaption(caption);
+    menu->Items()->Add(item);
+  }
+  form->SetMenu(menu);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  efir::test::pumpFor(100);
+  TsSkinProvider* provider = ProviderOfForm(form);
+  ASSERT_NE(provider, nullptr);
+  ASSERT_EQ(provider->MenuLineRows(), 1);
+  form->SetBounds(80, 80, 150, 300);
+  efir::test::pumpFor(150);
+  const int last = menu->Items()->Count() - 1;
+  RECT first, wrapped;
+  ASSERT_TRUE(GetMenuItemRect(form->Handle(), GetMenu(form->Handle()), 0, &first));
+  ASSERT_TRUE(GetMenuItemRect(form->Handle(), GetMenu(form->Handle()), last, &wrapped));
+  ASSERT_GT(wrapped.top, first.top) << "the system wrapped the bar";
+  EXPECT_GT(provider->MenuLineRows(), 1);
+  const efir::test::Image pixels = efir::test::captureScreen(wrapped);
+  EXPECT_EQ(pixels.at(pixels.width / 2, 1), kMenuItem) << "the item on the last row is drawn from the skin";
+}
+
+// A skin that comes again after the last one went gives the parent back its companion: the
+// free client area is the skin's MDI area again.
+TEST_F(MdiAndMenuLine, AParentTakesTheMdiAreaAgainFromASkinThatComesBack) {
+  TForm* parent = NewForm(fsMDIForm, nullptr, {60, 60, 520, 420});
+  parent->HandleNeeded();
+  TForm* child = NewForm(fsMDIChild, parent, {0, 0, 150, 120});
+  child->Show();
+  parent->Show();
+  SetForegroundWindow(parent->Handle());
+  efir::test::pumpFor(100);
+  TsSkinProvider* provider = ProviderOfForm(parent);
+  ASSERT_NE(provider, nullptr);
+  manager->SetActive(false);
+  efir::test::pumpFor(50);
+  EXPECT_EQ(provider->MDIForm, nullptr);
+  manager->SetActive(true);
+  efir::test::pumpFor(100);
+  ASSERT_NE(provider->MDIForm, nullptr);
+  RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  efir::test::pumpFor(100);
+  const RECT client = ScreenRectOf(parent->ClientHandle());
+  const efir::test::Image screen = efir::test::captureScreen(client);
+  EXPECT_EQ(screen.at(client.right - client.left - 20, client.bottom - client.top - 20), kMdiArea);
+}
+
+// The sub-items of an item the form keeps outside its menus (to be put in one later) are
+// drawn by the skin, and given back with it.
+TEST_F(MdiAndMenuLine, ItemsTheFormKeepsOutsideItsMenusAreSkinnedWithIt) {
+  TForm* form = NewForm(fsNormal, nullptr, {80, 80, 380, 300});
+  auto* loose = new TMenuItem(form);
+  loose->SetCaption("Отдельный");
+  auto* sub = new TMenuItem(form);
+  sub->SetCaption("Пункт");
+  loose->Add(sub);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  efir::test::pumpFor(100);
+  ASSERT_NE(ProviderOfForm(form), nullptr);
+  TsSkinableMenus& menus = SkinableMenusOf(*manager);
+  EXPECT_TRUE(menus.IsOwnDraw(sub)) << "drawn by the skin in whatever popup the item opens";
+  manager->SetActive(false);
+  EXPECT_FALSE(menus.IsOwnDraw(sub));
+}
+
 // Menu-bar items measured by the system for the forms, counted in front of the provider.
 int barItemsMeasured = 0;
 
@@ -330,6 +407,22 @@ TEST_F(MdiAndMenuLine, BarItemsAreMeasuredAgainAfterASkinChange) {
   efir::test::pumpFor(150);
   EXPECT_GE(barItemsMeasured, 2) << "each bar item measured for the new skin";
   form->SetWindowProc(previous);
+}
+
+// A child that lost its skin while its parent was out of sight is skinned again when the
+// parent shows.
+TEST_F(MdiAndMenuLine, AParentShownAgainSkinsItsUnskinnedChildren) {
+  const MergedMenus merged = ParentWithMergedChild();
+  TsSkinProvider* own = ProviderOfForm(merged.Child);
+  ASSERT_NE(own, nullptr);
+  merged.Parent->Hide();
+  efir::test::pumpFor(50);
+  own->Free();
+  ASSERT_EQ(ProviderOfForm(merged.Child), nullptr);
+  merged.Parent->Show();
+  efir::test::pumpFor(100);
+  EXPECT_NE(ProviderOfForm(merged.Child), nullptr);
+  EXPECT_TRUE(WindowAcknowledgesSkinCommand(merged.Child->Handle(), SKC_ISSKINNED));
 }
 
 TEST_F(MdiAndMenuLine, TheActiveChildsItemsAreDrawnInTheParentsMenuLine) {
@@ -650,6 +743,144 @@ TEST_F(MdiChildButtons, AChildMadeBesideAMaximizedOneComesUpMaximized) {
   // Its buttons act on it.
   ClickAt(Centre(provider->ButtonMDIRestore.Rect));
   EXPECT_FALSE(IsZoomed(third->Handle()));
+}
+
+// A child behind the maximized one paints neither its client nor its frame; once the
+// maximized one is restored it paints again.
+TEST_F(MdiChildButtons, AChildBehindTheMaximizedOnePaintsNothingTillItShowsAgain) {
+  ShowMaximized();
+  TsSkinProvider* covered = ProviderOfForm(first);
+  ASSERT_NE(covered, nullptr);
+  constexpr TColor kMarker = 0x123456;
+  // Whether the message painted into a bitmap of one marker colour.
+  auto paintsInto = [&](UINT msg) {
+    TBitmap bitmap(40, 40, pf24bit);
+    HDC dc = bitmap.Canvas().Handle();
+    const RECT all{0, 0, 40, 40};
+    FillRectSolid(dc, all, kMarker);
+    SendMessageW(first->Handle(), msg, reinterpret_cast<WPARAM>(dc), 0);
+    return static_cast<TColor>(GetPixel(dc, 20, 20)) != kMarker;
+  };
+  EXPECT_FALSE(paintsInto(WM_ERASEBKGND));
+  EXPECT_FALSE(paintsInto(WM_PAINT));
+  covered->FrameImageBuilt = false;
+  covered->SkinData->BackgroundChanged = true;
+  SendMessageW(first->Handle(), WM_NCPAINT, 1, 0);
+  EXPECT_FALSE(covered->FrameImageBuilt) << "no frame built for the screen";
+
+  SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  efir::test::pumpFor(150);
+  ASSERT_FALSE(IsZoomed(second->Handle()));
+  EXPECT_TRUE(covered->FrameImageBuilt);
+  EXPECT_TRUE(paintsInto(WM_ERASEBKGND) || paintsInto(WM_PAINT));
+}
+
+// A size notice of the maximized child marks the parent's frame, which shows the child's
+// caption and buttons, for building anew; one of the parent whose frame keeps its size
+// repaints that frame.
+TEST_F(MdiChildButtons, SizeNoticesOfTheMaximizedChildAndTheParentRepaintTheParentsFrame) {
+  ShowMaximized();
+  provider->RebuildTitle = false;
+  provider->SkinData->BackgroundChanged = false;
+  RECT client;
+  GetClientRect(second->Handle(), &client);
+  SendMessageW(second->Handle(), WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(client.right, client.bottom));
+  EXPECT_TRUE(provider->RebuildTitle);
+  EXPECT_TRUE(provider->SkinData->BackgroundChanged);
+  efir::test::pumpFor(50);
+
+  provider->FrameImageBuilt = false;
+  GetClientRect(parent->Handle(), &client);
+  SendMessageW(parent->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+  EXPECT_TRUE(provider->FrameImageBuilt) << "the frame painted again";
+}
+
+// A child's inverted drag frame is drawn on the desktop where the child lies on the screen,
+// and drawn once more it is gone.
+TEST_F(MdiChildButtons, AChildsDragFrameIsDrawnWhereTheChildLies) {
+  first->Show();
+  parent->Show();
+  SetForegroundWindow(parent->Handle());
+  efir::test::pumpFor(100);
+  TsSkinProvider* child = ProviderOfForm(first);
+  ASSERT_NE(child, nullptr);
+  child->ResizeMode = rmBorder;
+  const RECT r = ScreenRectOf(first->Handle());
+  const RECT edge{r.left, (r.top + r.bottom) / 2, r.left + 1, (r.top + r.bottom) / 2 + 1};
+  const TColor before = efir::test::captureScreen(edge).at(0, 0);
+  SendMessageW(first->Handle(), WM_SYSCOMMAND, SC_MOVE, 0);
+  child->StartBorderDrag(r.left + 5, r.top + 5);
+  const TColor during = efir::test::captureScreen(edge).at(0, 0);
+  child->EndBorderDrag(r.left + 5, r.top + 5);
+  ReleaseCapture();
+  EXPECT_EQ(during, before ^ 0xFFFFFF) << "the frame's left side runs down the child's left edge";
+  EXPECT_EQ(efir::test::captureScreen(edge).at(0, 0), before) << "erased";
+  const RECT after = ScreenRectOf(first->Handle());
+  EXPECT_TRUE(EqualRect(&after, &r)) << "not moved";
+}
+
+// What a timer saw of the popup menu open inside a menu loop, which it then closed.
+struct PopupSeen {
+  HWND Popup = nullptr;
+  RECT Rect{};
+  bool OwnerDrawn = false;
+  int MenuLoops = 0;
+};
+PopupSeen g_popupSeen;
+
+void CALLBACK LookAtPopup(HWND, UINT, UINT_PTR, DWORD) {
+  if (HWND popup = efir::test::VisiblePopupWindow()) {
+    g_popupSeen.Popup = popup;
+    GetWindowRect(popup, &g_popupSeen.Rect);
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    MENUITEMINFOW info{sizeof info, MIIM_FTYPE};
+    g_popupSeen.OwnerDrawn = menu && GetMenuItemInfoW(menu, 0, TRUE, &info) && (info.fType & MFT_OWNERDRAW);
+  }
+  EndMenu();
+}
+
+LRESULT CALLBACK CountMenuLoops(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && reinterpret_cast<CWPSTRUCT*>(lParam)->message == WM_ENTERMENULOOP) ++g_popupSeen.MenuLoops;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A release on a minimized child's title opens the child's skinned window menu at the mouse.
+TEST_F(MdiChildButtons, AReleaseOnAMinimizedChildOpensItsSkinnedWindowMenuAtTheMouse) {
+  first->Show();
+  second->Show();
+  parent->Show();
+  SetForegroundWindow(parent->Handle());
+  efir::test::pumpFor(100);
+  SendMessageW(first->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  efir::test::pumpFor(100);
+  ASSERT_TRUE(IsIconic(first->Handle()));
+  const RECT r = ScreenRectOf(first->Handle());
+  const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  SetCursorPos(at.x, at.y);
+  g_popupSeen = {};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, LookAtPopup);
+  SendMessageW(first->Handle(), WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(at.x, at.y));
+  KillTimer(nullptr, timer);
+  ASSERT_NE(g_popupSeen.Popup, nullptr) << "a popup menu opened";
+  EXPECT_TRUE(g_popupSeen.OwnerDrawn) << "drawn by the skin";
+  EXPECT_EQ(g_popupSeen.Rect.left, at.x);
+  EXPECT_EQ(g_popupSeen.Rect.top, at.y);
+}
+
+// The keyboard's window-menu command on a child opens no menu of the system's.
+TEST_F(MdiChildButtons, TheKeyboardMenuCommandOnAChildOpensNoSystemMenu) {
+  first->Show();
+  parent->Show();
+  SetForegroundWindow(parent->Handle());
+  efir::test::pumpFor(100);
+  g_popupSeen = {};
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountMenuLoops, nullptr, GetCurrentThreadId());
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, LookAtPopup);
+  for (LPARAM key : {LPARAM{0}, LPARAM{'-'}, LPARAM{' '}}) SendMessageW(first->Handle(), WM_SYSCOMMAND, SC_KEYMENU, key);
+  KillTimer(nullptr, timer);
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(g_popupSeen.MenuLoops, 0);
+  EXPECT_EQ(g_popupSeen.Popup, nullptr);
 }
 
 // The provider of a child that goes leaves nothing behind.

@@ -122,6 +122,27 @@ TEST_F(TitleButtonGlow, LeavingAFullyLitButtonTellsTheOwnerWhichFadesItOut) {
   });
 }
 
+// A move still waiting in the queue when the button turns hot is handled first: the fade ends
+// before its first frame shows where the button no longer is.
+TEST_F(TitleButtonGlow, AMoveWaitingInTheQueueEndsTheFadeBeforeItsFirstFrame) {
+  GlowSeam.ManualSteps = true;
+  WithMessageBox(L"Текст", MB_OKCANCEL, [&](HWND box) {
+    TacDialogWnd* dialog = DialogAdapterOf(box);
+    ASSERT_NE(dialog, nullptr);
+    // The mouse elsewhere: the button turns hot only when the test says so.
+    RECT w;
+    GetWindowRect(box, &w);
+    SetCursorPos(w.right + 40, w.bottom + 40);
+    pumpFor(50);
+    PostMessageW(box, WM_MOVE, 0, MAKELPARAM(w.left, w.top));
+    dialog->SetHotButton(HTCLOSE, true);
+    EXPECT_TRUE(alphas.empty()) << "no frame shown";
+    EXPECT_EQ(dialog->ButtonClose.GlowTimer, nullptr);
+    EXPECT_EQ(GlowWindowsOfThisThread(), 0);
+    dialog->SetHotButton(0, true);
+  });
+}
+
 // Whatever ends the fade early, no animation, timer or glow window stays behind.
 TEST_F(TitleButtonGlow, FadesStopWhenTheBoxMovesHidesOrGoes) {
   const struct {

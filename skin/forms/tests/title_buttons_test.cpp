@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/bitmap.h"
+#include "framework/messages.h"
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/common_data.h"
 #include "skin/engine/skin_manager.h"
@@ -152,6 +153,20 @@ TEST_F(TitleButtons, CloseTurnsHotThenPressedAndClosesWhenReleasedOnIt) {
   EXPECT_EQ(Send(WM_NCHITTEST, 0, close), HTCLOSE) << "the button turns hot again";
   EXPECT_EQ(Shown(provider->ButtonClose), kClose[1]);
   efir::test::saveScreenshot(form->Handle(), "title_buttons_hot_close");
+}
+
+// The mouse leaving the form, as the system or the framework tells it, turns a hot button
+// normal on the screen.
+TEST_F(TitleButtons, TheMouseLeavingTheFormTurnsTheHotButtonNormal) {
+  const POINT close = Centre(provider->ButtonClose.Rect);
+  for (UINT leave : {static_cast<UINT>(WM_MOUSELEAVE), static_cast<UINT>(WM_NCMOUSELEAVE), CM_MOUSELEAVE}) {
+    SCOPED_TRACE(leave);
+    ASSERT_EQ(Send(WM_NCHITTEST, 0, close), HTCLOSE);
+    ASSERT_EQ(Shown(provider->ButtonClose), kClose[1]);
+    form->Perform(leave, 0, 0);
+    EXPECT_EQ(provider->HotButton, 0);
+    EXPECT_EQ(Shown(provider->ButtonClose), kClose[0]);
+  }
 }
 
 TEST_F(TitleButtons, PressLeaveAndReleaseDoesNothing) {
