@@ -789,6 +789,9 @@ TEST_F(MdiChildButtons, SizeNoticesOfTheMaximizedChildAndTheParentRepaintThePare
   EXPECT_TRUE(provider->SkinData->BackgroundChanged);
   efir::test::pumpFor(50);
 
+  // Only a parent whose picture can be reused repaints its frame; the test skin's form
+  // section is a plain colour, so the parent keeps a picture here as a pictured section would.
+  provider->SkinData->SkinState &= static_cast<uint16_t>(~1u);
   provider->FrameImageBuilt = false;
   GetClientRect(parent->Handle(), &client);
   SendMessageW(parent->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
