@@ -141,6 +141,21 @@ TEST_F(DialogControlsTest, EachControlGetsTheAdapterOfItsKind) {
   saveScreenshot(dialog.Wnd(), "skinned_dialog_controls");
 }
 
+// A skin without a grip picture leaves the dialog's own face in the corner, not an empty
+// (black) square.
+TEST(SizeGripWithoutPicture, ShowsTheDialogBehindIt) {
+  DialogSkin skin;
+  TemplateDialog dialog({{L"SCROLLBAR", SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN, 186, 106, 14, 14, kGrip}}, 200, 120,
+                        [](HWND) {});
+  pumpFor(100);
+  HWND grip = dialog.Item(kGrip);
+  ASSERT_NE(dynamic_cast<TacSizerWnd*>(AdapterOfWindow(grip)), nullptr);
+  RedrawWindow(grip, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  const Image shown = captureWindow(grip);
+  for (POINT p : {POINT{0, 0}, POINT{shown.width / 2, shown.height / 2}, POINT{shown.width - 1, shown.height - 1}})
+    EXPECT_EQ(shown.at(p.x, p.y), Rgb(dlg::Face)) << p.x << "," << p.y;
+}
+
 TEST_F(DialogControlsTest, SizeGripShowsTheGripImageOverTheDialogAndAlwaysSizes) {
   const Image grip = Shot(kGrip);
   EXPECT_EQ(grip.at(grip.width - 1, grip.height - 1), Rgb(ctl::Grip));
