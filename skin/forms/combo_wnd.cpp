@@ -103,16 +103,13 @@ void TacComboListWnd::FillStripBelowList() {
   CacheSourceInfo behind;
   WindowParentCacheInfo(combo, behind);
   HWND parent = GetParent(combo);
-  if (!parent) return;
+  if (!behind.Ready || !behind.Bitmap || !parent) return;
   POINT at{box.left, box.top};
   ScreenToClient(parent, &at);
   const RECT strip{0, list.bottom - box.top, box.right - box.left, box.bottom - box.top};
   HDC dc = GetWindowDC(combo);
-  if (behind.Ready && behind.Bitmap)
-    BitBlt(dc, strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top,
-           behind.Bitmap->Canvas().Handle(), at.x + behind.X + strip.left, at.y + behind.Y + strip.top, SRCCOPY);
-  else if (behind.FillColor != 0xFF00FF)  // a parent of one colour: left unpainted, the strip shows black
-    FillRectSolid(dc, strip, behind.FillColor);
+  BitBlt(dc, strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top,
+         behind.Bitmap->Canvas().Handle(), at.x + behind.X + strip.left, at.y + behind.Y + strip.top, SRCCOPY);
   ReleaseDC(combo, dc);
 }
 

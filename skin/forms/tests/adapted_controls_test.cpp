@@ -186,6 +186,7 @@ class AdaptedControls : public UiTest {
   TAddItemEvent onSkinItem;  // the provider's, from Skin() on
 };
 
+
 TEST_F(AdaptedControls, EachListGivesItsKindOfAdapter) {
   struct Case {
     int List;

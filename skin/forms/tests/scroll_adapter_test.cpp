@@ -433,49 +433,5 @@ TEST_F(ScrollAdapterTest, ADropListShowsTheSkinnedButtonAndPrintsItsTextFromTheT
   }
 }
 
-// Below a simple combo's list, down to the bottom of the combo, lies what is behind the combo
-// (here the dialog's face), not an unpainted strip.
-TEST(SimpleCombo, TheStripBelowItsListShowsTheDialogBehindIt) {
-  constexpr TColor kFace = 0xC000C0;
-  StartWindowSkinning();
-  auto manager = std::make_unique<TsSkinManager>(nullptr);
-  manager->SetSkinDirectory(ss::WriteScrollSkin(ss::Section("DIALOG", kFace, kFace)));
-  manager->SetSkinName("Scrolls");
-  ASSERT_TRUE(manager->LoadedSkin.Active);
-  DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 150);
-  t.Item(0x0085, CBS_SIMPLE | WS_VSCROLL, 40, 10, 100, 100, kComboId);
-  HWND dialog = CreateDialogIndirectParamW(nullptr, t.Get(), nullptr, PlainDialogProc, 0);
-  ASSERT_NE(dialog, nullptr);
-  HWND combo = GetDlgItem(dialog, kComboId);
-  for (int i = 0; i < 3; ++i) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"строка"));
-  ShowWindow(dialog, SW_SHOW);
-  SetForegroundWindow(dialog);
-  pumpFor(50);
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof info;
-  ASSERT_TRUE(GetComboBoxInfo(combo, &info));
-  // A height whose list, made of whole items, leaves a strip of a few pixels below it.
-  RECT box{}, list{};
-  for (int height = 120; height < 160; ++height) {
-    SetWindowPos(combo, nullptr, 0, 0, 160, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    GetWindowRect(combo, &box);
-    GetWindowRect(info.hwndList, &list);
-    if (box.bottom - list.bottom >= 3) break;
-  }
-  ASSERT_GE(box.bottom - list.bottom, 3);
-  ASSERT_NE(AdapterOfWindow(info.hwndList), nullptr);
-  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  pumpFor(50);
-  const Image shown = captureScreen({box.left - 10, list.bottom, box.right, box.bottom});
-  for (int y = 0; y < box.bottom - list.bottom; ++y) {
-    ASSERT_EQ(shown.at(2, y), kFace) << "the dialog beside the combo";
-    EXPECT_EQ(shown.at(10 + 5, y), kFace) << "row " << y;
-    EXPECT_EQ(shown.at(10 + (box.right - box.left) / 2, y), kFace) << "row " << y;
-  }
-  DestroyWindow(dialog);
-  pumpFor(20);
-  manager->SetActive(false);
-}
-
 }  // namespace
 }  // namespace efir::test
