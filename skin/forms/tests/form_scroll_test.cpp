@@ -167,9 +167,11 @@ class FramedFormPicture : public UiTest, public ::testing::WithParamInterface<bo
   void SetUp() override {
     UiTest::SetUp();
     SkinExtras extras;
+    const std::string gradient = std::to_string(0x200000) + ";" + std::to_string(0x20FFFF) + ";100;0;0";
     extras.Sections = "[FORM]\r\nCOLOR=" + Hex(kForm) + "\r\nHOTCOLOR=" + Hex(kForm) +
-                      "\r\nGRADIENTPERCENT=100\r\nGRADIENTDATA=" + std::to_string(0x200000) + ";" +
-                      std::to_string(0x20FFFF) + ";100;0;0\r\nBORDERSMASK=!DLGFRAME.BMP!1!0!0!4!4!4!4\r\n";
+                      "\r\nGRADIENTPERCENT=100\r\nGRADIENTDATA=" + gradient +
+                      "\r\nHOTGRADIENTPERCENT=100\r\nHOTGRADIENTDATA=" + gradient +
+                      "\r\nBORDERSMASK=!DLGFRAME.BMP!1!0!0!4!4!4!4\r\n";
     skin = std::make_unique<DialogSkin>(extras);
     skin->manager->SetExtendedBorders(GetParam());
     form = efir::Construct<TForm>(nullptr);
