@@ -125,13 +125,16 @@ class TRefreshCounter : public TCustomControl {
   }
 };
 
-// Counts the visual-style changes the system announces to it.
-class TThemeCounter : public TEdit {
+// Counts the visual-style changes the system announces to it, and the skin refreshes and
+// parent updates that reach its own procedure.
+class TNoticeCounter : public TEdit {
  public:
   using TEdit::TEdit;
-  int ThemeChanges = 0;
+  int ThemeChanges = 0, Refreshes = 0, ParentUpdates = 0;
   void WndProc(TMessage& message) override {
     if (message.Msg == WM_THEMECHANGED) ++ThemeChanges;
+    if (message.Msg == SM_ALPHACMD && SkinSubCommand(message.WParam) == SKC_REFRESH) ++Refreshes;
+    if (message.Msg == SM_ALPHACMD && SkinSubCommand(message.WParam) == SKC_PARENTUPDATED) ++ParentUpdates;
     TEdit::WndProc(message);
   }
 };
@@ -471,14 +474,30 @@ TEST_F(AdaptedControls, AControlInsideAnAdaptedPanelHearsARefreshOnce) {
 // Visual styles go off while the skin paints a control and come back when it lets go: the
 // system announces each change to the control.
 TEST_F(AdaptedControls, VisualStylesComeBackWhenTheAdapterLetsGo) {
-  Name(ThirdEdits, "TThemeCounter");
-  auto* edit = efir::Place(new TThemeCounter(form), form, 10, 10, 120, 24);
+  Name(ThirdEdits, "TNoticeCounter");
+  auto* edit = efir::Place(new TNoticeCounter(form), form, 10, 10, 120, 24);
   Skin();
   ASSERT_NE(AdapterOfWindow(edit->Handle()), nullptr);
   EXPECT_EQ(edit->ThemeChanges, 1) << "styles off once, at attach";
   provider->CtrlAdapter.reset();
   ASSERT_EQ(AdapterOfWindow(edit->Handle()), nullptr);
   EXPECT_EQ(edit->ThemeChanges, 2) << "and back on when the adapter lets go";
+}
+
+// A skin refresh and a parent update pass through an adapted edit to its own procedure, and
+// the edit still shows its skinned frame afterwards.
+TEST_F(AdaptedControls, AnAdaptedEditsOwnProcedureHearsARefreshAndAParentUpdate) {
+  Name(ThirdEdits, "TNoticeCounter");
+  auto* edit = efir::Place(new TNoticeCounter(form), form, 10, 10, 120, 24);
+  Skin();
+  ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edit->Handle())), nullptr);
+  edit->Refreshes = edit->ParentUpdates = 0;
+  SendSkinCommandToWindow(edit->Handle(), SKC_REFRESH, reinterpret_cast<LPARAM>(skin->manager.get()));
+  SendSkinCommandToWindow(edit->Handle(), SKC_PARENTUPDATED, 0);
+  EXPECT_EQ(edit->Refreshes, 1);
+  EXPECT_EQ(edit->ParentUpdates, 1);
+  pumpFor(50);
+  EXPECT_EQ(captureScreenOf(edit->Handle()).at(1, 1), ctl::Rim[0]) << "the frame from the skin";
 }
 
 // A printed edit is its whole skinned picture: the frame from the skin round a face in the

@@ -254,13 +254,10 @@ TEST_F(MdiAndMenuLine, TheMdiClientAndItsBarsShowTheFormsPictureOfTheArea) {
     efir::test::pumpFor(100);
     const RECT client = ScreenRectOf(parent->ClientHandle());
     const int w = client.right - client.left, h = client.bottom - client.top;
-    // With the extended border Wine shows the layered border window unblended round the form:
-    // only the plain frame is read from the screen.
-    if (!extended) {
-      const efir::test::Image shown = efir::test::captureScreen(client);
-      EXPECT_EQ(shown.at(w - 4, 4), kMdiArea) << "the client's top right corner";
-      EXPECT_EQ(shown.at(4, h - 4), kMdiArea) << "its bottom left corner";
-    }
+    const efir::test::Image shown = efir::test::captureScreen(client);
+    EXPECT_EQ(shown.at(w - 4, 4), kMdiArea) << "the client's top right corner";
+    EXPECT_EQ(shown.at(4, h - 4), kMdiArea) << "its bottom left corner";
+    EXPECT_EQ(shown.at(w - 4, h - 4), kMdiArea) << "its bottom right corner";
 
     const CacheSourceInfo behind = adapter->BarBackground();
     ASSERT_EQ(behind.Bitmap, provider->SkinData->CacheBitmap.get()) << "the form's picture";
