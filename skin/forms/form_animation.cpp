@@ -181,10 +181,37 @@ class AnimationRun {
   bool handedOver_ = false;
 };
 
+void RenderControl(HDC dc, TWinControl* control, bool clip = true, std::optional<POINT> childOffset = std::nullopt);
+
+// An MDI frame's children live in its client window, not among its controls. They go over the
+// frame's own picture, which paints the whole client window, lowest first, each at its place
+// and cut to the client window; `client` is where the frame's client area lies in the picture.
+void RenderMdiChildren(HDC dc, TWinControl* control, POINT client) {
+  auto* form = dynamic_cast<TForm*>(control);
+  if (!form || form->FormStyle() != fsMDIForm || !form->HandleAllocated() || !form->ClientHandle()) return;
+  auto inFrame = [&](HWND wnd) {
+    RECT r;
+    GetWindowRect(wnd, &r);
+    MapWindowPoints(nullptr, form->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    OffsetRect(&r, client.x, client.y);
+    return r;
+  };
+  const RECT area = inFrame(form->ClientHandle());
+  for (int i = form->MDIChildCount() - 1; i >= 0; --i) {
+    TForm* child = form->MDIChildren(i);
+    if (!child->HandleAllocated() || !child->Visible()) continue;
+    const RECT place = inFrame(child->Handle());
+    efir::gdi::SavedState saved(dc);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    OffsetViewportOrgEx(dc, place.left, place.top, nullptr);
+    RenderControl(dc, child);
+  }
+}
+
 // `clip`: the DC is clipped to the control; `childOffset`: where the control's client area
 // lies in the picture. By default that is where WM_PRINT puts it, inside the window's frame,
 // or the picture's corner for PaintTo, which paints the client area alone.
-void RenderControl(HDC dc, TWinControl* control, bool clip = true, std::optional<POINT> childOffset = std::nullopt) {
+void RenderControl(HDC dc, TWinControl* control, bool clip, std::optional<POINT> childOffset) {
   efir::gdi::SavedState saved(dc);
   if (clip) IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
   POINT client{0, 0};
@@ -197,6 +224,7 @@ void RenderControl(HDC dc, TWinControl* control, bool clip = true, std::optional
     control->PaintTo(dc, 0, 0);
   }
   if (childOffset) client = *childOffset;
+  RenderMdiChildren(dc, control, client);
   for (int i = 0; i < control->ControlCount(); ++i) {
     auto* child = dynamic_cast<TWinControl*>(control->Controls(i));
     if (!child || !child->Visible()) continue;

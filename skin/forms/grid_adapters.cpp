@@ -24,8 +24,6 @@ TColor ColorProp(TObject* instance, std::string_view name) {
   return instance && HasPublishedProp(instance, name) ? static_cast<TColor>(GetOrdPropByName(instance, name)) : 0;
 }
 
-TColor RgbProp(TObject* instance, std::string_view name) { return static_cast<TColor>(ColorToRGB(ColorProp(instance, name))); }
-
 // A gradient end: "none" is kept as the button face, so that it can be written back.
 TColor GradientProp(TObject* look, std::string_view name) {
   const TColor value = ColorProp(look, name);
@@ -44,6 +42,10 @@ void PrintClientInto(HWND wnd, HDC dc, int edge, int extraTop, UINT msg, WPARAM 
 
 }  // namespace
 
+TColor GetColorPropByName(TObject* instance, std::string_view name) {
+  return static_cast<TColor>(ColorToRGB(ColorProp(instance, name)));
+}
+
 void SetColorPropByName(TObject* instance, std::string_view name, TColor color) {
   if (instance && HasPublishedProp(instance, name)) SetOrdPropByName(instance, name, color);
 }
@@ -55,21 +57,21 @@ void TacGridWnd::SaveStdLook() {
   TObject* grid = SkinData->OwnerControl;
   if (!grid) return;
   TObject* look = GetObjectPropByName(grid, "ControlLook");
-  SavedFixedColor = RgbProp(grid, "FixedColor");
+  SavedFixedColor = GetColorPropByName(grid, "FixedColor");
   SavedFixedFontColor = ColorProp(grid, "TitleFont.Color");
   if (look) {
-    SavedFixedFontColor = RgbProp(grid, "FixedFont.Color");
-    SavedGridFixedLineColor = RgbProp(grid, "GridFixedLineColor");
-    SavedGridLineColor = RgbProp(grid, "GridLineColor");
+    SavedFixedFontColor = GetColorPropByName(grid, "FixedFont.Color");
+    SavedGridFixedLineColor = GetColorPropByName(grid, "GridFixedLineColor");
+    SavedGridLineColor = GetColorPropByName(grid, "GridLineColor");
     SavedGradientFrom = GradientProp(look, "FixedGradientFrom");
     SavedGradientTo = GradientProp(look, "FixedGradientTo");
-    SavedSelectionColor = RgbProp(grid, "SelectionColor");
-    SavedSelectionTextColor = RgbProp(grid, "SelectionTextColor");
+    SavedSelectionColor = GetColorPropByName(grid, "SelectionColor");
+    SavedSelectionTextColor = GetColorPropByName(grid, "SelectionTextColor");
   }
-  SavedFooterColor = RgbProp(grid, "FooterColor");
-  SavedFooterCellColor = RgbProp(grid, "FooterCellColor");
-  SavedTitleColor = RgbProp(grid, "TitleColor");
-  SavedIndicatorIconColor = RgbProp(grid, "IndicatorIconColor");
+  SavedFooterColor = GetColorPropByName(grid, "FooterColor");
+  SavedFooterCellColor = GetColorPropByName(grid, "FooterCellColor");
+  SavedTitleColor = GetColorPropByName(grid, "TitleColor");
+  SavedIndicatorIconColor = GetColorPropByName(grid, "IndicatorIconColor");
 }
 
 void TacGridWnd::ApplySkinLook() {

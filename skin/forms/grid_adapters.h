@@ -91,5 +91,7 @@ class TacVirtualTreeViewWnd : public TacEditWnd {
   void CopyFrame(HDC dc);
 };
 
-// A property of a control by name, written only when the control publishes it.
+// A colour property of a control by name, written only when the control publishes it; read
+// as RGB, 0 when the control has none.
 void SetColorPropByName(TObject* instance, std::string_view name, TColor color);
+TColor GetColorPropByName(TObject* instance, std::string_view name);

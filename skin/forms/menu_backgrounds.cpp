@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "framework/canvas.h"
+#include "framework/forms.h"
 #include "framework/text_encoding.h"
 #include "skin/engine/alpha_blend.h"
 #include "skin/engine/item_background.h"
@@ -11,6 +12,7 @@
 #include "skin/engine/skin_manager.h"
 #include "skin/engine/skin_painters.h"
 #include "skin/forms/skinnable_menus.h"
+#include "skin/forms/window_relays.h"
 
 bool PopupItemsMeasured = false;
 int IconLineWidth = 0;
@@ -88,7 +90,7 @@ BOOL CALLBACK FindPopupOfFirstItem(HWND wnd, LPARAM lp) {
 }
 
 // A font that writes from bottom to top, as the extra line's caption runs.
-HFONT CreateRotatedFont(const TFont& font) {
+HFONT CreateRotatedFont(const TFont& font, BYTE charset) {
   LOGFONTW log{};
   log.lfHeight = font.Size();
   log.lfEscapement = log.lfOrientation = 900;
@@ -96,7 +98,7 @@ HFONT CreateRotatedFont(const TFont& font) {
   log.lfItalic = (font.Style() & fsItalic) != 0;
   log.lfUnderline = (font.Style() & fsUnderline) != 0;
   log.lfStrikeOut = (font.Style() & fsStrikeOut) != 0;
-  log.lfCharSet = font.Charset();
+  log.lfCharSet = charset;
   std::wstring face = efir::text::fromAnsi(font.Name());
   face.resize(std::min<size_t>(face.size(), LF_FACESIZE - 1));
   std::copy(face.begin(), face.end(), log.lfFaceName);
@@ -192,14 +194,21 @@ void TsSkinableMenus::BuildPopupBackground(TMenuItem* item, int width, int heigh
       CollectTransparentCornerRects(RegionRects, width, border, 0, false);
       CollectTransparentCornerRects(RegionRects, width, border, height - border.WB, true);
     }
-    if (extra > 0) PaintExtraLine(*b, sbw, self);
+    if (extra > 0) PaintExtraLine(*b, sbw, self, item);
   }
   ExtraLine().Glyph.reset();
   Cache().push_back(std::move(entry));
   if (wnd) SetPopupMenuRegion(wnd, b);
 }
 
-void TsSkinableMenus::PaintExtraLine(TBitmap& background, int sbw, const CacheSourceInfo& source) {
+HFONT TsSkinableMenus::CreateExtraLineFont(const TMenuItem* item) const {
+  const TFont& font = owner_->MenuSupport.ExtraLineFont();
+  TForm* form = item ? FindOwnerForm(item->GetParentMenu()) : nullptr;
+  return CreateRotatedFont(font, static_cast<BYTE>(form ? form->Font().Charset() : font.Charset()));
+}
+
+void TsSkinableMenus::PaintExtraLine(TBitmap& background, int sbw, const CacheSourceInfo& source,
+                                     const TMenuItem* item) {
   ExtraLineData& data = ExtraLine();
   const int section = SectionIndexByName(owner_, data.Section);
   if (!SectionIndexValid(owner_, section)) return;
@@ -214,7 +223,7 @@ void TsSkinableMenus::PaintExtraLine(TBitmap& background, int sbw, const CacheSo
   }
   if (!data.Caption.empty()) {
     TCanvas& canvas = line->Canvas();
-    HFONT rotated = CreateRotatedFont(owner_->MenuSupport.ExtraLineFont());
+    HFONT rotated = CreateExtraLineFont(item);
     HDC dc = canvas.Handle();
     HGDIOBJ old = SelectObject(dc, rotated);
     SetBkMode(dc, TRANSPARENT);

@@ -314,8 +314,15 @@ void TsSkinableMenus::PaintItemGlyph(TBitmap& b, const TMenuItem* item, TOwnerDr
   if (item->HasBitmap()) {
     const TBitmap& glyph = *item->Bitmap();
     int top = (b.Height() - glyph.Height()) / 2;
-    if (state & odChecked) PaintPressedFrame(b, {top, top, top + glyph.Width(), top + glyph.Height()});
-    b.Canvas().Draw(top, top, glyph);
+    const RECT place{top, top, top + glyph.Width(), top + glyph.Height()};
+    if (state & odChecked) PaintPressedFrame(b, place);
+    // A 32-bit picture lets the item show through where it is transparent; the copy only
+    // reads it.
+    if (glyph.PixelFormat() == pf32bit)
+      CopyMaskCellTransparent(place, {0, 0, glyph.Width(), glyph.Height()}, &b, const_cast<TBitmap*>(&glyph),
+                              EmptyCacheSourceInfo, false);
+    else
+      b.Canvas().Draw(top, top, glyph);
     return;
   }
   if (HasListImage(item)) {

@@ -426,6 +426,12 @@ void PaintGraphicControls(HDC dc, TWinControl* parent, POINT offset) {
     if (PaintsAsGraphic(child, dc)) children.push_back(child);
   }
   if (children.empty()) return;
+  // An aligned child of an MDI frame sits beside the client area: it hears that its picture
+  // is about to be taken, so it can bring it up to date.
+  auto* form = dynamic_cast<TForm*>(parent);
+  if (form && form->FormStyle() == fsMDIForm)
+    for (TControl* child : children)
+      if (child->Align() != alNone) child->Perform(SM_ALPHACMD, MakeSkinWParam(SKC_REPAINTGRAPHICS), 0);
   BackgroundInfo behind;
   QueryParentBackground(behind, parent, false);
   const RECT area = parent->ClientRect();

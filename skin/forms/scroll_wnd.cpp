@@ -8,6 +8,7 @@
 #include "skin/engine/skin_command.h"
 #include "skin/forms/scroll_engine.h"
 #include "skin/forms/scroll_paint.h"
+#include "skin/forms/window_relays.h"
 
 namespace {
 
@@ -218,6 +219,24 @@ bool TacScrollWnd::HandleScrollSkinCommand(TMessage& message) {
     case SKC_SETUPDATING:
       SkinData->SetUpdating(message.LParam == 1);
       return false;
+    case SKC_REFRESH:
+      // The window's own procedure hears a refresh too: it repaints what it draws itself.
+      if (message.LParam != reinterpret_cast<LPARAM>(Manager())) return false;
+      RelaySkinMessageToChildren(dynamic_cast<TWinControl*>(SkinData->OwnerControl), Wnd, message);
+      UpdateSkinIndexes(*SkinData);
+      SkinData->BackgroundChanged = true;
+      SkinData->SetUpdating(false);
+      ForwardToReplacedWndProc(message);
+      return true;
+    case SKC_PARENTUPDATED:
+      if (SkinData->Updating) {
+        SkinData->Updating = false;
+        SkinData->Updating = SkinData->IsUpdating();
+        if (!SkinData->Updating)
+          RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+      }
+      ForwardToReplacedWndProc(message);
+      return true;
     case SKC_GETBGINFO: {
       // The window's own answer comes first: a form's provider knows its client offset and
       // frame, which the bars' skin data alone does not.

@@ -104,6 +104,9 @@ class TsSkinableMenus {
   // The popup's background: by item (built when missing and width is not 0), or by window.
   MenuCacheEntry* FindMenuCacheEntry(TMenuItem* item, int width, int height, HWND wnd);
   int ExtraLineWidth(const MenuCacheEntry* entry) const;
+  // The font the extra line's caption is written in, from bottom to top: the menu support's,
+  // in the character set of the form the item's menu belongs to. The caller deletes it.
+  HFONT CreateExtraLineFont(const TMenuItem* item) const;
   // Gives the popup window its region from the background (once between background paints).
   void SetPopupMenuRegion(HWND wnd, TBitmap* bitmap);
   // The application's window heard that a popup was shown (its item's submenu, or the popup
@@ -140,7 +143,7 @@ class TsSkinableMenus {
   void AssignMenuFont(TCanvas& canvas, const TMenuItem* item, bool bold) const;
   void AskExtraLine(TMenuItem* firstItem, bool& lineVisible);
   void BuildPopupBackground(TMenuItem* item, int width, int height, HWND wnd);
-  void PaintExtraLine(TBitmap& background, int sbw, const CacheSourceInfo& source);
+  void PaintExtraLine(TBitmap& background, int sbw, const CacheSourceInfo& source, const TMenuItem* item);
   void PaintDivider(TCanvas& canvas, RECT r, const MenuCacheEntry& entry, TBitmap* bg, POINT inset);
   void PaintCaptionItem(TCanvas& canvas, RECT r, const MenuCacheEntry& entry, TBitmap* bg, POINT inset,
                         const TMenuItem* item);

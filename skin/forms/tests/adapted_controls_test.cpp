@@ -125,6 +125,20 @@ class TRefreshCounter : public TCustomControl {
   }
 };
 
+// Counts the visual-style changes the system announces to it, and the skin refreshes and
+// parent updates that reach its own procedure.
+class TNoticeCounter : public TEdit {
+ public:
+  using TEdit::TEdit;
+  int ThemeChanges = 0, Refreshes = 0, ParentUpdates = 0;
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_THEMECHANGED) ++ThemeChanges;
+    if (message.Msg == SM_ALPHACMD && SkinSubCommand(message.WParam) == SKC_REFRESH) ++Refreshes;
+    if (message.Msg == SM_ALPHACMD && SkinSubCommand(message.WParam) == SKC_PARENTUPDATED) ++ParentUpdates;
+    TEdit::WndProc(message);
+  }
+};
+
 // A form with a skin provider under the dialog skin; the lists name the classes to adapt.
 class AdaptedControls : public UiTest {
  protected:
@@ -174,6 +188,7 @@ class AdaptedControls : public UiTest {
   TsSkinProvider* provider = nullptr;
   TAddItemEvent onSkinItem;  // the provider's, from Skin() on
 };
+
 
 TEST_F(AdaptedControls, EachListGivesItsKindOfAdapter) {
   struct Case {
@@ -454,6 +469,64 @@ TEST_F(AdaptedControls, AControlInsideAnAdaptedPanelHearsARefreshOnce) {
   counter->Refreshes = 0;
   SendSkinCommandToWindow(panel->Handle(), SKC_REFRESH, reinterpret_cast<LPARAM>(skin->manager.get()));
   EXPECT_EQ(counter->Refreshes, 1);
+}
+
+// Visual styles go off while the skin paints a control and come back when it lets go: the
+// system announces each change to the control.
+TEST_F(AdaptedControls, VisualStylesComeBackWhenTheAdapterLetsGo) {
+  Name(ThirdEdits, "TNoticeCounter");
+  auto* edit = efir::Place(new TNoticeCounter(form), form, 10, 10, 120, 24);
+  Skin();
+  ASSERT_NE(AdapterOfWindow(edit->Handle()), nullptr);
+  EXPECT_EQ(edit->ThemeChanges, 1) << "styles off once, at attach";
+  provider->CtrlAdapter.reset();
+  ASSERT_EQ(AdapterOfWindow(edit->Handle()), nullptr);
+  EXPECT_EQ(edit->ThemeChanges, 2) << "and back on when the adapter lets go";
+}
+
+// A skin refresh and a parent update pass through an adapted edit to its own procedure, and
+// the edit still shows its skinned frame afterwards.
+TEST_F(AdaptedControls, AnAdaptedEditsOwnProcedureHearsARefreshAndAParentUpdate) {
+  Name(ThirdEdits, "TNoticeCounter");
+  auto* edit = efir::Place(new TNoticeCounter(form), form, 10, 10, 120, 24);
+  Skin();
+  ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edit->Handle())), nullptr);
+  edit->Refreshes = edit->ParentUpdates = 0;
+  SendSkinCommandToWindow(edit->Handle(), SKC_REFRESH, reinterpret_cast<LPARAM>(skin->manager.get()));
+  SendSkinCommandToWindow(edit->Handle(), SKC_PARENTUPDATED, 0);
+  EXPECT_EQ(edit->Refreshes, 1);
+  EXPECT_EQ(edit->ParentUpdates, 1);
+  pumpFor(50);
+  EXPECT_EQ(captureScreenOf(edit->Handle()).at(1, 1), ctl::Rim[0]) << "the frame from the skin";
+}
+
+// A printed edit is its whole skinned picture: the frame from the skin round a face in the
+// skin's colour, with the text inside the frame, not over it.
+TEST_F(AdaptedControls, APrintedEditShowsItsSkinnedFrameAndTextInside) {
+  Name(ThirdEdits, "TEdit");
+  auto* edit = efir::Place(new TEdit(form), form, 10, 10, 160, 26);
+  edit->SetText("WWWWWWWW");
+  Skin();
+  ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edit->Handle())), nullptr);
+  const int w = edit->Width(), h = edit->Height();
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  FillRectSolid(memory, {0, 0, w, h}, 0xFF00FF);
+  SendMessageW(edit->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+  auto at = [&](int x, int y) { return GetPixel(memory, x, y); };
+  for (POINT p : {POINT{1, 1}, POINT{w - 2, 1}, POINT{1, h - 2}, POINT{w - 2, h - 2}, POINT{w / 2, 1}})
+    EXPECT_EQ(at(p.x, p.y), ctl::Rim[0]) << p.x << "," << p.y << " the frame from the skin";
+  EXPECT_EQ(at(w - 6, h / 2), ctl::Edit[0]) << "the face in the skin's colour";
+  int ink = 0;
+  for (int y = 3; y < h - 3; ++y)
+    for (int x = 3; x < w - 3; ++x) ink += at(x, y) == dlg::Ink;
+  EXPECT_GT(ink, 0) << "the text inside the frame";
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
 }
 
 }  // namespace

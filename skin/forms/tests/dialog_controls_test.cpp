@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 #include <cstdlib>
 #include <string>
 #include <typeindex>
@@ -141,6 +142,21 @@ TEST_F(DialogControlsTest, EachControlGetsTheAdapterOfItsKind) {
   saveScreenshot(dialog.Wnd(), "skinned_dialog_controls");
 }
 
+// A skin without a grip picture leaves the dialog's own face in the corner, not an empty
+// (black) square.
+TEST(SizeGripWithoutPicture, ShowsTheDialogBehindIt) {
+  DialogSkin skin;
+  TemplateDialog dialog({{L"SCROLLBAR", SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN, 186, 106, 14, 14, kGrip}}, 200, 120,
+                        [](HWND) {});
+  pumpFor(100);
+  HWND grip = dialog.Item(kGrip);
+  ASSERT_NE(dynamic_cast<TacSizerWnd*>(AdapterOfWindow(grip)), nullptr);
+  RedrawWindow(grip, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  const Image shown = captureWindow(grip);
+  for (POINT p : {POINT{0, 0}, POINT{shown.width / 2, shown.height / 2}, POINT{shown.width - 1, shown.height - 1}})
+    EXPECT_EQ(shown.at(p.x, p.y), Rgb(dlg::Face)) << p.x << "," << p.y;
+}
+
 TEST_F(DialogControlsTest, SizeGripShowsTheGripImageOverTheDialogAndAlwaysSizes) {
   const Image grip = Shot(kGrip);
   EXPECT_EQ(grip.at(grip.width - 1, grip.height - 1), Rgb(ctl::Grip));
@@ -191,6 +207,51 @@ TEST_F(DialogControlsTest, SpinHalvesFollowTheCursorAndClicksStillStepTheBuddy) 
   PostMessageW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(downArrow.x, downArrow.y));
   pumpFor(50);
   EXPECT_EQ(buddyText(), L"50");
+}
+
+// A caption too wide for its button goes on two lines: the first, the words that fit,
+// centred; the rest below it from the left edge.
+TEST(ToolBarCaption, TheRestOfATwoLineCaptionStartsAtTheLeftUnderTheCentredFirstLine) {
+  constexpr int kWidth = 70, kHeight = 44;
+  DialogSkin skin(ControlSkinExtras());
+  TemplateDialog dialog({{L"ToolbarWindow32", TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN, 4, 4,
+                          120, 40, kToolBar}},
+                        200, 120, [](HWND wnd) {
+                          HWND bar = GetDlgItem(wnd, kToolBar);
+                          SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+                          SendMessageW(bar, TB_SETBUTTONWIDTH, 0, MAKELPARAM(kWidth, kWidth));
+                          TBBUTTON button{I_IMAGENONE, kPlainButton, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0,
+                                          reinterpret_cast<INT_PTR>(L"WWWWW WWWW")};
+                          SendMessageW(bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+                          SendMessageW(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(kWidth, kHeight));
+                        });
+  pumpFor(100);
+  HWND bar = dialog.Item(kToolBar);
+  ASSERT_NE(dynamic_cast<TacToolBarWnd*>(AdapterOfWindow(bar)), nullptr);
+  RECT r{};
+  SendMessageW(bar, TB_GETRECT, kPlainButton, reinterpret_cast<LPARAM>(&r));
+  SetCursorPos(0, 0);
+  pumpFor(50);
+  RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  const Image shot = captureWindow(bar);
+  saveScreenshot(bar, "tool_bar_two_line_caption");
+  // Ink: anything but the button's face inside its rim; its rows fall into two lines.
+  std::vector<int> firstInk;  // per row, the leftmost ink column (-1 for none)
+  for (int y = r.top + ctl::RimWidth; y < r.bottom - ctl::RimWidth; ++y) {
+    int first = -1;
+    for (int x = r.left + ctl::RimWidth; x < r.right - ctl::RimWidth && first < 0; ++x)
+      if (shot.at(x, y) != Rgb(ctl::Tool[0])) first = x - r.left;
+    firstInk.push_back(first);
+  }
+  std::vector<int> lines;  // the leftmost ink of each run of inked rows
+  for (size_t i = 0; i < firstInk.size(); ++i) {
+    if (firstInk[i] < 0) continue;
+    if (i == 0 || firstInk[i - 1] < 0) lines.push_back(firstInk[i]);
+    else lines.back() = std::min(lines.back(), firstInk[i]);
+  }
+  ASSERT_EQ(lines.size(), 2u) << "two lines";
+  EXPECT_GT(lines[0], 6) << "the first line centred";
+  EXPECT_LT(lines[1], 6) << "the second from the left edge";
 }
 
 TEST_F(DialogControlsTest, ToolBarButtonsShowTheirLooksImagesAndSeparators) {

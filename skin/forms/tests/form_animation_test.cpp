@@ -317,6 +317,40 @@ TEST_F(FormAnimation, AFramedSkinnedFormsChildrenFadeInAtTheirPlaces) {
   TearDownForms();
 }
 
+// The children of an MDI frame fade in with it, at their places in its client window.
+TEST_F(FormAnimation, AnMdiFramesChildrenFadeInWithIt) {
+  efir::test::DialogSkin skin;
+  auto* frame = efir::Construct<TForm>(nullptr);
+  animated.push_back(frame);
+  frame->SetFormStyle(fsMDIForm);
+  frame->SetBounds(150, 150, 360, 260);
+  frame->HandleNeeded();
+  auto* child = efir::Construct<TForm>(frame);
+  child->SetFormStyle(fsMDIChild);
+  child->SetBounds(20, 10, 160, 120);
+  auto* red = efir::Place(new TRedWindow(child), child, 0, 0, 60, 40);
+  child->Show();
+  frame->Show();
+  efir::test::pumpFor(100);
+  ASSERT_NE(ProviderOfForm(frame), nullptr);
+  ASSERT_EQ(GetParent(child->Handle()), frame->ClientHandle());
+  RECT inFrame, frameRect;
+  GetWindowRect(red->Handle(), &inFrame);
+  GetWindowRect(frame->Handle(), &frameRect);
+  const POINT nearRedEnd{inFrame.left - frameRect.left + 50, inFrame.top - frameRect.top + 30};
+  COLORREF last = 0;
+  AnimationFrameShown = [&](HWND overlay, int) { last = efir::test::captureWindow(overlay).at(nearRedEnd.x, nearRedEnd.y); };
+  SendMessageW(frame->Handle(), WM_SETREDRAW, FALSE, 0);
+  AnimateFormAppearance(frame, 16);
+  EXPECT_GE(GetRValue(last), 250) << std::hex << last;
+  EXPECT_LE(GetGValue(last), 5);
+  EXPECT_LE(GetBValue(last), 5);
+  efir::test::pumpFor(50);
+  EXPECT_EQ(efir::test::captureWindow(frame->Handle()).at(nearRedEnd.x, nearRedEnd.y), RGB(255, 0, 0))
+      << "the frame shows it there too";
+  TearDownForms();
+}
+
 TEST_F(FormAnimation, AFailureMidwayStillShowsTheFormAndRemovesTheOverlay) {
   TForm* form = FormHiddenForItsShow();
   AnimationFrameShown = [&](HWND, int weight) {

@@ -12,6 +12,7 @@
 #include "skin/forms/scroll_paint.h"
 #include "skin/forms/skin_hook.h"
 #include "skin/forms/skin_provider.h"
+#include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/tests/scroll_skin_fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -157,6 +158,86 @@ TEST_F(FormScroll, WithoutTheSkinTheSystemsBarsComeBackAndStillScroll) {
   EXPECT_TRUE(pumpUntil([&] { return ShapeOnScreen().y < before.y; }, 2000)) << "the system's bar scrolls the form";
   EXPECT_TRUE(shown.empty());
 }
+
+// A framed auto-scrolling form over a top-to-bottom gradient, with and without the extended
+// border round it: every row of its picture differs, so a picture read at the wrong place
+// shows.
+class FramedFormPicture : public UiTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    SkinExtras extras;
+    const std::string gradient = std::to_string(0x200000) + ";" + std::to_string(0x20FFFF) + ";100;0;0";
+    extras.Sections = "[FORM]\r\nCOLOR=" + Hex(kForm) + "\r\nHOTCOLOR=" + Hex(kForm) +
+                      "\r\nGRADIENTPERCENT=100\r\nGRADIENTDATA=" + gradient +
+                      "\r\nHOTGRADIENTPERCENT=100\r\nHOTGRADIENTDATA=" + gradient +
+                      "\r\nBORDERSMASK=!DLGFRAME.BMP!1!0!0!4!4!4!4\r\n";
+    skin = std::make_unique<DialogSkin>(extras);
+    skin->manager->SetExtendedBorders(GetParam());
+    form = efir::Construct<TForm>(nullptr);
+    form->SetBounds(100, 100, 260, 240);
+    efir::Place(new TColourShape(form, kShape), form, 400, 400, 10, 10);  // beyond the client both ways
+    form->SetAutoScroll(true);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    pumpFor(100);
+    provider = ProviderOfForm(form);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_EQ(provider->BorderForm != nullptr, GetParam());
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    pumpFor(50);
+  }
+  void TearDown() override {
+    form->Free();
+    skin.reset();
+    UiTest::TearDown();
+  }
+  static COLORREF PictureAt(TBitmap* picture, int x, int y) { return GetPixel(picture->Canvas().Handle(), x, y); }
+
+  std::unique_ptr<DialogSkin> skin;
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+};
+
+// A child asking the form what lies behind it is answered by the form's provider, past the
+// bars' adapter: the form's picture, with the client area's place in it.
+TEST_P(FramedFormPicture, AChildAskingTheFormForItsBackgroundGetsTheClientsPlaceInThePicture) {
+  BackgroundInfo info;
+  SendSkinCommandToWindow(form->Handle(), SKC_GETBGINFO, reinterpret_cast<LPARAM>(&info));
+  ASSERT_EQ(info.Kind, BG_BITMAP);
+  ASSERT_NE(info.Bitmap, nullptr);
+  EXPECT_GT(info.OffsetY, 10) << "below the title";
+  RECT client;
+  GetClientRect(form->Handle(), &client);
+  POINT origin{0, 0};
+  ClientToScreen(form->Handle(), &origin);
+  const Image shown = captureScreen({origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+  for (POINT p : {POINT{1, 1}, POINT{2, client.bottom / 2}, POINT{client.right / 2, client.bottom - 2}})
+    EXPECT_EQ(shown.at(p.x, p.y), PictureAt(info.Bitmap, info.OffsetX + p.x, info.OffsetY + p.y))
+        << p.x << "," << p.y;
+}
+
+// What the form's own bars lie over is the form's picture at their place: beside each bar the
+// picture holds what the screen shows there.
+TEST_P(FramedFormPicture, TheFormsBarsLieOverThePictureAtTheirPlace) {
+  auto* adapter = dynamic_cast<TacScrollWnd*>(AdapterOfWindow(form->Handle()));
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_TRUE(adapter->HorzBar->Visible && adapter->VertBar->Visible);
+  const CacheSourceInfo behind = adapter->BarBackground();
+  ASSERT_EQ(behind.Bitmap, provider->SkinData->CacheBitmap.get()) << "the form's picture";
+  RECT window;
+  GetWindowRect(form->Handle(), &window);
+  const Image shown = captureScreen(window);
+  const RECT vert = adapter->BarRect(*adapter->VertBar), horz = adapter->BarRect(*adapter->HorzBar);
+  for (POINT p : {POINT{vert.left - 2, (vert.top + vert.bottom) / 2}, POINT{(horz.left + horz.right) / 2, horz.top - 2},
+                  POINT{vert.left - 2, vert.top + 1}}) {
+    const int x = p.x - window.left, y = p.y - window.top;
+    EXPECT_EQ(shown.at(x, y), PictureAt(behind.Bitmap, behind.X + x, behind.Y + y)) << x << "," << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndExtendedBorder, FramedFormPicture, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Extended" : "Plain"; });
 
 }  // namespace
 }  // namespace efir::test

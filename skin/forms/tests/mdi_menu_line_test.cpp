@@ -135,6 +135,49 @@ class MdiAndMenuLine : public efir::test::UiTest {
   std::vector<TForm*> made;
 };
 
+// A windowless control that counts the notices that its picture is about to be taken.
+class TPictureCounter : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  int Notices = 0;
+  void WndProc(TMessage& message) override {
+    if (message.Msg == SM_ALPHACMD && SkinSubCommand(message.WParam) == SKC_REPAINTGRAPHICS) ++Notices;
+    TGraphicControl::WndProc(message);
+  }
+};
+
+// Only an aligned windowless child of an MDI frame hears before its picture is taken; one at
+// a free place, or on an ordinary form, is just painted.
+TEST_F(MdiAndMenuLine, AnAlignedPictureOfAnMdiFrameHearsBeforeItIsTaken) {
+  struct Case {
+    TFormStyle style;
+    TAlign align;
+    int notices;
+  };
+  const Case cases[] = {{fsMDIForm, alTop, 1}, {fsMDIForm, alNone, 0}, {fsNormal, alTop, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.style << " " << c.align);
+    TForm* form = NewForm(c.style, nullptr, {60, 60, 300, 240});
+    auto* picture = efir::Place(new TPictureCounter(form), form, 10, 10, 40, 20);
+    picture->SetAlign(c.align);
+    form->Show();
+    efir::test::pumpFor(50);
+    picture->Notices = 0;
+    // A picture of the whole client area: an MDI frame's own DC is covered by its client window.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 300, 240);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    PaintGraphicControls(dc, form, {0, 0});
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    EXPECT_EQ(picture->Notices, c.notices);
+    form->Hide();
+  }
+}
+
 TEST_F(MdiAndMenuLine, MdiParentShowsTheMdiAreaAroundTwoChildren) {
   TForm* parent = NewForm(fsMDIForm, nullptr, {60, 60, 520, 420});
   parent->HandleNeeded();
@@ -214,13 +257,10 @@ TEST_F(MdiAndMenuLine, TheMdiClientAndItsBarsShowTheFormsPictureOfTheArea) {
     efir::test::pumpFor(100);
     const RECT client = ScreenRectOf(parent->ClientHandle());
     const int w = client.right - client.left, h = client.bottom - client.top;
-    // With the extended border Wine shows the layered border window unblended round the form:
-    // only the plain frame is read from the screen.
-    if (!extended) {
-      const efir::test::Image shown = efir::test::captureScreen(client);
-      EXPECT_EQ(shown.at(w - 4, 4), kMdiArea) << "the client's top right corner";
-      EXPECT_EQ(shown.at(4, h - 4), kMdiArea) << "its bottom left corner";
-    }
+    const efir::test::Image shown = efir::test::captureScreen(client);
+    EXPECT_EQ(shown.at(w - 4, 4), kMdiArea) << "the client's top right corner";
+    EXPECT_EQ(shown.at(4, h - 4), kMdiArea) << "its bottom left corner";
+    EXPECT_EQ(shown.at(w - 4, h - 4), kMdiArea) << "its bottom right corner";
 
     const CacheSourceInfo behind = adapter->BarBackground();
     ASSERT_EQ(behind.Bitmap, provider->SkinData->CacheBitmap.get()) << "the form's picture";

@@ -104,6 +104,30 @@ TEST_F(MenuMeasure, TheMenuFontTakesTheOwningFormsCharacterSet) {
   form->Free();
 }
 
+// The extra line's caption runs from bottom to top in the character set of the form the
+// menu belongs to, or the line font's own without one.
+TEST_F(MenuMeasure, TheExtraLineFontTakesTheOwningFormsCharacterSet) {
+  manager_.MenuSupport.ExtraLineFont().SetCharset(RUSSIAN_CHARSET);
+  auto charsetOf = [&](const TMenuItem* item) {
+    HFONT font = painter_.CreateExtraLineFont(item);
+    LOGFONTW log{};
+    GetObjectW(font, sizeof log, &log);
+    DeleteObject(font);
+    EXPECT_EQ(log.lfEscapement, 900) << "bottom to top";
+    return log.lfCharSet;
+  };
+  EXPECT_EQ(charsetOf(Add("Пункт")), RUSSIAN_CHARSET);
+
+  TForm* form = efir::Construct<TForm>(nullptr);
+  form->Font().SetCharset(GREEK_CHARSET);
+  auto* owned = new TPopupMenu(form);
+  auto* item = new TMenuItem(owned);
+  item->SetCaption("Пункт");
+  owned->Items()->Add(item);
+  EXPECT_EQ(charsetOf(item), GREEK_CHARSET);
+  form->Free();
+}
+
 TEST_F(MenuMeasure, TheExtraLineWidensTheFirstColumnOnly) {
   manager_.MenuSupport.UseExtraLine = true;
   TMenuItem* first = Add("Один");

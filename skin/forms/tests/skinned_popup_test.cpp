@@ -187,6 +187,35 @@ TEST_P(SkinnedPopup, ImageListItemsShowTheirPicturesAndNoCheckMark) {
   DeleteObject(shown.region);
 }
 
+// An item's own 32-bit picture is laid over the item through its alpha: where it is
+// transparent the skinned item shows, not the picture's colour.
+TEST_P(SkinnedPopup, ATranslucentItemPictureLetsTheItemShowThrough) {
+  constexpr int kSize = 8;
+  constexpr TColor Picture = 0x20A0F0, Hidden = 0xF000F0;
+  TPopupMenu menu(nullptr);
+  TMenuItem* item = Add(menu, "Картинка");
+  TBitmap& glyph = *item->Bitmap();
+  glyph.SetPixelFormat(pf32bit);
+  glyph.SetSize(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      auto* p = static_cast<uint8_t*>(glyph.ScanLine(y)) + x * 4;
+      const bool opaque = x < kSize / 2;  // the left half opaque, the right half transparent
+      const TColor c = opaque ? Picture : Hidden;
+      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c), p[3] = opaque ? 255 : 0;
+    }
+  painter_->HookMenuOwnerDraw(&menu, true);
+
+  OpenPopup shown;
+  PopupWithSteps(menu, {[&] { shown = ReadOpenPopup(); }});
+  ASSERT_EQ(shown.items.size(), 1u);
+  const RECT& r = shown.items[0];
+  const int top = (r.bottom - r.top - kSize) / 2, y = r.top + top + kSize / 2;
+  EXPECT_TRUE(Near(shown.at(r.left + top + 1, y), Picture)) << std::hex << shown.at(r.left + top + 1, y);
+  EXPECT_TRUE(Near(shown.at(r.left + top + kSize - 2, y), Item)) << std::hex << shown.at(r.left + top + kSize - 2, y);
+  DeleteObject(shown.region);
+}
+
 TEST_P(SkinnedPopup, AnUnskinnedPopupAfterASkinnedOneIsLeftAlone) {
   TPopupMenu skinned(nullptr), plain(nullptr);
   Add(skinned, "Один");
