@@ -13,6 +13,7 @@
 #include "framework/text_encoding.h"
 #include "grid/column_parts.h"
 #include "skin/engine/embedded_data.h"
+#include "skin/forms/scroll_wnd.h"
 #include "stations/station_logo.h"
 
 TForm1* Form1 = nullptr;
@@ -93,11 +94,14 @@ TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.pn
   NxGraphicColumn3 = AddPictureColumn(DataGrid1);
   DataGrid1->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid1SelectCell(s, c, r); };
   // Whatever brought rows into view (scrolling, keys, a reset), they are read before the
-  // list paints them.
+  // list paints them. Whatever moved them also drew the system's scroll bar (the grid's own
+  // scroll calls do): the skinned one goes back on top once the rows are painted.
   TWndMethod gridProc = DataGrid1->WindowProc();
   DataGrid1->SetWindowProc([this, gridProc](TMessage& message) {
     if (message.Msg == WM_PAINT) ReadRowsInView();
     gridProc(message);
+    if (message.Msg == WM_PAINT && listBars_ && listBars_->SkinActive())
+      listBars_->RefreshScrollBars(true);
   });
 
   sCheckBox1 = Place(new TsCheckBox(this), this, 14, 432, 220, 20);
@@ -115,7 +119,11 @@ TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.pn
   OnCreate = [this](TObject* s) { FormCreate(s); };
 }
 
+TForm1::~TForm1() = default;
+
 void TForm1::FormCreate(TObject*) {
+  // The list keeps its own white and black; only its scroll bar takes the skin's look.
+  listBars_ = AttachAdapter<TacScrollWnd>(DataGrid1->Handle(), nullptr, sSkinManager1, "EDIT", true);
   ResetLogoReport();
   // From the current folder, which is the program folder when the editor is started as usual.
   StationCount = ReadSlotCount("sc.txt");

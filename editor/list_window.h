@@ -18,9 +18,12 @@
 #include "skin/engine/skinned_controls.h"
 #include "stations/station_store.h"
 
+class TacScrollWnd;
+
 class TForm1 : public TEditorWindow {
  public:
   explicit TForm1(TComponent* AOwner);
+  ~TForm1() override;
 
   TsSkinManager* sSkinManager1;
   TImage* Image3;  // title icon
@@ -77,6 +80,7 @@ class TForm1 : public TEditorWindow {
 
   std::vector<TStationRow> rows_;
   std::unique_ptr<TGraphic> editSymbol_, resetSymbol_;
+  std::unique_ptr<TacScrollWnd> listBars_;
 };
 
 extern TForm1* Form1;

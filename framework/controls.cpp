@@ -539,6 +539,14 @@ HWND TWinControl::Handle() {
 void TWinControl::CreateHandle() {
   if (handle_) return;
   if (ComponentState() & csDestroying) throw Exception("Control '" + Name() + "' is being freed");
+  // A parent makes its children's windows with its own, so one without a window yet is made
+  // first, and this window with it. Made the other way round, the parent's making (asked for
+  // by CreateParams) would make this window too, and this call a second one: the first would
+  // stay on screen, orphaned, with a paint nobody ever validates.
+  if (TWinControl* parent = Parent(); parent && !parent->HandleAllocated()) {
+    parent->CreateHandle();
+    if (handle_) return;
+  }
   efir::ControlStateScope creating(this, csCreating);
   CreateWnd();
   // Children get their windows with their parent's, in their order (their z-order).

@@ -125,6 +125,16 @@ class EditorTest : public ::testing::Test {
   std::filesystem::path station(const std::string& name) const {
     return folder_ / "Stations" / name;
   }
+  // Slots 8..count added to the demo's seven and counted in sc.txt: station 7's logo, named
+  // "Станция N".
+  void AddStations(int count) const {
+    for (int N = 8; N <= count; ++N) {
+      std::filesystem::copy_file(station("7.jpg"), station(std::to_string(N) + ".jpg"));
+      WriteBytes(station("play" + std::to_string(N) + ".txt"),
+                 "http://x\r\nСтанция " + std::to_string(N) + "\r\n0\r\n");
+    }
+    WriteBytes(folder_ / "sc.txt", std::to_string(count));
+  }
   static std::string Name(int row) {
     return efir::text::toAnsi(Form1->DataGrid1->GetCellText(1, row));
   }

@@ -240,11 +240,7 @@ TEST_F(ListWindow, AddThatCannotCompleteLeavesTheCountAndTheList) {
 // A long list shows its scroll bar beside the reset column, not over it, and has nothing to
 // scroll sideways.
 TEST_F(ListWindow, ALongListKeepsEveryColumnBesideItsScrollBar) {
-  for (int N = 8; N <= 40; ++N) {
-    std::filesystem::copy_file(station("2.jpg"), station(std::to_string(N) + ".jpg"));
-    WriteBytes(station("play" + std::to_string(N) + ".txt"), "http://x\r\nСтанция\r\n0\r\n");
-  }
-  WriteBytes(folder_ / "sc.txt", "40");
+  AddStations(40);
   Start();
   ASSERT_EQ(Rows(), 40);
   TDataGrid* grid = Form1->DataGrid1;
@@ -259,14 +255,9 @@ TEST_F(ListWindow, ALongListKeepsEveryColumnBesideItsScrollBar) {
 // far apart only the first is reported.
 TEST_F(ListWindow, RowsComingIntoViewShowTheirOwnStations) {
   constexpr int kCount = 60;
-  for (int N = 8; N <= kCount; ++N) {
-    std::filesystem::copy_file(station("7.jpg"), station(std::to_string(N) + ".jpg"));
-    WriteBytes(station("play" + std::to_string(N) + ".txt"),
-               "http://x\r\nСтанция " + std::to_string(N) + "\r\n0\r\n");
-  }
+  AddStations(kCount);
   for (const char* name : {"2.jpg", "50.jpg"})
     std::filesystem::resize_file(station(name), std::filesystem::file_size(station(name)) / 2);
-  WriteBytes(folder_ / "sc.txt", std::to_string(kCount));
   Start();
   ASSERT_EQ(Rows(), kCount);
   ASSERT_EQ(shown.size(), 1u);

@@ -1,6 +1,6 @@
 // A replaced WindowProc on real windows: what passes through it (window messages and the
 // framework's notices), what it can take over (showing, repainting, the wheel), and the
-// control state, PaintTo and SetChildOrder that code around it relies on.
+// control state, the making of windows, PaintTo and SetChildOrder that code around it relies on.
 #include "framework/stdctrls.h"
 #include "framework/tests/ui_fixture.h"
 #include "tests/support/capture.h"
@@ -195,6 +195,35 @@ TEST_F(UiWindowProc, ControlStateTellsWindowMakingAndPaintingACopy) {
   EXPECT_EQ(panel->ControlState(), 0u);
   EXPECT_EQ(form->ControlState(), 0u);
   panel->SetWindowProc(own);
+}
+
+TEST_F(UiWindowProc, AChildsWindowAskedForBeforeItsParentsIsMadeOnce) {
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(20, 20, 80, 60);
+  auto* outer = efir::Place(new TPanel(form), form, 0, 0, 60, 40);
+  auto* inner = efir::Place(new TPanel(form), outer, 5, 5, 30, 20);
+  ASSERT_FALSE(form->HandleAllocated());
+
+  HWND innerWnd = inner->Handle();  // the first window asked for: the ancestors' come with it
+  form->Show();
+  std::vector<HWND> windows;
+  EnumChildWindows(
+      form->Handle(),
+      [](HWND wnd, LPARAM found) {
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(wnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  EXPECT_EQ(windows, (std::vector<HWND>{outer->Handle(), innerWnd}));
+  EXPECT_EQ(inner->Handle(), innerWnd);
+  // Every window on screen is painted and left valid: none waits for a paint for ever.
+  for (HWND wnd : windows) {
+    UpdateWindow(wnd);
+    RECT dirty;
+    EXPECT_FALSE(GetUpdateRect(wnd, &dirty, FALSE));
+  }
+  form->Free();
 }
 
 TEST_F(UiWindowProc, PaintToCopiesAHiddenFormWithItsChildrenAtAnOffset) {

@@ -281,7 +281,14 @@ bool TacScrollWnd::HandleScrollMessage(TMessage& message) {
       return true;
     case WM_NCMOUSEMOVE:
       HoverBars(static_cast<int>(message.WParam));
-      return false;
+      // Over a bar the window's default handling would light the system's bar and, when
+      // the mouse leaves it, draw that bar whole over ours.
+      message.Result = 0;
+      return onBar;
+    case WM_NCMOUSELEAVE:
+      ForwardToReplacedWndProc(message);
+      if (!Scrolling && !ThumbTracking) RefreshScrollBars(true);
+      return true;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
       if (!onBar) return false;

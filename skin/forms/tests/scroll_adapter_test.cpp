@@ -290,6 +290,34 @@ TEST_F(ScrollAdapterTest, AHoveredArrowLightsUpUntilTheCursorLeavesTheBar) {
   EXPECT_EQ(captureWindow(list).at(inWindow.left, inWindow.top), ss::Rim[0]) << "normal again";
 }
 
+// The window's default handling of the mouse over its bars would draw the system's bar (lit
+// parts as the mouse moves, the whole bar as it leaves): the skinned one stays on the screen.
+TEST_F(ScrollAdapterTest, TheSkinnedBarStaysOnTheScreenAsTheMouseCrossesAndLeavesIt) {
+  Fill(100);
+  TacScrollWnd* adapter = ListAdapter();
+  const RECT bar = VertBarOnScreen(), inWindow = VertBarInWindow();
+  const int arrow = PlainArrowLength(*adapter->VertBar);
+  const int x = (bar.left + bar.right) / 2, xInWindow = (inWindow.left + inWindow.right) / 2;
+  moveMouse({bar.left - 30, bar.top + 30});
+  pumpFor(50);
+  for (int y : {bar.top + arrow / 2, (bar.top + bar.bottom) / 2, bar.bottom - arrow / 2}) {
+    moveMouse({x, y});
+    pumpFor(60);
+  }
+  // Pressed and dragged off the bar, the thumb is let go outside the window.
+  const ThumbSpan start = ThumbGeometry(*adapter->VertBar, bar);
+  dragMouse({x, start.Start + start.Size / 2}, {x, bar.bottom + 60});
+  pumpFor(300);
+  const Image shown = captureScreenOf(list);
+  adapter->VertBar->ReadInfo(list);
+  const ThumbSpan thumb = ThumbGeometry(*adapter->VertBar, inWindow);
+  EXPECT_EQ(shown.at(inWindow.left, inWindow.top), ss::Rim[0]) << "the first arrow's rim";
+  EXPECT_EQ(shown.at(xInWindow, inWindow.top + arrow / 2), ss::Glyph[0]) << "its glyph";
+  EXPECT_EQ(shown.at(xInWindow, inWindow.bottom - 1 - arrow / 2), ss::Glyph[0]) << "the second arrow's glyph";
+  EXPECT_EQ(shown.at(xInWindow, thumb.Start + thumb.Size / 2), ss::Thumb) << "the thumb's face";
+  EXPECT_EQ(shown.at(xInWindow, (inWindow.top + arrow + thumb.Start) / 2), ss::Track1) << "the track before it";
+}
+
 TEST_F(ScrollAdapterTest, DraggingTheThumbToEitherEndReportsTheLastValidPositions) {
   Fill(100);
   TacScrollWnd* adapter = ListAdapter();
