@@ -19,6 +19,7 @@
 #include "skin/forms/button_adapters.h"
 #include "skin/forms/dialog_wnd.h"
 #include "skin/forms/edit_wnd.h"
+#include "skin/forms/frame_metrics.h"
 #include "skin/forms/grip_spin_adapters.h"
 #include "skin/forms/list_view_adapters.h"
 #include "skin/forms/pane_adapters.h"
@@ -374,6 +375,91 @@ TEST(DialogBorderWindow, TheRepaintGraphicsCommandBringsTheBorderWindowRoundTheD
   OffsetRect(&expected, 30, 20);
   now = rectOf(border);
   EXPECT_TRUE(EqualRect(&now, &expected)) << now.left << "," << now.top;
+}
+
+// A maximized dialog's top border lies above the screen: with a border window its title
+// buttons come down by half that border, and the screen shows them there.
+TEST(DialogBorderWindow, AMaximizedDialogsTitleButtonsComeDownByHalfItsHiddenBorder) {
+  if (!ShadowPngActive) StartSkinEngine();
+  DialogSkin skin;
+  skin.manager->SetExtendedBorders(true);
+  skin.manager->SetAllowGlowing(false);
+  TemplateDialog dialog({}, 200, 120, [](HWND wnd) {
+    SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_MAXIMIZEBOX);
+  });
+  pumpFor(100);
+  auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_NE(adapter->BorderForm, nullptr);
+  const int normalTop = adapter->ButtonClose.Rect.top;
+  const int border = FrameBorderWidth(dialog.Wnd(), adapter->BorderFormInfo(), false);
+  ASSERT_GT(border, 1);
+  ShowWindow(dialog.Wnd(), SW_MAXIMIZE);
+  pumpFor(150);
+  ASSERT_TRUE(IsZoomed(dialog.Wnd()));
+  RedrawWindow(dialog.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  pumpFor(80);
+  const RECT close = adapter->ButtonClose.Rect;
+  EXPECT_EQ(close.top, normalTop + border / 2);
+  RECT outer;
+  GetWindowRect(adapter->BorderForm->Window(), &outer);
+  const Image shot = captureScreen(outer);
+  EXPECT_EQ(shot.at((close.left + close.right) / 2, close.top + 1), Rgb(dlg::Close[0])) << "the button's top row";
+  EXPECT_EQ(shot.at((close.left + close.right) / 2, close.bottom - 2), Rgb(dlg::Close[0])) << "its bottom row";
+}
+
+// The border window, hidden meanwhile, comes back with the dialog's next frame paint.
+TEST(DialogBorderWindow, AHiddenBorderWindowComesBackWithTheFramePaint) {
+  if (!ShadowPngActive) StartSkinEngine();
+  DialogSkin skin;
+  skin.manager->SetExtendedBorders(true);
+  TemplateDialog dialog({}, 200, 120);
+  pumpFor(100);
+  auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_NE(adapter->BorderForm, nullptr);
+  HWND border = adapter->BorderForm->Window();
+  ShowWindow(border, SW_HIDE);
+  ASSERT_FALSE(IsWindowVisible(border));
+  SendMessageW(dialog.Wnd(), WM_NCPAINT, 1, 0);
+  pumpFor(50);
+  EXPECT_TRUE(IsWindowVisible(border));
+  const RECT close = adapter->ButtonClose.Rect;
+  RECT outer;
+  GetWindowRect(border, &outer);
+  EXPECT_EQ(captureScreen(outer).at((close.left + close.right) / 2, (close.top + close.bottom) / 2),
+            Rgb(dlg::Close[0]))
+      << "the frame shows again";
+  // The whole frame is opaque in the pushed picture, its last column and row too.
+  TBitmap& cache = *adapter->SkinData->CacheBitmap;
+  const RECT m = skin.manager->ExtBorderMargins;
+  auto alpha = [&](int x, int y) { return static_cast<const uint8_t*>(cache.ScanLine(y))[x * 4 + 3]; };
+  EXPECT_EQ(alpha(cache.Width() - m.right - 1, cache.Height() / 2), 255) << "the frame's last column";
+  EXPECT_EQ(alpha(cache.Width() / 2, cache.Height() - m.bottom - 1), 255) << "the frame's last row";
+}
+
+// A dialog icon that can no longer be drawn (freed by its owner) gives way to the stock
+// application icon: the caption keeps a mark where the window menu opens.
+TEST(DialogTitle, AnIconThatCannotBeDrawnGivesWayToTheStockIcon) {
+  DialogSkin skin;
+  HICON gone = CopyIcon(LoadIconW(nullptr, IDI_WARNING));
+  TemplateDialog dialog({}, 200, 120, [gone](HWND wnd) {
+    SendMessageW(wnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(gone));
+  });
+  pumpFor(100);
+  auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_EQ(adapter->IconHandle, gone);
+  DestroyIcon(gone);
+  adapter->SkinData->BackgroundChanged = true;
+  RedrawWindow(dialog.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  pumpFor(50);
+  const RECT icon = adapter->IconRect();
+  const Image shot = captureWindow(dialog.Wnd());
+  int marked = 0;
+  for (int y = icon.top; y < icon.bottom; ++y)
+    for (int x = icon.left; x < icon.right; ++x) marked += shot.at(x, y) != Rgb(dlg::TitleActive);
+  EXPECT_GT(marked, 20) << "an icon stands in the caption";
 }
 
 TEST(ToolButtonCaption, SplitsAtTheLastSpaceThatFitsAndKeepsOneWordWhole) {
