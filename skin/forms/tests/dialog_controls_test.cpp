@@ -378,7 +378,7 @@ TEST(DialogBorderWindow, TheRepaintGraphicsCommandBringsTheBorderWindowRoundTheD
 }
 
 // A maximized dialog's top border lies above the screen: with a border window its title
-// buttons come down by half that border, and the screen shows them there.
+// buttons come down by half that border, and its border window shows them there.
 TEST(DialogBorderWindow, AMaximizedDialogsTitleButtonsComeDownByHalfItsHiddenBorder) {
   if (!ShadowPngActive) StartSkinEngine();
   DialogSkin skin;
@@ -401,11 +401,12 @@ TEST(DialogBorderWindow, AMaximizedDialogsTitleButtonsComeDownByHalfItsHiddenBor
   pumpFor(80);
   const RECT close = adapter->ButtonClose.Rect;
   EXPECT_EQ(close.top, normalTop + border / 2);
-  RECT outer;
-  GetWindowRect(adapter->BorderForm->Window(), &outer);
-  const Image shot = captureScreen(outer);
-  EXPECT_EQ(shot.at((close.left + close.right) / 2, close.top + 1), Rgb(dlg::Close[0])) << "the button's top row";
-  EXPECT_EQ(shot.at((close.left + close.right) / 2, close.bottom - 2), Rgb(dlg::Close[0])) << "its bottom row";
+  // The border window's picture (a layered window's pixels do not read back from the screen
+  // here): the button whole at its new place.
+  HDC picture = adapter->SkinData->CacheBitmap->Canvas().Handle();
+  EXPECT_EQ(GetPixel(picture, (close.left + close.right) / 2, close.top + 1), Rgb(dlg::Close[0])) << "top row";
+  EXPECT_EQ(GetPixel(picture, (close.left + close.right) / 2, close.bottom - 2), Rgb(dlg::Close[0])) << "bottom row";
+  EXPECT_EQ(adapter->BorderForm->LastAlpha, 255) << "and shown";
 }
 
 // The border window, hidden meanwhile, comes back with the dialog's next frame paint.
@@ -421,15 +422,16 @@ TEST(DialogBorderWindow, AHiddenBorderWindowComesBackWithTheFramePaint) {
   HWND border = adapter->BorderForm->Window();
   ShowWindow(border, SW_HIDE);
   ASSERT_FALSE(IsWindowVisible(border));
+  adapter->BorderForm->LastAlpha = -1;
   SendMessageW(dialog.Wnd(), WM_NCPAINT, 1, 0);
   pumpFor(50);
   EXPECT_TRUE(IsWindowVisible(border));
+  EXPECT_EQ(adapter->BorderForm->LastAlpha, 255) << "its picture pushed again";
   const RECT close = adapter->ButtonClose.Rect;
-  RECT outer;
-  GetWindowRect(border, &outer);
-  EXPECT_EQ(captureScreen(outer).at((close.left + close.right) / 2, (close.top + close.bottom) / 2),
+  EXPECT_EQ(GetPixel(adapter->SkinData->CacheBitmap->Canvas().Handle(), (close.left + close.right) / 2,
+                     (close.top + close.bottom) / 2),
             Rgb(dlg::Close[0]))
-      << "the frame shows again";
+      << "the frame in it";
   // The whole frame is opaque in the pushed picture, its last column and row too.
   TBitmap& cache = *adapter->SkinData->CacheBitmap;
   const RECT m = skin.manager->ExtBorderMargins;
