@@ -332,6 +332,33 @@ TEST(DialogTitleButtons, AMaximizedDialogsMaximizeButtonKeepsTheRestorePictureWh
   EXPECT_EQ(captureWindow(dialog.Wnd()).at(inWindow.x, inWindow.y), Rgb(kNorm)) << "still the restore picture";
 }
 
+// A maximized dialog lets the mouse through its outer edge (two columns and rows at the top
+// left, four at the bottom right), where its frame lies off the screen's work area.
+TEST(DialogTitleButtons, AMaximizedDialogLetsTheMouseThroughItsOuterEdge) {
+  DialogSkin skin;
+  TemplateDialog dialog({}, 200, 120, [](HWND wnd) {
+    SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_MAXIMIZEBOX);
+  });
+  pumpFor(100);
+  ASSERT_NE(AdapterOfWindow(dialog.Wnd()), nullptr);
+  ShowWindow(dialog.Wnd(), SW_MAXIMIZE);
+  pumpFor(150);
+  ASSERT_TRUE(IsZoomed(dialog.Wnd()));
+  RECT w;
+  GetWindowRect(dialog.Wnd(), &w);
+  const int width = w.right - w.left, height = w.bottom - w.top, x = width / 2, y = height / 2;
+  const struct {
+    int X, Y;
+    bool Through;
+  } points[] = {{0, y, true},          {1, y, true},          {2, y, false},         {width - 4, y, true},
+                {width - 5, y, false}, {x, height - 4, true}, {x, height - 5, false}, {x, height - 1, true}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(std::to_string(p.X) + "," + std::to_string(p.Y));
+    const LRESULT hit = SendMessageW(dialog.Wnd(), WM_NCHITTEST, 0, MAKELPARAM(w.left + p.X, w.top + p.Y));
+    EXPECT_EQ(hit == HTTRANSPARENT, p.Through) << hit;
+  }
+}
+
 // After the message the system sends when a dialog's children may have been replaced, a child
 // added since the dialog was adapted has its adapter too.
 TEST(DialogChildTable, ChildrenAddedLaterAreAdaptedAfterTheReadaptMessage) {
