@@ -332,6 +332,33 @@ TEST(DialogTitleButtons, AMaximizedDialogsMaximizeButtonKeepsTheRestorePictureWh
   EXPECT_EQ(captureWindow(dialog.Wnd()).at(inWindow.x, inWindow.y), Rgb(kNorm)) << "still the restore picture";
 }
 
+// A sizable dialog takes the big title-button pictures; a fixed one (as a message box) the
+// small ones the skin has.
+TEST(DialogTitleButtons, ASizableDialogShowsTheBigCloseButton) {
+  constexpr TColor kBig = 0x20B0B0;
+  SkinExtras extras;
+  extras.Global = "BICONCLOSE=!BIG.BMP!3!1!2\r\n";
+  extras.Files = {{"BIG.BMP", BmpBytes(54, 36, [](int, int y) -> uint32_t { return y < 18 ? kBig : 0; })}};
+  DialogSkin skin(extras);
+  skin.manager->SetAllowGlowing(false);
+  for (const bool sizable : {true, false}) {
+    SCOPED_TRACE(sizable ? "sizable" : "fixed");
+    TemplateDialog dialog({}, 200, 120, [sizable](HWND wnd) {
+      if (sizable) SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_THICKFRAME);
+    });
+    pumpFor(100);
+    auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->FrameKind, sizable ? 3 : 0);
+    RedrawWindow(dialog.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    pumpFor(30);
+    const RECT close = adapter->ButtonClose.Rect;
+    EXPECT_EQ(close.right - close.left, sizable ? 18 : 14);
+    EXPECT_EQ(captureWindow(dialog.Wnd()).at((close.left + close.right) / 2, (close.top + close.bottom) / 2),
+              Rgb(sizable ? kBig : dlg::Close[0]));
+  }
+}
+
 // A maximized dialog lets the mouse through its outer edge (two columns and rows at the top
 // left, four at the bottom right), where its frame lies off the screen's work area.
 TEST(DialogTitleButtons, AMaximizedDialogLetsTheMouseThroughItsOuterEdge) {
