@@ -489,14 +489,12 @@ bool TacDialogWnd::HandleWindowMessage(TMessage& message) {
       ReadWindowText();
       // A hidden border window comes back before the frame is painted: it carries the frame.
       if (BorderForm && !IsWindowVisible(BorderForm->Window()) && !SkinChangeAnimating) {
-        if (DwmCompositionEnabled()) {
-          UpdateRegion(false);
-          BorderForm->UpdateBorderForm(true, 255);
-          SetFocus(Wnd);
-        } else {
-          // Only a repaint shows a hidden layered window again here.
-          BorderForm->UpdateBorderForm(true, 255);
-        }
+        const bool composed = DwmCompositionEnabled();
+        if (composed) UpdateRegion(false);
+        // Repainted also without composition: only a repaint shows a hidden layered window
+        // again here.
+        BorderForm->UpdateBorderForm(true, 255);
+        if (composed) SetFocus(Wnd);
       }
       PaintNonClient();
       return true;
