@@ -102,7 +102,11 @@ void TApplication::Adopt(TForm* form) {
 
 void TApplication::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation == opRemove && component == mainForm_) mainForm_ = nullptr;
+  if (operation == opRemove && component == mainForm_) {
+    mainForm_ = nullptr;
+    minimized_ = false;
+    hiddenByMinimize_.clear();
+  }
 }
 
 void TApplication::Run() {
@@ -127,6 +131,34 @@ void TApplication::HandleMessage() {
   if (ProcessMessage(msg)) return;
   if (efir::CheckSynchronize()) return;
   if (!terminated_) WaitMessage();
+}
+
+void TApplication::Minimize() {
+  if (minimized_ || !mainForm_ || !mainForm_->HandleAllocated()) return;
+  minimized_ = true;
+  hiddenByMinimize_.clear();
+  HWND main = mainForm_->Handle();
+  for (int i = 0; i < Screen.CustomFormCount(); ++i) {
+    TForm* form = Screen.CustomForms(i);
+    // MDI children and docked forms go with the window they lie in.
+    if (form == mainForm_ || form->Parent() || form->FormStyle() == fsMDIChild || !form->HandleAllocated()) continue;
+    HWND wnd = form->Handle();
+    if (!IsWindowVisible(wnd)) continue;
+    hiddenByMinimize_.push_back(wnd);
+    ShowWindow(wnd, SW_HIDE);
+  }
+  ShowWindow(main, SW_MINIMIZE);
+}
+
+void TApplication::Restore() {
+  if (!minimized_) return;
+  minimized_ = false;
+  if (mainForm_ && mainForm_->HandleAllocated() && IsIconic(mainForm_->Handle()))
+    ShowWindow(mainForm_->Handle(), SW_RESTORE);
+  const std::vector<HWND> hidden = std::move(hiddenByMinimize_);
+  hiddenByMinimize_.clear();
+  for (HWND wnd : hidden)
+    if (IsWindow(wnd)) ShowWindow(wnd, SW_SHOWNA);
 }
 
 void TApplication::ProcessMessages() {

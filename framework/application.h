@@ -77,6 +77,13 @@ class TApplication : public TComponent {
   void Terminate();
   bool Terminated() const { return terminated_; }
 
+  // The program as one window: Minimize hides every other shown form of the program and
+  // minimizes the main form to its task-bar button; Restore (or the user restoring the main
+  // form) brings the main form back and shows the hidden forms again as they were.
+  void Minimize();
+  void Restore();
+  bool Minimized() const { return minimized_; }
+
   // Sees every message of the loops before it is dispatched; Handled drops it.
   TMessageEvent OnMessage;
 
@@ -118,6 +125,8 @@ class TApplication : public TComponent {
   std::string title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  bool minimized_ = false;
+  std::vector<HWND> hiddenByMinimize_;
   bool running_ = false;
   bool showHint_ = true;
   bool holding_ = false;

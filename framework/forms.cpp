@@ -430,6 +430,9 @@ void TForm::WndProc(TMessage& Message) {
       if (Message.WParam == SIZE_MAXIMIZED) windowState_ = wsMaximized;
       else if (Message.WParam == SIZE_MINIMIZED) windowState_ = wsMinimized;
       else if (Message.WParam == SIZE_RESTORED) windowState_ = wsNormal;
+      // The user brought the minimized program back through its main form: the rest follows.
+      if (Message.WParam != SIZE_MINIMIZED && Application.Minimized() && Application.MainForm() == this)
+        Application.Restore();
       if (autoScroll_ && Message.WParam != SIZE_MINIMIZED) UpdateScrollRange();
       break;
     case WM_HSCROLL:

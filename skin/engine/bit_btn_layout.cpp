@@ -35,12 +35,13 @@ RECT BitBtnGlyphRect(const BitBtnMeasures& m, int state, bool reflected) {
 }
 
 UINT AlignmentDrawTextFlags(TAlignment alignment) {
+  const UINT always = DT_VCENTER | DT_EXPANDTABS;
   switch (alignment) {
     case taLeftJustify:
-      return DT_LEFT;
+      return DT_LEFT | always;
     case taRightJustify:
-      return DT_RIGHT;
+      return DT_RIGHT | always;
     default:
-      return DT_CENTER;
+      return DT_CENTER | always;
   }
 }

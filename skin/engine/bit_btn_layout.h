@@ -28,5 +28,6 @@ struct BitBtnMeasures {
 // The glyph frame's rectangle; state 2 (pressed) moves it by a pixel right and down, a
 // reflected glyph is raised by a sixth of its width.
 RECT BitBtnGlyphRect(const BitBtnMeasures& m, int state, bool reflected);
-// DrawText's DT_LEFT, DT_RIGHT or DT_CENTER for the alignment.
+// DrawText's DT_LEFT, DT_RIGHT or DT_CENTER for the alignment, with DT_VCENTER (which
+// counts for single lines only) and DT_EXPANDTABS.
 UINT AlignmentDrawTextFlags(TAlignment alignment);

@@ -410,12 +410,13 @@ namespace {
 class ComboListHandOff : public TsComboListAdapter {
  public:
   explicit ComboListHandOff(std::unique_ptr<TacComboListWnd> list) : list_(std::move(list)) {}
+  ~ComboListHandOff() override { UnhookScrollWndAdapter(true, false, list_); }
   void SkinCommand(TMessage& message) override {
-    if (IsWindow(list_->Wnd)) message.Result = SendMessageW(list_->Wnd, message.Msg, message.WParam, message.LParam);
+    if (list_ && IsWindow(list_->Wnd)) message.Result = SendMessageW(list_->Wnd, message.Msg, message.WParam, message.LParam);
   }
 
  private:
-  std::unique_ptr<TacComboListWnd> list_;
+  std::unique_ptr<TacScrollWnd> list_;
 };
 
 }  // namespace

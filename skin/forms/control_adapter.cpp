@@ -91,10 +91,14 @@ void TacCtrlAdapter::AdaptControls(TWinControl* parent) {
   if (AdaptingControls || !manager || !(manager->SkinningRules() & srThirdParty)) return;
   TWinControl* root = parent ? parent : Provider->Form;
   if (!root) return;
-  {
-    FlagScope walking(AdaptingControls);
-    RemoveDeadItems();
-  }
+  // Held for the whole walk, nested windows included: a handler or a message that starts
+  // another walk meanwhile must not change the items under this one.
+  FlagScope walking(AdaptingControls);
+  RemoveDeadItems();
+  Walk(root);
+}
+
+void TacCtrlAdapter::Walk(TWinControl* root) {
   for (int i = 0; i < root->ComponentCount(); ++i) AdaptOne(root->Components(i), false);
   for (int i = 0; i < root->ControlCount(); ++i) AdaptOne(root->Controls(i), true);
 }
@@ -104,7 +108,6 @@ void TacCtrlAdapter::AdaptOne(TComponent* component, bool childPass) {
   auto* control = dynamic_cast<TControl*>(component);
   if (control && AcceptControl(control)) {
     if (control->IsWindowed()) {
-      FlagScope walking(AdaptingControls);
       AddControlWithSection(control, {});
     } else if (auto* label = dynamic_cast<TLabel*>(control);
                label && !dynamic_cast<TsCustomLabel*>(label) && (childPass || label->Tag() != 98)) {
@@ -113,8 +116,7 @@ void TacCtrlAdapter::AdaptOne(TComponent* component, bool childPass) {
     }
   }
   auto* windowed = dynamic_cast<TWinControl*>(component);
-  if (windowed && windowed != Provider->Form && windowed->HandleAllocated() && windowed->Parent())
-    AdaptControls(windowed);
+  if (windowed && windowed != Provider->Form && windowed->HandleAllocated() && windowed->Parent()) Walk(windowed);
 }
 
 bool TacCtrlAdapter::AcceptControl(TControl* control) {
@@ -170,12 +172,27 @@ void TacCtrlAdapter::HookControlAdapter(TacAdapterItem& item, TWinControl* contr
 
 void TacCtrlAdapter::RemoveDeadItems() {
   std::erase_if(Items, [](const std::unique_ptr<TacAdapterItem>& item) { return !item || !Alive(*item); });
+  std::erase_if(GraphItems, [](const std::unique_ptr<TacGraphItem>& item) {
+    return !item || !item->Handler || item->Handler->Detached;
+  });
 }
 
 void TacCtrlAdapter::ClearItems() {
   if (ClearingAdapterItems) return;
   FlagScope clearing(ClearingAdapterItems);
   while (!Items.empty()) Items.pop_back();
+  while (!GraphItems.empty()) GraphItems.pop_back();
+}
+
+TacAdapterItem* TacCtrlAdapter::ItemAt(int index) const {
+  return index >= 0 && index < Count() ? Items[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void TacCtrlAdapter::DeleteItemAt(int index) {
+  if (index < 0 || index >= Count()) return;
+  // The last item takes the freed place: the order of the items is not kept.
+  Items[static_cast<size_t>(index)] = std::move(Items.back());
+  Items.pop_back();
 }
 
 void TacCtrlAdapter::BroadcastMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

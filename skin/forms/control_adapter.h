@@ -45,12 +45,18 @@ class TacCtrlAdapter {
   bool AcceptControl(TControl* control);
   void AddControl(TComponent* control) { AddControlWithSection(control, DefaultSection); }
   void AddControlWithSection(TComponent* control, std::string section);
-  // Frees the items whose window adapter is missing or detached.
+  // Frees the items whose window adapter (or speed-button handler) is missing or detached.
   void RemoveDeadItems();
   void ClearItems();
   // Sends the message to every control whose adapter is attached.
   void BroadcastMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   int Count() const { return static_cast<int>(Items.size()); }
+  // The item at `index`, nullptr outside 0 .. Count() - 1.
+  TacAdapterItem* ItemAt(int index) const;
+  // Frees the item at `index`; the last item moves into its place.
+  void DeleteItemAt(int index);
+  // Always 0.
+  int ZeroQuery() const { return 0; }
   // The item of the control, or nullptr.
   TacAdapterItem* ItemOf(const TControl* control);
   // Gives a speed button a skinning handler (speed_button_handler.h); nothing calls it by itself.
@@ -63,6 +69,7 @@ class TacCtrlAdapter {
 
  private:
   void HookControlAdapter(TacAdapterItem& item, TWinControl* control);
+  void Walk(TWinControl* root);
   void AdaptOne(TComponent* component, bool childPass);
 };
 

@@ -99,6 +99,7 @@ void TacDialogWnd::PaintDialogShadow(TBitmap& cache, int headerBottom) {
   if (SectionIndexValid(manager, title)) frame.TitleMask = MaskIndexByName(manager, title, "FORMTITLE", "BORDERSMASK");
   frame.BorderMask = SkinData->BorderMaskIndex;
   frame.CaptionBottom = headerBottom;
+  frame.OpaqueToEdge = true;
   frame.PaintCaption = [&] { PaintTitle(cache, cache.Width(), headerBottom); };
   PaintExtendedFrame(cache, frame);
 }
@@ -117,8 +118,12 @@ void TacDialogWnd::PaintTitle(TBitmap& cache, int w, int headerBottom) {
   TCanvas& canvas = cache.Canvas();
   if (IconHandle) {
     const RECT icon = IconRect();
-    DrawIconEx(canvas.Handle(), icon.left, icon.top, IconHandle, iconSize, GetSystemMetrics(SM_CYSMICON), 0, nullptr,
-               DI_NORMAL);
+    auto draw = [&](HICON picture) {
+      return DrawIconEx(canvas.Handle(), icon.left, icon.top, picture, iconSize, GetSystemMetrics(SM_CYSMICON), 0,
+                        nullptr, DI_NORMAL);
+    };
+    // An icon the dialog has already let go still marks a window menu: the stock one stands in.
+    if (!draw(IconHandle)) draw(LoadIconW(nullptr, IDI_APPLICATION));
   }
   UseCaptionFont(canvas);
   int buttons = 0;
@@ -160,14 +165,17 @@ void TacDialogWnd::PaintTitleButtons(TBitmap& cache, int w) {
   const RECT m = ExtMargins();
   const int down = m.top + (BorderForm && skin.BorderMode == 1 ? skin.CenterOffset : 0);
   int x = w - skin.BIRight - BorderWidth() - m.right;
+  // A maximized dialog's top border lies above the screen: its buttons come down to stay whole.
+  const bool zoomedInBorder = BorderForm && IsZoomed(Wnd);
   auto place = [&](TitleButtonData& button, int image, bool enabled) {
     const TsMaskData* mask = MaskOf(manager, image);
     const SIZE size = ButtonSize(manager, button);
     button.Rect.right = x;
     button.Rect.left = x - size.cx;
     const int top = button.BigIcon && skin.BIVAlign == 1
-                        ? m.top
-                        : (CaptionHeight(true) - size.cy + FrameTopBorderWidth(Wnd, BorderFormInfo(), true)) / 2 + down;
+                        ? m.top + (zoomedInBorder ? 3 : 0)
+                        : (CaptionHeight(true) - size.cy + FrameTopBorderWidth(Wnd, BorderFormInfo(), true)) / 2 + down +
+                              (zoomedInBorder ? FrameBorderWidth(Wnd, BorderFormInfo(), false) / 2 : 0);
     button.Rect.top = top;
     button.Rect.bottom = top + size.cy;
     if (mask)

@@ -1,7 +1,9 @@
 #include "skin/forms/dialog_wnd.h"
 
+#include "framework/application.h"
 #include "framework/bitmap.h"
 #include "skin/engine/common_data.h"
+#include "skin/engine/extended_borders.h"
 #include "skin/engine/glow.h"
 #include "skin/engine/skin_broadcast.h"
 #include "skin/engine/skin_command.h"
@@ -300,6 +302,8 @@ void TacDialogWnd::NCButtonUp(TMessage& message) {
         SetHotButton(0, true);
         if (pressed) {
           SendMessageW(Wnd, WM_SYSCOMMAND, IsZoomed(Wnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
+          // The new size's paints first, so the menu reads the window as it now stands.
+          Application.ProcessMessages();
           SystemMenu->UpdateItems();
         }
       }
@@ -426,6 +430,16 @@ bool TacDialogWnd::HandleWindowMessage(TMessage& message) {
       if (BorderForm) BorderForm->UpdateBorderForm(message.Msg == WM_SIZE, 255);
       if (message.Msg == WM_SIZE) RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
       return true;
+    case WM_SHOWWINDOW: {
+      // Under composition the system shows the window through its own transition, which
+      // would bring the standard frame in first; it shows layered meanwhile.
+      if (!DwmCompositionEnabled()) return false;
+      const LONG_PTR exStyle = GetWindowLongPtrW(Wnd, GWL_EXSTYLE);
+      SetWindowLongPtrW(Wnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+      ForwardToReplacedWndProc(message);
+      SetWindowLongPtrW(Wnd, GWL_EXSTYLE, GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+      return true;
+    }
     case WM_DRAWITEM:
       // An owner-drawn static's text lies over the skinned dialog face, not on a box of its own.
       if (auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam); item && item->CtlType == ODT_STATIC)
@@ -473,8 +487,16 @@ bool TacDialogWnd::HandleWindowMessage(TMessage& message) {
       if (!visible) return false;
       ReadWindowPlacement();
       ReadWindowText();
+      // A hidden border window comes back before the frame is painted: it carries the frame.
+      if (BorderForm && !IsWindowVisible(BorderForm->Window()) && !SkinChangeAnimating) {
+        const bool composed = DwmCompositionEnabled();
+        if (composed) UpdateRegion(false);
+        // Repainted also without composition: only a repaint shows a hidden layered window
+        // again here.
+        BorderForm->UpdateBorderForm(true, 255);
+        if (composed) SetFocus(Wnd);
+      }
       PaintNonClient();
-      if (BorderForm && !IsWindowVisible(BorderForm->Window())) BorderForm->UpdateBorderForm(true, 255);
       return true;
     case WM_NCACTIVATE:
       if (!visible) return false;

@@ -57,7 +57,8 @@ void PaintExtendedFrame(TBitmap& image, const ExtendedFrame& f) {
   if (!manager || image.PixelFormat() != pf32bit) return;
   const int w = image.Width(), h = image.Height();
   const RECT& shadow = f.Shadow;
-  MakeOpaque(image, {shadow.left, shadow.top, w - shadow.right - 1, h - shadow.bottom - 1});
+  const int edge = f.OpaqueToEdge ? 0 : 1;
+  MakeOpaque(image, {shadow.left, shadow.top, w - shadow.right - edge, h - shadow.bottom - edge});
   TBitmap* picture = f.Active ? manager->ShadowActive.get() : manager->ShadowInactive.get();
   if (!picture) return;
   if (manager->LoadedSkin.BorderMode == 1) return PaintOverExBorder(image, picture, f);

@@ -25,6 +25,7 @@ struct ExtendedFrame {
   int TitleMask = -1;   // BORDERSMASK of the title section, -1 when none
   int BorderMask = -1;  // BORDERSMASK of the window's own section, -1 when none
   int CaptionBottom = 0;
+  bool OpaqueToEdge = false;  // the frame's last column and row are opaque too (else left as rendered)
   std::function<void()> PaintCaption;  // BORDERMODE 1: the caption band and text
 };
 

@@ -59,21 +59,6 @@ class TacFormScrollWnd : public TacScrollWnd {
   }
 };
 
-// comctl32's flat scroll bars would draw over the skinned ones; both calls are optional.
-void SetFlatScrollBars(HWND wnd, bool on) {
-  HMODULE comctl = GetModuleHandleW(L"comctl32.dll");
-  if (!comctl) return;
-  using FlatSB = BOOL(WINAPI*)(HWND);
-  using UnFlatSB = HRESULT(WINAPI*)(HWND);
-  if (on) {
-    if (auto init = reinterpret_cast<FlatSB>(reinterpret_cast<void*>(GetProcAddress(comctl, "InitializeFlatSB"))))
-      init(wnd);
-  } else if (auto uninit = reinterpret_cast<UnFlatSB>(
-                 reinterpret_cast<void*>(GetProcAddress(comctl, "UninitializeFlatSB")))) {
-    uninit(wnd);
-  }
-}
-
 }  // namespace
 
 void TsSkinProvider::UpdateScrollAdapter() {

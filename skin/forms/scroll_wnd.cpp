@@ -380,3 +380,17 @@ void UnhookScrollWndAdapter(bool freeIt, bool frameChanged, std::unique_ptr<TacS
   }
   if (freeIt) adapter.reset();
 }
+
+void SetFlatScrollBars(HWND wnd, bool on) {
+  HMODULE comctl = GetModuleHandleW(L"comctl32.dll");
+  if (!comctl) return;
+  using FlatSB = BOOL(WINAPI*)(HWND);
+  using UnFlatSB = HRESULT(WINAPI*)(HWND);
+  if (on) {
+    if (auto init = reinterpret_cast<FlatSB>(reinterpret_cast<void*>(GetProcAddress(comctl, "InitializeFlatSB"))))
+      init(wnd);
+  } else if (auto uninit = reinterpret_cast<UnFlatSB>(
+                 reinterpret_cast<void*>(GetProcAddress(comctl, "UninitializeFlatSB")))) {
+    uninit(wnd);
+  }
+}

@@ -107,3 +107,6 @@ bool SetMinThumbSize(HWND wnd, int which, int size);
 // Detaches a scroll adapter of a framework control (one whose skin data has an owner
 // control) and, with freeIt, frees it.
 void UnhookScrollWndAdapter(bool freeIt, bool frameChanged, std::unique_ptr<TacScrollWnd>& adapter);
+// Turns comctl32's flat scroll bars on or off for the window: they would draw over the
+// skinned ones. Nothing where comctl32 lacks them.
+void SetFlatScrollBars(HWND wnd, bool on);

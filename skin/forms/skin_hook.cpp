@@ -16,6 +16,7 @@
 #include "skin/forms/window_relays.h"
 #include "skin/engine/engine_routines.h"
 #include "skin/engine/extended_borders.h"
+#include "skin/forms/scroll_wnd.h"
 #include "skin/forms/skin_provider.h"
 
 namespace {
@@ -116,6 +117,7 @@ bool TacProvider::AdaptDialog(HWND wnd) {
   TsSkinManager* manager = ActiveDefaultManager();
   if (DialogAdapter || !manager) return true;
   CurrentButtonStyle = static_cast<DWORD>(GetWindowLongPtrW(wnd, GWL_STYLE));
+  SetFlatScrollBars(wnd, false);
   DialogAdapter = AttachAdapter<TacDialogWnd>(wnd, nullptr, manager, "DIALOG", false);
   DialogAdapter->Provider = this;
   if (DialogPosX != -1 || DialogPosY != -1)
@@ -254,8 +256,12 @@ bool SkinActivatedWindow(HWND wnd) {
 }
 
 void ReleaseClosedProviders() {
-  for (auto& provider : providers)
-    if (provider && provider->DialogAdapter && provider->DialogAdapter->Detached) provider.reset();
+  // Taken out of their slots first and freed after the walk: a provider letting go may
+  // activate a window, and the hook then adds a provider to the list under the walk.
+  std::vector<std::unique_ptr<TacProvider>> closed;
+  for (auto& slot : providers)
+    if (slot && slot->DialogAdapter && slot->DialogAdapter->Detached) closed.push_back(std::move(slot));
+  closed.clear();
 }
 
 void ForgetFormProvider(TsSkinProvider* gone) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/application.h"
 #include "framework/forms.h"
 #include "framework/string_list.h"
 #include "framework/text_encoding.h"
@@ -66,6 +67,12 @@ void TsSystemMenu::MakeItems() {
   acIM = AddCommandItem(windowMenu, SC_MOVE, "Move", "acIM", false);
   acIS = AddCommandItem(windowMenu, SC_SIZE, "Size", "acIS", false);
   acIN = AddCommandItem(windowMenu, SC_MINIMIZE, "Minimize", "acIN", true);
+  // The main form stands for the program: the program goes down as one.
+  acIN->OnClick = [this](TObject*) {
+    if (Form && Form == Application.MainForm()) Application.Minimize();
+    else Send(SC_MINIMIZE);
+    UpdateItems(false);
+  };
   acIX = AddCommandItem(windowMenu, SC_MAXIMIZE, "Maximize", "acIX", true);
   AddSeparator();
   // The program's own items: every identifier below the system's commands, a submenu (-1)

@@ -12,6 +12,7 @@
 
 #include "framework/application.h"
 #include "framework/forms.h"
+#include "framework/speed_button.h"
 #include "framework/stdctrls.h"
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/fills.h"
@@ -26,6 +27,7 @@
 #include "skin/forms/edit_wnd.h"
 #include "skin/forms/list_view_adapters.h"
 #include "skin/forms/skin_provider.h"
+#include "skin/forms/speed_button_handler.h"
 #include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -527,6 +529,57 @@ TEST_F(AdaptedControls, APrintedEditShowsItsSkinnedFrameAndTextInside) {
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
+}
+
+// A walk holds off every walk started meanwhile, down to the nested windows; items go by
+// index, and speed buttons whose control went away leave the items at the next walk.
+TEST_F(AdaptedControls, TheItemsHoldOneWalkAtATimeAndLoseWhatWentAway) {
+  Name(ThirdButtons, "TButton");
+  Name(ThirdPanels, "TPanel");
+  auto* panel = efir::Place(new TPanel(form), form, 4, 4, 300, 100);
+  for (int i = 0; i < 3; ++i) efir::Place(new TButton(form), panel, 4 + 90 * i, 4, 80, 24);
+  efir::Place(new TLabel(form), panel, 4, 60, 80, 16);
+  auto* speed = efir::Place(new TSpeedButton(form), form, 4, 120, 30, 30);
+  int depth = 0, nested = 0, walks = 0;
+  onSkinItem = [&](TComponent* item, bool&, std::string&) {
+    if (depth > 0) ++nested;
+    if (!dynamic_cast<TLabel*>(item) || walks++ > 0) return;
+    ++depth;
+    provider->CtrlAdapter->AdaptControls(nullptr);  // a walk started from inside one
+    --depth;
+  };
+  Skin();
+  EXPECT_GT(walks, 0) << "the label was asked about";
+  EXPECT_EQ(nested, 0) << "the walk started meanwhile did nothing";
+  EXPECT_FALSE(AdaptingControls);
+  TacCtrlAdapter& adapter = *provider->CtrlAdapter;
+  ASSERT_EQ(adapter.Count(), 4);
+  EXPECT_EQ(adapter.ZeroQuery(), 0);
+  EXPECT_EQ(adapter.ItemAt(-1), nullptr);
+  EXPECT_EQ(adapter.ItemAt(4), nullptr);
+  TControl* const first = adapter.ItemAt(0)->Ctrl;
+  TControl* const last = adapter.ItemAt(3)->Ctrl;
+  adapter.DeleteItemAt(0);
+  ASSERT_EQ(adapter.Count(), 3);
+  EXPECT_EQ(adapter.ItemAt(0)->Ctrl, last) << "the last item took the freed place";
+  EXPECT_EQ(AdapterOfWindow(static_cast<TWinControl*>(first)->Handle()), nullptr) << "its adapter went with it";
+  adapter.DeleteItemAt(3);
+  EXPECT_EQ(adapter.Count(), 3) << "outside the items: nothing";
+
+  adapter.AddGraphicControl(speed);
+  ASSERT_EQ(adapter.GraphItems.size(), 1u);
+  speed->Free();
+  ASSERT_TRUE(adapter.GraphItems[0]->Handler->Detached);
+  adapter.AdaptControls(nullptr);
+  EXPECT_TRUE(adapter.GraphItems.empty()) << "the dead speed button's item went at the next walk";
+  EXPECT_EQ(adapter.Count(), 4) << "the deleted item's control was adapted again";
+
+  auto* another = efir::Place(new TSpeedButton(form), form, 40, 120, 30, 30);
+  adapter.AddGraphicControl(another);
+  ASSERT_EQ(SendSkinCommandToControl(another, SKC_ISSKINNED), 1);
+  adapter.ClearItems();
+  EXPECT_TRUE(adapter.GraphItems.empty());
+  EXPECT_NE(SendSkinCommandToControl(another, SKC_ISSKINNED), 1) << "the speed button's own procedure is back";
 }
 
 }  // namespace

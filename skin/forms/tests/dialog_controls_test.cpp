@@ -20,6 +20,7 @@
 #include "skin/forms/button_adapters.h"
 #include "skin/forms/dialog_wnd.h"
 #include "skin/forms/edit_wnd.h"
+#include "skin/forms/frame_metrics.h"
 #include "skin/forms/grip_spin_adapters.h"
 #include "skin/forms/list_view_adapters.h"
 #include "skin/forms/pane_adapters.h"
@@ -392,6 +393,60 @@ TEST(DialogTitleButtons, AMaximizedDialogsMaximizeButtonKeepsTheRestorePictureWh
   EXPECT_EQ(captureWindow(dialog.Wnd()).at(inWindow.x, inWindow.y), Rgb(kNorm)) << "still the restore picture";
 }
 
+// A sizable dialog takes the big title-button pictures; a fixed one (as a message box) the
+// small ones the skin has.
+TEST(DialogTitleButtons, ASizableDialogShowsTheBigCloseButton) {
+  constexpr TColor kBig = 0x20B0B0;
+  SkinExtras extras;
+  extras.Global = "BICONCLOSE=!BIG.BMP!3!1!2\r\n";
+  extras.Files = {{"BIG.BMP", BmpBytes(54, 36, [](int, int y) -> uint32_t { return y < 18 ? kBig : 0; })}};
+  DialogSkin skin(extras);
+  skin.manager->SetAllowGlowing(false);
+  for (const bool sizable : {true, false}) {
+    SCOPED_TRACE(sizable ? "sizable" : "fixed");
+    TemplateDialog dialog({}, 200, 120, [sizable](HWND wnd) {
+      if (sizable) SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_THICKFRAME);
+    });
+    pumpFor(100);
+    auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->FrameKind, sizable ? 3 : 0);
+    RedrawWindow(dialog.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    pumpFor(30);
+    const RECT close = adapter->ButtonClose.Rect;
+    EXPECT_EQ(close.right - close.left, sizable ? 18 : 14);
+    EXPECT_EQ(captureWindow(dialog.Wnd()).at((close.left + close.right) / 2, (close.top + close.bottom) / 2),
+              Rgb(sizable ? kBig : dlg::Close[0]));
+  }
+}
+
+// A maximized dialog lets the mouse through its outer edge (two columns and rows at the top
+// left, four at the bottom right), where its frame lies off the screen's work area.
+TEST(DialogTitleButtons, AMaximizedDialogLetsTheMouseThroughItsOuterEdge) {
+  DialogSkin skin;
+  TemplateDialog dialog({}, 200, 120, [](HWND wnd) {
+    SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_MAXIMIZEBOX);
+  });
+  pumpFor(100);
+  ASSERT_NE(AdapterOfWindow(dialog.Wnd()), nullptr);
+  ShowWindow(dialog.Wnd(), SW_MAXIMIZE);
+  pumpFor(150);
+  ASSERT_TRUE(IsZoomed(dialog.Wnd()));
+  RECT w;
+  GetWindowRect(dialog.Wnd(), &w);
+  const int width = w.right - w.left, height = w.bottom - w.top, x = width / 2, y = height / 2;
+  const struct {
+    int X, Y;
+    bool Through;
+  } points[] = {{0, y, true},          {1, y, true},          {2, y, false},         {width - 4, y, true},
+                {width - 5, y, false}, {x, height - 4, true}, {x, height - 5, false}, {x, height - 1, true}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(std::to_string(p.X) + "," + std::to_string(p.Y));
+    const LRESULT hit = SendMessageW(dialog.Wnd(), WM_NCHITTEST, 0, MAKELPARAM(w.left + p.X, w.top + p.Y));
+    EXPECT_EQ(hit == HTTRANSPARENT, p.Through) << hit;
+  }
+}
+
 // After the message the system sends when a dialog's children may have been replaced, a child
 // added since the dialog was adapted has its adapter too.
 TEST(DialogChildTable, ChildrenAddedLaterAreAdaptedAfterTheReadaptMessage) {
@@ -435,6 +490,93 @@ TEST(DialogBorderWindow, TheRepaintGraphicsCommandBringsTheBorderWindowRoundTheD
   OffsetRect(&expected, 30, 20);
   now = rectOf(border);
   EXPECT_TRUE(EqualRect(&now, &expected)) << now.left << "," << now.top;
+}
+
+// A maximized dialog's top border lies above the screen: with a border window its title
+// buttons come down by half that border, and its border window shows them there.
+TEST(DialogBorderWindow, AMaximizedDialogsTitleButtonsComeDownByHalfItsHiddenBorder) {
+  if (!ShadowPngActive) StartSkinEngine();
+  DialogSkin skin;
+  skin.manager->SetExtendedBorders(true);
+  skin.manager->SetAllowGlowing(false);
+  TemplateDialog dialog({}, 200, 120, [](HWND wnd) {
+    SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_MAXIMIZEBOX);
+  });
+  pumpFor(100);
+  auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_NE(adapter->BorderForm, nullptr);
+  const int normalTop = adapter->ButtonClose.Rect.top;
+  const int border = FrameBorderWidth(dialog.Wnd(), adapter->BorderFormInfo(), false);
+  ASSERT_GT(border, 1);
+  ShowWindow(dialog.Wnd(), SW_MAXIMIZE);
+  pumpFor(150);
+  ASSERT_TRUE(IsZoomed(dialog.Wnd()));
+  RedrawWindow(dialog.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  pumpFor(80);
+  const RECT close = adapter->ButtonClose.Rect;
+  EXPECT_EQ(close.top, normalTop + border / 2);
+  // The border window's picture (a layered window's pixels do not read back from the screen
+  // here): the button whole at its new place.
+  HDC picture = adapter->SkinData->CacheBitmap->Canvas().Handle();
+  EXPECT_EQ(GetPixel(picture, (close.left + close.right) / 2, close.top + 1), Rgb(dlg::Close[0])) << "top row";
+  EXPECT_EQ(GetPixel(picture, (close.left + close.right) / 2, close.bottom - 2), Rgb(dlg::Close[0])) << "bottom row";
+  EXPECT_EQ(adapter->BorderForm->LastAlpha, 255) << "and shown";
+}
+
+// The border window, hidden meanwhile, comes back with the dialog's next frame paint.
+TEST(DialogBorderWindow, AHiddenBorderWindowComesBackWithTheFramePaint) {
+  if (!ShadowPngActive) StartSkinEngine();
+  DialogSkin skin;
+  skin.manager->SetExtendedBorders(true);
+  TemplateDialog dialog({}, 200, 120);
+  pumpFor(100);
+  auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_NE(adapter->BorderForm, nullptr);
+  HWND border = adapter->BorderForm->Window();
+  ShowWindow(border, SW_HIDE);
+  ASSERT_FALSE(IsWindowVisible(border));
+  adapter->BorderForm->LastAlpha = -1;
+  SendMessageW(dialog.Wnd(), WM_NCPAINT, 1, 0);
+  pumpFor(50);
+  EXPECT_TRUE(IsWindowVisible(border));
+  EXPECT_EQ(adapter->BorderForm->LastAlpha, 255) << "its picture pushed again";
+  const RECT close = adapter->ButtonClose.Rect;
+  EXPECT_EQ(GetPixel(adapter->SkinData->CacheBitmap->Canvas().Handle(), (close.left + close.right) / 2,
+                     (close.top + close.bottom) / 2),
+            Rgb(dlg::Close[0]))
+      << "the frame in it";
+  // The whole frame is opaque in the pushed picture, its last column and row too.
+  TBitmap& cache = *adapter->SkinData->CacheBitmap;
+  const RECT m = skin.manager->ExtBorderMargins;
+  auto alpha = [&](int x, int y) { return static_cast<const uint8_t*>(cache.ScanLine(y))[x * 4 + 3]; };
+  EXPECT_EQ(alpha(cache.Width() - m.right - 1, cache.Height() / 2), 255) << "the frame's last column";
+  EXPECT_EQ(alpha(cache.Width() / 2, cache.Height() - m.bottom - 1), 255) << "the frame's last row";
+}
+
+// A dialog icon that can no longer be drawn (freed by its owner) gives way to the stock
+// application icon: the caption keeps a mark where the window menu opens.
+TEST(DialogTitle, AnIconThatCannotBeDrawnGivesWayToTheStockIcon) {
+  DialogSkin skin;
+  HICON gone = CopyIcon(LoadIconW(nullptr, IDI_WARNING));
+  TemplateDialog dialog({}, 200, 120, [gone](HWND wnd) {
+    SendMessageW(wnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(gone));
+  });
+  pumpFor(100);
+  auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_EQ(adapter->IconHandle, gone);
+  DestroyIcon(gone);
+  adapter->SkinData->BackgroundChanged = true;
+  RedrawWindow(dialog.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  pumpFor(50);
+  const RECT icon = adapter->IconRect();
+  const Image shot = captureWindow(dialog.Wnd());
+  int marked = 0;
+  for (int y = icon.top; y < icon.bottom; ++y)
+    for (int x = icon.left; x < icon.right; ++x) marked += shot.at(x, y) != Rgb(dlg::TitleActive);
+  EXPECT_GT(marked, 20) << "an icon stands in the caption";
 }
 
 TEST(ToolButtonCaption, SplitsAtTheLastSpaceThatFitsAndKeepsOneWordWhole) {

@@ -9,13 +9,15 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/text_encoding.h"
 #include "skin/forms/button_adapters.h"
 #include "skin/forms/combo_wnd.h"
-#include "skin/forms/dialog_children.h"
 #include "skin/forms/edit_wnd.h"
 #include "skin/forms/grip_spin_adapters.h"
 #include "skin/forms/list_view_adapters.h"
@@ -89,46 +91,66 @@ std::wstring RunFileDialog(BOOL(WINAPI* run)(OPENFILENAMEW*), const std::wstring
   return chosen ? std::wstring(file.data()) : std::wstring();
 }
 
-// The adapter a child of the kind must carry.
-bool AdapterFits(DialogChildKind kind, TacMainWnd* adapter) {
-  using K = DialogChildKind;
-  switch (kind) {
-    case K::Icon: return dynamic_cast<TacIconWnd*>(adapter);
-    case K::Static: return dynamic_cast<TacStaticWnd*>(adapter);
-    case K::Link: return dynamic_cast<TacLinkWnd*>(adapter);
-    case K::Button: return dynamic_cast<TacBtnWnd*>(adapter);
-    case K::CheckBox: return dynamic_cast<TacCheckBoxWnd*>(adapter);
-    case K::GroupBox: return dynamic_cast<TacGroupBoxWnd*>(adapter);
-    case K::ComboBox: return dynamic_cast<TacComboBoxWnd*>(adapter);
-    case K::ComboList:
-    case K::ListBox:
-    case K::Edit: return dynamic_cast<TacEditWnd*>(adapter);
-    case K::SizeGrip: return dynamic_cast<TacSizerWnd*>(adapter);
-    case K::Spin: return dynamic_cast<TacSpinWnd*>(adapter);
-    case K::ListView: return dynamic_cast<TacListViewWnd*>(adapter);
-    case K::TreeView: return dynamic_cast<TacTreeViewWnd*>(adapter);
-    case K::ToolBar: return dynamic_cast<TacToolBarWnd*>(adapter);
-    case K::TransPanel: return dynamic_cast<TacTransPanelWnd*>(adapter);
-    case K::DlgPanel: return dynamic_cast<TacDlgPanelWnd*>(adapter);
-    default: return false;
-  }
-}
+// What each kind of child a file dialog holds must carry, written out: a class (lower case),
+// the style bits that tell its kind (Mask and Value; 0 and 0 for any), and the adapter, or
+// nullptr for none. A child no row names fails the check, so the table covers the dialog.
+struct ChildRow {
+  const char* Class;
+  DWORD Mask, Value;
+  bool VisibleOnly;  // the row holds only for a shown child (a hidden one gets no adapter)
+  const std::type_info* Adapter;
+};
+const ChildRow kFileDialogChildren[] = {
+    {"button", BS_TYPEMASK, BS_PUSHBUTTON, false, &typeid(TacBtnWnd)},
+    {"button", BS_TYPEMASK, BS_DEFPUSHBUTTON, false, &typeid(TacBtnWnd)},
+    {"button", BS_TYPEMASK, BS_AUTOCHECKBOX, false, &typeid(TacCheckBoxWnd)},
+    {"button", BS_TYPEMASK, BS_CHECKBOX, false, &typeid(TacCheckBoxWnd)},
+    {"button", BS_TYPEMASK, BS_GROUPBOX, false, &typeid(TacGroupBoxWnd)},
+    {"static", SS_TYPEMASK, SS_LEFT, false, &typeid(TacStaticWnd)},
+    {"static", SS_TYPEMASK, SS_RIGHT, false, &typeid(TacStaticWnd)},
+    {"static", SS_TYPEMASK, SS_CENTER, false, &typeid(TacStaticWnd)},
+    {"static", SS_TYPEMASK, SS_ICON, false, &typeid(TacIconWnd)},
+    {"combobox", 0, 0, false, &typeid(TacComboBoxWnd)},
+    {"comboboxex32", 0, 0, false, &typeid(TacComboBoxWnd)},
+    {"combolbox", 0, 0, false, &typeid(TacEditWnd)},
+    {"listbox", 0, 0, false, &typeid(TacEditWnd)},
+    {"edit", 0, 0, true, &typeid(TacEditWnd)},
+    {"syslistview32", 0, 0, false, &typeid(TacListViewWnd)},
+    {"toolbarwindow32", 0, 0, false, &typeid(TacToolBarWnd)},
+    {"scrollbar", SBS_SIZEGRIP, SBS_SIZEGRIP, false, &typeid(TacSizerWnd)},
+    {"#32770", 0, 0, false, &typeid(TacTransPanelWnd)},
+    {"shelldll_defview", 0, 0, false, nullptr},  // the shell view's own frame
+    {"sysheader32", 0, 0, false, nullptr},       // painted by its list view's adapter
+};
 
-// Every descendant the child table gives an adapter carries "ACSBSC" and that adapter.
+// Every descendant carries the adapter its row names (with "ACSBSC" and a Unicode window);
+// the main kinds of a file dialog are all met.
 void ExpectEveryChildAdapted(HWND dialog) {
-  int adapted = 0;
+  std::set<std::string> met;
   for (HWND child : Descendants(dialog)) {
     const std::string kind = WindowClassLower(child);
-    const DialogChildChoice choice =
-        ClassifyDialogChild(kind, static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE)), IsWindowVisible(child));
-    if (choice.Kind == DialogChildKind::None) continue;
-    SCOPED_TRACE(kind + " " + std::to_string(GetDlgCtrlID(child)));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+    SCOPED_TRACE(kind + " " + std::to_string(GetDlgCtrlID(child)) + " style " + std::to_string(style));
+    const ChildRow* row = nullptr;
+    for (const ChildRow& r : kFileDialogChildren)
+      if (kind == r.Class && (style & r.Mask) == r.Value) {
+        row = &r;
+        break;
+      }
+    ASSERT_NE(row, nullptr) << "a child the table does not know";
+    TacMainWnd* adapter = AdapterOfWindow(child);
+    if (!row->Adapter || (row->VisibleOnly && !IsWindowVisible(child))) {
+      EXPECT_EQ(adapter, nullptr);
+      continue;
+    }
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(std::type_index(typeid(*adapter)), std::type_index(*row->Adapter));
     EXPECT_NE(GetPropW(child, kAdapterProperty), nullptr);
-    EXPECT_TRUE(AdapterFits(choice.Kind, AdapterOfWindow(child)));
     EXPECT_TRUE(IsWindowUnicode(child));
-    ++adapted;
+    met.insert(kind);
   }
-  EXPECT_GT(adapted, 10);
+  for (const char* kind : {"button", "static", "combobox", "edit", "syslistview32", "toolbarwindow32"})
+    EXPECT_TRUE(met.count(kind)) << kind;
 }
 
 HWND FirstOfClass(HWND dialog, const std::string& kind) {

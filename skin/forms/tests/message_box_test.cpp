@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "skin/engine/engine_routines.h"
 #include "skin/forms/button_adapters.h"
 #include "skin/forms/dialog_wnd.h"
 #include "skin/forms/skin_hook.h"
@@ -217,6 +218,24 @@ TEST_F(MessageBoxTest, ASecondPlainBoxStaysUnskinnedWhileOneIsShown) {
     KillTimer(nullptr, timer);
     EXPECT_NE(second, nullptr) << "the second box showed without an adapter";
   });
+}
+
+// While a position for dialogs is set, a box is moved there as it is skinned (-1 counts as a
+// coordinate of its own); once it is cleared, a box keeps the place the system gave it.
+TEST_F(MessageBoxTest, ABoxGoesWhereTheDialogPositionSaysWhileOneIsSet) {
+  RECT placed{};
+  DialogPosX = 100;
+  DialogPosY = -1;
+  WithMessageBox(L"Здесь", MB_OK, [&](HWND box) {
+    ASSERT_NE(DialogAdapterOf(box), nullptr);
+    GetWindowRect(box, &placed);
+  });
+  DialogPosX = DialogPosY = -1;
+  EXPECT_EQ(placed.left, 100);
+  EXPECT_EQ(placed.top, -1);
+  RECT own{};
+  WithMessageBox(L"Здесь", MB_OK, [&](HWND box) { GetWindowRect(box, &own); });
+  EXPECT_NE(own.left, 100) << "the system's place";
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // the program added to it, shown and enabled by the form's border and state.
 #include <gtest/gtest.h>
 
+#include "framework/application.h"
 #include "framework/forms.h"
 #include "framework/tests/ui_fixture.h"
 #include "framework/menus.h"
 #include "skin/engine/skin_manager.h"
 #include "skin/forms/system_menu.h"
+#include "tests/support/capture.h"
+#include "tests/support/window.h"
 
 namespace efir::test {
 namespace {
@@ -121,6 +124,73 @@ TEST_F(FormSystemMenu, ASkinItemNamesItsSkinUpToTheInternalMarker) {
     menu.SkinItemClick(&item);
     EXPECT_EQ(manager.SkinName(), c.Skin) << c.Caption;
   }
+}
+
+// Minimize on the main form takes the whole program down: the other shown forms go out of
+// sight with it (a hidden one stays hidden), and when the user brings the main form back
+// they come back as they were. On another form it minimizes that form alone.
+TEST_F(FormSystemMenu, MinimizeOnTheMainFormTakesTheProgramDownAsOne) {
+  ASSERT_EQ(Application.MainForm(), nullptr);
+  TForm* main = nullptr;
+  TForm* second = nullptr;
+  TForm* hidden = nullptr;
+  Application.CreateForm(main);
+  Application.CreateForm(second);
+  Application.CreateForm(hidden);
+  ASSERT_EQ(Application.MainForm(), main);
+  const TColor kMain = 0x2080C0, kSecond = 0x40A020;
+  main->SetBorderStyle(bsSizeable);
+  main->SetBounds(40, 40, 300, 220);
+  main->SetColor(kMain);
+  main->Show();
+  second->SetBorderStyle(bsSingle);
+  second->SetBounds(400, 60, 200, 150);
+  second->SetColor(kSecond);
+  second->Show();
+  hidden->SetBounds(400, 260, 200, 100);
+  hidden->HandleNeeded();
+  pumpFor(100);
+  auto centreOf = [](TForm* form) {
+    RECT r;
+    GetWindowRect(form->Handle(), &r);
+    return RECT{(r.left + r.right) / 2, (r.top + r.bottom) / 2, (r.left + r.right) / 2 + 1, (r.top + r.bottom) / 2 + 1};
+  };
+  const RECT secondSpot = centreOf(second);
+  ASSERT_EQ(captureScreen(secondSpot).at(0, 0), static_cast<COLORREF>(kSecond));
+
+  TsSystemMenu secondMenu(nullptr, second);
+  secondMenu.acIN->Click();
+  pumpFor(50);
+  EXPECT_TRUE(IsIconic(second->Handle())) << "another form: that form alone";
+  EXPECT_FALSE(IsIconic(main->Handle()));
+  EXPECT_FALSE(Application.Minimized());
+  ShowWindow(second->Handle(), SW_RESTORE);
+  pumpFor(50);
+
+  TsSystemMenu mainMenu(nullptr, main);
+  mainMenu.acIN->Click();
+  pumpFor(100);
+  EXPECT_TRUE(Application.Minimized());
+  EXPECT_TRUE(IsIconic(main->Handle()));
+  EXPECT_FALSE(IsWindowVisible(second->Handle())) << "the second form went with the main one";
+  EXPECT_NE(captureScreen(secondSpot).at(0, 0), static_cast<COLORREF>(kSecond)) << "and is off the screen";
+  EXPECT_TRUE(second->Visible()) << "the program still counts it shown";
+  EXPECT_FALSE(mainMenu.acIN->Enabled()) << "the menu follows the minimized state";
+
+  // The user restores the main form (as the task bar does).
+  SendMessageW(main->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  pumpFor(100);
+  EXPECT_FALSE(Application.Minimized());
+  EXPECT_FALSE(IsIconic(main->Handle()));
+  EXPECT_TRUE(IsWindowVisible(second->Handle()));
+  EXPECT_FALSE(IsWindowVisible(hidden->Handle())) << "a form hidden before stays hidden";
+  EXPECT_EQ(captureScreen(secondSpot).at(0, 0), static_cast<COLORREF>(kSecond)) << "back on the screen";
+  EXPECT_EQ(captureScreen(centreOf(main)).at(0, 0), static_cast<COLORREF>(kMain));
+
+  hidden->Free();
+  second->Free();
+  main->Free();
+  EXPECT_EQ(Application.MainForm(), nullptr);
 }
 
 }  // namespace
