@@ -111,6 +111,8 @@ void TNxCustomGrid::WndProc(TMessage& Message) {
       ForgetPress();
       SetHotHeaderColumn(-1);
       FGripColumn = -1;
+      // A press made before the focus went starts no row move when the mouse moves on.
+      FRowMoveSource = -1;
       RefreshSelection();
       break;
     case WM_ACTIVATEAPP:

@@ -150,7 +150,7 @@ class TNxCustomGrid : public TNxCustomGridControl, public TDragControl {
   virtual void PlayRowToggled(TColumnPlay*) {}
   void DoubleClick(int X, int Y);
   void CellPress(TMouseButton Button, TShiftState Shift);
-  void PlayPress(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PlayPress(POINT Cell, TMouseButton Button, TShiftState Shift);
   void PlayRelease(TMouseButton Button, TShiftState Shift, int X, int Y);
   void PlayHover(TShiftState Shift, int X, int Y);
   void PlayLeave(POINT Cell);
