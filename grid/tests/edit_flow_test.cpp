@@ -404,7 +404,7 @@ TEST_F(Editing, TheWheelOverAnEditedCellMovesNeitherTheRowsNorTheWindow) {
   ASSERT_TRUE(grid->IsEditing());
   WheelCounter form(GetParent(grid->Handle()));
   for (int delta : {-WHEEL_DELTA, WHEEL_DELTA, -WHEEL_DELTA})
-    SendMessageW(EditorWindow(grid), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(10, 10));
+    SendMessageW(grid->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(10, 10));
   EXPECT_EQ(grid->TopRow(), 0);
   EXPECT_EQ(grid->VertScrollBar().Position(), 0);
   EXPECT_TRUE(grid->IsEditing());
