@@ -1,10 +1,10 @@
 #include "grid/cell_painters.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "framework/canvas.h"
+#include "framework/convert.h"
 #include "framework/graphics.h"
 #include "grid/column_kinds.h"
 
@@ -51,11 +51,11 @@ RECT ProportionalRect(const RECT& Area, int Width, int Height) {
   const double heightRatio = static_cast<double>(areaHeight) / Height;
   RECT drawn = Area;
   if (widthRatio > heightRatio) {
-    const int width = static_cast<int>(std::lround(Width * heightRatio));
+    const int width = efir::Round(Width * heightRatio);
     drawn.left = Area.left + areaWidth / 2 - width / 2;
     drawn.right = drawn.left + width;
   } else {
-    const int height = static_cast<int>(std::lround(Height * widthRatio));
+    const int height = efir::Round(Height * widthRatio);
     drawn.top = Area.top + areaHeight / 2 - height / 2;
     drawn.bottom = drawn.top + height;
   }

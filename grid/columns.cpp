@@ -170,9 +170,11 @@ void TNxCustomColumn::SetParentFont(bool Value) {
 }
 
 void TNxCustomColumn::SetPosition(int Value) {
-  if (FColumns && !Loading() && Value != FPosition) {
-    // One move, one notice: the collection reports it with the old position.
+  if (FColumns && !Loading()) {
+    // The collection reports the move with the old position; the column then reports its
+    // own property, with no old position (-1).
     FColumns->MovePosition(FPosition, Value);
+    Notify(cnPosition);
   }
   FPosition = Value;
 }
@@ -201,6 +203,7 @@ void TNxCustomColumn::SetWidth(int Value) {
 }
 
 void TNxCustomColumn::SetWidthRaw(int Value) {
+  FRequestedWidth = Value;
   const int width = std::max(Value, FMinWidth);
   const int old = FWidth;
   if (width == old) return;
@@ -545,5 +548,7 @@ void TNxColumns::AutoSizeColumns(TNxCustomColumn* Column, bool Flag) {
       last = column;
     }
   }
-  if (carry > 0.001 && last) last->SetWidthRaw(last->Width() + 1);
+  // A column held up by its MinWidth is already wider than its share: it takes the pixel
+  // only when that lifts it above the bound.
+  if (carry > 0.001 && last) last->SetWidthRaw(last->FRequestedWidth + 1);
 }

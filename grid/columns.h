@@ -328,6 +328,7 @@ class TNxCustomColumn {
   bool FVisible = true;
   int FVisibleIndex = -1;
   int FWidth = 80;
+  int FRequestedWidth = 80;  // the last width asked for, before the MinWidth clamp
   TWrapKind FWrapKind = wkEllipsis;
   int FMinWidth = 8;
   int FPadding = 0;

@@ -70,6 +70,15 @@ void TNxCustomGrid::ShowHintAt(int X, int Y, const std::wstring& Text) {
 
 // ---------------------------------------------------------------------------- messages
 
+bool TNxCustomGrid::ContextPopupHandled(LPARAM ScreenPoint) {
+  if (!OnContextPopup) return false;
+  POINT at{static_cast<short>(LOWORD(ScreenPoint)), static_cast<short>(HIWORD(ScreenPoint))};
+  if (at.x != -1 || at.y != -1) ::ScreenToClient(Handle(), &at);
+  bool handled = false;
+  OnContextPopup(this, at, handled);
+  return handled;
+}
+
 void TNxCustomGrid::WndProc(TMessage& Message) {
   if (DragMessage(Message)) return;
   switch (Message.Msg) {
@@ -105,12 +114,20 @@ void TNxCustomGrid::WndProc(TMessage& Message) {
         SetInputSelected(true);
       }
       return;
+    case WM_CONTEXTMENU:
+      if (ContextPopupHandled(Message.LParam)) {
+        Message.Result = 0;
+        return;
+      }
+      break;
     case WM_KILLFOCUS:
       CancelDrag();
       HideHint();
       ForgetPress();
       SetHotHeaderColumn(-1);
       FGripColumn = -1;
+      // A press made before the focus went starts no row move when the mouse moves on.
+      FRowMoveSource = -1;
       RefreshSelection();
       break;
     case WM_ACTIVATEAPP:

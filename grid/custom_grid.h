@@ -38,6 +38,8 @@ enum THintKind { hkNone, hkFooter, hkHeader, hkTextFit, hkCell };
 enum TGridDrag { gdNone, gdColumnResize, gdColumnMove, gdRowResize, gdRowMove };
 
 using TAfterRowMoveEvent = std::function<void(TObject* Sender, int FromPos, int ToPos)>;
+// MousePos is a client point, or (-1, -1) when the keyboard asked for the menu.
+using TContextPopupEvent = std::function<void(TObject* Sender, POINT MousePos, bool& Handled)>;
 
 // The grid's own cursors, registered with the screen by every grid.
 constexpr TCursor crHeaderSplit = 3000, crColumnNoDrag = 3001, crRowSplit = 3003,
@@ -95,6 +97,8 @@ class TNxCustomGrid : public TNxCustomGridControl, public TDragControl {
   TColumnEvent OnHeaderDblClick;
   TColumnEvent OnFooterClick;
   TAfterRowMoveEvent OnAfterRowMove;
+  // Raised before the grid's pop-up menu shows; Handled keeps the menu from showing.
+  TContextPopupEvent OnContextPopup;
 
   void WndProc(TMessage& Message) override;
 
@@ -117,6 +121,8 @@ class TNxCustomGrid : public TNxCustomGridControl, public TDragControl {
   virtual void KeyToAction(WORD& Key, TShiftState Shift);
   // Makes the hint window on the first hint.
   virtual void RecreateHintWindow();
+  // Asks OnContextPopup about a WM_CONTEXTMENU at the screen point; true when it handled it.
+  bool ContextPopupHandled(LPARAM ScreenPoint);
 
   const TNxCustomColumn* HeaderDownColumn() const override { return ColumnOrNull(FClickedHeaderColumn); }
   const TNxCustomColumn* HeaderHotColumn() const override { return ColumnOrNull(FHotHeaderColumn); }
@@ -150,7 +156,7 @@ class TNxCustomGrid : public TNxCustomGridControl, public TDragControl {
   virtual void PlayRowToggled(TColumnPlay*) {}
   void DoubleClick(int X, int Y);
   void CellPress(TMouseButton Button, TShiftState Shift);
-  void PlayPress(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PlayPress(POINT Cell, TMouseButton Button, TShiftState Shift);
   void PlayRelease(TMouseButton Button, TShiftState Shift, int X, int Y);
   void PlayHover(TShiftState Shift, int X, int Y);
   void PlayLeave(POINT Cell);

@@ -3,8 +3,8 @@
 // height, a cell's text) is a virtual operation; the engine answers the neutral ones and
 // leaves the data ones to TDataGrid (grid/data_grid.h), the class the programs create.
 //
-// Painting, the mouse, the keyboard and in-place editing build on the hooks declared here
-// (Paint, PaintCell, StartEdit, EndEdit, ...), which do the least until those layers land.
+// Painting (grid_paint.cpp), in-place editing (grid_editing.cpp) and, in TNxCustomGrid, the
+// mouse and the keyboard build on the hooks declared here (Paint, PaintCell, StartEdit, ...).
 //
 // The columns are bound to the grid by its constructor (nothing can notify before it returns)
 // and unbound in BeforeDestruction, while the whole grid still lives, so no column notice

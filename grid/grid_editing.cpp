@@ -285,13 +285,13 @@ bool TNxCustomGridControl::ApplyEdit() {
   if (!FEditor) return false;
   if (IsEditing()) {
     const POINT cell = FEditingCell;
-    // A row that went while its cell was edited takes nothing.
-    if (cell.x < 0 || cell.y < 0 || cell.y >= RowCount()) return false;
     FEditor->BeforeApply();
     std::wstring text = FEditor->GetAsString();
-    FColumns->Item(cell.x)->AdjustEditText(text);
+    if (FColumns->ValidIndex(cell.x)) FColumns->Item(cell.x)->AdjustEditText(text);
     bool accept = true;
     if (OnEditAccept) OnEditAccept(this, cell.x, cell.y, text, accept);
+    // A row that went while its cell was edited takes nothing.
+    if (cell.x < 0 || cell.y < 0 || cell.y >= RowCount()) return false;
     if (!accept) return false;
     if (OnEditText) OnEditText(this, cell.x, cell.y, text);
     // A handler that ended the edit (by sorting, or by moving rows) left no cell to store in.

@@ -197,7 +197,9 @@ bool TNxCustomGrid::TypeAhead(int ACol, const std::wstring& Text, bool FromStart
 // ---------------------------------------------------------------------------- wheel and dialogs
 
 bool TNxCustomGrid::DoMouseWheel(TShiftState Shift, int WheelDelta, POINT MousePos) {
-  if (!TNxCustomGridControl::DoMouseWheel(Shift, WheelDelta, MousePos) || IsEditing()) return false;
+  if (!TNxCustomGridControl::DoMouseWheel(Shift, WheelDelta, MousePos)) return false;
+  // The edited cell stays where it is, and the wheel goes no further either.
+  if (IsEditing()) return true;
   TNxScrollBar& vert = VertScrollBar();
   TNxScrollBar& horz = HorzScrollBar();
   const bool page = (Shift & ssCtrl) != 0;

@@ -136,7 +136,6 @@ void TNxCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
   switch (zone) {
     case gzCells:
       CellPress(Button, Shift);
-      PlayPress(Button, Shift, X, Y);
       break;
     case gzHeader:
       if (Button == mbLeft) HeaderPress(X);
@@ -222,10 +221,10 @@ TColumnPlay* TNxCustomGrid::EditablePlay(int ACol, int ARow) {
   return canEdit ? column->Play() : nullptr;
 }
 
-void TNxCustomGrid::PlayPress(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (!EditablePlay(FDownCell.x, FDownCell.y)) return;
-  RunCellPlay(FDownCell, true, [&](TColumnPlay& play, POINT origin) {
-    play.MouseDown(Button, Shift, {X - origin.x, Y - origin.y});
+void TNxCustomGrid::PlayPress(POINT Cell, TMouseButton Button, TShiftState Shift) {
+  if (!EditablePlay(Cell.x, Cell.y)) return;
+  RunCellPlay(Cell, true, [&](TColumnPlay& play, POINT origin) {
+    play.MouseDown(Button, Shift, {FDownPoint.x - origin.x, FDownPoint.y - origin.y});
   });
 }
 
@@ -270,6 +269,8 @@ void TNxCustomGrid::CellPress(TMouseButton Button, TShiftState Shift) {
   const int row = FDownCell.y;
   FRowMoveSource = row;
   const int col = Columns()->ValidIndex(FDownCell.x) ? FDownCell.x : SelectedColumn();
+  // The element takes the press before the selection moves, so it sees the cell as it was.
+  PlayPress({col, row}, Button, Shift);
   SelectCell(col, row, Shift, ResetsMultiSelection(Button, row), false);
   if (GridStyle() == gsReport) {
     if (GetRowTop(row) + GetRowHeight(row) > GetBodyRect().bottom) ScrollToRow(row);

@@ -241,7 +241,7 @@ void TStyleDisplay::PaintIndicatorCell(const RECT& Rect, int Row, bool, bool) {
   // A raised cell whose corner pixels (and, below the first row, the ends of the top line)
   // stay in the face colour, so that rows look apart.
   Fill(Rect, clBtnFace);
-  const int inset = Row > 0 ? 2 : 0;
+  const int inset = Row > 0 ? 2 : 1;
   Line(Rect.left, Rect.top + 1, Rect.left, Rect.bottom - 1, clBtnHighlight);
   Line(Rect.left + inset, Rect.top, Rect.right - 1 - inset, Rect.top, clBtnHighlight);
   Line(Rect.right - 1, Rect.top + 1, Rect.right - 1, Rect.bottom - 1, clBtnShadow);

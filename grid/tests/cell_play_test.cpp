@@ -94,18 +94,24 @@ class CellPlay : public GridTest {
 
 TEST_F(CellPlay, PressReachesElementWithCellPointAndValueReportStoresThroughEditEvents) {
   TDataGrid* grid = PlayGrid();
+  grid->OnSelectCell = [this](TObject*, int c, int r) {
+    log.lines.push_back("select " + std::to_string(c) + "," + std::to_string(r));
+  };
   RECT cell{};
   grid->GetCellRect(1, 2, cell);
   Press(grid, cell.left + 7, cell.top + 5);
+  // The element has the press before the cell is selected.
   EXPECT_EQ(log.lines, (std::vector<std::string>{"press 1,2 at 7,5 text v2", "accept 1,2 v2",
-                                                 "after 1,2 v2", "release at 7,5"}));
+                                                 "after 1,2 v2", "select 1,2",
+                                                 "release at 7,5"}));
   log.lines.clear();
   SendMessageW(grid->Handle(), WM_CHAR, 'x', 0);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"key x"})) << "the selected cell takes keys";
   log.lines.clear();
   grid->GetCellRect(0, 2, cell);
   Press(grid, cell.left + 7, cell.top + 5);
-  EXPECT_TRUE(log.lines.empty()) << "a column without an element takes no play";
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"select 0,2"}))
+      << "a column without an element takes no play";
 }
 
 TEST_F(CellPlay, MoveIsReportedInsideTheCellAndLeavingIsTold) {

@@ -58,6 +58,9 @@ TEST(Columns, AutoSizeColumnsShareTheFreeRoom) {
       {"beside a fixed one", 100, {true, false, true}, false, {10, 80, 10}},
       {"indicator leaves 12 more", 189, {true, true}, true, {100, 101}},
       {"too little room", 10, {true, true}, false, {8, 8}},
+      // Shares of 5/3 leave a carry pixel for the last column, which MinWidth already
+      // holds at 8: it is given to the width asked for (1 + 1), so it stays at 8.
+      {"the last pixel within the bound", 5, {true, true, true}, false, {8, 8, 8}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,7 +156,8 @@ TEST(Columns, LayoutFollowsPositionsAndVisibility) {
   b->SetWidth(30);
   g.notices.clear();
   c->SetPosition(0);  // c a b
-  EXPECT_EQ(Log(g.notices), (Lines{"c:2:2"}));  // one move, one notice
+  // The collection's notice with the old position, then the column's own with none.
+  EXPECT_EQ(Log(g.notices), (Lines{"c:2:2", "c:2"}));
   EXPECT_EQ(g.columns.PositionItem(0), c);
   EXPECT_EQ(c->Index(), 2);  // the index (ACol) does not move
   EXPECT_EQ((std::vector<int>{c->Position(), a->Position(), b->Position()}), (std::vector<int>{0, 1, 2}));

@@ -82,6 +82,9 @@ TEST_F(ControlScroll, MessagesAndCodeStopAtTheLastFullPage) {
   }
   bar.MoveBy(100);
   EXPECT_EQ(bar.Position(), 16);
+  // The system's bar stops at the last full page whatever it is given: a model that went on
+  // to its maximum would no longer be what the bar shows.
+  EXPECT_EQ(WindowBar(window).nPos, bar.Position());
   bar.SetPosition(-3);
   EXPECT_EQ(bar.Position(), 0);
   bar.SetPosition(16);

@@ -177,12 +177,22 @@ TEST_F(ControlWindow, HandlersThatFailMidOperationLeaveTheGridConsistent) {
   AddNamedRows(grid, 30);
   grid->SetOptions(goSelectFullRow);
   grid->SelectRow(7);
+  UpdateWindow(grid->Handle());  // the rows in their first order on the screen
   grid->OnSelectCell = [](TObject*, int, int) { throw EInOutError("Файл не найден"); };
   EXPECT_THROW(grid->SortColumn(grid->Columns()->Item(0), false), EInOutError);
   EXPECT_EQ(grid->GetCellText(0, 0), L"r9");  // sorted all the same
   EXPECT_EQ(grid->GetCellText(0, grid->SelectedRow()), L"r7");
   EXPECT_TRUE(grid->GetRowSelected(grid->SelectedRow()));
   EXPECT_EQ(grid->GetSelectedCount(), 1);
+  // The body was marked for repainting before the handler ran: the window shows the sorted
+  // rows, as a whole new paint of them does.
+  UpdateWindow(grid->Handle());
+  const efir::test::Image onScreen = efir::test::captureWindow(grid->Handle());
+  InvalidateRect(grid->Handle(), nullptr, FALSE);
+  UpdateWindow(grid->Handle());
+  const efir::test::Image repainted = efir::test::captureWindow(grid->Handle());
+  ASSERT_GT(onScreen.width, 0);
+  EXPECT_TRUE(onScreen.pixels == repainted.pixels);
 
   grid->ScrollToRow(29);
   grid->OnVerticalScroll = [](TObject*, int) { throw Exception("scroll handler"); };
@@ -216,4 +226,32 @@ TEST_F(ControlWindow, MouseEventsReachTheGridsHandlers) {
   SendMessageW(window, WM_RBUTTONUP, 0, efir::test::At(30, 20));
   EXPECT_EQ(log, (Lines{"enter", "down 1 30,20", "up 1"}));
   EXPECT_TRUE(grid->Focused());
+}
+
+TEST_F(ControlWindow, AFailingDeselectHandlerLeavesOneRowSelected) {
+  TDataGrid* grid = WindowGrid(200, 160);
+  AddTextColumn(grid);
+  AddNamedRows(grid, 8);
+  grid->SetOptions(goSelectFullRow);
+  grid->SetColor(clWhite);
+  grid->SelectRow(1);
+  auto click = [&](int row) {
+    const LPARAM at = efir::test::At(10, row * grid->GetRowHeight(0) + 5);
+    SendMessageW(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(grid->Handle(), WM_LBUTTONUP, 0, at);
+  };
+  grid->OnDeselectCell = [](TObject*, int, int) { throw EInOutError("Файл не найден"); };
+  click(3);
+  ASSERT_EQ(shown.size(), 1u);
+  grid->OnDeselectCell = nullptr;
+  click(5);
+  EXPECT_EQ(grid->SelectedRow(), 5);
+  EXPECT_EQ(grid->GetSelectedCount(), 1);
+  EXPECT_FALSE(grid->GetRowSelected(1));
+  // On the screen too, the first row clicked away from shows as any other row.
+  UpdateWindow(grid->Handle());
+  const efir::test::Image image = efir::test::captureWindow(grid->Handle());
+  const int rowHeight = grid->GetRowHeight(0);
+  EXPECT_EQ(image.at(60, rowHeight + 2), image.at(60, 2));
+  EXPECT_NE(image.at(60, 5 * rowHeight + 2), image.at(60, 2));
 }

@@ -106,7 +106,8 @@ TEST_F(ColumnDrag, AHeaderMovesItsColumnAfterMoreThanThreePixels) {
 
   Release(grid, 100, 9);
   EXPECT_EQ(Order(grid), L"BAC");
-  EXPECT_EQ(log.Take(), (Lines{"move 0 0>1"})) << "no click and no sort";
+  // The collection tells the move, then the column its own changed position.
+  EXPECT_EQ(log.Take(), (Lines{"move 0 0>1", "move 0 -1>1"})) << "no click and no sort";
   ExpectNoDragLeft(grid);
   EXPECT_TRUE(shown.size() == 3 && !IsWindowVisible(shown[0].window));
 }

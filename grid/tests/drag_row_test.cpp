@@ -129,3 +129,16 @@ TEST_F(RowDrag, ARowDraggedPastTheLastRowInViewScrollsOneLine) {
   EXPECT_EQ(log.Take(), (Lines{"rowmove 0>" + target, "moved 0>" + target}));
   EXPECT_EQ(efir::text::toAnsi(grid->GetCellText(0, last)), "r0");
 }
+
+TEST_F(RowDrag, APressMadeBeforeTheFocusWentMovesNoRow) {
+  TDataGrid* grid = HeaderGrid(kRowOptions);
+  log.Take();
+  Press(grid, 30, 26);  // row 0
+  SendMessageW(grid->Handle(), WM_KILLFOCUS, 0, 0);
+  Drag(grid, 30, 60);
+  EXPECT_EQ(grid->Drag(), gdNone);
+  Release(grid, 30, 60);
+  EXPECT_EQ(log.Take(), Lines{});
+  EXPECT_EQ(FirstRows(grid, 3), (Lines{"r0", "r1", "r2"}));
+  ExpectNoDragLeft(grid);
+}

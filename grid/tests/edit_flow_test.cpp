@@ -372,3 +372,44 @@ TEST_F(Editing, AGridFreedWhileEditingTakesItsEditorsWindowAlong) {
   grid->Free();
   EXPECT_FALSE(IsWindow(editor));
 }
+
+namespace {
+
+// Counts the wheel messages a window receives, passing them on.
+class WheelCounter {
+ public:
+  explicit WheelCounter(HWND Window) : window_(Window) {
+    count_ = 0;
+    previous_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  }
+  ~WheelCounter() { SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_)); }
+  int Count() const { return count_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_MOUSEWHEEL) ++count_;
+    return CallWindowProcW(previous_, window, msg, w, l);
+  }
+  HWND window_;
+  static inline WNDPROC previous_ = nullptr;
+  static inline int count_ = 0;
+};
+
+}  // namespace
+
+TEST_F(Editing, TheWheelOverAnEditedCellMovesNeitherTheRowsNorTheWindow) {
+  TDataGrid* grid = EditGrid();
+  grid->StartEdit(0, 3, {});
+  ASSERT_TRUE(grid->IsEditing());
+  WheelCounter form(GetParent(grid->Handle()));
+  for (int delta : {-WHEEL_DELTA, WHEEL_DELTA, -WHEEL_DELTA})
+    SendMessageW(grid->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(10, 10));
+  EXPECT_EQ(grid->TopRow(), 0);
+  EXPECT_EQ(grid->VertScrollBar().Position(), 0);
+  EXPECT_TRUE(grid->IsEditing());
+  EXPECT_EQ(form.Count(), 0) << "the grid keeps the wheel";
+  grid->EndEdit();
+  SendMessageW(grid->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(10, 10));
+  EXPECT_EQ(grid->TopRow(), 1) << "once the edit ends the wheel scrolls again";
+}

@@ -175,6 +175,20 @@ TEST_F(NumberEditors, SpinStepsStayInTheRangeAndTheSign) {
     EXPECT_EQ(spin->GetAsString(), c.result) << c.from << (c.button == sbUp ? " up" : " down");
   }
 
+  // Without signs a text "-0.5" would read back as 0.5, so each step down would show
+  // "-0.5" again: the step stops at 0, where the text and the value agree.
+  auto* plain = Editor<TNxSpinEdit>();
+  plain->SetOptions(unsigned_);
+  plain->SetValue(0.5);
+  TNxSpinButtonPair* pair = plain->ButtonPair();
+  const LPARAM lowerHalf = efir::test::At(2, pair->Height() - 3);
+  for (int step = 0; step < 2; ++step) {
+    SendMessageW(pair->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, lowerHalf);
+    SendMessageW(pair->Handle(), WM_LBUTTONUP, 0, lowerHalf);
+    EXPECT_EQ(plain->GetAsString(), L"0") << step;
+    EXPECT_EQ(plain->Value(), 0.0) << step;
+  }
+
   auto* spin = Editor<TNxSpinEdit>();
   spin->SetValue(4);
   spin->SetReadOnly(true);

@@ -1,8 +1,10 @@
 // The grid's window around the mouse: a grid made taller shows its rows without empty space
-// below the last one, auto-size columns follow its width, and its columns follow its font.
+// below the last one, auto-size columns follow its width, and its columns follow its font; a
+// right click asks OnContextPopup with the client point.
 #include <gtest/gtest.h>
 
 #include "grid/tests/control_fixture.h"
+#include "tests/support/window.h"
 
 using namespace gridtest;
 using MouseWindow = GridTest;
@@ -46,4 +48,28 @@ TEST_F(MouseWindow, ColumnsFollowTheGridsWidthAndFont) {
   EXPECT_EQ(number->Font()->Size(), 14);
   EXPECT_EQ(name->Font()->Size(), 14);
   EXPECT_NE(listen->Font()->Size(), 14);
+}
+
+TEST_F(MouseWindow, ARightClickAsksForTheContextMenuAtItsClientPoint) {
+  TDataGrid* grid = WindowGrid(200, 160);
+  AddTextColumn(grid);
+  AddNamedRows(grid, 5);
+  std::vector<POINT> asked;
+  grid->OnContextPopup = [&](TObject* sender, POINT at, bool& handled) {
+    EXPECT_EQ(sender, grid);
+    asked.push_back(at);
+    handled = true;
+  };
+  efir::test::clickMouse(grid->ClientToScreen({30, 40}), true);
+  efir::test::pumpUntil([&] { return !asked.empty(); }, 2000);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].x, 30);
+  EXPECT_EQ(asked[0].y, 40);
+  EXPECT_EQ(grid->SelectedRow(), 2) << "the right press selected its row first";
+
+  SendMessageW(grid->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid->Handle()),
+               MAKELPARAM(-1, -1));  // the menu key
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].x, -1);
+  EXPECT_EQ(asked[1].y, -1);
 }

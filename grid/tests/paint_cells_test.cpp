@@ -45,6 +45,8 @@ TEST(PaintProportional, ScalesToTouchTwoSidesAndCentresAlongTheOthers) {
       {50, 100, {0, 0, 40, 40}, {10, 0, 30, 40}},   // tall: full height, centred across
       {10, 10, {5, 5, 45, 25}, {15, 5, 35, 25}},    // small ones grow
       {20, 20, {0, 0, 40, 40}, {0, 0, 40, 40}},     // same proportions fill the area
+      {4, 3, {0, 0, 6, 10}, {0, 3, 6, 7}},          // 4.5 pixels high: halves go to even
+      {4, 5, {0, 0, 6, 20}, {0, 6, 6, 14}},         // 7.5 pixels high
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Str(grid::ProportionalRect(c.area, c.width, c.height)), Str(c.drawn))

@@ -205,6 +205,13 @@ TEST_F(PaintGrid, IndicatorMarksTheSelectedRow) {
   EXPECT_NE(Crop(image, {0, 16, 12, 32}), Crop(image, {0, 32, 12, 48}));
   EXPECT_EQ(Crop(image, {0, 0, 12, 16}).size(), Crop(image, {0, 32, 12, 48}).size());
   EXPECT_EQ(image.at(30, 8), Rgb(clWhite));  // the columns start right of it
+  // A raised cell: its corners in the face colour, its top edge lit between them (the
+  // selected row's cell is inverted).
+  for (int top : {0, 32}) {
+    EXPECT_EQ(image.at(0, top), Rgb(clBtnFace)) << top;
+    EXPECT_EQ(image.at(11, top), Rgb(clBtnFace)) << top;
+    EXPECT_EQ(image.at(5, top), Rgb(clBtnHighlight)) << top;
+  }
 }
 
 namespace {
