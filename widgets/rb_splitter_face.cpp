@@ -10,8 +10,9 @@ void DrawFace(TBitmap& picture, const TRbSplitterFace& face, TColor from, TColor
   picture.Canvas().FillRect({0, 0, face.width, face.height});
   RECT band{0, 0, face.width, face.height};
   if (!face.fullLength) {
-    if (face.horizontal) band = {middle.x - 40, 0, middle.x + 40, face.height};
-    else band = {0, middle.y - 40, face.width, middle.y + 40};
+    // 40 pixels to each side of the middle, both ends included, as far as the grip dots go.
+    if (face.horizontal) band = {middle.x - 40, 0, middle.x + 41, face.height};
+    else band = {0, middle.y - 40, face.width, middle.y + 41};
   }
   efir::rb::GradientFill(picture, band, from, to, face.gradientType);
   if (face.grip) efir::rb::DrawGripDots(picture.Canvas(), middle.x, middle.y, face.horizontal);

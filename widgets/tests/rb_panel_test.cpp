@@ -221,6 +221,11 @@ TEST(RbSplitter, GripDotsAreRaisedAndRunEightyPixelsThroughTheMiddle) {
   EXPECT_EQ(PixelOf(face.normal, 2, 100), 0x808080) << "the second row of the dot at 99";
   EXPECT_EQ(PixelOf(face.normal, 5, 80), clRed) << "beside the dots: the gradient";
   EXPECT_EQ(PixelOf(face.normal, 5, 30), clBlack) << "beyond 40 pixels: the bar's colour";
+  // The band runs from 40 rows above the middle to 40 rows below it, both included.
+  EXPECT_EQ(PixelOf(face.normal, 5, 60), clRed);
+  EXPECT_EQ(PixelOf(face.normal, 5, 140), clRed);
+  EXPECT_EQ(PixelOf(face.normal, 5, 59), clBlack);
+  EXPECT_EQ(PixelOf(face.normal, 5, 141), clBlack);
   EXPECT_EQ(PixelOf(face.hot, 5, 80), clBlue);
 }
 
