@@ -361,6 +361,65 @@ TEST_F(Download, APostSendsTheFormDataAsItStands) {
   EXPECT_EQ(readFile(folder + "echo.txt"), "a=1&b=2");
 }
 
+// What the binding hands the system for each verb: a body for every verb but GET (a custom
+// verb's empty), the POST body without its terminating zero, the verb's own name, and the
+// inherit switch as a true of all bits; never the descriptor's text as a descriptor.
+TEST_F(Download, TheBindRecordCarriesEachVerbsBodyAndName) {
+  struct Seen {
+    bool asked = false;
+    DWORD verb = 0;
+    DWORD medium = TYMED_NULL;
+    std::string body;
+    std::wstring customVerb;
+    BOOL inherit = 0;
+    bool descriptor = false;
+  };
+  Seen seen;
+  auto record = [&seen](BINDINFO& info) {
+    seen.asked = true;
+    seen.verb = info.dwBindVerb;
+    seen.medium = info.stgmedData.tymed;
+    if (info.stgmedData.tymed == TYMED_HGLOBAL && info.stgmedData.hGlobal)
+      seen.body.assign(static_cast<const char*>(info.stgmedData.hGlobal), info.cbstgmedData);
+    seen.customVerb = info.szCustomVerb ? info.szCustomVerb : L"";
+    seen.inherit = info.securityAttributes.bInheritHandle;
+    seen.descriptor = info.securityAttributes.lpSecurityDescriptor != nullptr;
+  };
+  d->OnGetBindInfo = [&](TObject*, DWORD&, BINDINFO& info) { record(info); };
+  d->OnGetBindInfoEx = [&](TObject*, DWORD&, BINDINFO& info, DWORD&) { record(info); };
+  d->Security.Descriptor = "D:(A;;GA;;;WD)";
+
+  struct Case {
+    const char* name;
+    TBindVerb verb;
+    bool inherit;
+    DWORD medium;
+    std::string body;
+    std::wstring customVerb;
+  };
+  const Case cases[] = {
+      {"get", TBindVerb::Get, false, TYMED_NULL, "", L""},
+      {"post", TBindVerb::Post, true, TYMED_HGLOBAL, "a=1&b=2", L""},
+      {"custom", TBindVerb::Custom, true, TYMED_HGLOBAL, "", L"PATCH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen = {};
+    d->BindVerb = c.verb;
+    d->PostData = "a=1&b=2";
+    d->CustomVerb = "PATCH";
+    d->Security.InheritHandle = c.inherit;
+    d->DownloadUrl(wideUrl("echo"), fromAnsi(std::string(c.name) + ".txt"), {});
+    ASSERT_TRUE(seen.asked);
+    EXPECT_EQ(seen.verb, static_cast<DWORD>(c.verb));
+    EXPECT_EQ(seen.medium, c.medium);
+    EXPECT_EQ(seen.body, c.body);
+    EXPECT_EQ(seen.customVerb, c.customVerb);
+    EXPECT_EQ(seen.inherit, c.inherit ? -1 : 0);
+    EXPECT_FALSE(seen.descriptor);
+  }
+}
+
 TEST_F(Download, ExistingTargetsAreOverwrittenSkippedOrRenamed) {
   writeFile(folder + "hello.txt", "old");
   ASSERT_TRUE(d->DownloadUrl(wideUrl("hello.txt"), L"hello.txt", {}));
