@@ -102,16 +102,17 @@ TEST_F(MediaPlayerMode, AControlThatCannotPlayLeavesTheStationWithoutSignal) {
   EndPlayer();
 }
 
-// The user's left button on the volume slider: pressed on its thumb, moved `dx` pixels along,
-// released there.
-void DragVolumeThumb(int dx) {
+// The user's left button (or the right one) on the volume slider: pressed on its thumb, moved
+// `dx` pixels along, released there.
+void DragVolumeThumb(int dx, bool right = false) {
   HWND bar = Form1->sTrackBar1->Handle();
   RECT thumb{};
   SendMessageW(bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
   const int x = (thumb.left + thumb.right) / 2, y = (thumb.top + thumb.bottom) / 2;
-  PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-  if (dx != 0) PostMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + dx, y));
-  PostMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(x + dx, y));
+  const WPARAM held = right ? MK_RBUTTON : MK_LBUTTON;
+  PostMessageW(bar, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, held, MAKELPARAM(x, y));
+  if (dx != 0) PostMessageW(bar, WM_MOUSEMOVE, held, MAKELPARAM(x + dx, y));
+  PostMessageW(bar, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELPARAM(x + dx, y));
   player_test::PumpUntil([] { return false; }, 100);
 }
 
@@ -147,6 +148,14 @@ TEST_F(MediaPlayerMode, TakingHoldOfTheVolumeSliderEndsAMuteAndOnlyThat) {
   EXPECT_FALSE(Muted);
   EXPECT_EQ(mediaPlayer->Volume(), 40);
   EXPECT_EQ(Form1->Image2->Hint(), "Выключить звук");
+  EXPECT_TRUE(speakerShowsSoundOn());
+
+  // Any button takes hold of it: a right press while muted brings the sound back as well.
+  ClickSpeaker();
+  ASSERT_TRUE(Muted);
+  DragVolumeThumb(0, true);
+  EXPECT_FALSE(Muted);
+  EXPECT_EQ(mediaPlayer->Volume(), 40);
   EXPECT_TRUE(speakerShowsSoundOn());
 
   // Muted, then dragged lower: the sound plays at the new level.
