@@ -262,6 +262,19 @@ void TMenuItem::SetImageIndex(int value) {
   MenuChanged(false);
 }
 
+void TMenuItem::SetSubMenuImages(HIMAGELIST value) {
+  if (subMenuImages_ == value) return;
+  subMenuImages_ = value;
+  // Owner-drawn sub-items measure their images: the sizes change.
+  MenuChanged(true);
+}
+
+HIMAGELIST TMenuItem::ImageList() const {
+  if (parent_ && parent_->subMenuImages_) return parent_->subMenuImages_;
+  const TMenu* menu = GetParentMenu();
+  return menu ? menu->Images() : nullptr;
+}
+
 TBitmap* TMenuItem::Bitmap() {
   if (!bitmap_) bitmap_ = std::make_unique<TBitmap>();
   return bitmap_.get();

@@ -79,9 +79,14 @@ class TMenuItem : public TComponent {
   TBitmap* Bitmap();
   const TBitmap* Bitmap() const { return bitmap_.get(); }
   bool HasBitmap() const { return bitmap_ && !bitmap_->Empty(); }
-  // An image of the menu's image list; -1: none.
+  // An image of ImageList(); -1: none.
   int ImageIndex() const { return imageIndex_; }
   void SetImageIndex(int value);
+  // The image list of this item's sub-items (nullptr: their menu's); the caller keeps it.
+  HIMAGELIST SubMenuImages() const { return subMenuImages_; }
+  void SetSubMenuImages(HIMAGELIST value);
+  // The list ImageIndex refers to: the parent item's SubMenuImages, else the menu's Images.
+  HIMAGELIST ImageList() const;
   bool IsLine() const { return caption_ == "-"; }
   // Merging an MDI child's bar into its parent's: a child's top-level item replaces the
   // parent's items of its group and goes between the groups around it otherwise.
@@ -140,6 +145,7 @@ class TMenuItem : public TComponent {
   TMenuBreak break_ = mbNone;
   TShortCut shortCut_ = 0;
   int imageIndex_ = -1;
+  HIMAGELIST subMenuImages_ = nullptr;
   int groupIndex_ = 0;
   std::unique_ptr<TBitmap> bitmap_;
   UINT command_;

@@ -21,7 +21,10 @@ void AssignWindowFont(TFont& font, HWND wnd) {
 
 void AssignFontHandle(TFont& font, HFONT handle) {
   LOGFONTW lf{};
-  if (!GetObjectW(handle, sizeof lf, &lf)) return;
+  if (GetObjectW(handle, sizeof lf, &lf)) AssignLogFont(font, lf);
+}
+
+void AssignLogFont(TFont& font, const LOGFONTW& lf) {
   font.SetName(efir::text::toAnsi(lf.lfFaceName));
   font.SetHeight(lf.lfHeight);
   TFontStyles style = 0;

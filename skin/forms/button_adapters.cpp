@@ -397,7 +397,7 @@ RECT TacGroupBoxWnd::CaptionRect() {
   AssignWindowFont(cache.Canvas().Font(), Wnd);
   const RECT text = MeasureTextOnDC(cache.Canvas().Handle(), WindowText, {0, 0, 0, 0}, DT_CALCRECT | DT_CENTER);
   const int w = text.right - text.left, h = text.bottom - text.top;
-  return {6, 0, std::min<LONG>(w + 14, WindowSize.cx - 1), std::max(4, h) + 2};
+  return {6, 0, w + 14 > WindowSize.cx ? WindowSize.cx - 1 : w + 14, std::max(4, h) + 2};
 }
 
 void TacGroupBoxWnd::PaintGroupBox(TBitmap& cache) {

@@ -103,13 +103,19 @@ void TacComboListWnd::FillStripBelowList() {
   CacheSourceInfo behind;
   WindowParentCacheInfo(combo, behind);
   HWND parent = GetParent(combo);
-  if (!behind.Ready || !behind.Bitmap || !parent) return;
+  // A parent of one colour gives no picture: left alone, the strip keeps the system's window
+  // colour, a band that belongs to nothing on the skinned face.
+  const bool picture = behind.Ready && behind.Bitmap;
+  if (!parent || (!picture && behind.FillColor == 0xFF00FF)) return;
   POINT at{box.left, box.top};
   ScreenToClient(parent, &at);
   const RECT strip{0, list.bottom - box.top, box.right - box.left, box.bottom - box.top};
   HDC dc = GetWindowDC(combo);
-  BitBlt(dc, strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top,
-         behind.Bitmap->Canvas().Handle(), at.x + behind.X + strip.left, at.y + behind.Y + strip.top, SRCCOPY);
+  if (picture)
+    BitBlt(dc, strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top,
+           behind.Bitmap->Canvas().Handle(), at.x + behind.X + strip.left, at.y + behind.Y + strip.top, SRCCOPY);
+  else
+    FillRectSolid(dc, strip, behind.FillColor);
   ReleaseDC(combo, dc);
 }
 

@@ -132,15 +132,9 @@ void TsSkinableMenus::AssignMenuFont(TCanvas& canvas, const TMenuItem* item, boo
 
 namespace {
 
-// The image list of the item's menu; nullptr when none.
-HIMAGELIST MenuImages(const TMenuItem* item) {
-  const TMenu* menu = item->GetParentMenu();
-  return menu ? menu->Images() : nullptr;
-}
-
-// The item shows a picture of its menu's image list.
+// The item shows a picture of its image list.
 bool HasListImage(const TMenuItem* item) {
-  HIMAGELIST images = MenuImages(item);
+  HIMAGELIST images = item->ImageList();
   return images && item->ImageIndex() >= 0 && item->ImageIndex() < ImageList_GetImageCount(images);
 }
 
@@ -148,7 +142,7 @@ bool HasListImage(const TMenuItem* item) {
 
 SIZE TsSkinableMenus::GlyphSize(const TMenuItem* item) const {
   if (item->HasBitmap()) return {item->Bitmap()->Width(), item->Bitmap()->Height()};
-  if (HIMAGELIST images = MenuImages(item)) {
+  if (HIMAGELIST images = item->ImageList()) {
     int w = 0, h = 0;
     if (ImageList_GetIconSize(images, &w, &h)) return {w, h};
   }
@@ -326,7 +320,7 @@ void TsSkinableMenus::PaintItemGlyph(TBitmap& b, const TMenuItem* item, TOwnerDr
     return;
   }
   if (HasListImage(item)) {
-    HIMAGELIST images = MenuImages(item);
+    HIMAGELIST images = item->ImageList();
     int w = 0, h = 0;
     ImageList_GetIconSize(images, &w, &h);
     const int margin = (b.Height() - h) / 2;

@@ -15,7 +15,8 @@ namespace {
 
 // The adapter shares the provider's skin state, and the provider answers for the form: the
 // refresh, the updating question and the parent's notice reach it after the adapter's own
-// step, and the removal of the skin goes to it untouched (it frees this adapter).
+// step, and the removal of the skin (it frees this adapter) and the request to bring the
+// picture up to date go to it untouched.
 class TacFormScrollWnd : public TacScrollWnd {
  public:
   using TacScrollWnd::TacScrollWnd;
@@ -50,6 +51,7 @@ class TacFormScrollWnd : public TacScrollWnd {
         break;
       case SKC_ISUPDATING:
       case SKC_REMOVESKIN:
+      case SKC_PREPARECACHE:  // the base's cache routine would paint a plain item over the picture
         break;
       default:
         return TacScrollWnd::AdapterWndProc(message);

@@ -93,11 +93,10 @@ void TacLinkWnd::PaintContent(TBitmap& cache) {
   TCanvas& canvas = cache.Canvas();
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    // The font is described, not created: the canvas owns the one it makes.
-    AssignWindowFont(canvas.Font(), Wnd);
-    canvas.Font().SetHeight(metrics.lfMessageFont.lfHeight);
-  }
+  // A link is written in the system's message font; it is described, not created: the canvas
+  // owns the one it makes.
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+    AssignLogFont(canvas.Font(), metrics.lfMessageFont);
   canvas.Font().SetStyle(canvas.Font().Style() | fsUnderline);
   WriteSkinText(canvas, LinkTextWithoutAnchors(WindowText), true, {0, 0, WindowSize.cx + 4, WindowSize.cy},
                 DT_WORDBREAK | DT_EXPANDTABS | DT_NOCLIP, *SkinData, false);

@@ -96,6 +96,11 @@ class TTestGroupBox : public TSystemWindow {
   explicit TTestGroupBox(TComponent* owner) : TSystemWindow(owner, L"BUTTON", BS_GROUPBOX, WS_EX_NOPARENTNOTIFY) {}
 };
 
+class TTestSimpleCombo : public TSystemWindow {
+ public:
+  explicit TTestSimpleCombo(TComponent* owner) : TSystemWindow(owner, L"COMBOBOX", CBS_SIMPLE | WS_VSCROLL) {}
+};
+
 class TTestButton : public TSystemWindow {
  public:
   TTestButton(TComponent* owner, DWORD style) : TSystemWindow(owner, L"BUTTON", style) {}
@@ -148,6 +153,8 @@ class AdaptedControls : public UiTest {
     UiTest::SetUp();
     SkinExtras extras = WithCheckBoxGlyphs(WithGlowingEditSection(ControlSkinExtras()));
     // The form's own section: a form without one is left unskinned, its controls too.
+    extras.Sections += "[COMBOBOX]\r\nCOLOR=" + Hex(ctl::Edit[0]) + "\r\nHOTCOLOR=" + Hex(ctl::Edit[1]) +
+                       "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\nBORDERSMASK=!EDIT.BMP!3!0!0!3!3!3!3\r\n";
     extras.Sections += "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\n";
     skin = std::make_unique<DialogSkin>(extras);
     form = efir::Construct<TForm>(nullptr);
@@ -358,6 +365,77 @@ TEST_F(AdaptedControls, AnAdaptedFrameworkEditHearsTheMouseAndTheFont) {
 
 // On a framework form an adapted group box paints its whole inside from the skin round the
 // windows it holds; an adapted check box inside it shows its glyph and caption over the box.
+// Below a simple combo's list, down to the bottom of the combo, lies what is behind the
+// combo, row by row as beside it: the form's face of one colour, or its picture (a
+// top-to-bottom gradient, every row its own colour). The combo's list is adapted by the combo.
+TEST(SimpleCombo, TheStripBelowItsListShowsTheFormBehindIt) {
+  const std::string gradient = std::to_string(0x200000) + ";" + std::to_string(0x20FFFF) + ";100;0;0";
+  const struct {
+    const char* Name;
+    std::string Extra;
+  } cases[] = {
+      {"a face of one colour", ""},
+      {"a picture", "GRADIENTPERCENT=100\r\nGRADIENTDATA=" + gradient + "\r\nHOTGRADIENTPERCENT=100\r\nHOTGRADIENTDATA=" +
+                        gradient + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SkinExtras extras = ControlSkinExtras();
+    extras.Sections += "[COMBOBOX]\r\nCOLOR=" + Hex(ctl::Edit[0]) + "\r\nHOTCOLOR=" + Hex(ctl::Edit[1]) +
+                       "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\nBORDERSMASK=!EDIT.BMP!3!0!0!3!3!3!3\r\n";
+    extras.Sections += "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nHOTCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" +
+                       Hex(dlg::Ink) + "\r\n" + c.Extra;
+    DialogSkin skin(extras);
+    skin.manager->ThirdParty.SetThird(ThirdComboBoxes, "TTestSimpleCombo");
+    UpdateThirdLists(*skin.manager, false);
+    auto* form = efir::Construct<TForm>(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(100, 100, 320, 200);
+    auto* combo = efir::Place(new TTestSimpleCombo(form), form, 40, 10, 160, 120);
+    form->HandleNeeded();
+    HWND box = combo->Handle();
+    for (int i = 0; i < 3; ++i) SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"строка"));
+    auto* provider = new TsSkinProvider(form);
+    provider->AfterConstruction();
+    provider->CreateControlAdapter();
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    pumpFor(100);
+    ASSERT_NE(dynamic_cast<TacComboBoxWnd*>(AdapterOfWindow(box)), nullptr);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(box, &info));
+    // A height whose list, made of whole items, leaves a strip of a few pixels below it.
+    RECT outer{}, list{};
+    for (int height = 120; height < 160; ++height) {
+      SetWindowPos(box, nullptr, 0, 0, 160, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      GetWindowRect(box, &outer);
+      GetWindowRect(info.hwndList, &list);
+      if (outer.bottom - list.bottom >= 3) break;
+    }
+    ASSERT_GE(outer.bottom - list.bottom, 3);
+    // The list asks its combo for its colours, and the combo adapts it then; Wine's list asks
+    // the combo's parent instead, so the question is put to the combo here.
+    HDC listDC = GetDC(info.hwndList);
+    SendMessageW(box, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(listDC), reinterpret_cast<LPARAM>(info.hwndList));
+    ReleaseDC(info.hwndList, listDC);
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pumpFor(50);
+    ASSERT_NE(dynamic_cast<TacComboListWnd*>(AdapterOfWindow(info.hwndList)), nullptr);
+    const Image shown = captureScreen({outer.left - 10, list.bottom, outer.right, outer.bottom});
+    for (int y = 0; y < outer.bottom - list.bottom; ++y) {
+      const COLORREF beside = shown.at(2, y);
+      if (c.Extra.empty()) {
+        ASSERT_EQ(beside, dlg::Face) << "the form beside the combo";
+      }
+      EXPECT_EQ(shown.at(10 + 5, y), beside) << "row " << y;
+      EXPECT_EQ(shown.at(10 + (outer.right - outer.left) / 2, y), beside) << "row " << y;
+    }
+    form->Free();
+    pumpFor(20);
+  }
+}
+
 TEST_F(AdaptedControls, AGroupBoxAndTheCheckBoxInsideItShowTheSkin) {
   Name(ThirdGroupBoxes, "TTestGroupBox");
   Name(ThirdCheckBoxes, "TCheckBox");

@@ -4,6 +4,8 @@
 // the system's bars are back.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/common_data.h"
 #include "skin/engine/skin_broadcast.h"
@@ -234,6 +236,41 @@ TEST_P(FramedFormPicture, TheFormsBarsLieOverThePictureAtTheirPlace) {
     const int x = p.x - window.left, y = p.y - window.top;
     EXPECT_EQ(shown.at(x, y), PictureAt(behind.Bitmap, behind.X + x, behind.Y + y)) << x << "," << y;
   }
+}
+
+// Bars painted while the form's background is marked changed leave the form's picture to
+// its provider: a form owned by another (as every form but the main one is) keeps its title
+// and frame in it.
+TEST_P(FramedFormPicture, TheBarsLeaveTheFormsPictureToItsProvider) {
+  auto* owner = efir::Construct<TForm>(nullptr);
+  owner->SetBounds(20, 20, 80, 60);
+  owner->Show();
+  // Owned, and a popup as a dialog form is: its owner is what the system calls its parent.
+  SetWindowLongPtrW(form->Handle(), GWL_STYLE, GetWindowLongPtrW(form->Handle(), GWL_STYLE) | WS_POPUP);
+  SetWindowLongPtrW(form->Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner->Handle()));
+  ASSERT_EQ(GetParent(form->Handle()), owner->Handle());
+  auto* adapter = dynamic_cast<TacScrollWnd*>(AdapterOfWindow(form->Handle()));
+  ASSERT_NE(adapter, nullptr);
+  TBitmap* picture = provider->SkinData->CacheBitmap.get();
+  ASSERT_NE(picture, nullptr);
+  const SIZE size{picture->Width(), picture->Height()};
+  auto samples = [&] {
+    std::vector<COLORREF> found;
+    for (int y = 1; y < size.cy; y += size.cy / 12)
+      for (int x = 1; x < size.cx; x += size.cx / 6) found.push_back(PictureAt(picture, x, y));
+    return found;
+  };
+  const std::vector<COLORREF> before = samples();
+
+  provider->SkinData->BackgroundChanged = true;
+  adapter->RefreshScrollBars(true);
+  picture = provider->SkinData->CacheBitmap.get();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width(), size.cx);
+  EXPECT_EQ(picture->Height(), size.cy);
+  EXPECT_EQ(samples(), before) << "the title and frame are still in the picture";
+  SetWindowLongPtrW(form->Handle(), GWLP_HWNDPARENT, 0);
+  owner->Free();
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndExtendedBorder, FramedFormPicture, ::testing::Bool(),

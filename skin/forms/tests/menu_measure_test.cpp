@@ -153,6 +153,42 @@ TEST_F(MenuMeasure, PopupSizeAddsColumnsSideBySide) {
   PopupItemsMeasured = false;
 }
 
+// The glyph column: the item's own picture, else the pictures of its parent item's list for
+// sub-items, else of the menu's list, else 16 x 16.
+TEST_F(MenuMeasure, TheGlyphSizeFollowsThePictureTheItemShows) {
+  HIMAGELIST menuImages = ImageList_Create(12, 10, ILC_COLOR24, 1, 1);
+  HIMAGELIST subImages = ImageList_Create(24, 20, ILC_COLOR24, 1, 1);
+  const struct {
+    const char* Name;
+    bool OwnPicture, SubList, MenuList;
+    SIZE Expected;
+  } cases[] = {
+      {"own picture first", true, true, true, {7, 9}},
+      {"the parent item's list", false, true, true, {24, 20}},
+      {"the menu's list", false, false, true, {12, 10}},
+      {"nothing", false, false, false, {16, 16}},
+  };
+  for (const auto& c : cases) {
+    TPopupMenu menu(nullptr);
+    auto* parent = new TMenuItem(&menu);
+    parent->SetCaption("Вид");
+    menu.Items()->Add(parent);
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption("Крупно");
+    item->SetImageIndex(0);
+    parent->Add(item);
+    if (c.OwnPicture) item->Bitmap()->SetSize(7, 9);
+    if (c.SubList) parent->SetSubMenuImages(subImages);
+    if (c.MenuList) menu.SetImages(menuImages);
+    const SIZE size = painter_.GlyphSize(item);
+    EXPECT_EQ(size.cx, c.Expected.cx) << c.Name;
+    EXPECT_EQ(size.cy, c.Expected.cy) << c.Name;
+    EXPECT_EQ(painter_.GlyphSize(parent).cx, c.MenuList ? 12 : 16) << c.Name << ": the parent's own list is its menu's";
+  }
+  ImageList_Destroy(menuImages);
+  ImageList_Destroy(subImages);
+}
+
 TEST_F(MenuMeasure, MenuLineItemsMakeRoomForTheirMenusImages) {
   HIMAGELIST small = ImageList_Create(16, 16, ILC_COLOR24, 1, 1), wide = ImageList_Create(24, 16, ILC_COLOR24, 1, 1);
   const struct {

@@ -47,6 +47,7 @@ class SkinnedPopup : public UiTest, public ::testing::WithParamInterface<bool> {
     UiTest::TearDown();
   }
   bool WithHook() const { return GetParam(); }
+  void ShowImageListItems(bool parentsList);
 
   TMenuItem* Add(TPopupMenu& menu, const std::string& caption) {
     auto* item = new TMenuItem(&menu);
@@ -151,13 +152,22 @@ TEST_P(SkinnedPopup, EveryKindOfItemIsDrawnFromTheSkinAtItsRectangle) {
 }
 
 // Items of a menu with an image list show their pictures centred in the item's height; a
-// checked one shows its picture instead of a check mark.
+// checked one shows its picture instead of a check mark. The list is the menu's, or the one
+// their parent item gives its sub-items.
 TEST_P(SkinnedPopup, ImageListItemsShowTheirPicturesAndNoCheckMark) {
+  for (bool parentsList : {false, true}) {
+    SCOPED_TRACE(parentsList ? "the parent item's list" : "the menu's list");
+    ShowImageListItems(parentsList);
+  }
+}
+
+void SkinnedPopup::ShowImageListItems(bool parentsList) {
   constexpr int kImage = 6;
   constexpr TColor Picture = 0x20A0F0;
   HIMAGELIST images = SolidImageList(kImage, Picture);
   TPopupMenu menu(nullptr);
-  menu.SetImages(images);
+  if (parentsList) menu.Items()->SetSubMenuImages(images);
+  else menu.SetImages(images);
   TMenuItem* plain = Add(menu, "Картинка");
   plain->SetImageIndex(0);
   TMenuItem* checked = Add(menu, "Отмечено");
