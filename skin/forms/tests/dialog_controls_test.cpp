@@ -447,6 +447,37 @@ TEST(DialogTitleButtons, AMaximizedDialogLetsTheMouseThroughItsOuterEdge) {
   }
 }
 
+// A dialog procedure in front that answers the region message with its wParam.
+WNDPROC g_beforeRefusal = nullptr;
+LRESULT CALLBACK RefuseRegion(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == 0xBC4D && wParam == 0x41A2) return 0x41A2;
+  return CallWindowProcW(g_beforeRefusal, wnd, msg, wParam, lParam);
+}
+
+// A dialog that refuses the region keeps its rectangle; another gets the skin's cut corners.
+TEST(DialogRegion, ADialogThatRefusesTheRegionStaysRectangular) {
+  DialogSkin skin;
+  for (const bool refuses : {true, false}) {
+    SCOPED_TRACE(refuses ? "refuses" : "takes it");
+    TemplateDialog dialog({}, 200, 120, [refuses](HWND wnd) {
+      if (refuses)
+        g_beforeRefusal = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefuseRegion)));
+    });
+    pumpFor(100);
+    ASSERT_NE(AdapterOfWindow(dialog.Wnd()), nullptr);
+    RedrawWindow(dialog.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    pumpFor(30);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetWindowRgn(dialog.Wnd(), region);
+    EXPECT_EQ(kind == ERROR, refuses);
+    if (!refuses) {
+      EXPECT_FALSE(PtInRegion(region, 0, 0)) << "the corner is cut";
+    }
+    DeleteObject(region);
+  }
+}
+
 // After the message the system sends when a dialog's children may have been replaced, a child
 // added since the dialog was adapted has its adapter too.
 TEST(DialogChildTable, ChildrenAddedLaterAreAdaptedAfterTheReadaptMessage) {
