@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 #include <cstdlib>
 #include <string>
@@ -445,6 +446,48 @@ TEST(DialogTitleButtons, AMaximizedDialogLetsTheMouseThroughItsOuterEdge) {
     const LRESULT hit = SendMessageW(dialog.Wnd(), WM_NCHITTEST, 0, MAKELPARAM(w.left + p.X, w.top + p.Y));
     EXPECT_EQ(hit == HTTRANSPARENT, p.Through) << hit;
   }
+}
+
+// The dialog's caption lies on the skin's CAPTION plate; a caption too long for its room fills
+// it and stops short of the title buttons.
+TEST(DialogCaption, TheCaptionLiesOnThePlateAndALongOneStopsShortOfTheButtons) {
+  constexpr TColor kPlate = 0x20A0A0;
+  SkinExtras extras;
+  extras.Sections = "[CAPTION]\r\nCOLOR=" + Hex(kPlate) + "\r\nHOTCOLOR=" + Hex(kPlate) + "\r\nFONTCOLOR=" +
+                    Hex(dlg::Ink) + "\r\nHOTFONTCOLOR=" + Hex(dlg::Ink) + "\r\n";
+  DialogSkin skin(extras);
+  TemplateDialog dialog({}, 160, 80);
+  pumpFor(100);
+  auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
+  ASSERT_NE(adapter, nullptr);
+  const RECT close = adapter->ButtonClose.Rect;
+  const int rows = close.bottom + 2;
+  // The caption's ink between the frame and the close button: its columns and its middle row.
+  struct Ink {
+    int Left = INT_MAX, Right = -1, Top = INT_MAX, Bottom = -1;
+  };
+  auto inkOf = [&](const Image& shot) {
+    Ink ink;
+    for (int y = 0; y < rows; ++y)
+      for (int x = dlg::RimWidth; x < close.left; ++x)
+        if (shot.at(x, y) == Rgb(dlg::Ink)) ink = {std::min(ink.Left, x), std::max(ink.Right, x), std::min(ink.Top, y),
+                                                   std::max(ink.Bottom, y)};
+    return ink;
+  };
+  const Image shown = captureWindow(dialog.Wnd());
+  const Ink ink = inkOf(shown);
+  ASSERT_LT(ink.Left, ink.Right) << "the caption is written";
+  const int middle = (ink.Top + ink.Bottom) / 2;
+  EXPECT_EQ(shown.at(ink.Left - 2, middle), Rgb(kPlate)) << "the plate left of the text";
+  EXPECT_EQ(shown.at(ink.Right + 2, middle), Rgb(kPlate)) << "the plate right of the text";
+  EXPECT_EQ(shown.at((ink.Right + close.left) / 2 + 6, middle), Rgb(dlg::TitleActive)) << "the band beyond it";
+
+  SetWindowTextW(dialog.Wnd(), std::wstring(80, L'W').c_str());
+  RedrawWindow(dialog.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  pumpFor(50);
+  const Ink cut = inkOf(captureWindow(dialog.Wnd()));
+  EXPECT_LT(cut.Right, close.left - 4) << "short of the buttons";
+  EXPECT_GT(cut.Right, close.left - 40) << "the text fills its room";
 }
 
 // A dialog procedure in front that answers the region message with its wParam.
