@@ -157,7 +157,8 @@ void TForm::SetFormStyle(TFormStyle value) {
 void TForm::SetWindowState(TWindowState value) {
   if (value == windowState_) return;
   windowState_ = value;
-  if (WindowShown()) ShowWindow(Handle(), ShowCommand(value));
+  // SW_SHOW would leave a maximized or minimized window as it is.
+  if (WindowShown()) ShowWindow(Handle(), value == wsNormal ? SW_SHOWNORMAL : ShowCommand(value));
 }
 
 void TForm::SetAlphaBlend(bool value) {

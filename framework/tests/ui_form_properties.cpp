@@ -64,6 +64,14 @@ TEST_F(UiFormProperties, StayOnTopAndWindowStateReachTheWindow) {
   EXPECT_EQ(form->WindowState(), wsNormal);
   form->SetWindowState(wsMinimized);
   EXPECT_TRUE(IsIconic(form->Handle()));
+  // Set back to normal, the window is restored from either state.
+  form->SetWindowState(wsNormal);
+  EXPECT_FALSE(IsIconic(form->Handle()));
+  form->SetWindowState(wsMaximized);
+  EXPECT_TRUE(IsZoomed(form->Handle()));
+  form->SetWindowState(wsNormal);
+  EXPECT_FALSE(IsZoomed(form->Handle()));
+  EXPECT_EQ(form->WindowState(), wsNormal);
   form->SetFormStyle(fsNormal);
   EXPECT_FALSE(GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_THROW(form->SetFormStyle(fsMDIChild), Exception);

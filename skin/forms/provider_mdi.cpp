@@ -258,10 +258,17 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
       updateMenu();
       return;
     }
-    case SC_KEYMENU:
-      // The system's keyboard menu of a child would open its unskinned window menu.
-      if (parent) parent->SkinData->FinishUpdate();
-      return;
+    case SC_KEYMENU: {
+      // Alt and a letter go on: the system finds the parent's menu bar from the child. Only
+      // the child's own window menu (space, '-' or no key), which would open unskinned, is
+      // held back.
+      const WORD key = LOWORD(message.LParam);
+      if (key == 0 || key == ' ' || key == '-') {
+        if (parent) parent->SkinData->FinishUpdate();
+        return;
+      }
+      break;
+    }
   }
   Prev(message);
   if (parent && IsWindow(wnd)) parent->SkinData->FinishUpdate();

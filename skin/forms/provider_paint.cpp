@@ -346,6 +346,21 @@ void TsSkinProvider::PrintForm(HDC dc) {
   const RECT client = ClientBounds(Form);
   IntersectClipRect(dc, 0, 0, client.right, client.bottom);
   PaintClientBackground(dc, true);
+  PrintMDIClient(dc);
+  // What the form paints now: the picture holds it only as of its last build (a plain form's
+  // background has just painted it).
+  if (!(SkinData->SkinState & 1)) RunFormPaint(dc, {0, 0});
+}
+
+// An MDI frame's client window prints its own area and bars at its place in the client.
+void TsSkinProvider::PrintMDIClient(HDC dc) {
+  HWND client = MDIClientWnd();
+  if (!client || !IsWindowVisible(client)) return;
+  POINT place{0, 0};
+  MapWindowPoints(client, Form->Handle(), &place, 1);
+  efir::gdi::SavedState saved(dc);
+  OffsetViewportOrgEx(dc, place.x, place.y, nullptr);
+  SendMessageW(client, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
 }
 
 void TsSkinProvider::EraseMessage(TMessage& message) {
@@ -404,10 +419,7 @@ void TsSkinProvider::RunFormPaintHandler() {
   if (ShowAnimating || !Form->OnPaint || !Form->HandleAllocated()) return;
   HWND wnd = Form->Handle();
   HDC dc = GetDC(wnd);
-  {
-    efir::CanvasBinding bound(Form->Canvas(), dc);
-    Form->OnPaint(Form);
-  }
+  RunFormPaint(dc, {0, 0});
   ReleaseDC(wnd, dc);
 }
 

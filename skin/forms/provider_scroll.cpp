@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "framework/gdi.h"
 #include "skin/engine/common_data.h"
 #include "skin/engine/skin_command.h"
 #include "skin/engine/skin_lookups.h"
@@ -31,6 +32,7 @@ class TacFormScrollWnd : public TacScrollWnd {
   }
 
   void AdapterWndProc(TMessage& message) override {
+    if (message.Msg == WM_PRINT && !Detached && SkinActiveFor(SkinData, false)) return PrintWithBars(message);
     if (message.Msg != SM_ALPHACMD || Detached || !SkinActiveFor(SkinData, false))
       return TacScrollWnd::AdapterWndProc(message);
     const bool own = message.LParam == reinterpret_cast<LPARAM>(Manager());
@@ -58,6 +60,21 @@ class TacFormScrollWnd : public TacScrollWnd {
     }
     // Nothing of this adapter is touched after this: the provider may have freed it.
     ForwardToReplacedWndProc(message);
+  }
+
+ private:
+  // The provider prints the form, frame and client (a window's print as its paint would put
+  // the client at the corner without the frame); the bars go over it where the window lies in
+  // the print.
+  void PrintWithBars(TMessage& message) {
+    ForwardToReplacedWndProc(message);
+    auto* dc = reinterpret_cast<HDC>(message.WParam);
+    auto* provider = dynamic_cast<TsSkinProvider*>(SkinData->OwnerObject);
+    if (!dc || !provider) return;
+    efir::gdi::SavedState saved(dc);
+    const POINT window = provider->WindowInFrame();
+    OffsetViewportOrgEx(dc, window.x, window.y, nullptr);
+    PaintScrollBars(dc, -1);
   }
 };
 

@@ -611,7 +611,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
     case WM_PRINT:
       // A form whose redraw is locked (as for the skin-change animation) lacks WS_VISIBLE
       // for the while, and is printed all the same.
-      if ((FormShowing() || RedrawLockCount > 0) && !Loading(this) && !(Form->ControlState() & csCreating)) {
+      if ((FormShowing() || RedrawLockCount > 0) && !Loading(this) && !(Form->ControlState() & csCreating) &&
+          !FormDestroying()) {
         RefreshMainMenuOnce();
         PrintForm(reinterpret_cast<HDC>(message.WParam));
       }

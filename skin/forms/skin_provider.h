@@ -181,6 +181,7 @@ class TsSkinProvider : public TComponent {
   void RefreshParentOfMaximizedChild();
   void RefreshMergedMenuLine();
   void PrintForm(HDC dc);
+  void PrintMDIClient(HDC dc);
 
   // The frame and the title bar of a bordered form (form_frame.cpp, title_bar.cpp).
   TsTitleIcon TitleIcon;

@@ -47,6 +47,11 @@ void TacAddedTitle::SetText(const std::string& value) {
   Changed();
 }
 
+void TacAddedTitle::SetFont(const TFont& value) {
+  font_.Assign(value);
+  Changed();
+}
+
 void TacAddedTitle::Changed() {
   if (provider_ && !(provider_->ComponentState() & csLoading)) provider_->RepaintNonClient();
 }

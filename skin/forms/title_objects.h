@@ -95,7 +95,9 @@ class TacAddedTitle {
   const std::string& Text() const { return text_; }
   void SetText(const std::string& value);
   TFont& Font() { return font_; }
-  // Call after changing Font(): the caption is drawn again.
+  // Takes a copy of the font and draws the caption again.
+  void SetFont(const TFont& value);
+  // Call after changing Font() in place: the caption is drawn again.
   void Changed();
 
  private:

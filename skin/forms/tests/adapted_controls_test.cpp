@@ -232,6 +232,28 @@ TEST_F(AdaptedControls, EachListGivesItsKindOfAdapter) {
   }
 }
 
+// A class named in two lists takes the adapter of the first; without the rule for other
+// makers' controls nothing is adapted.
+TEST_F(AdaptedControls, TheFirstListNamingAClassDecidesAndTheRuleCanTurnThemAllOff) {
+  Name(ThirdEdits, "TEdit");
+  Name(ThirdComboBoxes, "TEdit");
+  auto* edit = efir::Place(new TEdit(form), form, 4, 4, 120, 24);
+  const TacSkinningRules rules = skin->manager->SkinningRules();
+  for (const bool thirdParty : {false, true}) {
+    SCOPED_TRACE(thirdParty ? "with the rule" : "without the rule");
+    skin->manager->SetSkinningRules(static_cast<TacSkinningRules>(thirdParty ? rules | srThirdParty : rules & ~srThirdParty));
+    if (!provider) Skin();
+    else provider->CtrlAdapter->AdaptControls(nullptr);
+    TacMainWnd* adapter = AdapterOfWindow(edit->Handle());
+    if (!thirdParty) {
+      EXPECT_EQ(adapter, nullptr);
+      continue;
+    }
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(typeid(*adapter), typeid(TacEditWnd));
+  }
+}
+
 // The bounding box of the pixels of one colour in the image; empty when none.
 RECT BoxOf(const Image& shot, COLORREF colour) {
   RECT box{shot.width, shot.height, 0, 0};

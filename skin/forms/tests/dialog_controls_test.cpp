@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 #include <cstdlib>
 #include <string>
@@ -444,6 +445,79 @@ TEST(DialogTitleButtons, AMaximizedDialogLetsTheMouseThroughItsOuterEdge) {
     SCOPED_TRACE(std::to_string(p.X) + "," + std::to_string(p.Y));
     const LRESULT hit = SendMessageW(dialog.Wnd(), WM_NCHITTEST, 0, MAKELPARAM(w.left + p.X, w.top + p.Y));
     EXPECT_EQ(hit == HTTRANSPARENT, p.Through) << hit;
+  }
+}
+
+// The dialog's caption lies on the skin's CAPTION plate; a caption too long for its room fills
+// it and stops short of the title buttons.
+TEST(DialogCaption, TheCaptionLiesOnThePlateAndALongOneStopsShortOfTheButtons) {
+  constexpr TColor kPlate = 0x20A0A0;
+  SkinExtras extras;
+  extras.Sections = "[CAPTION]\r\nCOLOR=" + Hex(kPlate) + "\r\nHOTCOLOR=" + Hex(kPlate) + "\r\nFONTCOLOR=" +
+                    Hex(dlg::Ink) + "\r\nHOTFONTCOLOR=" + Hex(dlg::Ink) + "\r\n";
+  DialogSkin skin(extras);
+  TemplateDialog dialog({}, 160, 80);
+  pumpFor(100);
+  auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
+  ASSERT_NE(adapter, nullptr);
+  const RECT close = adapter->ButtonClose.Rect;
+  const int rows = close.bottom + 2;
+  // The caption's ink between the frame and the close button: its columns and its middle row.
+  struct Ink {
+    int Left = INT_MAX, Right = -1, Top = INT_MAX, Bottom = -1;
+  };
+  auto inkOf = [&](const Image& shot) {
+    Ink ink;
+    for (int y = 0; y < rows; ++y)
+      for (int x = dlg::RimWidth; x < close.left; ++x)
+        if (shot.at(x, y) == Rgb(dlg::Ink)) ink = {std::min(ink.Left, x), std::max(ink.Right, x), std::min(ink.Top, y),
+                                                   std::max(ink.Bottom, y)};
+    return ink;
+  };
+  const Image shown = captureWindow(dialog.Wnd());
+  const Ink ink = inkOf(shown);
+  ASSERT_LT(ink.Left, ink.Right) << "the caption is written";
+  const int middle = (ink.Top + ink.Bottom) / 2;
+  EXPECT_EQ(shown.at(ink.Left - 2, middle), Rgb(kPlate)) << "the plate left of the text";
+  EXPECT_EQ(shown.at(ink.Right + 2, middle), Rgb(kPlate)) << "the plate right of the text";
+  EXPECT_EQ(shown.at((ink.Right + close.left) / 2 + 6, middle), Rgb(dlg::TitleActive)) << "the band beyond it";
+
+  SetWindowTextW(dialog.Wnd(), std::wstring(80, L'W').c_str());
+  RedrawWindow(dialog.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  pumpFor(50);
+  const Ink cut = inkOf(captureWindow(dialog.Wnd()));
+  EXPECT_LT(cut.Right, close.left - 4) << "short of the buttons";
+  EXPECT_GT(cut.Right, close.left - 40) << "the text fills its room";
+}
+
+// A dialog procedure in front that answers the region message with its wParam.
+WNDPROC g_beforeRefusal = nullptr;
+LRESULT CALLBACK RefuseRegion(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == 0xBC4D && wParam == 0x41A2) return 0x41A2;
+  return CallWindowProcW(g_beforeRefusal, wnd, msg, wParam, lParam);
+}
+
+// A dialog that refuses the region keeps its rectangle; another gets the skin's cut corners.
+TEST(DialogRegion, ADialogThatRefusesTheRegionStaysRectangular) {
+  DialogSkin skin;
+  for (const bool refuses : {true, false}) {
+    SCOPED_TRACE(refuses ? "refuses" : "takes it");
+    TemplateDialog dialog({}, 200, 120, [refuses](HWND wnd) {
+      if (refuses)
+        g_beforeRefusal = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefuseRegion)));
+    });
+    pumpFor(100);
+    ASSERT_NE(AdapterOfWindow(dialog.Wnd()), nullptr);
+    RedrawWindow(dialog.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    pumpFor(30);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetWindowRgn(dialog.Wnd(), region);
+    EXPECT_EQ(kind == ERROR, refuses);
+    if (!refuses) {
+      EXPECT_FALSE(PtInRegion(region, 0, 0)) << "the corner is cut";
+    }
+    DeleteObject(region);
   }
 }
 

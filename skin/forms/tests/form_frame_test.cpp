@@ -143,7 +143,7 @@ class FormFrame : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    skin = std::make_unique<efir::test::DialogSkin>(FormFrameSkin());
+    skin = std::make_unique<efir::test::DialogSkin>(Extras());
     ASSERT_TRUE(skin->manager->Active());
     backdrop = Made(-98, bsNone, 60, 60, 520, 400, kBackdrop);
     form = Made(0, bsSizeable, 100, 100, 400, 260, clWhite);
@@ -169,6 +169,8 @@ class FormFrame : public UiTest {
     efir::test::pumpFor(80);
     return f;
   }
+
+  virtual efir::test::SkinExtras Extras() const { return FormFrameSkin(); }
 
   static POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
@@ -558,6 +560,105 @@ TEST_F(FormFrame, ChangedTitleAndMenuLinePropertiesShowAtOnce) {
   provider->SetMenuLineSkin("");
   EXPECT_EQ(screen().at(pastItem.x, pastItem.y), kMenuLine);
   form->SetMenu(nullptr);
+}
+
+constexpr TColor kPlate = 0x20A0A0, kBar = 0xA02080, kAdded = 0x00E0E0, kGrip = 0x40C040;
+constexpr int kGripSize = 6;
+
+// The form frame's skin with a CAPTION plate under the caption text, a TITLEBAR strip under
+// the title buttons and a size-grip picture.
+class FrameExtras : public FormFrame {
+ protected:
+  efir::test::SkinExtras Extras() const override {
+    efir::test::SkinExtras extras = FormFrameSkin();
+    const std::string form = "[FORM]\r\n";
+    extras.Sections.insert(extras.Sections.find(form) + form.size(), "TITLEBAR=!BAR.BMP!3!0!0!8!8!8!8\r\n");
+    const std::string plate = efir::test::Hex(kPlate), ink = efir::test::Hex(dlg::Ink);
+    extras.Sections += "[CAPTION]\r\nCOLOR=" + plate + "\r\nHOTCOLOR=" + plate + "\r\nFONTCOLOR=" + ink +
+                       "\r\nHOTFONTCOLOR=" + ink + "\r\n";
+    extras.Files.push_back({"BAR.BMP", efir::test::BmpBytes(72, 24, static_cast<uint32_t>(kBar))});
+    extras.Global += "GRIPIMAGE=!GRIP.BMP!1!0!0\r\n";
+    extras.Files.push_back({"GRIP.BMP", efir::test::BmpBytes(kGripSize, kGripSize, static_cast<uint32_t>(kGrip))});
+    return extras;
+  }
+};
+
+// The caption text lies on the CAPTION plate, the added title follows it in its own font, and
+// the TITLEBAR strip lies under the title buttons, all on the screen.
+TEST_F(FrameExtras, TheCaptionPlateTheAddedTitleAndTheTitleBarStripShow) {
+  ASSERT_NE(provider, nullptr);
+  auto screen = [&] {
+    efir::test::pumpFor(80);
+    return efir::test::captureScreenOf(form->Handle());
+  };
+  const int rowTop = GetSystemMetrics(SM_CYFRAME), rows = GetSystemMetrics(SM_CYCAPTION) - 2;
+  const RECT icon = provider->TitleIconRect();
+  const int buttons = provider->ButtonMin.Rect.left;
+  efir::test::Image shown = screen();
+  const InkSpan caption = CaptionInk(shown, rowTop, rows, icon.right, buttons);
+  ASSERT_LT(caption.Left, caption.Right) << "the caption is written";
+  const int middle = rowTop + rows / 2;
+  EXPECT_EQ(shown.at(caption.Left - 2, middle), kPlate) << "the plate left of the text";
+  EXPECT_EQ(shown.at(caption.Right + 2, middle), kPlate) << "the plate right of the text";
+  EXPECT_EQ(shown.at(CaptionProbe().x, CaptionProbe().y), dlg::TitleActive) << "the band beyond the plate";
+  EXPECT_EQ(shown.at(buttons - 4, middle), kBar) << "the strip left of the buttons";
+  EXPECT_EQ(shown.at((provider->ButtonClose.Rect.left + provider->ButtonClose.Rect.right) / 2, middle),
+            dlg::Close[0]) << "the buttons over the strip";
+
+  // Pixels of the added title's colour in the caption row between two columns.
+  auto added = [&](const efir::test::Image& image, int from, int to) {
+    int count = 0;
+    for (int y = rowTop; y < rowTop + rows; ++y)
+      for (int x = from; x < to; ++x) count += image.at(x, y) == kAdded;
+    return count;
+  };
+  EXPECT_EQ(added(shown, 0, form->Width()), 0);
+  TFont font;
+  font.SetColor(kAdded);
+  provider->AddedTitle.SetFont(font);
+  provider->AddedTitle.SetText("Плюс");
+  shown = screen();
+  EXPECT_GT(added(shown, caption.Right + 4, buttons), 0) << "the added title after the caption";
+  EXPECT_EQ(added(shown, 0, caption.Right + 4), 0) << "nothing of it before";
+  font.SetColor(clNone);
+  provider->AddedTitle.SetFont(font);
+  shown = screen();
+  EXPECT_EQ(added(shown, 0, form->Width()), 0) << "a new font shows at once";
+  EXPECT_GT(CaptionInk(shown, rowTop, rows, caption.Right + 4, buttons).Right, caption.Right + 4)
+      << "without a colour of its own the title's ink";
+  provider->AddedTitle.SetText("");
+  EXPECT_EQ(CaptionInk(screen(), rowTop, rows, caption.Right + 4, buttons).Right, -1) << "gone";
+}
+
+// A sizable form asked for a grip shows the skin's picture in its bottom right corner, where
+// the mouse sizes the form; maximized, or without a sizing frame, it has none.
+TEST_F(FrameExtras, TheSizeGripShowsInTheCornerOfASizableForm) {
+  ASSERT_NE(provider, nullptr);
+  auto grip = [&] {
+    provider->RefreshNonClient();
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    efir::test::pumpFor(80);
+    RECT w;
+    GetWindowRect(form->Handle(), &w);
+    const int f = GetSystemMetrics(SM_CXFRAME);
+    const POINT at{w.right - w.left - f - 1 - kGripSize / 2, w.bottom - w.top - f - 1 - kGripSize / 2};
+    const bool shown = efir::test::captureScreenOf(form->Handle()).at(at.x, at.y) == kGrip;
+    const LRESULT hit = SendMessageW(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(w.left + at.x, w.top + at.y));
+    EXPECT_EQ(hit == HTBOTTOMRIGHT, shown) << "sizes where it shows";
+    return shown;
+  };
+  EXPECT_FALSE(grip()) << "none asked for";
+  provider->GripMode = gmRightBottom;
+  EXPECT_TRUE(grip());
+  form->SetWindowState(wsMaximized);
+  efir::test::pumpFor(100);
+  EXPECT_FALSE(grip()) << "maximized";
+  form->SetWindowState(wsNormal);
+  efir::test::pumpFor(100);
+  EXPECT_TRUE(grip());
+  form->SetBorderStyle(bsSingle);
+  efir::test::pumpFor(100);
+  EXPECT_FALSE(grip()) << "no sizing frame";
 }
 
 TEST_F(FormFrame, RemovingTheSkinGivesTheSystemFrameBack) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "framework/bitmap.h"
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/common_data.h"
 #include "skin/engine/skin_broadcast.h"
@@ -111,6 +112,27 @@ TEST_F(FormScroll, ShowsSkinnedBarsAndTheGripSquareAndScrollsWithAClickOnAnArrow
   EXPECT_EQ(moved.at(5, 0), kForm) << "the form above it";
   EXPECT_EQ(ScrollState.PressedPart, spNone) << "the press ended with the release";
   EXPECT_TRUE(shown.empty());
+}
+
+// A printed form (as the show and skin-change animations take it) holds its skinned bars and
+// grip square as the screen shows them.
+TEST_F(FormScroll, APrintHoldsTheBarsAsTheScreenShowsThem) {
+  TacScrollWnd* adapter = Adapter();
+  ASSERT_NE(adapter, nullptr);
+  RECT window;
+  GetWindowRect(form->Handle(), &window);
+  const Image screen = captureScreen(window);
+  TBitmap printed(form->Width(), form->Height(), pf24bit);
+  SendMessageW(form->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed.Canvas().Handle()),
+               PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+  const RECT vert = adapter->BarRect(*adapter->VertBar), horz = adapter->BarRect(*adapter->HorzBar);
+  for (POINT p : {POINT{vert.left, vert.top}, Centre(vert), POINT{horz.left, horz.top}, Centre(horz),
+                  POINT{vert.right - 1, horz.bottom - 1}}) {
+    const int x = p.x - window.left, y = p.y - window.top;
+    EXPECT_EQ(GetPixel(printed.Canvas().Handle(), x, y), screen.at(x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(GetPixel(printed.Canvas().Handle(), vert.left - window.left, vert.top - window.top), ss::Rim[0]);
+  EXPECT_EQ(GetPixel(printed.Canvas().Handle(), 5, 5), kForm) << "the form's skinned background";
 }
 
 TEST_F(FormScroll, TheProviderHearsTheCommandsTheBarsSeeFirst) {
@@ -271,6 +293,33 @@ TEST_P(FramedFormPicture, TheBarsLeaveTheFormsPictureToItsProvider) {
   EXPECT_EQ(samples(), before) << "the title and frame are still in the picture";
   SetWindowLongPtrW(form->Handle(), GWLP_HWNDPARENT, 0);
   owner->Free();
+}
+
+// A printed form (as the show and skin-change animations take it) holds its frame and what the
+// form paints now at the client's place, not what its picture kept from its last build.
+TEST_P(FramedFormPicture, APrintHoldsTheFrameAndWhatTheFormPaintsNow) {
+  TColor square = clRed;
+  form->OnPaint = [&](TObject*) {
+    form->Canvas().Brush().SetColor(square);
+    const RECT r{10, 10, 50, 50};
+    form->Canvas().FillRect(r);
+  };
+  provider->SkinData->BackgroundChanged = true;
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  pumpFor(50);
+  square = clBlue;
+  TBitmap* picture = provider->SkinData->CacheBitmap.get();
+  ASSERT_NE(picture, nullptr);
+  TBitmap printed(picture->Width(), picture->Height(), pf24bit);
+  SendMessageW(form->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed.Canvas().Handle()),
+               PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+  const int x = provider->ClientOffsetX(), y = provider->ClientOffsetY();
+  EXPECT_EQ(PictureAt(&printed, x + 30, y + 30), static_cast<COLORREF>(clBlue)) << "the square as painted now";
+  EXPECT_EQ(PictureAt(&printed, x + 5, y + 30), PictureAt(picture, x + 5, y + 30)) << "the skin beside it";
+  const POINT window = provider->WindowInFrame();
+  EXPECT_EQ(PictureAt(&printed, window.x + 1, window.y + 1), PictureAt(picture, window.x + 1, window.y + 1))
+      << "the frame";
+  form->OnPaint = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndExtendedBorder, FramedFormPicture, ::testing::Bool(),

@@ -868,6 +868,7 @@ struct PopupSeen {
   RECT Rect{};
   bool OwnerDrawn = false;
   int MenuLoops = 0;
+  HWND LoopOwner = nullptr;
 };
 PopupSeen g_popupSeen;
 
@@ -883,7 +884,11 @@ void CALLBACK LookAtPopup(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 LRESULT CALLBACK CountMenuLoops(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION && reinterpret_cast<CWPSTRUCT*>(lParam)->message == WM_ENTERMENULOOP) ++g_popupSeen.MenuLoops;
+  const auto* sent = reinterpret_cast<CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent->message == WM_ENTERMENULOOP) {
+    ++g_popupSeen.MenuLoops;
+    g_popupSeen.LoopOwner = sent->hwnd;
+  }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -924,6 +929,37 @@ TEST_F(MdiChildButtons, TheKeyboardMenuCommandOnAChildOpensNoSystemMenu) {
   UnhookWindowsHookEx(hook);
   EXPECT_EQ(g_popupSeen.MenuLoops, 0);
   EXPECT_EQ(g_popupSeen.Popup, nullptr);
+}
+
+// Alt and a letter typed into a child still open the parent's menu with that letter, restored
+// or maximized.
+TEST_F(MdiChildButtons, AltAndALetterInAChildOpenTheParentsMenu) {
+  for (const bool maximized : {false, true}) {
+    SCOPED_TRACE(maximized ? "maximized" : "restored");
+    first->Show();
+    parent->Show();
+    SetForegroundWindow(parent->Handle());
+    efir::test::pumpFor(100);
+    ASSERT_NE(ProviderOfForm(first), nullptr);
+    if (maximized) {
+      SendMessageW(first->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      efir::test::pumpFor(150);
+      ASSERT_TRUE(IsZoomed(first->Handle()));
+    }
+    SetFocus(first->Handle());
+    ASSERT_EQ(GetFocus(), first->Handle());
+    g_popupSeen = {};
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountMenuLoops, nullptr, GetCurrentThreadId());
+    const UINT_PTR timer = SetTimer(nullptr, 0, 150, LookAtPopup);
+    efir::test::pressKey('F', false, true);
+    efir::test::pumpFor(400);
+    KillTimer(nullptr, timer);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(g_popupSeen.MenuLoops, 1) << "one menu loop ran";
+    EXPECT_EQ(g_popupSeen.LoopOwner, parent->Handle()) << "the parent's menu bar";
+    if (maximized) SendMessageW(first->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    efir::test::pumpFor(100);
+  }
 }
 
 // The provider of a child that goes leaves nothing behind.

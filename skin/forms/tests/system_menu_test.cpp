@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "framework/application.h"
+#include "framework/files.h"
 #include "framework/forms.h"
-#include "framework/tests/ui_fixture.h"
 #include "framework/menus.h"
+#include "framework/tests/core_test_files.h"
+#include "framework/tests/ui_fixture.h"
 #include "skin/engine/skin_manager.h"
+#include "skin/engine/tests/skin_fixtures.h"
 #include "skin/forms/system_menu.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -124,6 +127,41 @@ TEST_F(FormSystemMenu, ASkinItemNamesItsSkinUpToTheInternalMarker) {
     menu.SkinItemClick(&item);
     EXPECT_EQ(manager.SkinName(), c.Skin) << c.Caption;
   }
+}
+
+// The skins the manager can load head the menu, one radio item each with the loaded one
+// checked, twenty to a column; choosing one loads it.
+TEST_F(FormSystemMenu, AvailableSkinsHeadTheMenuTwentyToAColumn) {
+  const std::string dir = efir::GetCurrentDir() + "\\menu_skins";
+  ScratchFolder scratch("menu_skins");
+  std::vector<std::string> names;
+  for (int i = 0; i < 21; ++i) {
+    names.push_back((i < 10 ? "Skin0" : "Skin") + std::to_string(i));
+    WriteSkinFolder(dir + "\\" + names.back(), {{"Options.dat", "[GLOBALINFO]\r\n"}});
+  }
+  TsSkinManager manager(nullptr);
+  manager.SetActive(false);
+  manager.SetSkinDirectory(dir);
+  manager.SetSkinName("Skin03");
+  TsSystemMenu menu(nullptr, SizeableForm());
+  menu.SkinManager = &manager;
+  const int before = menu.Items()->Count();
+  menu.AddSkinItems();
+  ASSERT_EQ(menu.Items()->Count(), before + 2);
+  TMenuItem* skins = menu.Items()->Items(0);
+  EXPECT_EQ(skins->Caption(), "Available skins");
+  EXPECT_EQ(menu.Items()->Items(1)->Caption(), "-");
+  ASSERT_EQ(skins->Count(), 21);
+  for (int i = 0; i < 21; ++i) {
+    const TMenuItem* item = skins->Items(i);
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(item->Caption(), names[i]);
+    EXPECT_TRUE(item->RadioItem());
+    EXPECT_EQ(item->Checked(), i == 3);
+    EXPECT_EQ(item->Break(), i == 20 ? mbBreak : mbNone);
+  }
+  skins->Items(7)->Click();
+  EXPECT_EQ(manager.SkinName(), "Skin07");
 }
 
 // Minimize on the main form takes the whole program down: the other shown forms go out of

@@ -172,5 +172,41 @@ TEST_F(TitleButtonGlow, FadesStopWhenTheBoxMovesHidesOrGoes) {
   }
 }
 
+// A skin's glow picture for the close button, with its margin: the hot button shows that
+// picture, reaching the margin beyond the button's left and top, in place of its own.
+TEST(TitleButtonGlowPicture, AGlowPictureWithAMarginLiesRoundTheButton) {
+  constexpr TColor kGlow = 0x30D0F0;
+  constexpr int kMargin = 5, kSide = 14 + 2 * kMargin;
+  SkinExtras extras;
+  extras.Global = "SICONCLOSEGLOW0=!GLOW.BMP!1!0!0\r\nBICONCLOSEGLOWMARGIN=" + std::to_string(kMargin) + "\r\n";
+  extras.Files = {{"GLOW.BMP", BmpBytes(kSide, kSide, static_cast<uint32_t>(kGlow))}};
+  DialogSkin skin(extras);
+  GlowSeam.ManualSteps = true;
+  struct SeamReset {
+    ~SeamReset() { GlowSeam = {}; }
+  } seamReset;
+  WithMessageBox(L"Текст", MB_OKCANCEL, [&](HWND box) {
+    TacDialogWnd* dialog = DialogAdapterOf(box);
+    ASSERT_NE(dialog, nullptr);
+    const RECT button = OnScreen(box, dialog->ButtonClose.Rect);
+    SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    pumpFor(50);
+    dialog->SetHotButton(HTCLOSE, true);
+    TacSBAnimation* fade = dialog->ButtonClose.GlowTimer.get();
+    ASSERT_NE(fade, nullptr);
+    for (int i = 0; i < 12; ++i) StepGlowAnimations();
+    ASSERT_NE(fade->GlowWindow, nullptr);
+    RECT shown;
+    GetWindowRect(fade->GlowWindow, &shown);
+    EXPECT_EQ(shown.left, button.left - kMargin);
+    EXPECT_EQ(shown.top, button.top - kMargin);
+    EXPECT_EQ(shown.right - shown.left, kSide);
+    EXPECT_EQ(shown.bottom - shown.top, kSide);
+    ASSERT_NE(fade->Frame, nullptr);
+    EXPECT_EQ(CentrePixel(*fade->Frame), kGlow) << "the glow picture, not the hot button";
+    dialog->SetHotButton(0, true);
+  });
+}
+
 }  // namespace
 }  // namespace efir::test
