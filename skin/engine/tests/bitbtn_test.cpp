@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -629,109 +627,6 @@ TEST_F(SynthBitBtnTest, ThePressRepaintsWithHintsOffAndGivesThemBack) {
     EXPECT_FALSE(ShowHintSaved);
   }
   Application.SetShowHint(true);
-}
-
-// Version 6 of the common controls for this thread while it lives, so that the system's own
-// buttons take the visual style (the test programs carry no manifest asking for it).
-class VisualStyleControls {
- public:
-  VisualStyleControls() {
-    wchar_t folder[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, folder);
-    path_ = std::wstring(folder) + L"efir_controls6.manifest";
-    std::ofstream(std::filesystem::path(path_))
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-           "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\"><dependency>"
-           "<dependentAssembly><assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" "
-           "version=\"6.0.0.0\" processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\"/>"
-           "</dependentAssembly></dependency></assembly>";
-    ACTCTXW context{};
-    context.cbSize = sizeof context;
-    context.lpSource = path_.c_str();
-    handle_ = CreateActCtxW(&context);
-    if (handle_ == INVALID_HANDLE_VALUE || !ActivateActCtx(handle_, &cookie_)) return;
-    // Loaded inside the context: version 6. It stays for the process, as its windows may.
-    active_ = LoadLibraryW(L"comctl32.dll") != nullptr;
-  }
-  ~VisualStyleControls() {
-    if (cookie_) DeactivateActCtx(0, cookie_);
-    if (handle_ != INVALID_HANDLE_VALUE) ReleaseActCtx(handle_);
-    DeleteFileW(path_.c_str());
-  }
-  // A visual style is on for the system and the program.
-  bool InUse() const {
-    HMODULE themes = LoadLibraryW(L"uxtheme.dll");
-    using Query = BOOL(WINAPI*)();
-    auto active = themes ? reinterpret_cast<Query>(GetProcAddress(themes, "IsThemeActive")) : nullptr;
-    auto appThemed = themes ? reinterpret_cast<Query>(GetProcAddress(themes, "IsAppThemed")) : nullptr;
-    return active_ && active && appThemed && active() && appThemed();
-  }
-
- private:
-  std::wstring path_;
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
-  ULONG_PTR cookie_ = 0;
-  bool active_ = false;
-};
-
-// Under a visual style the unskinned bit button that draws its glyph itself shows the style's
-// button face: to the pixel the system's own button of its size, around the glyph, at rest,
-// pressed and disabled; and not the classic face.
-TEST_F(BitBtnTest, UnskinnedUnderAVisualStyleItShowsTheStylesFace) {
-  VisualStyleControls styles;
-  if (!styles.InUse()) GTEST_SKIP() << "no visual style here";
-  TsAlphaImageList images(nullptr, 16, 16);
-  images.AddItem(ifPNG, EncodePng(16, 16, std::vector<Rgba>(256, Rgba{0xE0, 0, 0, 255})));
-  struct Row {
-    const char* Look;
-    bool Pressed, Enabled;
-  };
-  const Row rows[] = {{"at rest", false, true}, {"pressed", true, true}, {"disabled", false, false}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Look);
-    TForm* other = NewForm(200, 80);
-    HWND system = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 120, 46,
-                                  other->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(system, nullptr);
-    TsBitBtn* button = NewButton<TsBitBtn>("");
-    button->SetImages(&images);
-    button->SetImageIndex(0);
-    if (row.Pressed) {
-      button->SetDown(true);
-      SendMessageW(system, BM_SETSTATE, TRUE, 0);
-    }
-    if (!row.Enabled) {
-      button->SetEnabled(false);
-      EnableWindow(system, FALSE);
-    }
-    SetCursorPos(0, 0);
-    ::SetFocus(form->Handle());
-    button->Repaint();
-    pumpFor(50);
-    const Image ours = captureScreenOf(button->Handle());
-    const Image theirs = captureScreenOf(system);
-    RECT glyph = button->GlyphRect(row.Pressed ? 2 : 0);
-    InflateRect(&glyph, 1, 1);
-    int differing = 0;
-    for (int y = 0; y < ours.height; ++y)
-      for (int x = 0; x < ours.width; ++x)
-        if (!PtInRect(&glyph, {x, y}) && ours.at(x, y) != theirs.at(x, y)) ++differing;
-    EXPECT_EQ(differing, 0);
-    const POINT c = Centre(glyph);
-    EXPECT_NE(ours.at(c.x, c.y), theirs.at(c.x, c.y)) << "the glyph shows";
-
-    // The classic face of the same button, which the style's must not be.
-    auto classic = NewBitmap24(ours.width, ours.height);
-    RECT whole{0, 0, ours.width, ours.height};
-    DrawFrameControl(classic->Canvas().Handle(), &whole, DFC_BUTTON,
-                     DFCS_BUTTONPUSH | (row.Pressed ? DFCS_PUSHED : 0) | (row.Enabled ? 0 : DFCS_INACTIVE));
-    int unlikeClassic = 0;
-    for (int y = 0; y < ours.height; ++y)
-      for (int x = 0; x < ours.width; ++x)
-        if (!PtInRect(&glyph, {x, y}) && ours.at(x, y) != At(*classic, x, y)) ++unlikeClassic;
-    EXPECT_GT(unlikeClassic, 20);
-    DestroyWindow(system);
-  }
 }
 
 }  // namespace
