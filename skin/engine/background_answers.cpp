@@ -139,7 +139,9 @@ void TsCommonData::ParentCacheInfo(CacheSourceInfo& Info) {
 }
 
 bool TsCommonData::BackgroundFollowsParent() {
-  if (CacheLocked || !SkinActiveFor(this, false) || !OwnerControl || !OwnerControl->Visible()) return true;
+  if (CacheLocked || !SkinActiveFor(this, false) || !OwnerControl || !OwnerControl->Visible() ||
+      (OwnerControl->ControlState() & csCreating))
+    return true;
   const TsGeneralData* s = Section();
   if (!s) return false;
   bool varies = !OwnerControl->Enabled() || s->Transparency > 0;

@@ -6,13 +6,14 @@
 
 namespace {
 
-// The window a glow is parented to: the form's parent window when the form sits in one,
-// else the form.
+// The window a glow follows (it stays on top with it): the form's parent when the form sits
+// in another control, the main MDI form for an MDI child, else the form.
 HWND GlowParentOf(TControl* owner) {
   TForm* form = owner->GetParentForm();
   if (!form || !form->HandleAllocated()) return nullptr;
-  HWND parent = GetParent(form->Handle());
-  return parent && (GetWindowLongPtrW(form->Handle(), GWL_STYLE) & WS_CHILD) ? parent : form->Handle();
+  if (TWinControl* parent = form->Parent(); parent && parent->HandleAllocated()) return parent->Handle();
+  if (form->FormStyle() == fsMDIChild) return GetAncestor(form->Handle(), GA_ROOT);
+  return form->Handle();
 }
 
 // The target in screen coordinates and its visible part in its own coordinates.

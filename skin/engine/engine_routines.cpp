@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstddef>
 
 #include "framework/application.h"
 #include "framework/convert.h"
@@ -43,9 +44,17 @@ std::string ExtractDelimitedWord(int n, std::string_view s, std::string_view del
 }
 
 int DelimitedWordCount(std::string_view s, std::string_view delimiters) {
-  int count = 0;
-  while (DelimitedWordPos(count + 1, s, delimiters) != 0) ++count;
-  return count;
+  return static_cast<int>(DelimitedWords(s, delimiters).size());
+}
+
+std::vector<std::string> DelimitedWords(std::string_view s, std::string_view delimiters) {
+  std::vector<std::string> words;
+  for (size_t start = s.find_first_not_of(delimiters); start != std::string_view::npos;) {
+    const size_t end = s.find_first_of(delimiters, start);
+    words.emplace_back(s.substr(start, end - start));
+    start = end == std::string_view::npos ? end : s.find_first_not_of(delimiters, end);
+  }
+  return words;
 }
 
 std::string DeleteChars(std::string_view s, char ch) {
@@ -79,9 +88,14 @@ std::string NormalizeDirPath(std::string_view s) {
 
 namespace {
 
+// The structure without its last field, the padded border width: the size every system
+// version accepts (the longer one is refused before Vista), and the field is not read.
+constexpr UINT kOldMetricsSize = offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth);
+static_assert(kOldMetricsSize == 340);
+
 bool CaptionFont(LOGFONTA& font) {
   NONCLIENTMETRICSA metrics{};
-  metrics.cbSize = sizeof metrics;
+  metrics.cbSize = kOldMetricsSize;
   if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) return false;
   font = metrics.lfCaptionFont;
   return true;

@@ -61,6 +61,8 @@ bool RectContainsRect(const RECT& outer, const RECT& inner);
 size_t DelimitedWordPos(int n, std::string_view s, std::string_view delimiters);
 std::string ExtractDelimitedWord(int n, std::string_view s, std::string_view delimiters);
 int DelimitedWordCount(std::string_view s, std::string_view delimiters);
+// Every word of s in order: delimiters side by side make no empty word between them.
+std::vector<std::string> DelimitedWords(std::string_view s, std::string_view delimiters);
 std::string DeleteChars(std::string_view s, char ch);
 // Every `from` replaced, left to right, without looking into what was put in; an empty
 // `from` changes nothing.

@@ -4,20 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "skin/engine/engine_routines.h"
 #include "skin/engine/skin_ini.h"
 
 namespace {
-
-std::vector<std::string_view> Words(std::string_view text, char separator) {
-  std::vector<std::string_view> words;
-  while (!text.empty()) {
-    size_t end = text.find(separator);
-    std::string_view word = text.substr(0, end);
-    if (!word.empty()) words.push_back(word);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-  }
-  return words;
-}
 
 struct Rgb {
   double R, G, B;
@@ -133,7 +123,7 @@ void PaintMesh(TBitmap& bitmap, const RECT& r, const TsGradArray& bands) {
 
 void ParseGradientData(std::string_view text, TsGradArray& bands) {
   bands.clear();
-  std::vector<std::string_view> words = Words(text, ';');
+  const std::vector<std::string> words = efir::skin::DelimitedWords(text, ";");
   for (size_t i = 0; i + 5 <= words.size(); i += 5) {
     TsGradBand band;
     band.Color1 = std::max(0, efir::skin::StrictInteger(words[i]));

@@ -59,11 +59,13 @@ void TacHintImage::SetImage(const TPNGGraphic& picture) {
     sizes->SetUnchecked(TacBordersSizes::Bottom, (h - 1) / 2);
   }
   // A see-through pixel keeps no colour that stretching could smear into its neighbours.
-  for (int y = 0; y < h; ++y) {
-    auto* row = static_cast<uint32_t*>(image_.ScanLine(y));
-    for (int x = 0; x < w; ++x)
-      if ((row[x] >> 24) == 0) row[x] = 0;
-  }
+  // Only a picture with alpha has such pixels (and rows of four bytes a pixel).
+  if (image_.PixelFormat() == pf32bit)
+    for (int y = 0; y < h; ++y) {
+      auto* row = static_cast<uint32_t*>(image_.ScanLine(y));
+      for (int x = 0; x < w; ++x)
+        if ((row[x] >> 24) == 0) row[x] = 0;
+    }
   owner_.Changed();
 }
 

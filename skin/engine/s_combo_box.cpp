@@ -19,8 +19,6 @@
 namespace {
 
 constexpr UINT_PTR kChildHookId = 0x5C0B;
-// Asks the box to make its window again once the skin is gone.
-constexpr UINT kRecreateWindow = WM_USER + 0x5C1;
 // The frame round the edit that the skin keeps painting while the system draws the edit.
 constexpr int kFrameWidth = 3;
 // The arrow's height when the skin has no arrow picture.
@@ -286,10 +284,6 @@ bool TsComboBox::ReadOnlyDrops(const TMessage& Message) {
 }
 
 void TsComboBox::WndProc(TMessage& Message) {
-  if (Message.Msg == kRecreateWindow) {
-    if (!Skinned()) RecreateWnd();
-    return;
-  }
   if (ReadOnlyDrops(Message)) return;
   TsSkinnedControl::WndProc(Message);
   switch (Message.Msg) {
@@ -328,9 +322,8 @@ void TsComboBox::SkinChanged(WORD subCommand) {
     listShown_ = false;
     if (!SkinData->CustomColor()) SetColor(clWindow);
     if (!SkinData->CustomFont()) Font().SetColor(clWindowText);
-    // The system box, its edit and its list made anew, with nothing of the skin's left on
-    // them; posted, since the news may come while the window is busy with a broadcast.
-    if (HandleAllocated()) PostMessageW(Handle(), kRecreateWindow, 0, 0);
+    // The system box, its edit and its list.
+    RecreateWithoutSkin();
     return;
   }
   TakeSectionColours();

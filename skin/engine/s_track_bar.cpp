@@ -285,6 +285,10 @@ bool TsTrackBar::SkinCommand(TMessage& Message) {
   return TsSkinnedControl::SkinCommand(Message);
 }
 
+void TsTrackBar::SkinChanged(WORD subCommand) {
+  if (subCommand == SKC_REMOVESKIN) RecreateWithoutSkin();
+}
+
 bool TsTrackBar::SkinnedMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SETFOCUS:

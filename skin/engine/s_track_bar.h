@@ -46,6 +46,7 @@ class TsTrackBar : public TsSkinnedControl<TTrackBar> {
  protected:
   virtual void PaintChannel();
   bool SkinCommand(TMessage& Message) override;
+  void SkinChanged(WORD subCommand) override;
   bool SkinnedMessage(TMessage& Message) override;
 
  private:

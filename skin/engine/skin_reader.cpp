@@ -40,18 +40,6 @@ constexpr int kMinPatternPixels = 90000;
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 bool IsGlobalInfo(std::string_view section) { return AnsiUpperCase(section) == "GLOBALINFO"; }
 
-std::vector<std::string> Split(std::string_view text, std::string_view separators) {
-  std::vector<std::string> words;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find_first_of(separators, pos);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > pos) words.emplace_back(text.substr(pos, end - pos));
-    pos = end + 1;
-  }
-  return words;
-}
-
 // The number in the 1-based columns from..to of a value; too short or no number fails.
 int Columns(std::string_view value, size_t from, size_t to) {
   std::string_view part = from - 1 < value.size() ? value.substr(from - 1, to - from + 1) : std::string_view{};
@@ -70,7 +58,7 @@ bool ReadPictureBytes(const TSkinSource& source, const std::string& name, Decode
     decode(item->Data->Memory(), static_cast<size_t>(item->Data->Size()));
     return true;
   }
-  std::string path = Contains(name, ":") ? name : source.SkinPath + name;
+  std::string path = Contains(name, ":") && !source.InSkinFolderOnly ? name : source.SkinPath + name;
   if (!FileExists(path)) return false;
   TMemoryStream bytes;
   bytes.LoadFromFile(path);
@@ -218,9 +206,9 @@ class MaskReader {
   // "(Left,Top,Right,Bottom) (ImageCount,MaskType[,BorderWidth[,StretchMode]])" in the master
   // bitmap.
   void OlderSyntax(const std::string& section, const std::string& key, const std::string& value) {
-    std::vector<std::string> words = Split(value, " ()");
-    std::vector<std::string> rect = words.size() > 1 ? Split(words[1], ", ") : std::vector<std::string>{};
-    std::vector<std::string> counts = words.size() > 2 ? Split(words[2], ", ") : std::vector<std::string>{};
+    std::vector<std::string> words = DelimitedWords(value, " ()");
+    std::vector<std::string> rect = words.size() > 1 ? DelimitedWords(words[1], ", ") : std::vector<std::string>{};
+    std::vector<std::string> counts = words.size() > 2 ? DelimitedWords(words[2], ", ") : std::vector<std::string>{};
     rect.resize(4);
     counts.resize(std::max<size_t>(counts.size(), 2));
     TsMaskData m;
@@ -245,16 +233,19 @@ class MaskReader {
   }
 
   void SeparatePicture(const std::string& section, const std::string& key, const std::string& value) {
-    std::vector<std::string> words = Split(value, "!");
+    std::vector<std::string> words = DelimitedWords(value, "!");
     if (words.empty()) return;
     const std::string& name = words[0];
     if (!Contains(name, ".BMP") && !Contains(name, ".PNG")) return;
+    // A missing picture skips the key whatever its numbers say: they are read only for a
+    // picture that is there.
+    auto picture = SharedPicture(source_, name, false);
+    if (!picture || picture->Width() == 0) return;
     words.resize(std::max<size_t>(words.size(), 4));
     int count = StrictInteger(words[1]);
     int maskType = StrictInteger(words[2]);
     auto type = static_cast<TacImgType>(std::clamp(StrictInteger(words[3]), 0, 4));
-    auto picture = SharedPicture(source_, name, !Contains(name, ".PNG") && type != itisaTexture);
-    if (!picture || picture->Width() == 0) return;
+    if (!Contains(name, ".PNG") && type != itisaTexture) picture = SharedPicture(source_, name, true);
     TsMaskData& m = Add(section, key);
     m.R = {0, 0, picture->Width(), picture->Height()};
     m.Image = std::move(picture);
@@ -509,7 +500,7 @@ void FillSection(TsGeneralData& g, const SectionValues& values, bool colorToRgb,
 
 // A stored text of five colours; any other number of words gives the plain defaults.
 std::array<TColor, 5> FiveColours(const std::string& text) {
-  std::vector<std::string> words = Split(text, " ");
+  std::vector<std::string> words = DelimitedWords(text, " ");
   if (words.size() != 5) return {0, -1, -1, -1, -1};
   std::array<TColor, 5> colours{};
   for (size_t i = 0; i < 5; ++i) colours[i] = StrictInteger(words[i]);
@@ -706,6 +697,7 @@ void ReadCommonSections(TsSkinManager& manager, const TStringList& overlayLines,
   overlay.SetText(overlayLines.Text());
   TSkinSource files;
   files.SkinPath = skinPath;
+  files.InSkinFolderOnly = true;
   bool hasMaster = manager.MasterBitmap && !manager.MasterBitmap->Empty();
   MaskReader masks(manager, files);
   for (const std::string& section : overlay.Sections()) {

@@ -42,6 +42,9 @@ struct TSkinSource {
   // ":" lies in SkinPath (the skin's folder with a trailing backslash).
   const TacSkinConvertor* Packed = nullptr;
   std::string SkinPath;
+  // Every name lies in SkinPath, one with ":" too (the program's overlay names files of the
+  // skin's folder only).
+  bool InSkinFolderOnly = false;
 
   // The first container entry whose upper-cased name is `name`; nullptr when none.
   const TacImageItem* PackedPicture(const std::string& name) const;

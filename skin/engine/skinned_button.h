@@ -152,6 +152,13 @@ class TsSkinnedButton : public TsSkinnedControl<Base> {
       case CN_DRAWITEM:
         Message.Result = 1;
         return true;
+      // A see-through button shows what lies behind its new place, whoever the parent is.
+      case WM_MOVE:
+        if (SeeThrough()) {
+          this->SkinData->BackgroundChanged = true;
+          this->Repaint();
+        }
+        return false;
       // A halo sized for the old bounds would stand beside the new ones.
       case WM_SIZE:
         ReleaseAllGlows();
@@ -209,6 +216,11 @@ class TsSkinnedButton : public TsSkinnedControl<Base> {
   static constexpr LONG kButtonTypeMask = 0x0F;
 
   enum FocusedButton : uint8_t { kNone, kThis, kOther };
+
+  bool SeeThrough() {
+    const TsGeneralData* section = this->SkinData->Section();
+    return section && (section->Transparency > 0 || (section->HotTransparency > 0 && this->SkinData->HotState()));
+  }
 
   void FocusMoved(TControl* focused) {
     const bool was = IsActive();

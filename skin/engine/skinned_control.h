@@ -52,6 +52,10 @@ class TsSkinnedControl : public Base {
   }
 
   void WndProc(TMessage& Message) override {
+    if (Message.Msg == kRecreateUnskinned) {
+      if (!Skinned()) this->RecreateWnd();
+      return;
+    }
     if (Message.Msg == SM_ALPHACMD && SkinCommand(Message)) return;
     if (Skinned() ? SkinnedMessage(Message) : UnskinnedMessage(Message)) return;
     if (SkinControlWndProc(Message, SkinData.get())) return;
@@ -91,6 +95,11 @@ class TsSkinnedControl : public Base {
     RepaintWithFade(fade_, *SkinData, halfSteps, 1, FadeEventAllowed(event, animatEvents_, nullptr));
   }
   void StopFading() { StopFade(fade_); }
+  // The skin went: the window is made anew as the system's, with nothing of the skin's left
+  // on it. Posted, since the news may come while the window is busy with a broadcast.
+  void RecreateWithoutSkin() {
+    if (this->HandleAllocated()) PostMessageW(this->Handle(), kRecreateUnskinned, 0, 0);
+  }
   // The look changed: it is rebuilt at the next paint, or at the end of a fade under way.
   void InvalidateLook() {
     SkinData->BackgroundChanged = true;
@@ -254,6 +263,8 @@ class TsSkinnedControl : public Base {
   virtual bool UnskinnedMessage(TMessage& /*Message*/) { return false; }
 
  private:
+  static constexpr UINT kRecreateUnskinned = WM_USER + 0x5C1;
+
   std::unique_ptr<TsFadeTimer> fade_;
   TsDisabledKind disabledKind_ = dkBlended;
   TacAnimatEvents animatEvents_{aeGlobalDef};

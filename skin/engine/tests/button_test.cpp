@@ -3,6 +3,7 @@
 // mouse and the space key, posted as the user's, press and click it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,32 @@ TEST_F(SkinnedButtonTest, FocusRectangleOnlyRoundACaption) {
     else
       EXPECT_EQ(dots, 0);
   }
+}
+
+// A see-through button moved over a parent that knows nothing of skins shows what lies behind
+// its new place (the system would copy the old picture along).
+TEST_F(SkinnedButtonTest, ASeeThroughButtonShowsWhatLiesBehindItsNewPlace) {
+  constexpr TColor kLeft = 0x2040C0, kRight = 0xC04020;
+  TsButton* button = NewButton<TsButton>("");
+  form->OnPaint = [this](TObject*) {
+    TCanvas& canvas = form->Canvas();
+    canvas.Brush().SetColor(kLeft);
+    canvas.FillRect({0, 0, 80, form->ClientHeight()});
+    canvas.Brush().SetColor(kRight);
+    canvas.FillRect({80, 0, form->ClientWidth(), form->ClientHeight()});
+  };
+  auto glass = std::find_if(manager.GeneralData.begin(), manager.GeneralData.end(),
+                            [](const TsGeneralData& g) { return g.SectionName == "GLOBALINFO"; });
+  ASSERT_NE(glass, manager.GeneralData.end());
+  glass->Transparency = 100;  // a section without a frame, wholly see-through
+  button->SkinData->SetSkinSection("GLOBALINFO");
+  button->SetBounds(10, 10, 30, 30);
+  form->Invalidate();
+  pumpFor(30);
+  EXPECT_EQ(captureScreenOf(button->Handle()).at(15, 15), kLeft);
+  button->SetLeft(100);
+  pumpFor(30);
+  EXPECT_EQ(captureScreenOf(button->Handle()).at(15, 15), kRight);
 }
 
 TEST_F(SkinnedButtonTest, DisabledLooksFaded) {

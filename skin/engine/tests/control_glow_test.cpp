@@ -4,7 +4,9 @@
 // skinned menus, and an unskinned control lets the theme message through.
 #include <gtest/gtest.h>
 
+#include "framework/forms.h"
 #include "framework/menus.h"
+#include "tests/support/window.h"
 #include "skin/engine/colour_utils.h"
 #include "skin/engine/glow.h"
 #include "skin/engine/tests/pixels_fixtures.h"
@@ -34,6 +36,32 @@ class ControlMouseTest : public SkinStateTest {
   }
   static bool AGlowShows() { return FindWindowW(GlowWindowClass, nullptr) != nullptr; }
 };
+
+// A control in an MDI child of a stay-on-top main form glows on top, as its main form is.
+TEST_F(ControlMouseTest, AGlowInAnMdiChildStaysOnTopWithTheMainForm) {
+  ASSERT_TRUE(LayeredWindowsAvailable());
+  auto* frame = efir::Construct<TForm>(&Application);
+  frame->SetFormStyle(fsMDIForm);
+  frame->SetBounds(100, 100, 400, 300);
+  frame->Show();
+  auto* child = efir::Construct<TForm>(frame);
+  child->SetFormStyle(fsMDIChild);
+  child->SetBounds(0, 0, 200, 150);
+  child->Show();
+  pumpFor(30);
+  auto* box = Place(child, "GLOWING", {10, 10, 60, 40});
+  for (bool onTop : {false, true}) {
+    SCOPED_TRACE(onTop ? "main form on top" : "main form not on top");
+    SetWindowPos(frame->Handle(), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    box->Perform(CM_MOUSEENTER, 0, 0);
+    const HWND glow = FindWindowW(GlowWindowClass, nullptr);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ((GetWindowLongPtrW(glow, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, onTop);
+    box->Perform(CM_MOUSELEAVE, 0, 0);
+  }
+  SetWindowPos(frame->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  frame->Free();
+}
 
 TEST_F(ControlMouseTest, TheHoveredControlBecomesTheMouseOverWindowAndShowsItsGlowUntilTheMouseLeaves) {
   ASSERT_TRUE(LayeredWindowsAvailable());

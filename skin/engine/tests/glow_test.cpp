@@ -152,6 +152,22 @@ TEST(glow_Picture, PaintsTheGlowPictureOverATransparentBitmap) {
   EXPECT_EQ(At(glow, 19, 15), clRed);
   EXPECT_EQ(At(glow, 10, 1), clLime);
   EXPECT_EQ(At(glow, 10, 8), clBlue);
+  EXPECT_EQ(AlphaAt(glow, 0, 0), 255);
+
+  // The picture's own alpha comes along as it is: half-seen sides, an unseen centre.
+  TsMaskData& m = skin.Manager.Masks[0];
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const bool sideX = x < 4 || x >= 8, sideY = y < 4 || y >= 8;
+      if (sideX != sideY) Put(*m.Image, x, y, clLime, 96);
+      if (!sideX && !sideY) Put(*m.Image, x, y, clBlue, 0);
+    }
+  effect.RebuildAlphaImage(20, 16);
+  TBitmap& seen = *effect.AlphaImage;
+  EXPECT_EQ(AlphaAt(seen, 0, 0), 255);
+  EXPECT_EQ(AlphaAt(seen, 10, 1), 96);
+  EXPECT_EQ(At(seen, 10, 1), clLime);
+  EXPECT_EQ(AlphaAt(seen, 10, 8), 0);
 }
 
 }  // namespace

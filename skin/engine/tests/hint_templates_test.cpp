@@ -73,6 +73,24 @@ TEST(HintTemplates, ANewPictureBringsHalfPictureBordersAndClearsSeeThroughPixels
   EXPECT_EQ(row[1] >> 24, 255u);
 }
 
+// A picture without alpha has no see-through pixels: every pixel keeps its colour.
+TEST(HintTemplates, APictureWithoutAlphaKeepsEveryPixel) {
+  TPNGGraphic picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(5, 3);
+  for (int y = 0; y < 3; ++y) {
+    auto* row = static_cast<uint8_t*>(picture.ScanLine(y));
+    for (int x = 0; x < 5; ++x) row[x * 3] = 0, row[x * 3 + 1] = 20, row[x * 3 + 2] = 10;  // no blue
+  }
+  TacHintTemplate hint;
+  hint.ImageDefault.SetImage(picture);
+  auto& image = const_cast<TPNGGraphic&>(hint.ImageDefault.Image());
+  for (int y = 0; y < 3; ++y) {
+    const auto* row = static_cast<const uint8_t*>(image.ScanLine(y));
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(row[x * 3 + 1], 20) << x << "," << y;
+  }
+}
+
 TEST(HintTemplates, CopiesAreWholeAndTheOwnerHearsOfChanges) {
   TacHintTemplates templates;
   int changes = 0;

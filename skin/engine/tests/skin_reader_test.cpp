@@ -73,8 +73,10 @@ const char* const kDefinition =
     "whole=frame.bmp\r\n"
     "NOSTATES=!FRAME.BMP!0!-1!0\r\n"
     "WIDTHS=!FRAME.BMP!3!0!7!1!2!3!4\r\n"
+    "GAP=!FRAME.BMP!3!!1!0\r\n"  // "!!" makes no empty word: mask type 1, a frame
     "NOTAPICTURE=!FRAME.GIF!3!1!2\r\n"
     "MISSING=!NONE.BMP!3!1!2\r\n"
+    "MISSINGODD=!NONE.BMP!three!x!y\r\n"  // no picture: the words are never read
     "BARE=#\r\n"
     "[pats]\r\n"
     "small=SMALL.JPG\r\n"
@@ -164,6 +166,7 @@ TEST_F(SkinDefinition, PictureSyntaxes) {
       {"MASKS", "WHOLE", {0, 0, 90, 40}, 3, 1, 0, 0, itisaBorder, 10, 6, 10, 6, true},
       {"MASKS", "NOSTATES", {0, 0, 90, 40}, 0, -1, 0, 4, itisaBorder, 0, 0, 0, 0, true},
       {"MASKS", "WIDTHS", {0, 0, 90, 40}, 3, 0, 0, 4, itisaPngGlyph, 1, 2, 3, 4, true},
+      {"MASKS", "GAP", {0, 0, 90, 40}, 3, 1, 0, 4, itisaBorder, 10, 6, 10, 6, true},
       {"PATS", "SMALL", {0, 0, 0, 0}, 1, 0, 0, 0, itisaTexture, 0, 0, 0, 0, true},
   };
   ASSERT_EQ(manager.Masks.size(), std::size(rows));
@@ -230,10 +233,14 @@ TEST(SkinDefinitionOverlay, AddsOnlyWhatTheSkinLacks) {
   ASSERT_EQ(manager.GeneralData.size(), 1u);
 
   TStringList overlay;
+  // A full path is read in the skin's folder too, where it names nothing.
+  const std::string fullPath = efir::GetCurrentDir() + "\\overlay_skin\\EXTRA.BMP";
+  ASSERT_TRUE(efir::FileExists(fullPath));
   overlay.SetText(
       "[BUTTON]\r\nCOLOR = 0x0000FF\r\n"
       "[MYBUTTON]\r\nPARENTCLASS = button\r\nFONTCOLOR = 0x0000FF\r\nHOTCOLOR=-1\r\n"
       "[MYEDIT]\r\nCOLOR=0xFF00000F\r\nGLYPH=extra.bmp\r\nGRADIENTDATA=1;2;50;0;0\r\n"
+      "FULL=" + fullPath + "\r\n"
       "[MYBUTTON]\r\nCOLOR=0x000001\r\nTRANSPARENCY=$20\r\n");  // a second MYBUTTON is never read
   manager.SetCommonSections(overlay);  // read again with the overlay
 

@@ -123,6 +123,31 @@ TEST_F(SkinStateTest, ThePanelCacheModeFollowsItsBorderAndTransparency) {
   EXPECT_EQ(Place(parent, "PANEL")->SkinData->SkinState, 0);
 }
 
+// Whether a move must rebuild the image: a see-through or disabled control over a parent whose
+// background varies, and any control whose window is still being made.
+TEST_F(SkinStateTest, TheBackgroundFollowsTheParentWhenItCanVary) {
+  auto* varying = Place<Skinned<TPanel>>(form, "GRAD", {0, 0, 200, 150});
+  auto* plain = Place<Skinned<TPanel>>(form, "PANEL", {0, 0, 200, 150});
+  const struct {
+    const char* Section;
+    TWinControl* Parent;
+    bool Enabled, Creating, Follows;
+  } rows[] = {
+      {"GLASS", varying, true, false, true},    {"GLASS", plain, true, false, false},
+      {"BUTTON", varying, true, false, false},  {"BUTTON", varying, false, false, true},
+      {"BUTTON", plain, true, true, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.Section) + (row.Parent == plain ? " on a plain parent" : " on a gradient") +
+                 (row.Enabled ? "" : ", disabled") + (row.Creating ? ", being made" : ""));
+    auto* box = Place(row.Parent, row.Section);
+    box->SetEnabled(row.Enabled);
+    if (row.Creating) box->SetControlState(box->ControlState() | csCreating);
+    EXPECT_EQ(box->SkinData->BackgroundFollowsParent(), row.Follows);
+    box->SetControlState(box->ControlState() & ~static_cast<TControlState>(csCreating));
+  }
+}
+
 TEST_F(SkinStateTest, TheCacheIsRebuiltOnlyWhenTheBackgroundChanged) {
   auto* box = Place<CachedBox>(form, "BUTTON", {10, 10, 60, 40});
   box->Repaint();

@@ -249,6 +249,27 @@ TEST_F(SkinnedTrackBarTest, AHotBarGlowsWhereItsSectionHasAGlowAndTheManagerAllo
 }
 
 // Ticks, selection markers and a thumb of another size, on bars from roomy to nothing.
+// With the skin gone the bar is made anew as the system's: it looks as the framework's bar and
+// keeps its position.
+TEST_F(SkinnedTrackBarTest, WithTheSkinGoneTheBarIsTheSystemsAgain) {
+  auto unfocused = [this](TTrackBar* bar) {
+    ::SetFocus(bar->Parent()->Handle());
+    pumpFor(30);
+    return captureWindow(bar->Handle());
+  };
+  const Image plain = unfocused(NewBar<TTrackBar>(false, 3));
+  auto* bar = NewBar<TsTrackBar>(false, 3);
+  const HWND skinned = bar->Handle();
+  ASSERT_NE(unfocused(bar).pixels, plain.pixels) << "skinned at first";
+  manager.SetActive(false);
+  SendMessageW(skinned, SM_ALPHACMD, MakeSkinWParam(SKC_REMOVESKIN), reinterpret_cast<LPARAM>(&manager));
+  pumpFor(50);
+  EXPECT_NE(bar->Handle(), skinned) << "a new window";
+  EXPECT_EQ(bar->Position(), 3);
+  EXPECT_EQ(unfocused(bar).pixels, plain.pixels);
+  manager.SetActive(true);
+}
+
 TEST_F(SkinnedTrackBarTest, EveryLayoutPaintsAndTinyBarsDoNotFail) {
   struct Row {
     const char* Name;
