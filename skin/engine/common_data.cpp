@@ -200,6 +200,13 @@ bool TsCommonData::IsUpdating() {
   return AskControlSkinCommand(OwnerControl->Parent(), SKC_ISUPDATING) == 1;
 }
 
+bool TsCommonData::ParentUpdateEnded() {
+  if (!Updating) return false;
+  Updating = false;
+  Updating = IsUpdating();
+  return !Updating;
+}
+
 namespace {
 
 void TellOwner(TsCommonData& data, WORD subCommand) {

@@ -96,6 +96,9 @@ class TsCommonData {
   bool CacheReusable();
   // Whether painting must wait (the owner or, for a reusable cache, its parent updates).
   bool IsUpdating();
+  // For a parent's "update done" notice: true when this owner waited for its parent and no
+  // longer has to, so that it must now paint what it held back.
+  bool ParentUpdateEnded();
   void SetUpdating(bool value) { Updating = value; }
   void StartUpdate();
   void FinishUpdate();

@@ -98,13 +98,8 @@ bool TacEditWnd::HandleSkinCommand(TMessage& message) {
       ApplySkinLook();
       return true;
     case SKC_PARENTUPDATED:
-      if (d.Updating) {
-        d.Updating = false;
-        d.Updating = d.IsUpdating();
-        if (!d.Updating)
-          RedrawWindow(Wnd, nullptr, nullptr,
-                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-      }
+      if (d.ParentUpdateEnded())
+        RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
       return false;
     case SKC_ISSKINNED:
       message.Result = 1;

@@ -44,12 +44,8 @@ class TacFormScrollWnd : public TacScrollWnd {
         }
         break;
       case SKC_PARENTUPDATED:
-        if (SkinData->Updating) {
-          SkinData->Updating = false;
-          SkinData->Updating = SkinData->IsUpdating();
-          if (!SkinData->Updating)
-            RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-        }
+        if (SkinData->ParentUpdateEnded())
+          RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
         break;
       case SKC_ISUPDATING:
       case SKC_REMOVESKIN:

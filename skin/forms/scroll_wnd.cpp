@@ -229,12 +229,8 @@ bool TacScrollWnd::HandleScrollSkinCommand(TMessage& message) {
       ForwardToReplacedWndProc(message);
       return true;
     case SKC_PARENTUPDATED:
-      if (SkinData->Updating) {
-        SkinData->Updating = false;
-        SkinData->Updating = SkinData->IsUpdating();
-        if (!SkinData->Updating)
-          RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-      }
+      if (SkinData->ParentUpdateEnded())
+        RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
       ForwardToReplacedWndProc(message);
       return true;
     case SKC_GETBGINFO: {

@@ -245,9 +245,7 @@ void TacMainWnd::AdapterWndProc(TMessage& message) {
       return;
     case SKC_PARENTUPDATED:
       if (!d.Updating) break;
-      d.Updating = false;
-      d.Updating = d.IsUpdating();
-      if (!d.Updating) RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+      if (d.ParentUpdateEnded()) RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
       return;
     case SKC_ISSKINNED:
       message.Result = 1;

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace {
 
 using efir::test::Hex;
@@ -98,6 +100,24 @@ class MdiAndMenuLine : public efir::test::UiTest {
     form->SetFormStyle(style);
     form->SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
     return form;
+  }
+
+  // A main menu of top items with these captions, set on the form.
+  TMainMenu* GiveMenu(TForm* form, std::initializer_list<const char*> captions) {
+    auto* menu = new TMainMenu(form);
+    for (const char* caption : captions) {
+      auto* item = new TMenuItem(form);
+      item->SetCaption(caption);
+      menu->Items()->Add(item);
+    }
+    form->SetMenu(menu);
+    return menu;
+  }
+
+  static void ShowInFront(TForm* form) {
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    efir::test::pumpFor(100);
   }
 
   MergedMenus ParentWithMergedChild() {
@@ -289,9 +309,7 @@ TEST_F(MdiAndMenuLine, MenuLineItemsAreDrawnFromTheSkin) {
   }
   menu->Items()->Items(2)->SetVisible(false);
   form->SetMenu(menu);
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  efir::test::pumpFor(100);
+  ShowInFront(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
   EXPECT_TRUE(menu->OwnerDraw());
@@ -349,16 +367,8 @@ TEST_F(MdiAndMenuLine, MenuLineItemsAreDrawnFromTheSkin) {
 // item shows from the skin where the system puts it.
 TEST_F(MdiAndMenuLine, ANarrowerFormDrawsItsWrappedMenuLineFromTheSkin) {
   TForm* form = NewForm(fsNormal, nullptr, {80, 80, 560, 300});
-  auto* menu = new TMainMenu(form);
-  for (const char* caption : {"&Файл", "&Правка", "&Вид", "&Окно", "&Справка"}) {
-    auto* item = new TMenuItem(form);
-    item->SetCaption(caption);
-    menu->Items()->Add(item);
-  }
-  form->SetMenu(menu);
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  efir::test::pumpFor(100);
+  TMainMenu* menu = GiveMenu(form, {"&Файл", "&Правка", "&Вид", "&Окно", "&Справка"});
+  ShowInFront(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
   ASSERT_EQ(provider->MenuLineRows(), 1);
@@ -408,9 +418,7 @@ TEST_F(MdiAndMenuLine, ItemsTheFormKeepsOutsideItsMenusAreSkinnedWithIt) {
   auto* sub = new TMenuItem(form);
   sub->SetCaption("Пункт");
   loose->Add(sub);
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  efir::test::pumpFor(100);
+  ShowInFront(form);
   ASSERT_NE(ProviderOfForm(form), nullptr);
   TsSkinableMenus& menus = SkinableMenusOf(*manager);
   EXPECT_TRUE(menus.IsOwnDraw(sub)) << "drawn by the skin in whatever popup the item opens";
@@ -423,16 +431,8 @@ int barItemsMeasured = 0;
 
 TEST_F(MdiAndMenuLine, BarItemsAreMeasuredAgainAfterASkinChange) {
   TForm* form = NewForm(fsNormal, nullptr, {80, 80, 480, 300});
-  auto* menu = new TMainMenu(form);
-  for (const char* caption : {"&Файл", "&Правка"}) {
-    auto* item = new TMenuItem(form);
-    item->SetCaption(caption);
-    menu->Items()->Add(item);
-  }
-  form->SetMenu(menu);
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  efir::test::pumpFor(100);
+  TMainMenu* menu = GiveMenu(form, {"&Файл", "&Правка"});
+  ShowInFront(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
   EXPECT_TRUE(provider->MainMenuRefreshed);
@@ -504,14 +504,8 @@ TEST_F(MdiAndMenuLine, FreeingAChildsProviderRepaintsTheParentsFrame) {
 // that byte is held.
 TEST_F(MdiAndMenuLine, TheMainMenuRebuildHoldsTheSharedPressedPaintByte) {
   TForm* form = NewForm(fsNormal, nullptr, {80, 80, 400, 300});
-  auto* menu = new TMainMenu(form);
-  auto* item = new TMenuItem(form);
-  item->SetCaption("&Вид");
-  menu->Items()->Add(item);
-  form->SetMenu(menu);
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  efir::test::pumpFor(100);
+  GiveMenu(form, {"&Вид"});
+  ShowInFront(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
   int heard = 0, heardHeld = 0;
