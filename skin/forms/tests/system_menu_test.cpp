@@ -132,8 +132,8 @@ TEST_F(FormSystemMenu, ASkinItemNamesItsSkinUpToTheInternalMarker) {
 // The skins the manager can load head the menu, one radio item each with the loaded one
 // checked, twenty to a column; choosing one loads it.
 TEST_F(FormSystemMenu, AvailableSkinsHeadTheMenuTwentyToAColumn) {
-  const std::string dir = efir::GetCurrentDir() + "\\menu_skins";
-  ScratchFolder scratch("menu_skins");
+  const std::string dir = efir::GetCurrentDir() + "\\skin_menu_folders";
+  ScratchFolder scratch("skin_menu_folders");
   std::vector<std::string> names;
   for (int i = 0; i < 21; ++i) {
     names.push_back((i < 10 ? "Skin0" : "Skin") + std::to_string(i));
