@@ -46,7 +46,9 @@ DialogChildChoice ClassifyDialogChild(const std::string& name, DWORD style, bool
   if (name == "#32770") return {K::TransPanel, "CHECKBOX"};
   if (name == "tpanel" || name == "tsilentpaintpanel") return {K::DlgPanel, "PANEL"};
   if (name == "combobox" || name == "comboboxex32") return {K::ComboBox, "COMBOBOX", true};
-  if (name == "combolbox") return {K::ComboList, "COMBOBOX", true};
+  // A combo's own list is left to the combo: its adapter gives the list the combo's list
+  // adapter, which a plain edit adapter here would shut out.
+  if (name == "combolbox") return {};
   if (name == "scrollbar")
     return style & (SBS_SIZEGRIP | SBS_SIZEBOX) ? DialogChildChoice{K::SizeGrip, "CHECKBOX"} : DialogChildChoice{};
   if (name == "systabcontrol32")
@@ -82,7 +84,6 @@ std::unique_ptr<TacMainWnd> CreateDialogChildAdapter(const DialogChildChoice& ch
     case DialogChildKind::DlgPanel: return AttachAdapter<TacDlgPanelWnd>(wnd, nullptr, manager, choice.Section, true);
     case DialogChildKind::Edit: return AttachAdapter<TacEditWnd>(wnd, nullptr, manager, choice.Section, true);
     case DialogChildKind::ListBox: return AttachAdapter<TacEditWnd>(wnd, nullptr, manager, choice.Section, true);
-    case DialogChildKind::ComboList: return AttachAdapter<TacEditWnd>(wnd, nullptr, manager, choice.Section, true);
     case DialogChildKind::ComboBox: return AttachAdapter<TacComboBoxWnd>(wnd, nullptr, manager, choice.Section, true);
     case DialogChildKind::ListView: return AttachAdapter<TacListViewWnd>(wnd, nullptr, manager, choice.Section, true);
     case DialogChildKind::TabControl: return AttachAdapter<TacTabControlWnd>(wnd, nullptr, manager, choice.Section, true);

@@ -8,7 +8,7 @@
 // Statics are told apart by their type field (SS_TYPEMASK): frames, rectangles and etched
 // lines keep the system's drawing, which a text or icon adapter would wipe out. Buttons are
 // read by their style bits; a wrapping tool bar is painted as a bar. Only size grips among
-// scroll bars are adapted.
+// scroll bars are adapted. A combo box's own list is left to the combo, which adapts it.
 #pragma once
 
 #include <windows.h>
@@ -20,7 +20,7 @@ class TacMainWnd;
 class TsSkinManager;
 
 enum class DialogChildKind {
-  None, Icon, Static, TransPanel, DlgPanel, GroupBox, CheckBox, Button, ComboBox, ComboList, SizeGrip,
+  None, Icon, Static, TransPanel, DlgPanel, GroupBox, CheckBox, Button, ComboBox, SizeGrip,
   TabControl, ListView, Spin, ListBox, Link, ToolBar, Edit, TreeView
 };
 

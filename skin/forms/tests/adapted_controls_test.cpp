@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <optional>
+#include <typeindex>
 #include <typeinfo>
 
 #include "skin/engine/background_answers.h"
@@ -385,8 +387,59 @@ TEST_F(AdaptedControls, AnAdaptedFrameworkEditHearsTheMouseAndTheFont) {
   pumpFor(30);
 }
 
-// On a framework form an adapted group box paints its whole inside from the skin round the
-// windows it holds; an adapted check box inside it shows its glyph and caption over the box.
+// The skin of the simple-combo tests: a framed "COMBOBOX" and a "FORM" of the dialog's face,
+// with `formExtra` added to the form's section.
+SkinExtras SimpleComboSkin(const std::string& formExtra = "") {
+  SkinExtras extras = ControlSkinExtras();
+  extras.Sections += "[COMBOBOX]\r\nCOLOR=" + Hex(ctl::Edit[0]) + "\r\nHOTCOLOR=" + Hex(ctl::Edit[1]) +
+                     "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\nBORDERSMASK=!EDIT.BMP!3!0!0!3!3!3!3\r\n";
+  extras.Sections += "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nHOTCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" +
+                     Hex(dlg::Ink) + "\r\n" + formExtra;
+  return extras;
+}
+
+// Sizes the simple combo so that its list, made of whole items, leaves a strip of a few
+// pixels below it, and shows it with its list adapted; the screen rectangles of the combo
+// (Outer) and of its list.
+struct ComboStrip {
+  RECT Outer{}, List{};
+};
+ComboStrip ShowStripBelowList(HWND box, HWND top) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  ComboStrip at;
+  EXPECT_TRUE(GetComboBoxInfo(box, &info));
+  for (int height = 120; height < 160; ++height) {
+    SetWindowPos(box, nullptr, 0, 0, 160, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(box, &at.Outer);
+    GetWindowRect(info.hwndList, &at.List);
+    if (at.Outer.bottom - at.List.bottom >= 3) break;
+  }
+  // The list asks its combo for its colours, and the combo adapts it then; Wine's list asks
+  // the combo's parent instead, so the question is put to the combo here.
+  HDC listDC = GetDC(info.hwndList);
+  SendMessageW(box, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(listDC), reinterpret_cast<LPARAM>(info.hwndList));
+  ReleaseDC(info.hwndList, listDC);
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pumpFor(50);
+  return at;
+}
+
+// Every row of the strip below the list is what lies beside the combo, which is the face
+// colour when `face` is given.
+void ExpectStripShowsWhatIsBeside(const ComboStrip& at, std::optional<COLORREF> face) {
+  ASSERT_GE(at.Outer.bottom - at.List.bottom, 3);
+  const Image shown = captureScreen({at.Outer.left - 10, at.List.bottom, at.Outer.right, at.Outer.bottom});
+  for (int y = 0; y < at.Outer.bottom - at.List.bottom; ++y) {
+    const COLORREF beside = shown.at(2, y);
+    if (face) {
+      ASSERT_EQ(beside, *face) << "the face beside the combo";
+    }
+    EXPECT_EQ(shown.at(10 + 5, y), beside) << "row " << y;
+    EXPECT_EQ(shown.at(10 + (at.Outer.right - at.Outer.left) / 2, y), beside) << "row " << y;
+  }
+}
+
 // Below a simple combo's list, down to the bottom of the combo, lies what is behind the
 // combo, row by row as beside it: the form's face of one colour, or its picture (a
 // top-to-bottom gradient, every row its own colour). The combo's list is adapted by the combo.
@@ -402,12 +455,7 @@ TEST(SimpleCombo, TheStripBelowItsListShowsTheFormBehindIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    SkinExtras extras = ControlSkinExtras();
-    extras.Sections += "[COMBOBOX]\r\nCOLOR=" + Hex(ctl::Edit[0]) + "\r\nHOTCOLOR=" + Hex(ctl::Edit[1]) +
-                       "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\nBORDERSMASK=!EDIT.BMP!3!0!0!3!3!3!3\r\n";
-    extras.Sections += "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nHOTCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" +
-                       Hex(dlg::Ink) + "\r\n" + c.Extra;
-    DialogSkin skin(extras);
+    DialogSkin skin(SimpleComboSkin(c.Extra));
     skin.manager->ThirdParty.SetThird(ThirdComboBoxes, "TTestSimpleCombo");
     UpdateThirdLists(*skin.manager, false);
     auto* form = efir::Construct<TForm>(nullptr);
@@ -424,40 +472,41 @@ TEST(SimpleCombo, TheStripBelowItsListShowsTheFormBehindIt) {
     SetForegroundWindow(form->Handle());
     pumpFor(100);
     ASSERT_NE(dynamic_cast<TacComboBoxWnd*>(AdapterOfWindow(box)), nullptr);
+    const ComboStrip at = ShowStripBelowList(box, form->Handle());
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetComboBoxInfo(box, &info));
-    // A height whose list, made of whole items, leaves a strip of a few pixels below it.
-    RECT outer{}, list{};
-    for (int height = 120; height < 160; ++height) {
-      SetWindowPos(box, nullptr, 0, 0, 160, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      GetWindowRect(box, &outer);
-      GetWindowRect(info.hwndList, &list);
-      if (outer.bottom - list.bottom >= 3) break;
-    }
-    ASSERT_GE(outer.bottom - list.bottom, 3);
-    // The list asks its combo for its colours, and the combo adapts it then; Wine's list asks
-    // the combo's parent instead, so the question is put to the combo here.
-    HDC listDC = GetDC(info.hwndList);
-    SendMessageW(box, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(listDC), reinterpret_cast<LPARAM>(info.hwndList));
-    ReleaseDC(info.hwndList, listDC);
-    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    pumpFor(50);
     ASSERT_NE(dynamic_cast<TacComboListWnd*>(AdapterOfWindow(info.hwndList)), nullptr);
-    const Image shown = captureScreen({outer.left - 10, list.bottom, outer.right, outer.bottom});
-    for (int y = 0; y < outer.bottom - list.bottom; ++y) {
-      const COLORREF beside = shown.at(2, y);
-      if (c.Extra.empty()) {
-        ASSERT_EQ(beside, dlg::Face) << "the form beside the combo";
-      }
-      EXPECT_EQ(shown.at(10 + 5, y), beside) << "row " << y;
-      EXPECT_EQ(shown.at(10 + (outer.right - outer.left) / 2, y), beside) << "row " << y;
-    }
+    ExpectStripShowsWhatIsBeside(at, c.Extra.empty() ? std::optional<COLORREF>(dlg::Face) : std::nullopt);
     form->Free();
     pumpFor(20);
   }
 }
 
+// In a standard dialog too the simple combo's list is its combo's: the dialog's walk over its
+// children leaves the list alone, the combo gives it the combo's list adapter, and the strip
+// below the list shows the dialog's face.
+TEST(SimpleCombo, InADialogItsListIsTheCombosAndTheStripBelowShowsTheDialog) {
+  constexpr WORD kCombo = 10;
+  DialogSkin skin(SimpleComboSkin());
+  TemplateDialog dialog({{L"COMBOBOX", CBS_SIMPLE | WS_VSCROLL, 30, 10, 100, 70, kCombo}}, 200, 140, [](HWND wnd) {
+    for (int i = 0; i < 3; ++i) SendDlgItemMessageW(wnd, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"строка"));
+  });
+  pumpFor(100);
+  HWND box = dialog.Item(kCombo);
+  ASSERT_NE(dynamic_cast<TacComboBoxWnd*>(AdapterOfWindow(box)), nullptr);
+  const ComboStrip at = ShowStripBelowList(box, dialog.Wnd());
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetComboBoxInfo(box, &info));
+  TacMainWnd* list = AdapterOfWindow(info.hwndList);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(std::type_index(typeid(*list)), std::type_index(typeid(TacComboListWnd)));
+  ExpectStripShowsWhatIsBeside(at, dlg::Face);
+}
+
+// On a framework form an adapted group box paints its whole inside from the skin round the
+// windows it holds; an adapted check box inside it shows its glyph and caption over the box.
 TEST_F(AdaptedControls, AGroupBoxAndTheCheckBoxInsideItShowTheSkin) {
   Name(ThirdGroupBoxes, "TTestGroupBox");
   Name(ThirdCheckBoxes, "TCheckBox");
