@@ -45,12 +45,14 @@ TEST_F(PlayerSound, TheWavHoldsTheDecodedStream) {
   Select(1);
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   efir::test::pumpFor(2000);
-  double played = Elapsed();
+  const double played = Elapsed();
   Sound sound = EndPlayer();
+  // The sound goes on until the player has stopped, which takes longer on a busy machine.
+  const double stopped = Elapsed();
 
   // Sound starts once the pre-buffer is held, then follows the stream as it arrives.
   EXPECT_GT(sound.Seconds(), played - 1.25);
-  EXPECT_LT(sound.Seconds(), played);
+  EXPECT_LT(sound.Seconds(), stopped);
   EXPECT_NEAR(sound.Level(0.5, sound.Seconds() - 0.3), ToneLevel(), ToneLevel() * 0.1);
   // The pitch of most quarter seconds (the looped fixture has a short gap at each turn).
   std::vector<double> pitches;

@@ -431,7 +431,7 @@ int barItemsMeasured = 0;
 
 TEST_F(MdiAndMenuLine, BarItemsAreMeasuredAgainAfterASkinChange) {
   TForm* form = NewForm(fsNormal, nullptr, {80, 80, 480, 300});
-  TMainMenu* menu = GiveMenu(form, {"&Файл", "&Правка"});
+  GiveMenu(form, {"&Файл", "&Правка"});
   ShowInFront(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
