@@ -211,9 +211,7 @@ TEST_F(MdiAndMenuLine, MdiParentShowsTheMdiAreaAroundTwoChildren) {
   EXPECT_EQ(GetParent(first->Handle()), parent->ClientHandle());
 
   // Activating the parent skins it and, with it, its children.
-  parent->Show();
-  SetForegroundWindow(parent->Handle());
-  efir::test::pumpFor(100);
+  ShowInFront(parent);
   TsSkinProvider* provider = ProviderOfForm(parent);
   ASSERT_NE(provider, nullptr);
   for (TForm* child : {first, second}) EXPECT_NE(ProviderOfForm(child), nullptr);
@@ -391,9 +389,7 @@ TEST_F(MdiAndMenuLine, AParentTakesTheMdiAreaAgainFromASkinThatComesBack) {
   parent->HandleNeeded();
   TForm* child = NewForm(fsMDIChild, parent, {0, 0, 150, 120});
   child->Show();
-  parent->Show();
-  SetForegroundWindow(parent->Handle());
-  efir::test::pumpFor(100);
+  ShowInFront(parent);
   TsSkinProvider* provider = ProviderOfForm(parent);
   ASSERT_NE(provider, nullptr);
   manager->SetActive(false);
@@ -566,9 +562,7 @@ TEST_F(MdiAndMenuLine, TheMaximizedChildsMenuLineButtonsActOnTheActiveChild) {
   parent->HandleNeeded();
   TForm* child = NewForm(fsMDIChild, parent, {0, 0, 150, 120});
   child->Show();
-  parent->Show();
-  SetForegroundWindow(parent->Handle());
-  efir::test::pumpFor(100);
+  ShowInFront(parent);
   TsSkinProvider* provider = ProviderOfForm(parent);
   ASSERT_NE(provider, nullptr);
   HWND wnd = child->Handle();
@@ -836,9 +830,7 @@ TEST_F(MdiChildButtons, SizeNoticesOfTheMaximizedChildAndTheParentRepaintThePare
 // and drawn once more it is gone.
 TEST_F(MdiChildButtons, AChildsDragFrameIsDrawnWhereTheChildLies) {
   first->Show();
-  parent->Show();
-  SetForegroundWindow(parent->Handle());
-  efir::test::pumpFor(100);
+  ShowInFront(parent);
   TsSkinProvider* child = ProviderOfForm(first);
   ASSERT_NE(child, nullptr);
   child->ResizeMode = rmBorder;
@@ -890,9 +882,7 @@ LRESULT CALLBACK CountMenuLoops(int code, WPARAM wParam, LPARAM lParam) {
 TEST_F(MdiChildButtons, AReleaseOnAMinimizedChildOpensItsSkinnedWindowMenuAtTheMouse) {
   first->Show();
   second->Show();
-  parent->Show();
-  SetForegroundWindow(parent->Handle());
-  efir::test::pumpFor(100);
+  ShowInFront(parent);
   SendMessageW(first->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
   efir::test::pumpFor(100);
   ASSERT_TRUE(IsIconic(first->Handle()));
@@ -912,9 +902,7 @@ TEST_F(MdiChildButtons, AReleaseOnAMinimizedChildOpensItsSkinnedWindowMenuAtTheM
 // The keyboard's window-menu command on a child opens no menu of the system's.
 TEST_F(MdiChildButtons, TheKeyboardMenuCommandOnAChildOpensNoSystemMenu) {
   first->Show();
-  parent->Show();
-  SetForegroundWindow(parent->Handle());
-  efir::test::pumpFor(100);
+  ShowInFront(parent);
   g_popupSeen = {};
   HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountMenuLoops, nullptr, GetCurrentThreadId());
   const UINT_PTR timer = SetTimer(nullptr, 0, 100, LookAtPopup);
