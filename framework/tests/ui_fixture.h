@@ -33,6 +33,10 @@ class TColourShape : public TGraphicControl {
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Each test starts with the mouse out of the way, wherever the last one left it: a cursor
+    // over a new window sends it hit tests of its own (the leave tracking of a hot title
+    // button asks for one at the cursor, which undoes a hit test the test sent elsewhere).
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     Application.Initialize();
     Application.ExceptionHook = [this](const std::string& message) { shown.push_back(message); };
   }

@@ -62,10 +62,6 @@ class TitleButtons : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    // The hit tests below are messages at points of the test's choosing. A real cursor left
-    // over the form by an earlier test would have the leave tracking a hot button starts ask
-    // the form for its hit test at the cursor, which turns the button normal again.
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     StartWindowSkinning();
     manager = std::make_unique<TsSkinManager>(nullptr);
     manager->SetSkinDirectory(WriteTitleSkin());
