@@ -302,9 +302,11 @@ void TacDialogWnd::NCButtonUp(TMessage& message) {
         SetHotButton(0, true);
         if (pressed) {
           SendMessageW(Wnd, WM_SYSCOMMAND, IsZoomed(Wnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
-          // The new size's paints first, so the menu reads the window as it now stands.
+          // The new size's paints first, so the menu reads the window as it now stands. What
+          // the queue held may have closed the dialog and freed this adapter with it.
+          const HWND wnd = Wnd;
           Application.ProcessMessages();
-          SystemMenu->UpdateItems();
+          if (IsWindow(wnd) && AdapterOfWindow(wnd) == this) SystemMenu->UpdateItems();
         }
       }
       break;

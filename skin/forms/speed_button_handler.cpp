@@ -72,7 +72,9 @@ TacSpeedButtonHandler::~TacSpeedButtonHandler() {
 
 LRESULT TacSpeedButtonHandler::Forward(TMessage& message) {
   TMessage copy{message.Msg, message.WParam, message.LParam, 0};
-  if (SavedWindowProc) SavedWindowProc(copy);
+  // Called through a copy: what the button does with the message may free this handler, and
+  // with it the procedure that is running.
+  if (const TWndMethod saved = SavedWindowProc) saved(copy);
   else Control->WndProc(copy);
   message.LParam = copy.LParam;
   message.Result = copy.Result;
@@ -200,11 +202,13 @@ void TacSpeedButtonHandler::ButtonWndProc(TMessage& message) {
       Paint(reinterpret_cast<HDC>(message.WParam));
       return;
     case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
+    case CM_MOUSELEAVE: {
       d.MouseOver = message.Msg == CM_MOUSEENTER;
+      TControl* control = Control;
       Forward(message);
-      Control->Repaint();
+      control->Repaint();
       return;
+    }
   }
   Forward(message);
 }

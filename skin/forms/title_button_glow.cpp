@@ -270,9 +270,11 @@ void StartButtonAnimation(TitleButtonData& button, int state, int steps, const T
   TacSBAnimation* made = button.GlowTimer.get();
   made->MaxSteps = steps;
   // What the window still has to do (a move, a hide) goes first: it may end the fade before
-  // its first frame shows over a place the button has left.
+  // its first frame shows over a place the button has left. A leave handled meanwhile has
+  // already changed the button's state and faded this picture out: lighting it now would
+  // leave a glow that nothing takes away.
   Application.ProcessMessages();
-  if (Alive(made)) made->ChangeState(state, true);
+  if (Alive(made) && button.State == state) made->ChangeState(state, true);
 }
 
 void StopButtonAnimations(std::initializer_list<TitleButtonData*> buttons) {

@@ -143,6 +143,26 @@ TEST_F(TitleButtonGlow, AMoveWaitingInTheQueueEndsTheFadeBeforeItsFirstFrame) {
   });
 }
 
+// A leave still waiting in the queue when the button turns hot is handled first: the button
+// is normal again and no glow is lit that nothing would take away.
+TEST_F(TitleButtonGlow, ALeaveWaitingInTheQueueLeavesNoGlowBehind) {
+  GlowSeam.ManualSteps = true;
+  WithMessageBox(L"Текст", MB_OKCANCEL, [&](HWND box) {
+    TacDialogWnd* dialog = DialogAdapterOf(box);
+    ASSERT_NE(dialog, nullptr);
+    RECT w;
+    GetWindowRect(box, &w);
+    SetCursorPos(w.right + 40, w.bottom + 40);
+    pumpFor(50);
+    PostMessageW(box, WM_MOUSELEAVE, 0, 0);
+    dialog->SetHotButton(HTCLOSE, true);
+    EXPECT_EQ(dialog->HotButton, 0);
+    for (int i = 0; i < 12; ++i) StepGlowAnimations();
+    EXPECT_EQ(GlowWindowsOfThisThread(), 0);
+    EXPECT_EQ(dialog->ButtonClose.State, 0);
+  });
+}
+
 // Whatever ends the fade early, no animation, timer or glow window stays behind.
 TEST_F(TitleButtonGlow, FadesStopWhenTheBoxMovesHidesOrGoes) {
   const struct {
