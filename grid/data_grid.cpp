@@ -516,7 +516,9 @@ void TDataGrid::SortColumn(TNxCustomColumn* Column, bool Ascending) {
   TRow* selected = IsValidRow(FSelectedRow) ? FCells->GetRow(FSelectedRow) : nullptr;
   FCells->Sort(Column->Index(), Column->SortType(), (Column->Options() & coFullResort) != 0,
                !Ascending);
-  // The rows have moved: the view and the shown-row bounds follow before anyone is told.
+  // The rows have moved: the view and the shown-row bounds follow before anyone is told, and
+  // before the selected record is scrolled to (the old top row's index now stands elsewhere
+  // among the sorted rows, and would pass the record as in view when hidden rows moved).
   FTopRow = TopRowFromPosition();
   FFirstShownRow = FirstShownFrom(0);
   FLastShownRow = LastShownUpTo(RowCount() - 1);

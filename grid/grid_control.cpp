@@ -281,7 +281,9 @@ void TNxCustomGridControl::SortColumn(TNxCustomColumn* Column, bool Ascending) {
   if (!Column || !(Column->Options() & coCanSort)) return;
   EndEdit();
   FLastSortedColumn = Column;
-  DoSortColumn(Column->Index(), Ascending);
+  // The event tells the column's own direction, the one its header shows; the rows then follow
+  // the direction asked for, which every caller takes from that same setting.
+  DoSortColumn(Column->Index(), Column->SortKind() == skAscending);
 }
 
 // ---------------------------------------------------------------------------- events

@@ -227,6 +227,32 @@ TEST_F(ControlScroll, HiddenRowsTakeNoPlace) {
   EXPECT_EQ(grid->LastShownRow(), 29);
 }
 
+// A sort that carries hidden rows from above the view to below it: the top row is found again
+// from the position before the selected record is brought into view, or the old top row's
+// index, now further down the sorted rows, would pass the record as already in view.
+TEST_F(ControlScroll, SortingBringsTheSelectedRecordIntoTheViewAmongHiddenRows) {
+  TDataGrid* grid = WindowGrid(200, 160);
+  AddTextColumn(grid);
+  for (int i = 0; i < 40; ++i) {  // keys k39 .. k00: an ascending sort turns the rows round
+    wchar_t key[8];
+    swprintf(key, 8, L"k%02d", 39 - i);
+    grid->SetCellText(0, grid->AddRow(), key);
+  }
+  for (int i = 0; i < 10; ++i) grid->SetRowVisible(i, false);  // k39 .. k30, above
+  grid->VertScrollBar().MoveBy(5);
+  ASSERT_EQ(grid->TopRow(), 15);
+  grid->SelectCell(0, 21);  // k18, in view
+  ASSERT_LE(grid->LastRowInView(), 24);
+
+  grid->SortColumn(grid->Columns()->Item(0), true);  // the hidden k30 .. k39 go to the bottom
+  const int selected = grid->SelectedRow();
+  EXPECT_EQ(grid->GetCellText(0, selected), L"k18");
+  EXPECT_LE(grid->TopRow(), selected);
+  EXPECT_GE(grid->LastRowInView(), selected);
+  EXPECT_EQ(grid->VertScrollBar().Position(), grid->CountShownRows(0, grid->TopRow()));
+  EXPECT_EQ(ScrollPos(grid), grid->VertScrollBar().Position());
+}
+
 TEST(ControlRoll, FartherFromTheOriginRollsFaster) {
   struct Case {
     int dy;

@@ -36,9 +36,15 @@ TEST_F(ControlWindow, SortingMovesTheRowsBetweenItsTwoEvents) {
 
   log.clear();
   grid->SortColumn(grid->Columns()->Item(1), false);
-  EXPECT_EQ(log.front(), "sort 1 desc Блюз");
-  EXPECT_EQ(grid->GetCellText(1, 0), L"Рок");
+  EXPECT_EQ(log.front(), "sort 1 asc Блюз");  // the column's own direction, still ascending
+  EXPECT_EQ(grid->GetCellText(1, 0), L"Рок");  // the rows follow the direction asked for
   EXPECT_EQ(grid->GetCellText(1, grid->SelectedRow()), L"Джаз");
+
+  log.clear();
+  grid->Columns()->Item(1)->SetSortKind(skDescending);
+  grid->SortColumn(grid->Columns()->Item(1), true);
+  EXPECT_EQ(log.front(), "sort 1 desc Рок");
+  EXPECT_EQ(grid->GetCellText(1, 0), L"Блюз");
 }
 
 TEST_F(ControlWindow, AHandlersErrorReachesTheApplicationAndTheGridGoesOn) {

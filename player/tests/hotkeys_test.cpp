@@ -137,6 +137,21 @@ TEST_F(HotKeys, F3AndUnknownNumbersDoNothing) {
   EXPECT_TRUE(IsWindowVisible(Form1->Handle()));
 }
 
+// A title that cleans down to nothing would only wipe what the user holds on the clipboard and
+// share an empty song.
+TEST_F(HotKeys, ATitleOfNothingLeavesTheClipboardAndSharesNothing) {
+  StartWithHotKeys(false);
+  ShowChosenStation(2, "Радио Один", "http://one.example/live");
+  Clipboard().SetAsText("до");
+  for (const char* caption : {"", "Идёт запись:  - 0:00", "_&&_"}) {
+    Form1->RxLabel7->SetCaption(caption);
+    SendHotKey(hkCopyTitle);
+    SendHotKey(hkShareTitle);
+    EXPECT_EQ(Clipboard().AsText(), "до") << caption;
+  }
+  EXPECT_TRUE(pages.empty()) << pages.front();
+}
+
 TEST_F(HotKeys, TheStationPageNeedsAChosenStation) {
   StartWithHotKeys(false);
   for (int none : {0, -1}) {
