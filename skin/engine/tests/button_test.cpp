@@ -135,7 +135,11 @@ TEST_F(SkinnedButtonTest, ANewerSkinsNoticeComesOverTheWholeSkin) {
                                       {"FRAME.BMP", FrameStrip(rims, faces)}});
   TsButton* button = NewButton<TsButton>();
   std::unique_ptr<TBitmap> whileNoticed;
-  auto saved = ShowMessageBoxCall;
+  // The box is the system's again however the test ends.
+  struct Box {
+    decltype(ShowMessageBoxCall) Kept = ShowMessageBoxCall;
+    ~Box() { ShowMessageBoxCall = Kept; }
+  } box;
   ShowMessageBoxCall = [&](HWND, const std::string&, const std::string&, UINT) {
     whileNoticed = Printed(button);
     return IDOK;
@@ -143,7 +147,6 @@ TEST_F(SkinnedButtonTest, ANewerSkinsNoticeComesOverTheWholeSkin) {
   manager.SetSkinDirectory(dir);
   manager.SetSkinName("Later");
   pumpFor(50);
-  ShowMessageBoxCall = saved;
   ASSERT_TRUE(whileNoticed) << "the notice was shown";
   int ink = 0;
   for (int y = 0; y < whileNoticed->Height(); ++y)

@@ -322,7 +322,11 @@ TEST(SkinManager, APackedSkinInARelativeFolderOpensFromTheProgramsFolder) {
   efir::test::ScratchFolder packs(program + "relative_packs");
   efir::test::writeBytes(program + "relative_packs\\Packed.asz", PackSkin({{"Options.dat", "[FROMPACKED]\r\n"}}));
   efir::test::ScratchFolder elsewhere(Here("elsewhere"));
-  const std::string current = efir::GetCurrentDir();
+  // The current folder comes back however the test ends.
+  struct CurrentFolder {
+    std::string Kept = efir::GetCurrentDir();
+    ~CurrentFolder() { SetCurrentDirectoryA(Kept.c_str()); }
+  } current;
   ASSERT_TRUE(SetCurrentDirectoryA(Here("elsewhere").c_str()));
 
   TsSkinManager manager(nullptr);
@@ -332,7 +336,6 @@ TEST(SkinManager, APackedSkinInARelativeFolderOpensFromTheProgramsFolder) {
   manager.ListSkinNames(list, 1, first);
   EXPECT_EQ(first, "Packed");
   manager.SetSkinName(first);
-  SetCurrentDirectoryA(current.c_str());
   EXPECT_TRUE(manager.LoadedSkin.Active);
   EXPECT_TRUE(manager.SkinIsPacked);
   EXPECT_TRUE(HasSection(manager, "FROMPACKED"));
