@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/application.h"
 #include "framework/flag_scope.h"
@@ -141,6 +142,13 @@ class FormsLock {
   bool locked_;
 };
 
+// Still one of the application's components (a freed one is no longer among them).
+bool OwnedByApplication(const TComponent* component) {
+  for (int i = 0; i < Application.ComponentCount(); ++i)
+    if (Application.Components(i) == component) return true;
+  return false;
+}
+
 }  // namespace
 
 void SetWindowSkinning(TacWindowSkinning* skinning) { windowSkinning = skinning; }
@@ -229,11 +237,14 @@ void RelaySkinMessageToControls(TWinControl* parent, WORD subCommand, LPARAM lPa
 }
 
 void BroadcastToAppForms(WORD subCommand, LPARAM lParam) {
-  for (int i = Application.ComponentCount() - 1; i >= 0; --i) {
-    // A receiver may have freed forms: continue from what is left.
-    i = std::min(i, Application.ComponentCount() - 1);
-    if (i < 0) break;
-    auto* form = dynamic_cast<TForm*>(Application.Components(i));
+  // A receiver may free forms: the walk goes over the components as they were, from the last
+  // to the first, and passes over those gone meanwhile, so that every form left hears the news
+  // once and the registered forms hear it after.
+  std::vector<TComponent*> walk;
+  for (int i = Application.ComponentCount() - 1; i >= 0; --i) walk.push_back(Application.Components(i));
+  for (TComponent* component : walk) {
+    if (!OwnedByApplication(component)) continue;
+    auto* form = dynamic_cast<TForm*>(component);
     // An MDI child is reached through its provider (the registry or the hook's providers).
     if (!form || form->FormStyle() == fsMDIChild || (form->ComponentState() & (csDestroying | csLoading))) continue;
     if (SendSkinCommandToControl(form, SKC_ISSKINNED) == 1) continue;  // reached through the registry

@@ -79,7 +79,8 @@ TacShellFolder::TacShellFolder(TacShellFolder* parent, LPCITEMIDLIST ownList, IS
     : ownList_(CopyList(ownList)), folder_(folder), parent_(parent ? parent : DesktopFolderNode) {
   LPCITEMIDLIST base = parent_ ? parent_->FullList() : nullptr;
   fullList_ = ConcatLists(base, ownList_);
-  level_ = parent_ ? parent_->Level() + 1 : 0;
+  // The ancestors above the parent: none above the desktop or a node right under it.
+  level_ = parent_ && parent_->parent_ ? parent_->Level() + 1 : 0;
 }
 
 TacShellFolder::~TacShellFolder() {

@@ -33,6 +33,7 @@ class TacShellFolder {
   LPCITEMIDLIST OwnList() const { return ownList_; }
   LPCITEMIDLIST FullList() const { return fullList_; }
   IShellFolder* Folder() const { return folder_; }
+  // The number of ancestors above the parent (0 for the desktop and the nodes right under it).
   int Level() const { return level_; }
   TStringList Names;
 

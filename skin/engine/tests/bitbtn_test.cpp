@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -225,7 +226,20 @@ std::unique_ptr<TBitmap> AlphaGlyph() {
     }
   return glyph;
 }
+// The same glyph as the one item of an image list.
+void AddAlphaGlyph(TsAlphaImageList& images) {
+  std::vector<Rgba> pixels(256, Rgba{0, 0, 0, 0});
+  for (int y = 2; y < 14; ++y)
+    for (int x = 2; x < 14; ++x) pixels[static_cast<size_t>(y * 16 + x)] = Rgba{GetRValue(kRed), 0, 0, 255};
+  images.AddItem(ifPNG, EncodePng(16, 16, pixels));
+}
 POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+// Every channel within 2 of the other colour's.
+bool Nearly(TColor a, TColor b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2) return false;
+  return true;
+}
 
 class SynthBitBtnTest : public BitBtnTest {
  protected:
@@ -281,6 +295,44 @@ TEST_F(SynthBitBtnTest, BlendFadesEveryKindOfGlyphAlike) {
       const int expected = (glyph * (100 - blend) + face * blend) / 100;
       EXPECT_NEAR(red, expected, 8);
     }
+}
+
+// Grayed greys the glyph of a button at rest: a 32-bit glyph takes its own luminance, an
+// image-list glyph its grey in the section's colour. The hot button shows the glyph's colours.
+TEST_F(SynthBitBtnTest, GrayedGreysTheGlyphOfAButtonAtRest) {
+  TsAlphaImageList images(nullptr, 16, 16);
+  AddAlphaGlyph(images);
+  const int luminance = GetRValue(kRed) * 30 / 100;
+  const int tinted = static_cast<int>(std::lround(GetRValue(kRed) / 3 * GetRValue(synth::Button) / 255.0));
+  const struct {
+    const char* Kind;
+    void (*Give)(TsBitBtn*, TsAlphaImageList*);
+    TColor AtRest;
+  } rows[] = {
+      {"32-bit glyph", [](TsBitBtn* b, TsAlphaImageList*) { b->Glyph().Assign(AlphaGlyph().get()); },
+       RGB(luminance, luminance, luminance)},
+      {"image list",
+       [](TsBitBtn* b, TsAlphaImageList* list) {
+         b->SetImages(list);
+         b->SetImageIndex(0);
+       },
+       RGB(tinted, 0, 0)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Kind);
+    TsBitBtn* button = GlyphButton("");
+    row.Give(button, &images);
+    button->SetNumGlyphs(1);
+    pumpFor(30);
+    const POINT c = Centre(button->GlyphRect(0));
+    EXPECT_PRED2(Nearly, captureScreenOf(button->Handle()).at(c.x, c.y), kRed) << "not grayed";
+    button->SetGrayed(true);
+    pumpFor(30);
+    EXPECT_PRED2(Nearly, captureScreenOf(button->Handle()).at(c.x, c.y), row.AtRest) << "grayed at rest";
+    MouseTo(button, 100, 20);
+    ASSERT_EQ(button->CurrentState(), 1);
+    EXPECT_PRED2(Nearly, captureScreenOf(button->Handle()).at(c.x, c.y), kRed) << "hot";
+  }
 }
 
 // The rim, the face, the glyph frame at its place and the caption beside it, as the screen
@@ -390,16 +442,8 @@ TEST_F(BitBtnTest, TheWindowTakesTheFrameShapeAndGivesItBackWithTheSkin) {
 // Without a skin the button draws a 32-bit or image-list glyph itself, over the button face
 // the system draws for its buttons (the visual style's while one is in use).
 TEST_F(BitBtnTest, UnskinnedItDrawsAnAlphaGlyphItself) {
-  auto nearly = [](TColor a, TColor b) {
-    for (int shift : {0, 8, 16})
-      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2) return false;
-    return true;
-  };
   TsAlphaImageList images(nullptr, 16, 16);
-  std::vector<Rgba> pixels(256, Rgba{0, 0, 0, 0});
-  for (int y = 2; y < 14; ++y)
-    for (int x = 2; x < 14; ++x) pixels[static_cast<size_t>(y * 16 + x)] = Rgba{0xE0, 0, 0, 255};
-  images.AddItem(ifPNG, EncodePng(16, 16, pixels));
+  AddAlphaGlyph(images);
   struct Row {
     const char* Source;
     void (*Give)(TsBitBtn*, TsAlphaImageList*);
@@ -435,7 +479,7 @@ TEST_F(BitBtnTest, UnskinnedItDrawsAnAlphaGlyphItself) {
       button->Repaint();
       pumpFor(30);
       screen = captureScreenOf(button->Handle());
-      EXPECT_PRED2(nearly, screen.at(rest.right - 2, rest.bottom - 2), kRed) << "pressed, the glyph moves a pixel";
+      EXPECT_PRED2(Nearly, screen.at(rest.right - 2, rest.bottom - 2), kRed) << "pressed, the glyph moves a pixel";
 
       button->SetDown(false);
       button->SetEnabled(false);

@@ -110,6 +110,42 @@ TEST_F(BroadcastTest, LoadingRefreshingAndRemovingReachEveryFormAndControlOnce) 
   UnregisterSkinnedForm(notOwned);
 }
 
+// A box whose news frees other forms, as a receiver may.
+class Freeing : public Box {
+ public:
+  using Box::Box;
+  std::vector<TForm*> Victims;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == SM_ALPHACMD && SkinSubCommand(Message.WParam) == SKC_REFRESH) {
+      for (TForm* f : Victims) f->Free();
+      Victims.clear();
+    }
+    Box::WndProc(Message);
+  }
+};
+
+// A receiver that frees forms the walk has not reached yet: the walk passes over them, every
+// form left hears the news once, and the registered forms still hear it after.
+TEST_F(BroadcastTest, AReceiverFreeingFormsLeavesEveryOtherFormHearingOnce) {
+  TForm* kept = Own(AppForm());
+  TForm* first = AppForm();
+  TForm* second = AppForm();
+  TForm* trigger = Own(AppForm());  // the last made: the walk starts with it
+  TForm* registered = NewForm();
+  RegisterSkinnedForm(registered);
+  auto* freeing = Place<Freeing>(trigger, "BUTTON");
+  freeing->Victims = {first, second};
+  auto* keptBox = Place(kept, "BUTTON");
+  auto* registeredBox = Place(registered, "BUTTON");
+
+  BroadcastToAppForms(SKC_REFRESH, reinterpret_cast<LPARAM>(&manager));
+  EXPECT_TRUE(freeing->Victims.empty());
+  EXPECT_EQ(freeing->Commands, Commands{SKC_REFRESH});
+  EXPECT_EQ(keptBox->Commands, Commands{SKC_REFRESH});
+  EXPECT_EQ(registeredBox->Commands, Commands{SKC_REFRESH});
+  UnregisterSkinnedForm(registered);
+}
+
 // The client window of an MDI frame is no control of the frame: it hears the news apart.
 TEST_F(BroadcastTest, AnMdiFramesClientWindowHearsTheNews) {
   auto* frame = Own(efir::Construct<TForm>(&Application));

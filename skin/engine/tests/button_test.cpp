@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/tests/ui_fixture.h"
+#include "skin/engine/engine_routines.h"
 #include "skin/engine/s_bit_btn.h"
 #include "skin/engine/s_button.h"
 #include "skin/engine/skin_manager.h"
@@ -120,6 +121,40 @@ class SkinnedButtonTest : public ButtonTest {
   }
   TsSkinManager manager{nullptr};
 };
+
+// The notice that a skin is newer than the engine comes once the skin is whole: a button that
+// paints while the notice shows (its message loop runs) has the new skin's look, not the old
+// skin's sections over the new skin's pictures.
+TEST_F(SkinnedButtonTest, ANewerSkinsNoticeComesOverTheWholeSkin) {
+  constexpr TColor kInk = 0x2040FF;
+  const TColor rims[3] = {0x00A0A0, 0x00A0A0, 0x00A0A0}, faces[3] = {0x505000, 0x505000, 0x505000};
+  ScratchFolder scratch("newer_skins");
+  const std::string dir = efir::GetCurrentDir() + "\\newer_skins";
+  WriteSkinFolder(dir + "\\Later", {{"Options.dat", "[GLOBALINFO]\r\nVERSION=300\r\n[BUTTON]\r\nFONTCOLOR=0x2040FF\r\n"
+                                                      "HOTFONTCOLOR=0x2040FF\r\nBORDERSMASK=!FRAME.BMP!3!0!0!3!3!3!3\r\n"},
+                                      {"FRAME.BMP", FrameStrip(rims, faces)}});
+  TsButton* button = NewButton<TsButton>();
+  std::unique_ptr<TBitmap> whileNoticed;
+  // The box is the system's again however the test ends.
+  struct Box {
+    decltype(ShowMessageBoxCall) Kept = ShowMessageBoxCall;
+    ~Box() { ShowMessageBoxCall = Kept; }
+  } box;
+  ShowMessageBoxCall = [&](HWND, const std::string&, const std::string&, UINT) {
+    whileNoticed = Printed(button);
+    return IDOK;
+  };
+  manager.SetSkinDirectory(dir);
+  manager.SetSkinName("Later");
+  pumpFor(50);
+  ASSERT_TRUE(whileNoticed) << "the notice was shown";
+  int ink = 0;
+  for (int y = 0; y < whileNoticed->Height(); ++y)
+    for (int x = 0; x < whileNoticed->Width(); ++x) ink += At(*whileNoticed, x, y) == kInk;
+  EXPECT_GT(ink, 5) << "the new skin's caption colour";
+  EXPECT_EQ(At(*whileNoticed, 6, 15), faces[0]) << "the new skin's face";
+  EXPECT_TRUE(SamePixels(*whileNoticed, *Printed(button)));
+}
 
 // The rim at the left edge and the face beside it, as the screen shows them, for each look.
 TEST_F(SkinnedButtonTest, EachLookShowsItsSectionColours) {

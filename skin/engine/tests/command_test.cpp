@@ -385,6 +385,9 @@ TEST_F(SkinStateTest, CopyingTheCacheLeavesOutWhatChildrenCover) {
   Place(panel, "BUTTON", {50, 10, 70, 30});  // a windowed child
   HWND group = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 40, 40, 30,
                                panel->Handle(), nullptr, nullptr, nullptr);
+  // The group box's style number means a black frame to a static: that is a whole window.
+  HWND frame = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, 60, 40, 35, 35,
+                               panel->Handle(), nullptr, nullptr, nullptr);
 
   CopyFixture controls(*panel->SkinData);
   CopyCacheExceptControls(panel, *panel->SkinData, {0, 0, 100, 80}, 0, 0, controls.target.Canvas().Handle(), {0, 0, 100, 80});
@@ -399,6 +402,8 @@ TEST_F(SkinStateTest, CopyingTheCacheLeavesOutWhatChildrenCover) {
   EXPECT_EQ(windows.At(11, 55), 0xFFFFFFu);   // the group box's left frame (3 wide)
   EXPECT_EQ(windows.At(48, 55), 0xFFFFFFu);   // its right frame (4 wide)
   EXPECT_EQ(windows.At(25, 55), 0x3366CCu);   // its inside shows the cache
+  EXPECT_EQ(windows.At(77, 57), 0xFFFFFFu);   // the static frame's inside is its own
+  DestroyWindow(frame);
   DestroyWindow(group);
 }
 

@@ -314,4 +314,31 @@ TEST(SkinManager, ListsSkinNamesByType) {
   }
 }
 
+// A relative skin folder lies in the program's folder, for packed skins as for skin folders:
+// a packed skin the list offers opens from there, wherever the current folder is (read from
+// the current folder, the chosen skin would not be found and the program would go unskinned).
+TEST(SkinManager, APackedSkinInARelativeFolderOpensFromTheProgramsFolder) {
+  const std::string program = efir::ProgramFolder();
+  efir::test::ScratchFolder packs(program + "relative_packs");
+  efir::test::writeBytes(program + "relative_packs\\Packed.asz", PackSkin({{"Options.dat", "[FROMPACKED]\r\n"}}));
+  efir::test::ScratchFolder elsewhere(Here("elsewhere"));
+  // The current folder comes back however the test ends.
+  struct CurrentFolder {
+    std::string Kept = efir::GetCurrentDir();
+    ~CurrentFolder() { SetCurrentDirectoryA(Kept.c_str()); }
+  } current;
+  ASSERT_TRUE(SetCurrentDirectoryA(Here("elsewhere").c_str()));
+
+  TsSkinManager manager(nullptr);
+  manager.SetSkinDirectory("relative_packs");
+  TStringList list;
+  std::string first;
+  manager.ListSkinNames(list, 1, first);
+  EXPECT_EQ(first, "Packed");
+  manager.SetSkinName(first);
+  EXPECT_TRUE(manager.LoadedSkin.Active);
+  EXPECT_TRUE(manager.SkinIsPacked);
+  EXPECT_TRUE(HasSection(manager, "FROMPACKED"));
+}
+
 }  // namespace

@@ -35,6 +35,14 @@ TEST(StartupUnits, StartingKeepsOleForTheRunAndBuildsTheStateButtonsAndTheDeskto
   EXPECT_EQ(StateButtonImages->Height(), 16);
   ASSERT_NE(DesktopFolderNode, nullptr);
   EXPECT_EQ(DesktopFolderNode->Level(), 0);
+  {
+    // The level counts the ancestors above a node's parent.
+    TacShellFolder child(nullptr, nullptr, nullptr), grandchild(&child, nullptr, nullptr),
+        next(&grandchild, nullptr, nullptr);
+    EXPECT_EQ(child.Level(), 0);
+    EXPECT_EQ(grandchild.Level(), 1);
+    EXPECT_EQ(next.Level(), 2);
+  }
   EXPECT_EQ(ItemIdListSize(DesktopFolderNode->FullList()), ItemIdListSize(DesktopFolderNode->OwnList()));
   ASSERT_TRUE(ShadowPngActive && ShadowPngInactive);
   EXPECT_EQ(ShadowPngActive->PixelFormat(), pf32bit);
