@@ -256,6 +256,34 @@ TEST(ToolBarCaption, TheRestOfATwoLineCaptionStartsAtTheLeftUnderTheCentredFirst
   EXPECT_LT(lines[1], 6) << "the second from the left edge";
 }
 
+// A skin without TOOLBUTTON paints no face on the buttons: they show the bar behind them,
+// not some other control's face.
+TEST(ToolBarWithoutToolButtons, ButtonsShowTheBarBehindThem) {
+  DialogSkin skin;  // BUTTON, but no TOOLBUTTON
+  TemplateDialog dialog({{L"ToolbarWindow32", TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN, 4, 4,
+                          140, 20, kToolBar}},
+                        200, 120, [](HWND wnd) {
+                          HWND bar = GetDlgItem(wnd, kToolBar);
+                          SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+                          TBBUTTON button{I_IMAGENONE, kPlainButton, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0};
+                          SendMessageW(bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+                          SendMessageW(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(30, 26));
+                        });
+  pumpFor(100);
+  HWND bar = dialog.Item(kToolBar);
+  ASSERT_NE(dynamic_cast<TacToolBarWnd*>(AdapterOfWindow(bar)), nullptr);
+  RECT r{};
+  SendMessageW(bar, TB_GETRECT, kPlainButton, reinterpret_cast<LPARAM>(&r));
+  SetCursorPos(0, 0);
+  pumpFor(50);
+  RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  const Image shot = captureWindow(bar);
+  const COLORREF behind = shot.at(shot.width - 2, shot.height / 2);
+  EXPECT_EQ(behind, Rgb(dlg::Face)) << "the bar lets the dialog show through";
+  for (POINT p : {POINT{r.left + 1, r.top + 1}, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}})
+    EXPECT_EQ(shot.at(p.x, p.y), behind) << p.x << "," << p.y;
+}
+
 TEST_F(DialogControlsTest, ToolBarButtonsShowTheirLooksImagesAndSeparators) {
   HWND bar = dialog.Item(kToolBar);
   auto rect = [&](int command) {
