@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/forms.h"
 #include "framework/speed_button.h"
@@ -235,6 +236,30 @@ TEST_F(SkinnedBars, StatusPanelsShowTheSectionWithADividerBetweenThem) {
   EXPECT_EQ(adapter->PanelText(-1), "Simple") << "the simple panel shows the window text";
   Redraw(bar);
   EXPECT_EQ(OnScreen(bar, {first.right - 3, middle}), Rgb(kStatus)) << "one panel over the whole bar";
+}
+
+// A tab in a panel's text moves what follows to the next tab stop, as in the bar's own text.
+TEST_F(SkinnedBars, ATabInAPanelsTextIsExpanded) {
+  statusBar->SetPanelText(0, "W\tW");
+  HWND bar = statusBar->Handle();
+  Redraw(bar);
+  RECT panel{};
+  SendMessageW(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&panel));
+  RECT screen;
+  GetWindowRect(bar, &screen);
+  const Image shot = captureScreen({screen.left + panel.left, screen.top + panel.top + 3, screen.left + panel.right - 6,
+                                    screen.top + panel.bottom - 3});
+  std::vector<int> inked;  // the columns with any text pixel
+  for (int x = 0; x < shot.width; ++x)
+    for (int y = 0; y < shot.height; ++y)
+      if (shot.at(x, y) == Rgb(dlg::Ink)) {
+        inked.push_back(x);
+        break;
+      }
+  ASSERT_GE(inked.size(), 2u) << "the two letters are written";
+  int widestGap = 0;
+  for (size_t i = 1; i < inked.size(); ++i) widestGap = std::max(widestGap, inked[i] - inked[i - 1]);
+  EXPECT_GT(widestGap, 20) << "the second letter stands at the tab stop";
 }
 
 TEST_F(SkinnedBars, APageControlsActivePageContinuesThePageFrame) {
