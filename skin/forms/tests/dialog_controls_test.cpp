@@ -284,6 +284,39 @@ TEST(ToolBarWithoutToolButtons, ButtonsShowTheBarBehindThem) {
     EXPECT_EQ(shot.at(p.x, p.y), behind) << p.x << "," << p.y;
 }
 
+// A bar with the divider line above it and no sunken edge: its adapter takes over the whole
+// non-client paint, so the divider's band is painted from the bar's section too (left alone
+// it would keep whatever was on the screen there).
+TEST(ToolBarDivider, TheBandAboveABarWithoutAClientEdgeShowsTheBarsSection) {
+  constexpr TColor kBar = 0x2080C0;
+  SkinExtras extras = ControlSkinExtras();
+  extras.Sections += "[BAR]\r\nCOLOR=" + Hex(kBar) + "\r\nHOTCOLOR=" + Hex(kBar) + "\r\nFONTCOLOR=" + Hex(dlg::Ink) +
+                     "\r\n";
+  DialogSkin skin(extras);
+  TemplateDialog dialog({{L"ToolbarWindow32", TBSTYLE_FLAT | TBSTYLE_WRAPABLE | CCS_NORESIZE | CCS_NOPARENTALIGN, 4, 4,
+                          140, 20, kToolBar}},
+                        200, 120, [](HWND wnd) { FillToolBar(GetDlgItem(wnd, kToolBar)); });
+  pumpFor(100);
+  HWND bar = dialog.Item(kToolBar);
+  ASSERT_NE(dynamic_cast<TacToolBarWnd*>(AdapterOfWindow(bar)), nullptr);
+  ASSERT_FALSE(GetWindowLongPtrW(bar, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  RECT client;
+  ClientRectInWindowCoords(bar, client);
+  ASSERT_GT(client.top, 0) << "the divider takes a band above the client area";
+  RECT r;
+  GetWindowRect(bar, &r);
+  // Something else paints over the band first; the bar's own frame paint must cover it.
+  HDC dc = GetWindowDC(bar);
+  FillRectSolid(dc, {0, 0, r.right - r.left, client.top}, 0xFF00FF);
+  ReleaseDC(bar, dc);
+  SetCursorPos(0, 0);
+  RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  pumpFor(50);
+  const Image shot = captureScreen({r.left, r.top, r.right, r.top + client.top});
+  for (int x : {1, shot.width / 2, shot.width - 2})
+    EXPECT_EQ(shot.at(x, 0), Rgb(kBar)) << x;
+}
+
 TEST_F(DialogControlsTest, ToolBarButtonsShowTheirLooksImagesAndSeparators) {
   HWND bar = dialog.Item(kToolBar);
   auto rect = [&](int command) {
