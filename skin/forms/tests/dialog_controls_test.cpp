@@ -768,5 +768,39 @@ TEST(DialogStaticText, KeepsTheAlignmentOfItsStyle) {
   EXPECT_NEAR(centreRight, (leftRest + rightMargin) / 2, 2);
 }
 
+// A text that asks for no prefix shows its '&' (read as a prefix it would vanish and mark the
+// next letter); a text that asks for no word wrap stays on its one line up to the right edge
+// (wrapped, the words after the first break would fall below the window and never show).
+TEST(DialogStaticText, ShowsItsAmpersandAndStaysOnOneLineWhenItsStyleSaysSo) {
+  DialogSkin skin;
+  TemplateDialog dialog({{L"STATIC", SS_LEFT | SS_NOPREFIX, 4, 4, 150, 10, 1, L"WW&WW"},
+                         {L"STATIC", SS_LEFT, 4, 20, 150, 10, 2, L"WW&&WW"},
+                         {L"STATIC", SS_LEFTNOWORDWRAP, 4, 36, 40, 10, 3, L"WWW WWW WWW WWW"}},
+                        160, 60);
+  pumpFor(100);
+  ASSERT_NE(dynamic_cast<TacStaticWnd*>(AdapterOfWindow(dialog.Item(1))), nullptr);
+  // The first and last columns holding the text's pixels, and the window's width.
+  struct Ink {
+    int First = INT_MAX, Last = -1, Width = 0;
+  };
+  auto inked = [&](WORD id) {
+    RedrawWindow(dialog.Item(id), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    pumpFor(30);
+    const Image shot = captureScreenOf(dialog.Item(id));
+    Ink ink;
+    ink.Width = shot.width;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (shot.at(x, y) == Rgb(dlg::Ink)) ink.First = std::min(ink.First, x), ink.Last = std::max(ink.Last, x);
+    return ink;
+  };
+  const Ink noPrefix = inked(1), doubled = inked(2), oneLine = inked(3);
+  ASSERT_GE(doubled.Last, 0) << "the text is drawn";
+  EXPECT_EQ(noPrefix.First, doubled.First);
+  EXPECT_EQ(noPrefix.Last, doubled.Last) << "the same text as a doubled '&' shows";
+  ASSERT_GE(oneLine.Last, 0);
+  EXPECT_GE(oneLine.Last, oneLine.Width - 4) << "the line runs on to the right edge";
+}
+
 }  // namespace
 }  // namespace efir::test
