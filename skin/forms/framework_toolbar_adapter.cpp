@@ -87,6 +87,8 @@ void TacToolBarVCLWnd::DrawBar(TToolBar* bar, const RECT& rect, TCustomDrawStage
   if (d.Updating) return;
   PaintGuarded([&] {
     AssignWindowFont(SizedCache(*this).Canvas().Font(), Wnd);
+    // Rebuilt at every paint: what lies behind the bar changes without the bar hearing of it
+    // (a form growing taller over a gradient keeps the bar's size).
     d.BackgroundChanged = true;
     PrepareToolBarCache();
     HDC dc = bar->Canvas().Handle();

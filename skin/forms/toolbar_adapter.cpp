@@ -22,12 +22,8 @@ namespace {
 
 constexpr TColor kNoKeyColor = static_cast<TColor>(0xFFFFFFFF);
 
-// The section the buttons paint with and its name: TOOLBUTTON, else BUTTON.
-std::pair<int, const char*> ButtonSection(TsSkinManager* manager) {
-  const int own = SectionIndexByName(manager, "TOOLBUTTON");
-  if (SectionIndexValid(manager, own)) return {own, "TOOLBUTTON"};
-  return {SectionIndexByName(manager, "BUTTON"), "BUTTON"};
-}
+// The buttons' section: a skin without it leaves them on the bar's own picture.
+constexpr char kButtonSection[] = "TOOLBUTTON";
 
 std::wstring ButtonText(HWND bar, int command) {
   const LRESULT length = SendMessageW(bar, TB_GETBUTTONTEXTW, static_cast<WPARAM>(command), 0);
@@ -118,7 +114,7 @@ void TacToolBarWnd::PaintText(const TBBUTTON& button, int state, int shift, int 
   const bool enabled = button.fsState & TBSTATE_ENABLED;
   auto write = [&](const std::string& text, RECT r, UINT format) {
     if (state != 0 && own && !own->GiveOwnFont)
-      WriteSectionText(canvas, text, enabled, r, format, ButtonSection(manager).first, true, manager);
+      WriteSectionText(canvas, text, enabled, r, format, SectionIndexByName(manager, kButtonSection), true, manager);
     else
       WriteSkinText(canvas, text, enabled, r, format, *SkinData, state != 0);
   };
@@ -145,8 +141,8 @@ void TacToolBarWnd::PaintButton(int index, const RECT& rect, TBitmap& target) {
   } else {
     const int state = ButtonState(button, rect), shift = state == 2 ? 1 : 0;
     TsSkinManager* manager = Manager();
-    const auto [section, name] = ButtonSection(manager);
-    RenderSectionItem(section, name, BitmapSource(*face), true, state, {0, 0, w, h}, {0, 0}, face.get(), manager, -1, -1);
+    RenderSectionItem(SectionIndexByName(manager, kButtonSection), kButtonSection, BitmapSource(*face), true, state,
+                      {0, 0, w, h}, {0, 0}, face.get(), manager, -1, -1);
     SIZE image{};
     PaintImage(button, state, shift, *face, image);
     PaintText(button, state, shift, image.cy, *face);

@@ -1,8 +1,8 @@
 // The window adapter of raw tool bars ("toolbarwindow32", such as the button strip of the
 // file dialogs): the bar's background from its section (BAR for flat bars, CHECKBOX for the
 // others, both see-through to the parent when the skin lacks them), every button from
-// TOOLBUTTON (BUTTON in a skin without it) in its normal, hot or pressed look with the
-// bar's own images and texts, separators from DIVIDER.
+// TOOLBUTTON in its normal, hot or pressed look (a skin without it leaves the buttons on the
+// bar's picture) with the bar's own images and texts, separators from DIVIDER.
 //
 //   auto bar = AttachAdapter<TacToolBarWnd>(wnd, nullptr, manager, "BAR", true);
 //

@@ -13,7 +13,9 @@
 #include "skin/engine/background_answers.h"
 
 #include "framework/application.h"
+#include "framework/bitmap.h"
 #include "framework/forms.h"
+#include "framework/gdi.h"
 #include "framework/speed_button.h"
 #include "framework/stdctrls.h"
 #include "framework/tests/ui_fixture.h"
@@ -130,6 +132,17 @@ class TRefreshCounter : public TCustomControl {
   int Refreshes = 0;
   void WndProc(TMessage& message) override {
     if (message.Msg == SM_ALPHACMD && SkinSubCommand(message.WParam) == SKC_REFRESH) ++Refreshes;
+    TCustomControl::WndProc(message);
+  }
+};
+
+// Counts the notices that a part of its picture could not be painted (SKC_SETPARENTPENDING).
+class TPendingCounter : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  int Pending = 0;
+  void WndProc(TMessage& message) override {
+    if (message.Msg == SM_ALPHACMD && SkinSubCommand(message.WParam) == SKC_SETPARENTPENDING) ++Pending;
     TCustomControl::WndProc(message);
   }
 };
@@ -620,6 +633,28 @@ TEST_F(AdaptedControls, AControlInsideAnAdaptedPanelHearsARefreshOnce) {
   counter->Refreshes = 0;
   SendSkinCommandToWindow(panel->Handle(), SKC_REFRESH, reinterpret_cast<LPARAM>(skin->manager.get()));
   EXPECT_EQ(counter->Refreshes, 1);
+}
+
+// A parent's windowless controls painted into a DC clipped away entirely: nothing is painted,
+// and the parent hears that its picture is still pending; into a visible DC they show.
+TEST_F(AdaptedControls, GraphicControlsIntoAClippedAwayDCLeaveTheParentPending) {
+  constexpr TColor kShape = 0x3090C0;
+  auto* parent = efir::Place(new TPendingCounter(form), form, 10, 10, 100, 60);
+  efir::Place(new TColourShape(parent, kShape), parent, 10, 10, 30, 20);
+  Skin();
+  TBitmap target(100, 60, pf24bit);
+  HDC dc = target.Canvas().Handle();
+  FillRectSolid(dc, {0, 0, 100, 60}, clBlack);
+  {
+    efir::gdi::SavedState saved(dc);
+    IntersectClipRect(dc, 0, 0, 0, 0);
+    PaintGraphicControls(dc, parent, {0, 0});
+  }
+  EXPECT_EQ(parent->Pending, 1) << "the parent hears it";
+  EXPECT_EQ(GetPixel(dc, 20, 20), static_cast<COLORREF>(clBlack)) << "nothing painted";
+  PaintGraphicControls(dc, parent, {0, 0});
+  EXPECT_EQ(parent->Pending, 1);
+  EXPECT_EQ(GetPixel(dc, 20, 20), static_cast<COLORREF>(kShape)) << "the shape, once the DC shows it";
 }
 
 // Visual styles go off while the skin paints a control and come back when it lets go: the

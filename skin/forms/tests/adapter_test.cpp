@@ -1,26 +1,38 @@
 // Attaching a window adapter to raw windows and taking it off again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "skin/engine/common_data.h"
 #include "skin/engine/skin_command.h"
+#include "skin/engine/skin_manager.h"
 #include "skin/forms/scroll_wnd.h"
+#include "skin/forms/tests/scroll_skin_fixture.h"
 #include "skin/forms/window_adapter.h"
 
 namespace {
 
-// A raw window whose own procedure notes the messages it sees.
+// A raw window whose own procedure notes the messages it sees: it answers every skin command
+// with `ownAnswer`, and a WM_PAINT with a DC with 0x55, keeping the DC.
 std::vector<UINT> seen;
 bool adapterPresentAtDestroy = false;
+LRESULT ownAnswer = 0x77;
+HDC paintedInto = nullptr;
 
 LRESULT CALLBACK NotingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   seen.push_back(msg);
   if (msg == WM_DESTROY) adapterPresentAtDestroy = GetPropW(wnd, kAdapterProperty) != nullptr;
-  if (msg == SM_ALPHACMD) return 0x77;
+  if (msg == SM_ALPHACMD) return ownAnswer;
+  if (msg == WM_PAINT && wParam) {
+    paintedInto = reinterpret_cast<HDC>(wParam);
+    return 0x55;
+  }
   return DefWindowProcW(wnd, msg, wParam, lParam);
 }
+
+long Seen(UINT msg) { return std::count(seen.begin(), seen.end(), msg); }
 
 HWND NotingWindow() {
   static const ATOM atom = [] {
@@ -61,6 +73,38 @@ TEST(WindowAdapter, AttachAndDetachGiveTheProcedureAndPropertyBack) {
   adapter->Detach(false);  // a second detach does nothing
   EXPECT_EQ(ProcOf(wnd), original);
   adapter.reset();
+  DestroyWindow(wnd);
+}
+
+// Under an active skin the base adapter answers for the window: skinned, its background colour
+// (the window's own answer first), a print painted into the printing DC; visual styles go off
+// while it holds the window, except for a dialog, and come back when it lets go.
+TEST(WindowAdapter, UnderAnActiveSkinTheBaseAnswersForTheWindow) {
+  TsSkinManager manager{nullptr};
+  efir::test::UseSkin(manager, efir::test::scrollskin::WriteScrollSkin(), "Scrolls");
+  HWND wnd = NotingWindow();
+  seen.clear();
+  auto adapter = AttachAdapter<TacMainWnd>(wnd, nullptr, &manager, "EDIT", false);
+  EXPECT_EQ(Seen(WM_THEMECHANGED), 1) << "visual styles off";
+  SendSkinCommandToWindow(wnd, SKC_REFRESH, reinterpret_cast<LPARAM>(&manager));
+  EXPECT_EQ(SendSkinCommandToWindow(wnd, SKC_ISSKINNED), 1);
+  ownAnswer = 0x123456;
+  EXPECT_EQ(SendSkinCommandToWindow(wnd, SKC_GETBGCOLOR), 0x123456) << "the window's own colour first";
+  ownAnswer = 0;
+  EXPECT_EQ(SendSkinCommandToWindow(wnd, SKC_GETBGCOLOR), static_cast<LRESULT>(efir::test::scrollskin::Edit))
+      << "else the section's";
+  ownAnswer = 0x77;
+  HDC dc = CreateCompatibleDC(nullptr);
+  paintedInto = nullptr;
+  EXPECT_EQ(SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT), 0x55) << "the paint's answer";
+  EXPECT_EQ(paintedInto, dc);
+  DeleteDC(dc);
+  adapter.reset();
+  EXPECT_EQ(Seen(WM_THEMECHANGED), 2) << "visual styles back";
+
+  seen.clear();
+  AttachAdapter<TacMainWnd>(wnd, nullptr, &manager, "DIALOG", false).reset();
+  EXPECT_EQ(Seen(WM_THEMECHANGED), 0) << "a dialog keeps its visual style";
   DestroyWindow(wnd);
 }
 

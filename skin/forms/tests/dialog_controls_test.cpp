@@ -256,6 +256,67 @@ TEST(ToolBarCaption, TheRestOfATwoLineCaptionStartsAtTheLeftUnderTheCentredFirst
   EXPECT_LT(lines[1], 6) << "the second from the left edge";
 }
 
+// A skin without TOOLBUTTON paints no face on the buttons: they show the bar behind them,
+// not some other control's face.
+TEST(ToolBarWithoutToolButtons, ButtonsShowTheBarBehindThem) {
+  DialogSkin skin;  // BUTTON, but no TOOLBUTTON
+  TemplateDialog dialog({{L"ToolbarWindow32", TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN, 4, 4,
+                          140, 20, kToolBar}},
+                        200, 120, [](HWND wnd) {
+                          HWND bar = GetDlgItem(wnd, kToolBar);
+                          SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+                          TBBUTTON button{I_IMAGENONE, kPlainButton, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0};
+                          SendMessageW(bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+                          SendMessageW(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(30, 26));
+                        });
+  pumpFor(100);
+  HWND bar = dialog.Item(kToolBar);
+  ASSERT_NE(dynamic_cast<TacToolBarWnd*>(AdapterOfWindow(bar)), nullptr);
+  RECT r{};
+  SendMessageW(bar, TB_GETRECT, kPlainButton, reinterpret_cast<LPARAM>(&r));
+  SetCursorPos(0, 0);
+  pumpFor(50);
+  RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  const Image shot = captureWindow(bar);
+  const COLORREF behind = shot.at(shot.width - 2, shot.height / 2);
+  EXPECT_EQ(behind, Rgb(dlg::Face)) << "the bar lets the dialog show through";
+  for (POINT p : {POINT{r.left + 1, r.top + 1}, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}})
+    EXPECT_EQ(shot.at(p.x, p.y), behind) << p.x << "," << p.y;
+}
+
+// A bar with the divider line above it and no sunken edge: its adapter takes over the whole
+// non-client paint, so the divider's band is painted from the bar's section too (left alone
+// it would keep whatever was on the screen there).
+TEST(ToolBarDivider, TheBandAboveABarWithoutAClientEdgeShowsTheBarsSection) {
+  constexpr TColor kBar = 0x2080C0;
+  SkinExtras extras = ControlSkinExtras();
+  extras.Sections += "[BAR]\r\nCOLOR=" + Hex(kBar) + "\r\nHOTCOLOR=" + Hex(kBar) + "\r\nFONTCOLOR=" + Hex(dlg::Ink) +
+                     "\r\n";
+  DialogSkin skin(extras);
+  TemplateDialog dialog({{L"ToolbarWindow32", TBSTYLE_FLAT | TBSTYLE_WRAPABLE | CCS_NORESIZE | CCS_NOPARENTALIGN, 4, 4,
+                          140, 20, kToolBar}},
+                        200, 120, [](HWND wnd) { FillToolBar(GetDlgItem(wnd, kToolBar)); });
+  pumpFor(100);
+  HWND bar = dialog.Item(kToolBar);
+  ASSERT_NE(dynamic_cast<TacToolBarWnd*>(AdapterOfWindow(bar)), nullptr);
+  ASSERT_FALSE(GetWindowLongPtrW(bar, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  RECT client;
+  ClientRectInWindowCoords(bar, client);
+  ASSERT_GT(client.top, 0) << "the divider takes a band above the client area";
+  RECT r;
+  GetWindowRect(bar, &r);
+  // Something else paints over the band first; the bar's own frame paint must cover it.
+  HDC dc = GetWindowDC(bar);
+  FillRectSolid(dc, {0, 0, r.right - r.left, client.top}, 0xFF00FF);
+  ReleaseDC(bar, dc);
+  SetCursorPos(0, 0);
+  RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  pumpFor(50);
+  const Image shot = captureScreen({r.left, r.top, r.right, r.top + client.top});
+  for (int x : {1, shot.width / 2, shot.width - 2})
+    EXPECT_EQ(shot.at(x, 0), Rgb(kBar)) << x;
+}
+
 TEST_F(DialogControlsTest, ToolBarButtonsShowTheirLooksImagesAndSeparators) {
   HWND bar = dialog.Item(kToolBar);
   auto rect = [&](int command) {
@@ -705,6 +766,40 @@ TEST(DialogStaticText, KeepsTheAlignmentOfItsStyle) {
   EXPECT_NEAR(rightMargin, leftMargin + (leftRest - rightLeft), 2) << "the same text, moved right";
   EXPECT_NEAR(centreLeft, (leftMargin + rightLeft) / 2, 2) << "halfway between the two";
   EXPECT_NEAR(centreRight, (leftRest + rightMargin) / 2, 2);
+}
+
+// A text that asks for no prefix shows its '&' (read as a prefix it would vanish and mark the
+// next letter); a text that asks for no word wrap stays on its one line up to the right edge
+// (wrapped, the words after the first break would fall below the window and never show).
+TEST(DialogStaticText, ShowsItsAmpersandAndStaysOnOneLineWhenItsStyleSaysSo) {
+  DialogSkin skin;
+  TemplateDialog dialog({{L"STATIC", SS_LEFT | SS_NOPREFIX, 4, 4, 150, 10, 1, L"WW&WW"},
+                         {L"STATIC", SS_LEFT, 4, 20, 150, 10, 2, L"WW&&WW"},
+                         {L"STATIC", SS_LEFTNOWORDWRAP, 4, 36, 40, 10, 3, L"WWW WWW WWW WWW"}},
+                        160, 60);
+  pumpFor(100);
+  ASSERT_NE(dynamic_cast<TacStaticWnd*>(AdapterOfWindow(dialog.Item(1))), nullptr);
+  // The first and last columns holding the text's pixels, and the window's width.
+  struct Ink {
+    int First = INT_MAX, Last = -1, Width = 0;
+  };
+  auto inked = [&](WORD id) {
+    RedrawWindow(dialog.Item(id), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    pumpFor(30);
+    const Image shot = captureScreenOf(dialog.Item(id));
+    Ink ink;
+    ink.Width = shot.width;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (shot.at(x, y) == Rgb(dlg::Ink)) ink.First = std::min(ink.First, x), ink.Last = std::max(ink.Last, x);
+    return ink;
+  };
+  const Ink noPrefix = inked(1), doubled = inked(2), oneLine = inked(3);
+  ASSERT_GE(doubled.Last, 0) << "the text is drawn";
+  EXPECT_EQ(noPrefix.First, doubled.First);
+  EXPECT_EQ(noPrefix.Last, doubled.Last) << "the same text as a doubled '&' shows";
+  ASSERT_GE(oneLine.Last, 0);
+  EXPECT_GE(oneLine.Last, oneLine.Width - 4) << "the line runs on to the right edge";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/engine/alpha_blend.h"
+#include "skin/engine/skin_constants.h"
 #include "skin/engine/skin_manager.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/forms/scroll_paint.h"
@@ -106,6 +107,29 @@ TEST_F(ScrollPaintTest, CornerWithAndWithoutGrip) {
   EXPECT_EQ(At(*corner, 2, 2), ss::Global);
   PaintScrollCornerImage(*corner, &manager, background, {0, 0}, false);
   EXPECT_EQ(At(*corner, 16, 16), ss::Global);
+}
+
+// A skin that marks its first arrow (RESERVEDBOOLEAN) with a frame wider than the system's
+// arrow draws that bar's arrows wider; the thumb and the hit zones keep the plain length, and
+// a narrower frame never shrinks the arrows.
+TEST_F(ScrollPaintTest, ASkinsOwnArrowSizeWidensOnlyTheDrawnArrowsOfItsBars) {
+  const TsFixedIndexes& fixed = manager.FixedIndexes;
+  TacScrollBar horz, vert;
+  horz.Kind = SB_HORZ;
+  vert.Kind = SB_VERT;
+  EXPECT_EQ(ScrollBarPartSize(horz, 0, true, &manager), SysScrollArrowWidth) << "not marked";
+  manager.GeneralData[static_cast<size_t>(fixed.IdxScrollBtnLeft)].ReservedBoolean = true;
+  manager.GeneralData[static_cast<size_t>(fixed.IdxScrollBtnTop)].ReservedBoolean = true;
+  EXPECT_EQ(ScrollBarPartSize(horz, 0, true, &manager), SysScrollArrowWidth) << "a 9-pixel frame";
+  TsMaskData& left = manager.Masks[static_cast<size_t>(fixed.MaskScrollBtnLeft)];
+  left.R.right = left.R.left + left.ImageCount * (SysScrollArrowWidth + 8);
+  TsMaskData& top = manager.Masks[static_cast<size_t>(fixed.MaskScrollBtnTop)];
+  top.R.bottom = top.R.top + (top.MaskType + 1) * (SysScrollArrowWidth + 5);
+  EXPECT_EQ(ScrollBarPartSize(horz, 0, true, &manager), SysScrollArrowWidth + 8) << "the left arrow's frame width";
+  EXPECT_EQ(ScrollBarPartSize(vert, 0, true, &manager), SysScrollArrowWidth + 5) << "the top arrow's frame height";
+  EXPECT_EQ(PlainArrowLength(horz), SysScrollArrowWidth) << "the thumb and hit zones";
+  horz.ArrowLength = -2;
+  EXPECT_EQ(ScrollBarPartSize(horz, 0, true, &manager), 2 * (SysScrollArrowWidth + 8)) << "a multiple of the skin's";
 }
 
 TEST_F(ScrollPaintTest, NothingWithoutScrollSections) {

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/forms.h"
 #include "framework/speed_button.h"
@@ -13,6 +14,7 @@
 #include "framework/tab_controls.h"
 #include "framework/tests/ui_fixture.h"
 #include "framework/tool_bar.h"
+#include "skin/engine/common_data.h"
 #include "skin/engine/skin_manager.h"
 #include "skin/engine/skin_third_party.h"
 #include "skin/forms/control_adapter.h"
@@ -235,6 +237,77 @@ TEST_F(SkinnedBars, StatusPanelsShowTheSectionWithADividerBetweenThem) {
   EXPECT_EQ(adapter->PanelText(-1), "Simple") << "the simple panel shows the window text";
   Redraw(bar);
   EXPECT_EQ(OnScreen(bar, {first.right - 3, middle}), Rgb(kStatus)) << "one panel over the whole bar";
+}
+
+// A tab in a panel's text moves what follows to the next tab stop, as in the bar's own text.
+TEST_F(SkinnedBars, ATabInAPanelsTextIsExpanded) {
+  statusBar->SetPanelText(0, "W\tW");
+  HWND bar = statusBar->Handle();
+  Redraw(bar);
+  RECT panel{};
+  SendMessageW(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&panel));
+  RECT screen;
+  GetWindowRect(bar, &screen);
+  const Image shot = captureScreen({screen.left + panel.left, screen.top + panel.top + 3, screen.left + panel.right - 6,
+                                    screen.top + panel.bottom - 3});
+  std::vector<int> inked;  // the columns with any text pixel
+  for (int x = 0; x < shot.width; ++x)
+    for (int y = 0; y < shot.height; ++y)
+      if (shot.at(x, y) == Rgb(dlg::Ink)) {
+        inked.push_back(x);
+        break;
+      }
+  ASSERT_GE(inked.size(), 2u) << "the two letters are written";
+  int widestGap = 0;
+  for (size_t i = 1; i < inked.size(); ++i) widestGap = std::max(widestGap, inked[i] - inked[i - 1]);
+  EXPECT_GT(widestGap, 20) << "the second letter stands at the tab stop";
+}
+
+// A see-through tool bar over a top-to-bottom gradient: when the form grows taller the bar
+// keeps its size, but the gradient under it changes, and the bar shows the new one.
+TEST(SeeThroughToolBar, FollowsTheFormsPictureWhenTheFormGrowsTaller) {
+  SkinExtras extras = ControlSkinExtras();
+  const std::string gradient = std::to_string(0x200000) + ";" + std::to_string(0x20FFFF) + ";100;0;0";
+  extras.Sections += "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nHOTCOLOR=" + Hex(dlg::Face) +
+                     "\r\nGRADIENTPERCENT=100\r\nGRADIENTDATA=" + gradient +
+                     "\r\nHOTGRADIENTPERCENT=100\r\nHOTGRADIENTDATA=" + gradient + "\r\n[TOOLBAR]\r\nCOLOR=" +
+                     Hex(kBar) + "\r\nHOTCOLOR=" + Hex(kBar) + "\r\nTRANSPARENCY=100\r\nHOTTRANSPARENCY=100\r\n";
+  DialogSkin skin(extras);
+  skin.manager->ThirdParty.SetThird(ThirdToolBar, "TToolBar");
+  UpdateThirdLists(*skin.manager, false);
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(100, 100, 300, 120);
+  auto* bar = new TToolBar(form);
+  bar->SetParent(form);
+  bar->SetHeight(30);
+  form->HandleNeeded();
+  auto* provider = new TsSkinProvider(form);
+  provider->AfterConstruction();
+  provider->CreateControlAdapter();
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(100);
+  ASSERT_NE(dynamic_cast<TacToolBarVCLWnd*>(AdapterOfWindow(bar->Handle())), nullptr);
+  // The bar's middle row against the form's picture at the same place (the form has no frame).
+  auto matches = [&] {
+    Redraw(form->Handle());
+    TBitmap* picture = provider->SkinData->CacheBitmap.get();
+    if (!picture) return ::testing::AssertionFailure() << "no picture";
+    const POINT at{bar->Width() - 10, bar->Top() + bar->Height() / 2};
+    const COLORREF expected = GetPixel(picture->Canvas().Handle(), at.x, at.y);
+    const COLORREF shown = OnScreen(bar->Handle(), {at.x, at.y - bar->Top()});
+    if (shown == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hex << shown << " where the picture has " << expected;
+  };
+  EXPECT_TRUE(matches()) << "at first";
+  const int width = bar->Width(), height = bar->Height();
+  form->SetHeight(260);
+  pumpFor(100);
+  ASSERT_EQ(bar->Width(), width);
+  ASSERT_EQ(bar->Height(), height);
+  EXPECT_TRUE(matches()) << "after the form grew";
+  form->Free();
 }
 
 TEST_F(SkinnedBars, APageControlsActivePageContinuesThePageFrame) {
