@@ -550,7 +550,9 @@ void TsSkinProvider::Refresh() {
     SkinMenus(SkinActiveFor(SkinData.get(), true));
   }
   if (HasBorder()) RegionChanged = true;
-  if (!FormShowing()) return;
+  // A form whose redraw is locked round the refresh (as for a skin change) lacks WS_VISIBLE
+  // for the while, and still shows.
+  if (!FormShowing() && RedrawLockCount == 0) return;
   SkinData->BackgroundChanged = true;
   UpdateBorderFormPresence(manager && manager->ExtendedBorders());
   if (!SkinChangeAnimating && !ShowAnimating && !SkinChangeLocked) RedrawRefreshedForm();

@@ -618,6 +618,20 @@ TEST_F(ProviderBorderWindow, FollowsSizingActivationAndTheRefreshCommands) {
 // The extended borders and the skinned frame switched on a shown form: the border window comes
 // and goes with them, a coming border window first ends the user buttons' fades (they lie over
 // the form's own window), and without the skinned frame the form has no region.
+// The manager's extended borders switched off and on again while the form shows: the border
+// window goes and comes back with them.
+TEST_F(ProviderBorderWindow, TheManagersSwitchTakesTheBorderWindowAwayAndBringsItBack) {
+  ShowSettled();
+  skin.manager->SetExtendedBorders(false);
+  pumpFor(100);
+  EXPECT_EQ(provider->BorderForm, nullptr);
+  EXPECT_FALSE(IsWindow(window));
+  skin.manager->SetExtendedBorders(true);
+  pumpFor(100);
+  ASSERT_NE(provider->BorderForm, nullptr);
+  EXPECT_TRUE(IsWindowVisible(provider->BorderForm->Window()));
+}
+
 TEST_F(ProviderBorderWindow, AllowExtBordersAndDrawNonClientAreaMakeOrFreeTheBorderWindow) {
   ShowSettled();
   TsTitleButton& pin = provider->TitleButtons.Add();

@@ -509,6 +509,41 @@ TEST(DialogTitleButtons, AMaximizedDialogLetsTheMouseThroughItsOuterEdge) {
   }
 }
 
+// Move commands a window is sent while a hook watches.
+int g_moveCommands = 0;
+LRESULT CALLBACK CountMoveCommands(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent->message == WM_SYSCOMMAND && (sent->wParam & 0xFFF0) == SC_MOVE) ++g_moveCommands;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A maximized dialog is not moved by its caption: the user's click there starts no move, and
+// the dialog stays maximized.
+TEST(DialogTitleButtons, AClickOnAMaximizedDialogsCaptionStartsNoMove) {
+  DialogSkin skin;
+  TemplateDialog dialog({}, 200, 120, [](HWND wnd) {
+    SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_MAXIMIZEBOX);
+  });
+  pumpFor(100);
+  auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
+  ASSERT_NE(adapter, nullptr);
+  ShowWindow(dialog.Wnd(), SW_MAXIMIZE);
+  pumpFor(150);
+  ASSERT_TRUE(IsZoomed(dialog.Wnd()));
+  RECT w;
+  GetWindowRect(dialog.Wnd(), &w);
+  const POINT caption{w.left + (adapter->ButtonClose.Rect.left - 40),
+                      w.top + FrameTopBorderWidth(dialog.Wnd(), nullptr, true) + adapter->CaptionHeight(true) / 2};
+  ASSERT_EQ(SendMessageW(dialog.Wnd(), WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+  g_moveCommands = 0;
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountMoveCommands, nullptr, GetCurrentThreadId());
+  clickMouse(caption);
+  pumpFor(100);
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(g_moveCommands, 0);
+  EXPECT_TRUE(IsZoomed(dialog.Wnd()));
+}
+
 // The dialog's caption lies on the skin's CAPTION plate; a caption too long for its room fills
 // it and stops short of the title buttons.
 TEST(DialogCaption, TheCaptionLiesOnThePlateAndALongOneStopsShortOfTheButtons) {

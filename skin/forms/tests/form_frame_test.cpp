@@ -10,6 +10,7 @@
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/common_data.h"
 #include "skin/engine/skin_broadcast.h"
+#include "skin/engine/skin_command.h"
 #include "skin/engine/skin_manager.h"
 #include "skin/forms/form_animation.h"
 #include "skin/forms/skinnable_menus.h"
@@ -562,6 +563,25 @@ TEST_F(FormFrame, ChangedTitleAndMenuLinePropertiesShowAtOnce) {
   form->SetMenu(nullptr);
 }
 
+// A tab in the caption is written as a tab stop, as everywhere the skin writes aligned text:
+// the text after it stands well to the right of where it would stand without the tab.
+TEST_F(FormFrame, ATabInTheCaptionIsWrittenAsATabStop) {
+  ASSERT_NE(provider, nullptr);
+  const int rowTop = GetSystemMetrics(SM_CYFRAME), rows = GetSystemMetrics(SM_CYCAPTION) - 2;
+  const int from = provider->TitleIconRect().right, to = provider->ButtonMin.Rect.left;
+  auto span = [&](const char* caption) {
+    form->SetCaption(caption);
+    efir::test::pumpFor(80);
+    const InkSpan ink = CaptionInk(efir::test::captureScreenOf(form->Handle()), rowTop, rows, from, to);
+    return ink.Right - ink.Left;
+  };
+  const int plain = span("AB"), tabbed = span("A\tB");
+  ASSERT_GT(plain, 0) << "the caption is written";
+  // A tab stop lies eight average characters on, "A" and "B" are two; unexpanded, the tab is
+  // one glyph wide.
+  EXPECT_GE(tabbed, 3 * plain) << plain << " wide without the tab, " << tabbed << " with it";
+}
+
 constexpr TColor kPlate = 0x20A0A0, kBar = 0xA02080, kAdded = 0x00E0E0, kGrip = 0x40C040;
 constexpr int kGripSize = 6;
 
@@ -659,6 +679,55 @@ TEST_F(FrameExtras, TheSizeGripShowsInTheCornerOfASizableForm) {
   form->SetBorderStyle(bsSingle);
   efir::test::pumpFor(100);
   EXPECT_FALSE(grip()) << "no sizing frame";
+}
+
+// The form's section with a top-to-bottom gradient and no frame picture: every row of the
+// client its own colour.
+class FrameGradient : public FormFrame {
+ protected:
+  efir::test::SkinExtras Extras() const override {
+    efir::test::SkinExtras extras = FormFrameSkin();
+    const std::string form = "[FORM]\r\n";
+    const std::string gradient = std::to_string(0x200000) + ";" + std::to_string(0x20FFFF) + ";100;0;0";
+    extras.Sections.insert(extras.Sections.find(form) + form.size(),
+                           "GRADIENTPERCENT=100\r\nGRADIENTDATA=" + gradient +
+                               "\r\nHOTGRADIENTPERCENT=100\r\nHOTGRADIENTDATA=" + gradient + "\r\n");
+    // The frame picture's face would cover the client.
+    const std::string mask = "BORDERSMASK=!DLGFRAME.BMP!1!0!0!4!4!4!4\r\n";
+    extras.Sections.erase(extras.Sections.find(mask), mask.size());
+    return extras;
+  }
+};
+
+// A form made taller stretches its gradient over the new height: the rows it had before show
+// the new picture too, not only the rows the system uncovers (the form's window class does not
+// ask the system to redraw it whole on a new size).
+TEST_F(FrameGradient, AFormMadeTallerShowsItsGradientStretchedOverTheWholeClient) {
+  ASSERT_NE(provider, nullptr);
+  // Each probed row of the client on the screen holds the form's picture at its place; gives
+  // the screen's colour at the middle row probed.
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    BackgroundInfo info;
+    SendSkinCommandToWindow(form->Handle(), SKC_GETBGINFO, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.Kind, BG_BITMAP);
+    if (!info.Bitmap) return COLORREF(0);
+    RECT client;
+    GetClientRect(form->Handle(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(form->Handle(), &origin);
+    const efir::test::Image shown =
+        efir::test::captureScreen({origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+    const int x = client.right / 2;
+    for (int y : {2, 60, 120, static_cast<int>(client.bottom) - 3})
+      EXPECT_EQ(shown.at(x, y), GetPixel(info.Bitmap->Canvas().Handle(), info.OffsetX + x, info.OffsetY + y))
+          << "row " << y;
+    return shown.at(x, 120);
+  };
+  const COLORREF before = check("as shown");
+  form->SetBounds(form->Left(), form->Top(), form->Width(), form->Height() + 120);
+  efir::test::pumpFor(120);
+  EXPECT_NE(check("made taller"), before) << "the gradient is stretched: an old row changes";
 }
 
 TEST_F(FormFrame, RemovingTheSkinGivesTheSystemFrameBack) {

@@ -10,6 +10,7 @@
 #include "skin/engine/skin_command.h"
 #include "skin/engine/skin_constants.h"
 #include "skin/engine/skin_manager.h"
+#include "skin/engine/skin_startup.h"
 #include "skin/forms/frame_adapter.h"
 #include "skin/forms/mdi_client.h"
 #include "skin/forms/skin_hook.h"
@@ -642,6 +643,79 @@ class MdiChildButtons : public MdiAndMenuLine {
   TForm* second = nullptr;
   TsSkinProvider* provider = nullptr;
 };
+
+constexpr TColor kChildIcon = 0x30C0E0;
+
+// An icon of one colour, as big as the system's icons.
+HICON SolidIcon(TColor colour) {
+  const int size = GetSystemMetrics(SM_CXICON);
+  HDC screen = GetDC(nullptr);
+  HBITMAP face = CreateCompatibleBitmap(screen, size, size), mask = CreateBitmap(size, size, 1, 1, nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, face);
+  FillRectSolid(dc, {0, 0, size, size}, colour);
+  SelectObject(dc, mask);
+  PatBlt(dc, 0, 0, size, size, BLACKNESS);  // opaque everywhere
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  ICONINFO info{TRUE, 0, 0, mask, face};
+  HICON icon = CreateIconIndirect(&info);
+  DeleteObject(face);
+  DeleteObject(mask);
+  return icon;
+}
+
+// The second child with an icon of one colour, shown maximized.
+class MdiChildIcon : public MdiChildButtons {
+ protected:
+  void TearDown() override {
+    MdiChildButtons::TearDown();
+    // Later tests find the engine as this one found it.
+    if (startedEngine) StopSkinEngine();
+  }
+  void ShowMaximizedWithIcon(bool extendedBorder) {
+    if (extendedBorder && !ShadowPngActive) {
+      StartSkinEngine();  // the built-in shadow: margins round the frame
+      startedEngine = true;
+    }
+    manager->SetExtendedBorders(extendedBorder);
+    TIcon icon;
+    icon.SetHandle(SolidIcon(kChildIcon));
+    second->SetIcon(icon);
+    ShowMaximized();
+    ASSERT_TRUE(MDIChildIconOnMenuLine());
+    ASSERT_EQ(provider->BorderForm != nullptr, extendedBorder);
+    ASSERT_EQ(provider->ExtShadowMargins().left > 0, extendedBorder);
+    RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    efir::test::pumpFor(100);
+  }
+  // The icon lies one pixel right of the client's left edge, on the menu line's top row, as
+  // big as the line less two pixels: its first column and its middle.
+  void ExpectTheIconAtTheLineStart() const {
+    const RECT frame = ScreenRectOf(parent->Handle());
+    POINT client{0, 0};
+    ClientToScreen(parent->Handle(), &client);
+    const int size = provider->MenuHeight() - 2, top = client.y - provider->MenuLineRows() * provider->MenuHeight();
+    const POINT middle{client.x + 1 + size / 2 - frame.left, top + size / 2 - frame.top};
+    EXPECT_EQ(OnScreen(middle), kChildIcon) << "its middle";
+    EXPECT_EQ(OnScreen({client.x + 1 - frame.left, middle.y}), kChildIcon) << "its first column";
+  }
+
+  bool startedEngine = false;
+};
+
+// The maximized child's icon stands at the start of the parent's menu line, just inside the
+// frame, also when the parent's picture holds the extended border's shadow round the frame.
+TEST_F(MdiChildIcon, TheMaximizedChildsIconStartsTheParentsMenuLine) {
+  ShowMaximizedWithIcon(false);
+  ExpectTheIconAtTheLineStart();
+}
+
+TEST_F(MdiChildIcon, WithTheExtendedBorderTheMaximizedChildsIconStillStartsTheMenuLine) {
+  ShowMaximizedWithIcon(true);
+  ExpectTheIconAtTheLineStart();
+}
 
 TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsMenuLine) {
   ShowMaximized();
