@@ -277,7 +277,7 @@ void TNxCustomGridControl::DoChangeRowHeight(int Index, int Height) {
   if (OnChangeRowHeight) OnChangeRowHeight(this, Index, Height);
 }
 
-void TNxCustomGridControl::SortColumn(TNxCustomColumn* Column, bool Ascending) {
+void TNxCustomGridControl::SortColumn(TNxCustomColumn* Column, bool /*Ascending: for the grid that moves the rows*/) {
   if (!Column || !(Column->Options() & coCanSort)) return;
   EndEdit();
   FLastSortedColumn = Column;
