@@ -1,6 +1,8 @@
 #include "skin/forms/border_form.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "framework/application.h"
 #include "framework/bitmap.h"
@@ -167,7 +169,47 @@ void TacBorderForm::PushImage(int alpha, HWND owner) {
   if (alpha == 0) SetWindowLongPtrW(owner, GWL_STYLE, style);
 }
 
-HRGN TacBorderForm::MakeRegion() const {
+HRGN ShownPixelsRegion(const TBitmap& image) {
+  if (image.PixelFormat() != pf32bit) return nullptr;
+  std::vector<RECT> runs;
+  bool seeThrough = false;
+  for (int y = 0; y < image.Height(); ++y) {
+    const auto* row = static_cast<const uint8_t*>(image.ScanLine(y));
+    for (int x = 0; x < image.Width();) {
+      if (!row[x * 4 + 3]) {
+        seeThrough = true;
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < image.Width() && row[x * 4 + 3]) ++x;
+      runs.push_back({start, y, x, y + 1});
+    }
+  }
+  if (!seeThrough) return nullptr;
+  std::vector<BYTE> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+  auto* region = reinterpret_cast<RGNDATA*>(data.data());
+  region->rdh = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(runs.size()), 0,
+                 {0, 0, image.Width(), image.Height()}};
+  std::copy(runs.begin(), runs.end(), reinterpret_cast<RECT*>(region->Buffer));
+  return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region);
+}
+
+HRGN TacBorderForm::MakeRegion(const TBitmap* picture) const {
+  HRGN frame = FrameRegion();
+  if (!picture) {
+    TsCommonData* data = owner_->OwnerSkinData();
+    picture = data ? data->CacheBitmap.get() : nullptr;
+  }
+  HRGN shown = picture ? ShownPixelsRegion(*picture) : nullptr;
+  if (!shown) return frame;
+  if (!frame) return shown;
+  CombineRgn(frame, frame, shown, RGN_AND);
+  DeleteObject(shown);
+  return frame;
+}
+
+HRGN TacBorderForm::FrameRegion() const {
   const SIZE size = WindowSize(wnd_);
   const RECT m = ShadowMargins();
   BYTE alpha = 255;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class TBitmap;
 class TsCommonData;
 class TsSkinManager;
 
@@ -62,6 +63,12 @@ class TacBorderOwner {
   virtual void OwnerEndDrag(POINT /*screen*/) {}
 };
 
+// The pixels of a 32-bit picture that show (alpha above 0), as a region of runs; nullptr when
+// all of them show or the picture has no alpha. A layered window's see-through pixels let
+// what lies behind be uncovered there; with this region the system does not take such a
+// window for one lying above it there (and so lift it over the layered window).
+HRGN ShownPixelsRegion(const TBitmap& image);
+
 class TacBorderForm {
  public:
   explicit TacBorderForm(std::unique_ptr<TacBorderOwner> owner);
@@ -79,8 +86,9 @@ class TacBorderForm {
   LRESULT HitTest(POINT screen);
   // The point of a message lies in the shadow margins (never for a maximized owner).
   bool InShadowZone(UINT msg, LPARAM lParam);
-  // The window region, or nullptr for none (the caller owns it).
-  HRGN MakeRegion() const;
+  // The window region, or nullptr for none (the caller owns it); it leaves out the see-through
+  // pixels of the picture shown, the owner's frame image unless another is given.
+  HRGN MakeRegion(const TBitmap* shown = nullptr) const;
 
   // Where the owner's window lies in the border window, and the shadow margins.
   int TopOffset() const;
@@ -101,6 +109,8 @@ class TacBorderForm {
   bool OwnerMaximized() const;
   TsSkinManager* Manager() const;
   void PushImage(int alpha, HWND owner);
+  // The region the owner's state asks for, or nullptr for none.
+  HRGN FrameRegion() const;
 
   std::unique_ptr<TacBorderOwner> owner_;
   HWND wnd_ = nullptr;

@@ -288,6 +288,9 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   std::unique_ptr<TOutputWindow, FreeComponent> overlay(new TOutputWindow(form, std::nullopt, true));
   overlay->SetBounds(at.x, at.y, image->Width(), image->Height());
   HWND layer = overlay->Handle();
+  // The windows that lie behind show through its transparent pixels: they must not come
+  // above it while the border window is away.
+  SetWindowRgn(layer, ShownPixelsRegion(*image), FALSE);
   HWND above = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST
                : GetWindow(window, GW_HWNDPREV)                         ? GetWindow(window, GW_HWNDPREV)
                                                                         : HWND_TOP;
@@ -307,22 +310,22 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
     Sleep(kFrameMs);
   }
   // The hand-over: the border window takes the last picture while hidden, and comes back
-  // behind the form once the form has painted itself.
+  // behind the form once the form has painted itself, before the overlay goes, so that what
+  // lies behind is not uncovered round the form meanwhile. It is hidden in its place: a plain
+  // hide would take it to the top, where it would show first.
   HWND border = provider.BorderForm->Window();
-  ShowWindow(border, SW_HIDE);
   constexpr UINT kQuiet = SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER;
-  SetWindowPos(border, nullptr, at.x, at.y, image->Width(), image->Height(), kQuiet | SWP_NOZORDER);
+  SetWindowPos(border, nullptr, at.x, at.y, image->Width(), image->Height(), kQuiet | SWP_NOZORDER | SWP_HIDEWINDOW);
   ShowLayered(border, *image, target);
   SkinChangeAnimating = false;
   opacityBack.pending = false;
   if (blended) form->SetAlphaBlendValue(target);
   SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-  SetWindowRgn(border, provider.BorderForm->MakeRegion(), FALSE);
+  SetWindowRgn(border, provider.BorderForm->MakeRegion(image.get()), FALSE);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   run.HandedOver();
+  SetWindowPos(border, window, 0, 0, 0, 0, kQuiet | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   overlay.reset();
-  ShowWindow(border, SW_SHOWNOACTIVATE);
-  SetWindowPos(border, window, 0, 0, 0, 0, kQuiet | SWP_NOMOVE | SWP_NOSIZE);
 }
 
 }  // namespace

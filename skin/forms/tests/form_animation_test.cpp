@@ -6,6 +6,8 @@
 #include "framework/stdctrls.h"
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/skin_broadcast.h"
+#include "skin/engine/skin_manager.h"
+#include "skin/engine/skin_startup.h"
 #include "skin/forms/border_form.h"
 #include "skin/forms/skin_provider.h"
 #include "skin/forms/tests/dialog_fixtures.h"
@@ -183,6 +185,7 @@ TEST_F(FormAnimation, AFormWithABorderWindowFadesInWholeToItsOwnOpacity) {
     std::vector<int> Alphas;  // 40 ms: five steps, six pushes after the first
   };
   const Case cases[] = {{false, 255, {0, 51, 102, 153, 204, 255, 255}}, {true, 200, {0, 40, 80, 120, 160, 200, 200}}};
+  if (!ShadowPngActive) StartSkinEngine();  // the built-in shadow round the frame, as in the programs
   efir::test::DialogSkin skin;
   skin.manager->SetExtendedBorders(true);
   for (const Case& c : cases) {
@@ -233,6 +236,60 @@ TEST_F(FormAnimation, AFormWithABorderWindowFadesInWholeToItsOwnOpacity) {
     AnimationFrameShown = nullptr;
   }
   TearDownForms();
+}
+
+// Where a top-level window lies in the z-order, 0 the topmost.
+int ZOrderPlace(HWND window) {
+  int place = 0;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT), ++place)
+    if (w == window) return place;
+  return -1;
+}
+
+// A form with a border window ends its fade-in (as its show runs it, or after a skin change)
+// in front of the window that lay behind it, its border window right behind it; also when the
+// built-in shadow round the frame has see-through pixels over that window.
+TEST_F(FormAnimation, AFormWithABorderWindowStaysInFrontOfTheWindowBehindAfterItsFadeIn) {
+  if (!ShadowPngActive) StartSkinEngine();
+  efir::test::DialogSkin skin;
+  skin.manager->SetExtendedBorders(true);
+  ASSERT_GT(skin.manager->ExtBorderMargins.left, 0) << "the shadow round the frame";
+  skin.manager->AnimEffects.SkinChanging.Time = 40;
+  behind->SetBounds(100, 100, 500, 400);  // under the whole form and its shadow
+  for (const bool skinChange : {false, true}) {
+    SCOPED_TRACE(skinChange ? "skin change" : "fade-in");
+    auto* form = efir::Construct<TForm>(nullptr);
+    animated.push_back(form);
+    form->SetBounds(150, 150, 300, 200);
+    form->Show();
+    efir::test::pumpFor(100);
+    TsSkinProvider* provider = ProviderOfForm(form);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_NE(provider->BorderForm, nullptr);
+    HWND border = provider->BorderForm->Window();
+    ASSERT_EQ(GetWindow(form->Handle(), GW_HWNDNEXT), border);
+    int fadeIns = 0;
+    LayeredFrameShown = [&](HWND, int alpha) { fadeIns += alpha == 0; };
+    if (skinChange) {
+      skin.manager->SetSkinName("Dialogs");
+    } else {
+      SendMessageW(form->Handle(), WM_SETREDRAW, FALSE, 0);
+      AnimateFormAppearance(form, 40);
+    }
+    LayeredFrameShown = nullptr;
+    ASSERT_EQ(fadeIns, 1) << "one layered fade-in";
+    RECT r;
+    GetWindowRect(form->Handle(), &r);
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    for (const char* when : {"at its end", "once the system has caught up"}) {
+      SCOPED_TRACE(when);
+      EXPECT_EQ(GetWindow(form->Handle(), GW_HWNDNEXT), border) << "the border window right behind the form";
+      EXPECT_LT(ZOrderPlace(border), ZOrderPlace(behind->Handle())) << "the window behind stays behind";
+      EXPECT_EQ(GetAncestor(WindowFromPoint(middle), GA_ROOT), form->Handle());
+      efir::test::pumpFor(150);
+    }
+    TearDownForms();
+  }
 }
 
 TEST_F(FormAnimation, AColourKeyedFormNeverShowsItsKeyColour) {

@@ -669,16 +669,8 @@ HICON SolidIcon(TColor colour) {
 // The second child with an icon of one colour, shown maximized.
 class MdiChildIcon : public MdiChildButtons {
  protected:
-  void TearDown() override {
-    MdiChildButtons::TearDown();
-    // Later tests find the engine as this one found it.
-    if (startedEngine) StopSkinEngine();
-  }
   void ShowMaximizedWithIcon(bool extendedBorder) {
-    if (extendedBorder && !ShadowPngActive) {
-      StartSkinEngine();  // the built-in shadow: margins round the frame
-      startedEngine = true;
-    }
+    if (extendedBorder && !ShadowPngActive) StartSkinEngine();  // the built-in shadow: margins round the frame
     manager->SetExtendedBorders(extendedBorder);
     TIcon icon;
     icon.SetHandle(SolidIcon(kChildIcon));
@@ -701,8 +693,6 @@ class MdiChildIcon : public MdiChildButtons {
     EXPECT_EQ(OnScreen(middle), kChildIcon) << "its middle";
     EXPECT_EQ(OnScreen({client.x + 1 - frame.left, middle.y}), kChildIcon) << "its first column";
   }
-
-  bool startedEngine = false;
 };
 
 // The maximized child's icon stands at the start of the parent's menu line, just inside the
