@@ -35,7 +35,7 @@ void StartRecording(TForm1& form) {
 // recording stays for another try.
 void SaveRecording(const std::string& target) {
   if (!efir::CopyFile(TempRecordingPath(), target, false))
-    efir::RaiseLastIOError("Cannot save the recording as \"" + target + "\"");
+    efir::RaiseLastIOError("Запись не сохранена в файл " + target);
   efir::DeleteFile(TempRecordingPath());
 }
 

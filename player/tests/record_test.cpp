@@ -255,7 +255,8 @@ TEST_F(Recording, CancelOrAFailedCopyKeepsTheRecording) {
   dialog->Answer = folder_.file("no such folder\\x");
   Press();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("no such folder"), std::string::npos) << shown[0];
+  const std::string told = "Запись не сохранена в файл " + folder_.file("no such folder\\x.mp3");
+  EXPECT_TRUE(shown[0].starts_with(told + ". ")) << shown[0];
   EXPECT_TRUE(IsStretchOfLoop(ReadBytes(Temp()), StreamLoop()));
   shown.clear();
   EndPlayer();
