@@ -295,6 +295,20 @@ TEST_F(Views, ListFilterFollowsTextThatComesWithoutAKey) {
   }
 }
 
+// The shipped catalogue names more stations than the folder holds.
+TEST_F(Views, ListenOnAStationTheFolderLacksSaysWhyNothingPlays) {
+  WriteLines(folder_.file("Stations.txt"), Catalogue());
+  StartWithStations(7);
+  ListSorting = false;
+  Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, 7);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Радиостанции «Лишняя» нет в папке Stations: она не включается.");
+  EXPECT_EQ(PlayedStation(), 0);
+  Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, 6);
+  EXPECT_EQ(PlayedStation(), 7);
+  EXPECT_EQ(shown.size(), 1u);
+}
+
 TEST_F(Views, ListPlaysFromTheListenColumnOnceNoSortHoldsThePress) {
   WriteLines(folder_.file("Stations.txt"), Catalogue());
   StartWithStations(7);
