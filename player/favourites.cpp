@@ -6,6 +6,7 @@
 #include "framework/convert.h"
 #include "framework/files.h"
 #include "framework/text_file.h"
+#include "player/failure_text.h"
 #include "player/main_window.h"
 #include "player/views.h"
 
@@ -30,7 +31,8 @@ std::vector<std::string> ReadFavouriteLines() {
 void WriteFavouriteLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  efir::WriteFileSafely(FavouritesPath(), text);
+  RaisingAs("Избранное не сохранено: не удалось записать файл favs.txt",
+            [&] { efir::WriteFileSafely(FavouritesPath(), text); });
 }
 
 // The station numbers of `favs.txt` in file order. A line that is no number (a blank line of

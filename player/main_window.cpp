@@ -8,7 +8,6 @@
 #include "framework/convert.h"
 #include "framework/exceptions.h"
 #include "framework/files.h"
-#include "framework/io_error.h"
 #include "framework/registry.h"
 #include "framework/text_encoding.h"
 #include "framework/text_file.h"
@@ -16,6 +15,7 @@
 #include "player/app_keys.h"
 #include "audio/audio.h"
 #include "player/equalizer.h"
+#include "player/failure_text.h"
 #include "player/favourites.h"
 #include "player/hotkeys.h"
 #include "player/playback.h"
@@ -70,30 +70,6 @@ std::string ProgramFile() {
   wchar_t path[MAX_PATH];
   DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   return efir::text::toAnsi(std::wstring_view(path, length));
-}
-
-// Why a file step failed, in the words the user reads: the system's text for a file error,
-// the offending text for a number that is not one; empty when nothing more is known.
-std::string FailureReason(const Exception& failure) {
-  if (auto* io = dynamic_cast<const EInOutError*>(&failure); io && io->ErrorCode() != 0)
-    return efir::SystemErrorMessage(static_cast<unsigned long>(io->ErrorCode()));
-  if (dynamic_cast<const EConvertError*>(&failure)) {
-    // "'x' is not a valid integer value"
-    const std::string& message = failure.Message();
-    const size_t open = message.find('\'');
-    const size_t close = message.rfind("' is not");
-    if (open != std::string::npos && close != std::string::npos && close > open)
-      return "«" + message.substr(open + 1, close - open - 1) + "» — не число";
-  }
-  return {};
-}
-
-// `what` went wrong, and why when that is known: "<what>: <reason>."
-std::string FailureText(const std::string& what, const Exception& failure) {
-  const std::string reason = FailureReason(failure);
-  std::string text = reason.empty() ? what : what + ": " + reason;
-  if (!text.ends_with('.')) text += '.';
-  return text;
 }
 
 // A start-up step that fails costs only itself: the user is told what was not done (once

@@ -130,6 +130,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Image12 = NewPicture(this, 10, 90, 140, 4, "tab.png");
   sEdit1 = Place(new TsEdit(this), this, 330, 70, 166, 21);
   sEdit1->OnKeyUp = [this](TObject* s, WORD& k, TShiftState sh) { sEdit1KeyUp(s, k, sh); };
+  // Text that comes without a key (the edit's menu pastes, cuts, deletes or undoes) filters
+  // the list too; a key's change is filtered again on its release, which finds nothing to do.
+  sEdit1->OnChange = [this](TObject*) { FilterStationList(sEdit1->Text()); };
 
   // The three views share the grid well; the scroll bar drives the one that shows.
   DataGrid1 = NewGrid(this, true);

@@ -3,6 +3,9 @@
 // again and offers to save the recording as an MP3 file.
 #include "player/main_window.h"
 
+#include <string>
+#include <string_view>
+
 #include "framework/files.h"
 #include "framework/io_error.h"
 #include "framework/text_utils.h"
@@ -17,9 +20,13 @@ constexpr char kRecordingPrefix[] = "Идёт запись: ";
 // The track title when the recording started, cleaned: the name the save dialog proposes.
 std::string RecordingTitle;
 
+// A title may hold characters no file name can ("AC/DC", "Группа: Песня"): the dialog would
+// refuse the name, or take a part of it for a folder, so they are left out.
 std::string CleanedTitle(std::string caption) {
   for (const char* noise : {kRecordingPrefix, " - 0:00", "_", "&", "&&"})
     caption = efir::ReplaceAll(caption, noise, "");
+  constexpr std::string_view kNotInFileNames = "\\/:*?\"<>|";
+  std::erase_if(caption, [&](char c) { return kNotInFileNames.find(c) != kNotInFileNames.npos; });
   return caption;
 }
 
@@ -35,7 +42,7 @@ void StartRecording(TForm1& form) {
 // recording stays for another try.
 void SaveRecording(const std::string& target) {
   if (!efir::CopyFile(TempRecordingPath(), target, false))
-    efir::RaiseLastIOError("Cannot save the recording as \"" + target + "\"");
+    efir::RaiseLastIOError("Запись не сохранена в файл " + target);
   efir::DeleteFile(TempRecordingPath());
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "framework/streams.h"
+#include "player/failure_text.h"
 #include "player/main_window.h"
 
 namespace {
@@ -45,8 +46,10 @@ void RecorderDownloadStep(const void* buffer, DWORD length) {
   try {
     // A download that has ended has nothing more to record.
     if (RecorderState == rsArmed && buffer) {
-      recording = std::make_unique<TFileStream>(TempRecordingPath(), TFileStream::fmCreate,
-                                                TFileStream::fmShareExclusive);
+      RaisingAs("Запись не идёт: не удалось создать файл " + TempRecordingPath(), [] {
+        recording = std::make_unique<TFileStream>(TempRecordingPath(), TFileStream::fmCreate,
+                                                  TFileStream::fmShareExclusive);
+      });
       fileMade = true;
       recordedThread = thread;
       RecorderState = rsWriting;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "framework/convert.h"
+#include "player/failure_text.h"
 #include "player/main_window.h"
 #include "player/message_box.h"
 #include "player/web_pages.h"
@@ -241,8 +242,10 @@ void TForm2::sBitBtn1Click(TObject*) {
   TPlayerConfig config = Settings;
   // The dialog never writes "nothing chosen yet" (0): the next start reads -1 as none.
   if (config.LastStation <= 0) config.LastStation = -1;
-  SaveConfig(config);
-  SaveEqualizerFile(BandPositions());
+  RaisingAs("Настройки не сохранены: не удалось записать файл config.txt",
+            [&] { SaveConfig(config); });
+  RaisingAs("Эквалайзер не сохранён: не удалось записать файл equalizer.txt",
+            [&] { SaveEqualizerFile(BandPositions()); });
   ShowMessage(Handle(), "Перезапустите Эфирушку для применения настроек", MB_TASKMODAL);
   Close();
 }

@@ -6,6 +6,7 @@
 #include "framework/files.h"
 #include "framework/text_file.h"
 #include "framework/text_utils.h"
+#include "player/failure_text.h"
 #include "player/main_window.h"
 #include "player/playback.h"
 #include "player/web_pages.h"
@@ -71,13 +72,15 @@ std::string HistoryLine(const std::string& time, std::string station, const std:
 
 // The line goes to the file's end in one write; a history file deleted meanwhile is made again.
 void AppendHistoryLine(const std::string& line) {
-  TTextFile file;
-  if (efir::FileExists(HistoryPath()))
-    file.Append(HistoryPath());
-  else
-    file.Rewrite(HistoryPath());
-  file.WriteLine(line);
-  file.Close();
+  RaisingAs("История композиций не записана: не удалось записать файл radiolog.txt", [&] {
+    TTextFile file;
+    if (efir::FileExists(HistoryPath()))
+      file.Append(HistoryPath());
+    else
+      file.Rewrite(HistoryPath());
+    file.WriteLine(line);
+    file.Close();
+  });
 }
 
 void LogTitle(const TForm1& form, double now) {

@@ -1,6 +1,7 @@
 #include "player/station_dialog.h"
 
 #include "framework/text_file.h"
+#include "player/failure_text.h"
 #include "player/main_window.h"
 #include "player/views.h"
 #include "stations/station_logo.h"
@@ -73,14 +74,17 @@ void TForm3::sButton1Click(TObject*) {
   // Without a chosen station there is no file to write; a "play-1.txt" would be counted by
   // the folder scan as a station.
   if (Settings.LastStation < 1) return;
-  TTextFile file;
-  file.Rewrite(StationFilePath(PlayerFolder(), Settings.LastStation));
-  file.WriteLine(sEdit2->Text());
-  file.WriteLine(sEdit1->Text());
-  CurrentUrl = sEdit2->Text();
-  Form1->RxLabel6->SetCaption(sEdit1->Text());
-  file.WriteLine(sCheckBox1->Checked() ? "1" : "0");
-  file.Close();
+  const std::string path = StationFilePath(PlayerFolder(), Settings.LastStation);
+  RaisingAs("Радиостанция не сохранена: не удалось записать файл " + path, [&] {
+    TTextFile file;
+    file.Rewrite(path);
+    file.WriteLine(sEdit2->Text());
+    file.WriteLine(sEdit1->Text());
+    CurrentUrl = sEdit2->Text();
+    Form1->RxLabel6->SetCaption(sEdit1->Text());
+    file.WriteLine(sCheckBox1->Checked() ? "1" : "0");
+    file.Close();
+  });
 }
 
 void TForm3::sButton2Click(TObject*) { Close(); }

@@ -7,7 +7,6 @@
 #include "player/favourites.h"
 #include "player/hotkeys.h"
 #include "player/main_window.h"
-#include "player/station_dialog.h"
 #include "player/views.h"
 #include "player/web_links.h"
 #include "player/web_pages.h"
@@ -94,9 +93,11 @@ void TForm1::N27Click(TObject*) { RunHotKeyCommand(hkStationOffline); }
 
 void TForm1::N7Click(TObject*) { OpenWebPage(FaqAddress()); }
 
+// The station playing, not what the station dialog last held: at start-up the last station
+// plays before the dialog has ever been filled, and its fields would name no station.
 void TForm1::QR1Click(TObject*) {
   if (StationChosen())
-    OpenWebPage(StationQrAddress(Form3->sEdit1->Text(), Form3->sEdit2->Text()));
+    OpenWebPage(StationQrAddress(RxLabel6->Caption(), CurrentUrl));
   else
     OpenWebPage(HomeAddress());
 }

@@ -221,9 +221,14 @@ void TForm1::DataGrid3SelectCell(TObject*, int ACol, int ARow) {
                               " не включается.");
     return;
   }
-  // It may also name stations the folder lacks.
+  // It may also name stations the folder lacks; "Слушать" on one says why nothing plays.
   if (adding) {
     if (StationExists(N)) AddToFavouritesWithHint(DataGrid3, N);
+    return;
+  }
+  if (!StationExists(N)) {
+    const std::string name = efir::text::toAnsi(DataGrid3->GetCellText(1, ARow));
+    Application.ShowException("Радиостанции «" + name + "» нет в папке Stations: она не включается.");
     return;
   }
   DataGrid1SelectCell(DataGrid1, N % kTilesPerRow - 1, N / kTilesPerRow);

@@ -43,6 +43,7 @@ class LinksTest : public PlayerTest {
   void ShowChosenStation(int N, const std::string& name, const std::string& url) {
     Settings.LastStation = N;
     Form1->RxLabel6->SetCaption(name);
+    CurrentUrl = url;
     Form3->sEdit1->SetText(name);
     Form3->sEdit2->SetText(url);
   }

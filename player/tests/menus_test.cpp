@@ -15,8 +15,10 @@
 
 namespace {
 
+using player_test::ConfigLines;
 using player_test::LinksTest;
 using player_test::MenuWatcher;
+using player_test::WriteLines;
 
 class Menus : public LinksTest {
  protected:
@@ -210,6 +212,25 @@ TEST_F(Menus, SiteLinksOpenTheirPages) {
   Form1->N27->Click();
   Form1->N15->Click();
   EXPECT_EQ(pages, (std::vector<std::string>{qr, qr, site + "/off/radiofffline2.html"}));
+}
+
+// The last station plays at start-up before anything fills the station dialog: the QR page
+// still names that station, and after a click on another tile, that one.
+TEST_F(LinksTest, TheQrPageNamesTheStationThatPlays) {
+  WriteLines(folder_.file("Stations\\play2.txt"), {"http://127.0.0.1:9/two", "Лунный Джаз", "0"});
+  WriteLines(folder_.file("Stations\\play3.txt"), {"http://127.0.0.1:9/three", "Волна Рока", "0"});
+  WriteLines(Config(), ConfigLines(0, 1, 40, 2));
+  Start();
+  ASSERT_EQ(Form1->RxLabel6->Caption(), "Лунный Джаз");
+  Form1->Image14->Click();
+  Form1->DataGrid1SelectCell(Form1->DataGrid1, 2, 0);
+  Form1->QR2->Click();
+  const std::string page = "http://efirushka.example/radioqr.php?name=";
+  EXPECT_EQ(pages, (std::vector<std::string>{
+                       page + "%D0%9B%D1%83%D0%BD%D0%BD%D1%8B%D0%B9+%D0%94%D0%B6%D0%B0%D0%B7"
+                              "&station=http%3A%2F%2F127.0.0.1%3A9%2Ftwo",
+                       page + "%D0%92%D0%BE%D0%BB%D0%BD%D0%B0+%D0%A0%D0%BE%D0%BA%D0%B0"
+                              "&station=http%3A%2F%2F127.0.0.1%3A9%2Fthree"}));
 }
 
 // Adding the current station to the favourites from the status label's context menu.

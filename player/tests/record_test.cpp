@@ -189,6 +189,23 @@ TEST_F(Recording, TheStopHotKeyEndsARecordingAndTheRecordButtonThenSavesIt) {
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
+// The dialog refuses a name holding "\/:*?"<>|" (or takes a part before "\" or "/" for a
+// folder): the proposed name leaves them out.
+TEST_F(Recording, TheProposedNameLeavesOutWhatNoFileNameHolds) {
+  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  label->SetCaption("AC/DC: Back? \"In\" <Black>*|\\ - 0:00");
+  Press();
+  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
+  dialog->Answer.reset();
+  Press();
+  EXPECT_EQ(dialog->Shown, 1);
+  EXPECT_EQ(dialog->OfferedName, "ACDC Back In Black");
+  EndPlayer();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
 TEST_F(Recording, ArmedBeforeTheStationConnectsItHoldsExactlyWhatTheServerSent) {
   // The server closes after 30000 bytes of sound: the end of the download ends the recording,
   // and the user still stops and saves it.
@@ -255,7 +272,8 @@ TEST_F(Recording, CancelOrAFailedCopyKeepsTheRecording) {
   dialog->Answer = folder_.file("no such folder\\x");
   Press();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("no such folder"), std::string::npos) << shown[0];
+  const std::string told = "Запись не сохранена в файл " + folder_.file("no such folder\\x.mp3");
+  EXPECT_TRUE(shown[0].starts_with(told + ". ")) << shown[0];
   EXPECT_TRUE(IsStretchOfLoop(ReadBytes(Temp()), StreamLoop()));
   shown.clear();
   EndPlayer();

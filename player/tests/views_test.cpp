@@ -16,6 +16,7 @@
 #include "player/tests/views_fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
+#include "widgets/rus_clipboard.h"
 
 namespace {
 
@@ -266,6 +267,46 @@ TEST_F(Views, ListFilterKeepsTheRowsWhoseNameHoldsTheTextInAnyCase) {
       if (list->RowVisible(row)) shownRows.push_back(row);
     EXPECT_EQ(shownRows, rows) << typed;
   }
+}
+
+// What the edit's own menu does reaches the list without a key: paste, delete, undo.
+TEST_F(Views, ListFilterFollowsTextThatComesWithoutAKey) {
+  WriteLines(folder_.file("Stations.txt"), Catalogue());
+  StartWithStations(7);
+  Form1->Image10->Click();
+  Clipboard().SetAsText("радио");
+  HWND edit = Form1->sEdit1->Handle();
+  const struct {
+    UINT message;
+    std::vector<int> rows;
+  } cases[] = {
+      {WM_PASTE, {0, 1, 6}},
+      {EM_SETSEL, {0, 1, 6}},  // all of it selected, for the delete that follows
+      {WM_CLEAR, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {WM_UNDO, {0, 1, 6}},
+  };
+  TDataGrid* list = Form1->DataGrid3;
+  for (const auto& c : cases) {
+    SendMessageW(edit, c.message, 0, c.message == EM_SETSEL ? -1 : 0);
+    std::vector<int> shownRows;
+    for (int row = 0; row < list->RowCount(); ++row)
+      if (list->RowVisible(row)) shownRows.push_back(row);
+    EXPECT_EQ(shownRows, c.rows) << c.message;
+  }
+}
+
+// The shipped catalogue names more stations than the folder holds.
+TEST_F(Views, ListenOnAStationTheFolderLacksSaysWhyNothingPlays) {
+  WriteLines(folder_.file("Stations.txt"), Catalogue());
+  StartWithStations(7);
+  ListSorting = false;
+  Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, 7);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Радиостанции «Лишняя» нет в папке Stations: она не включается.");
+  EXPECT_EQ(PlayedStation(), 0);
+  Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, 6);
+  EXPECT_EQ(PlayedStation(), 7);
+  EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(Views, ListPlaysFromTheListenColumnOnceNoSortHoldsThePress) {

@@ -1,0 +1,30 @@
+#include "player/failure_text.h"
+
+#include "framework/io_error.h"
+
+namespace {
+
+// Why a step failed, in the words the user reads: the system's text for a file error, the
+// offending text for a number that is not one; empty when nothing more is known.
+std::string FailureReason(const Exception& failure) {
+  if (auto* io = dynamic_cast<const EInOutError*>(&failure); io && io->ErrorCode() != 0)
+    return efir::SystemErrorMessage(static_cast<unsigned long>(io->ErrorCode()));
+  if (dynamic_cast<const EConvertError*>(&failure)) {
+    // "'x' is not a valid integer value"
+    const std::string& message = failure.Message();
+    const size_t open = message.find('\'');
+    const size_t close = message.rfind("' is not");
+    if (open != std::string::npos && close != std::string::npos && close > open)
+      return "«" + message.substr(open + 1, close - open - 1) + "» — не число";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string FailureText(const std::string& what, const Exception& failure) {
+  const std::string reason = FailureReason(failure);
+  std::string text = reason.empty() ? what : what + ": " + reason;
+  if (!text.ends_with('.')) text += '.';
+  return text;
+}

@@ -1,0 +1,27 @@
+// What the player tells the user when a step fails: what was not done, then why in the
+// user's words (the system's text for a file error, «x» — не число for a number that is not
+// one), instead of the framework's English message.
+//
+//   Application.ShowException(FailureText("Настройки не сохранены", e));
+//   RaisingAs("Избранное не сохранено: не удалось записать файл favs.txt", [&] { Write(); });
+#pragma once
+
+#include <string>
+
+#include "framework/exceptions.h"
+
+// "<what>: <reason>." — or "<what>." when no reason is known.
+std::string FailureText(const std::string& what, const Exception& failure);
+
+// Runs `body`; an Exception out of it is raised again with FailureText(what, it) as its
+// message (a file error keeps its class and code).
+template <class F>
+void RaisingAs(const std::string& what, F&& body) {
+  try {
+    body();
+  } catch (const EInOutError& e) {
+    throw EInOutError(FailureText(what, e), e.ErrorCode());
+  } catch (const Exception& e) {
+    throw Exception(FailureText(what, e));
+  }
+}
