@@ -174,9 +174,7 @@ void TForm1::DataGrid1SelectCell(TObject*, int ACol, int ARow) {
   // the next station.
   if (keyMoving_) return;
   if (ACol == 2) {
-    const std::string& extension = LogoExtensions[N];
-    if (IsTileExtension(extension))
-      Form2->Image4->Picture().Assign(ReadStationLogo(EditorFolder(), N, extension).get());
+    Form2->PreviewStationLogo(N);
     Form2->sEdit1->SetText(efir::text::toAnsi(DataGrid1->GetCellText(1, ARow)));
     Form2->sEdit2->SetText(ReadStationUrl(N));
     ChosenLogoFile.clear();
