@@ -155,6 +155,9 @@ void TForm1::sBitBtn2Click(TObject*) {
   WriteSlotCount(folder + "sc.txt", M);
   AddStationRow(M, std::move(logo), kPlaceholderName);
   LogoExtensions.Set(M, ".jpg");
+  // Below a long list's end the new row would be out of sight: the add would seem to do
+  // nothing, and each further press adds a slot that a reset cannot take away.
+  DataGrid1->ScrollToRow(DataGrid1->RowCount() - 1);
 }
 
 void TForm1::sBitBtn3Click(TObject*) {
