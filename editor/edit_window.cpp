@@ -117,7 +117,10 @@ void TForm2::PreviewStationLogo(int N) {
 void TForm2::sButton2Click(TObject*) {
   const int N = SelectedStation;
   TStationFile station;
-  station.Url = sEdit2->Text();
+  // Blanks round an address (as a pasted one often brings) make it one the player's stream
+  // library refuses: the station would never play, for a reason nobody can see.
+  station.Url = efir::Trim(sEdit2->Text());
+  sEdit2->SetText(station.Url);
   station.Name = sEdit1->Text();
   station.Mode = sCheckBox1->Checked() ? "1" : "0";
   WriteStationFile(StationFilePath(EditorFolder(), N), station);

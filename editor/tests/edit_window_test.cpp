@@ -232,6 +232,33 @@ TEST_F(EditWindow, SaveWritesTheStationFileAndTheListedName) {
   EXPECT_THAT(shown, IsEmpty());
 }
 
+// Blanks round a stream address (a pasted one often brings a trailing blank) make an address
+// the player's stream library refuses as malformed: the station would never play. They are
+// left out of the saved address, and the field shows what was saved; the name is kept as typed.
+TEST_F(EditWindow, SaveLeavesBlanksRoundTheAddressOut) {
+  struct Case {
+    const char* typed;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"  http://a.example/live  ", "http://a.example/live"},
+      {"\thttp://b.example:8000/x y\t ", "http://b.example:8000/x y"},
+      {"   ", ""},
+      {"http://c.example/", "http://c.example/"},
+  };
+  Start();
+  for (const Case& c : cases) {
+    Edit(1, [&] {
+      Form2->sEdit1->SetText(" Имя ");
+      Form2->sEdit2->SetText(c.typed);
+      Press(Form2->sButton2);
+      EXPECT_EQ(Form2->sEdit2->Text(), c.saved);
+    });
+    EXPECT_EQ(ReadBytes(station("play2.txt")), std::string(c.saved) + "\r\n Имя \r\n0\r\n");
+  }
+  EXPECT_THAT(shown, IsEmpty());
+}
+
 TEST_F(EditWindow, SaveMakesTheChosenPictureTheStationsOnlyLogo) {
   struct Case {
     std::filesystem::path chosen;
