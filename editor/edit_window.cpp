@@ -2,6 +2,7 @@
 
 #include "editor/list_window.h"
 #include "editor/station_files.h"
+#include "framework/convert.h"
 #include "framework/exceptions.h"
 #include "framework/files.h"
 #include "framework/text_utils.h"
@@ -13,6 +14,12 @@ std::string ChosenLogoFile;
 namespace {
 
 constexpr TColor kPanelColor = 0x442D15;
+
+// The extension a chosen file's copy gets: the lower-case spelling, the only one the store
+// reads.
+std::string LogoExtensionOf(const std::string& chosen) {
+  return efir::AnsiLowerCase(efir::ExtractFileExt(chosen));
+}
 
 TsButton* NewButton(TWinControl* parent, int left, int top, int width, const char* caption) {
   auto* button = Place(new TsButton(parent->GetParentForm()), parent, left, top, width, 26);
@@ -26,10 +33,8 @@ TsButton* NewButton(TWinControl* parent, int left, int top, int width, const cha
 // only once the new one is in place, so the station always has one. Choosing the station's
 // own logo file keeps that file.
 void ReplaceStationLogo(int N, const std::string& chosen) {
-  const std::string extension = efir::AnsiLowerCase(efir::ExtractFileExt(chosen));
-  if (!IsTileExtension(extension))
-    throw EPictureError("Unsupported logo file type (" + efir::ExtractFileExt(chosen) + ")");
-  std::unique_ptr<TGraphic> logo = NewStationLogo(chosen, extension);
+  const std::string extension = LogoExtensionOf(chosen);
+  std::unique_ptr<TGraphic> logo = ReadChosenLogo(chosen);
   const std::string target = StationLogoPath(EditorFolder(), N, extension);
   if (!SameFile(chosen, target)) CopyReplacing(chosen, target);
   for (const char* other : {".jpg", ".gif", ".png"})
@@ -82,16 +87,40 @@ TForm2::TForm2(TComponent* AOwner) : TEditorWindow(AOwner, 497, 164, "ed_edit.pn
 void TForm2::sButton3Click(TObject*) {
   ChosenLogoFile.clear();
   OpenDialog1->SetFilter("Графические файлы|*.jpg;*.png;*.gif");
-  if (!OpenDialog1->Execute()) return;
-  // Chosen only once the preview could read it.
-  Image4->Picture().LoadFromFile(OpenDialog1->FileName());
+  std::unique_ptr<TGraphic> logo;
+  try {
+    // Read as the save will read it: the preview never shows a picture the save refuses, and a
+    // huge picture is refused from its header instead of decoded whole.
+    if (OpenDialog1->Execute()) logo = ReadChosenLogo(OpenDialog1->FileName());
+  } catch (...) {
+    DropChoicePreview();
+    throw;
+  }
+  if (!logo) return DropChoicePreview();
+  Image4->Picture().Assign(logo.get());
+  previewShowsChoice_ = true;
   ChosenLogoFile = OpenDialog1->FileName();
+}
+
+// Nothing is chosen now: the preview shows again what a save keeps, not an earlier choice.
+void TForm2::DropChoicePreview() {
+  if (previewShowsChoice_) PreviewStationLogo(SelectedStation);
+}
+
+void TForm2::PreviewStationLogo(int N) {
+  const std::string& extension = LogoExtensions[N];
+  if (IsTileExtension(extension))
+    Image4->Picture().Assign(ReadStationLogo(EditorFolder(), N, extension).get());
+  previewShowsChoice_ = false;
 }
 
 void TForm2::sButton2Click(TObject*) {
   const int N = SelectedStation;
   TStationFile station;
-  station.Url = sEdit2->Text();
+  // Blanks round an address (as a pasted one often brings) make it one the player's stream
+  // library refuses: the station would never play, for a reason nobody can see.
+  station.Url = efir::Trim(sEdit2->Text());
+  sEdit2->SetText(station.Url);
   station.Name = sEdit1->Text();
   station.Mode = sCheckBox1->Checked() ? "1" : "0";
   WriteStationFile(StationFilePath(EditorFolder(), N), station);
@@ -102,6 +131,17 @@ void TForm2::sButton2Click(TObject*) {
 void TForm2::sButton1Click(TObject*) { Close(); }
 
 void TForm2::Image2Click(TObject*) { Close(); }
+
+std::unique_ptr<TGraphic> ReadChosenLogo(const std::string& chosen) {
+  const std::string extension = LogoExtensionOf(chosen);
+  try {
+    if (IsTileExtension(extension)) return NewStationLogo(chosen, extension);
+  } catch (const EPictureError&) {
+  }
+  const std::string side = efir::IntToStr(kMaxLogoSide);
+  throw EPictureError("Файл \"" + chosen + "\" не подходит для логотипа радиостанции: нужна " +
+                      "картинка JPEG, PNG или GIF не больше " + side + " на " + side + " точек.");
+}
 
 std::string ReadStationUrl(int N) {
   TStationFile station = ReadStationFile(StationFilePath(EditorFolder(), N));

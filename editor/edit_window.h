@@ -8,6 +8,7 @@
 //   Form2->ShowModal();
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "editor/editor_frame.h"
@@ -35,12 +36,26 @@ class TForm2 : public TEditorWindow {
   void sButton2Click(TObject* Sender);
   void sButton1Click(TObject* Sender);
   void Image2Click(TObject* Sender);
+
+  // Shows station N's own logo in the preview: what a save without a chosen file keeps.
+  void PreviewStationLogo(int N);
+
+ private:
+  void DropChoicePreview();
+
+  // The preview shows a chosen file rather than the station's logo.
+  bool previewShowsChoice_ = false;
 };
 
 extern TForm2* Form2;
 
 // Full path of the picture chosen in the edit window; empty when none.
 extern std::string ChosenLogoFile;
+
+// A chosen file as the station's logo is read from it; a file the station cannot take (not a
+// JPEG, PNG or GIF, damaged, missing, or larger than the logos read) raises EPictureError
+// with a message in the user's words.
+std::unique_ptr<TGraphic> ReadChosenLogo(const std::string& chosen);
 
 // Line 1 of `Stations\playN.txt`; sets the edit window's mode box from line 3: "1" checks it,
 // "0" or no third line clears it, any other text leaves it.

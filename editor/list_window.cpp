@@ -9,6 +9,7 @@
 #include "framework/convert.h"
 #include "framework/exceptions.h"
 #include "framework/files.h"
+#include "framework/flag_scope.h"
 #include "framework/picture_png.h"
 #include "framework/text_encoding.h"
 #include "grid/column_parts.h"
@@ -99,6 +100,11 @@ TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.pn
   TWndMethod gridProc = DataGrid1->WindowProc();
   DataGrid1->SetWindowProc([this, gridProc](TMessage& message) {
     if (message.Msg == WM_PAINT) ReadRowsInView();
+    if (message.Msg >= WM_KEYFIRST && message.Msg <= WM_KEYLAST) {
+      FlagScope moving(keyMoving_);
+      gridProc(message);
+      return;
+    }
     gridProc(message);
     if (message.Msg == WM_PAINT && listBars_ && listBars_->SkinActive())
       listBars_->RefreshScrollBars(true);
@@ -149,6 +155,9 @@ void TForm1::sBitBtn2Click(TObject*) {
   WriteSlotCount(folder + "sc.txt", M);
   AddStationRow(M, std::move(logo), kPlaceholderName);
   LogoExtensions.Set(M, ".jpg");
+  // Below a long list's end the new row would be out of sight: the add would seem to do
+  // nothing, and each further press adds a slot that a reset cannot take away.
+  DataGrid1->ScrollToRow(DataGrid1->RowCount() - 1);
 }
 
 void TForm1::sBitBtn3Click(TObject*) {
@@ -163,10 +172,12 @@ void TForm1::DataGrid1SelectCell(TObject*, int ACol, int ARow) {
   ReadRow(ARow);
   SelectedStation = RowStation(ARow);
   const int N = SelectedStation;
+  // The edit and reset symbols act on a click only: an arrow key pressed after a click on a
+  // row's reset symbol moves the selection along that column, and must not reset (or open)
+  // the next station.
+  if (keyMoving_) return;
   if (ACol == 2) {
-    const std::string& extension = LogoExtensions[N];
-    if (IsTileExtension(extension))
-      Form2->Image4->Picture().Assign(ReadStationLogo(EditorFolder(), N, extension).get());
+    Form2->PreviewStationLogo(N);
     Form2->sEdit1->SetText(efir::text::toAnsi(DataGrid1->GetCellText(1, ARow)));
     Form2->sEdit2->SetText(ReadStationUrl(N));
     ChosenLogoFile.clear();

@@ -81,6 +81,8 @@ class TForm1 : public TEditorWindow {
   std::vector<TStationRow> rows_;
   std::unique_ptr<TGraphic> editSymbol_, resetSymbol_;
   std::unique_ptr<TacScrollWnd> listBars_;
+  // Set while the list handles a key: a key only moves through the list.
+  bool keyMoving_ = false;
 };
 
 extern TForm1* Form1;

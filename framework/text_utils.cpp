@@ -54,6 +54,13 @@ std::string UpperCaseCyr(std::string_view text) {
   return out;
 }
 
+std::string Trim(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
 std::string AnsiUpperCase(std::string_view text) { return mapCase(text, LCMAP_UPPERCASE); }
 std::string AnsiLowerCase(std::string_view text) { return mapCase(text, LCMAP_LOWERCASE); }
 int AnsiCompareText(std::string_view a, std::string_view b) { return compare(a, b, NORM_IGNORECASE); }

@@ -22,6 +22,9 @@ std::string ExtractBetween(std::string_view start, std::string_view stop, std::s
 // included, stays.
 std::string UpperCaseCyr(std::string_view text);
 
+// The text without its leading and trailing blanks and control characters (bytes 0..32).
+std::string Trim(std::string_view text);
+
 // Case mapping and comparison by the user's locale (all Cyrillic letters included).
 std::string AnsiUpperCase(std::string_view text);
 std::string AnsiLowerCase(std::string_view text);

@@ -1,11 +1,15 @@
 // The edit window: opening a station, saving its file, and replacing its logo.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <cstdio>
 
 #include "editor/tests/editor_fixture.h"
 #include "framework/dialogs.h"
 #include "framework/exceptions.h"
 #include "framework/picture_png.h"
+#include "stations/station_logo.h"
 #include "tests/support/caption_ink.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"
@@ -133,6 +137,74 @@ TEST_F(EditWindow, ChoosingALogoPreviewsItAndKeepsItsPathUntilTheSave) {
   }
 }
 
+// A plain JPEG of the given size.
+void WriteJpeg(const std::filesystem::path& path, int width, int height) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  FILE* file = _wfopen(path.wstring().c_str(), L"wb");
+  ASSERT_NE(file, nullptr);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3, 200);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&info, &p, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(file);
+}
+
+// The preview shows only what a save will make the logo. A file the station cannot take is
+// refused when it is chosen, in Russian, and so is a picture too large for a logo (the
+// preview used to decode any picture whole, then the save refused it); after a refused or
+// cancelled choice the preview shows the station's own logo again, not the earlier choice
+// that the save no longer applies.
+TEST_F(EditWindow, TheLogoPreviewShowsWhatTheSaveWillKeep) {
+  WriteJpeg(folder_ / "wide.jpg", kMaxLogoSide + 1, 8);
+  const std::string half = ReadBytes(station("7.jpg"));
+  WriteBytes(folder_ / "cut.jpg", half.substr(0, half.size() / 2));
+  WriteBytes(folder_ / "logo.bmp", ReadBytes(station("1.png")));
+  Start();
+  auto* dialog = new TAnsweringDialog(Form2);
+  Form2->OpenDialog1 = dialog;
+  const std::string cases[] = {"wide.jpg", "cut.jpg", "logo.bmp", "missing.png", ""};
+  for (const std::string& name : cases) {
+    const std::string path = name.empty() ? "" : (folder_ / name).string();
+    Edit(1, [&] {
+      dialog->answer = station("4.png").string();
+      Press(Form2->sButton3);
+      ASSERT_EQ(ChosenLogoFile, dialog->answer);
+      dialog->answer = path;
+      std::string message;
+      try {
+        Form2->sButton3->Click();
+      } catch (const EPictureError& e) {
+        message = e.Message();
+      }
+      if (name.empty()) {
+        EXPECT_EQ(message, "");
+      } else {
+        EXPECT_EQ(message.rfind("Файл \"" + path + "\" не подходит для логотипа", 0), 0u)
+            << message;
+      }
+      EXPECT_EQ(ChosenLogoFile, "") << name;
+      EXPECT_TRUE(SameJpeg(Form2->Image4->Picture().Graphic(), station("2.jpg"))) << name;
+      Press(Form2->sButton2);
+    });
+    EXPECT_THAT(Entries(2), ElementsAre("2.jpg", "play2.txt")) << name;
+    EXPECT_TRUE(SameJpeg(Picture(0, 1), station("2.jpg"))) << name;
+  }
+  EXPECT_THAT(shown, IsEmpty());
+}
+
 TEST_F(EditWindow, AStationWithoutItsFileDoesNotOpen) {
   Start();
   std::filesystem::remove(station("play2.txt"));
@@ -156,6 +228,33 @@ TEST_F(EditWindow, SaveWritesTheStationFileAndTheListedName) {
     EXPECT_EQ(Name(1), "Новое имя");
     // The logo stays as it was.
     EXPECT_THAT(Entries(2), ElementsAre("2.jpg", "play2.txt"));
+  }
+  EXPECT_THAT(shown, IsEmpty());
+}
+
+// Blanks round a stream address (a pasted one often brings a trailing blank) make an address
+// the player's stream library refuses as malformed: the station would never play. They are
+// left out of the saved address, and the field shows what was saved; the name is kept as typed.
+TEST_F(EditWindow, SaveLeavesBlanksRoundTheAddressOut) {
+  struct Case {
+    const char* typed;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"  http://a.example/live  ", "http://a.example/live"},
+      {"\thttp://b.example:8000/x y\t ", "http://b.example:8000/x y"},
+      {"   ", ""},
+      {"http://c.example/", "http://c.example/"},
+  };
+  Start();
+  for (const Case& c : cases) {
+    Edit(1, [&] {
+      Form2->sEdit1->SetText(" Имя ");
+      Form2->sEdit2->SetText(c.typed);
+      Press(Form2->sButton2);
+      EXPECT_EQ(Form2->sEdit2->Text(), c.saved);
+    });
+    EXPECT_EQ(ReadBytes(station("play2.txt")), std::string(c.saved) + "\r\n Имя \r\n0\r\n");
   }
   EXPECT_THAT(shown, IsEmpty());
 }

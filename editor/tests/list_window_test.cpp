@@ -202,6 +202,29 @@ TEST_F(ListWindow, AddCopiesTheTemplatesIntoTheNextSlotAndCountsIt) {
   EXPECT_TRUE(opened);
 }
 
+// The slot added below a long list comes into view: the user sees the add happen, on the
+// screen, instead of pressing again and adding slots a reset cannot take away.
+TEST_F(ListWindow, AnAddedSlotComesIntoView) {
+  AddStations(20);
+  Start();
+  TDataGrid* grid = Form1->DataGrid1;
+  ASSERT_EQ(grid->TopRow(), 0);
+  Press(Form1->sBitBtn2);
+  efir::test::pumpFor(100);
+  ASSERT_EQ(Rows(), 21);
+  EXPECT_EQ(grid->LastRowInView(), 20);
+  EXPECT_EQ(Name(20), "Имя Радиостанции");
+  // The new row's logo is on the screen, not white.
+  RECT cell{};
+  grid->GetCellRect(0, 20, cell);
+  MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
+  InflateRect(&cell, -4, -4);
+  const efir::test::Image logo = efir::test::captureScreen(cell);
+  const auto white = std::count(logo.pixels.begin(), logo.pixels.end(), 0xFFFFFFu);
+  EXPECT_LT(white, static_cast<long>(logo.pixels.size() / 2));
+  EXPECT_THAT(shown, IsEmpty());
+}
+
 TEST_F(ListWindow, AddKeepsAFileAlreadyInTheSlot) {
   std::filesystem::copy_file(station("2.jpg"), station("8.jpg"));
   WriteBytes(station("play8.txt"), "http://kept\r\nОставленная\r\n0\r\n");

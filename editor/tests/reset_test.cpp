@@ -4,6 +4,7 @@
 
 #include "editor/tests/editor_fixture.h"
 #include "framework/exceptions.h"
+#include "tests/support/window.h"
 
 namespace {
 
@@ -116,6 +117,64 @@ TEST_F(Reset, AResetThatFailsPartWayLeavesTheTableNamingTheLogoOnDisk) {
   Form1->DataGrid1SelectCell(Form1->DataGrid1, 2, 2);
   EXPECT_TRUE(opened);
   EXPECT_THAT(shown, IsEmpty());
+}
+
+// The edit and reset symbols act on the user's click only. After a click on a row's symbol the
+// list's selection stands in that column, and the keys that move it (arrows, pages, Home,
+// End) must not open or reset the stations they pass: with the confirmation off, one arrow
+// key wiped the next station.
+TEST_F(Reset, KeysMoveThroughTheListWithoutOpeningOrResettingStations) {
+  struct Case {
+    int column;
+    bool confirm;
+    int windows;  // edit or confirm windows the click itself opens
+  };
+  const Case cases[] = {{3, false, 0}, {3, true, 1}, {2, false, 1}};
+  for (const Case& c : cases) {
+    Fresh();
+    std::vector<std::string> files;
+    for (int N = 2; N <= 7; ++N)
+      files.push_back(ReadBytes(station("play" + std::to_string(N) + ".txt")));
+    Start();
+    Form1->sCheckBox1->SetChecked(c.confirm);
+    SetForegroundWindow(Form1->Handle());
+    efir::test::pumpFor(100);
+    // Whatever window opens is answered "no" or closed, and counted.
+    static int opened;
+    opened = 0;
+    const UINT_PTR closer = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR, DWORD) {
+      const std::pair<TForm*, TWinControl*> windows[] = {{Form3, Form3->sButton1},
+                                                          {Form2, Form2->sButton1}};
+      for (const auto& [form, no] : windows)
+        if (form->Modal()) {
+          ++opened;
+          Press(no);
+        }
+    });
+    TDataGrid* grid = Form1->DataGrid1;
+    RECT cell{};
+    grid->GetCellRect(c.column, 0, cell);
+    efir::test::clickMouse(
+        grid->ClientToScreen({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}));
+    efir::test::pumpFor(300);
+    // A window that opened took the focus; the user brings it back to the list (by Tab).
+    SetFocus(grid->Handle());
+    for (WORD key : {VK_DOWN, VK_DOWN, VK_NEXT, VK_END, VK_UP, VK_HOME, VK_DOWN}) {
+      efir::test::pressKey(key);
+      efir::test::pumpFor(100);
+    }
+    KillTimer(nullptr, closer);
+    EXPECT_EQ(opened, c.windows) << c.column << c.confirm;
+    EXPECT_EQ(grid->SelectedRow(), 1) << c.column << c.confirm;
+    EXPECT_EQ(SelectedStation, 2) << c.column << c.confirm;
+    for (int N = 2; N <= 7; ++N) {
+      EXPECT_EQ(ReadBytes(station("play" + std::to_string(N) + ".txt")), files[N - 2])
+          << N << " " << c.column << c.confirm;
+      EXPECT_NE(Name(N - 1), "Имя Радиостанции") << N;
+    }
+    EXPECT_THAT(shown, IsEmpty());
+    Stop();
+  }
 }
 
 }  // namespace
