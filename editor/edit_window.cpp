@@ -122,7 +122,7 @@ void TForm2::sButton2Click(TObject*) {
   station.Url = efir::Trim(sEdit2->Text());
   sEdit2->SetText(station.Url);
   station.Name = sEdit1->Text();
-  station.Mode = sCheckBox1->Checked() ? "1" : "0";
+  station.Mode.assign(1, sCheckBox1->Checked() ? '1' : '0');
   WriteStationFile(StationFilePath(EditorFolder(), N), station);
   Form1->ShowStationName(N, station.Name);
   if (!ChosenLogoFile.empty()) ReplaceStationLogo(N, ChosenLogoFile);
