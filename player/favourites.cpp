@@ -6,7 +6,7 @@
 #include "framework/convert.h"
 #include "framework/files.h"
 #include "framework/text_file.h"
-#include "player/failure_text.h"
+#include "framework/failure_text.h"
 #include "player/main_window.h"
 #include "player/views.h"
 

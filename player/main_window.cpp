@@ -15,7 +15,7 @@
 #include "player/app_keys.h"
 #include "audio/audio.h"
 #include "player/equalizer.h"
-#include "player/failure_text.h"
+#include "framework/failure_text.h"
 #include "player/favourites.h"
 #include "player/hotkeys.h"
 #include "player/playback.h"

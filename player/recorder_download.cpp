@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "framework/streams.h"
-#include "player/failure_text.h"
+#include "framework/failure_text.h"
 #include "player/main_window.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "framework/convert.h"
-#include "player/failure_text.h"
+#include "framework/failure_text.h"
 #include "player/main_window.h"
 #include "player/message_box.h"
 #include "player/web_pages.h"

@@ -6,7 +6,7 @@
 #include "framework/files.h"
 #include "framework/text_file.h"
 #include "framework/text_utils.h"
-#include "player/failure_text.h"
+#include "framework/failure_text.h"
 #include "player/main_window.h"
 #include "player/playback.h"
 #include "player/web_pages.h"

@@ -15,28 +15,14 @@
 #include "player/settings_dialog.h"
 #include "player/station_dialog.h"
 #include "player/tests/player_fixture.h"
+#include "tests/support/locked_file.h"
 
 namespace {
 
+using efir::test::LockedFile;
 using player_test::ConfigLines;
 using player_test::PlayerTest;
 using player_test::WriteLines;
-
-// Holds a file open without sharing: nobody else can open it while this lives.
-class LockedFile {
- public:
-  explicit LockedFile(const std::string& path)
-      : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr)) {}
-  ~LockedFile() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  LockedFile(const LockedFile&) = delete;
-  LockedFile& operator=(const LockedFile&) = delete;
-  bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
 
 using FileFailures = PlayerTest;
 

@@ -1,4 +1,4 @@
-// What the player tells the user when a step fails: what was not done, then why in the
+// What a program tells the user when a step fails: what was not done, then why in the
 // user's words (the system's text for a file error, «x» — не число for a number that is not
 // one), instead of the framework's English message.
 //

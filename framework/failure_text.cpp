@@ -1,4 +1,4 @@
-#include "player/failure_text.h"
+#include "framework/failure_text.h"
 
 #include "framework/io_error.h"
 
