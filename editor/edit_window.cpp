@@ -4,6 +4,7 @@
 #include "editor/station_files.h"
 #include "framework/convert.h"
 #include "framework/exceptions.h"
+#include "framework/failure_text.h"
 #include "framework/files.h"
 #include "framework/text_utils.h"
 #include "stations/station_logo.h"
@@ -36,7 +37,10 @@ void ReplaceStationLogo(int N, const std::string& chosen) {
   const std::string extension = LogoExtensionOf(chosen);
   std::unique_ptr<TGraphic> logo = ReadChosenLogo(chosen);
   const std::string target = StationLogoPath(EditorFolder(), N, extension);
-  if (!SameFile(chosen, target)) CopyReplacing(chosen, target);
+  if (!SameFile(chosen, target))
+    RaisingAs("Логотип радиостанции не заменён: не удалось скопировать файл " + chosen + " в " +
+                  target,
+              [&] { CopyReplacing(chosen, target); });
   for (const char* other : {".jpg", ".gif", ".png"})
     if (extension != other) efir::DeleteFile(StationLogoPath(EditorFolder(), N, other));
   Form1->ShowStationLogo(N, std::move(logo), chosen, extension);
@@ -123,7 +127,9 @@ void TForm2::sButton2Click(TObject*) {
   sEdit2->SetText(station.Url);
   station.Name = sEdit1->Text();
   station.Mode.assign(1, sCheckBox1->Checked() ? '1' : '0');
-  WriteStationFile(StationFilePath(EditorFolder(), N), station);
+  const std::string path = StationFilePath(EditorFolder(), N);
+  RaisingAs("Радиостанция не сохранена: не удалось записать файл " + path,
+            [&] { WriteStationFile(path, station); });
   Form1->ShowStationName(N, station.Name);
   if (!ChosenLogoFile.empty()) ReplaceStationLogo(N, ChosenLogoFile);
 }

@@ -8,6 +8,7 @@
 #include "framework/application.h"
 #include "framework/convert.h"
 #include "framework/exceptions.h"
+#include "framework/failure_text.h"
 #include "framework/files.h"
 #include "framework/flag_scope.h"
 #include "framework/picture_png.h"
@@ -148,11 +149,16 @@ void TForm1::sBitBtn2Click(TObject*) {
     throw Exception("Недопустимый номер радиостанции: " + efir::IntToStr(M) + " (от 1 до " +
                     efir::IntToStr(kMaxStations) + ")");
   const std::string logoPath = StationLogoPath(folder, M, ".jpg");
-  CopyUnlessExists(folder + "nil.jpg", logoPath);
-  CopyUnlessExists(folder + "nil.txt", StationFilePath(folder, M));
+  const std::string notAdded = "Радиостанция не добавлена: не удалось ";
+  RaisingAs(notAdded + "скопировать файл " + folder + "nil.jpg в " + logoPath,
+            [&] { CopyUnlessExists(folder + "nil.jpg", logoPath); });
+  const std::string stationPath = StationFilePath(folder, M);
+  RaisingAs(notAdded + "скопировать файл " + folder + "nil.txt в " + stationPath,
+            [&] { CopyUnlessExists(folder + "nil.txt", stationPath); });
   std::unique_ptr<TGraphic> logo = NewStationLogo(logoPath, ".jpg");
   // Counted only once its files are in place and its logo reads.
-  WriteSlotCount(folder + "sc.txt", M);
+  RaisingAs(notAdded + "записать файл " + folder + "sc.txt",
+            [&] { WriteSlotCount(folder + "sc.txt", M); });
   AddStationRow(M, std::move(logo), kPlaceholderName);
   LogoExtensions.Set(M, ".jpg");
   // Below a long list's end the new row would be out of sight: the add would seem to do
@@ -299,13 +305,17 @@ void ResetStationSlot(int N) {
   const std::string folder = EditorFolder();
   const std::string placeholder = StationLogoPath(folder, N, ".jpg");
   // The placeholder logo replaces the old one before that goes, so the slot never lacks one.
-  CopyReplacing(folder + "nil.jpg", placeholder);
+  const std::string notDeleted = "Радиостанция не удалена: не удалось скопировать файл ";
+  RaisingAs(notDeleted + folder + "nil.jpg в " + placeholder,
+            [&] { CopyReplacing(folder + "nil.jpg", placeholder); });
   const std::string old = LogoExtensions[N];
   if (!old.empty() && old != ".jpg") efir::DeleteFile(StationLogoPath(folder, N, old));
   // The logo is the placeholder now, whatever the next step does: the table and the row
   // follow the folder at once.
   LogoExtensions.Set(N, ".jpg");
   Form1->ShowStationLogo(N, NewStationLogo(placeholder, ".jpg"), placeholder, ".jpg");
-  CopyReplacing(folder + "nil.txt", StationFilePath(folder, N));
+  const std::string stationPath = StationFilePath(folder, N);
+  RaisingAs(notDeleted + folder + "nil.txt в " + stationPath,
+            [&] { CopyReplacing(folder + "nil.txt", stationPath); });
   Form1->ShowStationName(N, kPlaceholderName);
 }
