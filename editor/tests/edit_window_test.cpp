@@ -1,7 +1,6 @@
 // The edit window: opening a station, saving its file, and replacing its logo.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <cstdio>
 
@@ -13,6 +12,7 @@
 #include "tests/support/caption_ink.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"
+#include "tests/support/picture_bytes.h"
 
 namespace {
 
@@ -137,38 +137,13 @@ TEST_F(EditWindow, ChoosingALogoPreviewsItAndKeepsItsPathUntilTheSave) {
   }
 }
 
-// A plain JPEG of the given size.
-void WriteJpeg(const std::filesystem::path& path, int width, int height) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  FILE* file = _wfopen(path.wstring().c_str(), L"wb");
-  ASSERT_NE(file, nullptr);
-  jpeg_stdio_dest(&info, file);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3, 200);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&info, &p, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::fclose(file);
-}
-
 // The preview shows only what a save will make the logo. A file the station cannot take is
 // refused when it is chosen, in Russian, and so is a picture too large for a logo (the
 // preview used to decode any picture whole, then the save refused it); after a refused or
 // cancelled choice the preview shows the station's own logo again, not the earlier choice
 // that the save no longer applies.
 TEST_F(EditWindow, TheLogoPreviewShowsWhatTheSaveWillKeep) {
-  WriteJpeg(folder_ / "wide.jpg", kMaxLogoSide + 1, 8);
+  WriteBytes(folder_ / "wide.jpg", efir::test::JpegBytes(kMaxLogoSide + 1, 8));
   const std::string half = ReadBytes(station("7.jpg"));
   WriteBytes(folder_ / "cut.jpg", half.substr(0, half.size() / 2));
   WriteBytes(folder_ / "logo.bmp", ReadBytes(station("1.png")));

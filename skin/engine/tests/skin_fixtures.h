@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "skin/engine/skin_reader.h"
+#include "tests/support/picture_bytes.h"
 
 namespace efir::test {
 
@@ -43,7 +44,6 @@ std::string BmpBytes(int width, int height, uint32_t bgr);
 std::string SolidPngBytes(int width, int height, uint32_t rgba);
 // Each pixel (top row first) as 0x00BBGGRR.
 std::string BmpBytes(int width, int height, const std::function<uint32_t(int x, int y)>& bgrAt);
-std::string JpegBytes(int width, int height);
 
 // The process's highest memory use so far (its peak working set), in bytes.
 size_t PeakMemory();
