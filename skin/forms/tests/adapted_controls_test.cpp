@@ -478,12 +478,7 @@ TEST(SimpleCombo, TheStripBelowItsListShowsTheFormBehindIt) {
     form->HandleNeeded();
     HWND box = combo->Handle();
     for (int i = 0; i < 3; ++i) SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"строка"));
-    auto* provider = new TsSkinProvider(form);
-    provider->AfterConstruction();
-    provider->CreateControlAdapter();
-    form->Show();
-    SetForegroundWindow(form->Handle());
-    pumpFor(100);
+    ShowWithControlAdapter(form);
     ASSERT_NE(dynamic_cast<TacComboBoxWnd*>(AdapterOfWindow(box)), nullptr);
     const ComboStrip at = ShowStripBelowList(box, form->Handle());
     COMBOBOXINFO info{};

@@ -211,6 +211,20 @@ TEST_F(DialogControlsTest, SpinHalvesFollowTheCursorAndClicksStillStepTheBuddy) 
   EXPECT_EQ(buddyText(), L"50");
 }
 
+// A bar's picture painted anew with the mouse away from it, and where its plain button lies.
+struct BarPicture {
+  RECT Button;
+  Image Shot;
+};
+BarPicture PaintedPlainButton(HWND bar) {
+  RECT r{};
+  SendMessageW(bar, TB_GETRECT, kPlainButton, reinterpret_cast<LPARAM>(&r));
+  SetCursorPos(0, 0);
+  pumpFor(50);
+  RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  return {r, captureWindow(bar)};
+}
+
 // A caption too wide for its button goes on two lines: the first, the words that fit,
 // centred; the rest below it from the left edge.
 TEST(ToolBarCaption, TheRestOfATwoLineCaptionStartsAtTheLeftUnderTheCentredFirstLine) {
@@ -230,12 +244,7 @@ TEST(ToolBarCaption, TheRestOfATwoLineCaptionStartsAtTheLeftUnderTheCentredFirst
   pumpFor(100);
   HWND bar = dialog.Item(kToolBar);
   ASSERT_NE(dynamic_cast<TacToolBarWnd*>(AdapterOfWindow(bar)), nullptr);
-  RECT r{};
-  SendMessageW(bar, TB_GETRECT, kPlainButton, reinterpret_cast<LPARAM>(&r));
-  SetCursorPos(0, 0);
-  pumpFor(50);
-  RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-  const Image shot = captureWindow(bar);
+  const auto [r, shot] = PaintedPlainButton(bar);
   saveScreenshot(bar, "tool_bar_two_line_caption");
   // Ink: anything but the button's face inside its rim; its rows fall into two lines.
   std::vector<int> firstInk;  // per row, the leftmost ink column (-1 for none)
@@ -272,12 +281,7 @@ TEST(ToolBarWithoutToolButtons, ButtonsShowTheBarBehindThem) {
   pumpFor(100);
   HWND bar = dialog.Item(kToolBar);
   ASSERT_NE(dynamic_cast<TacToolBarWnd*>(AdapterOfWindow(bar)), nullptr);
-  RECT r{};
-  SendMessageW(bar, TB_GETRECT, kPlainButton, reinterpret_cast<LPARAM>(&r));
-  SetCursorPos(0, 0);
-  pumpFor(50);
-  RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-  const Image shot = captureWindow(bar);
+  const auto [r, shot] = PaintedPlainButton(bar);
   const COLORREF behind = shot.at(shot.width - 2, shot.height / 2);
   EXPECT_EQ(behind, Rgb(dlg::Face)) << "the bar lets the dialog show through";
   for (POINT p : {POINT{r.left + 1, r.top + 1}, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}})

@@ -17,7 +17,9 @@
 #include "framework/tests/core_test_files.h"
 #include "skin/engine/skin_manager.h"
 #include "skin/engine/tests/skin_fixtures.h"
+#include "framework/forms.h"
 #include "skin/forms/skin_hook.h"
+#include "skin/forms/skin_provider.h"
 #include "tests/support/window.h"
 
 namespace efir::test {
@@ -30,6 +32,18 @@ constexpr TColor Close[3] = {0x0000FF, 0x00FF00, 0xFF0000};  // normal, hot, pre
 constexpr TColor ButtonFace[3] = {0x400000, 0x004000, 0x000040};
 constexpr int RimWidth = 4, ButtonRim = 3;
 }  // namespace dlg
+
+// Gives a framework form its provider with the control adapter, as a program's skinned form
+// has, then shows it in front and lets it paint. The form owns the provider.
+inline TsSkinProvider* ShowWithControlAdapter(TForm* form) {
+  auto* provider = new TsSkinProvider(form);
+  provider->AfterConstruction();
+  provider->CreateControlAdapter();
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(100);
+  return provider;
+}
 
 inline std::string Hex(TColor c) {
   char text[16];

@@ -153,12 +153,7 @@ class SkinnedBars : public UiTest {
     form->HandleNeeded();
     down->SetDown(true);
     disabled->SetEnabled(false);
-    provider = new TsSkinProvider(form);
-    provider->AfterConstruction();
-    provider->CreateControlAdapter();
-    form->Show();
-    SetForegroundWindow(form->Handle());
-    pumpFor(100);
+    provider = ShowWithControlAdapter(form);
   }
   void TearDown() override {
     form->Free();
@@ -282,12 +277,7 @@ TEST(SeeThroughToolBar, FollowsTheFormsPictureWhenTheFormGrowsTaller) {
   bar->SetParent(form);
   bar->SetHeight(30);
   form->HandleNeeded();
-  auto* provider = new TsSkinProvider(form);
-  provider->AfterConstruction();
-  provider->CreateControlAdapter();
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  pumpFor(100);
+  TsSkinProvider* provider = ShowWithControlAdapter(form);
   ASSERT_NE(dynamic_cast<TacToolBarVCLWnd*>(AdapterOfWindow(bar->Handle())), nullptr);
   // The bar's middle row against the form's picture at the same place (the form has no frame).
   auto matches = [&] {

@@ -20,6 +20,16 @@ namespace {
 
 TacDialogWnd* DialogAdapterOf(HWND box) { return dynamic_cast<TacDialogWnd*>(AdapterOfWindow(box)); }
 
+// Puts the mouse beside the box, so that its buttons turn hot only when the test says so;
+// the box's place on the screen.
+RECT MouseBeside(HWND box) {
+  RECT w;
+  GetWindowRect(box, &w);
+  SetCursorPos(w.right + 40, w.bottom + 40);
+  pumpFor(50);
+  return w;
+}
+
 RECT OnScreen(HWND box, const RECT& inWindow) {
   RECT w;
   GetWindowRect(box, &w);
@@ -129,11 +139,7 @@ TEST_F(TitleButtonGlow, AMoveWaitingInTheQueueEndsTheFadeBeforeItsFirstFrame) {
   WithMessageBox(L"Текст", MB_OKCANCEL, [&](HWND box) {
     TacDialogWnd* dialog = DialogAdapterOf(box);
     ASSERT_NE(dialog, nullptr);
-    // The mouse elsewhere: the button turns hot only when the test says so.
-    RECT w;
-    GetWindowRect(box, &w);
-    SetCursorPos(w.right + 40, w.bottom + 40);
-    pumpFor(50);
+    const RECT w = MouseBeside(box);
     PostMessageW(box, WM_MOVE, 0, MAKELPARAM(w.left, w.top));
     dialog->SetHotButton(HTCLOSE, true);
     EXPECT_TRUE(alphas.empty()) << "no frame shown";
@@ -150,10 +156,7 @@ TEST_F(TitleButtonGlow, ALeaveWaitingInTheQueueLeavesNoGlowBehind) {
   WithMessageBox(L"Текст", MB_OKCANCEL, [&](HWND box) {
     TacDialogWnd* dialog = DialogAdapterOf(box);
     ASSERT_NE(dialog, nullptr);
-    RECT w;
-    GetWindowRect(box, &w);
-    SetCursorPos(w.right + 40, w.bottom + 40);
-    pumpFor(50);
+    MouseBeside(box);
     PostMessageW(box, WM_MOUSELEAVE, 0, 0);
     dialog->SetHotButton(HTCLOSE, true);
     EXPECT_EQ(dialog->HotButton, 0);
