@@ -41,10 +41,12 @@ void ReplaceStationLogo(int N, const std::string& chosen) {
     RaisingAs("Логотип радиостанции не заменён: не удалось скопировать файл " + chosen + " в " +
                   target,
               [&] { CopyReplacing(chosen, target); });
-  for (const char* other : {".jpg", ".gif", ".png"})
-    if (extension != other) efir::DeleteFile(StationLogoPath(EditorFolder(), N, other));
+  // The new logo is in place: the list and the table show it even when an old one cannot go.
   Form1->ShowStationLogo(N, std::move(logo), chosen, extension);
   LogoExtensions.Set(N, extension);
+  // An old logo that stayed would be a second one for the station, and the next folder scan
+  // may take it instead of the new one: the user is told which file is left.
+  DeleteOtherLogos(EditorFolder(), N, extension, "Прежний логотип радиостанции не удалён");
 }
 
 }  // namespace

@@ -305,17 +305,18 @@ void ResetStationSlot(int N) {
   const std::string folder = EditorFolder();
   const std::string placeholder = StationLogoPath(folder, N, ".jpg");
   // The placeholder logo replaces the old one before that goes, so the slot never lacks one.
-  const std::string notDeleted = "Радиостанция не удалена: не удалось скопировать файл ";
-  RaisingAs(notDeleted + folder + "nil.jpg в " + placeholder,
+  const std::string notDeleted = "Радиостанция не удалена";
+  RaisingAs(notDeleted + ": не удалось скопировать файл " + folder + "nil.jpg в " + placeholder,
             [&] { CopyReplacing(folder + "nil.jpg", placeholder); });
-  const std::string old = LogoExtensions[N];
-  if (!old.empty() && old != ".jpg") efir::DeleteFile(StationLogoPath(folder, N, old));
   // The logo is the placeholder now, whatever the next step does: the table and the row
   // follow the folder at once.
   LogoExtensions.Set(N, ".jpg");
   Form1->ShowStationLogo(N, NewStationLogo(placeholder, ".jpg"), placeholder, ".jpg");
+  // Every other kind, not only the one in the table: a reset repeated after a failed delete
+  // still removes the old logo.
+  DeleteOtherLogos(folder, N, ".jpg", notDeleted);
   const std::string stationPath = StationFilePath(folder, N);
-  RaisingAs(notDeleted + folder + "nil.txt в " + stationPath,
+  RaisingAs(notDeleted + ": не удалось скопировать файл " + folder + "nil.txt в " + stationPath,
             [&] { CopyReplacing(folder + "nil.txt", stationPath); });
   Form1->ShowStationName(N, kPlaceholderName);
 }

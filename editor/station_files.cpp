@@ -6,6 +6,7 @@
 
 #include "framework/convert.h"
 #include "framework/exceptions.h"
+#include "framework/failure_text.h"
 #include "framework/file_handle.h"
 #include "framework/files.h"
 #include "framework/io_error.h"
@@ -28,6 +29,15 @@ bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
   } catch (const EInOutError&) {
     return false;
   }
+}
+
+// Deletes the file; a file that is not there is no failure.
+void DeleteUnlessMissing(const std::string& path) {
+  if (efir::DeleteFile(path)) return;
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
+  SetLastError(error);
+  efir::RaiseLastIOError("Cannot delete \"" + path + "\"");
 }
 
 }  // namespace
@@ -55,6 +65,15 @@ void CopyUnlessExists(const std::string& from, const std::string& to) {
 }
 
 void CopyReplacing(const std::string& from, const std::string& to) { Copy(from, to, false); }
+
+void DeleteOtherLogos(const std::string& folder, int N, const std::string& kept,
+                      const std::string& notDone) {
+  for (const char* kind : {".jpg", ".gif", ".png"}) {
+    const std::string old = StationLogoPath(folder, N, kind);
+    if (kept != kind)
+      RaisingAs(notDone + ": не удалось удалить файл " + old, [&] { DeleteUnlessMissing(old); });
+  }
+}
 
 bool SameFile(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION infoA{}, infoB{};

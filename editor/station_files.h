@@ -23,5 +23,10 @@ void WriteSlotCount(const std::string& path, int count);
 void CopyUnlessExists(const std::string& from, const std::string& to);
 // Copies `from` over `to`.
 void CopyReplacing(const std::string& from, const std::string& to);
+// Deletes the logos of station N in the program folder of every kind but `kept`, so that the
+// one in place is the station's only logo; a logo that cannot go raises EInOutError worded
+// "<notDone>: не удалось удалить файл <path>: <reason>".
+void DeleteOtherLogos(const std::string& folder, int N, const std::string& kept,
+                      const std::string& notDone);
 // Whether both paths name one existing file (whatever the spelling of the paths).
 bool SameFile(const std::string& a, const std::string& b);

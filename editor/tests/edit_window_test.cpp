@@ -11,6 +11,7 @@
 #include "stations/station_logo.h"
 #include "tests/support/caption_ink.h"
 #include "tests/support/capture.h"
+#include "tests/support/locked_file.h"
 #include "tests/support/paths.h"
 #include "tests/support/picture_bytes.h"
 
@@ -270,6 +271,29 @@ TEST_F(EditWindow, SaveMakesTheChosenPictureTheStationsOnlyLogo) {
     Edit(1, [&] { EXPECT_EQ(Form2->Image4->Picture().Width(), 90); });
     Stop();
   }
+}
+
+TEST_F(EditWindow, AnOldLogoThatCannotGoLeavesTheNewOneSavedAndShown) {
+  Start();
+  Edit(0, [&] {
+    efir::test::LockedFile lock(station("1.png").string());
+    ASSERT_TRUE(lock.Held());
+    Form2->sEdit1->SetText("Новое имя");
+    ChosenLogoFile = station("5.jpg").string();
+    Press(Form2->sButton2);
+  });
+  ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+  EXPECT_THAT(Entries(1), ElementsAre("1.jpg", "1.png", "play1.txt"));
+  EXPECT_EQ(ReadBytes(station("1.jpg")), ReadBytes(station("5.jpg")));
+  EXPECT_EQ(LogoExtensions[1], ".jpg");
+  EXPECT_TRUE(SameJpeg(Picture(0, 0), station("5.jpg")));
+  EXPECT_EQ(Name(0), "Новое имя");
+  EXPECT_EQ(ReadStationFile(StationFilePath(EditorFolder(), 1)).Name, "Новое имя");
+
+  // Once the file is free, the next save removes it.
+  SaveWithLogo(0, station("5.jpg"));
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_THAT(Entries(1), ElementsAre("1.jpg", "play1.txt"));
 }
 
 TEST_F(EditWindow, AFileThatIsNoUsableLogoLeavesTheLogo) {

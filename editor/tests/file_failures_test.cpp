@@ -1,5 +1,5 @@
-// A station file the editor cannot write or copy: the user reads, in Russian, what was not done
-// to which station file and the system's reason, whichever command failed.
+// A station file the editor cannot write, copy or delete: the user reads, in Russian, what was
+// not done to which station file and the system's reason, whichever command failed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +23,7 @@ TEST_F(FileFailures, AreToldInRussianWithTheSystemsReason) {
   Start();
   const std::string folder = EditorFolder();
   const std::string chosenLogo = station("4.png").string();
+  const std::string chosenJpeg = station("5.jpg").string();
   const struct {
     std::string blocked;
     bool replacedWhole;  // else the file is held open
@@ -44,6 +45,15 @@ TEST_F(FileFailures, AreToldInRussianWithTheSystemsReason) {
        },
        "Логотип радиостанции не заменён: не удалось скопировать файл " + chosenLogo + " в " +
            StationLogoPath(folder, 2, ".png") + ": "},
+      // The new logo is in place, but the old one of another kind cannot go.
+      {StationLogoPath(folder, 1, ".png"), false,
+       [&] {
+         SelectedStation = 1;
+         ChosenLogoFile = chosenJpeg;
+         Form2->sButton2Click(Form2->sButton2);
+       },
+       "Прежний логотип радиостанции не удалён: не удалось удалить файл " +
+           StationLogoPath(folder, 1, ".png") + ": "},
       {folder + "sc.txt", true, [] { Form1->sBitBtn2Click(Form1->sBitBtn2); },
        "Радиостанция не добавлена: не удалось записать файл " + folder + "sc.txt: "},
       {StationFilePath(folder, 3), false,
@@ -53,6 +63,14 @@ TEST_F(FileFailures, AreToldInRussianWithTheSystemsReason) {
        },
        "Радиостанция не удалена: не удалось скопировать файл " + folder + "nil.txt в " +
            StationFilePath(folder, 3) + ": "},
+      // The placeholder is in place, but the station's GIF cannot go.
+      {StationLogoPath(folder, 6, ".gif"), false,
+       [] {
+         Form1->sCheckBox1->SetChecked(false);
+         Form1->DataGrid1SelectCell(Form1->DataGrid1, 3, 5);
+       },
+       "Радиостанция не удалена: не удалось удалить файл " + StationLogoPath(folder, 6, ".gif") +
+           ": "},
   };
   for (const auto& c : cases) {
     // The replacement of a file written whole cannot be made where a folder of its name stands.
