@@ -93,10 +93,14 @@ class EditorTest : public ::testing::Test {
     Application.ExceptionHook = [this](const std::string& message) { shown.push_back(message); };
   }
 
-  // The program's start: the three windows, then the loop until the list window shows.
-  void Start() {
+  // The program's start: the three windows, not shown yet.
+  static void Create() {
     StartWindowSkinning();  // as the program does: its windows become skinned forms
     CreateEditorForms();
+  }
+  // The program's start: the three windows, then the loop until the list window shows.
+  void Start() {
+    Create();
     Form1->Show();
     for (int waited = 0; waited < 2000 && !IsWindowVisible(Form1->Handle()); waited += 10) {
       Application.ProcessMessages();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 
 #include "editor/edit_window.h"
 #include "editor/list_window.h"
@@ -77,6 +78,42 @@ BarOnScreen ReadBar(const RECT& bar /* screen */) {
   return read;
 }
 
+// The list's scroll bar on the screen: the strip of the list's window right of its client area.
+RECT BarOnScreenRect(HWND list) {
+  RECT window, client;
+  GetWindowRect(list, &window);
+  GetClientRect(list, &client);
+  MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  return {client.right, window.top, window.right, window.bottom};
+}
+
+// When the list window opens, the list's scroll bar is the skin's from its first paint on: the
+// grid's own painting of its frame drew the system's bar under the skin's, and the screen
+// showed it whenever it was refreshed between the two. The test refreshes it right there.
+TEST_F(EditorSkin, TheListsScrollBarIsTheSkinsFromTheFirstPaint) {
+  AddStations(40);
+  Create();
+  TDataGrid* grid = Form1->DataGrid1;
+  const TWndMethod listProc = grid->WindowProc();
+  std::optional<BarOnScreen> firstPaint;
+  grid->SetWindowProc([&, listProc](TMessage& message) {
+    listProc(message);
+    if (message.Msg != WM_NCPAINT || firstPaint || !IsWindowVisible(grid->Handle())) return;
+    // Under Wine the display is refreshed whenever the program waits.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    firstPaint = ReadBar(BarOnScreenRect(grid->Handle()));
+  });
+  Form1->Show();
+  efir::test::pumpFor(200);
+  grid->SetWindowProc(listProc);
+  ASSERT_TRUE(firstPaint) << "the list's frame was not painted";
+  EXPECT_LT(firstPaint->SystemPixels, firstPaint->Pixels / 10) << "the system's bar at the first paint";
+
+  const BarOnScreen painted = ReadBar(BarOnScreenRect(grid->Handle()));
+  EXPECT_LT(painted.SystemPixels, painted.Pixels / 10);
+  EXPECT_GE(painted.ThumbTop, 0) << "the skin's thumb";
+}
+
 // The list's scroll bar shows the skin's dark track and blue thumb, none of the system's grey,
 // before and after the user scrolls with it (an arrow, the track, the thumb dragged and let go
 // off the list) or with the keys; and the user's clicks and drag scroll the list.
@@ -88,12 +125,7 @@ TEST_F(EditorSkin, TheListsScrollBarIsTheSkinsAndScrollsTheListUnderTheMouse) {
   SetForegroundWindow(Form1->Handle());
   efir::test::pumpFor(200);
 
-  // The bar is the strip of the list's window right of its client area.
-  RECT window, client;
-  GetWindowRect(grid->Handle(), &window);
-  GetClientRect(grid->Handle(), &client);
-  MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
-  const RECT bar{client.right, window.top, window.right, window.bottom};
+  const RECT bar = BarOnScreenRect(grid->Handle());
   const int width = bar.right - bar.left, x = (bar.left + bar.right) / 2;
   ASSERT_GT(width, 8);
 
