@@ -104,10 +104,15 @@ TEST_F(EditorSkin, TheListsScrollBarIsTheSkinsFromTheFirstPaint) {
     firstPaint = ReadBar(BarOnScreenRect(grid->Handle()));
   });
   Form1->Show();
+  // The window shows with its frames painted, before the paints of the message loop.
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+  const BarOnScreen shown = ReadBar(BarOnScreenRect(grid->Handle()));
   efir::test::pumpFor(200);
   grid->SetWindowProc(listProc);
   ASSERT_TRUE(firstPaint) << "the list's frame was not painted";
   EXPECT_LT(firstPaint->SystemPixels, firstPaint->Pixels / 10) << "the system's bar at the first paint";
+  EXPECT_LT(shown.SystemPixels, shown.Pixels / 10) << "once shown";
+  EXPECT_GE(shown.ThumbTop, 0) << "the skin's thumb once shown";
 
   const BarOnScreen painted = ReadBar(BarOnScreenRect(grid->Handle()));
   EXPECT_LT(painted.SystemPixels, painted.Pixels / 10);
