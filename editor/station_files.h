@@ -1,7 +1,8 @@
 // The files the editor writes in the program folder: station files (read through
-// ReadStationFile of the station store), the slot count `sc.txt`, and the copies that add,
-// save and reset make. Every failure raises EInOutError (or EConvertError for a slot count
-// that is not a number), so a command stops where it failed and the user sees why.
+// ReadStationFile of the station store), the slot count `sc.txt`, the copies that add, save
+// and reset make, and the old logos that save and reset delete. Every failure raises
+// EInOutError (or EConvertError for a slot count that is not a number), so a command stops
+// where it failed and the user sees why.
 //
 //   TStationFile station = ReadStationFile(StationFilePath(EditorFolder(), 3));
 //   WriteSlotCount(EditorFolder() + "sc.txt", 8);
