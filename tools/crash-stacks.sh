@@ -11,5 +11,7 @@ tr -d "\r" <"$log" | grep -E '^crash frame +[0-9]+: [A-Za-z0-9_]+\.exe\+0x[0-9a-
   [ -n "$path" ] || continue
   base=$(x86_64-w64-mingw32-objdump -p "$path" | awk '/^ImageBase/ {print $2}')
   where=$(x86_64-w64-mingw32-addr2line -f -C -p -e "$path" "$(printf '0x%x' $((0x$base + offset)))")
+  # Frames of code built without line tables (the test framework) borrow a neighbour's file.
+  case $where in "??"*) continue ;; esac
   echo "crash frame $depth $exe: $where"
 done
