@@ -70,6 +70,33 @@ TEST_F(MainWindow, CloseWritesTheSettingsAndTheNextStartRestoresThem) {
   EXPECT_EQ(Form1->Top(), 90);
 }
 
+// A position stored on a screen that is gone (a second monitor, a higher resolution) or by a
+// hand-edited file would start the borderless window where nobody can reach it.
+TEST_F(MainWindow, AStoredPositionOffTheScreenStartsTheWindowWholeOnIt) {
+  const struct {
+    const char* where;
+    int left, top;
+  } cases[] = {{"far right and below", 5000, 4000},
+               {"far left and above", -32000, -32000},
+               {"partly over the right edge", 1200, 80}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    WriteLines(Config(), ConfigLines(0, 0, 40, -1, c.left, c.top));
+    Start();
+    MONITORINFO monitor{sizeof(monitor)};
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(Form1->Handle(), MONITOR_DEFAULTTONEAREST),
+                                &monitor));
+    RECT window;
+    GetWindowRect(Form1->Handle(), &window);
+    EXPECT_GE(window.left, monitor.rcWork.left);
+    EXPECT_GE(window.top, monitor.rcWork.top);
+    EXPECT_LE(window.right, monitor.rcWork.right);
+    EXPECT_LE(window.bottom, monitor.rcWork.bottom);
+    Form1->Close();
+    RunToEnd();
+  }
+}
+
 TEST_F(MainWindow, WithOpenLastOffTheStoredStationIsDroppedOnTheNextClose) {
   WriteLines(Config(), ConfigLines(1, 0, 30, 17));
   Start();
