@@ -288,6 +288,7 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
+  efir::Guarded([this] { FinishRecordingOnClose(); });
   for (int id = 1; id <= kHotKeyCount; ++id) UnregisterHotKey(Handle(), id);
 }
 
