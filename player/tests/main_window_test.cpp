@@ -448,6 +448,37 @@ TEST_F(MainWindow, VolumeKeysWorkEverywhereAndNeverReachTheEdit) {
   EXPECT_EQ(Form1->sEdit1->Text(), "Радио");
 }
 
+// The columns of `label` where the screen shows `caption` differently from an empty label:
+// how wide the caption is drawn.
+int DrawnWidth(TRxLabel* label, const std::string& caption) {
+  label->SetCaption("");
+  const efir::test::Image empty = player_test::OnScreen(label);
+  label->SetCaption(caption);
+  const efir::test::Image shown = player_test::OnScreen(label);
+  int first = -1, last = -1;
+  for (int x = 0; x < shown.width; ++x)
+    for (int y = 0; y < shown.height; ++y) {
+      const size_t at = static_cast<size_t>(y) * shown.width + x;
+      if (shown.pixels[at] == empty.pixels[at]) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// Station names ("Rock & Roll Radio") and track titles ("Simon & Garfunkel - ...") hold "&"
+// often: it is shown, not taken for the mark of an underlined letter.
+TEST_F(MainWindow, TheStationNameAndTheTitleShowTheirAmpersands) {
+  WriteLines(Config(), ConfigLines(0, 0, 40, -1));
+  Start();
+  for (TRxLabel* label : {Form1->RxLabel6, Form1->RxLabel7}) {
+    SCOPED_TRACE(label == Form1->RxLabel6 ? "station name" : "title");
+    // Taken for a mark, the "&" would vanish and underline the blank after it: the name
+    // would take the width of one with two blanks.
+    EXPECT_GT(DrawnWidth(label, "Rock & Roll"), DrawnWidth(label, "Rock  Roll"));
+  }
+}
+
 TEST_F(MainWindow, StartScreenshot) {
   WriteLines(Config(), ConfigLines(0, 1, 40, 2));
   Start();
