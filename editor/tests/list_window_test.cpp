@@ -247,6 +247,20 @@ TEST_F(ListWindow, AddKeepsAFileAlreadyInTheSlot) {
   EXPECT_EQ(ReadBytes(folder_ / "sc.txt"), "8");
 }
 
+// A user who deleted the station folder to start anew can add stations again.
+TEST_F(ListWindow, AddMakesTheStationFolderWhenItIsMissing) {
+  std::filesystem::remove_all(folder_ / "Stations");
+  WriteBytes(folder_ / "sc.txt", "0");
+  Start();
+  ASSERT_EQ(Rows(), 0);
+  Form1->sBitBtn2Click(Form1->sBitBtn2);
+  EXPECT_EQ(ReadBytes(station("1.jpg")), ReadBytes(folder_ / "nil.jpg"));
+  EXPECT_EQ(ReadBytes(station("play1.txt")), ReadBytes(folder_ / "nil.txt"));
+  EXPECT_EQ(ReadBytes(folder_ / "sc.txt"), "1");
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_THAT(shown, IsEmpty());
+}
+
 TEST_F(ListWindow, AddThatCannotCompleteLeavesTheCountAndTheList) {
   struct Case {
     const char* what;
