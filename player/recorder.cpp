@@ -27,6 +27,10 @@ std::string CleanedTitle(std::string caption) {
     caption = efir::ReplaceAll(caption, noise, "");
   constexpr std::string_view kNotInFileNames = "\\/:*?\"<>|";
   std::erase_if(caption, [&](char c) { return kNotInFileNames.find(c) != kNotInFileNames.npos; });
+  // Some stations send titles of hundreds of characters: the save dialog takes no file name
+  // that long (under Wine it even crashes), so the name is the title's beginning.
+  constexpr size_t kNameLimit = 120;
+  if (caption.size() > kNameLimit) caption.resize(kNameLimit);
   return caption;
 }
 
