@@ -22,6 +22,13 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
+// A list saved as UTF-8 by a Windows editor begins with the byte order mark.
+std::string_view withoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kMark)) text.remove_prefix(kMark.size());
+  return text;
+}
+
 bool isStreamAddress(std::string_view text) {
   std::string head = lower(text.substr(0, 8));
   return head.starts_with("http://") || head.starts_with("https://");
@@ -39,12 +46,13 @@ bool isPlaylist(std::string_view url, std::string_view contentType, std::string_
     return true;
   std::string path = lower(url.substr(0, url.find_first_of("?#")));
   if (endsWith(path, ".pls") || endsWith(path, ".m3u") || endsWith(path, ".m3u8")) return true;
-  std::string start = lower(trim(body.substr(0, 64)));
+  std::string start = lower(trim(withoutByteOrderMark(body).substr(0, 64)));
   return start.starts_with("[playlist]") || start.starts_with("#extm3u");
 }
 
 std::vector<std::string> playlistEntries(std::string_view body) {
   std::vector<std::string> entries;
+  body = withoutByteOrderMark(body);
   while (!body.empty()) {
     auto end = body.find('\n');
     std::string_view line = trim(body.substr(0, end));

@@ -154,6 +154,9 @@ void TForm1::sBitBtn2Click(TObject*) {
                     efir::IntToStr(kMaxStations) + ")");
   const std::string logoPath = StationLogoPath(folder, M, ".jpg");
   const std::string notAdded = "Радиостанция не добавлена: не удалось ";
+  // A user who deleted the folder to start anew adds into a new one.
+  RaisingAs(notAdded + "создать папку " + folder + "Stations",
+            [&] { MakeFolderUnlessExists(folder + "Stations"); });
   RaisingAs(notAdded + "скопировать файл " + folder + "nil.jpg в " + logoPath,
             [&] { CopyUnlessExists(folder + "nil.jpg", logoPath); });
   const std::string stationPath = StationFilePath(folder, M);

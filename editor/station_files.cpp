@@ -10,6 +10,7 @@
 #include "framework/file_handle.h"
 #include "framework/files.h"
 #include "framework/io_error.h"
+#include "framework/text_encoding.h"
 #include "framework/text_file.h"
 
 namespace {
@@ -58,6 +59,12 @@ int ReadSlotCount(const std::string& path) {
 
 void WriteSlotCount(const std::string& path, int count) {
   efir::WriteFileSafely(path, efir::IntToStr(count));
+}
+
+void MakeFolderUnlessExists(const std::string& path) {
+  if (efir::DirectoryExists(path)) return;
+  if (!CreateDirectoryW(efir::text::fromAnsi(path).c_str(), nullptr))
+    efir::RaiseLastIOError("Cannot create folder \"" + path + "\"");
 }
 
 void CopyUnlessExists(const std::string& from, const std::string& to) {

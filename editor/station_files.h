@@ -20,6 +20,9 @@ int ReadSlotCount(const std::string& path);
 // The number's digits and nothing else: the file has no line end.
 void WriteSlotCount(const std::string& path, int count);
 
+// Makes the folder when it does not exist yet (its parent must).
+void MakeFolderUnlessExists(const std::string& path);
+
 // Copies `from` to `to` when `to` does not exist yet; an existing `to` is kept as it is.
 void CopyUnlessExists(const std::string& from, const std::string& to);
 // Copies `from` over `to`.

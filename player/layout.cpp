@@ -22,6 +22,19 @@ TImage* NewPicture(TWinControl* parent, int left, int top, int width, int height
   return image;
 }
 
+void PlaceOnWorkArea(TForm& form, int left, int top) {
+  const int width = form.Width();
+  const int height = form.Height();
+  const RECT wanted{left, top, left + width, top + height};
+  MONITORINFO monitor{sizeof(monitor)};
+  if (GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& work = monitor.rcWork;
+    left = std::max<int>(work.left, std::min<int>(left, work.right - width));
+    top = std::max<int>(work.top, std::min<int>(top, work.bottom - height));
+  }
+  form.SetBounds(left, top, width, height);
+}
+
 }  // namespace layout
 
 TPlayerDialog::TPlayerDialog(TComponent* AOwner, const std::string& caption, int clientWidth,
@@ -54,14 +67,3 @@ void TPlayerDialog::Image1MouseDown(TObject* Sender, TMouseButton Button, TShift
 }
 
 void TPlayerDialog::Image2Click(TObject*) { Close(); }
-
-void TPlayerDialog::PlaceOnWorkArea(int left, int top) {
-  const RECT wanted{left, top, left + Width(), top + Height()};
-  MONITORINFO monitor{sizeof(monitor)};
-  if (GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
-    const RECT& work = monitor.rcWork;
-    left = std::max<int>(work.left, std::min<int>(left, work.right - Width()));
-    top = std::max<int>(work.top, std::min<int>(top, work.bottom - Height()));
-  }
-  SetBounds(left, top, Width(), Height());
-}

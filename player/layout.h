@@ -31,6 +31,11 @@ void LoadPicture(TImage* image, const std::string& fileName);
 TImage* NewPicture(TWinControl* parent, int left, int top, int width, int height,
                    const std::string& fileName, const std::string& hint = "");
 
+// Moves `form` to (left, top), or as near to it as keeps it whole on the work area of the
+// screen it lands on: a window placed beside another near a screen's edge, or at a position
+// stored on a screen that is gone, stays reachable.
+void PlaceOnWorkArea(TForm& form, int left, int top);
+
 // A see-through label in the given colour, bold when asked.
 template <class TLabelKind>
 TLabelKind* NewLabel(TWinControl* parent, int left, int top, int width, int height,
@@ -65,8 +70,6 @@ class TPlayerDialog : public TForm {
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image2Click(TObject* Sender);
 
-  // Moves the dialog to (left, top), or as near to it as keeps the dialog whole on the work
-  // area of the screen it lands on: a dialog opened beside the main window near a screen's
-  // edge stays reachable.
-  void PlaceOnWorkArea(int left, int top);
+  // layout::PlaceOnWorkArea for the dialog.
+  void PlaceOnWorkArea(int left, int top) { layout::PlaceOnWorkArea(*this, left, top); }
 };

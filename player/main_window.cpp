@@ -18,6 +18,7 @@
 #include "framework/failure_text.h"
 #include "player/favourites.h"
 #include "player/hotkeys.h"
+#include "player/layout.h"
 #include "player/playback.h"
 #include "stations/station_logo.h"
 
@@ -219,7 +220,9 @@ void LoadConfig() {
   TForm1* form = Form1;
   Settings = ReadConfigFile(form->Left(), form->Top());
   form->Timer1->SetEnabled(Settings.check_updates == 1);
-  form->SetBounds(Settings.Left, Settings.Top, form->Width(), form->Height());
+  // A position stored on a screen that is gone (or by hand) would put the borderless window
+  // where nobody can reach it.
+  layout::PlaceOnWorkArea(*form, Settings.Left, Settings.Top);
   // Station numbers start at 1: a stored 0 means nothing was chosen.
   if (!Settings.open_last || Settings.LastStation < 1) return;
   SelectStation(Settings.LastStation);
@@ -285,6 +288,7 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
+  efir::Guarded([this] { FinishRecordingOnClose(); });
   for (int id = 1; id <= kHotKeyCount; ++id) UnregisterHotKey(Handle(), id);
 }
 

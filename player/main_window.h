@@ -215,6 +215,7 @@ class TForm1 : public TForm {
 
   // Recording (recorder.cpp).
   void sBitBtn1Click(TObject* Sender);
+  void FinishRecordingOnClose();
 
   // Settings dialog (settings_dialog.cpp), version check (update_check.cpp), about box
   // (about_box.cpp).

@@ -108,6 +108,10 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RxLabel6 = NewLabel<TRxLabel>(this, 42, 10, 400, 22, kSlogan, kLightText, -16, true);
   RxLabel6->OnMouseDown = drag;
   RxLabel7 = NewLabel<TRxLabel>(this, 12, 47, 460, 18, "Эфирушка Плюс 23.10", kAccentText);
+  // Station names and track titles hold "&" often ("Rock & Roll", "Simon & Garfunkel"): it is
+  // shown as written, not taken for the mark of an underlined letter.
+  RxLabel6->SetShowAccelChar(false);
+  RxLabel7->SetShowAccelChar(false);
   RxLabel7->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     RxLabel7MouseDown(s, b, sh, x, y);
   };

@@ -27,6 +27,10 @@ std::string CleanedTitle(std::string caption) {
     caption = efir::ReplaceAll(caption, noise, "");
   constexpr std::string_view kNotInFileNames = "\\/:*?\"<>|";
   std::erase_if(caption, [&](char c) { return kNotInFileNames.find(c) != kNotInFileNames.npos; });
+  // Some stations send titles of hundreds of characters: the save dialog takes no file name
+  // that long (under Wine it even crashes), so the name is the title's beginning.
+  constexpr size_t kNameLimit = 120;
+  if (caption.size() > kNameLimit) caption.resize(kNameLimit);
   return caption;
 }
 
@@ -46,21 +50,29 @@ void SaveRecording(const std::string& target) {
   efir::DeleteFile(TempRecordingPath());
 }
 
-void StopRecording(TForm1& form) {
+// Ends the recording and stops the station; whether anything was recorded.
+bool EndRecordingAndStop(TForm1& form) {
   RecordingActive = false;
   UnlockPlaybackUi();
   form.sBitBtn3Click(&form);
   // Closed here rather than by the freed stream's last download call, which comes later on
   // its own thread: the copy below needs the whole file, and the station connected again
   // must not be recorded.
-  const bool recorded = EndRecording();
-  form.sBitBtn2Click(&form);
-  form.Timer2->SetEnabled(true);
-  // Nothing downloaded: the temporary file, if any, is an older recording's.
-  if (!recorded) return;
+  return EndRecording();
+}
+
+void OfferToSaveRecording(TForm1& form) {
   form.SaveDialog1->SetFilter("MP3 files (*.mp3)|*.mp3");
   form.SaveDialog1->SetFileName(RecordingTitle);
   if (form.SaveDialog1->Execute()) SaveRecording(form.SaveDialog1->FileName() + ".mp3");
+}
+
+void StopRecording(TForm1& form) {
+  const bool recorded = EndRecordingAndStop(form);
+  form.sBitBtn2Click(&form);
+  form.Timer2->SetEnabled(true);
+  // Nothing downloaded: the temporary file, if any, is an older recording's.
+  if (recorded) OfferToSaveRecording(form);
 }
 
 }  // namespace
@@ -75,4 +87,12 @@ void TForm1::sBitBtn1Click(TObject*) {
     StopRecording(*this);
   else
     StartRecording(*this);
+}
+
+// However the window closes, a running recording is not dropped without a word: the user is
+// offered to save it as the record button's stop offers, and the station is not connected
+// again.
+void TForm1::FinishRecordingOnClose() {
+  if (!RecordingActive) return;
+  if (EndRecordingAndStop(*this)) OfferToSaveRecording(*this);
 }

@@ -191,10 +191,13 @@ void TForm2::sTrackBar1Change(TObject*) {
   sBitBtn1->SetEnabled(true);
 }
 
+// A slider that acts on the sound acts on the next station's too, as a preset does: the
+// sound must not jump back to the saved bands when the station changes.
 void TForm2::sTrackBar2Change(TObject* Sender) {
   for (int band = 0; band < kBandCount; ++band) {
-    if (BandSlider(band) != Sender) continue;
-    if (Settings.equalizer == 1) SetBandGain(band, BandGain(BandSlider(band)->Position()));
+    if (BandSlider(band) != Sender || Settings.equalizer != 1) continue;
+    EqualizerBands[static_cast<size_t>(band)] = BandSlider(band)->Position();
+    SetBandGain(band, BandGain(BandSlider(band)->Position()));
   }
   sBitBtn1->SetEnabled(true);
 }

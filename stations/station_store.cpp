@@ -9,6 +9,13 @@ namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+// Files the system makes in a folder of pictures (thumbnails, the folder's look): a user
+// seldom sees them, and they are no station's.
+bool IsSystemsOwnFile(const std::string& name) {
+  return efir::AnsiCompareText(name, "thumbs.db") == 0 ||
+         efir::AnsiCompareText(name, "desktop.ini") == 0;
+}
+
 }  // namespace
 
 const std::string& TLogoExtensions::operator[](int station) const {
@@ -27,6 +34,7 @@ void TLogoExtensions::Clear() { extensions_.fill({}); }
 int ScanStationNames(const std::vector<std::string>& names, TLogoExtensions& extensions) {
   int counter = 1;
   for (const std::string& name : names) {
+    if (IsSystemsOwnFile(name)) continue;
     if (name.empty() || name[0] != 'p') {
       size_t dot = name.rfind('.');
       std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);

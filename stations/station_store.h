@@ -30,7 +30,8 @@ class TLogoExtensions {
 
 // The folder scan over the entry names in enumeration order ("." and ".." excluded): every
 // name not beginning with "p" is <number><extension> and records its extension; returns
-// `StationCount` ((entries + 1) div 2 + 1). A name that is neither raises EConvertError.
+// `StationCount` ((entries + 1) div 2 + 1). A name that is neither raises EConvertError,
+// except the system's own "Thumbs.db" and "desktop.ini", which are passed over and not counted.
 int ScanStationNames(const std::vector<std::string>& names, TLogoExtensions& extensions);
 
 // Logos that get a tile: the three extensions in lower case, compared exactly.

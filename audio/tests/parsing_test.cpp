@@ -60,6 +60,9 @@ TEST(Playlist, ListsTheStreamAddressesOfPlsAndM3u) {
   const char* m3u = "#EXTM3U\n#EXTINF:-1,Radio\nhttp://a.example/stream.mp3\n\nrelative.mp3\nHTTP://C.EXAMPLE/x\n";
   EXPECT_EQ(audio::playlistEntries(m3u),
             (std::vector<std::string>{"http://a.example/stream.mp3", "HTTP://C.EXAMPLE/x"}));
+  // Saved by a Windows editor as UTF-8, a list begins with the byte order mark.
+  EXPECT_EQ(audio::playlistEntries("\xEF\xBB\xBFhttp://a.example/1\r\n"),
+            (std::vector<std::string>{"http://a.example/1"}));
 }
 
 TEST(Playlist, IsRecognisedByTypeAddressOrContent) {
@@ -75,6 +78,8 @@ TEST(Playlist, IsRecognisedByTypeAddressOrContent) {
       {"http://h/radio.PLS", "text/plain", "", true},
       {"http://h/listen", "text/plain", "[playlist]\nFile1=http://x/", true},
       {"http://h/listen", "", "#EXTM3U\n", true},
+      {"http://h/listen", "", "\xEF\xBB\xBF#EXTM3U\n", true},
+      {"http://h/listen", "text/plain", "\xEF\xBB\xBF[playlist]\r\n", true},
       {"http://h/radio.m3u", "audio/mpeg", "", false},  // the server knows better
       {"http://h/live", "audio/mpeg", "\xFF\xFB", false},
   };

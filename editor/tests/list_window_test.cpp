@@ -75,8 +75,8 @@ TEST_F(ListWindow, StartFailuresAreShownAndTheListKeepsTheRowsBuilt) {
        "Cannot open file", 0},
       {"sc.txt not a number", [](auto& f) { WriteBytes(f / "sc.txt", "sieben"); },
        "'sieben' is not a valid integer value", 0},
-      {"thumbs.db", [](auto& f) { WriteBytes(f / "Stations" / "thumbs.db", "x"); },
-       "'thumbs' is not a valid integer value", 0},
+      {"a stray file", [](auto& f) { WriteBytes(f / "Stations" / "readme", "x"); },
+       "'readme' is not a valid integer value", 0},
       {"station file missing", [](auto& f) { std::filesystem::remove(f / "Stations" / "play3.txt"); },
        "Cannot open file", 2},
       // A logo costs only its own picture (the empty logo shows instead).
@@ -93,6 +93,16 @@ TEST_F(ListWindow, StartFailuresAreShownAndTheListKeepsTheRowsBuilt) {
     EXPECT_TRUE(IsWindowVisible(Form1->Handle())) << c.what;
     Stop();
   }
+}
+
+// Windows leaves its own files in a folder of pictures (thumbnails, the folder's look): the
+// list must not lose every station over them.
+TEST_F(ListWindow, TheSystemsOwnFilesInTheStationFolderLeaveTheListWhole) {
+  WriteBytes(folder_ / "Stations" / "Thumbs.db", "x");
+  WriteBytes(folder_ / "Stations" / "desktop.ini", "[.ShellClassInfo]");
+  Start();
+  EXPECT_THAT(shown, IsEmpty());
+  EXPECT_EQ(Rows(), 7);
 }
 
 // The editor sets no title of its own: the box of a start-up failure, as the user gets it, is
@@ -235,6 +245,20 @@ TEST_F(ListWindow, AddKeepsAFileAlreadyInTheSlot) {
   ASSERT_EQ(Rows(), 8);
   EXPECT_TRUE(SameJpeg(Picture(0, 7), station("2.jpg")));
   EXPECT_EQ(ReadBytes(folder_ / "sc.txt"), "8");
+}
+
+// A user who deleted the station folder to start anew can add stations again.
+TEST_F(ListWindow, AddMakesTheStationFolderWhenItIsMissing) {
+  std::filesystem::remove_all(folder_ / "Stations");
+  WriteBytes(folder_ / "sc.txt", "0");
+  Start();
+  ASSERT_EQ(Rows(), 0);
+  Form1->sBitBtn2Click(Form1->sBitBtn2);
+  EXPECT_EQ(ReadBytes(station("1.jpg")), ReadBytes(folder_ / "nil.jpg"));
+  EXPECT_EQ(ReadBytes(station("play1.txt")), ReadBytes(folder_ / "nil.txt"));
+  EXPECT_EQ(ReadBytes(folder_ / "sc.txt"), "1");
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_THAT(shown, IsEmpty());
 }
 
 TEST_F(ListWindow, AddThatCannotCompleteLeavesTheCountAndTheList) {

@@ -70,6 +70,33 @@ TEST_F(MainWindow, CloseWritesTheSettingsAndTheNextStartRestoresThem) {
   EXPECT_EQ(Form1->Top(), 90);
 }
 
+// A position stored on a screen that is gone (a second monitor, a higher resolution) or by a
+// hand-edited file would start the borderless window where nobody can reach it.
+TEST_F(MainWindow, AStoredPositionOffTheScreenStartsTheWindowWholeOnIt) {
+  const struct {
+    const char* where;
+    int left, top;
+  } cases[] = {{"far right and below", 5000, 4000},
+               {"far left and above", -32000, -32000},
+               {"partly over the right edge", 1200, 80}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    WriteLines(Config(), ConfigLines(0, 0, 40, -1, c.left, c.top));
+    Start();
+    MONITORINFO monitor{sizeof(monitor)};
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(Form1->Handle(), MONITOR_DEFAULTTONEAREST),
+                                &monitor));
+    RECT window;
+    GetWindowRect(Form1->Handle(), &window);
+    EXPECT_GE(window.left, monitor.rcWork.left);
+    EXPECT_GE(window.top, monitor.rcWork.top);
+    EXPECT_LE(window.right, monitor.rcWork.right);
+    EXPECT_LE(window.bottom, monitor.rcWork.bottom);
+    Form1->Close();
+    RunToEnd();
+  }
+}
+
 TEST_F(MainWindow, WithOpenLastOffTheStoredStationIsDroppedOnTheNextClose) {
   WriteLines(Config(), ConfigLines(1, 0, 30, 17));
   Start();
@@ -419,6 +446,37 @@ TEST_F(MainWindow, VolumeKeysWorkEverywhereAndNeverReachTheEdit) {
   EXPECT_EQ(Form1->RxLabel5->Caption(), "31");
   EXPECT_EQ(Form1->sEdit1->SelStart(), 3);
   EXPECT_EQ(Form1->sEdit1->Text(), "Радио");
+}
+
+// The columns of `label` where the screen shows `caption` differently from an empty label:
+// how wide the caption is drawn.
+int DrawnWidth(TRxLabel* label, const std::string& caption) {
+  label->SetCaption("");
+  const efir::test::Image empty = player_test::OnScreen(label);
+  label->SetCaption(caption);
+  const efir::test::Image shown = player_test::OnScreen(label);
+  int first = -1, last = -1;
+  for (int x = 0; x < shown.width; ++x)
+    for (int y = 0; y < shown.height; ++y) {
+      const size_t at = static_cast<size_t>(y) * shown.width + x;
+      if (shown.pixels[at] == empty.pixels[at]) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// Station names ("Rock & Roll Radio") and track titles ("Simon & Garfunkel - ...") hold "&"
+// often: it is shown, not taken for the mark of an underlined letter.
+TEST_F(MainWindow, TheStationNameAndTheTitleShowTheirAmpersands) {
+  WriteLines(Config(), ConfigLines(0, 0, 40, -1));
+  Start();
+  for (TRxLabel* label : {Form1->RxLabel6, Form1->RxLabel7}) {
+    SCOPED_TRACE(label == Form1->RxLabel6 ? "station name" : "title");
+    // Taken for a mark, the "&" would vanish and underline the blank after it: the name
+    // would take the width of one with two blanks.
+    EXPECT_GT(DrawnWidth(label, "Rock & Roll"), DrawnWidth(label, "Rock  Roll"));
+  }
 }
 
 TEST_F(MainWindow, StartScreenshot) {

@@ -206,6 +206,49 @@ TEST_F(Recording, TheProposedNameLeavesOutWhatNoFileNameHolds) {
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
+// Some stations send titles of hundreds of characters: the system's save dialog takes no file
+// name that long (under Wine it crashes the player), so the proposed name is its beginning.
+TEST_F(Recording, AVeryLongTitleIsProposedCutToAFileNamesLength) {
+  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  std::string title;
+  while (title.size() < 600) title += "Очень длинное название ";
+  label->SetCaption(title);
+  Press();
+  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
+  dialog->Answer.reset();
+  Press();
+  EXPECT_EQ(dialog->Shown, 1);
+  EXPECT_EQ(dialog->OfferedName, title.substr(0, 120));
+  EndPlayer();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// Closing the window while a recording runs must not drop it without a word: the save
+// dialog comes first, as the record button's stop brings it.
+TEST_F(Recording, ClosingWhileRecordingOffersToSaveTheRecording) {
+  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  label->SetCaption("Группа - Песня");
+  Press();
+  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 20000; }));
+
+  dialog->Answer = folder_.file("Запись");
+  Form1->Image4Click(Form1->Image4);  // the close picture
+  EXPECT_EQ(dialog->Shown, 1);
+  EXPECT_EQ(dialog->OfferedName, "Группа - Песня");
+  EXPECT_FALSE(RecordingActive);
+  EXPECT_EQ(RecorderState, rsIdle);
+  const std::string saved = ReadBytes(folder_.file("Запись.mp3"));
+  EXPECT_GT(saved.size(), 20000u);
+  EXPECT_TRUE(IsStretchOfLoop(saved, StreamLoop()));
+  EXPECT_FALSE(fs::exists(PathOf(Temp())));
+  RunToEnd();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
 TEST_F(Recording, ArmedBeforeTheStationConnectsItHoldsExactlyWhatTheServerSent) {
   // The server closes after 30000 bytes of sound: the end of the download ends the recording,
   // and the user still stops and saves it.

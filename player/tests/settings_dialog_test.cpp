@@ -219,7 +219,10 @@ TEST_F(SettingsDialog, OkThatCannotWriteTheSettingsIsReportedAndGoesNoFurther) {
   EXPECT_NE(shown[0].find("config.txt"), std::string::npos) << shown[0];
   EXPECT_EQ(ReadLines(Config()), config);
   EXPECT_EQ(ReadLines(Equalizer()), kFlatLines);
-  EXPECT_EQ(EqualizerBands, kFlat);
+  // The slider acted on the sound at once (the next station's too); only the files stay.
+  TEqualizerValues moved = kFlat;
+  moved[0] = 3;
+  EXPECT_EQ(EqualizerBands, moved);
   EXPECT_TRUE(Form2->Visible());
 }
 
@@ -423,6 +426,26 @@ TEST_F(SettingsEqualizer, SlidersPresetsAndTheSwitchSetTheGainsOfThePlayingStrea
   Form2->sComboBox1Select(Form2->sComboBox1);
   EXPECT_EQ(Gains(), GainsOf(kRock));
   EXPECT_EQ(EqualizerBands, kRock);
+  EndPlayer();
+}
+
+// What the sliders show is what the next station plays with, as a preset's bands are: the
+// sound must not jump back to the saved bands when the station changes.
+TEST_F(SettingsEqualizer, TheNextStationPlaysWithTheBandsTheSlidersShow) {
+  Play(0, kFlat);
+  Form1->Image7->OnClick(Form1->Image7);
+  Form2->sCheckBox4->SetChecked(true);
+  Form2->sTrackBar2->SetPosition(0);
+  Form2->sTrackBar6->SetPosition(25);
+  TEqualizerValues bands = kFlat;
+  bands[0] = 0;
+  bands[4] = 25;
+  EXPECT_EQ(Gains(), GainsOf(bands));
+
+  const int titles = Count(ssTitle);
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return Count(ssTitle) > titles; }));
+  EXPECT_EQ(Gains(), GainsOf(bands));
   EndPlayer();
 }
 
