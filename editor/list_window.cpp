@@ -177,8 +177,13 @@ void TForm1::sBitBtn3Click(TObject*) {
   std::vector<std::string> names;
   for (const TSearchRec& entry : efir::FindFiles(EditorFolder() + "Stations\\*.*"))
     if (entry.Name != "." && entry.Name != "..") names.push_back(entry.Name);
-  ScanStationNames(names, LogoExtensions);
+  const int scanned = ScanStationNames(names, LogoExtensions);
   FillStationGrid();
+  // The rows stop at the station tables' size: the user must hear why the others are missing.
+  if (scanned - 1 > kMaxStations)
+    Application.ShowException("ЭфРедактор показывает не больше " + efir::IntToStr(kMaxStations) +
+                              " радиостанций: радиостанции папки Stations с номерами больше " +
+                              efir::IntToStr(kMaxStations) + " не показаны.");
 }
 
 void TForm1::DataGrid1SelectCell(TObject*, int ACol, int ARow) {

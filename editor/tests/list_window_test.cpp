@@ -105,6 +105,25 @@ TEST_F(ListWindow, TheSystemsOwnFilesInTheStationFolderLeaveTheListWhole) {
   EXPECT_EQ(Rows(), 7);
 }
 
+// A folder of more stations than the list holds: the list stops at its limit and the user is
+// told, once, that the stations past it are not shown; a full list says nothing.
+TEST_F(ListWindow, StationsPastTheListsLimitAreToldOfNotHidden) {
+  for (const int count : {1000, 1003}) {
+    Fresh();
+    AddStations(count);
+    Start();
+    EXPECT_EQ(Rows(), 1000) << count;
+    if (count == 1000) {
+      EXPECT_THAT(shown, IsEmpty());
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0], "ЭфРедактор показывает не больше 1000 радиостанций: радиостанции папки Stations с "
+                          "номерами больше 1000 не показаны.");
+    }
+    Stop();
+  }
+}
+
 // The editor sets no title of its own: the box of a start-up failure, as the user gets it, is
 // titled with the program's name all the same (this test program's here).
 TEST_F(ListWindow, AStartFailuresBoxIsTitledWithTheProgramsName) {
