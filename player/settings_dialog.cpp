@@ -154,11 +154,9 @@ void TForm1::Image7Click(TObject*) {
       {dialog.sCheckBox7, Settings.hotkeys == 1}, {dialog.sCheckBox1, Settings.open_last}};
   for (const auto& [box, on] : boxes)
     if (on) box->SetChecked(true);
-  if (Settings.equalizer == 1) {
-    dialog.sCheckBox4->SetChecked(true);
-    for (int band = 0; band < kBandCount; ++band)
-      dialog.BandSlider(band)->SetPosition(EqualizerBands[static_cast<size_t>(band)]);
-  }
+  for (int band = 0; band < kBandCount; ++band)
+    dialog.BandSlider(band)->SetPosition(EqualizerBands[static_cast<size_t>(band)]);
+  if (Settings.equalizer == 1) dialog.sCheckBox4->SetChecked(true);
   dialog.sTrackBar1->SetPosition(Settings.buffer / 1000);
   dialog.RxLabel1->SetCaption(BufferText(dialog.sTrackBar1->Position()));
 
@@ -195,9 +193,9 @@ void TForm2::sTrackBar1Change(TObject*) {
 // sound must not jump back to the saved bands when the station changes.
 void TForm2::sTrackBar2Change(TObject* Sender) {
   for (int band = 0; band < kBandCount; ++band) {
-    if (BandSlider(band) != Sender || Settings.equalizer != 1) continue;
+    if (BandSlider(band) != Sender) continue;
     EqualizerBands[static_cast<size_t>(band)] = BandSlider(band)->Position();
-    SetBandGain(band, BandGain(BandSlider(band)->Position()));
+    if (Settings.equalizer == 1) SetBandGain(band, BandGain(BandSlider(band)->Position()));
   }
   sBitBtn1->SetEnabled(true);
 }

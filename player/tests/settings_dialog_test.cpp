@@ -449,4 +449,25 @@ TEST_F(SettingsEqualizer, TheNextStationPlaysWithTheBandsTheSlidersShow) {
   EndPlayer();
 }
 
+// With the equalizer off the sliders still show and keep the bands: switched on, the playing
+// station and the next one sound alike, from the bands saved or moved meanwhile.
+TEST_F(SettingsEqualizer, WhileOffTheSlidersShowAndKeepTheBandsTheSwitchThenPlays) {
+  TEqualizerValues saved = kFlat;
+  saved[3] = 5;
+  Play(0, saved);
+  Form1->Image7->OnClick(Form1->Image7);
+  EXPECT_EQ(Form2->BandPositions(), saved) << "the saved bands, the switch off";
+  Form2->sTrackBar2->SetPosition(0);
+  Form2->sCheckBox4->SetChecked(true);
+  TEqualizerValues bands = saved;
+  bands[0] = 0;
+  EXPECT_EQ(Gains(), GainsOf(bands));
+
+  const int titles = Count(ssTitle);
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return Count(ssTitle) > titles; }));
+  EXPECT_EQ(Gains(), GainsOf(bands)) << "the next station";
+  EndPlayer();
+}
+
 }  // namespace
