@@ -48,6 +48,18 @@ TsBitBtn* NewButton(TForm1* form, int left, int width, const char* caption) {
   return button;
 }
 
+// Whether a logo in the folder names a station past the list's limit. Its own number, not the
+// count of entries: an old logo left beside a new one is counted too.
+bool NamesStationPastLimit(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (name.empty() || name[0] == 'p') continue;
+    const size_t digits = name.find_first_not_of("0123456789");
+    const std::string number = name.substr(0, digits);
+    if (number.size() > 6 || (!number.empty() && std::stoi(number) > kMaxStations)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.png") {
@@ -177,10 +189,10 @@ void TForm1::sBitBtn3Click(TObject*) {
   std::vector<std::string> names;
   for (const TSearchRec& entry : efir::FindFiles(EditorFolder() + "Stations\\*.*"))
     if (entry.Name != "." && entry.Name != "..") names.push_back(entry.Name);
-  const int scanned = ScanStationNames(names, LogoExtensions);
+  ScanStationNames(names, LogoExtensions);
   FillStationGrid();
   // The rows stop at the station tables' size: the user must hear why the others are missing.
-  if (scanned - 1 > kMaxStations)
+  if (NamesStationPastLimit(names))
     Application.ShowException("ЭфРедактор показывает не больше " + efir::IntToStr(kMaxStations) +
                               " радиостанций: радиостанции папки Stations с номерами больше " +
                               efir::IntToStr(kMaxStations) + " не показаны.");

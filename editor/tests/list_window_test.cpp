@@ -106,11 +106,13 @@ TEST_F(ListWindow, TheSystemsOwnFilesInTheStationFolderLeaveTheListWhole) {
 }
 
 // A folder of more stations than the list holds: the list stops at its limit and the user is
-// told, once, that the stations past it are not shown; a full list says nothing.
+// told, once, that the stations past it are not shown; a full list says nothing, even with an
+// old logo left beside a station's new one.
 TEST_F(ListWindow, StationsPastTheListsLimitAreToldOfNotHidden) {
   for (const int count : {1000, 1003}) {
     Fresh();
     AddStations(count);
+    if (count == 1000) std::filesystem::copy_file(station("1.png"), station("2.png"));
     Start();
     EXPECT_EQ(Rows(), 1000) << count;
     if (count == 1000) {
