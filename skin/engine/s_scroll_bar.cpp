@@ -203,7 +203,9 @@ void TsScrollBar::SetPartState(TPart part, int state) {
 void TsScrollBar::SetThumbPos(int pos) {
   thumbPos_ = std::clamp(pos, sbMin_, std::max(sbMin_, LastThumbPos()));
   if (lastCode_ == SB_THUMBTRACK) {
-    if (thumbPos_ == sbTrackPos_ && !forceTrack_) return;
+    // Nothing new to tell (the thumb held past an end): the step ends here, and the bar
+    // paints again, or it would show nothing new until the thumb moved or was let go.
+    if (thumbPos_ == sbTrackPos_ && !forceTrack_) return RepaintIfPending();
     forceTrack_ = false;
     sbTrackPos_ = thumbPos_;
   }

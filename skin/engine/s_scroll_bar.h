@@ -106,7 +106,7 @@ class TsScrollBar : public TsSkinnedControl<TScrollBar> {
   int lastCode_ = SB_ENDSCROLL;
   bool redrawPending_ = false;
   // The owner's scroll handling may repaint the bar half-way through a step: the bar shows
-  // itself once the step is done.
+  // itself once the step is done. Every step clears it, one that sends nothing too.
   bool paintSuppressed_ = false;
   bool recreatePending_ = false;  // a new window waits for a skin change's animation to end
   int dragOffset_ = 0;

@@ -86,6 +86,17 @@ void ForEachLockableForm(TsSkinManager& manager, Each each) {
   }
 }
 
+// The windows a skin change turned redraw off on, each with the manager that locked it: the
+// unlock gives it back to exactly these, whatever became of the forms meanwhile.
+struct LockedWindow {
+  TsSkinManager* Manager;
+  HWND Window;
+};
+std::vector<LockedWindow>& LockedWindows() {
+  static std::vector<LockedWindow> windows;
+  return windows;
+}
+
 void SendToHookProviders(WORD subCommand, LPARAM lParam) {
   if (windowSkinning) windowSkinning->SendToProviders(subCommand, lParam);
 }
@@ -264,14 +275,37 @@ void LockSkinnedForms(TsSkinManager& manager) {
   if (ApplicationMinimized()) return;
   if (manager.IsDefault() && manager.AnimEffects.SkinChanging.Active) SkinChangeAnimating = true;
   // Only forms with a provider are lockable, so window skinning is there to lock them.
-  ForEachLockableForm(manager, [](TForm* form) { windowSkinning->LockForm(form); });
+  ForEachLockableForm(manager, [&manager](TForm* form) {
+    windowSkinning->LockForm(form);
+    std::vector<LockedWindow>& locked = LockedWindows();
+    const HWND window = form->Handle();
+    if (std::none_of(locked.begin(), locked.end(), [&](const LockedWindow& w) { return w.Window == window; }))
+      locked.push_back({&manager, window});
+  });
 }
 
 void UnlockSkinnedForms(TsSkinManager& manager, bool repaint) {
-  if (ApplicationMinimized()) return;
   if (manager.IsDefault()) SkinChangeAnimating = false;
-  // Only forms with a provider are lockable, so window skinning is there to unlock them.
-  ForEachLockableForm(manager, [repaint](TForm* form) { windowSkinning->UnlockForm(form, repaint); });
+  // Picking the forms again would miss one minimized or hidden meanwhile (its redraw would stay
+  // off for good) and turn redraw on for one shown meanwhile: the locked windows are unlocked.
+  std::vector<LockedWindow>& all = LockedWindows();
+  std::vector<HWND> mine;
+  std::erase_if(all, [&](const LockedWindow& w) {
+    if (w.Manager != &manager) return false;
+    mine.push_back(w.Window);
+    return true;
+  });
+  // The animation of an unlock runs other code: each form is looked up when its turn comes.
+  for (HWND window : mine) {
+    auto* form = IsWindow(window) ? dynamic_cast<TForm*>(efir::FindControl(window)) : nullptr;
+    if (!form || Destroying(form)) continue;
+    // A form no longer in sight gets its redraw back without its new look brought up.
+    const bool inSight = form->Visible() && !IsIconic(window);
+    if (windowSkinning)
+      windowSkinning->UnlockForm(form, repaint && inSight);
+    else if (form->Visible())
+      SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+  }
 }
 
 void BroadcastNewSkin(TsSkinManager& manager, bool animate) {

@@ -111,7 +111,9 @@ void BroadcastToAppForms(WORD subCommand, LPARAM lParam);
 void BroadcastToSkinnedForms(WORD subCommand, LPARAM lParam);
 
 // Redraw of the manager's visible top-level skinned forms off around a change; nothing while
-// the application is minimized.
+// the application is minimized. The unlock gives it back to exactly the windows the manager's
+// locks took it from (those freed meanwhile left out); a form minimized or hidden meanwhile
+// gets no repaint.
 void LockSkinnedForms(TsSkinManager& manager);
 void UnlockSkinnedForms(TsSkinManager& manager, bool repaint);
 

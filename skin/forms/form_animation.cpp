@@ -425,7 +425,8 @@ void UnlockAfterSkinChange(TForm* form, bool repaint) {
   if (repaint && manager && manager->AnimEffects.SkinChanging.Active)
     AnimateFormAppearance(form, provider->DrawNonClientArea ? manager->AnimEffects.SkinChanging.Time : 0);
   if (repaint && provider && provider->BorderForm && IsZoomed(window)) ShowMaximizedAgain(window);
-  SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+  // Redraw on marks the window visible: a form hidden meanwhile gets it back with its next show.
+  if (form->Visible()) SendMessageW(window, WM_SETREDRAW, TRUE, 0);
   if (provider) provider->SkinChangeLocked = false;
   if (!repaint) return;
   const bool ownFrame = provider && provider->DrawNonClientArea;

@@ -83,13 +83,15 @@ void pressKey(WORD key, bool shift, bool alt) {
   if (shift) keyInput(VK_SHIFT, true);
 }
 
-void dragMouse(POINT from, POINT to, int steps) {
+void dragMouse(POINT from, POINT to, int steps, bool hold) {
   mouseInput(from, 0);
   mouseInput(from, MOUSEEVENTF_LEFTDOWN);
   for (int i = 1; i <= steps; ++i)
     mouseInput({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps}, 0);
-  mouseInput(to, MOUSEEVENTF_LEFTUP);
+  if (!hold) releaseMouse(to);
 }
+
+void releaseMouse(POINT at) { mouseInput(at, MOUSEEVENTF_LEFTUP); }
 
 TestWindow::TestWindow(int width, int height, Painter paint, const wchar_t* caption)
     : paint_(std::move(paint)) {

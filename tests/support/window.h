@@ -18,8 +18,10 @@ void pumpFor(int ms);
 
 // Presses the left button at `from`, moves to `to` in `steps` and releases it there (screen
 // points), as the user's mouse does: the input goes through the system's input queue, and is
-// handled once this thread's messages are pumped.
-void dragMouse(POINT from, POINT to, int steps = 8);
+// handled once this thread's messages are pumped. With `hold` the button stays down at `to`
+// until releaseMouse lets it go.
+void dragMouse(POINT from, POINT to, int steps = 8, bool hold = false);
+void releaseMouse(POINT at);
 // The user's mouse and keys, through the system's input queue like dragMouse: the mouse
 // moves to `to` (a screen point) with no button held; a button is pressed and released where
 // the mouse is put (left unless `right`); a key is pressed and released, with Shift or Alt

@@ -229,6 +229,56 @@ TEST_F(SkinnedScrollBarTest, ADraggedThumbTracksNewPositionsAndEndsWithPositionA
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// The thumb held past the bar's end stays at its last position and sends nothing more; the
+// bar still paints whatever needs it meanwhile: a window that covered it and went leaves no
+// picture behind. Let go there, the thumb shows at rest at the end.
+TEST_F(SkinnedScrollBarTest, AThumbHeldPastTheEndStillPaintsTheBar) {
+  auto* bar = NewBar<TsScrollBar>();
+  auto* cover = new TPanel(bar->Parent());
+  cover->SetParent(bar->Parent());
+  cover->SetColor(clRed);
+  cover->SetBounds(0, 0, 60, 240);
+  cover->SetVisible(false);
+  auto onScreen = [&](POINT p) {
+    POINT s = p;
+    ClientToScreen(bar->Handle(), &s);
+    return s;
+  };
+  const POINT thumb = Centre(bar->PartRect(TsScrollBar::spThumb));
+  // Over the second arrow: well past the thumb's last position, still inside the bar.
+  const POINT pastEnd{thumb.x, 196};
+  dragMouse(onScreen(thumb), onScreen(pastEnd), 8, true);
+  moveMouse(onScreen({pastEnd.x, pastEnd.y + 1}));
+  pumpFor(60);
+  // Whatever the test finds, the button goes up before the next one.
+  struct Release {
+    POINT At;
+    ~Release() {
+      releaseMouse(At);
+      pumpFor(60);
+    }
+  } release{onScreen(pastEnd)};
+  ASSERT_EQ(bar->PartState(TsScrollBar::spThumb), 2);
+  ASSERT_EQ(bar->ThumbPos(), 91) << "at its last position";
+
+  cover->SetVisible(true);
+  cover->BringToFront();
+  pumpFor(60);
+  ASSERT_EQ(captureScreenOf(bar->Handle()).at(8, 100), RGB(255, 0, 0)) << "covered";
+  cover->SetVisible(false);
+  pumpFor(60);
+  const POINT held = Centre(bar->PartRect(TsScrollBar::spThumb));
+  const Image shown = captureScreenOf(bar->Handle());
+  EXPECT_EQ(shown.at(held.x, held.y), synth::Face[2]) << "the held thumb, painted again";
+  EXPECT_EQ(shown.at(8, 100), synth::Face[1]) << "the track, painted again";
+
+  releaseMouse(onScreen(pastEnd));
+  pumpFor(60);
+  EXPECT_EQ(bar->PartState(TsScrollBar::spThumb), 0);
+  EXPECT_EQ(captureScreenOf(bar->Handle()).at(held.x, held.y), synth::Face[0]) << "at rest, at the end";
+  EXPECT_EQ(steps.back(), Step(scEndScroll, 91));
+}
+
 // A skin whose arrows are larger than the system's paints them at their own size; the
 // buttons the user clicks keep the system's size.
 TEST_F(ScrollBarTest, ASkinsLargerArrowsShowAtTheirOwnSize) {

@@ -64,6 +64,23 @@ class FormAnimation : public UiTest {
     EXPECT_EQ(screen.at(60, 40), RGB(255, 0, 0));
   }
 
+  // A form at (150, 150), 300 x 200, shown under a skin with extended borders: its provider
+  // gives it a border window, which lies right behind it.
+  void ShowFormWithBorderWindow(TForm*& form, HWND& border, bool blended = false, int opacity = 255) {
+    form = efir::Construct<TForm>(nullptr);
+    animated.push_back(form);
+    form->SetBounds(150, 150, 300, 200);
+    form->SetAlphaBlend(blended);
+    form->SetAlphaBlendValue(static_cast<BYTE>(opacity));
+    form->Show();
+    efir::test::pumpFor(100);
+    TsSkinProvider* provider = ProviderOfForm(form);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_NE(provider->BorderForm, nullptr);
+    border = provider->BorderForm->Window();
+    ASSERT_EQ(GetWindow(form->Handle(), GW_HWNDNEXT), border);
+  }
+
   void TearDownForms() {
     for (TForm* form : animated) form->Free();
     animated.clear();
@@ -190,18 +207,9 @@ TEST_F(FormAnimation, AFormWithABorderWindowFadesInWholeToItsOwnOpacity) {
   skin.manager->SetExtendedBorders(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Opacity);
-    auto* form = efir::Construct<TForm>(nullptr);
-    animated.push_back(form);
-    form->SetBounds(150, 150, 300, 200);
-    form->SetAlphaBlend(c.Blended);
-    form->SetAlphaBlendValue(static_cast<BYTE>(c.Opacity));
-    form->Show();
-    efir::test::pumpFor(100);
-    TsSkinProvider* provider = ProviderOfForm(form);
-    ASSERT_NE(provider, nullptr);
-    ASSERT_NE(provider->BorderForm, nullptr);
-    HWND border = provider->BorderForm->Window();
-    ASSERT_EQ(GetWindow(form->Handle(), GW_HWNDNEXT), border);
+    TForm* form = nullptr;
+    HWND border = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowFormWithBorderWindow(form, border, c.Blended, c.Opacity));
     RECT borderRect;
     GetWindowRect(border, &borderRect);
 
@@ -258,16 +266,9 @@ TEST_F(FormAnimation, AFormWithABorderWindowStaysInFrontOfTheWindowBehindAfterIt
   behind->SetBounds(100, 100, 500, 400);  // under the whole form and its shadow
   for (const bool skinChange : {false, true}) {
     SCOPED_TRACE(skinChange ? "skin change" : "fade-in");
-    auto* form = efir::Construct<TForm>(nullptr);
-    animated.push_back(form);
-    form->SetBounds(150, 150, 300, 200);
-    form->Show();
-    efir::test::pumpFor(100);
-    TsSkinProvider* provider = ProviderOfForm(form);
-    ASSERT_NE(provider, nullptr);
-    ASSERT_NE(provider->BorderForm, nullptr);
-    HWND border = provider->BorderForm->Window();
-    ASSERT_EQ(GetWindow(form->Handle(), GW_HWNDNEXT), border);
+    TForm* form = nullptr;
+    HWND border = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowFormWithBorderWindow(form, border));
     int fadeIns = 0;
     LayeredFrameShown = [&](HWND, int alpha) { fadeIns += alpha == 0; };
     if (skinChange) {

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -448,6 +449,111 @@ TEST_F(FormProvider, EachFormAndControlHearsASkinChangeOnce) {
   } expected[] = {{"form", form}, {"skinned button", skinned}, {"plain button", plain},
                   {"panel", panel}, {"button on the panel", inner}, {"other form", other}};
   for (const auto& e : expected) EXPECT_EQ(counts[e.Control], 1) << e.Name;
+  EXPECT_TRUE(shown.empty());
+}
+
+// A window filled with the colour it is given, which it shows when it paints.
+class TMarkWindow : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  void SetMark(COLORREF colour) {
+    mark_ = colour;
+    Invalidate();
+  }
+
+ protected:
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_ERASEBKGND) {
+      message.Result = 1;
+      return;
+    }
+    if (message.Msg != WM_PAINT) return TWinControl::WndProc(message);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(Handle(), &ps);
+    const RECT all{0, 0, Width(), Height()};
+    HBRUSH brush = CreateSolidBrush(mark_);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    EndPaint(Handle(), &ps);
+  }
+
+ private:
+  COLORREF mark_ = 0;
+};
+
+// A skin change turns the forms' redraw off and gives it back to the very forms it took it
+// from, whatever became of them meanwhile: a form minimized or hidden while the change runs,
+// or the whole program minimized, paints again once it is back.
+TEST_F(FormProvider, AFormOrTheProgramGoneDuringASkinChangePaintsAgainOnceBack) {
+  TForm* main = nullptr;
+  TForm* second = nullptr;
+  Application.CreateForm(main);
+  Application.CreateForm(second);
+  ASSERT_EQ(Application.MainForm(), main);
+  struct Free {
+    TForm* Forms[2];
+    ~Free() {
+      for (TForm* form : Forms) form->Free();
+    }
+  } free{{second, main}};
+  main->SetBounds(40, 40, 200, 150);
+  second->SetBorderStyle(bsNone);
+  second->SetBounds(300, 100, 200, 150);
+  for (TForm* form : {main, second}) {
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    efir::test::pumpFor(50);
+  }
+  TsSkinProvider* provider = ProviderOfForm(second);
+  ASSERT_NE(provider, nullptr);
+  ASSERT_NE(ProviderOfForm(main), nullptr);
+  auto* mark = efir::Place(new TMarkWindow(second), second, 10, 10, 30, 30);
+  efir::test::pumpFor(50);
+  HWND mainWindow = main->Handle(), secondWindow = second->Handle();
+  struct Case {
+    const char* Name;
+    std::function<void()> Away, Back;
+    bool OutOfSight;  // the form is off the screen until it is back
+  };
+  const Case cases[] = {
+      {"the program minimized", [] { Application.Minimize(); },
+       [=] { SendMessageW(mainWindow, WM_SYSCOMMAND, SC_RESTORE, 0); }, false},
+      {"the form minimized", [=] { ShowWindow(secondWindow, SW_MINIMIZE); },
+       [=] { ShowWindow(secondWindow, SW_RESTORE); }, true},
+      {"the form hidden", [=] { second->Hide(); }, [=] { second->Show(); }, true},
+  };
+  const TColor marks[] = {0x00FF00, 0xFF00FF, 0x00FFFF};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].Name);
+    // The change is under way (the forms' redraw is off) when the form or the program goes.
+    bool gone = false;
+    TWndMethod previous = main->WindowProc();
+    main->SetWindowProc([&, previous](TMessage& m) {
+      if (!gone && m.Msg == SM_ALPHACMD && SkinSubCommand(m.WParam) == SKC_NEWSKIN) {
+        gone = true;
+        EXPECT_TRUE(provider->SkinChangeLocked);
+        cases[i].Away();
+      }
+      previous(m);
+    });
+    manager->SetSkinName(i % 2 ? "Forms" : "Forms2");
+    main->SetWindowProc(previous);
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(provider->SkinChangeLocked) << "the change is over for the form";
+    efir::test::pumpFor(50);
+    if (cases[i].OutOfSight) {
+      EXPECT_NE(GetAncestor(WindowFromPoint({400, 175}), GA_ROOT), secondWindow) << "out of sight meanwhile";
+    }
+    cases[i].Back();
+    efir::test::pumpFor(100);
+    ASSERT_FALSE(IsIconic(mainWindow));
+    ASSERT_FALSE(IsIconic(secondWindow));
+    EXPECT_TRUE(IsWindowVisible(secondWindow));
+    // A new colour on the form: it shows once the form paints.
+    mark->SetMark(marks[i]);
+    efir::test::pumpFor(100);
+    EXPECT_EQ(efir::test::captureScreenOf(secondWindow).at(25, 25), marks[i]) << "the form paints";
+  }
   EXPECT_TRUE(shown.empty());
 }
 
