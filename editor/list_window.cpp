@@ -112,10 +112,6 @@ TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.pn
   // scroll calls do): the skinned one goes back on top once the rows are painted.
   TWndMethod gridProc = DataGrid1->WindowProc();
   DataGrid1->SetWindowProc([this, gridProc](TMessage& message) {
-    // The list has no frame: its non-client area is the scroll bar alone, which the skin
-    // paints. The grid's own painting of it draws the system's bar first, and the screen
-    // showed that bar for a moment when the list window opened.
-    if (message.Msg == WM_NCPAINT && listBars_ && listBars_->SkinActive()) return;
     if (message.Msg == WM_PAINT) ReadRowsInView();
     if (message.Msg >= WM_KEYFIRST && message.Msg <= WM_KEYLAST) {
       FlagScope moving(keyMoving_);

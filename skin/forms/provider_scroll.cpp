@@ -31,6 +31,10 @@ class TacFormScrollWnd : public TacScrollWnd {
                  provider->ExtTopMargin() + manager->ExtBorderMargins.top};
   }
 
+  // The provider paints the form's frame, and the form reads its bar bits as it keeps its
+  // scroll position: without them it would scroll back to the start.
+  bool OwnFramePaintMayDrawSystemBars() const override { return false; }
+
   void AdapterWndProc(TMessage& message) override {
     if (message.Msg == WM_PRINT && !Detached && SkinActiveFor(SkinData, false)) return PrintWithBars(message);
     if (message.Msg != SM_ALPHACMD || Detached || !SkinActiveFor(SkinData, false))

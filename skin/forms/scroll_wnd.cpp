@@ -1,5 +1,7 @@
 #include "skin/forms/scroll_wnd.h"
 
+#include <utility>
+
 #include "framework/controls.h"
 #include "skin/engine/alpha_blend.h"
 #include "skin/engine/background_queries.h"
@@ -112,21 +114,29 @@ bool TacScrollWnd::SizeGripAllowed(const RECT& corner) const {
   return sideFits && corner.bottom + BottomEdge == client.bottom;
 }
 
+void TacScrollWnd::ForwardWithoutSystemBars(TMessage& message) {
+  const LONG_PTR style = GetWindowLongPtrW(Wnd, GWL_STYLE);
+  const LONG_PTR bars = WS_HSCROLL | WS_VSCROLL;
+  if (!(style & bars)) {
+    ForwardToReplacedWndProc(message);
+    return;
+  }
+  const bool wasMasked = std::exchange(StyleMasked, true);
+  MaskedBars = style & bars;
+  SetWindowLongPtrW(Wnd, GWL_STYLE, style & ~bars);
+  ForwardToReplacedWndProc(message);
+  SetWindowLongPtrW(Wnd, GWL_STYLE, style);
+  MaskedBars = 0;
+  StyleMasked = wasMasked;
+}
+
 void TacScrollWnd::LayoutScrollBars(TMessage& message) {
   auto* r = reinterpret_cast<RECT*>(message.LParam);
   const RECT before = *r;
-  const LONG_PTR style = GetWindowLongPtrW(Wnd, GWL_STYLE);
-  const LONG_PTR bars = WS_HSCROLL | WS_VSCROLL;
-  if (style & bars) {
-    // Without the bits the window reserves no room for standard bars; ours take it below.
-    StyleMasked = true;
-    SetWindowLongPtrW(Wnd, GWL_STYLE, style & ~bars);
-    ForwardToReplacedWndProc(message);
-    SetWindowLongPtrW(Wnd, GWL_STYLE, style);
-    StyleMasked = false;
-  } else {
-    ForwardToReplacedWndProc(message);
-  }
+  // The bits taken out around the window's own handling of another message still count.
+  const LONG_PTR style = GetWindowLongPtrW(Wnd, GWL_STYLE) | MaskedBars;
+  // Without the bits the window reserves no room for standard bars; ours take it below.
+  ForwardWithoutSystemBars(message);
   LeftEdge = r->left - before.left;
   RightEdge = before.right - r->right;
   TopEdge = r->top - before.top;
@@ -270,8 +280,10 @@ bool TacScrollWnd::HandleScrollMessage(TMessage& message) {
     }
     case WM_NCPAINT:
       if (!IsWindowVisible(Wnd)) return false;
-      // The system's own bars would be drawn over ours by the window's handler: ours come last.
-      ForwardToReplacedWndProc(message);
+      // The window's handler paints its own frame (its border, which ours leaves alone) but not
+      // the system's bars: the screen may be refreshed before ours are painted over them.
+      if (OwnFramePaintMayDrawSystemBars()) ForwardWithoutSystemBars(message);
+      else ForwardToReplacedWndProc(message);
       SkinData->Updating = SkinData->IsUpdating();
       if (!SkinData->Updating && !Scrolling) PaintScrollBars(nullptr, -1);
       return true;

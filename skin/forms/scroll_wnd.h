@@ -49,6 +49,9 @@ class TacScrollWnd : public TacMainWnd {
   // top-level parent's client area.
   bool SizeGripAllowed(const RECT& corner) const;
 
+  // The message to the window's own procedure with the bar style bits out for the while: it
+  // neither lays out nor draws the system's bars.
+  void ForwardWithoutSystemBars(TMessage& message);
   // WM_NCCALCSIZE: the window's own edges, then room for the skinned bars.
   void LayoutScrollBars(TMessage& message);
   // Both bars and their corner into dc (nullptr: the window DC); 1 when a bar was painted.
@@ -86,7 +89,8 @@ class TacScrollWnd : public TacMainWnd {
   bool ThumbTracking = false;   // a thumb of this window is being dragged
   bool LeftScrollBar = false;   // WS_EX_LEFTSCROLLBAR: the vertical bar is on the left
   int LeftEdge = 0, RightEdge = 0, TopEdge = 0, BottomEdge = 0;
-  bool StyleMasked = false;     // the bar style bits are out around a forwarded WM_NCCALCSIZE
+  bool StyleMasked = false;     // the bar style bits are out around a forwarded message
+  LONG_PTR MaskedBars = 0;      // the bar style bits taken out for the while
 
  protected:
   // SKC_* handling; true when the message is answered.
@@ -96,6 +100,9 @@ class TacScrollWnd : public TacMainWnd {
   void HandleTimer(TMessage& message);
   // Sends a scroll message with Scrolling set around it.
   void Scroll(int code, int pos);
+  // The window's own frame painting may draw the system's bars (a standard control's does): it
+  // runs with the bar bits out.
+  virtual bool OwnFramePaintMayDrawSystemBars() const { return true; }
 };
 
 // The adapter's horizontal (SB_HORZ) or vertical (SB_VERT) bar; nullptr for another kind or

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -377,6 +379,92 @@ TEST_F(ScrollAdapterTest, AnEditKeepsCharactersTypedOutsideTheAnsiCodePage) {
   wchar_t back[64] = {};
   GetWindowTextW(edit, back, 64);
   EXPECT_EQ(std::wstring(back), typed);
+}
+
+// What the screen shows when a window's own procedure has just painted its frame, before
+// the adapter paints its bars: the screen may be refreshed right there (under Wine whenever
+// the program waits), and it must not show the system's bar for that moment.
+struct FramePaintRead {
+  WNDPROC Previous = nullptr;
+  RECT Bar{};  // screen
+  bool Read = false;
+  int SystemPixels = 0, Pixels = 0;
+};
+FramePaintRead* frameRead = nullptr;
+
+LRESULT CALLBACK ReadAfterOwnFramePaint(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CallWindowProcW(frameRead->Previous, wnd, msg, wParam, lParam);
+  if (msg != WM_NCPAINT || frameRead->Read || !IsWindowVisible(wnd)) return result;
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+  const Image bar = captureScreen(frameRead->Bar);
+  const COLORREF system[] = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_SCROLLBAR), GetSysColor(COLOR_3DLIGHT),
+                             GetSysColor(COLOR_BTNSHADOW)};
+  for (int y = 0; y < bar.height; ++y)
+    for (int x = 0; x < bar.width; ++x) {
+      ++frameRead->Pixels;
+      frameRead->SystemPixels += std::count(std::begin(system), std::end(system), bar.at(x, y)) > 0;
+    }
+  frameRead->Read = true;
+  return result;
+}
+
+// A window whose bars the skin paints over its own frame painting (a bordered multi-line edit,
+// a list box) never shows the system's bar, even when the screen is refreshed between the two;
+// the border its own painting draws, which the skin does not, stays.
+TEST_F(ScrollAdapterTest, TheWindowsOwnFramePaintShowsNoSystemBarAndKeepsItsBorder) {
+  const struct {
+    const wchar_t* Class;
+    DWORD Style;
+  } windows[] = {{L"EDIT", ES_MULTILINE | ES_AUTOVSCROLL}, {L"LISTBOX", LBS_NOINTEGRALHEIGHT}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(std::string(w.Class, w.Class + wcslen(w.Class)));
+    auto make = [&] {
+      HWND wnd = CreateWindowExW(0, w.Class, L"", WS_CHILD | WS_VSCROLL | WS_BORDER | w.Style, 260, 90, 120, 150,
+                                 dialog, nullptr, nullptr, nullptr);
+      std::wstring lines;
+      for (int i = 0; i < 60; ++i) {
+        if (w.Style & ES_MULTILINE) lines += L"строка\r\n";
+        else SendMessageW(wnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"строка"));
+      }
+      if (!lines.empty()) SetWindowTextW(wnd, lines.c_str());
+      return wnd;
+    };
+    RECT r;
+    auto leftEdge = [&] {
+      const int y = (r.top + r.bottom) / 2;
+      return captureScreen({r.left, y, r.left + 1, y + 1}).at(0, 0);
+    };
+    // The border as the window's own painting draws it, without the skin.
+    HWND plain = make();
+    ASSERT_NE(plain, nullptr);
+    ShowWindow(plain, SW_SHOWNA);
+    pumpFor(50);
+    GetWindowRect(plain, &r);
+    const COLORREF border = leftEdge();
+    DestroyWindow(plain);
+    pumpFor(50);
+
+    HWND wnd = make();
+    ASSERT_EQ(AdapterOfWindow(wnd), nullptr) << "made after the dialog: not adapted by the hook";
+    auto adapter = AttachAdapter<TacScrollWnd>(wnd, nullptr, manager.get(), "EDIT", true);
+    ASSERT_TRUE(adapter->VertBar && adapter->VertBar->Visible);
+    FramePaintRead read;
+    read.Bar = adapter->BarRect(*adapter->VertBar);
+    read.Previous = adapter->PrevWndProc;
+    adapter->PrevWndProc = ReadAfterOwnFramePaint;
+    frameRead = &read;
+    ShowWindow(wnd, SW_SHOWNA);
+    pumpFor(100);
+    adapter->PrevWndProc = read.Previous;
+    frameRead = nullptr;
+    ASSERT_TRUE(read.Read) << "the window's frame was not painted";
+    EXPECT_LT(read.SystemPixels, read.Pixels / 10) << "the system's bar after the window's own frame paint";
+    EXPECT_EQ(captureScreen(read.Bar).at(0, 0), ss::Rim[0]) << "the skin's bar once painted";
+    EXPECT_EQ(leftEdge(), border) << "the border once painted";
+    adapter.reset();
+    DestroyWindow(wnd);
+    pumpFor(20);
+  }
 }
 
 TEST_F(ScrollAdapterTest, ACombosDropListGetsItsAdapterWhenItDropsDown) {
