@@ -139,6 +139,12 @@ class EditorTest : public ::testing::Test {
     }
     WriteBytes(folder_ / "sc.txt", std::to_string(count));
   }
+  // The first slot holds the program's templates, and sc.txt counts it.
+  void ExpectTheTemplatesInTheFirstSlot() const {
+    EXPECT_EQ(ReadBytes(station("1.jpg")), ReadBytes(folder_ / "nil.jpg"));
+    EXPECT_EQ(ReadBytes(station("play1.txt")), ReadBytes(folder_ / "nil.txt"));
+    EXPECT_EQ(ReadBytes(folder_ / "sc.txt"), "1");
+  }
   static std::string Name(int row) {
     return efir::text::toAnsi(Form1->DataGrid1->GetCellText(1, row));
   }

@@ -202,9 +202,7 @@ TEST_F(ListWindow, AddCopiesTheTemplatesIntoTheNextSlotAndCountsIt) {
   ASSERT_EQ(Rows(), 0);
 
   Form1->sBitBtn2Click(Form1->sBitBtn2);
-  EXPECT_EQ(ReadBytes(station("1.jpg")), ReadBytes(folder_ / "nil.jpg"));
-  EXPECT_EQ(ReadBytes(station("play1.txt")), ReadBytes(folder_ / "nil.txt"));
-  EXPECT_EQ(ReadBytes(folder_ / "sc.txt"), "1");
+  ExpectTheTemplatesInTheFirstSlot();
   EXPECT_EQ(LogoExtensions[1], ".jpg");
   EXPECT_EQ(StationCount, 0);
   ASSERT_EQ(Rows(), 1);
@@ -275,9 +273,7 @@ TEST_F(ListWindow, AddMakesTheStationFolderWhenItIsMissing) {
   Start();
   ASSERT_EQ(Rows(), 0);
   Form1->sBitBtn2Click(Form1->sBitBtn2);
-  EXPECT_EQ(ReadBytes(station("1.jpg")), ReadBytes(folder_ / "nil.jpg"));
-  EXPECT_EQ(ReadBytes(station("play1.txt")), ReadBytes(folder_ / "nil.txt"));
-  EXPECT_EQ(ReadBytes(folder_ / "sc.txt"), "1");
+  ExpectTheTemplatesInTheFirstSlot();
   EXPECT_EQ(Rows(), 1);
   EXPECT_THAT(shown, IsEmpty());
 }

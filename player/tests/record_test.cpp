@@ -120,6 +120,23 @@ class Recording : public PlaybackTest {
   // A click on the record button: what it raises goes to the default handler.
   void Press() { efir::Guarded([] { Form1->sBitBtn1Click(Form1->sBitBtn1); }); }
 
+  // The name the save dialog offers for a recording made under `title` (the save refused).
+  std::string OfferedNameFor(const std::string& title) {
+    StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
+    SelectStation(1);
+    EXPECT_TRUE(WaitFor([&] { return HasTitle(); }));
+    label->SetCaption(title);
+    Press();
+    EXPECT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
+    dialog->Answer.reset();
+    Press();
+    EXPECT_EQ(dialog->Shown, 1);
+    const std::string offered = dialog->OfferedName;
+    EndPlayer();
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    return offered;
+  }
+
   std::string Temp() const { return folder_.file("TmpAudioFile.tmp"); }
 
   FakeSaveDialog* dialog = nullptr;
@@ -192,37 +209,15 @@ TEST_F(Recording, TheStopHotKeyEndsARecordingAndTheRecordButtonThenSavesIt) {
 // The dialog refuses a name holding "\/:*?"<>|" (or takes a part before "\" or "/" for a
 // folder): the proposed name leaves them out.
 TEST_F(Recording, TheProposedNameLeavesOutWhatNoFileNameHolds) {
-  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
-  SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-  label->SetCaption("AC/DC: Back? \"In\" <Black>*|\\ - 0:00");
-  Press();
-  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
-  dialog->Answer.reset();
-  Press();
-  EXPECT_EQ(dialog->Shown, 1);
-  EXPECT_EQ(dialog->OfferedName, "ACDC Back In Black");
-  EndPlayer();
-  EXPECT_TRUE(shown.empty()) << shown.front();
+  EXPECT_EQ(OfferedNameFor("AC/DC: Back? \"In\" <Black>*|\\ - 0:00"), "ACDC Back In Black");
 }
 
 // Some stations send titles of hundreds of characters: the system's save dialog takes no file
 // name that long (under Wine it crashes the player), so the proposed name is its beginning.
 TEST_F(Recording, AVeryLongTitleIsProposedCutToAFileNamesLength) {
-  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
-  SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   std::string title;
   while (title.size() < 600) title += "Очень длинное название ";
-  label->SetCaption(title);
-  Press();
-  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
-  dialog->Answer.reset();
-  Press();
-  EXPECT_EQ(dialog->Shown, 1);
-  EXPECT_EQ(dialog->OfferedName, title.substr(0, 120));
-  EndPlayer();
-  EXPECT_TRUE(shown.empty()) << shown.front();
+  EXPECT_EQ(OfferedNameFor(title), title.substr(0, 120));
 }
 
 // Closing the window while a recording runs must not drop it without a word: the save
