@@ -322,6 +322,14 @@ class GlowingButtonTest : public ButtonTest {
     const POINT p = button->ClientToScreen({-2, button->Height() / 2});
     return captureScreen({p.x, p.y, p.x + 1, p.y + 1}).at(0, 0);
   }
+  // Whether the screen comes to show `colour` there: a halo shown or hidden reaches the X
+  // screen a moment after its window changes, later on a loaded machine.
+  static ::testing::AssertionResult ShowsBeside(TButton* button, TColor colour) {
+    TColor shown = 0;
+    if (pumpUntil([&] { return (shown = BesideTheButton(button)) == colour; }, 1000))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hex << shown << " where " << colour << " was awaited";
+  }
   TsSkinManager manager{nullptr};
 };
 
@@ -340,13 +348,13 @@ TEST_F(GlowingButtonTest, AHoveredButtonShowsItsSectionsGlowOnTheScreen) {
 
     MouseTo(button, 20, 15);
     EXPECT_EQ(GlowWindowsShown(), 1);
-    EXPECT_EQ(BesideTheButton(button), synth::Glow);
+    EXPECT_TRUE(ShowsBeside(button, synth::Glow));
     MouseTo(button, 30, 15);
     EXPECT_EQ(GlowWindowsShown(), 1) << "moving over the button makes no second halo";
 
     Post(button, WM_LBUTTONDOWN, MK_LBUTTON, At(30, 15));
     EXPECT_EQ(GlowWindowsShown(), 0) << "no halo while held";
-    EXPECT_EQ(BesideTheButton(button), bare);
+    EXPECT_TRUE(ShowsBeside(button, bare));
     Post(button, WM_LBUTTONUP, 0, At(30, 15));
     EXPECT_EQ(GlowWindowsShown(), 1) << "back once let go";
 
@@ -357,7 +365,7 @@ TEST_F(GlowingButtonTest, AHoveredButtonShowsItsSectionsGlowOnTheScreen) {
     MouseTo(button, 20, 15);
     MouseAway(button);
     EXPECT_TRUE(pumpUntil([] { return GlowWindowsShown() == 0; }, 1000));
-    EXPECT_EQ(BesideTheButton(button), bare);
+    EXPECT_TRUE(ShowsBeside(button, bare));
   }
 
   manager.SetAllowGlowing(false);
