@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/application.h"
-#include "framework/text_file.h"
-#include "grid/data_grid.h"
+#include "framework/controls/application.h"
+#include "framework/core/text_file.h"
+#include "grid/control/data_grid.h"
 #include "player/main_window.h"
 #include "player/player_forms.h"
 

@@ -7,12 +7,12 @@
 
 #include "download/download_texts.h"
 #include "download/web_download.h"
-#include "framework/application.h"
-#include "framework/convert.h"
-#include "framework/exceptions.h"
-#include "framework/files.h"
-#include "framework/io_error.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/application.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
+#include "framework/core/io_error.h"
+#include "framework/core/text_encoding.h"
 
 using efir::ComPtr;
 using efir::text::fromAnsi;

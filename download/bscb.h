@@ -26,11 +26,11 @@
 
 #include "download/download_options.h"
 #include "download/manual_event.h"
-#include "framework/component.h"
-#include "framework/streams.h"
-#include "framework/string_list.h"
-#include "framework/timer.h"
-#include "framework/com_ptr.h"
+#include "framework/core/component.h"
+#include "framework/core/streams.h"
+#include "framework/core/string_list.h"
+#include "framework/controls/timer.h"
+#include "framework/core/com_ptr.h"
 
 class TCustomWebDownload;
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "framework/convert.h"
-#include "framework/io_error.h"
+#include "framework/core/convert.h"
+#include "framework/core/io_error.h"
 
 namespace {
 

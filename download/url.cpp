@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "download/inet_handle.h"
-#include "framework/application.h"
-#include "framework/convert.h"
-#include "framework/io_error.h"
-#include "framework/text_encoding.h"
-#include "framework/text_utils.h"
+#include "framework/controls/application.h"
+#include "framework/core/convert.h"
+#include "framework/core/io_error.h"
+#include "framework/core/text_encoding.h"
+#include "framework/core/text_utils.h"
 
 namespace efir::url {
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/component.h"
+#include "framework/core/component.h"
 
 class TUrl : public TObject {
  public:

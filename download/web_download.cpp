@@ -9,11 +9,11 @@
 #include "download/inet_handle.h"
 #include "download/url.h"
 #include "download/web_parser.h"
-#include "framework/application.h"
-#include "framework/convert.h"
-#include "framework/files.h"
-#include "framework/io_error.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/application.h"
+#include "framework/core/convert.h"
+#include "framework/core/files.h"
+#include "framework/core/io_error.h"
+#include "framework/core/text_encoding.h"
 
 using efir::text::fromAnsi;
 using efir::text::toAnsi;

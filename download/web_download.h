@@ -27,9 +27,9 @@
 
 #include "download/download_options.h"
 #include "download/manual_event.h"
-#include "framework/component.h"
-#include "framework/streams.h"
-#include "framework/string_list.h"
+#include "framework/core/component.h"
+#include "framework/core/streams.h"
+#include "framework/core/string_list.h"
 
 class TBSCB;
 class TWebParser;

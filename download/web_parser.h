@@ -17,8 +17,8 @@
 #include <string>
 
 #include "download/download_options.h"
-#include "framework/component.h"
-#include "framework/com_ptr.h"
+#include "framework/core/component.h"
+#include "framework/core/com_ptr.h"
 
 enum class TDownloadControlOption {
   DownloadImages,

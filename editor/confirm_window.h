@@ -6,7 +6,7 @@
 #pragma once
 
 #include "editor/editor_frame.h"
-#include "skin/engine/skinned_controls.h"
+#include "skin/engine/controls/skinned_controls.h"
 
 class TForm3 : public TEditorWindow {
  public:

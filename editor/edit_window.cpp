@@ -2,11 +2,11 @@
 
 #include "editor/list_window.h"
 #include "editor/station_files.h"
-#include "framework/convert.h"
-#include "framework/exceptions.h"
-#include "framework/failure_text.h"
-#include "framework/files.h"
-#include "framework/text_utils.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/failure_text.h"
+#include "framework/core/files.h"
+#include "framework/core/text_utils.h"
 #include "stations/station_logo.h"
 
 TForm2* Form2 = nullptr;

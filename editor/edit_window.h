@@ -12,8 +12,8 @@
 #include <string>
 
 #include "editor/editor_frame.h"
-#include "framework/dialogs.h"
-#include "skin/engine/skinned_controls.h"
+#include "framework/controls/dialogs.h"
+#include "skin/engine/controls/skinned_controls.h"
 #include "widgets/rb_panel.h"
 
 class TForm2 : public TEditorWindow {

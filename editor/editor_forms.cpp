@@ -3,7 +3,7 @@
 #include "editor/confirm_window.h"
 #include "editor/edit_window.h"
 #include "editor/list_window.h"
-#include "framework/application.h"
+#include "framework/controls/application.h"
 
 void CreateEditorForms() {
   Application.CreateForm(Form1);

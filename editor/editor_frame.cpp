@@ -1,6 +1,6 @@
 #include "editor/editor_frame.h"
 
-#include "framework/files.h"
+#include "framework/core/files.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "framework/forms.h"
-#include "framework/image.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/image.h"
 
 // The program folder, ending in '\'. Tests point it at a folder of their own.
 std::string EditorFolder();

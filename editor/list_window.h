@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "editor/editor_frame.h"
-#include "grid/column_kinds.h"
-#include "grid/data_grid.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skinned_controls.h"
+#include "grid/columns/column_kinds.h"
+#include "grid/control/data_grid.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/controls/skinned_controls.h"
 #include "stations/station_store.h"
 
 class TacScrollWnd;

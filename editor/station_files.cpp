@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "framework/convert.h"
-#include "framework/exceptions.h"
-#include "framework/failure_text.h"
-#include "framework/file_handle.h"
-#include "framework/files.h"
-#include "framework/io_error.h"
-#include "framework/text_encoding.h"
-#include "framework/text_file.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/failure_text.h"
+#include "framework/core/file_handle.h"
+#include "framework/core/files.h"
+#include "framework/core/io_error.h"
+#include "framework/core/text_encoding.h"
+#include "framework/core/text_file.h"
 
 namespace {
 

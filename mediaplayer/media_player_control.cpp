@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/exceptions.h"
-#include "framework/text_encoding.h"
-#include "framework/com_ptr.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/text_encoding.h"
+#include "framework/core/com_ptr.h"
 
 namespace efir {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 // A request that did not end in a 2xx answer: the server answered with another status (a 3xx
 // too, when redirects are not followed), or no answer came (no connection, a time-out).

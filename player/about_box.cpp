@@ -1,8 +1,8 @@
 #include "player/about_box.h"
 
-#include "framework/text_encoding.h"
-#include "grid/column_kinds.h"
-#include "grid/data_grid.h"
+#include "framework/core/text_encoding.h"
+#include "grid/columns/column_kinds.h"
+#include "grid/control/data_grid.h"
 #include "player/main_window.h"
 #include "player/web_pages.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "framework/convert.h"
-#include "framework/text_utils.h"
+#include "framework/core/convert.h"
+#include "framework/core/text_utils.h"
 #include "player/main_window.h"
 
 namespace {

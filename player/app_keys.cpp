@@ -1,7 +1,7 @@
 #include "player/app_keys.h"
 
-#include "framework/controls.h"
-#include "framework/stdctrls.h"
+#include "framework/controls/controls.h"
+#include "framework/controls/stdctrls.h"
 
 std::optional<int> VolumeKeyStep(unsigned virtualKey, bool shiftDown) {
   int step = shiftDown ? 10 : 1;

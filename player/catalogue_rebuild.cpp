@@ -1,12 +1,12 @@
 #include "player/catalogue_rebuild.h"
 
 #include "download/web_download.h"
-#include "framework/exceptions.h"
-#include "framework/files.h"
-#include "framework/text_encoding.h"
-#include "framework/text_file.h"
-#include "framework/text_utils.h"
-#include "grid/data_grid.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
+#include "framework/core/text_encoding.h"
+#include "framework/core/text_file.h"
+#include "framework/core/text_utils.h"
+#include "grid/control/data_grid.h"
 #include "player/main_window.h"
 
 namespace {

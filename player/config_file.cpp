@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "framework/convert.h"
-#include "framework/exceptions.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
 
 namespace {
 

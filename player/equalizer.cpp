@@ -1,10 +1,10 @@
 #include "player/equalizer.h"
 
 #include "audio/audio.h"
-#include "framework/convert.h"
-#include "framework/exceptions.h"
-#include "framework/files.h"
-#include "framework/text_file.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
+#include "framework/core/text_file.h"
 #include "player/main_window.h"
 
 TEqualizerValues EqualizerBands{15, 15, 15, 15, 15, 15, 15, 15, 15, 15};

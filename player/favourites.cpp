@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/convert.h"
-#include "framework/files.h"
-#include "framework/text_file.h"
-#include "framework/failure_text.h"
+#include "framework/core/convert.h"
+#include "framework/core/files.h"
+#include "framework/core/text_file.h"
+#include "framework/core/failure_text.h"
 #include "player/main_window.h"
 #include "player/views.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/convert.h"
-#include "grid/data_grid.h"
+#include "framework/core/convert.h"
+#include "grid/control/data_grid.h"
 #include "player/main_window.h"
 #include "player/message_box.h"
 #include "player/views.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 #include "player/main_window.h"
 
 namespace layout {

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "framework/forms.h"
-#include "framework/image.h"
-#include "skin/engine/skinned_controls.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/image.h"
+#include "skin/engine/controls/skinned_controls.h"
 
 namespace layout {
 

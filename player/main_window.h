@@ -11,18 +11,18 @@
 #include <memory>
 #include <string>
 
-#include "framework/dialogs.h"
-#include "framework/forms.h"
-#include "framework/image.h"
-#include "framework/menus.h"
-#include "framework/stdctrls.h"
-#include "framework/timer.h"
+#include "framework/controls/dialogs.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/image.h"
+#include "framework/controls/menus.h"
+#include "framework/controls/stdctrls.h"
+#include "framework/controls/timer.h"
 #include "mediaplayer/media_player.h"
 #include "net/http_client.h"
 #include "player/config_file.h"
 #include "stations/station_store.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skinned_controls.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/controls/skinned_controls.h"
 #include "widgets/rx_controls.h"
 
 class TDataGrid;

@@ -3,17 +3,17 @@
 #include <initializer_list>
 
 #include "download/web_download.h"
-#include "framework/exceptions.h"
-#include "grid/column_kinds.h"
-#include "grid/column_parts.h"
-#include "grid/data_grid.h"
+#include "framework/core/exceptions.h"
+#include "grid/columns/column_kinds.h"
+#include "grid/columns/column_parts.h"
+#include "grid/control/data_grid.h"
 #include "player/layout.h"
 #include "player/main_window.h"
 #include "player/playback.h"
 #include "player/reminder.h"
 #include "player/song_history.h"
 #include "player/views.h"
-#include "skin/engine/embedded_data.h"
+#include "skin/engine/manager/embedded_data.h"
 
 using namespace layout;
 

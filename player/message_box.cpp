@@ -1,7 +1,7 @@
 #include "player/message_box.h"
 
-#include "framework/application.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/application.h"
+#include "framework/core/text_encoding.h"
 
 void ShowMessage(const std::string& Text) { ShowMessage(GetActiveWindow(), Text); }
 

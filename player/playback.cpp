@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "audio/audio.h"
-#include "framework/application.h"
-#include "framework/convert.h"
-#include "framework/exceptions.h"
-#include "framework/text_utils.h"
-#include "grid/column_kinds.h"
+#include "framework/controls/application.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/text_utils.h"
+#include "grid/columns/column_kinds.h"
 #include "mediaplayer/media_player_control.h"
 #include "player/equalizer.h"
 #include "player/main_window.h"

@@ -1,6 +1,6 @@
 #include "player/player_forms.h"
 
-#include "framework/application.h"
+#include "framework/controls/application.h"
 #include "player/about_box.h"
 #include "player/main_window.h"
 #include "player/qr_dialog.h"

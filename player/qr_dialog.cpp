@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "download/web_download.h"
-#include "framework/application.h"
-#include "framework/convert.h"
-#include "framework/picture_png.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/application.h"
+#include "framework/core/convert.h"
+#include "framework/graphics/picture_png.h"
+#include "framework/core/text_encoding.h"
 #include "player/layout.h"
 #include "player/main_window.h"
 #include "player/message_box.h"

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "framework/forms.h"
-#include "framework/image.h"
-#include "framework/stdctrls.h"
-#include "framework/streams.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/image.h"
+#include "framework/controls/stdctrls.h"
+#include "framework/core/streams.h"
 
 class TForm7 : public TForm {
  public:

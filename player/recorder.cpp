@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "framework/files.h"
-#include "framework/io_error.h"
-#include "framework/text_utils.h"
+#include "framework/core/files.h"
+#include "framework/core/io_error.h"
+#include "framework/core/text_utils.h"
 #include "player/message_box.h"
 #include "player/playback.h"
 #include "player/recorder_download.h"

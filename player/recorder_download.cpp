@@ -3,8 +3,8 @@
 #include <memory>
 #include <mutex>
 
-#include "framework/streams.h"
-#include "framework/failure_text.h"
+#include "framework/core/streams.h"
+#include "framework/core/failure_text.h"
 #include "player/main_window.h"
 
 namespace {

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "framework/convert.h"
-#include "framework/exceptions.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
 #include "player/main_window.h"
 #include "player/message_box.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "widgets/rx_spin_button.h"
 
 namespace {

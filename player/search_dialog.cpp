@@ -1,8 +1,8 @@
 #include "player/search_dialog.h"
 
-#include "framework/text_file.h"
-#include "framework/text_utils.h"
-#include "grid/data_grid.h"
+#include "framework/core/text_file.h"
+#include "framework/core/text_utils.h"
+#include "grid/control/data_grid.h"
 #include "player/main_window.h"
 #include "player/message_box.h"
 #include "player/views.h"

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "framework/convert.h"
-#include "framework/failure_text.h"
+#include "framework/core/convert.h"
+#include "framework/core/failure_text.h"
 #include "player/main_window.h"
 #include "player/message_box.h"
 #include "player/web_pages.h"

@@ -12,7 +12,7 @@
 
 #include "player/equalizer.h"
 #include "player/layout.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "widgets/rb_panel.h"
 #include "widgets/rx_controls.h"
 

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "framework/convert.h"
-#include "framework/files.h"
-#include "framework/text_file.h"
-#include "framework/text_utils.h"
-#include "framework/failure_text.h"
+#include "framework/core/convert.h"
+#include "framework/core/files.h"
+#include "framework/core/text_file.h"
+#include "framework/core/text_utils.h"
+#include "framework/core/failure_text.h"
 #include "player/main_window.h"
 #include "player/playback.h"
 #include "player/web_pages.h"

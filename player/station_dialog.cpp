@@ -1,7 +1,7 @@
 #include "player/station_dialog.h"
 
-#include "framework/text_file.h"
-#include "framework/failure_text.h"
+#include "framework/core/text_file.h"
+#include "framework/core/failure_text.h"
 #include "player/main_window.h"
 #include "player/views.h"
 #include "stations/station_logo.h"

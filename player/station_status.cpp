@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string_view>
 
-#include "framework/application.h"
-#include "framework/convert.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/application.h"
+#include "framework/core/convert.h"
+#include "framework/core/text_encoding.h"
 #include "player/main_window.h"
 #include "player/message_box.h"
 #include "player/playback.h"

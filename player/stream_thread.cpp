@@ -5,8 +5,8 @@
 
 #include "audio/audio.h"
 #include "audio/open_abort.h"
-#include "framework/application.h"
-#include "framework/exceptions.h"
+#include "framework/controls/application.h"
+#include "framework/core/exceptions.h"
 #include "player/main_window.h"
 #include "player/recorder_download.h"
 #include "player/station_status.h"

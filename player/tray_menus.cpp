@@ -3,7 +3,7 @@
 // and tray menu, the status label's two menus.
 #include <string>
 
-#include "grid/data_grid.h"
+#include "grid/control/data_grid.h"
 #include "player/favourites.h"
 #include "player/hotkeys.h"
 #include "player/main_window.h"

@@ -2,7 +2,7 @@
 // that do nothing: they stay callable from code. Each does what its name has always done.
 #include "audio/audio.h"
 #include "download/web_download.h"
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 #include "player/main_window.h"
 #include "player/message_box.h"
 #include "player/stream_thread.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "framework/convert.h"
+#include "framework/core/convert.h"
 #include "player/main_window.h"
 #include "player/update_notice.h"
 #include "player/web_pages.h"

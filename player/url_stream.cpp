@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "download/inet_handle.h"
-#include "framework/exceptions.h"
-#include "framework/text_encoding.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/text_encoding.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "framework/streams.h"
+#include "framework/core/streams.h"
 
 // Appends the answer's body to `Stream` from position 0, whatever the answer's status.
 void DownloadToStream(const std::string& Address, TStream& Stream);

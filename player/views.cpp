@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "framework/application.h"
-#include "framework/convert.h"
-#include "framework/files.h"
-#include "framework/text_encoding.h"
-#include "framework/text_utils.h"
-#include "grid/data_grid.h"
+#include "framework/controls/application.h"
+#include "framework/core/convert.h"
+#include "framework/core/files.h"
+#include "framework/core/text_encoding.h"
+#include "framework/core/text_utils.h"
+#include "grid/control/data_grid.h"
 #include "player/favourites.h"
 #include "player/layout.h"
 #include "player/main_window.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics.h"
+#include "framework/graphics/graphics.h"
 #include "stations/station_logo.h"
 
 class TDataGrid;

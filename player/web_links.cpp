@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "framework/text_encoding.h"
-#include "framework/text_utils.h"
+#include "framework/core/text_encoding.h"
+#include "framework/core/text_utils.h"
 #include "player/qr_dialog.h"
 #include "player/web_pages.h"
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 
 namespace {
 

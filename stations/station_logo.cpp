@@ -5,11 +5,11 @@
 #include <set>
 #include <vector>
 
-#include "framework/application.h"
-#include "framework/exceptions.h"
-#include "framework/picture_gif.h"
-#include "framework/picture_jpeg.h"
-#include "framework/picture_png.h"
+#include "framework/controls/application.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/picture_gif.h"
+#include "framework/graphics/picture_jpeg.h"
+#include "framework/graphics/picture_png.h"
 #include "stations/station_store.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/graphics.h"
+#include "framework/graphics/graphics.h"
 
 // The widest and highest logo file read.
 inline constexpr int kMaxLogoSide = 4096;

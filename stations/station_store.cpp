@@ -1,9 +1,9 @@
 #include "stations/station_store.h"
 
-#include "framework/convert.h"
-#include "framework/text_encoding.h"
-#include "framework/text_file.h"
-#include "framework/text_utils.h"
+#include "framework/core/convert.h"
+#include "framework/core/text_encoding.h"
+#include "framework/core/text_file.h"
+#include "framework/core/text_utils.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // start-up benchmark, what starting any program on this framework costs before its own work.
 #include <windows.h>
 
-#include "framework/application.h"
-#include "framework/forms.h"
+#include "framework/controls/application.h"
+#include "framework/controls/forms.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   Application.Initialize();

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/streams.h"
+#include "framework/core/streams.h"
 
 namespace {
 

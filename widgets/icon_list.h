@@ -20,8 +20,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/exceptions.h"
-#include "framework/picture_icon.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/picture_icon.h"
 
 class TStream;
 

@@ -1,6 +1,6 @@
 #include "widgets/rb_panel.h"
 
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 #include "widgets/rb_style_manager.h"
 
 #include <algorithm>

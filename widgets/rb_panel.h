@@ -15,8 +15,8 @@
 // and the re-rendering a colour set asks for (rb_style_manager.h).
 #pragma once
 
-#include "framework/bitmap.h"
-#include "framework/controls.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/controls/controls.h"
 
 #include <cstdint>
 #include <functional>

@@ -8,8 +8,8 @@
 //   colors.SetDefaultTo(0xD1BEAF);             // face.normal and face.hot drawn anew
 #pragma once
 
-#include "framework/bitmap.h"
-#include "framework/controls.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/controls/controls.h"
 #include "widgets/rb_panel.h"
 
 struct TRbSplitterFace {

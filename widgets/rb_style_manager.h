@@ -7,8 +7,8 @@
 //   panel->SetRbStyleManager(manager);              // manager->RegisterControl(panel)
 #pragma once
 
-#include "framework/component.h"
-#include "framework/graphics_objects.h"
+#include "framework/core/component.h"
+#include "framework/graphics/graphics_objects.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "widgets/rus_clipboard.h"
 
-#include "framework/application.h"
-#include "framework/exceptions.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/application.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/text_encoding.h"
 
 #include <cstring>
 

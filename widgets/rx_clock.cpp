@@ -1,9 +1,9 @@
 #include "widgets/rx_clock.h"
 
-#include "framework/application.h"
-#include "framework/convert.h"
-#include "framework/exceptions.h"
-#include "framework/forms.h"
+#include "framework/controls/application.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/controls/forms.h"
 #include "widgets/rx_timer.h"
 
 #include <algorithm>

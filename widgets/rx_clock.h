@@ -11,7 +11,7 @@
 // Times are day fractions (0.5 is noon). OnGetTime may replace the current time.
 #pragma once
 
-#include "framework/stdctrls.h"
+#include "framework/controls/stdctrls.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "widgets/rx_label.h"
 
-#include "framework/forms.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/forms.h"
+#include "framework/core/text_encoding.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 //   RxLabel7->OnMouseEnter = [this](TObject* s) { RxLabel7MouseEnter(s); };
 #pragma once
 
-#include "framework/stdctrls.h"
+#include "framework/controls/stdctrls.h"
 
 #include <cstdint>
 

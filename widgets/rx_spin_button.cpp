@@ -1,8 +1,8 @@
 #include "widgets/rx_spin_button.h"
 
-#include "framework/convert.h"
-#include "framework/gdi.h"
-#include "framework/timer.h"
+#include "framework/core/convert.h"
+#include "framework/graphics/gdi.h"
+#include "framework/controls/timer.h"
 
 namespace efir::spin {
 

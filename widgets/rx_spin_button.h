@@ -9,8 +9,8 @@
 //   RxSpinButton1->OnTopClick = [this](TObject* s) { RxSpinButton1TopClick(s); };
 #pragma once
 
-#include "framework/bitmap.h"
-#include "framework/controls.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/controls/controls.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "widgets/rx_timer.h"
 
-#include "framework/application.h"
-#include "framework/timer.h"
+#include "framework/controls/application.h"
+#include "framework/controls/timer.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -12,8 +12,8 @@
 // thread then runs no handler. A handler may free its own timer.
 #pragma once
 
-#include "framework/component.h"
-#include "framework/thread.h"
+#include "framework/core/component.h"
+#include "framework/controls/thread.h"
 
 #include <atomic>
 #include <functional>

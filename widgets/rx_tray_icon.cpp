@@ -1,11 +1,11 @@
 #include "widgets/rx_tray_icon.h"
 
-#include "framework/application.h"
-#include "framework/exceptions.h"
-#include "framework/forms.h"
-#include "framework/menus.h"
-#include "framework/text_encoding.h"
-#include "framework/timer.h"
+#include "framework/controls/application.h"
+#include "framework/core/exceptions.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/menus.h"
+#include "framework/core/text_encoding.h"
+#include "framework/controls/timer.h"
 
 #include <algorithm>
 

@@ -14,8 +14,8 @@
 // lParam is the mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN, ...).
 #pragma once
 
-#include "framework/controls.h"
-#include "framework/picture_icon.h"
+#include "framework/controls/controls.h"
+#include "framework/graphics/picture_icon.h"
 #include "widgets/icon_list.h"
 
 #include <windows.h>

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/convert.h"
+#include "framework/core/convert.h"
 
 namespace {
 

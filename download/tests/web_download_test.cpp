@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "download/bscb.h"
-#include "framework/convert.h"
-#include "framework/files.h"
-#include "framework/io_error.h"
-#include "framework/streams.h"
-#include "framework/text_encoding.h"
+#include "framework/core/convert.h"
+#include "framework/core/files.h"
+#include "framework/core/io_error.h"
+#include "framework/core/streams.h"
+#include "framework/core/text_encoding.h"
 #include "tests/support/paths.h"
 #include "tests/support/window.h"
 

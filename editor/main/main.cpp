@@ -2,9 +2,9 @@
 #include <windows.h>
 
 #include "editor/editor_forms.h"
-#include "framework/application.h"
-#include "skin/engine/skin_startup.h"
-#include "skin/forms/skin_hook.h"
+#include "framework/controls/application.h"
+#include "skin/engine/manager/skin_startup.h"
+#include "skin/forms/windows/skin_hook.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // The skin engine's start-up also initialises OLE for the editor's whole run.

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "editor/tests/editor_fixture.h"
-#include "framework/dialogs.h"
-#include "framework/exceptions.h"
-#include "framework/picture_png.h"
+#include "framework/controls/dialogs.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/picture_png.h"
 #include "stations/station_logo.h"
 #include "tests/support/caption_ink.h"
 #include "tests/support/capture.h"

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "skin/forms/skin_hook.h"
+#include "skin/forms/windows/skin_hook.h"
 #include "editor/confirm_window.h"
 #include "editor/edit_window.h"
 #include "editor/editor_forms.h"
 #include "editor/list_window.h"
-#include "framework/application.h"
-#include "framework/picture_jpeg.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/application.h"
+#include "framework/graphics/picture_jpeg.h"
+#include "framework/core/text_encoding.h"
 #include "tests/support/paths.h"
 
 namespace editor_test {

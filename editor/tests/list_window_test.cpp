@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/tests/editor_fixture.h"
-#include "framework/exceptions.h"
-#include "framework/picture_png.h"
-#include "framework/timer.h"
-#include "skin/engine/skin_command.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/picture_png.h"
+#include "framework/controls/timer.h"
+#include "skin/engine/data/skin_command.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/tests/editor_fixture.h"
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 #include "tests/support/window.h"
 
 namespace {

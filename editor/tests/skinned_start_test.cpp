@@ -10,7 +10,7 @@
 #include "editor/edit_window.h"
 #include "editor/list_window.h"
 #include "editor/tests/editor_fixture.h"
-#include "skin/engine/skin_lookups.h"
+#include "skin/engine/manager/skin_lookups.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

@@ -1,9 +1,9 @@
-#include "framework/application.h"
+#include "framework/controls/application.h"
 
-#include "framework/exceptions.h"
-#include "framework/forms.h"
-#include "framework/text_encoding.h"
-#include "framework/thread.h"
+#include "framework/core/exceptions.h"
+#include "framework/controls/forms.h"
+#include "framework/core/text_encoding.h"
+#include "framework/controls/thread.h"
 
 #include <commctrl.h>
 

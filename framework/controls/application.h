@@ -19,8 +19,8 @@
 // common dialogs, since the request arrives as a posted message to the application's window.
 #pragma once
 
-#include "framework/component.h"
-#include "framework/messages.h"
+#include "framework/core/component.h"
+#include "framework/core/messages.h"
 
 #include <windows.h>
 
@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/messages.h"
+#include "framework/core/messages.h"
 
 class TForm;
 

@@ -1,10 +1,10 @@
-#include "framework/controls.h"
+#include "framework/controls/controls.h"
 
-#include "framework/application.h"
-#include "framework/exceptions.h"
-#include "framework/forms.h"
-#include "framework/menus.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/application.h"
+#include "framework/core/exceptions.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/menus.h"
+#include "framework/core/text_encoding.h"
 
 #include <windowsx.h>
 

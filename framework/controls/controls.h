@@ -22,11 +22,11 @@
 // With a form's KeyPreview on, the form sees every key of its controls first.
 #pragma once
 
-#include "framework/canvas.h"
-#include "framework/component.h"
-#include "framework/gdi.h"
-#include "framework/graphics_objects.h"
-#include "framework/messages.h"
+#include "framework/graphics/canvas.h"
+#include "framework/core/component.h"
+#include "framework/graphics/gdi.h"
+#include "framework/graphics/graphics_objects.h"
+#include "framework/core/messages.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "framework/dialogs.h"
+#include "framework/controls/dialogs.h"
 
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 
 #include <commdlg.h>
 

@@ -7,7 +7,7 @@
 // Filter pairs a description with a pattern, all separated by "|". Texts are Windows-1251.
 #pragma once
 
-#include "framework/component.h"
+#include "framework/core/component.h"
 
 #include <windows.h>
 #include <commdlg.h>

@@ -1,6 +1,6 @@
-#include "framework/drag_drop.h"
+#include "framework/controls/drag_drop.h"
 
-#include "framework/forms.h"
+#include "framework/controls/forms.h"
 
 #include <windowsx.h>
 

@@ -22,7 +22,7 @@
 // DragKind is kept for the layouts that set it; docking is not performed.
 #pragma once
 
-#include "framework/controls.h"
+#include "framework/controls/controls.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "framework/edit_mask.h"
+#include "framework/controls/edit_mask.h"
 
 #include <windows.h>
 

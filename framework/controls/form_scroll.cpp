@@ -2,7 +2,7 @@
 // and scrolling moves the controls, as the user would expect of a form larger than its window.
 #include <algorithm>
 
-#include "framework/forms.h"
+#include "framework/controls/forms.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "framework/forms.h"
+#include "framework/controls/forms.h"
 
-#include "framework/application.h"
-#include "framework/exceptions.h"
-#include "framework/main_menu.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/application.h"
+#include "framework/core/exceptions.h"
+#include "framework/controls/main_menu.h"
+#include "framework/core/text_encoding.h"
 
 #include <algorithm>
 #include <vector>

@@ -15,8 +15,8 @@
 // Forms other than the main one stay above it and have no task-bar button of their own.
 #pragma once
 
-#include "framework/controls.h"
-#include "framework/picture_icon.h"
+#include "framework/controls/controls.h"
+#include "framework/graphics/picture_icon.h"
 
 #include <map>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "framework/hint_window.h"
+#include "framework/controls/hint_window.h"
 
-#include "framework/application.h"
-#include "framework/forms.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/application.h"
+#include "framework/controls/forms.h"
+#include "framework/core/text_encoding.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 // The window lets the mouse through to what lies below (it never takes a click).
 #pragma once
 
-#include "framework/controls.h"
+#include "framework/controls/controls.h"
 
 class THintWindow : public TCustomControl {
  public:

@@ -1,6 +1,6 @@
-#include "framework/image.h"
+#include "framework/controls/image.h"
 
-#include "framework/canvas.h"
+#include "framework/graphics/canvas.h"
 
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetBounds(0, 0, 105, 105);

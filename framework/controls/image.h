@@ -8,8 +8,8 @@
 //   Image1->OnMouseDown = ...;   // a press on the background moves the window (efir::StartMoving)
 #pragma once
 
-#include "framework/controls.h"
-#include "framework/picture.h"
+#include "framework/controls/controls.h"
+#include "framework/graphics/picture.h"
 
 class TImage : public TGraphicControl {
  public:

@@ -1,6 +1,6 @@
-#include "framework/main_menu.h"
+#include "framework/controls/main_menu.h"
 
-#include "framework/forms.h"
+#include "framework/controls/forms.h"
 
 #include <climits>
 

@@ -17,7 +17,7 @@
 // and drawn by its OnMeasureItem and OnAdvancedDrawItem, as popup menus are.
 #pragma once
 
-#include "framework/menus.h"
+#include "framework/controls/menus.h"
 
 #include <vector>
 

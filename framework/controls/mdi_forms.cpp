@@ -1,9 +1,9 @@
 // The MDI side of TForm: an fsMDIForm holds a system MDI client window that covers its
 // client area and shows the fsMDIChild forms; the system's frame and child procedures do the
 // MDI work (activation, maximizing, tiling) behind the forms' own handlers.
-#include "framework/application.h"
-#include "framework/exceptions.h"
-#include "framework/forms.h"
+#include "framework/controls/application.h"
+#include "framework/core/exceptions.h"
+#include "framework/controls/forms.h"
 
 namespace {
 

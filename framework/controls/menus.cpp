@@ -1,9 +1,9 @@
-#include "framework/menus.h"
+#include "framework/controls/menus.h"
 
-#include "framework/application.h"
-#include "framework/canvas.h"
-#include "framework/graphics_objects.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/application.h"
+#include "framework/graphics/canvas.h"
+#include "framework/graphics/graphics_objects.h"
+#include "framework/core/text_encoding.h"
 
 #include <algorithm>
 #include <map>

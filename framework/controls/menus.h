@@ -19,9 +19,9 @@
 // application's window for a menu opened from the tray).
 #pragma once
 
-#include "framework/bitmap.h"
-#include "framework/component.h"
-#include "framework/shortcuts.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/core/component.h"
+#include "framework/controls/shortcuts.h"
 
 #include <windows.h>
 #include <commctrl.h>

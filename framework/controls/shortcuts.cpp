@@ -1,4 +1,4 @@
-#include "framework/shortcuts.h"
+#include "framework/controls/shortcuts.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "framework/speed_button.h"
+#include "framework/controls/speed_button.h"
 
 #include <algorithm>
 
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetBounds(0, 0, 23, 22);

@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "framework/bitmap.h"
-#include "framework/stdctrls.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/controls/stdctrls.h"
 
 enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 

@@ -1,8 +1,8 @@
-#include "framework/status_bar.h"
+#include "framework/controls/status_bar.h"
 
 #include <commctrl.h>
 
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 
 namespace {
 

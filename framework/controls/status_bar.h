@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/controls.h"
-#include "framework/stdctrls.h"
+#include "framework/controls/controls.h"
+#include "framework/controls/stdctrls.h"
 
 struct TStatusPanel {
   std::string Text;

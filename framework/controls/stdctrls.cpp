@@ -1,7 +1,7 @@
-#include "framework/stdctrls.h"
+#include "framework/controls/stdctrls.h"
 
-#include "framework/forms.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/forms.h"
+#include "framework/core/text_encoding.h"
 
 #include <commctrl.h>
 

@@ -11,9 +11,9 @@
 // (TCheckBox::SetChecked raises OnClick, TTrackBar::SetPosition raises OnChange).
 #pragma once
 
-#include "framework/controls.h"
-#include "framework/picture.h"
-#include "framework/string_list.h"
+#include "framework/controls/controls.h"
+#include "framework/graphics/picture.h"
+#include "framework/core/string_list.h"
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 

@@ -1,10 +1,10 @@
-#include "framework/tab_controls.h"
+#include "framework/controls/tab_controls.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/controls.h"
+#include "framework/controls/controls.h"
 
 class TTabControl : public TWinControl {
  public:

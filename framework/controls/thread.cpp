@@ -1,7 +1,7 @@
-#include "framework/thread.h"
+#include "framework/controls/thread.h"
 
-#include "framework/application.h"
-#include "framework/exceptions.h"
+#include "framework/controls/application.h"
+#include "framework/core/exceptions.h"
 
 #include <deque>
 #include <mutex>

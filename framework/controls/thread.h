@@ -19,7 +19,7 @@
 // call Application.Initialize) on the GUI thread: that thread becomes the GUI thread.
 #pragma once
 
-#include "framework/component.h"
+#include "framework/core/component.h"
 
 #include <windows.h>
 

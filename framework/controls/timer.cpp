@@ -1,7 +1,7 @@
-#include "framework/timer.h"
+#include "framework/controls/timer.h"
 
-#include "framework/application.h"
-#include "framework/exceptions.h"
+#include "framework/controls/application.h"
+#include "framework/core/exceptions.h"
 
 #include <map>
 

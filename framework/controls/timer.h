@@ -8,7 +8,7 @@
 //   Timer3->OnTimer = [this](TObject* s) { Timer3Timer(s); };
 #pragma once
 
-#include "framework/component.h"
+#include "framework/core/component.h"
 
 #include <windows.h>
 

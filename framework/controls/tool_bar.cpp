@@ -1,7 +1,7 @@
-#include "framework/tool_bar.h"
+#include "framework/controls/tool_bar.h"
 
-#include "framework/menus.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/menus.h"
+#include "framework/core/text_encoding.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/controls.h"
+#include "framework/controls/controls.h"
 
 class TPopupMenu;
 class TToolBar;

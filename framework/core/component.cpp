@@ -1,4 +1,4 @@
-#include "framework/component.h"
+#include "framework/core/component.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Text to numbers, booleans and GUIDs; rounding; the shared random generator.
-#include "framework/convert.h"
+#include "framework/core/convert.h"
 
 #include <windows.h>
 
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 namespace efir {
 namespace {

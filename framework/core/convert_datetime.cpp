@@ -1,12 +1,12 @@
 // Day numbers: encoding, decoding, formatting and parsing under the format settings.
-#include "framework/convert.h"
+#include "framework/core/convert.h"
 
 #include <windows.h>
 
 #include <cmath>
 #include <cstdio>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 namespace efir {
 namespace {

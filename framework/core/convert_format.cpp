@@ -1,12 +1,12 @@
 // Numbers to text: the float forms and the Format routine, with the settings' separators.
-#include "framework/convert.h"
+#include "framework/core/convert.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 namespace efir {
 namespace {

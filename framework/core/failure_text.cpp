@@ -1,6 +1,6 @@
-#include "framework/failure_text.h"
+#include "framework/core/failure_text.h"
 
-#include "framework/io_error.h"
+#include "framework/core/io_error.h"
 
 namespace {
 

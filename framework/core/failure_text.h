@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 // "<what>: <reason>." — or "<what>." when no reason is known.
 std::string FailureText(const std::string& what, const Exception& failure);

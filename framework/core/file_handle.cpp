@@ -1,9 +1,9 @@
-#include "framework/file_handle.h"
+#include "framework/core/file_handle.h"
 
 #include <algorithm>
 
-#include "framework/io_error.h"
-#include "framework/text_encoding.h"
+#include "framework/core/io_error.h"
+#include "framework/core/text_encoding.h"
 
 namespace efir {
 namespace {

@@ -1,8 +1,8 @@
-#include "framework/files.h"
+#include "framework/core/files.h"
 
-#include "framework/file_handle.h"
-#include "framework/io_error.h"
-#include "framework/text_encoding.h"
+#include "framework/core/file_handle.h"
+#include "framework/core/io_error.h"
+#include "framework/core/text_encoding.h"
 
 namespace efir {
 namespace {

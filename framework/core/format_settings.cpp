@@ -1,9 +1,9 @@
 // The process-wide format settings, read from the user's locale.
-#include "framework/convert.h"
+#include "framework/core/convert.h"
 
 #include <windows.h>
 
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 
 namespace efir {
 namespace {

@@ -1,9 +1,9 @@
-#include "framework/io_error.h"
+#include "framework/core/io_error.h"
 
 #include <windows.h>
 
-#include "framework/exceptions.h"
-#include "framework/text_encoding.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/text_encoding.h"
 
 namespace efir {
 

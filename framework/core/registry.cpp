@@ -1,7 +1,7 @@
-#include "framework/registry.h"
+#include "framework/core/registry.h"
 
-#include "framework/exceptions.h"
-#include "framework/text_encoding.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/text_encoding.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "framework/streams.h"
+#include "framework/core/streams.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 void TStream::ReadBuffer(void* buffer, size_t count) {
   if (count != 0 && Read(buffer, count) != count) throw EInOutError("Stream read error");

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/file_handle.h"
+#include "framework/core/file_handle.h"
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 

@@ -1,12 +1,12 @@
-#include "framework/string_list.h"
+#include "framework/core/string_list.h"
 
 #include <algorithm>
 
-#include "framework/convert.h"
-#include "framework/exceptions.h"
-#include "framework/files.h"
-#include "framework/text_file.h"
-#include "framework/text_utils.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
+#include "framework/core/text_file.h"
+#include "framework/core/text_utils.h"
 
 int TStringList::compare(std::string_view a, std::string_view b) const {
   return caseSensitive_ ? efir::AnsiCompareStr(a, b) : efir::AnsiCompareText(a, b);

@@ -1,6 +1,6 @@
-#include "framework/text_file.h"
+#include "framework/core/text_file.h"
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 namespace {
 

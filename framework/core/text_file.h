@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/file_handle.h"
+#include "framework/core/file_handle.h"
 
 class TTextFile {
  public:

@@ -1,8 +1,8 @@
-#include "framework/text_utils.h"
+#include "framework/core/text_utils.h"
 
 #include <windows.h>
 
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 
 namespace efir {
 namespace {

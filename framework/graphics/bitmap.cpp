@@ -1,8 +1,8 @@
-#include "framework/bitmap.h"
+#include "framework/graphics/bitmap.h"
 
-#include "framework/exceptions.h"
-#include "framework/picture_raster.h"
-#include "framework/text_encoding.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/picture_raster.h"
+#include "framework/core/text_encoding.h"
 
 #include <cstring>
 #include <utility>

@@ -14,8 +14,8 @@
 // selected into the canvas's memory DC, so Handle() cannot be selected into another DC.
 #pragma once
 
-#include "framework/canvas.h"
-#include "framework/graphics.h"
+#include "framework/graphics/canvas.h"
+#include "framework/graphics/graphics.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "framework/canvas.h"
+#include "framework/graphics/canvas.h"
 
-#include "framework/graphics.h"
-#include "framework/text_encoding.h"
+#include "framework/graphics/graphics.h"
+#include "framework/core/text_encoding.h"
 
 namespace {
 

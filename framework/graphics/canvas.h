@@ -15,7 +15,7 @@
 // Text goes through the wide GDI calls; the wide overloads serve callers that hold UTF-16.
 #pragma once
 
-#include "framework/graphics_objects.h"
+#include "framework/graphics/graphics_objects.h"
 
 #include <span>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "framework/gdi.h"
+#include "framework/graphics/gdi.h"
 
 COLORREF ColorToRGB(TColor color) {
   const uint32_t value = static_cast<uint32_t>(color);

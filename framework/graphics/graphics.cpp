@@ -1,8 +1,8 @@
-#include "framework/graphics.h"
+#include "framework/graphics/graphics.h"
 
-#include "framework/exceptions.h"
-#include "framework/gdi.h"
-#include "framework/text_encoding.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/gdi.h"
+#include "framework/core/text_encoding.h"
 
 #include <vector>
 

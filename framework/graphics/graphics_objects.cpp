@@ -1,6 +1,6 @@
-#include "framework/graphics_objects.h"
+#include "framework/graphics/graphics_objects.h"
 
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 
 namespace {
 

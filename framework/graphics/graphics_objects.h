@@ -8,7 +8,7 @@
 //   HFONT h = font.Handle();       // owned by the font: do not delete it
 #pragma once
 
-#include "framework/gdi.h"
+#include "framework/graphics/gdi.h"
 
 #include <functional>
 #include <string>

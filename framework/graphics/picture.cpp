@@ -1,10 +1,10 @@
-#include "framework/picture.h"
+#include "framework/graphics/picture.h"
 
-#include "framework/exceptions.h"
-#include "framework/picture_gif.h"
-#include "framework/picture_icon.h"
-#include "framework/picture_jpeg.h"
-#include "framework/picture_png.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/picture_gif.h"
+#include "framework/graphics/picture_icon.h"
+#include "framework/graphics/picture_jpeg.h"
+#include "framework/graphics/picture_png.h"
 
 #include <map>
 

@@ -9,7 +9,7 @@
 //   picture.Assign(nullptr);                          // empty again
 #pragma once
 
-#include "framework/bitmap.h"
+#include "framework/graphics/bitmap.h"
 
 #include <functional>
 #include <memory>

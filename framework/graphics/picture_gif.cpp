@@ -1,6 +1,6 @@
-#include "framework/picture_gif.h"
+#include "framework/graphics/picture_gif.h"
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 #include <cstring>
 #include <vector>

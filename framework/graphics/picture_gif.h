@@ -6,7 +6,7 @@
 //   TJPEGImage jpeg; jpeg.Assign(gif.Bitmap());    // the frame, without transparency
 #pragma once
 
-#include "framework/picture_raster.h"
+#include "framework/graphics/picture_raster.h"
 
 class TGIFImage : public TRasterGraphic {
  public:

@@ -1,8 +1,8 @@
-#include "framework/picture_icon.h"
+#include "framework/graphics/picture_icon.h"
 
-#include "framework/bitmap.h"
-#include "framework/exceptions.h"
-#include "framework/picture_raster.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/picture_raster.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "framework/graphics.h"
+#include "framework/graphics/graphics.h"
 
 class TIcon : public TGraphic {
  public:

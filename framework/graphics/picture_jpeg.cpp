@@ -1,6 +1,6 @@
-#include "framework/picture_jpeg.h"
+#include "framework/graphics/picture_jpeg.h"
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 #include <atomic>
 #include <csetjmp>

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "framework/picture_raster.h"
+#include "framework/graphics/picture_raster.h"
 
 class TJPEGImage : public TRasterGraphic {
  public:

@@ -1,6 +1,6 @@
-#include "framework/picture_png.h"
+#include "framework/graphics/picture_png.h"
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 #include <png.h>
 

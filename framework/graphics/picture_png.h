@@ -5,7 +5,7 @@
 //   canvas.Draw(0, 0, png);
 #pragma once
 
-#include "framework/picture_raster.h"
+#include "framework/graphics/picture_raster.h"
 
 namespace efir {
 

@@ -1,6 +1,6 @@
-#include "framework/picture_raster.h"
+#include "framework/graphics/picture_raster.h"
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 #include <algorithm>
 

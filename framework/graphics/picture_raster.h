@@ -7,7 +7,7 @@
 //   const TBitmap& frame = gif.Bitmap();     // the decoded picture
 #pragma once
 
-#include "framework/bitmap.h"
+#include "framework/graphics/bitmap.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 #include <climits>
 #include <cmath>
 
-#include "framework/convert.h"
-#include "framework/edit_mask.h"
-#include "framework/exceptions.h"
+#include "framework/core/convert.h"
+#include "framework/controls/edit_mask.h"
+#include "framework/core/exceptions.h"
 
 namespace efir {
 namespace {

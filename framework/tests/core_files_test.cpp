@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/exceptions.h"
-#include "framework/files.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
 #include "framework/tests/core_test_files.h"
 
 namespace efir {

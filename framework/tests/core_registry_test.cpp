@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "framework/exceptions.h"
-#include "framework/registry.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/registry.h"
 
 namespace {
 

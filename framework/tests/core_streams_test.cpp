@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "framework/exceptions.h"
-#include "framework/streams.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/streams.h"
 #include "framework/tests/core_test_files.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "framework/exceptions.h"
-#include "framework/string_list.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/string_list.h"
 #include "framework/tests/core_test_files.h"
 
 namespace {

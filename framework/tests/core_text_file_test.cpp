@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 #include "framework/tests/core_test_files.h"
-#include "framework/text_file.h"
+#include "framework/core/text_file.h"
 
 namespace efir {
 namespace {

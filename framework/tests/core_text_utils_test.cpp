@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/text_utils.h"
+#include "framework/core/text_utils.h"
 
 namespace efir {
 namespace {

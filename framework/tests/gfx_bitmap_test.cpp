@@ -1,7 +1,7 @@
 // Bitmaps: row layout, format changes, drawing onto other bitmaps, and .bmp files.
-#include "framework/bitmap.h"
+#include "framework/graphics/bitmap.h"
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 #include <gtest/gtest.h>
 

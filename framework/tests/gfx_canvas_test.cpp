@@ -1,5 +1,5 @@
 // The canvas over a plain 32-bit DIB: what it draws is read back from the DIB's bytes.
-#include "framework/canvas.h"
+#include "framework/graphics/canvas.h"
 
 #include <gtest/gtest.h>
 

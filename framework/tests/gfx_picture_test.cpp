@@ -1,12 +1,12 @@
 // Picture files of every kind: fixtures are written by the same libraries (or by hand) into
 // the test's working folder, then read back through the picture classes.
-#include "framework/picture.h"
+#include "framework/graphics/picture.h"
 
-#include "framework/exceptions.h"
-#include "framework/picture_gif.h"
-#include "framework/picture_icon.h"
-#include "framework/picture_jpeg.h"
-#include "framework/picture_png.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/picture_gif.h"
+#include "framework/graphics/picture_icon.h"
+#include "framework/graphics/picture_jpeg.h"
+#include "framework/graphics/picture_png.h"
 
 #include <gtest/gtest.h>
 

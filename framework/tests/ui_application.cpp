@@ -1,10 +1,10 @@
 // The application object: the default exception handler, the message loop and its hook, the
 // main form's life.
-#include "framework/application.h"
-#include "framework/forms.h"
-#include "framework/stdctrls.h"
-#include "framework/timer.h"
-#include "framework/exceptions.h"
+#include "framework/controls/application.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/stdctrls.h"
+#include "framework/controls/timer.h"
+#include "framework/core/exceptions.h"
 #include "framework/tests/ui_fixture.h"
 #include "tests/support/window.h"
 

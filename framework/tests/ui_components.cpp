@@ -1,7 +1,7 @@
 // Ownership, free notices and the two construction phases of components.
-#include "framework/application.h"
-#include "framework/component.h"
-#include "framework/forms.h"
+#include "framework/controls/application.h"
+#include "framework/core/component.h"
+#include "framework/controls/forms.h"
 
 #include <gtest/gtest.h>
 

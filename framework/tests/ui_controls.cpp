@@ -1,10 +1,10 @@
 // Controls on a real window: mouse routing to graphic controls, keys with key preview, and
 // the standard controls' properties and events.
-#include "framework/image.h"
-#include "framework/menus.h"
-#include "framework/stdctrls.h"
+#include "framework/controls/image.h"
+#include "framework/controls/menus.h"
+#include "framework/controls/stdctrls.h"
 #include "framework/tests/ui_fixture.h"
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 #include "tests/support/window.h"
 
 #include <gtest/gtest.h>

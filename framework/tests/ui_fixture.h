@@ -2,9 +2,9 @@
 // shown, and a borderless test form that is freed after each test.
 #pragma once
 
-#include "framework/application.h"
-#include "framework/controls.h"
-#include "framework/forms.h"
+#include "framework/controls/application.h"
+#include "framework/controls/controls.h"
+#include "framework/controls/forms.h"
 
 #include <gtest/gtest.h>
 

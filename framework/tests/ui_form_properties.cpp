@@ -1,7 +1,7 @@
 // The form properties that reach the window (caption buttons, stay-on-top, window state,
 // opacity, size limits, icon), the screen's list of forms and fonts, and the hint window.
-#include "framework/exceptions.h"
-#include "framework/hint_window.h"
+#include "framework/core/exceptions.h"
+#include "framework/controls/hint_window.h"
 #include "framework/tests/ui_fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

@@ -1,8 +1,8 @@
 // The main menu bar of a form (built from the items, rebuilt when they change, a choice runs
 // the item's OnClick) and MDI forms (children inside the parent's client window, the
 // system's MDI commands reaching the client through the parent).
-#include "framework/exceptions.h"
-#include "framework/main_menu.h"
+#include "framework/core/exceptions.h"
+#include "framework/controls/main_menu.h"
 #include "framework/tests/ui_fixture.h"
 #include "tests/support/window.h"
 

@@ -1,11 +1,11 @@
 // A window with one control of each kind the programs place, for a person to look at:
 // build/x86_64/screenshots/ui_showcase.png.
-#include "framework/dialogs.h"
-#include "framework/image.h"
-#include "framework/menus.h"
-#include "framework/stdctrls.h"
+#include "framework/controls/dialogs.h"
+#include "framework/controls/image.h"
+#include "framework/controls/menus.h"
+#include "framework/controls/stdctrls.h"
 #include "framework/tests/ui_fixture.h"
-#include "framework/timer.h"
+#include "framework/controls/timer.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

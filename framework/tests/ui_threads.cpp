@@ -1,12 +1,12 @@
 // Worker threads reaching the GUI thread, and window timers.
-#include "framework/dialogs.h"
-#include "framework/exceptions.h"
-#include "framework/files.h"
-#include "framework/forms.h"
+#include "framework/controls/dialogs.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
+#include "framework/controls/forms.h"
 #include "framework/tests/ui_fixture.h"
-#include "framework/text_encoding.h"
-#include "framework/thread.h"
-#include "framework/timer.h"
+#include "framework/core/text_encoding.h"
+#include "framework/controls/thread.h"
+#include "framework/controls/timer.h"
 #include "tests/support/window.h"
 
 #include <gtest/gtest.h>

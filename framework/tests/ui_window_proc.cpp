@@ -1,7 +1,7 @@
 // A replaced WindowProc on real windows: what passes through it (window messages and the
 // framework's notices), what it can take over (showing, repainting, the wheel), and the
 // control state, the making of windows, PaintTo and SetChildOrder that code around it relies on.
-#include "framework/stdctrls.h"
+#include "framework/controls/stdctrls.h"
 #include "framework/tests/ui_fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

@@ -1,8 +1,8 @@
-#include "grid/colour_names.h"
+#include "grid/basics/colour_names.h"
 
 #include <iterator>
 
-#include "framework/gdi.h"
+#include "framework/graphics/gdi.h"
 
 namespace grid {
 namespace {

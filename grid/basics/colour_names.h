@@ -10,7 +10,7 @@
 
 #include <span>
 
-#include "grid/grid_types.h"
+#include "grid/basics/grid_types.h"
 
 namespace grid {
 

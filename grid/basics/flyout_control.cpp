@@ -1,4 +1,4 @@
-#include "grid/flyout_control.h"
+#include "grid/basics/flyout_control.h"
 
 TNxFlyoutControl::TNxFlyoutControl(TComponent* AOwner) : TCustomControl(AOwner) {
   SetVisible(false);

@@ -11,7 +11,7 @@
 // Its Left and Top are screen coordinates.
 #pragma once
 
-#include "framework/controls.h"
+#include "framework/controls/controls.h"
 
 class TNxFlyoutControl : public TCustomControl {
  public:

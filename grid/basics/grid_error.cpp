@@ -1,4 +1,4 @@
-#include "grid/grid_error.h"
+#include "grid/basics/grid_error.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 //   if (!valid) grid::RaiseCellOutOfBounds(ACol, ARow);   // "Cell out of bounds (0, 5)"
 #pragma once
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 class EGridError : public Exception {
   using Exception::Exception;

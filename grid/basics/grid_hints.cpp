@@ -1,8 +1,8 @@
-#include "grid/grid_hints.h"
+#include "grid/basics/grid_hints.h"
 
 #include <utility>
 
-#include "framework/application.h"
+#include "framework/controls/application.h"
 
 namespace {
 

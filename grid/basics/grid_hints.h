@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "framework/gdi.h"
+#include "framework/graphics/gdi.h"
 
 constexpr wchar_t kGridHintClass[] = L"EfirGridHint";
 

@@ -1,12 +1,12 @@
-#include "grid/grid_text.h"
+#include "grid/basics/grid_text.h"
 
 #include <string>
 
-#include "framework/canvas.h"
-#include "framework/controls.h"
-#include "framework/convert.h"
-#include "framework/forms.h"
-#include "framework/text_encoding.h"
+#include "framework/graphics/canvas.h"
+#include "framework/controls/controls.h"
+#include "framework/core/convert.h"
+#include "framework/controls/forms.h"
+#include "framework/core/text_encoding.h"
 
 namespace grid {
 

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "framework/controls.h"
-#include "framework/gdi.h"
-#include "framework/graphics_objects.h"
-#include "framework/stdctrls.h"
+#include "framework/controls/controls.h"
+#include "framework/graphics/gdi.h"
+#include "framework/graphics/graphics_objects.h"
+#include "framework/controls/stdctrls.h"
 
 // Bidirectional text and the anchors of a slide rectangle, which the framework's controls
 // do not have.

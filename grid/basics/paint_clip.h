@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "framework/gdi.h"
+#include "framework/graphics/gdi.h"
 
 namespace grid {
 

@@ -1,4 +1,4 @@
-#include "grid/roll_shadow.h"
+#include "grid/basics/roll_shadow.h"
 
 #include <iterator>
 

@@ -10,7 +10,7 @@
 // Its window is shaped by a region, so clicks beside the shape reach the window below.
 #pragma once
 
-#include "grid/flyout_control.h"
+#include "grid/basics/flyout_control.h"
 
 class TRollShadow : public TNxFlyoutControl {
  public:

@@ -1,11 +1,11 @@
-#include "grid/scroll_control.h"
+#include "grid/basics/scroll_control.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "framework/application.h"
-#include "framework/forms.h"
-#include "grid/roll_shadow.h"
+#include "framework/controls/application.h"
+#include "framework/controls/forms.h"
+#include "grid/basics/roll_shadow.h"
 
 // ---------------------------------------------------------------------------- TNxCustomScrollBar
 

@@ -15,9 +15,9 @@
 
 #include <functional>
 
-#include "framework/controls.h"
-#include "framework/stdctrls.h"
-#include "framework/timer.h"
+#include "framework/controls/controls.h"
+#include "framework/controls/stdctrls.h"
+#include "framework/controls/timer.h"
 
 class TNxCustomScrollControl;
 class TNxScrollControl;

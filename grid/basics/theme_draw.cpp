@@ -1,13 +1,13 @@
-#include "grid/theme_draw.h"
+#include "grid/basics/theme_draw.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "framework/bitmap.h"
-#include "framework/canvas.h"
-#include "framework/convert.h"
-#include "framework/exceptions.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
 
 namespace grid {
 namespace {

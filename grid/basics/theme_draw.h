@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "grid/grid_types.h"
+#include "grid/basics/grid_types.h"
 
 class TBitmap;
 class TCanvas;

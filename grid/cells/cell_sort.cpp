@@ -1,4 +1,4 @@
-#include "grid/cell_sort.h"
+#include "grid/cells/cell_sort.h"
 
 #include <windows.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 #include <numeric>
 
-#include "framework/text_encoding.h"
-#include "grid/cell_store.h"
+#include "framework/core/text_encoding.h"
+#include "grid/cells/cell_store.h"
 
 namespace grid {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/grid_types.h"
+#include "grid/basics/grid_types.h"
 
 class TCells;
 

@@ -1,13 +1,13 @@
-#include "grid/cell_store.h"
+#include "grid/cells/cell_store.h"
 
 #include <algorithm>
 #include <string>
 
-#include "framework/exceptions.h"
-#include "grid/cell_sort.h"
-#include "grid/cells.h"
-#include "grid/columns.h"
-#include "grid/grid_error.h"
+#include "framework/core/exceptions.h"
+#include "grid/cells/cell_sort.h"
+#include "grid/cells/cells.h"
+#include "grid/columns/columns.h"
+#include "grid/basics/grid_error.h"
 
 namespace {
 

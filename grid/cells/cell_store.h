@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/grid_types.h"
+#include "grid/basics/grid_types.h"
 
 class TCell;
 class TCells;
@@ -42,7 +42,7 @@ class ICellColors {
   ~ICellColors() = default;
 };
 
-// The abstract cell. Subclasses (grid/cells.h) hold the value and convert it to the five
+// The abstract cell. Subclasses (grid/cells/cells.h) hold the value and convert it to the five
 // forms the grid asks for; every writer ends in `Changed`, which reports to the store.
 class TCell {
  public:

@@ -1,11 +1,11 @@
-#include "grid/cells.h"
+#include "grid/cells/cells.h"
 
 #include <objbase.h>
 
-#include "framework/convert.h"
-#include "framework/exceptions.h"
-#include "framework/text_encoding.h"
-#include "grid/columns.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/text_encoding.h"
+#include "grid/columns/columns.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <guiddef.h>
 
-#include "grid/cell_store.h"
+#include "grid/cells/cell_store.h"
 
 class TBooleanCell : public TCell {
  public:

@@ -1,12 +1,12 @@
-#include "grid/cell_painters.h"
+#include "grid/columns/cell_painters.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "framework/canvas.h"
-#include "framework/convert.h"
-#include "framework/graphics.h"
-#include "grid/column_kinds.h"
+#include "framework/graphics/canvas.h"
+#include "framework/core/convert.h"
+#include "framework/graphics/graphics.h"
+#include "grid/columns/column_kinds.h"
 
 // ---------------------------------------------------------------------------- columns
 

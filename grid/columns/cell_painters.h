@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "grid/column_display.h"
+#include "grid/columns/column_display.h"
 
 struct TCellInfo;
 

@@ -1,8 +1,8 @@
-#include "grid/column_display.h"
+#include "grid/columns/column_display.h"
 
-#include "framework/canvas.h"
-#include "framework/convert.h"
-#include "grid/columns.h"
+#include "framework/graphics/canvas.h"
+#include "framework/core/convert.h"
+#include "grid/columns/columns.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "grid/column_kinds.h"
+#include "grid/columns/column_kinds.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "framework/convert.h"
-#include "framework/text_encoding.h"
-#include "grid/grid_text.h"
-#include "grid/number_editors.h"
+#include "framework/core/convert.h"
+#include "framework/core/text_encoding.h"
+#include "grid/basics/grid_text.h"
+#include "grid/columns/number_editors.h"
 
 // --- TNxTextColumn ---
 

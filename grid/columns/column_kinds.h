@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "grid/columns.h"
+#include "grid/columns/columns.h"
 
 class TNxTextColumn : public TNxCustomColumn {
  public:

@@ -1,6 +1,6 @@
-#include "grid/column_parts.h"
+#include "grid/columns/column_parts.h"
 
-#include "grid/columns.h"
+#include "grid/columns/columns.h"
 
 // --- TColumnPart ---
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/bitmap.h"
+#include "framework/graphics/bitmap.h"
 
-#include "grid/grid_types.h"
+#include "grid/basics/grid_types.h"
 
 class TNxCustomColumn;
 

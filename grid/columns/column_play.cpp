@@ -1,7 +1,7 @@
-#include "grid/column_play.h"
+#include "grid/columns/column_play.h"
 
-#include "grid/column_display.h"
-#include "grid/columns.h"
+#include "grid/columns/column_display.h"
+#include "grid/columns/columns.h"
 
 // The painter is lent the element's values: it may last have painted any other cell.
 void TColumnPlay::Paint() {

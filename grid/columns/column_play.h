@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/controls.h"
+#include "framework/controls/controls.h"
 
 class TCanvas;
 class TNxCustomColumn;

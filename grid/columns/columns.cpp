@@ -1,16 +1,16 @@
-#include "grid/columns.h"
+#include "grid/columns/columns.h"
 
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
 
-#include "framework/canvas.h"
-#include "framework/component.h"
-#include "framework/exceptions.h"
-#include "grid/column_display.h"
-#include "grid/column_parts.h"
-#include "grid/inplace_edit.h"
+#include "framework/graphics/canvas.h"
+#include "framework/core/component.h"
+#include "framework/core/exceptions.h"
+#include "grid/columns/column_display.h"
+#include "grid/columns/column_parts.h"
+#include "grid/editors/inplace_edit.h"
 
 namespace {
 

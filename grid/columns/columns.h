@@ -1,5 +1,5 @@
 // The grid's columns: `TNxCustomColumn` (the base of the text, number and picture columns in
-// grid/column_kinds.h) and the collection `TNxColumns`, which lists them by index (creation
+// grid/columns/column_kinds.h) and the collection `TNxColumns`, which lists them by index (creation
 // order: the ACol of every cell operation) and by position (display order).
 //
 // Every property change of a column goes to its grid as a numbered notice through
@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "grid/column_display.h"
-#include "grid/column_play.h"
-#include "grid/grid_types.h"
+#include "grid/columns/column_display.h"
+#include "grid/columns/column_play.h"
+#include "grid/basics/grid_types.h"
 
 class TCanvas;
 class TColumnFooter;

@@ -1,9 +1,9 @@
-#include "grid/number_editors.h"
+#include "grid/columns/number_editors.h"
 
 #include <algorithm>
 
-#include "framework/text_encoding.h"
-#include "grid/grid_text.h"
+#include "framework/core/text_encoding.h"
+#include "grid/basics/grid_text.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <functional>
 #include <string>
 
-#include "framework/convert.h"
-#include "framework/timer.h"
-#include "grid/column_kinds.h"
-#include "grid/editor_buttons.h"
-#include "grid/inplace_edit.h"
+#include "framework/core/convert.h"
+#include "framework/controls/timer.h"
+#include "grid/columns/column_kinds.h"
+#include "grid/editors/editor_buttons.h"
+#include "grid/editors/inplace_edit.h"
 
 namespace grid {
 

@@ -1,19 +1,19 @@
-#include "grid/style_displays.h"
+#include "grid/columns/style_displays.h"
 
 #include <algorithm>
 
-#include "framework/bitmap.h"
-#include "framework/canvas.h"
-#include "framework/controls.h"
-#include "framework/convert.h"
-#include "framework/edit_mask.h"
-#include "framework/text_encoding.h"
-#include "grid/column_kinds.h"
-#include "grid/column_parts.h"
-#include "grid/columns.h"
-#include "grid/grid_text.h"
-#include "grid/paint_clip.h"
-#include "grid/theme_draw.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas.h"
+#include "framework/controls/controls.h"
+#include "framework/core/convert.h"
+#include "framework/controls/edit_mask.h"
+#include "framework/core/text_encoding.h"
+#include "grid/columns/column_kinds.h"
+#include "grid/columns/column_parts.h"
+#include "grid/columns/columns.h"
+#include "grid/basics/grid_text.h"
+#include "grid/basics/paint_clip.h"
+#include "grid/basics/theme_draw.h"
 
 namespace {
 

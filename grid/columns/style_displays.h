@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "grid/grid_types.h"
+#include "grid/basics/grid_types.h"
 
 class TCanvas;
 class TColumnPart;

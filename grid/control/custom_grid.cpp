@@ -1,10 +1,10 @@
-#include "grid/custom_grid.h"
+#include "grid/control/custom_grid.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "framework/application.h"
-#include "grid/grid_text.h"
+#include "framework/controls/application.h"
+#include "grid/basics/grid_text.h"
 
 namespace {
 

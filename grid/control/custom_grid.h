@@ -1,11 +1,11 @@
-// The layer between the grid engine (grid/grid_control.h) and TDataGrid: how the grid answers
+// The layer between the grid engine (grid/control/grid_control.h) and TDataGrid: how the grid answers
 // the user. The mouse (grid_mouse.cpp): what lies under a point, a press on a cell selects it,
 // a click on a sortable header sorts, double clicks, hover cursors. Hints (grid_mouse.cpp):
 // header, footer, cell and text-fit hints in the grid's own hint window, and ShowHintAt for
 // callers. Drags (grid_drag.cpp): a column's width by its header edge, a column's place by
 // its header, a row's height by its indicator border, a row's place by a cell; Escape or
 // the loss of the focus or of the mouse gives a drag up. The grid itself can be dragged onto
-// other controls (framework/drag_drop.h): a press on a row of a multi-selection while the
+// other controls (framework/controls/drag_drop.h): a press on a row of a multi-selection while the
 // grid is dragged keeps the other rows selected until the drag is cancelled. The keyboard
 // (grid_keys.cpp): navigation keys, type-ahead search over the search column, the wheel and
 // the dialog codes. Focus, activation and size messages live here.
@@ -22,11 +22,11 @@
 #include <memory>
 #include <string>
 
-#include "framework/drag_drop.h"
-#include "framework/timer.h"
-#include "grid/drag_box.h"
-#include "grid/grid_control.h"
-#include "grid/grid_hints.h"
+#include "framework/controls/drag_drop.h"
+#include "framework/controls/timer.h"
+#include "grid/control/drag_box.h"
+#include "grid/control/grid_control.h"
+#include "grid/basics/grid_hints.h"
 
 // What lies under a client point.
 enum TGridZone { gzNone, gzCells, gzFooter, gzHeader, gzIndicator, gzInput };

@@ -1,13 +1,13 @@
-#include "grid/data_grid.h"
+#include "grid/control/data_grid.h"
 
 #include <algorithm>
 #include <set>
 
-#include "framework/convert.h"
-#include "framework/text_encoding.h"
-#include "grid/column_display.h"
-#include "grid/column_parts.h"
-#include "grid/grid_error.h"
+#include "framework/core/convert.h"
+#include "framework/core/text_encoding.h"
+#include "grid/columns/column_display.h"
+#include "grid/columns/column_parts.h"
+#include "grid/basics/grid_error.h"
 
 // ---------------------------------------------------------------------------- life
 

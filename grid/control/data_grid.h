@@ -1,6 +1,6 @@
 // The data grid the programs place on their windows: station tiles (picture columns), the
 // station list (text and number columns) and the editor's station list. It keeps its cells in
-// a cell store (grid/cell_store.h) and answers the engine's row and cell questions from it.
+// a cell store (grid/cells/cell_store.h) and answers the engine's row and cell questions from it.
 //
 //   auto* grid = new TDataGrid(form);                    // owned by the form
 //   grid->SetParent(form);
@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "grid/cell_store.h"
-#include "grid/custom_grid.h"
+#include "grid/cells/cell_store.h"
+#include "grid/control/custom_grid.h"
 
 using TCellFormatingEvent =
     std::function<void(TObject* Sender, int ACol, int ARow, TColor& TextColor,

@@ -1,9 +1,9 @@
-#include "grid/drag_box.h"
+#include "grid/control/drag_box.h"
 
 #include <iterator>
 
-#include "grid/grid_control.h"
-#include "grid/theme_draw.h"
+#include "grid/control/grid_control.h"
+#include "grid/basics/theme_draw.h"
 
 // ---------------------------------------------------------------------------- drag box
 

@@ -17,8 +17,8 @@
 
 #include <functional>
 
-#include "grid/flyout_control.h"
-#include "grid/style_displays.h"
+#include "grid/basics/flyout_control.h"
+#include "grid/columns/style_displays.h"
 
 class TNxCustomColumn;
 class TNxCustomGridControl;

@@ -1,9 +1,9 @@
-#include "grid/grid_control.h"
+#include "grid/control/grid_control.h"
 
 #include <algorithm>
 
-#include "framework/text_encoding.h"
-#include "grid/style_displays.h"
+#include "framework/core/text_encoding.h"
+#include "grid/columns/style_displays.h"
 
 // ---------------------------------------------------------------------------- life
 

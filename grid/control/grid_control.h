@@ -1,7 +1,7 @@
 // The engine of the data grid: appearance settings, row geometry, the selection, the scroll
 // ranges and the column notices. Every question about rows and cells (how many rows, a row's
 // height, a cell's text) is a virtual operation; the engine answers the neutral ones and
-// leaves the data ones to TDataGrid (grid/data_grid.h), the class the programs create.
+// leaves the data ones to TDataGrid (grid/control/data_grid.h), the class the programs create.
 //
 // Painting (grid_paint.cpp), in-place editing (grid_editing.cpp) and, in TNxCustomGrid, the
 // mouse and the keyboard build on the hooks declared here (Paint, PaintCell, StartEdit, ...).
@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "framework/forms.h"
-#include "grid/columns.h"
-#include "grid/cell_store.h"
-#include "grid/scroll_control.h"
+#include "framework/controls/forms.h"
+#include "grid/columns/columns.h"
+#include "grid/cells/cell_store.h"
+#include "grid/basics/scroll_control.h"
 
 enum TGridStyle { gsReport, gsSlides };
 enum TGridLinesStyle {
@@ -451,7 +451,7 @@ class TNxCustomGridControl : public TNxScrollControl, public IColumnsGrid, publi
 
   void WndProc(TMessage& Message) override;
 
-  // --- painting (grid/grid_paint.cpp) ---
+  // --- painting (grid/control/grid_paint.cpp) ---
   // The painter of header, footer, input and indicator cells that HeaderStyle selects.
   TStyleDisplay& ActiveStyleDisplay();
   TStyleDisplay& StyleDisplay(THeaderStyle Style);

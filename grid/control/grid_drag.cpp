@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/canvas.h"
-#include "framework/forms.h"
-#include "grid/custom_grid.h"
-#include "grid/theme_draw.h"
+#include "framework/graphics/canvas.h"
+#include "framework/controls/forms.h"
+#include "grid/control/custom_grid.h"
+#include "grid/basics/theme_draw.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // that is freed under it, so no editor calls into a grid that has closed it or is gone.
 #include <algorithm>
 
-#include "grid/grid_control.h"
-#include "grid/inplace_edit.h"
+#include "grid/control/grid_control.h"
+#include "grid/editors/inplace_edit.h"
 
 // ---------------------------------------------------------------------------- the editor
 

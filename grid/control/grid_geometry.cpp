@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <optional>
 
-#include "framework/gdi.h"
-#include "grid/column_display.h"
-#include "grid/column_parts.h"
-#include "grid/grid_text.h"
-#include "grid/grid_control.h"
-#include "grid/style_displays.h"
+#include "framework/graphics/gdi.h"
+#include "grid/columns/column_display.h"
+#include "grid/columns/column_parts.h"
+#include "grid/basics/grid_text.h"
+#include "grid/control/grid_control.h"
+#include "grid/columns/style_displays.h"
 
 // ---------------------------------------------------------------------------- geometry
 

@@ -2,9 +2,9 @@
 // column, the wheel and the dialog codes that decide which keys reach the grid.
 #include <algorithm>
 
-#include "framework/text_encoding.h"
-#include "grid/custom_grid.h"
-#include "grid/inplace_edit.h"
+#include "framework/core/text_encoding.h"
+#include "grid/control/custom_grid.h"
+#include "grid/editors/inplace_edit.h"
 
 namespace {
 

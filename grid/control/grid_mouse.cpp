@@ -4,12 +4,12 @@
 #include <optional>
 #include <utility>
 
-#include "grid/column_parts.h"
-#include "grid/custom_grid.h"
-#include "framework/application.h"
-#include "framework/canvas.h"
-#include "framework/gdi.h"
-#include "grid/grid_text.h"
+#include "grid/columns/column_parts.h"
+#include "grid/control/custom_grid.h"
+#include "framework/controls/application.h"
+#include "framework/graphics/canvas.h"
+#include "framework/graphics/gdi.h"
+#include "grid/basics/grid_text.h"
 
 namespace {
 

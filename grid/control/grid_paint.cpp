@@ -5,14 +5,14 @@
 // given back at the end.
 #include <algorithm>
 
-#include "framework/canvas.h"
-#include "framework/text_encoding.h"
-#include "grid/column_display.h"
-#include "grid/grid_control.h"
-#include "grid/grid_text.h"
-#include "grid/paint_clip.h"
-#include "grid/style_displays.h"
-#include "grid/theme_draw.h"
+#include "framework/graphics/canvas.h"
+#include "framework/core/text_encoding.h"
+#include "grid/columns/column_display.h"
+#include "grid/control/grid_control.h"
+#include "grid/basics/grid_text.h"
+#include "grid/basics/paint_clip.h"
+#include "grid/columns/style_displays.h"
+#include "grid/basics/theme_draw.h"
 
 namespace {
 

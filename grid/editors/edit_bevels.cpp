@@ -1,6 +1,6 @@
-#include "grid/edit_bevels.h"
+#include "grid/editors/edit_bevels.h"
 
-#include "framework/gdi.h"
+#include "framework/graphics/gdi.h"
 
 namespace grid {
 namespace {

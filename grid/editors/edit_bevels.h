@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "framework/stdctrls.h"
+#include "framework/controls/stdctrls.h"
 
 enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 enum TBevelEdge : uint8_t { beLeft = 1, beTop = 2, beRight = 4, beBottom = 8 };

@@ -1,9 +1,9 @@
-#include "grid/edit_info.h"
+#include "grid/editors/edit_info.h"
 
-#include "framework/bitmap.h"
-#include "framework/convert.h"
-#include "grid/inplace_edit.h"
-#include "grid/theme_draw.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/core/convert.h"
+#include "grid/editors/inplace_edit.h"
+#include "grid/basics/theme_draw.h"
 
 TNxEditInfo::TNxEditInfo(TNxCustomEdit* AEditor) : TCustomControl(AEditor), FEditor(AEditor) {
   SetVisible(false);

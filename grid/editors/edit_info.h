@@ -9,7 +9,7 @@
 // does nothing.
 #pragma once
 
-#include "framework/controls.h"
+#include "framework/controls/controls.h"
 
 class TNxCustomEdit;
 

@@ -1,8 +1,8 @@
-#include "grid/editor_buttons.h"
+#include "grid/editors/editor_buttons.h"
 
 #include <vsstyle.h>
 
-#include "grid/theme_draw.h"
+#include "grid/basics/theme_draw.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <functional>
 #include <string>
 
-#include "framework/controls.h"
-#include "framework/timer.h"
+#include "framework/controls/controls.h"
+#include "framework/controls/timer.h"
 
 enum TSpinButton : uint8_t { sbUp = 1, sbDown = 2 };
 using TSpinButtons = uint8_t;

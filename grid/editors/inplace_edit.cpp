@@ -1,9 +1,9 @@
-#include "grid/inplace_edit.h"
+#include "grid/editors/inplace_edit.h"
 
-#include "framework/convert.h"
-#include "framework/text_encoding.h"
-#include "grid/edit_info.h"
-#include "grid/theme_draw.h"
+#include "framework/core/convert.h"
+#include "framework/core/text_encoding.h"
+#include "grid/editors/edit_info.h"
+#include "grid/basics/theme_draw.h"
 
 TNxCustomEdit::TNxCustomEdit(TComponent* AOwner)
     : TEdit(AOwner), FInfo(new TNxEditInfo(this)) {

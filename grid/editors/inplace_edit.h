@@ -22,11 +22,11 @@
 #include <functional>
 #include <string>
 
-#include "framework/bitmap.h"
-#include "framework/forms.h"
-#include "framework/stdctrls.h"
-#include "grid/edit_bevels.h"
-#include "grid/grid_types.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/stdctrls.h"
+#include "grid/editors/edit_bevels.h"
+#include "grid/basics/grid_types.h"
 
 class TNxEditInfo;
 class TNxCustomEdit;

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "framework/canvas.h"
-#include "framework/gdi.h"
-#include "grid/column_play.h"
+#include "framework/graphics/canvas.h"
+#include "framework/graphics/gdi.h"
+#include "grid/columns/column_play.h"
 #include "grid/tests/control_fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

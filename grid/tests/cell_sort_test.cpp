@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/convert.h"
-#include "framework/exceptions.h"
-#include "framework/text_encoding.h"
-#include "grid/cell_sort.h"
-#include "grid/column_kinds.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/text_encoding.h"
+#include "grid/cells/cell_sort.h"
+#include "grid/columns/column_kinds.h"
 #include "grid/tests/fake_grid.h"
 #include "grid/tests/pinned_locale.h"
 

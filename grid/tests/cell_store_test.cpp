@@ -6,11 +6,11 @@
 #include <string>
 #include <typeinfo>
 
-#include "framework/exceptions.h"
-#include "framework/text_encoding.h"
-#include "grid/cells.h"
-#include "grid/column_kinds.h"
-#include "grid/grid_error.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/text_encoding.h"
+#include "grid/cells/cells.h"
+#include "grid/columns/column_kinds.h"
+#include "grid/basics/grid_error.h"
 #include "grid/tests/fake_grid.h"
 
 using gridtest::FakeGrid;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/exceptions.h"
-#include "grid/cells.h"
+#include "framework/core/exceptions.h"
+#include "grid/cells/cells.h"
 #include "grid/tests/pinned_locale.h"
 
 namespace {

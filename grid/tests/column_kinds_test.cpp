@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "grid/column_kinds.h"
+#include "grid/columns/column_kinds.h"
 #include "grid/tests/fake_grid.h"
 #include "grid/tests/pinned_locale.h"
 

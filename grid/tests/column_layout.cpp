@@ -1,4 +1,4 @@
-#include "grid/column_layout.h"
+#include "grid/tests/column_layout.h"
 
 #include <charconv>
 #include <functional>
@@ -9,10 +9,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "framework/text_encoding.h"
-#include "grid/column_kinds.h"
-#include "grid/column_parts.h"
-#include "grid/grid_control.h"
+#include "framework/core/text_encoding.h"
+#include "grid/columns/column_kinds.h"
+#include "grid/columns/column_parts.h"
+#include "grid/control/grid_control.h"
 
 namespace grid {
 namespace {

@@ -24,7 +24,7 @@
 
 #include <string>
 
-#include "grid/grid_error.h"
+#include "grid/basics/grid_error.h"
 
 class TNxColumns;
 class TNxCustomGridControl;

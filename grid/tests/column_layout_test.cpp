@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "grid/column_layout.h"
+#include "grid/tests/column_layout.h"
 #include "grid/tests/control_fixture.h"
 
 using namespace gridtest;

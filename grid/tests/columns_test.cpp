@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "grid/column_kinds.h"
-#include "framework/exceptions.h"
-#include "grid/column_parts.h"
-#include "grid/inplace_edit.h"
+#include "grid/columns/column_kinds.h"
+#include "framework/core/exceptions.h"
+#include "grid/columns/column_parts.h"
+#include "grid/editors/inplace_edit.h"
 #include "grid/tests/fake_grid.h"
 
 using gridtest::FakeGrid;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "framework/tests/ui_fixture.h"
-#include "framework/text_encoding.h"
-#include "grid/column_kinds.h"
-#include "grid/column_parts.h"
-#include "grid/data_grid.h"
+#include "framework/core/text_encoding.h"
+#include "grid/columns/column_kinds.h"
+#include "grid/columns/column_parts.h"
+#include "grid/control/data_grid.h"
 
 namespace gridtest {
 

@@ -2,10 +2,10 @@
 // the selection across row deletes and inserts, the footer formulas, and tear-down.
 #include <gtest/gtest.h>
 
-#include "framework/bitmap.h"
-#include "framework/exceptions.h"
-#include "grid/column_parts.h"
-#include "grid/grid_error.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/core/exceptions.h"
+#include "grid/columns/column_parts.h"
+#include "grid/basics/grid_error.h"
 #include "grid/tests/control_fixture.h"
 #include "grid/tests/pinned_locale.h"
 

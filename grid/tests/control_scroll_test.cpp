@@ -2,7 +2,7 @@
 // the scroll messages and the wheel, and the grid's rows brought into view by code.
 #include <gtest/gtest.h>
 
-#include "grid/roll_shadow.h"
+#include "grid/basics/roll_shadow.h"
 #include "grid/tests/control_fixture.h"
 #include "tests/support/capture.h"
 

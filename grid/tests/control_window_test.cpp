@@ -3,8 +3,8 @@
 // error reaches the application's handler and leaves the grid working.
 #include <gtest/gtest.h>
 
-#include "framework/bitmap.h"
-#include "framework/exceptions.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/core/exceptions.h"
 #include "grid/tests/control_fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

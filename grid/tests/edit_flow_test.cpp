@@ -4,8 +4,8 @@
 // cell while rows scroll, move or go.
 #include <gtest/gtest.h>
 
-#include "grid/inplace_edit.h"
-#include "grid/number_editors.h"
+#include "grid/editors/inplace_edit.h"
+#include "grid/columns/number_editors.h"
 #include "grid/tests/control_fixture.h"
 #include "grid/tests/pinned_locale.h"
 

@@ -3,9 +3,9 @@
 // spin steps within the range.
 #include <gtest/gtest.h>
 
-#include "framework/exceptions.h"
-#include "framework/text_encoding.h"
-#include "grid/number_editors.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/text_encoding.h"
+#include "grid/columns/number_editors.h"
 #include "grid/tests/editor_fixture.h"
 #include "grid/tests/pinned_locale.h"
 

@@ -3,7 +3,7 @@
 // the bevels around a standalone editor, read back from the screen.
 #include <gtest/gtest.h>
 
-#include "grid/inplace_edit.h"
+#include "grid/editors/inplace_edit.h"
 #include "grid/tests/control_fixture.h"
 #include "grid/tests/editor_fixture.h"
 #include "tests/support/capture.h"

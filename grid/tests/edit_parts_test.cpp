@@ -3,8 +3,8 @@
 // tick by tick through its timers.
 #include <gtest/gtest.h>
 
-#include "grid/edit_info.h"
-#include "grid/number_editors.h"
+#include "grid/editors/edit_info.h"
+#include "grid/columns/number_editors.h"
 #include "grid/tests/editor_fixture.h"
 #include "tests/support/capture.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "grid/cell_store.h"
-#include "grid/columns.h"
+#include "grid/cells/cell_store.h"
+#include "grid/columns/columns.h"
 
 namespace gridtest {
 

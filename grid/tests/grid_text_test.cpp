@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "framework/bitmap.h"
-#include "grid/column_display.h"
-#include "grid/column_kinds.h"
-#include "framework/convert.h"
-#include "grid/grid_text.h"
+#include "framework/graphics/bitmap.h"
+#include "grid/columns/column_display.h"
+#include "grid/columns/column_kinds.h"
+#include "framework/core/convert.h"
+#include "grid/basics/grid_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the application's handler and the next click works; the grid's hints.
 #include <gtest/gtest.h>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 #include "grid/tests/control_fixture.h"
 #include "tests/support/window.h"
 

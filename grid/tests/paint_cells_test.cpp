@@ -2,8 +2,8 @@
 // picture draws nothing), texts inside their cell.
 #include <gtest/gtest.h>
 
-#include "framework/bitmap.h"
-#include "grid/cell_painters.h"
+#include "framework/graphics/bitmap.h"
+#include "grid/columns/cell_painters.h"
 #include "grid/tests/paint_fixture.h"
 
 using namespace gridtest;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/gdi.h"
+#include "framework/graphics/gdi.h"
 #include "grid/tests/control_fixture.h"
 #include "tests/support/capture.h"
 

@@ -3,9 +3,9 @@
 // back every GDI object and the clip it found.
 #include <gtest/gtest.h>
 
-#include "framework/bitmap.h"
+#include "framework/graphics/bitmap.h"
 #include "grid/tests/paint_fixture.h"
-#include "grid/theme_draw.h"
+#include "grid/basics/theme_draw.h"
 
 using namespace gridtest;
 

@@ -3,11 +3,11 @@
 // classic one, and the parts around the rows (input row, footer, corners) are painted.
 #include <gtest/gtest.h>
 
-#include "framework/bitmap.h"
-#include "grid/column_parts.h"
-#include "grid/style_displays.h"
+#include "framework/graphics/bitmap.h"
+#include "grid/columns/column_parts.h"
+#include "grid/columns/style_displays.h"
 #include "grid/tests/paint_fixture.h"
-#include "grid/theme_draw.h"
+#include "grid/basics/theme_draw.h"
 #include "tests/support/window.h"
 
 using namespace gridtest;

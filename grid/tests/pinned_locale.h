@@ -2,7 +2,7 @@
 // decides them otherwise) and puts the old ones back afterwards.
 #pragma once
 
-#include "framework/convert.h"
+#include "framework/core/convert.h"
 
 namespace gridtest {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "framework/bitmap.h"
-#include "framework/exceptions.h"
-#include "grid/theme_draw.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/core/exceptions.h"
+#include "grid/basics/theme_draw.h"
 
 namespace {
 

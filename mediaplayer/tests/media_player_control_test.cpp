@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 #include "mediaplayer/media_player_control.h"
 #include "tests/support/window.h"
 

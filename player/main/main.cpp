@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "framework/application.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/application.h"
+#include "framework/core/text_encoding.h"
 #include "player/main_window.h"
 #include "player/player_forms.h"
-#include "skin/engine/embedded_data.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_startup.h"
-#include "skin/forms/skin_hook.h"
+#include "skin/engine/manager/embedded_data.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_startup.h"
+#include "skin/forms/windows/skin_hook.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   StartSkinEngine();

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <regex>
 
-#include "framework/convert.h"
+#include "framework/core/convert.h"
 #include "player/address_resolvers.h"
 #include "player/tests/playback_fixture.h"
 #include "tests/support/paths.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 #include "player/tests/views_fixture.h"
 #include "tests/support/capture.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/application.h"
+#include "framework/controls/application.h"
 #include "player/favourites.h"
 #include "player/main_window.h"
 #include "player/settings_dialog.h"

@@ -3,7 +3,7 @@
 // downloads) left in the process-wide format settings.
 #pragma once
 
-#include "framework/convert.h"
+#include "framework/core/convert.h"
 
 namespace history_test {
 

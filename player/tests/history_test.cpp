@@ -4,9 +4,9 @@
 // opens the file, and titles as they arrive from a station.
 #include <gtest/gtest.h>
 
-#include "framework/convert.h"
-#include "framework/exceptions.h"
-#include "framework/files.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
 #include "player/main_window.h"
 #include "player/tests/history_fixture.h"
 #include "player/tests/playback_fixture.h"

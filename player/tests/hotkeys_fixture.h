@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/timer.h"
+#include "framework/controls/timer.h"
 #include "player/main_window.h"
 #include "player/station_dialog.h"
 #include "player/tests/player_fixture.h"

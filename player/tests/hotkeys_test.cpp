@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "grid/data_grid.h"
+#include "grid/control/data_grid.h"
 #include "player/hotkeys.h"
 #include "player/tests/hotkeys_fixture.h"
 #include "player/tests/views_fixture.h"

@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "audio/audio.h"
-#include "framework/files.h"
-#include "framework/registry.h"
-#include "grid/data_grid.h"
+#include "framework/core/files.h"
+#include "framework/core/registry.h"
+#include "grid/control/data_grid.h"
 #include "player/equalizer.h"
 #include "player/main_window.h"
 #include "player/station_dialog.h"
 #include "player/views.h"
-#include "skin/engine/skin_command.h"
+#include "skin/engine/data/skin_command.h"
 #include "player/tests/player_fixture.h"
 #include "tests/support/capture.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "framework/menus.h"
+#include "framework/controls/menus.h"
 #include "player/tests/hotkeys_fixture.h"
 #include "player/tests/user_script.h"
 #include "player/tests/views_fixture.h"

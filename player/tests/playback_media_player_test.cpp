@@ -7,7 +7,7 @@
 
 #include <commctrl.h>
 
-#include "grid/data_grid.h"
+#include "grid/control/data_grid.h"
 #include "player/tests/playback_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "audio/audio.h"
-#include "grid/column_kinds.h"
+#include "grid/columns/column_kinds.h"
 #include "player/hotkeys.h"
 #include "player/tests/playback_fixture.h"
 #include "tests/support/silent_server.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "skin/forms/skin_hook.h"
-#include "framework/application.h"
-#include "framework/text_encoding.h"
-#include "framework/text_file.h"
-#include "framework/timer.h"
+#include "skin/forms/windows/skin_hook.h"
+#include "framework/controls/application.h"
+#include "framework/core/text_encoding.h"
+#include "framework/core/text_file.h"
+#include "framework/controls/timer.h"
 #include "player/main_window.h"
 #include "player/player_forms.h"
 #include "tests/support/capture.h"

@@ -8,14 +8,14 @@
 #include <tuple>
 #include <vector>
 
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 #include "net/http_client.h"
 #include "player/main_window.h"
 #include "player/qr_dialog.h"
 #include "player/station_dialog.h"
 #include "player/tests/player_fixture.h"
-#include "skin/engine/common_data.h"
-#include "skin/forms/skin_provider.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/forms/windows/skin_provider.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"
 

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "audio/audio.h"
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 #include "player/hotkeys.h"
 #include "player/recorder_download.h"
 #include "player/tests/playback_fixture.h"

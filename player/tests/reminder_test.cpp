@@ -7,8 +7,8 @@
 
 #include <mmsystem.h>
 
-#include "framework/convert.h"
-#include "framework/exceptions.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
 #include "player/main_window.h"
 #include "player/reminder.h"
 #include "player/tests/history_fixture.h"

@@ -10,10 +10,10 @@
 #include <tuple>
 #include <vector>
 
-#include "framework/exceptions.h"
-#include "framework/text_encoding.h"
-#include "framework/text_utils.h"
-#include "grid/data_grid.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/text_encoding.h"
+#include "framework/core/text_utils.h"
+#include "grid/control/data_grid.h"
 #include "player/catalogue_rebuild.h"
 #include "player/main_window.h"
 #include "player/tests/player_fixture.h"

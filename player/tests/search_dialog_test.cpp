@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "framework/text_encoding.h"
-#include "grid/data_grid.h"
+#include "framework/core/text_encoding.h"
+#include "grid/control/data_grid.h"
 #include "player/main_window.h"
 #include "player/search_dialog.h"
 #include "player/tests/player_fixture.h"

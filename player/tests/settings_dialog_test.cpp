@@ -6,10 +6,10 @@
 #include <windows.h>
 
 #include "audio/audio.h"
-#include "framework/files.h"
-#include "framework/registry.h"
-#include "framework/text_encoding.h"
-#include "framework/timer.h"
+#include "framework/core/files.h"
+#include "framework/core/registry.h"
+#include "framework/core/text_encoding.h"
+#include "framework/controls/timer.h"
 #include "player/equalizer.h"
 #include "player/main_window.h"
 #include "player/settings_dialog.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 #include "player/tests/player_fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"

@@ -10,7 +10,7 @@
 #include "player/main_window.h"
 #include "player/settings_dialog.h"
 #include "player/tests/player_fixture.h"
-#include "skin/engine/skin_lookups.h"
+#include "skin/engine/manager/skin_lookups.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <set>
 
-#include "framework/picture_jpeg.h"
-#include "framework/picture_png.h"
-#include "grid/data_grid.h"
+#include "framework/graphics/picture_jpeg.h"
+#include "framework/graphics/picture_png.h"
+#include "grid/control/data_grid.h"
 #include "player/main_window.h"
 #include "player/station_dialog.h"
 #include "player/tests/player_fixture.h"

@@ -4,13 +4,13 @@
 
 #include <windows.h>
 
-#include "framework/menus.h"
+#include "framework/controls/menus.h"
 #include "player/hotkeys.h"
 #include "player/tests/hotkeys_fixture.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/forms/menu_wnd.h"
-#include "skin/forms/skin_hook.h"
-#include "skin/forms/skinnable_menus.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/forms/windows/menu_wnd.h"
+#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/windows/skinnable_menus.h"
 #include "tests/support/capture.h"
 #include "widgets/rx_tray_icon.h"
 

@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include "framework/text_encoding.h"
-#include "framework/timer.h"
-#include "grid/data_grid.h"
+#include "framework/core/text_encoding.h"
+#include "framework/controls/timer.h"
+#include "grid/control/data_grid.h"
 #include "player/about_box.h"
 #include "player/main_window.h"
 #include "player/tests/player_fixture.h"

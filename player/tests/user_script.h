@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/timer.h"
+#include "framework/controls/timer.h"
 #include "player/tests/player_fixture.h"
 #include "tests/support/window.h"
 

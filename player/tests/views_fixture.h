@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/files.h"
-#include "framework/text_encoding.h"
-#include "grid/data_grid.h"
-#include "grid/grid_hints.h"
+#include "framework/core/files.h"
+#include "framework/core/text_encoding.h"
+#include "grid/control/data_grid.h"
+#include "grid/basics/grid_hints.h"
 #include "mediaplayer/fake_media_player.h"
 #include "player/favourites.h"
 #include "player/main_window.h"

@@ -9,8 +9,8 @@
 
 #include <png.h>
 
-#include "framework/text_encoding.h"
-#include "grid/column_kinds.h"
+#include "framework/core/text_encoding.h"
+#include "grid/columns/column_kinds.h"
 #include "player/settings_dialog.h"
 #include "player/station_dialog.h"
 #include "player/tests/views_fixture.h"

@@ -11,10 +11,10 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include "framework/application.h"
-#include "framework/exceptions.h"
-#include "framework/picture_jpeg.h"
-#include "framework/picture_png.h"
+#include "framework/controls/application.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/picture_jpeg.h"
+#include "framework/graphics/picture_png.h"
 #include "stations/station_logo.h"
 #include "tests/support/paths.h"
 

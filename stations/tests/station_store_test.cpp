@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 #include "stations/station_store.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

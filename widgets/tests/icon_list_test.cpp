@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/bitmap.h"
-#include "framework/streams.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/core/streams.h"
 #include "widgets/icon_list.h"
 
 namespace {

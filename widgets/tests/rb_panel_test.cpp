@@ -2,7 +2,7 @@
 // screen, and the style manager and colour sets that reach it.
 #include "widgets/rb_panel.h"
 
-#include "framework/stdctrls.h"
+#include "framework/controls/stdctrls.h"
 #include "framework/tests/ui_fixture.h"
 #include "tests/support/capture.h"
 #include "widgets/rb_splitter_face.h"

@@ -3,7 +3,7 @@
 #include "widgets/rus_clipboard.h"
 
 #include "framework/tests/ui_fixture.h"
-#include "framework/text_encoding.h"
+#include "framework/core/text_encoding.h"
 
 #include <gtest/gtest.h>
 

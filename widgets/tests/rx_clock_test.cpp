@@ -1,8 +1,8 @@
 // The clock's daily alarm, driven by a time the test sets, and its digital text.
 #include "widgets/rx_clock.h"
 
-#include "framework/convert.h"
-#include "framework/exceptions.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
 #include "framework/tests/ui_fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

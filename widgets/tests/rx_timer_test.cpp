@@ -2,7 +2,7 @@
 // freeing it in every state the worker can be in.
 #include "widgets/rx_timer.h"
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 #include "framework/tests/ui_fixture.h"
 #include "tests/support/window.h"
 

@@ -2,7 +2,7 @@
 // events (sent to its hidden window as the shell would).
 #include "widgets/rx_tray_icon.h"
 
-#include "framework/menus.h"
+#include "framework/controls/menus.h"
 #include "framework/tests/ui_fixture.h"
 #include "tests/support/window.h"
 

@@ -1,4 +1,4 @@
-#include "skin/engine/bit_btn_layout.h"
+#include "skin/engine/controls/bit_btn_layout.h"
 
 RECT BitBtnGlyphRect(const BitBtnMeasures& m, int state, bool reflected) {
   const int margin = m.Margin < 0 ? 0 : m.Margin + 3;

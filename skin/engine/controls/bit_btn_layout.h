@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-#include "framework/stdctrls.h"
+#include "framework/controls/stdctrls.h"
 
 struct BitBtnMeasures {
   int Width = 0, Height = 0;            // the button

@@ -1,11 +1,11 @@
-#include "skin/engine/bound_label.h"
+#include "skin/engine/controls/bound_label.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "framework/controls.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/s_label.h"
+#include "framework/controls/controls.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/controls/s_label.h"
 
 namespace {
 

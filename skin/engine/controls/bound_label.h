@@ -14,9 +14,9 @@
 
 #include <string>
 
-#include "framework/graphics_objects.h"
-#include "framework/messages.h"
-#include "skin/engine/skin_constants.h"
+#include "framework/graphics/graphics_objects.h"
+#include "framework/core/messages.h"
+#include "skin/engine/controls/skin_constants.h"
 
 class TsCommonData;
 class TsEditLabel;

@@ -1,12 +1,12 @@
-#include "skin/engine/common_wndproc.h"
+#include "skin/engine/controls/common_wndproc.h"
 
-#include "framework/application.h"
-#include "framework/stdctrls.h"
-#include "skin/engine/background_answers.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/glow.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/controls/application.h"
+#include "framework/controls/stdctrls.h"
+#include "skin/engine/manager/background_answers.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/manager/glow.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // for WM_UPDATEUISTATE while skinned; it never calls the control's inherited handling.
 #pragma once
 
-#include "framework/messages.h"
+#include "framework/core/messages.h"
 
 class TsCommonData;
 

@@ -1,11 +1,11 @@
-#include "skin/engine/published_props.h"
+#include "skin/engine/controls/published_props.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "framework/controls.h"
-#include "framework/menus.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/controls/controls.h"
+#include "framework/controls/menus.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "framework/component.h"
+#include "framework/core/component.h"
 
 enum class TPropKind { Ordinal, Object, Set, String, Method };
 

@@ -1,4 +1,4 @@
-#include "skin/engine/s_bit_btn.h"
+#include "skin/engine/controls/s_bit_btn.h"
 
 #include <shlwapi.h>
 #include <uxtheme.h>
@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "framework/graphics.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/item_background.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/png_graphic.h"
+#include "framework/graphics/graphics.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/paint/item_background.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/manager/png_graphic.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include <functional>
 
-#include "framework/stdctrls.h"
-#include "skin/engine/alpha_image_list.h"
-#include "skin/engine/bit_btn_layout.h"
-#include "skin/engine/skinned_button.h"
+#include "framework/controls/stdctrls.h"
+#include "skin/engine/manager/alpha_image_list.h"
+#include "skin/engine/controls/bit_btn_layout.h"
+#include "skin/engine/controls/skinned_button.h"
 
 class TsBitBtn;
 

@@ -1,7 +1,7 @@
-#include "skin/engine/s_button.h"
+#include "skin/engine/controls/s_button.h"
 
-#include "skin/engine/fills.h"
-#include "skin/engine/item_paint.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/paint/item_paint.h"
 
 TsButton::TsButton(TComponent* AOwner) : TsSkinnedButton(AOwner, ckButton) {}
 

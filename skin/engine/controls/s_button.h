@@ -11,8 +11,8 @@
 //   ok->SetDown(true);             // drawn pressed until set back
 #pragma once
 
-#include "framework/stdctrls.h"
-#include "skin/engine/skinned_button.h"
+#include "framework/controls/stdctrls.h"
+#include "skin/engine/controls/skinned_button.h"
 
 class TsButton : public TsSkinnedButton<TButton> {
  public:

@@ -1,18 +1,18 @@
-#include "skin/engine/s_check_box.h"
+#include "skin/engine/controls/s_check_box.h"
 
 #include <algorithm>
 
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/background_queries.h"
-#include "skin/engine/common_wndproc.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
-#include "skin/engine/textures.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/background_queries.h"
+#include "skin/engine/controls/common_wndproc.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
+#include "skin/engine/manager/textures.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include <memory>
 
-#include "framework/stdctrls.h"
-#include "skin/engine/alpha_image_list.h"
-#include "skin/engine/skinned_control.h"
+#include "framework/controls/stdctrls.h"
+#include "skin/engine/manager/alpha_image_list.h"
+#include "skin/engine/controls/skinned_control.h"
 
 class TsCheckBox : public TsSkinnedControl<TCheckBox> {
  public:

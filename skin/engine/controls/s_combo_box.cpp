@@ -1,20 +1,20 @@
-#include "skin/engine/s_combo_box.h"
+#include "skin/engine/controls/s_combo_box.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "framework/application.h"
-#include "framework/text_encoding.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/glow.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
-#include "skin/engine/textures.h"
+#include "framework/controls/application.h"
+#include "framework/core/text_encoding.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/manager/glow.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
+#include "skin/engine/manager/textures.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <functional>
 #include <memory>
 
-#include "framework/stdctrls.h"
-#include "skin/engine/bound_label.h"
-#include "skin/engine/skinned_control.h"
+#include "framework/controls/stdctrls.h"
+#include "skin/engine/controls/bound_label.h"
+#include "skin/engine/controls/skinned_control.h"
 
 // What the window-skinning library attaches to a drop-down list window.
 class TsComboListAdapter {

@@ -1,10 +1,10 @@
-#include "skin/engine/s_edit.h"
+#include "skin/engine/controls/s_edit.h"
 
-#include "framework/gdi.h"
-#include "framework/text_encoding.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/s_label.h"
+#include "framework/graphics/gdi.h"
+#include "framework/core/text_encoding.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/controls/s_label.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include <memory>
 
-#include "framework/stdctrls.h"
-#include "skin/engine/bound_label.h"
-#include "skin/engine/skinned_control.h"
+#include "framework/controls/stdctrls.h"
+#include "skin/engine/controls/bound_label.h"
+#include "skin/engine/controls/skinned_control.h"
 
 class TsEdit : public TsSkinnedControl<TEdit> {
  public:

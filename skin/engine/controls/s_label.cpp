@@ -1,13 +1,13 @@
-#include "skin/engine/s_label.h"
+#include "skin/engine/controls/s_label.h"
 
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/background_answers.h"
-#include "skin/engine/background_queries.h"
-#include "skin/engine/bound_label.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/background_answers.h"
+#include "skin/engine/manager/background_queries.h"
+#include "skin/engine/controls/bound_label.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

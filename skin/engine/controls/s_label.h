@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "framework/stdctrls.h"
+#include "framework/controls/stdctrls.h"
 
 class TsBoundLabel;
 

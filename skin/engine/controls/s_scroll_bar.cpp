@@ -1,14 +1,14 @@
-#include "skin/engine/s_scroll_bar.h"
+#include "skin/engine/controls/s_scroll_bar.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "framework/application.h"
-#include "framework/flag_scope.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/controls/application.h"
+#include "framework/core/flag_scope.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 
 #include <memory>
 
-#include "framework/stdctrls.h"
-#include "framework/timer.h"
-#include "skin/engine/skinned_control.h"
+#include "framework/controls/stdctrls.h"
+#include "framework/controls/timer.h"
+#include "skin/engine/controls/skinned_control.h"
 
 class TsScrollBar : public TsSkinnedControl<TScrollBar> {
  public:

@@ -1,16 +1,16 @@
-#include "skin/engine/s_track_bar.h"
+#include "skin/engine/controls/s_track_bar.h"
 
 #include <commctrl.h>
 
 #include <cmath>
 #include <utility>
 
-#include "framework/application.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/textures.h"
+#include "framework/controls/application.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/textures.h"
 
 namespace {
 

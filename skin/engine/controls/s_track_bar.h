@@ -15,8 +15,8 @@
 #include <functional>
 #include <vector>
 
-#include "framework/stdctrls.h"
-#include "skin/engine/skinned_control.h"
+#include "framework/controls/stdctrls.h"
+#include "skin/engine/controls/skinned_control.h"
 
 class TsTrackBar : public TsSkinnedControl<TTrackBar> {
  public:

@@ -1,4 +1,4 @@
-#include "skin/engine/skin_constants.h"
+#include "skin/engine/controls/skin_constants.h"
 
 #include <windows.h>
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "skin/engine/paint_types.h"
+#include "skin/engine/manager/paint_types.h"
 
 // SM_CXHSCROLL as the program found it at start-up; not refreshed when the system changes.
 extern int DefaultScrollBarWidth;

@@ -17,15 +17,15 @@
 //   };
 #pragma once
 
-#include "framework/application.h"
-#include "framework/gdi.h"
-#include "skin/engine/borders.h"
-#include "skin/engine/glow.h"
-#include "skin/engine/skin_constants.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skinned_control.h"
-#include "skin/engine/textures.h"
+#include "framework/controls/application.h"
+#include "framework/graphics/gdi.h"
+#include "skin/engine/paint/borders.h"
+#include "skin/engine/manager/glow.h"
+#include "skin/engine/controls/skin_constants.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/controls/skinned_control.h"
+#include "skin/engine/manager/textures.h"
 
 // How long a quick click keeps its pressed look on screen before the release fades it out;
 // tests put in a pause of their own to look at the screen meanwhile.

@@ -22,17 +22,17 @@
 
 #include <memory>
 
-#include "framework/application.h"
-#include "framework/messages.h"
-#include "skin/engine/background_queries.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/common_wndproc.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/fade.h"
-#include "skin/engine/paint_types.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_painters.h"
+#include "framework/controls/application.h"
+#include "framework/core/messages.h"
+#include "skin/engine/manager/background_queries.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/controls/common_wndproc.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/paint/fade.h"
+#include "skin/engine/manager/paint_types.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_painters.h"
 
 template <class Base>
 class TsSkinnedControl : public Base {

@@ -9,14 +9,14 @@
 //   sBitBtn2->Glyph().LoadFromFile(folder + "play.png");   // shown when there is no caption
 #pragma once
 
-#include "framework/picture.h"
-#include "framework/stdctrls.h"
-#include "skin/engine/s_bit_btn.h"
-#include "skin/engine/s_button.h"
-#include "skin/engine/s_check_box.h"
-#include "skin/engine/s_combo_box.h"
-#include "skin/engine/s_edit.h"
-#include "skin/engine/s_label.h"
-#include "skin/engine/s_scroll_bar.h"
-#include "skin/engine/s_track_bar.h"
+#include "framework/graphics/picture.h"
+#include "framework/controls/stdctrls.h"
+#include "skin/engine/controls/s_bit_btn.h"
+#include "skin/engine/controls/s_button.h"
+#include "skin/engine/controls/s_check_box.h"
+#include "skin/engine/controls/s_combo_box.h"
+#include "skin/engine/controls/s_edit.h"
+#include "skin/engine/controls/s_label.h"
+#include "skin/engine/controls/s_scroll_bar.h"
+#include "skin/engine/controls/s_track_bar.h"
 

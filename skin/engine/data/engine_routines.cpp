@@ -1,4 +1,4 @@
-#include "skin/engine/engine_routines.h"
+#include "skin/engine/data/engine_routines.h"
 
 #include <shellapi.h>
 
@@ -7,12 +7,12 @@
 #include <charconv>
 #include <cstddef>
 
-#include "framework/application.h"
-#include "framework/convert.h"
-#include "framework/files.h"
-#include "framework/exceptions.h"
-#include "framework/picture_icon.h"
-#include "framework/text_encoding.h"
+#include "framework/controls/application.h"
+#include "framework/core/convert.h"
+#include "framework/core/files.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/picture_icon.h"
+#include "framework/core/text_encoding.h"
 
 namespace efir::skin {
 

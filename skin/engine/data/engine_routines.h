@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "skin/engine/skin_command.h"
+#include "skin/engine/data/skin_command.h"
 
 class TBitmap;
 class TIcon;

@@ -1,11 +1,11 @@
-#include "skin/engine/gradients.h"
+#include "skin/engine/data/gradients.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/skin_ini.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/data/skin_ini.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <string_view>
 
-#include "skin/engine/skin_data.h"
+#include "skin/engine/data/skin_data.h"
 
 // Empties `bands`, then fills it from the text; words after the last full band are ignored.
 // A word that is no number raises EConvertError.

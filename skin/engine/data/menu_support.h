@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "framework/graphics_objects.h"
+#include "framework/graphics/graphics_objects.h"
 
 class TacMenuSupport {
  public:

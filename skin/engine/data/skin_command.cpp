@@ -1,7 +1,7 @@
-#include "skin/engine/skin_command.h"
+#include "skin/engine/data/skin_command.h"
 
-#include "framework/controls.h"
-#include "framework/forms.h"
+#include "framework/controls/controls.h"
+#include "framework/controls/forms.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "framework/gdi.h"
+#include "framework/graphics/gdi.h"
 
 class TBitmap;
 class TControl;

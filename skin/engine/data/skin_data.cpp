@@ -1,4 +1,4 @@
-#include "skin/engine/skin_data.h"
+#include "skin/engine/data/skin_data.h"
 
 // C++ division truncates toward zero, as the painters expect also for reversed rectangles.
 int MaskStateWidth(const TsMaskData& mask) {

@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/bitmap.h"
-#include "framework/gdi.h"
-#include "framework/picture_jpeg.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/gdi.h"
+#include "framework/graphics/picture_jpeg.h"
 
 class TsSkinManager;
 

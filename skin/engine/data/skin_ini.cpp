@@ -1,11 +1,11 @@
-#include "skin/engine/skin_ini.h"
+#include "skin/engine/data/skin_ini.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "framework/convert.h"
-#include "framework/exceptions.h"
-#include "framework/text_utils.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/text_utils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skin/engine/skin_pack.h"
+#include "skin/engine/data/skin_pack.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,9 +7,9 @@
 
 #include <zlib.h>
 
-#include "framework/exceptions.h"
-#include "framework/files.h"
-#include "framework/text_utils.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
+#include "framework/core/text_utils.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/streams.h"
+#include "framework/core/streams.h"
 
 struct TacImageItem {
   std::string Name;                      // as stored

@@ -1,4 +1,4 @@
-#include "skin/engine/stored_skins.h"
+#include "skin/engine/data/stored_skins.h"
 
 void TsSkinImage::Assign(const TsSkinImage& source) {
   if (&source == this) return;

@@ -17,12 +17,12 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/bitmap.h"
-#include "framework/exceptions.h"
-#include "framework/gdi.h"
-#include "framework/picture_jpeg.h"
-#include "framework/streams.h"
-#include "skin/engine/skin_data.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/gdi.h"
+#include "framework/graphics/picture_jpeg.h"
+#include "framework/core/streams.h"
+#include "skin/engine/data/skin_data.h"
 
 // A list that owns its items and hands out references that stay valid while it grows.
 template <class Item>

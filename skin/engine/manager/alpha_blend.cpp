@@ -1,9 +1,9 @@
-#include "skin/engine/alpha_blend.h"
+#include "skin/engine/manager/alpha_blend.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "skin/engine/fast_pixels.h"
+#include "skin/engine/manager/fast_pixels.h"
 
 namespace {
 

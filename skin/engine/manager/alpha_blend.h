@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/bitmap.h"
-#include "skin/engine/paint_types.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/manager/paint_types.h"
 
 std::unique_ptr<TBitmap> NewBitmap24(int width, int height);
 std::unique_ptr<TBitmap> NewBitmap32(int width, int height);

@@ -1,16 +1,16 @@
-#include "skin/engine/alpha_image_list.h"
+#include "skin/engine/manager/alpha_image_list.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "framework/exceptions.h"
-#include "framework/gdi.h"
-#include "framework/picture_icon.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/fast_pixels.h"
-#include "skin/engine/paint_types.h"
-#include "skin/engine/png_graphic.h"
-#include "skin/engine/textures.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/gdi.h"
+#include "framework/graphics/picture_icon.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/manager/paint_types.h"
+#include "skin/engine/manager/png_graphic.h"
+#include "skin/engine/manager/textures.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/bitmap.h"
-#include "framework/component.h"
-#include "framework/gdi.h"
-#include "framework/streams.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/core/component.h"
+#include "framework/graphics/gdi.h"
+#include "framework/core/streams.h"
 
 enum TsImageFormat { ifPNG, ifICO };
 

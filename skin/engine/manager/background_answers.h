@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "skin/engine/common_data.h"
+#include "skin/engine/manager/common_data.h"
 
 class TsSkinManager;
 

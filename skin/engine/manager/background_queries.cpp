@@ -1,10 +1,10 @@
-#include "skin/engine/background_queries.h"
+#include "skin/engine/manager/background_queries.h"
 
-#include "framework/controls.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/controls/controls.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <windows.h>
 
-#include "skin/engine/skin_command.h"
+#include "skin/engine/data/skin_command.h"
 
 class TControl;
 class TBitmap;

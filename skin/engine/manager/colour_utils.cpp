@@ -1,10 +1,10 @@
-#include "skin/engine/colour_utils.h"
+#include "skin/engine/manager/colour_utils.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "skin/engine/fast_pixels.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include <vector>
 
-#include "framework/gdi.h"
-#include "skin/engine/paint_types.h"
-#include "skin/engine/skin_data.h"
+#include "framework/graphics/gdi.h"
+#include "skin/engine/manager/paint_types.h"
+#include "skin/engine/data/skin_data.h"
 
 using TAOR = std::vector<RECT>;
 

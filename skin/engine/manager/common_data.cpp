@@ -1,4 +1,4 @@
-#include "skin/engine/common_data.h"
+#include "skin/engine/manager/common_data.h"
 
 #include <cxxabi.h>
 
@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "framework/forms.h"
-#include "framework/stdctrls.h"
-#include "framework/text_utils.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/stdctrls.h"
+#include "framework/core/text_utils.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

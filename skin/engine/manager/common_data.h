@@ -24,10 +24,10 @@
 #include <string>
 #include <utility>
 
-#include "framework/bitmap.h"
-#include "framework/controls.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_data.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/controls/controls.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/data/skin_data.h"
 
 class TForm;
 class TsSkinManager;

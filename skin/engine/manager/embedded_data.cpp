@@ -1,8 +1,8 @@
-#include "skin/engine/embedded_data.h"
+#include "skin/engine/manager/embedded_data.h"
 
-#include "framework/exceptions.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/stored_skins.h"
+#include "framework/core/exceptions.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/data/stored_skins.h"
 
 namespace efir::skin {
 

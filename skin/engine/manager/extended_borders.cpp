@@ -1,10 +1,10 @@
-#include "skin/engine/extended_borders.h"
+#include "skin/engine/manager/extended_borders.h"
 
 #include <cstring>
 
-#include "skin/engine/png_graphic.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_startup.h"
+#include "skin/engine/manager/png_graphic.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_startup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skin/engine/fast_pixels.h"
+#include "skin/engine/manager/fast_pixels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,8 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/bitmap.h"
-#include "skin/engine/paint_types.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/manager/paint_types.h"
 
 // The rows of a pf24bit or pf32bit bitmap. Empty (false) for nil, empty or other formats.
 struct PixelRows {

@@ -1,16 +1,16 @@
-#include "skin/engine/fills.h"
+#include "skin/engine/manager/fills.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "framework/controls.h"
-#include "framework/text_encoding.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/background_answers.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/fast_pixels.h"
-#include "skin/engine/paint_types.h"
+#include "framework/controls/controls.h"
+#include "framework/core/text_encoding.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/background_answers.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/manager/paint_types.h"
 
 void FillRectSolid(HDC dc, const RECT& rect, TColor color) {
   efir::gdi::SavedState saved(dc);

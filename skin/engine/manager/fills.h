@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/bitmap.h"
-#include "framework/canvas.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas.h"
 
 class TsCommonData;
 class TsSkinManager;

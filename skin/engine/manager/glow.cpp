@@ -1,15 +1,15 @@
-#include "skin/engine/glow.h"
+#include "skin/engine/manager/glow.h"
 
 #include <string>
 #include <vector>
 
-#include "framework/gdi.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/colour_utils.h"
-#include "skin/engine/fast_pixels.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
+#include "framework/graphics/gdi.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/colour_utils.h"
+#include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/bitmap.h"
+#include "framework/graphics/bitmap.h"
 
 class TsSkinManager;
 

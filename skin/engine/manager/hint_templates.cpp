@@ -1,9 +1,9 @@
-#include "skin/engine/hint_templates.h"
+#include "skin/engine/manager/hint_templates.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "skin/engine/embedded_data.h"
+#include "skin/engine/manager/embedded_data.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics_objects.h"
-#include "skin/engine/png_graphic.h"
+#include "framework/graphics/graphics_objects.h"
+#include "skin/engine/manager/png_graphic.h"
 
 class TacHintImage;
 class TacHintTemplate;

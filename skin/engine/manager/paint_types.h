@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
-#include "framework/gdi.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/graphics/gdi.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 
 // A skin-image pixel of this colour (blue, green and red bytes compared) is transparent.
 constexpr TColor TransparentKeyColor = 0xFF00FF;

@@ -1,14 +1,14 @@
-#include "skin/engine/png_graphic.h"
+#include "skin/engine/manager/png_graphic.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "framework/gdi.h"
-#include "framework/picture.h"
-#include "framework/picture_png.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/fast_pixels.h"
-#include "skin/engine/paint_types.h"
+#include "framework/graphics/gdi.h"
+#include "framework/graphics/picture.h"
+#include "framework/graphics/picture_png.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/manager/paint_types.h"
 
 namespace {
 

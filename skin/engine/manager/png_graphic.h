@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "framework/bitmap.h"
+#include "framework/graphics/bitmap.h"
 
 class TPNGGraphic : public TBitmap {
  public:

@@ -1,18 +1,18 @@
-#include "skin/engine/skin_broadcast.h"
+#include "skin/engine/manager/skin_broadcast.h"
 
 #include <shellapi.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "framework/application.h"
-#include "framework/flag_scope.h"
-#include "framework/forms.h"
-#include "skin/engine/glow.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_third_party.h"
+#include "framework/controls/application.h"
+#include "framework/core/flag_scope.h"
+#include "framework/controls/forms.h"
+#include "skin/engine/manager/glow.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_third_party.h"
 
 bool SkinChangeAnimating = false;
 HDC AnimationTargetDC = nullptr;

@@ -20,7 +20,7 @@
 
 #include <vector>
 
-#include "framework/messages.h"
+#include "framework/core/messages.h"
 
 class TForm;
 class TPopupMenu;

@@ -1,4 +1,4 @@
-#include "skin/engine/skin_lookups.h"
+#include "skin/engine/manager/skin_lookups.h"
 
 #include <algorithm>
 #include <map>
@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "skin/engine/parent_chain.h"
-#include "skin/engine/extended_borders.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/data/parent_chain.h"
+#include "skin/engine/manager/extended_borders.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/gdi.h"
+#include "framework/graphics/gdi.h"
 
 class TsSkinManager;
 

@@ -1,19 +1,19 @@
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/skin_manager.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "framework/application.h"
-#include "framework/exceptions.h"
-#include "framework/files.h"
-#include "skin/engine/colour_utils.h"
-#include "skin/engine/extended_borders.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_pack.h"
-#include "skin/engine/skin_reader.h"
-#include "skin/engine/skin_startup.h"
-#include "skin/engine/skin_recolour.h"
+#include "framework/controls/application.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
+#include "skin/engine/manager/colour_utils.h"
+#include "skin/engine/manager/extended_borders.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/data/skin_pack.h"
+#include "skin/engine/manager/skin_reader.h"
+#include "skin/engine/manager/skin_startup.h"
+#include "skin/engine/manager/skin_recolour.h"
 
 bool SkinLoading = false;
 

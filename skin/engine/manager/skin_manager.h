@@ -19,15 +19,15 @@
 #include <memory>
 #include <string>
 
-#include "framework/bitmap.h"
-#include "framework/component.h"
-#include "framework/messages.h"
-#include "framework/string_list.h"
-#include "skin/engine/menu_support.h"
-#include "skin/engine/skin_anim_effects.h"
-#include "skin/engine/skin_data.h"
-#include "skin/engine/skin_third_party.h"
-#include "skin/engine/stored_skins.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/core/component.h"
+#include "framework/core/messages.h"
+#include "framework/core/string_list.h"
+#include "skin/engine/data/menu_support.h"
+#include "skin/engine/data/skin_anim_effects.h"
+#include "skin/engine/data/skin_data.h"
+#include "skin/engine/manager/skin_third_party.h"
+#include "skin/engine/data/stored_skins.h"
 
 class TacSkinConvertor;
 class TMenuItem;

@@ -1,14 +1,14 @@
-#include "skin/engine/skin_painters.h"
+#include "skin/engine/manager/skin_painters.h"
 
 #include <algorithm>
 
-#include "framework/controls.h"
-#include "skin/engine/background_queries.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/fast_pixels.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/controls/controls.h"
+#include "skin/engine/manager/background_queries.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

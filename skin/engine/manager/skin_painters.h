@@ -17,9 +17,9 @@
 
 #include <windows.h>
 
-#include "framework/bitmap.h"
-#include "skin/engine/paint_types.h"
-#include "skin/engine/skin_data.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/manager/paint_types.h"
+#include "skin/engine/data/skin_data.h"
 
 class TControl;
 class TsCommonData;

@@ -1,4 +1,4 @@
-#include "skin/engine/skin_reader.h"
+#include "skin/engine/manager/skin_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -9,16 +9,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/application.h"
-#include "framework/exceptions.h"
-#include "framework/files.h"
-#include "framework/picture_png.h"
-#include "framework/text_utils.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/gradients.h"
-#include "skin/engine/parent_chain.h"
-#include "skin/engine/png_graphic.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/controls/application.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
+#include "framework/graphics/picture_png.h"
+#include "framework/core/text_utils.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/data/gradients.h"
+#include "skin/engine/data/parent_chain.h"
+#include "skin/engine/manager/png_graphic.h"
+#include "skin/engine/manager/skin_manager.h"
 
 const TacImageItem* TSkinSource::PackedPicture(const std::string& name) const {
   if (!Packed) return nullptr;

@@ -23,11 +23,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "framework/string_list.h"
-#include "skin/engine/skin_data.h"
-#include "skin/engine/skin_ini.h"
-#include "skin/engine/skin_pack.h"
-#include "skin/engine/stored_skins.h"
+#include "framework/core/string_list.h"
+#include "skin/engine/data/skin_data.h"
+#include "skin/engine/data/skin_ini.h"
+#include "skin/engine/data/skin_pack.h"
+#include "skin/engine/data/stored_skins.h"
 
 class TsSkinManager;
 

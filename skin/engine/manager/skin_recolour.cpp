@@ -1,4 +1,4 @@
-#include "skin/engine/skin_recolour.h"
+#include "skin/engine/manager/skin_recolour.h"
 
 #include <algorithm>
 #include <functional>
@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/colour_utils.h"
-#include "skin/engine/fast_pixels.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/colour_utils.h"
+#include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

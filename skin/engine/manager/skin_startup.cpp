@@ -1,16 +1,16 @@
-#include "skin/engine/skin_startup.h"
+#include "skin/engine/manager/skin_startup.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cctype>
 
-#include "framework/text_encoding.h"
-#include "skin/engine/embedded_data.h"
-#include "skin/engine/png_graphic.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/startup_units.h"
+#include "framework/core/text_encoding.h"
+#include "skin/engine/manager/embedded_data.h"
+#include "skin/engine/manager/png_graphic.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/startup_units.h"
 
 bool OSIsNT = false;
 std::unique_ptr<TBitmap> ShadowPngActive, ShadowPngInactive;

@@ -1,6 +1,6 @@
-#include "skin/engine/skin_third_party.h"
+#include "skin/engine/manager/skin_third_party.h"
 
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 bool InRange(int index) { return index >= 0 && index < ThirdPartyCount; }

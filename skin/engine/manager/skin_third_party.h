@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "framework/string_list.h"
+#include "framework/core/string_list.h"
 
 class TControl;
 class TsSkinManager;

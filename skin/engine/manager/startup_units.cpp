@@ -1,4 +1,4 @@
-#include "skin/engine/startup_units.h"
+#include "skin/engine/manager/startup_units.h"
 
 #include <ole2.h>
 
@@ -6,10 +6,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "framework/convert.h"
-#include "skin/engine/alpha_image_list.h"
-#include "skin/engine/embedded_data.h"
-#include "skin/engine/hint_templates.h"
+#include "framework/core/convert.h"
+#include "skin/engine/manager/alpha_image_list.h"
+#include "skin/engine/manager/embedded_data.h"
+#include "skin/engine/manager/hint_templates.h"
 
 bool FourDigitYearFormat = false;
 TacShellFolder* DesktopFolderNode = nullptr;

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/string_list.h"
-#include "skin/engine/colour_utils.h"
+#include "framework/core/string_list.h"
+#include "skin/engine/manager/colour_utils.h"
 
 class TsAlphaImageList;
 

@@ -1,18 +1,18 @@
-#include "skin/engine/textures.h"
+#include "skin/engine/manager/textures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include "framework/exceptions.h"
-#include "framework/picture_jpeg.h"
-#include "framework/text_encoding.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/fast_pixels.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/picture_jpeg.h"
+#include "framework/core/text_encoding.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 
 #include <string_view>
 
-#include "framework/bitmap.h"
-#include "framework/canvas.h"
-#include "skin/engine/paint_types.h"
-#include "skin/engine/skin_data.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas.h"
+#include "skin/engine/manager/paint_types.h"
+#include "skin/engine/data/skin_data.h"
 
 // Tiles a bitmap or a JPEG picture over rect from its top-left corner, the last row and column
 // cut; nothing for other graphics or empty ones.

@@ -1,14 +1,14 @@
-#include "skin/engine/borders.h"
+#include "skin/engine/paint/borders.h"
 
 #include <algorithm>
 
-#include "framework/controls.h"
-#include "skin/engine/background_queries.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/fast_pixels.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/paint_types.h"
-#include "skin/engine/skin_painters.h"
+#include "framework/controls/controls.h"
+#include "skin/engine/manager/background_queries.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/manager/paint_types.h"
+#include "skin/engine/manager/skin_painters.h"
 
 namespace {
 

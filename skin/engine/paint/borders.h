@@ -13,8 +13,8 @@
 
 #include <windows.h>
 
-#include "framework/bitmap.h"
-#include "skin/engine/skin_data.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/data/skin_data.h"
 
 class TsCommonData;
 

@@ -1,8 +1,8 @@
 // TsCommonData's glow: the halo window a skin may draw around a hot control.
-#include "framework/forms.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/glow.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/controls/forms.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/glow.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

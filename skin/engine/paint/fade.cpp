@@ -1,13 +1,13 @@
-#include "skin/engine/fade.h"
+#include "skin/engine/paint/fade.h"
 
-#include "framework/application.h"
-#include "framework/gdi.h"
-#include "framework/timer.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/controls/application.h"
+#include "framework/graphics/gdi.h"
+#include "framework/controls/timer.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

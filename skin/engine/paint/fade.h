@@ -21,8 +21,8 @@
 #include <functional>
 #include <memory>
 
-#include "framework/bitmap.h"
-#include "skin/engine/skin_anim_effects.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/data/skin_anim_effects.h"
 
 class TsCommonData;
 class TsSkinManager;

@@ -1,17 +1,17 @@
-#include "skin/engine/item_background.h"
+#include "skin/engine/paint/item_background.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "framework/controls.h"
-#include "framework/forms.h"
-#include "framework/picture_jpeg.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/fast_pixels.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/gradients.h"
-#include "skin/engine/textures.h"
+#include "framework/controls/controls.h"
+#include "framework/controls/forms.h"
+#include "framework/graphics/picture_jpeg.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/data/gradients.h"
+#include "skin/engine/manager/textures.h"
 
 namespace {
 

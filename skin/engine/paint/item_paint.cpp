@@ -1,13 +1,13 @@
-#include "skin/engine/item_paint.h"
+#include "skin/engine/paint/item_paint.h"
 
 #include <algorithm>
 
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/fast_pixels.h"
-#include "skin/engine/item_background.h"
-#include "skin/engine/skin_painters.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/paint/item_background.h"
+#include "skin/engine/manager/skin_painters.h"
 
 namespace {
 

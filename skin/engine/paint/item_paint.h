@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "framework/bitmap.h"
-#include "skin/engine/paint_types.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/manager/paint_types.h"
 
 class TsCommonData;
 

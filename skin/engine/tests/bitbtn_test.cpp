@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/s_bit_btn.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/controls/s_bit_btn.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/control_fixtures.h"
 #include "skin/engine/tests/png_fixtures.h"
 #include "tests/support/capture.h"

@@ -1,4 +1,4 @@
-#include "skin/engine/alpha_blend.h"
+#include "skin/engine/manager/alpha_blend.h"
 
 #include <gtest/gtest.h>
 

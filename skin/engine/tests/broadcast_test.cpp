@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "framework/application.h"
-#include "skin/engine/skin_broadcast.h"
+#include "framework/controls/application.h"
+#include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/tests/state_fixture.h"
 
 namespace efir::test {

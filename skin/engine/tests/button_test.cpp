@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/s_bit_btn.h"
-#include "skin/engine/s_button.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/controls/s_bit_btn.h"
+#include "skin/engine/controls/s_button.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/control_fixtures.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

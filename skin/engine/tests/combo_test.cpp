@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "framework/tests/ui_fixture.h"
-#include "framework/text_encoding.h"
-#include "skin/engine/s_combo_box.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/core/text_encoding.h"
+#include "skin/engine/controls/s_combo_box.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/control_fixtures.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

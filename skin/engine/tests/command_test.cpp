@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "framework/application.h"
-#include "skin/engine/background_answers.h"
-#include "skin/engine/background_queries.h"
+#include "framework/controls/application.h"
+#include "skin/engine/manager/background_answers.h"
+#include "skin/engine/manager/background_queries.h"
 #include "skin/engine/tests/state_fixture.h"
 
 namespace efir::test {

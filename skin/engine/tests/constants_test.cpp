@@ -1,9 +1,9 @@
-#include "skin/engine/skin_constants.h"
+#include "skin/engine/controls/skin_constants.h"
 
 #include <gtest/gtest.h>
 
-#include "skin/engine/skin_anim_effects.h"
-#include "skin/engine/skin_third_party.h"
+#include "skin/engine/data/skin_anim_effects.h"
+#include "skin/engine/manager/skin_third_party.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/bitmap.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/fade.h"
-#include "skin/engine/glow.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_manager.h"
-#include "framework/files.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/paint/fade.h"
+#include "skin/engine/manager/glow.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "framework/core/files.h"
 #include "framework/tests/core_test_files.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/tests/png_fixtures.h"

@@ -4,11 +4,11 @@
 // skinned menus, and an unskinned control lets the theme message through.
 #include <gtest/gtest.h>
 
-#include "framework/forms.h"
-#include "framework/menus.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/menus.h"
 #include "tests/support/window.h"
-#include "skin/engine/colour_utils.h"
-#include "skin/engine/glow.h"
+#include "skin/engine/manager/colour_utils.h"
+#include "skin/engine/manager/glow.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/tests/skinning_double.h"
 #include "skin/engine/tests/state_fixture.h"

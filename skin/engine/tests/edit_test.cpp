@@ -6,9 +6,9 @@
 #include <string>
 
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/s_edit.h"
-#include "skin/engine/s_label.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/controls/s_edit.h"
+#include "skin/engine/controls/s_label.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/control_fixtures.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

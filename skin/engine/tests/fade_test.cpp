@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/s_bit_btn.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/controls/s_bit_btn.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/control_fixtures.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

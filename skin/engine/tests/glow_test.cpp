@@ -1,10 +1,10 @@
-#include "skin/engine/glow.h"
+#include "skin/engine/manager/glow.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 
 namespace efir::test {

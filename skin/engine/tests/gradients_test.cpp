@@ -1,8 +1,8 @@
-#include "skin/engine/gradients.h"
+#include "skin/engine/data/gradients.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 namespace {
 

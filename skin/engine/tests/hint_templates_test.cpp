@@ -1,14 +1,14 @@
 // Hint templates: opposite borders never overlap whatever order they are set in, a new
 // picture brings half-picture borders and loses the colour of its see-through pixels, copies
 // are whole, the owner hears of changes once, and the engine's default template is built.
-#include "skin/engine/hint_templates.h"
+#include "skin/engine/manager/hint_templates.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "skin/engine/startup_units.h"
+#include "skin/engine/manager/startup_units.h"
 #include "skin/engine/tests/png_fixtures.h"
 
 namespace efir::test {

@@ -1,19 +1,19 @@
 // Skins made to hurt: a user installs skins from anywhere, so every one of these must be
 // refused or loaded quickly and without taking much memory.
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/skin_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "framework/exceptions.h"
-#include "framework/files.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
 #include "framework/tests/core_test_files.h"
-#include "skin/engine/colour_utils.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_pack.h"
-#include "skin/engine/skin_reader.h"
+#include "skin/engine/manager/colour_utils.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/data/skin_pack.h"
+#include "skin/engine/manager/skin_reader.h"
 #include "skin/engine/tests/skin_fixtures.h"
 
 namespace {

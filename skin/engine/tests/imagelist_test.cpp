@@ -1,11 +1,11 @@
-#include "skin/engine/alpha_image_list.h"
+#include "skin/engine/manager/alpha_image_list.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "framework/exceptions.h"
-#include "framework/streams.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/streams.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/tests/png_fixtures.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/bound_label.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/s_label.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/controls/bound_label.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/controls/s_label.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/control_fixtures.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

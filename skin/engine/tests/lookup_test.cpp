@@ -1,14 +1,14 @@
-#include "skin/engine/skin_lookups.h"
+#include "skin/engine/manager/skin_lookups.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "framework/bitmap.h"
-#include "framework/files.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/core/files.h"
 #include "framework/tests/core_test_files.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/skin_fixtures.h"
 #include "tests/support/paths.h"
 

@@ -1,10 +1,10 @@
-#include "skin/engine/borders.h"
+#include "skin/engine/paint/borders.h"
 
 #include <gtest/gtest.h>
 
-#include "skin/engine/common_data.h"
-#include "skin/engine/paint_types.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/paint_types.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 
 namespace {

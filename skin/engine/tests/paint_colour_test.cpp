@@ -1,8 +1,8 @@
-#include "skin/engine/colour_utils.h"
+#include "skin/engine/manager/colour_utils.h"
 
 #include <gtest/gtest.h>
 
-#include "skin/engine/alpha_blend.h"
+#include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 
 // Rectangles compared by value in the expectations below.

@@ -1,12 +1,12 @@
-#include "skin/engine/fills.h"
+#include "skin/engine/manager/fills.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/stdctrls.h"
+#include "framework/controls/stdctrls.h"
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/paint_types.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/paint_types.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "skin/engine/item_paint.h"
+#include "skin/engine/paint/item_paint.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/forms.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/gradients.h"
-#include "skin/engine/item_background.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/controls/forms.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/data/gradients.h"
+#include "skin/engine/paint/item_background.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/tests/skin_fixtures.h"
 

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/borders.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/item_background.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
-#include "skin/engine/textures.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/paint/borders.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/paint/item_background.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
+#include "skin/engine/manager/textures.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"

@@ -1,11 +1,11 @@
-#include "skin/engine/skin_painters.h"
+#include "skin/engine/manager/skin_painters.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/controls.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/controls/controls.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "skin/engine/textures.h"
+#include "skin/engine/manager/textures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "framework/exceptions.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/core/exceptions.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/bitmap.h"
+#include "framework/graphics/bitmap.h"
 
 namespace efir::test {
 

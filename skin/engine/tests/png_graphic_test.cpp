@@ -1,16 +1,16 @@
-#include "skin/engine/png_graphic.h"
+#include "skin/engine/manager/png_graphic.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 
-#include "framework/exceptions.h"
-#include "framework/picture.h"
+#include "framework/core/exceptions.h"
+#include "framework/graphics/picture.h"
 #include "skin/engine/tests/pixels_fixtures.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_pack.h"
-#include "skin/engine/skin_reader.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/data/skin_pack.h"
+#include "skin/engine/manager/skin_reader.h"
 #include "skin/engine/tests/png_fixtures.h"
 #include "skin/engine/tests/skin_fixtures.h"
 

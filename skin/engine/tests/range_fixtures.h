@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "framework/controls.h"
-#include "framework/files.h"
+#include "framework/controls/controls.h"
+#include "framework/core/files.h"
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/tests/control_fixtures.h"
 #include "tests/support/window.h"

@@ -1,13 +1,13 @@
-#include "skin/engine/skin_recolour.h"
+#include "skin/engine/manager/skin_recolour.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "framework/files.h"
+#include "framework/core/files.h"
 #include "framework/tests/core_test_files.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/tests/skin_fixtures.h"
 

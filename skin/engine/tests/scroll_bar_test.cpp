@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "skin/engine/s_scroll_bar.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/controls/s_scroll_bar.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/range_fixtures.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

@@ -1,13 +1,13 @@
 // One manager going from skin to skin: nothing of the previous skin may leak into the next.
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/skin_manager.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/files.h"
+#include "framework/core/files.h"
 #include "framework/tests/core_test_files.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_lookups.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/tests/skin_fixtures.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "skin/engine/skin_reader.h"
+#include "skin/engine/manager/skin_reader.h"
 #include "tests/support/picture_bytes.h"
 
 namespace efir::test {

@@ -8,14 +8,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "framework/application.h"
-#include "skin/engine/colour_utils.h"
-#include "skin/engine/embedded_data.h"
-#include "skin/engine/extended_borders.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_startup.h"
+#include "framework/controls/application.h"
+#include "skin/engine/manager/colour_utils.h"
+#include "skin/engine/manager/embedded_data.h"
+#include "skin/engine/manager/extended_borders.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_startup.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/tests/skinning_double.h"
 #include "skin/engine/tests/state_fixture.h"

@@ -1,4 +1,4 @@
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/skin_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "framework/exceptions.h"
-#include "framework/files.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
 #include "framework/tests/core_test_files.h"
 #include "skin/engine/tests/skin_fixtures.h"
 #include "tests/support/paths.h"

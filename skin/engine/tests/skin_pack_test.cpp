@@ -1,8 +1,8 @@
-#include "skin/engine/skin_pack.h"
+#include "skin/engine/data/skin_pack.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 #include "framework/tests/core_test_files.h"
 #include "skin/engine/tests/skin_fixtures.h"
 

@@ -1,12 +1,12 @@
-#include "skin/engine/skin_reader.h"
+#include "skin/engine/manager/skin_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "framework/exceptions.h"
-#include "framework/files.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/skin_fixtures.h"
 
 namespace {

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "framework/controls.h"
-#include "skin/engine/background_answers.h"
-#include "skin/engine/s_bit_btn.h"
-#include "skin/engine/s_button.h"
-#include "skin/engine/s_check_box.h"
-#include "skin/engine/s_combo_box.h"
-#include "skin/engine/s_edit.h"
-#include "skin/engine/s_label.h"
-#include "skin/engine/s_scroll_bar.h"
-#include "skin/engine/s_track_bar.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/controls/controls.h"
+#include "skin/engine/manager/background_answers.h"
+#include "skin/engine/controls/s_bit_btn.h"
+#include "skin/engine/controls/s_button.h"
+#include "skin/engine/controls/s_check_box.h"
+#include "skin/engine/controls/s_combo_box.h"
+#include "skin/engine/controls/s_edit.h"
+#include "skin/engine/controls/s_label.h"
+#include "skin/engine/controls/s_scroll_bar.h"
+#include "skin/engine/controls/s_track_bar.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace efir::test {
 

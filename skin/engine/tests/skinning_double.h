@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/forms.h"
-#include "skin/engine/skin_broadcast.h"
+#include "framework/controls/forms.h"
+#include "skin/engine/manager/skin_broadcast.h"
 
 namespace efir::test {
 

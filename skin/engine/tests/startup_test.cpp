@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_startup.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_startup.h"
 
 namespace {
 

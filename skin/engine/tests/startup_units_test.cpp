@@ -4,11 +4,11 @@
 
 #include <ole2.h>
 
-#include "framework/bitmap.h"
-#include "skin/engine/alpha_image_list.h"
-#include "skin/engine/embedded_data.h"
-#include "skin/engine/skin_startup.h"
-#include "skin/engine/startup_units.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/manager/alpha_image_list.h"
+#include "skin/engine/manager/embedded_data.h"
+#include "skin/engine/manager/skin_startup.h"
+#include "skin/engine/manager/startup_units.h"
 
 namespace {
 

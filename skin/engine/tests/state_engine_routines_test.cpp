@@ -1,4 +1,4 @@
-#include "skin/engine/engine_routines.h"
+#include "skin/engine/data/engine_routines.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <fstream>
 #include <set>
 
-#include "framework/files.h"
-#include "framework/picture_icon.h"
-#include "framework/stdctrls.h"
-#include "skin/engine/published_props.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/core/files.h"
+#include "framework/graphics/picture_icon.h"
+#include "framework/controls/stdctrls.h"
+#include "skin/engine/controls/published_props.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/stdctrls.h"
+#include "framework/controls/stdctrls.h"
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/common_wndproc.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/controls/common_wndproc.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace efir::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "skin/engine/background_answers.h"
-#include "skin/engine/skin_broadcast.h"
+#include "skin/engine/manager/background_answers.h"
+#include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/tests/state_fixture.h"
 
 namespace efir::test {

@@ -1,9 +1,9 @@
-#include "skin/engine/stored_skins.h"
+#include "skin/engine/data/stored_skins.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/exceptions.h"
-#include "skin/engine/skin_manager.h"
+#include "framework/core/exceptions.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/skin_fixtures.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "skin/engine/glow.h"
-#include "skin/engine/s_track_bar.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/glow.h"
+#include "skin/engine/controls/s_track_bar.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/range_fixtures.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

@@ -1,17 +1,17 @@
-#include "skin/forms/border_form.h"
+#include "skin/forms/frames/border_form.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "framework/application.h"
-#include "framework/bitmap.h"
-#include "framework/flag_scope.h"
-#include "framework/gdi.h"
-#include "skin/engine/colour_utils.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/frame_metrics.h"
+#include "framework/controls/application.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/core/flag_scope.h"
+#include "framework/graphics/gdi.h"
+#include "skin/engine/manager/colour_utils.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/frames/frame_metrics.h"
 
 namespace {
 

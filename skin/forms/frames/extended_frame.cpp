@@ -1,14 +1,14 @@
-#include "skin/forms/extended_frame.h"
+#include "skin/forms/frames/extended_frame.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "framework/bitmap.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "skin/forms/frame_adapter.h"
+#include "skin/forms/frames/frame_adapter.h"
 
-#include "skin/engine/common_data.h"
-#include "skin/engine/engine_routines.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/data/engine_routines.h"
 
 const char* const FrameAdapterMisplacedText = "TsFrameAdapter adapter must be placed on the handled frame";
 

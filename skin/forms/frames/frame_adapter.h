@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "framework/component.h"
+#include "framework/core/component.h"
 
 class TsCommonData;
 

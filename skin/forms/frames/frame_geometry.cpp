@@ -1,4 +1,4 @@
-#include "skin/forms/frame_geometry.h"
+#include "skin/forms/frames/frame_geometry.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -17,8 +17,8 @@
 
 #include <optional>
 
-#include "framework/forms.h"
-#include "skin/engine/colour_utils.h"
+#include "framework/controls/forms.h"
+#include "skin/engine/manager/colour_utils.h"
 
 // What the caption band's height depends on.
 struct CaptionMeasures {

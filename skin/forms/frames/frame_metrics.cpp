@@ -1,8 +1,8 @@
-#include "skin/forms/frame_metrics.h"
+#include "skin/forms/frames/frame_metrics.h"
 
-#include "skin/engine/extended_borders.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/extended_borders.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skin/forms/title_layout.h"
+#include "skin/forms/frames/title_layout.h"
 
 TitleRow LayoutTitleRow(const TitleRowInput& input) {
   TitleRow row;

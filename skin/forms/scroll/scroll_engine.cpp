@@ -1,8 +1,8 @@
-#include "skin/forms/scroll_engine.h"
+#include "skin/forms/scroll/scroll_engine.h"
 
 #include <algorithm>
 
-#include "skin/engine/skin_command.h"
+#include "skin/engine/data/skin_command.h"
 
 ScrollEngineState ScrollState;
 

@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "skin/forms/scroll_geometry.h"
+#include "skin/forms/scroll/scroll_geometry.h"
 
 // The timers of a pressed or hovered bar, window timers of the adapted window.
 constexpr UINT_PTR kScrollHoverTimer = 0xFFF2;        // every 20 ms while a bar is hovered

@@ -1,11 +1,11 @@
-#include "skin/forms/scroll_geometry.h"
+#include "skin/forms/scroll/scroll_geometry.h"
 
 #include <algorithm>
 
-#include "skin/engine/skin_constants.h"
-#include "skin/engine/skin_data.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/controls/skin_constants.h"
+#include "skin/engine/data/skin_data.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 
 void TacScrollBar::ReadInfo(HWND wnd) {
   Info.cbSize = sizeof Info;

@@ -1,16 +1,16 @@
-#include "skin/forms/scroll_paint.h"
+#include "skin/forms/scroll/scroll_paint.h"
 
 #include <algorithm>
 #include <string>
 
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_constants.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/controls/skin_constants.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include <windows.h>
 
-#include "framework/bitmap.h"
-#include "skin/engine/skin_command.h"
-#include "skin/forms/scroll_geometry.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/forms/scroll/scroll_geometry.h"
 
 class TsSkinManager;
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "skin/engine/common_data.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/scroll_wnd.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/scroll_wnd.h"
 #include "skin/forms/tests/scroll_skin_fixture.h"
-#include "skin/forms/window_adapter.h"
+#include "skin/forms/windows/window_adapter.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // grown by the shadow margins and the extended frame, as the owner's frame image has them),
 // that a maximized owner shows no shadow, where clicks on the shadow and on the wide frame go,
 // and that a skinned bordered form gets one and loses it with the skin.
-#include "skin/forms/border_form.h"
+#include "skin/forms/frames/border_form.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +11,24 @@
 #include <string>
 #include <vector>
 
-#include "framework/bitmap.h"
-#include "framework/forms.h"
-#include "framework/gdi.h"
-#include "framework/main_menu.h"
-#include "framework/messages.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/fast_pixels.h"
-#include "skin/engine/s_check_box.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_startup.h"
-#include "skin/forms/dialog_wnd.h"
-#include "skin/forms/frame_metrics.h"
-#include "skin/forms/skin_provider.h"
-#include "skin/forms/title_button_glow.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/controls/forms.h"
+#include "framework/graphics/gdi.h"
+#include "framework/controls/main_menu.h"
+#include "framework/core/messages.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/controls/s_check_box.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_startup.h"
+#include "skin/forms/windows/dialog_wnd.h"
+#include "skin/forms/frames/frame_metrics.h"
+#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/windows/title_button_glow.h"
 #include "skin/forms/tests/dialog_fixtures.h"
-#include "skin/forms/window_relays.h"
+#include "skin/forms/windows/window_relays.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

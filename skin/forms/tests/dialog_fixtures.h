@@ -13,13 +13,13 @@
 #include <memory>
 #include <string>
 
-#include "framework/files.h"
+#include "framework/core/files.h"
 #include "framework/tests/core_test_files.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/skin_fixtures.h"
-#include "framework/forms.h"
-#include "skin/forms/skin_hook.h"
-#include "skin/forms/skin_provider.h"
+#include "framework/controls/forms.h"
+#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/windows/skin_provider.h"
 #include "tests/support/window.h"
 
 namespace efir::test {

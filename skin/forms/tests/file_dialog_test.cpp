@@ -15,17 +15,17 @@
 #include <typeinfo>
 #include <vector>
 
-#include "framework/text_encoding.h"
-#include "skin/forms/button_adapters.h"
-#include "skin/forms/combo_wnd.h"
-#include "skin/forms/edit_wnd.h"
-#include "skin/forms/grip_spin_adapters.h"
-#include "skin/forms/list_view_adapters.h"
-#include "skin/forms/pane_adapters.h"
-#include "skin/forms/static_adapters.h"
+#include "framework/core/text_encoding.h"
+#include "skin/forms/windows/button_adapters.h"
+#include "skin/forms/windows/combo_wnd.h"
+#include "skin/forms/windows/edit_wnd.h"
+#include "skin/forms/windows/grip_spin_adapters.h"
+#include "skin/forms/windows/list_view_adapters.h"
+#include "skin/forms/windows/pane_adapters.h"
+#include "skin/forms/windows/static_adapters.h"
 #include "skin/forms/tests/template_dialog.h"
-#include "skin/forms/toolbar_adapter.h"
-#include "skin/forms/window_relays.h"
+#include "skin/forms/windows/toolbar_adapter.h"
+#include "skin/forms/windows/window_relays.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

@@ -2,20 +2,20 @@
 // sizeable form on a synthetic skin whose frame, caption band and title buttons are read
 // from the screen, also after a new caption and after deactivation, which the system would
 // otherwise repaint in its own look.
-#include "skin/forms/skin_provider.h"
+#include "skin/forms/windows/skin_provider.h"
 
-#include "framework/bitmap.h"
-#include "framework/main_menu.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/controls/main_menu.h"
 
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/form_animation.h"
-#include "skin/forms/skinnable_menus.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/form_animation.h"
+#include "skin/forms/windows/skinnable_menus.h"
 #include "skin/forms/tests/dialog_fixtures.h"
-#include "skin/forms/title_layout.h"
+#include "skin/forms/frames/title_layout.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

@@ -6,15 +6,15 @@
 
 #include <vector>
 
-#include "framework/bitmap.h"
+#include "framework/graphics/bitmap.h"
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_command.h"
-#include "skin/forms/scroll_engine.h"
-#include "skin/forms/scroll_paint.h"
-#include "skin/forms/skin_hook.h"
-#include "skin/forms/skin_provider.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/forms/scroll/scroll_engine.h"
+#include "skin/forms/scroll/scroll_paint.h"
+#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/windows/skin_provider.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/tests/scroll_skin_fixture.h"
 #include "tests/support/capture.h"

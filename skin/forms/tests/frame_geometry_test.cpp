@@ -1,6 +1,6 @@
 // The frame measures without windows: caption band, caption icon, snapping, the window
 // region's rectangle and the corner region.
-#include "skin/forms/frame_geometry.h"
+#include "skin/forms/frames/frame_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // standard-forms rule, message forms the standard-dialogs rule.
 #include <gtest/gtest.h>
 
-#include "framework/forms.h"
+#include "framework/controls/forms.h"
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/skin_hook.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/skin_hook.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "tests/support/window.h"
 

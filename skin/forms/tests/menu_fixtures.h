@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/files.h"
-#include "framework/menus.h"
+#include "framework/core/files.h"
+#include "framework/controls/menus.h"
 #include "framework/tests/core_test_files.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/skin_fixtures.h"
 #include "skin/forms/tests/dialog_fixtures.h"  // Hex, WithMessageBox
 #include "tests/support/capture.h"

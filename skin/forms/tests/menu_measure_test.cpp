@@ -5,12 +5,12 @@
 
 #include <commctrl.h>
 
-#include "framework/canvas.h"
-#include "framework/forms.h"
-#include "framework/main_menu.h"
-#include "framework/menus.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/skinnable_menus.h"
+#include "framework/graphics/canvas.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/main_menu.h"
+#include "framework/controls/menus.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/skinnable_menus.h"
 
 namespace efir::test {
 namespace {

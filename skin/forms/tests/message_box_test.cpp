@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "skin/engine/engine_routines.h"
-#include "skin/forms/button_adapters.h"
-#include "skin/forms/dialog_wnd.h"
-#include "skin/forms/skin_hook.h"
-#include "skin/forms/static_adapters.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/forms/windows/button_adapters.h"
+#include "skin/forms/windows/dialog_wnd.h"
+#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/windows/static_adapters.h"
 #include "skin/forms/tests/dialog_fixtures.h"
-#include "skin/forms/window_relays.h"
+#include "skin/forms/windows/window_relays.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

@@ -2,7 +2,7 @@
 // position a dragged thumb stands for, and where the bars sit inside a window's frame.
 #include <gtest/gtest.h>
 
-#include "skin/forms/scroll_geometry.h"
+#include "skin/forms/scroll/scroll_geometry.h"
 
 namespace {
 

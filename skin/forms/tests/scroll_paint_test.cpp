@@ -2,11 +2,11 @@
 // section's colours at the rectangle the geometry gives, in the look asked for.
 #include <gtest/gtest.h>
 
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/skin_constants.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/controls/skin_constants.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/pixels_fixtures.h"
-#include "skin/forms/scroll_paint.h"
+#include "skin/forms/scroll/scroll_paint.h"
 #include "skin/forms/tests/scroll_skin_fixture.h"
 
 namespace {

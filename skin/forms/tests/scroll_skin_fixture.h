@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
-#include "framework/files.h"
-#include "framework/gdi.h"
+#include "framework/core/files.h"
+#include "framework/graphics/gdi.h"
 #include "framework/tests/core_test_files.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/control_fixtures.h"
 #include "skin/engine/tests/skin_fixtures.h"
 

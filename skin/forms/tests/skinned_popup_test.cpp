@@ -3,15 +3,15 @@
 
 #include <commctrl.h>
 
-#include "framework/application.h"
-#include "framework/canvas.h"
+#include "framework/controls/application.h"
+#include "framework/graphics/canvas.h"
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/forms/menu_wnd.h"
-#include "skin/forms/skin_hook.h"
-#include "skin/forms/skinnable_menus.h"
-#include "skin/forms/dialog_wnd.h"
-#include "skin/forms/system_menu.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/forms/windows/menu_wnd.h"
+#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/windows/skinnable_menus.h"
+#include "skin/forms/windows/dialog_wnd.h"
+#include "skin/forms/windows/system_menu.h"
 #include "skin/forms/tests/menu_fixtures.h"
 
 namespace efir::test {

@@ -2,15 +2,15 @@
 // the program added to it, shown and enabled by the form's border and state.
 #include <gtest/gtest.h>
 
-#include "framework/application.h"
-#include "framework/files.h"
-#include "framework/forms.h"
-#include "framework/menus.h"
+#include "framework/controls/application.h"
+#include "framework/core/files.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/menus.h"
 #include "framework/tests/core_test_files.h"
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/skin_fixtures.h"
-#include "skin/forms/system_menu.h"
+#include "skin/forms/windows/system_menu.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

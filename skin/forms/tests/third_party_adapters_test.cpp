@@ -2,14 +2,14 @@
 // not know by class through the grid's published properties (it takes the skin's colours for
 // the ones the grid has, leaves the rest, and writes the grid's own colours back when it
 // goes); a panel's bevels choose its section.
-#include "skin/forms/grid_adapters.h"
-#include "skin/forms/pane_adapters.h"
+#include "skin/forms/windows/grid_adapters.h"
+#include "skin/forms/windows/pane_adapters.h"
 
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/published_props.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/controls/published_props.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "tests/support/window.h"
 

@@ -1,7 +1,7 @@
 // The fading close button of a skinned message box: the alpha steps of a hot button and of its
 // return to normal, read through the seam (the system here shows layered windows unblended),
 // the pressed look at once, and no fade left once the box moves, hides or goes away.
-#include "skin/forms/title_button_glow.h"
+#include "skin/forms/windows/title_button_glow.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/bitmap.h"
-#include "skin/forms/dialog_wnd.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/forms/windows/dialog_wnd.h"
 #include "skin/forms/tests/dialog_fixtures.h"
-#include "skin/forms/window_adapter.h"
+#include "skin/forms/windows/window_adapter.h"
 #include "tests/support/window.h"
 
 namespace efir::test {

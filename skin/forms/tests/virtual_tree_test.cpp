@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/canvas.h"
+#include "framework/graphics/canvas.h"
 #include "framework/tests/ui_fixture.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/published_props.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/grid_adapters.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/controls/published_props.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/grid_adapters.h"
 #include "skin/forms/tests/template_dialog.h"
-#include "skin/forms/window_relays.h"
+#include "skin/forms/windows/window_relays.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

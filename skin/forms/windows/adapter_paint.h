@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "framework/messages.h"
+#include "framework/core/messages.h"
 
 class TBitmap;
 class TCanvas;

@@ -1,8 +1,8 @@
-#include "skin/forms/base_wnd.h"
+#include "skin/forms/windows/base_wnd.h"
 
-#include "framework/messages.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/skin_command.h"
+#include "framework/core/messages.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/data/skin_command.h"
 
 namespace {
 

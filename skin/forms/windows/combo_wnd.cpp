@@ -1,24 +1,24 @@
-#include "skin/forms/combo_wnd.h"
+#include "skin/forms/windows/combo_wnd.h"
 
 #include <string>
 #include <typeinfo>
 
-#include "framework/stdctrls.h"
+#include "framework/controls/stdctrls.h"
 
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/background_answers.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/s_combo_box.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_data.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
-#include "skin/engine/textures.h"
-#include "skin/forms/scroll_engine.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/background_answers.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/controls/s_combo_box.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/data/skin_data.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
+#include "skin/engine/manager/textures.h"
+#include "skin/forms/scroll/scroll_engine.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include <memory>
 
-#include "framework/gdi.h"
-#include "skin/forms/edit_wnd.h"
+#include "framework/graphics/gdi.h"
+#include "skin/forms/windows/edit_wnd.h"
 
 class TBitmap;
 class TWinControl;

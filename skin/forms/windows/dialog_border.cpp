@@ -1,10 +1,10 @@
 // A skinned standard dialog's extended-border window: when it is made and freed, and what it
 // asks of the dialog.
-#include "framework/bitmap.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/dialog_wnd.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/dialog_wnd.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "skin/forms/dialog_children.h"
+#include "skin/forms/windows/dialog_children.h"
 
-#include "skin/forms/button_adapters.h"
-#include "skin/forms/combo_wnd.h"
-#include "skin/forms/edit_wnd.h"
-#include "skin/forms/static_adapters.h"
-#include "skin/forms/grip_spin_adapters.h"
-#include "skin/forms/toolbar_adapter.h"
-#include "skin/forms/pane_adapters.h"
-#include "skin/forms/list_view_adapters.h"
-#include "skin/forms/tab_adapters.h"
+#include "skin/forms/windows/button_adapters.h"
+#include "skin/forms/windows/combo_wnd.h"
+#include "skin/forms/windows/edit_wnd.h"
+#include "skin/forms/windows/static_adapters.h"
+#include "skin/forms/windows/grip_spin_adapters.h"
+#include "skin/forms/windows/toolbar_adapter.h"
+#include "skin/forms/windows/pane_adapters.h"
+#include "skin/forms/windows/list_view_adapters.h"
+#include "skin/forms/windows/tab_adapters.h"
 
 namespace {
 

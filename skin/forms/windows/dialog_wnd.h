@@ -20,10 +20,10 @@
 #include <memory>
 #include <vector>
 
-#include "framework/gdi.h"
-#include "skin/forms/border_form.h"
-#include "skin/forms/frame_metrics.h"
-#include "skin/forms/scroll_wnd.h"
+#include "framework/graphics/gdi.h"
+#include "skin/forms/frames/border_form.h"
+#include "skin/forms/frames/frame_metrics.h"
+#include "skin/forms/windows/scroll_wnd.h"
 
 class TacProvider;
 class TacSBAnimation;

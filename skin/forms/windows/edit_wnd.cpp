@@ -1,16 +1,16 @@
-#include "skin/forms/edit_wnd.h"
+#include "skin/forms/windows/edit_wnd.h"
 
-#include "framework/controls.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/glow.h"
-#include "skin/engine/published_props.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_data.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/form_animation.h"
+#include "framework/controls/controls.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/manager/glow.h"
+#include "skin/engine/controls/published_props.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/data/skin_data.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/form_animation.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 // than reaching the program's error handler.
 #pragma once
 
-#include "framework/gdi.h"
-#include "skin/forms/base_wnd.h"
+#include "framework/graphics/gdi.h"
+#include "skin/forms/windows/base_wnd.h"
 
 class TacEditWnd : public TacBaseWnd {
  public:

@@ -24,10 +24,10 @@
 #include <functional>
 #include <vector>
 
-#include "framework/bitmap.h"
-#include "framework/controls.h"
-#include "framework/forms.h"
-#include "skin/engine/skin_broadcast.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/controls/controls.h"
+#include "framework/controls/forms.h"
+#include "skin/engine/manager/skin_broadcast.h"
 
 // A test's window on the frames: called after each frame reached the overlay, with the
 // old picture's weight in it (255 all old, 0 all new). Empty in the programs.

@@ -1,22 +1,22 @@
 // How the user works a skinned form's frame: hit testing, presses and releases on the title
 // buttons and the caption, double clicks, the skinned system menu, the border drag of
 // rmBorder forms and the system commands with what they change in the frame.
-#include "skin/forms/form_mouse.h"
+#include "skin/forms/windows/form_mouse.h"
 
 #include <algorithm>
 
-#include "framework/application.h"
-#include "framework/bitmap.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/mdi_client.h"
-#include "skin/forms/skin_provider.h"
-#include "skin/forms/skinnable_menus.h"
-#include "skin/forms/system_menu.h"
-#include "skin/forms/title_buttons.h"
-#include "skin/forms/window_adapter.h"
+#include "framework/controls/application.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/mdi_client.h"
+#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/windows/skinnable_menus.h"
+#include "skin/forms/windows/system_menu.h"
+#include "skin/forms/windows/title_buttons.h"
+#include "skin/forms/windows/window_adapter.h"
 
 // SC_MOVE issued by a press on the caption: the system's drag of the whole window.
 constexpr WPARAM kDragMove = 0xF012;

@@ -10,9 +10,9 @@
 // skinned. Detaching gives the tool bar its events back.
 #pragma once
 
-#include "framework/controls.h"
-#include "framework/tool_bar.h"
-#include "skin/forms/toolbar_adapter.h"
+#include "framework/controls/controls.h"
+#include "framework/controls/tool_bar.h"
+#include "skin/forms/windows/toolbar_adapter.h"
 
 class TacToolBarVCLWnd : public TacToolBarWnd {
  public:

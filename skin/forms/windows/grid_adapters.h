@@ -18,8 +18,8 @@
 #include <functional>
 #include <string_view>
 
-#include "framework/component.h"
-#include "skin/forms/edit_wnd.h"
+#include "framework/core/component.h"
+#include "skin/forms/windows/edit_wnd.h"
 
 class TCanvas;
 

@@ -1,15 +1,15 @@
-#include "skin/forms/grip_spin_adapters.h"
+#include "skin/forms/windows/grip_spin_adapters.h"
 
 #include <algorithm>
 
-#include "framework/bitmap.h"
-#include "skin/engine/background_answers.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/adapter_paint.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/manager/background_answers.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/adapter_paint.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skin/forms/list_view_adapters.h"
+#include "skin/forms/windows/list_view_adapters.h"
 
 #include <commctrl.h>
 
@@ -7,19 +7,19 @@
 #include <utility>
 #include <vector>
 
-#include "framework/bitmap.h"
-#include "framework/gdi.h"
-#include "framework/text_encoding.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/adapter_paint.h"
-#include "skin/forms/scroll_engine.h"
-#include "skin/forms/window_relays.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/gdi.h"
+#include "framework/core/text_encoding.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/adapter_paint.h"
+#include "skin/forms/scroll/scroll_engine.h"
+#include "skin/forms/windows/window_relays.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 // the active child; what the child's system menu does not allow is drawn disabled.
 #include <algorithm>
 
-#include "framework/bitmap.h"
-#include "framework/canvas.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
-#include "skin/forms/adapter_paint.h"
-#include "skin/forms/mdi_client.h"
-#include "skin/forms/skin_provider.h"
-#include "skin/forms/system_menu.h"
-#include "skin/forms/title_buttons.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
+#include "skin/forms/windows/adapter_paint.h"
+#include "skin/forms/windows/mdi_client.h"
+#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/windows/system_menu.h"
+#include "skin/forms/windows/title_buttons.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "skin/forms/base_wnd.h"
+#include "skin/forms/windows/base_wnd.h"
 
 class TForm;
 class TsCommonData;

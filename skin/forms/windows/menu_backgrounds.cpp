@@ -1,18 +1,18 @@
 // The popups' background pictures, their cache and the popup windows' regions.
 #include <algorithm>
 
-#include "framework/canvas.h"
-#include "framework/forms.h"
-#include "framework/text_encoding.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/item_background.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
-#include "skin/forms/skinnable_menus.h"
-#include "skin/forms/window_relays.h"
+#include "framework/graphics/canvas.h"
+#include "framework/controls/forms.h"
+#include "framework/core/text_encoding.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/paint/item_background.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
+#include "skin/forms/windows/skinnable_menus.h"
+#include "skin/forms/windows/window_relays.h"
 
 bool PopupItemsMeasured = false;
 int IconLineWidth = 0;

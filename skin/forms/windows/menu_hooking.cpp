@@ -2,10 +2,10 @@
 #include <map>
 #include <memory>
 
-#include "framework/application.h"
-#include "framework/main_menu.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/skinnable_menus.h"
+#include "framework/controls/application.h"
+#include "framework/controls/main_menu.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/skinnable_menus.h"
 
 namespace {
 

@@ -4,22 +4,22 @@
 
 #include <commctrl.h>
 
-#include "framework/application.h"
-#include "framework/canvas.h"
-#include "framework/main_menu.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
-#include "skin/engine/textures.h"
-#include "skin/forms/mdi_client.h"
-#include "skin/forms/skin_provider.h"
-#include "skin/forms/skinnable_menus.h"
-#include "skin/forms/window_relays.h"
+#include "framework/controls/application.h"
+#include "framework/graphics/canvas.h"
+#include "framework/controls/main_menu.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
+#include "skin/engine/manager/textures.h"
+#include "skin/forms/windows/mdi_client.h"
+#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/windows/skinnable_menus.h"
+#include "skin/forms/windows/window_relays.h"
 
 TsMenuItemType CurrentMenuItemType = smNormal;
 

@@ -1,15 +1,15 @@
-#include "skin/forms/menu_wnd.h"
+#include "skin/forms/windows/menu_wnd.h"
 
-#include "framework/application.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/extended_borders.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/skinnable_menus.h"
-#include "skin/forms/window_relays.h"
+#include "framework/controls/application.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/extended_borders.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/skinnable_menus.h"
+#include "skin/forms/windows/window_relays.h"
 
 std::vector<std::unique_ptr<TacMnuWnd>> PopupAdapters;
 

@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "framework/stdctrls.h"
-#include "skin/forms/window_adapter.h"
+#include "framework/controls/stdctrls.h"
+#include "skin/forms/windows/window_adapter.h"
 
 class TWinControl;
 

@@ -1,14 +1,14 @@
 // A skinned form's extended-border window and its title buttons' fades: when the window is
 // made and freed, what it asks of the form, and which of the form's messages it follows.
-#include "framework/bitmap.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/frame_metrics.h"
-#include "skin/forms/skin_hook.h"
-#include "skin/forms/skin_provider.h"
-#include "skin/forms/system_menu.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/frames/frame_metrics.h"
+#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/windows/system_menu.h"
 
 #include <optional>
 #include <vector>

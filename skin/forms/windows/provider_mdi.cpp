@@ -1,19 +1,19 @@
 // The MDI side of the form provider: the companion that skins an MDI parent's client, the
 // MDIAREA section painted into the part of the frame image the client shows, and what an MDI
 // child's state changes in its parent's frame (its buttons on the parent's menu line).
-#include "framework/application.h"
-#include "framework/bitmap.h"
-#include "framework/canvas.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/mdi_client.h"
-#include "skin/forms/skin_hook.h"
-#include "skin/forms/skin_provider.h"
-#include "skin/forms/system_menu.h"
+#include "framework/controls/application.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/mdi_client.h"
+#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/windows/system_menu.h"
 
 TsSkinProvider* ActiveMDIChildProvider = nullptr;
 bool MaximizePending = false;

@@ -3,14 +3,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "framework/gdi.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/scroll_paint.h"
-#include "skin/forms/scroll_wnd.h"
-#include "skin/forms/skin_provider.h"
+#include "framework/graphics/gdi.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/scroll/scroll_paint.h"
+#include "skin/forms/windows/scroll_wnd.h"
+#include "skin/forms/windows/skin_provider.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "skin/forms/scroll_wnd.h"
+#include "skin/forms/windows/scroll_wnd.h"
 
 #include <utility>
 
-#include "framework/controls.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/background_queries.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_command.h"
-#include "skin/forms/scroll_engine.h"
-#include "skin/forms/scroll_paint.h"
-#include "skin/forms/window_relays.h"
+#include "framework/controls/controls.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/background_queries.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/forms/scroll/scroll_engine.h"
+#include "skin/forms/scroll/scroll_paint.h"
+#include "skin/forms/windows/window_relays.h"
 
 namespace {
 

@@ -24,19 +24,19 @@
 #include <memory>
 #include <string>
 
-#include "framework/component.h"
-#include "framework/forms.h"
-#include "framework/menus.h"
-#include "framework/messages.h"
-#include "framework/stdctrls.h"
-#include "skin/engine/colour_utils.h"
-#include "skin/forms/border_form.h"
-#include "skin/forms/dialog_wnd.h"
-#include "skin/forms/frame_metrics.h"
-#include "skin/forms/scroll_wnd.h"
-#include "skin/forms/title_button_glow.h"
-#include "skin/forms/title_objects.h"
-#include "skin/forms/title_buttons.h"
+#include "framework/core/component.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/menus.h"
+#include "framework/core/messages.h"
+#include "framework/controls/stdctrls.h"
+#include "skin/engine/manager/colour_utils.h"
+#include "skin/forms/frames/border_form.h"
+#include "skin/forms/windows/dialog_wnd.h"
+#include "skin/forms/frames/frame_metrics.h"
+#include "skin/forms/windows/scroll_wnd.h"
+#include "skin/forms/windows/title_button_glow.h"
+#include "skin/forms/windows/title_objects.h"
+#include "skin/forms/windows/title_buttons.h"
 
 class TsCommonData;
 class TsSkinManager;

@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/bitmap.h"
-#include "framework/graphics_objects.h"
-#include "framework/menus.h"
-#include "framework/stdctrls.h"
-#include "skin/engine/colour_utils.h"
-#include "skin/engine/skin_command.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/graphics_objects.h"
+#include "framework/controls/menus.h"
+#include "framework/controls/stdctrls.h"
+#include "skin/engine/manager/colour_utils.h"
+#include "skin/engine/data/skin_command.h"
 
 class TsSkinManager;
 class TCanvas;

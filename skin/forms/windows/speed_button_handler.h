@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/controls.h"
+#include "framework/controls/controls.h"
 
 class TacCtrlAdapter;
 class TsCommonData;

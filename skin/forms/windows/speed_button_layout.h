@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "framework/stdctrls.h"
+#include "framework/controls/stdctrls.h"
 
 struct SpeedButtonMetrics {
   SIZE Button{};

@@ -1,9 +1,9 @@
-#include "skin/forms/static_adapters.h"
+#include "skin/forms/windows/static_adapters.h"
 
-#include "framework/bitmap.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/fills.h"
-#include "skin/forms/adapter_paint.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/forms/windows/adapter_paint.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "skin/forms/window_adapter.h"
+#include "skin/forms/windows/window_adapter.h"
 
 class TBitmap;
 

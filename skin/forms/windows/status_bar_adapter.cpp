@@ -1,24 +1,24 @@
-#include "skin/forms/status_bar_adapter.h"
+#include "skin/forms/windows/status_bar_adapter.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 
-#include "framework/bitmap.h"
-#include "framework/status_bar.h"
-#include "framework/text_encoding.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/background_answers.h"
-#include "skin/engine/bit_btn_layout.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
-#include "skin/forms/adapter_paint.h"
-#include "skin/forms/window_relays.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/controls/status_bar.h"
+#include "framework/core/text_encoding.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/background_answers.h"
+#include "skin/engine/controls/bit_btn_layout.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
+#include "skin/forms/windows/adapter_paint.h"
+#include "skin/forms/windows/window_relays.h"
 
 TacStatusBarWnd::TacStatusBarWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section)
     : TacMainWnd(wnd, skinData, manager, section.empty() ? std::string("STATUSBAR") : section) {

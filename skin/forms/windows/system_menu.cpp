@@ -1,13 +1,13 @@
-#include "skin/forms/system_menu.h"
+#include "skin/forms/windows/system_menu.h"
 
 #include <algorithm>
 
-#include "framework/application.h"
-#include "framework/forms.h"
-#include "framework/string_list.h"
-#include "framework/text_encoding.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/dialog_wnd.h"
+#include "framework/controls/application.h"
+#include "framework/controls/forms.h"
+#include "framework/core/string_list.h"
+#include "framework/core/text_encoding.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/dialog_wnd.h"
 
 namespace {
 

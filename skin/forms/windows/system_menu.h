@@ -15,7 +15,7 @@
 
 #include <windows.h>
 
-#include "framework/menus.h"
+#include "framework/controls/menus.h"
 
 class TacDialogWnd;
 class TForm;

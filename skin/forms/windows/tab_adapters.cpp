@@ -1,30 +1,30 @@
-#include "skin/forms/tab_adapters.h"
+#include "skin/forms/windows/tab_adapters.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "framework/bitmap.h"
-#include "framework/controls.h"
-#include "framework/gdi.h"
-#include "framework/tab_controls.h"
-#include "framework/text_encoding.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/background_answers.h"
-#include "skin/engine/background_queries.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/common_wndproc.h"
-#include "skin/engine/fills.h"
-#include "skin/engine/item_paint.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/forms/adapter_paint.h"
-#include "skin/forms/grip_spin_adapters.h"
-#include "skin/forms/skin_provider.h"
-#include "skin/forms/window_relays.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/controls/controls.h"
+#include "framework/graphics/gdi.h"
+#include "framework/controls/tab_controls.h"
+#include "framework/core/text_encoding.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/background_answers.h"
+#include "skin/engine/manager/background_queries.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/controls/common_wndproc.h"
+#include "skin/engine/manager/fills.h"
+#include "skin/engine/paint/item_paint.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/adapter_paint.h"
+#include "skin/forms/windows/grip_spin_adapters.h"
+#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/windows/window_relays.h"
 
 namespace {
 

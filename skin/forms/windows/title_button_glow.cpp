@@ -1,22 +1,22 @@
-#include "skin/forms/title_button_glow.h"
+#include "skin/forms/windows/title_button_glow.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "framework/application.h"
-#include "framework/bitmap.h"
-#include "framework/gdi.h"
-#include "framework/timer.h"
-#include "skin/engine/alpha_blend.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/fast_pixels.h"
-#include "skin/engine/glow.h"
-#include "skin/engine/skin_command.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
+#include "framework/controls/application.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/gdi.h"
+#include "framework/controls/timer.h"
+#include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/manager/glow.h"
+#include "skin/engine/data/skin_command.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
 
 TitleGlowSeamData GlowSeam;
 

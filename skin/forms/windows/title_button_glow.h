@@ -29,8 +29,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "framework/messages.h"
-#include "skin/forms/dialog_wnd.h"
+#include "framework/core/messages.h"
+#include "skin/forms/windows/dialog_wnd.h"
 
 class TBitmap;
 class TTimer;

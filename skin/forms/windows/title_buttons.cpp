@@ -1,16 +1,16 @@
-#include "skin/forms/title_buttons.h"
+#include "skin/forms/windows/title_buttons.h"
 
-#include "framework/bitmap.h"
-#include "skin/engine/engine_routines.h"
-#include "skin/engine/common_data.h"
-#include "skin/engine/glow.h"
-#include "skin/engine/skin_lookups.h"
-#include "skin/engine/skin_manager.h"
-#include "skin/engine/skin_painters.h"
-#include "skin/forms/adapter_paint.h"
-#include "skin/forms/skin_provider.h"
-#include "skin/forms/system_menu.h"
-#include "skin/forms/window_adapter.h"
+#include "framework/graphics/bitmap.h"
+#include "skin/engine/data/engine_routines.h"
+#include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/glow.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
+#include "skin/forms/windows/adapter_paint.h"
+#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/windows/system_menu.h"
+#include "skin/forms/windows/window_adapter.h"
 
 bool TitleButtonDown = false;
 

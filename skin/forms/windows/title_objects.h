@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/bitmap.h"
-#include "framework/component.h"
-#include "framework/controls.h"
-#include "framework/graphics_objects.h"
-#include "framework/hint_window.h"
-#include "skin/forms/dialog_wnd.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/core/component.h"
+#include "framework/controls/controls.h"
+#include "framework/graphics/graphics_objects.h"
+#include "framework/controls/hint_window.h"
+#include "skin/forms/windows/dialog_wnd.h"
 
 class TsSkinProvider;
 

@@ -31,8 +31,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/gdi.h"
-#include "framework/messages.h"
+#include "framework/graphics/gdi.h"
+#include "framework/core/messages.h"
 
 class TControl;
 class TsCommonData;

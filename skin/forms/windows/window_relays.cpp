@@ -1,12 +1,12 @@
-#include "skin/forms/window_relays.h"
+#include "skin/forms/windows/window_relays.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "framework/controls.h"
-#include "framework/forms.h"
-#include "skin/engine/skin_broadcast.h"
-#include "skin/engine/skin_command.h"
+#include "framework/controls/controls.h"
+#include "framework/controls/forms.h"
+#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/data/skin_command.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "framework/messages.h"
+#include "framework/core/messages.h"
 
 class TComponent;
 class TForm;
