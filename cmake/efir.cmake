@@ -10,10 +10,21 @@ function(efir_use_pch target)
   target_precompile_headers(${target} REUSE_FROM efir_pch)
 endfunction()
 
-# efir_library(NAME [DEPS lib...]): a static library of the *.cpp files in the current folder.
+# efir_library(NAME [GROUPS folder...] [DEPS lib...]): a static library of the *.cpp files in
+# the current folder, or in each of its GROUPS subfolders when it has them. GROUPS are listed
+# from the lowest to the highest: a file includes headers of its own group and the groups
+# before it, never of one after it (tools/check_layers.py holds every library to that).
 function(efir_library name)
-  cmake_parse_arguments(arg "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.rc)
+  cmake_parse_arguments(arg "" "" "GROUPS;DEPS" ${ARGN})
+  set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+  if(arg_GROUPS)
+    list(TRANSFORM arg_GROUPS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE folders)
+  endif()
+  set(patterns)
+  foreach(folder IN LISTS folders)
+    list(APPEND patterns ${folder}/*.cpp ${folder}/*.rc)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     # A subsystem not built yet: it links, so its users need no change when it grows.
     add_library(${name} INTERFACE)
