@@ -147,6 +147,12 @@ void TTabSheet::TextChanged() {
 
 TPageControl::TPageControl(TComponent* AOwner) : TTabControl(AOwner) {}
 
+TPageControl::~TPageControl() {
+  // The sheets are freed with the control's children, after its own lists are gone: going,
+  // they must not come back to take themselves out of them.
+  for (TTabSheet* page : pages_) page->pageControl_ = nullptr;
+}
+
 TTabSheet* TPageControl::ActivePage() const {
   return TabIndex() >= 0 && TabIndex() < PageCount() ? Pages(TabIndex()) : nullptr;
 }

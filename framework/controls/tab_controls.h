@@ -76,12 +76,14 @@ class TTabSheet : public TWinControl {
   void TextChanged() override;
 
  private:
+  friend class TPageControl;
   TPageControl* pageControl_ = nullptr;
 };
 
 class TPageControl : public TTabControl {
  public:
   explicit TPageControl(TComponent* AOwner);
+  ~TPageControl() override;
   int PageCount() const { return static_cast<int>(pages_.size()); }
   TTabSheet* Pages(int index) const { return pages_.at(static_cast<size_t>(index)); }
   TTabSheet* ActivePage() const;

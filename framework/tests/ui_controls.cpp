@@ -3,6 +3,7 @@
 #include "framework/controls/image.h"
 #include "framework/controls/menus.h"
 #include "framework/controls/stdctrls.h"
+#include "framework/controls/tab_controls.h"
 #include "framework/tests/ui_fixture.h"
 #include "framework/core/text_encoding.h"
 #include "tests/support/window.h"
@@ -283,6 +284,32 @@ TEST_F(UiControls, FreeingAParentFreesItsControlsAndTheyLeaveTheirOwner) {
   EXPECT_EQ(form->ComponentCount(), 0);
   EXPECT_EQ(form->ControlCount(), 0);
   EXPECT_FALSE(IsWindow(button));
+}
+
+// The sheets of a page control go with it, after its own lists: a sheet that took itself out
+// of those lists then worked on freed memory, which crashed once that memory was taken again.
+TEST_F(UiControls, FreeingAPageControlFreesItsSheetsWithoutTheirComingBackToIt) {
+  static int freed = 0, cameBack = 0;
+  class Sheet : public TTabSheet {
+   public:
+    using TTabSheet::TTabSheet;
+    ~Sheet() override {
+      ++freed;
+      if (PageControl()) ++cameBack;  // the page control is past its own part by now
+    }
+  };
+  TForm* form = NewForm();
+  auto* pages = efir::Place(new TPageControl(form), form, 4, 4, 200, 120);
+  for (const char* caption : {"One", "Two", "Three"}) {
+    auto* sheet = new Sheet(form);
+    sheet->SetPageControl(pages);
+    sheet->SetCaption(caption);
+  }
+  ASSERT_EQ(pages->PageCount(), 3);
+  pages->Free();
+  EXPECT_EQ(freed, 3);
+  EXPECT_EQ(cameBack, 0);
+  EXPECT_EQ(form->ComponentCount(), 0);
 }
 
 }  // namespace
