@@ -8,6 +8,7 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/adapter_lifetime.h"
 #include "skin/forms/windows/button_adapters.h"
 #include "skin/forms/windows/combo_wnd.h"
 #include "skin/forms/windows/edit_wnd.h"
@@ -26,6 +27,13 @@ namespace {
 bool ClearingAdapterItems = false;
 
 bool Alive(const TacAdapterItem& item) { return item.WndAdapter && !item.WndAdapter->Detached; }
+
+// The item's window given back now; the item itself freed once no adapter message runs (its
+// adapter's may be the one that let it go).
+void ReleaseItem(std::unique_ptr<TacAdapterItem> item) {
+  if (item && item->WndAdapter) item->WndAdapter->LetGo();
+  FreeAfterAdapterMessages(std::move(item));
+}
 
 // The index of the first ThirdParty list that names the class; -1 when none does.
 int ThirdListOfClass(const TsSkinManager& manager, const std::string& name) {
@@ -150,7 +158,7 @@ void TacCtrlAdapter::AddControlWithSection(TComponent* component, std::string se
   if (!section.empty()) item->SkinData->SetSkinSection(section);
   if (!fresh) {
     if (item->WndAdapter && item->WndAdapter->Detached) {
-      item->WndAdapter.reset();
+      FreeAfterAdapterMessages(std::move(item->WndAdapter));
       HookControlAdapter(*item, control);
     }
     return;
@@ -171,7 +179,11 @@ void TacCtrlAdapter::HookControlAdapter(TacAdapterItem& item, TWinControl* contr
 }
 
 void TacCtrlAdapter::RemoveDeadItems() {
-  std::erase_if(Items, [](const std::unique_ptr<TacAdapterItem>& item) { return !item || !Alive(*item); });
+  std::vector<std::unique_ptr<TacAdapterItem>> dead;
+  for (auto& item : Items)
+    if (!item || !Alive(*item)) dead.push_back(std::move(item));
+  std::erase(Items, nullptr);
+  for (auto& item : dead) ReleaseItem(std::move(item));
   std::erase_if(GraphItems, [](const std::unique_ptr<TacGraphItem>& item) {
     return !item || !item->Handler || item->Handler->Detached;
   });
@@ -180,7 +192,11 @@ void TacCtrlAdapter::RemoveDeadItems() {
 void TacCtrlAdapter::ClearItems() {
   if (ClearingAdapterItems) return;
   FlagScope clearing(ClearingAdapterItems);
-  while (!Items.empty()) Items.pop_back();
+  while (!Items.empty()) {
+    std::unique_ptr<TacAdapterItem> last = std::move(Items.back());
+    Items.pop_back();
+    ReleaseItem(std::move(last));
+  }
   while (!GraphItems.empty()) GraphItems.pop_back();
 }
 
@@ -191,8 +207,10 @@ TacAdapterItem* TacCtrlAdapter::ItemAt(int index) const {
 void TacCtrlAdapter::DeleteItemAt(int index) {
   if (index < 0 || index >= Count()) return;
   // The last item takes the freed place: the order of the items is not kept.
+  std::unique_ptr<TacAdapterItem> gone = std::move(Items[static_cast<size_t>(index)]);
   Items[static_cast<size_t>(index)] = std::move(Items.back());
   Items.pop_back();
+  ReleaseItem(std::move(gone));
 }
 
 void TacCtrlAdapter::BroadcastMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -54,6 +54,11 @@ void TacToolBarVCLWnd::Detach(bool frameChanged) {
   TacToolBarWnd::Detach(frameChanged);
 }
 
+void TacToolBarVCLWnd::LetGo() {
+  ReleaseToolBar();
+  TacToolBarWnd::LetGo();
+}
+
 void TacToolBarVCLWnd::ReleaseToolBar() {
   if (!ToolBar) return;
   ToolBar->OnAdvancedCustomDraw = nullptr;

@@ -19,6 +19,7 @@ class TacToolBarVCLWnd : public TacToolBarWnd {
   TacToolBarVCLWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section);
   ~TacToolBarVCLWnd() override;
   void Detach(bool frameChanged) override;
+  void LetGo() override;
   void AdapterWndProc(TMessage& message) override;
 
   // The index of the button (not a separator or divider) at the client point; -1 when none.

@@ -8,6 +8,7 @@
 #include "skin/engine/paint/item_paint.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/adapter_lifetime.h"
 #include "skin/forms/windows/skinnable_menus.h"
 #include "skin/forms/windows/window_relays.h"
 
@@ -157,7 +158,10 @@ void ClearPopupAdapters() {
   // that is being emptied.
   auto gone = std::move(PopupAdapters);
   PopupAdapters.clear();
-  gone.clear();
+  for (auto& adapter : gone) {
+    if (adapter) adapter->LetGo();
+    FreeAfterAdapterMessages(std::move(adapter));
+  }
 }
 
 size_t LivePopupAdapterCount() {

@@ -6,6 +6,7 @@
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/adapter_lifetime.h"
 #include "skin/forms/windows/combo_wnd.h"
 #include "skin/forms/windows/dialog_children.h"
 #include "skin/forms/windows/dialog_wnd.h"
@@ -101,16 +102,31 @@ class HookSkinning : public TacWindowSkinning {
 TacProvider::TacProvider() = default;
 
 TacProvider::~TacProvider() {
+  LetGo();
+  ChildAdapters.clear();
+  DialogAdapter.reset();
+}
+
+void TacProvider::LetGo() {
   // A form provider stays with its form: it hears the skin's removal, gives the form its own
   // look back, and skins it again when a skin comes.
   FormProvider = nullptr;
   // Children first: they ask the dialog for their background while they let go.
   for (auto& child : ChildAdapters)
     if (child) child->Detach(false);
-  ChildAdapters.clear();
   if (DialogAdapter) DialogAdapter->Detach(false);
-  DialogAdapter.reset();
 }
+
+namespace {
+
+// The provider's adapters let go of their windows now; the provider is freed once no adapter
+// message runs (one of its adapters' may be what let it go).
+void ReleaseProvider(std::unique_ptr<TacProvider> provider) {
+  if (provider) provider->LetGo();
+  FreeAfterAdapterMessages(std::move(provider));
+}
+
+}  // namespace
 
 bool TacProvider::AdaptDialog(HWND wnd) {
   Wnd = wnd;
@@ -190,7 +206,7 @@ void RemoveWindowSkinningHook() {
   // under the loop.
   auto gone = std::move(providers);
   providers.clear();
-  gone.clear();
+  for (auto& provider : gone) ReleaseProvider(std::move(provider));
 }
 
 std::vector<TacProvider*> HookProviders() {
@@ -250,7 +266,7 @@ bool SkinActivatedWindow(HWND wnd) {
   providers.push_back(std::move(provider));
   if (!made->AdaptDialog(wnd)) {
     for (auto& slot : providers)
-      if (slot.get() == made) slot.reset();
+      if (slot.get() == made) ReleaseProvider(std::move(slot));
   }
   return true;
 }
@@ -261,13 +277,13 @@ void ReleaseClosedProviders() {
   std::vector<std::unique_ptr<TacProvider>> closed;
   for (auto& slot : providers)
     if (slot && slot->DialogAdapter && slot->DialogAdapter->Detached) closed.push_back(std::move(slot));
-  closed.clear();
+  for (auto& provider : closed) ReleaseProvider(std::move(provider));
 }
 
 void ForgetFormProvider(TsSkinProvider* gone) {
   for (auto& provider : providers)
     if (provider && provider->FormProvider == gone) {
       provider->FormProvider = nullptr;
-      provider.reset();
+      ReleaseProvider(std::move(provider));
     }
 }

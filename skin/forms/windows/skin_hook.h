@@ -43,6 +43,8 @@ class TacProvider {
   bool AdaptDialogControl(HWND wnd);
   // Gives the form its skin provider.
   void AttachFormProvider(TForm* form);
+  // The dialog's and its children's windows given back (what freeing does first).
+  void LetGo();
 
   HWND Wnd = nullptr;
   std::unique_ptr<TacDialogWnd> DialogAdapter;

@@ -21,6 +21,7 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/adapter_lifetime.h"
 #include "skin/forms/windows/adapter_paint.h"
 #include "skin/forms/windows/grip_spin_adapters.h"
 #include "skin/forms/windows/skin_provider.h"
@@ -104,7 +105,7 @@ TacTabControlWnd::TacTabControlWnd(HWND wnd, TsCommonData* skinData, TsSkinManag
                                    const std::string& section)
     : TacMainWnd(wnd, skinData, manager, section.empty() ? std::string("PAGECONTROL") : section) {}
 
-TacTabControlWnd::~TacTabControlWnd() { SpinAdapter.reset(); }
+TacTabControlWnd::~TacTabControlWnd() { ReleaseSpinAdapter(); }
 
 TabPosition TacTabControlWnd::Position() const { return TabPositionOfStyle(GetWindowLongPtrW(Wnd, GWL_STYLE)); }
 TabKind TacTabControlWnd::Kind() const { return TabKindOfStyle(GetWindowLongPtrW(Wnd, GWL_STYLE)); }
@@ -294,8 +295,23 @@ void TacTabControlWnd::PaintTabControl(HDC dc) {
 void TacTabControlWnd::UpdateSpinAdapter() {
   if (!SkinActive()) return;
   HWND spin = FindWindowExW(Wnd, nullptr, UPDOWN_CLASSW, nullptr);
-  SpinAdapter.reset();
-  if (spin) SpinAdapter = AttachAdapter<TacSpinWnd>(spin, nullptr, Manager(), "UPDOWNBTN", true);
+  // The arrows keep their adapter while they keep their window: the tab control repaints
+  // while one of the arrows' own messages (a click that scrolls the tabs) still runs, and
+  // the adapter holds the pressed button.
+  if (SpinAdapter && !SpinAdapter->Detached && SpinAdapter->Wnd == spin) return;
+  ReleaseSpinAdapter();
+  // Arrows adapted already (a standard dialog adapts every window in it) keep that adapter.
+  if (spin && !AdapterOfWindow(spin)) SpinAdapter = AttachAdapter<TacSpinWnd>(spin, nullptr, Manager(), "UPDOWNBTN", true);
+}
+
+void TacTabControlWnd::LetGo() {
+  ReleaseSpinAdapter();
+  TacMainWnd::LetGo();
+}
+
+void TacTabControlWnd::ReleaseSpinAdapter() {
+  if (SpinAdapter) SpinAdapter->LetGo();
+  FreeAfterAdapterMessages(std::move(SpinAdapter));
 }
 
 void TacTabControlWnd::AdapterWndProc(TMessage& message) {
@@ -312,7 +328,7 @@ void TacTabControlWnd::AdapterWndProc(TMessage& message) {
           SkinControlWndProc(message, &d);
           UpdateSpinAdapter();
           RelaySkinMessageToChildren(dynamic_cast<TWinControl*>(d.OwnerControl), Wnd, message);
-          SpinAdapter.reset();
+          ReleaseSpinAdapter();
           RedrawWindow(Wnd, nullptr, nullptr, 0x707);
         } else {
           RelaySkinMessageToChildren(dynamic_cast<TWinControl*>(d.OwnerControl), Wnd, message);
@@ -404,6 +420,9 @@ namespace {
 BOOL CALLBACK OfferPage(HWND child, LPARAM control) {
   HWND pages = reinterpret_cast<TacPageControlWnd*>(control)->Wnd;
   if (GetParent(child) != pages) return TRUE;
+  // The arrows the control shows when its tabs do not fit are no page: they get their own
+  // adapter from the control.
+  if (WindowClassLower(child) == "msctls_updown32") return TRUE;
   auto* manager = reinterpret_cast<TsSkinManager*>(SendSkinCommandToWindow(pages, SKC_GETCAPTIONHEIGHT));
   if (manager && SendSkinCommandToWindow(child, SKC_ISSKINNED) != 1)
     PageAdapterList().push_back(AttachAdapter<TacPageWnd>(child, nullptr, manager, "CHECKBOX", true));
@@ -420,6 +439,7 @@ void TacPageControlWnd::AdapterWndProc(TMessage& message) {
     case WM_ERASEBKGND:
       if (!IsWindowVisible(Wnd)) break;
       if (!SkinChangeAnimating) PaintTabControl(reinterpret_cast<HDC>(message.WParam));
+      UpdateSpinAdapter();
       message.Result = 1;
       return;
     case WM_NCPAINT:

@@ -25,6 +25,7 @@ class TacTabControlWnd : public TacMainWnd {
   TacTabControlWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section);
   ~TacTabControlWnd() override;
   void AdapterWndProc(TMessage& message) override;
+  void LetGo() override;
 
   // The display area of the pages (window coordinates).
   virtual RECT ClientPageBounds();
@@ -42,7 +43,9 @@ class TacTabControlWnd : public TacMainWnd {
   std::unique_ptr<TacSpinWnd> SpinAdapter;
 
  protected:
+  // The arrows' adapter made when the arrows show, kept while their window stays.
   void UpdateSpinAdapter();
+  void ReleaseSpinAdapter();
 
  private:
   // The tab's picture, text and image into target, the tab's rectangle moved by offset.

@@ -17,6 +17,7 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/textures.h"
+#include "skin/forms/windows/adapter_lifetime.h"
 #include "skin/forms/windows/adapter_paint.h"
 #include "skin/forms/windows/skin_provider.h"
 #include "skin/forms/windows/window_relays.h"
@@ -36,6 +37,7 @@ LRESULT CALLBACK AdapterWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
     if (msg == WM_NCDESTROY) RemovePropW(wnd, kOrphanedProcProperty);
     return previous ? CallWindowProcW(previous, wnd, msg, wParam, lParam) : DefWindowProcW(wnd, msg, wParam, lParam);
   }
+  AdapterMessageScope running;
   TMessage message{msg, wParam, lParam, 0};
   adapter->AdapterWndProc(message);
   return message.Result;
@@ -65,6 +67,7 @@ class TacMainWnd::FrameworkProcedure {
   explicit FrameworkProcedure(std::shared_ptr<FrameworkLink> link) : link_(std::move(link)) {}
   void operator()(TMessage& message) const {
     std::shared_ptr<FrameworkLink> link = link_;
+    AdapterMessageScope running;
     if (link->Adapter && !link->Adapter->Detached) link->Adapter->AdapterWndProc(message);
     else if (link->Saved) link->Saved(message);
   }
@@ -89,9 +92,11 @@ TacMainWnd::TacMainWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager,
   DialogMode = DialogAdaptMode;
 }
 
-TacMainWnd::~TacMainWnd() {
-  // Freeing detaches without the standard look: a descendant's RestoreStdLook is out of reach
-  // here, and a window that goes away needs none.
+TacMainWnd::~TacMainWnd() { LetGo(); }
+
+void TacMainWnd::LetGo() {
+  // Without the standard look: a descendant's RestoreStdLook is out of reach from the
+  // destructor, and a window that goes away needs none.
   if (!Detached) GiveWindowBack();
   Detached = true;
   if (link_) link_->Adapter = nullptr;

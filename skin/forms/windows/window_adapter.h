@@ -61,6 +61,9 @@ class TacMainWnd {
   // The procedure and property given back (when still ours), the standard look restored, the
   // frame redrawn when visible. Nothing once detached.
   virtual void Detach(bool frameChanged);
+  // The procedure and property given back as freeing does, without the standard look: for an
+  // adapter whose freeing waits (adapter_lifetime.h). Descendants let go of what they hook.
+  virtual void LetGo();
 
   // Keep / give back / apply the window's standard colours and font. Empty in the base.
   virtual void SaveStdLook() {}
