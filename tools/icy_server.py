@@ -27,7 +27,6 @@ real time, default 1); each .mp3 path has its .aac twin playing the AAC loop:
                        bitrate   "icy-br: 4294967295"
                        tag       an ID3v2 header stating 256 MB (and none of the tag) after 4 turns
                        titles    a new title of 4 KB at every metadata block
-    /hostile/align.wma the WMA file with its block size forged to 2 bytes
     anything else      404
 A request for an absolute address (what a client sends to a proxy) is served by its path,
 titled "via proxy". The server ends by itself after --lifetime seconds (default 1800).
@@ -67,13 +66,6 @@ def bitrate_kbps(mp3):
 
 # An ID3v2 tag's header that states the most a tag can hold, 256 MB.
 HUGE_TAG = b"ID3\x04\x00\x00\x7f\x7f\x7f\x7f"
-ASF_STREAM_PROPERTIES = bytes.fromhex("9107dcb7b7a9cf118ee600c00c205365")
-
-
-def with_block_align(asf, value):
-    """The ASF file with its wave format's block size (12 bytes into it) set to value."""
-    at = asf.find(ASF_STREAM_PROPERTIES) + 78 + 12
-    return asf[:at] + value.to_bytes(2, "little") + asf[at + 2:]
 
 
 def big_title(number):
@@ -173,9 +165,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         try:
             if self.station and kind == "wma" and path == "/live.wma":
                 self.stream(icy=False, titles=[], limit=len(self.station.audio))
-            elif self.station and kind == "wma" and path == "/hostile/align.wma":
-                audio = with_block_align(self.station.audio, 2)
-                self.stream(icy=False, titles=[], limit=len(audio), source=AudioLoop(audio))
             elif self.station and kind == "wma":
                 self.answer(404, b"not found\n", [("Content-Type", "text/plain")])
             elif self.station and name in ("/live.mp3", "/demo", "/http.mp3", "/agent.mp3"):
