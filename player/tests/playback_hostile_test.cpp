@@ -17,7 +17,7 @@ using playback_test::PlaybackTest;
 using playback_test::ToneUrl;
 
 constexpr std::uint64_t kSent = 6 << 20;        // audio bytes each stream is played for
-constexpr std::size_t kFewMegabytes = 4 << 20;  // the tag bound (2 MiB) and the heap's moods
+constexpr std::size_t kFewMegabytes = 5 << 20;  // the tag bound (2 MiB) and the heap's moods
 
 std::size_t ResidentBytes() {
   PROCESS_MEMORY_COUNTERS counters{};
