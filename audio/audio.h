@@ -141,7 +141,8 @@ DWORD streamCreateUrl(const char* url, DWORD flags, DownloadProc proc, void* use
 std::uint64_t WINAPI BASS_StreamGetFilePosition(DWORD handle, DWORD mode);
 BOOL WINAPI BASS_StreamFree(DWORD handle);
 
-// The text stays valid until the stream is freed.
+// The text stays valid until the stream is freed, or until 16 newer titles have come (a
+// station may change its title without end: copy the text while handling its sync).
 const char* WINAPI BASS_ChannelGetTags(DWORD handle, DWORD tags);
 // Returns a sync handle (used for nothing else), 0 on failure. param must be 0.
 DWORD WINAPI BASS_ChannelSetSync(DWORD handle, DWORD type, std::uint64_t param, audio::SyncProc proc,

@@ -13,10 +13,28 @@ constexpr std::size_t kProbeLimit = 64 * 1024;  // bytes without a frame: not a 
 constexpr std::size_t kProbeStep = 1024;
 constexpr std::size_t kDecodeStep = 4096;
 constexpr DWORD kMinBufferMs = 500;   // a buffer of 0 ms would never let sound start
-constexpr DWORD kAssumedKbps = 128;   // until the server says "icy-br"
+constexpr DWORD kAssumedKbps = 128;   // until the server says "icy-br", or when it is no real rate
+// What stations send lies well inside; a value outside is forged or broken, and taken as it
+// stands it would make the network buffer terabytes (never held back, never pre-buffered).
+constexpr DWORD kLeastKbps = 8, kMostKbps = 1536;
+// Titles kept alive for pointers handed out: a station changing its title without end must
+// not grow the stream's memory without end.
+constexpr std::size_t kKeptTitles = 16;
 
 std::size_t bufferBytes(DWORD ms, DWORD kbps) {
-  return std::size_t{std::max(ms, kMinBufferMs)} * std::max<DWORD>(kbps, 8) / 8;
+  return std::size_t{std::max(ms, kMinBufferMs)} * kbps / 8;
+}
+
+// The leading number of an "icy-br" value ("128", "128,128" from some servers), when it is
+// a rate a station may send.
+DWORD announcedKbps(const std::string& value) {
+  DWORD kbps = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') break;
+    kbps = kbps * 10 + DWORD(c - '0');
+    if (kbps > kMostKbps) return kAssumedKbps;
+  }
+  return kbps >= kLeastKbps ? kbps : kAssumedKbps;
 }
 
 // Drops the consumed front of a buffer once it is the larger part.
@@ -93,7 +111,7 @@ void Channel::headers(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     block += line;
     block += '\0';
-    if (auto rate = headerValue(line, "icy-br")) kbps = std::strtoul(rate->c_str(), nullptr, 10);
+    if (auto rate = headerValue(line, "icy-br")) kbps = announcedKbps(*rate);
   }
   {
     std::lock_guard lock(m_);
@@ -116,7 +134,7 @@ void Channel::audio(const std::uint8_t* data, std::size_t size) {
       // A title of the stream's own is there from the start, in the form the servers'
       // metadata has: the player reads both alike.
       std::string title = becameReady ? decoder_->title() : std::string();
-      if (!title.empty()) metaTags_.push_back("StreamTitle='" + title + "';");
+      if (!title.empty()) keepTitleLocked("StreamTitle='" + title + "';");
     }
   }
   if (becameReady) changed_.notify_all();
@@ -124,7 +142,7 @@ void Channel::audio(const std::uint8_t* data, std::size_t size) {
 }
 
 bool Channel::chooseDecoderLocked() {
-  auto format = sniffFormat(queue_.data() + queueHead_, bufferedLocked(), bufferedLocked() >= kProbeLimit);
+  auto format = sniffer_.look(queue_.data() + queueHead_, bufferedLocked(), bufferedLocked() >= kProbeLimit);
   if (!format) return false;
   if (!(setup_.formats & formatBit(*format))) {
     failure_ = Error::Format;
@@ -155,9 +173,14 @@ void Channel::meta(std::string text) {
   {
     std::lock_guard lock(m_);
     if (!metaTags_.empty() && metaTags_.back() == text) return;
-    metaTags_.push_back(std::move(text));
+    keepTitleLocked(std::move(text));
   }
   runSyncs(SyncMeta);
+}
+
+void Channel::keepTitleLocked(std::string text) {
+  metaTags_.push_back(std::move(text));
+  if (metaTags_.size() > kKeptTitles) metaTags_.pop_front();
 }
 
 bool Channel::wantsMore() {
@@ -212,6 +235,13 @@ const char* Channel::tags(DWORD kind) const {
   if (kind == TagMeta) return metaTags_.empty() ? nullptr : metaTags_.back().c_str();
   if (kind == TagHeaders) return headerTag_.empty() ? nullptr : headerTag_.c_str();
   return nullptr;
+}
+
+std::size_t Channel::heldBytes() const {
+  std::lock_guard lock(m_);
+  std::size_t held = bufferedLocked() + (decoder_ ? decoder_->heldBytes() : 0);
+  for (const std::string& title : metaTags_) held += title.size();
+  return held;
 }
 
 void Channel::addSync(DWORD sync, DWORD type, SyncProc proc, void* user) {

@@ -55,6 +55,9 @@ class Channel : public Receiver, public std::enable_shared_from_this<Channel> {
   bool getEffectParams(DWORD fx, void* params) const;
   void setVolume(float volume);
 
+  // What the stream holds of what the server sent: the bytes ahead, the decoder's, the titles.
+  std::size_t heldBytes() const;
+
   void play();
   void stop();
   ChannelState state() const;
@@ -92,6 +95,7 @@ class Channel : public Receiver, public std::enable_shared_from_this<Channel> {
   std::size_t decodeLocked(float* stereo, std::size_t frames);
   std::size_t bufferedLocked() const { return queue_.size() - queueHead_; }
   std::size_t prebufferLocked() const;
+  void keepTitleLocked(std::string text);
   void runSyncs(DWORD type);
   void callProc(const void* buffer, DWORD length);
   const Fx* findFxLocked(DWORD fx) const;
@@ -106,12 +110,14 @@ class Channel : public Receiver, public std::enable_shared_from_this<Channel> {
   std::uint64_t downloaded_ = 0;
   std::uint64_t decoded_ = 0;        // bytes handed to the decoder
   std::size_t capacity_;             // the network buffer in bytes
+  FormatSniffer sniffer_;            // tells the format from the queue's first bytes
   std::unique_ptr<Decoder> decoder_;  // chosen by the first bytes
   std::vector<Fx> effects_;          // in the order they run
   EffectChain chain_;                // runs effects_
   float volume_ = 1.0f;
   std::string headerTag_;
-  std::deque<std::string> metaTags_;  // every title seen, so that a returned pointer lives on
+  // The latest titles, so that a pointer returned lives on while a few newer ones come.
+  std::deque<std::string> metaTags_;
   std::vector<Sync> syncs_;
   bool ready_ = false;
   Error failure_ = Error::None;

@@ -36,22 +36,41 @@ Mp3Decoder::Mp3Decoder(long rate) {
   int error = MPG123_OK;
   handle_ = mpg123_new(nullptr, &error);
   if (!handle_) throw std::runtime_error("the MP3 decoder cannot start");
-  // One output format for every stream: the mixer then needs no conversion.
+  // One output format for every stream: the mixer then needs no conversion. Tags are skipped
+  // unread: the library would otherwise allocate what a tag's header states, at every try.
   mpg123_param(handle_, MPG123_ADD_FLAGS,
-               MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_FORCE_FLOAT, 0.0);
+               MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_FORCE_FLOAT | MPG123_SKIP_ID3V2, 0.0);
   mpg123_param(handle_, MPG123_FORCE_RATE, rate, 0.0);
   mpg123_format_none(handle_);
   mpg123_format(handle_, rate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
-  if (mpg123_open_feed(handle_) != MPG123_OK) {
+  try {
+    openFeed();
+  } catch (...) {
     mpg123_delete(handle_);
-    throw std::runtime_error("the MP3 decoder cannot start");
+    throw;
   }
 }
 
 Mp3Decoder::~Mp3Decoder() { mpg123_delete(handle_); }
 
+// Opening again drops every byte held, and the frame not yet read with them.
+void Mp3Decoder::openFeed() {
+  pending_ = nullptr;
+  pendingFrames_ = 0;
+  if (mpg123_open_feed(handle_) != MPG123_OK) throw std::runtime_error("the MP3 decoder cannot start");
+}
+
 void Mp3Decoder::feed(const std::uint8_t* data, std::size_t size) {
   if (size) mpg123_feed(handle_, data, size);
+  // The library waits for the whole of a tag before it skips it, whatever size its header
+  // states.
+  if (heldBytes() > kMostHeldInput) openFeed();
+}
+
+std::size_t Mp3Decoder::heldBytes() const {
+  long fill = 0;
+  mpg123_getstate(handle_, MPG123_BUFFERFILL, &fill, nullptr);
+  return static_cast<std::size_t>(std::max(fill, 0L));
 }
 
 Mp3Decoder::Next Mp3Decoder::decodeFrame() {

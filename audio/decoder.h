@@ -23,6 +23,11 @@ struct mpg123_handle_struct;
 
 namespace audio {
 
+// What a decoder may hold of the bytes fed and not yet decoded: many times the longest frame
+// of any format, and more than a stream's own tags need. A forged header that announces more
+// (a tag of 256 MB) would otherwise have the decoder keep everything the station sends.
+inline constexpr std::size_t kMostHeldInput = 2 << 20;
+
 class Decoder {
  public:
   virtual ~Decoder() = default;
@@ -39,6 +44,9 @@ class Decoder {
   virtual void endOfInput() {}
   // The title the stream's own tags give ("artist - title"), empty when they give none.
   virtual std::string title() const { return {}; }
+  // The bytes fed that the decoder holds, never much above kMostHeldInput: past it what it
+  // waits for is dropped, and it resyncs on the bytes that follow.
+  virtual std::size_t heldBytes() const = 0;
 
   // Appends every frame the bytes fed so far complete.
   void readAll(std::vector<float>& samples);
@@ -60,12 +68,14 @@ class Mp3Decoder final : public Decoder {
   std::size_t read(float* stereo, std::size_t frames) override;
   bool probe() override;
   bool formatKnown() const override { return formatKnown_; }
+  std::size_t heldBytes() const override;
   // The library's name for the code that decodes (it picks the fastest the processor has).
   const char* decoderName() const;
 
  private:
   enum class Next { Frame, NeedMore, Failed };
   Next decodeFrame();
+  void openFeed();
 
   mpg123_handle_struct* handle_ = nullptr;
   bool formatKnown_ = false;

@@ -26,6 +26,9 @@ constexpr std::uint64_t kAsfUnknownLead = 64 * 1024;  // packets whose size the 
 // Below the least rate of these codecs (AAC's is 7350 Hz): a rate a forged header states
 // lower would have each frame resampled into tens of megabytes.
 constexpr int kMinSampleRate = 4000;
+// WMA's lowest rates (5 kbit/s at 8 kHz) give under 13 samples a byte: a header stating a bit
+// rate lower still gets no more than this.
+constexpr double kMostWmaSamplesPerByte = 32;
 
 void quietLibraries() {
   static std::once_flag once;
@@ -79,7 +82,14 @@ bool FfmpegDecoder::openCodec(const AVCodecParameters* parameters) {
 }
 
 void FfmpegDecoder::feed(const std::uint8_t* data, std::size_t size) {
+  if (failed_) return;
   input_.insert(input_.end(), data, data + size);
+  if (heldBytes() <= kMostHeldInput) return;
+  // ADTS frames are short: only a stream never read piles up, and the parser resyncs after
+  // the gap. The ASF demuxer cannot skip what it has not read: it has stopped reading.
+  input_.clear();
+  inputHead_ = 0;
+  if (container_ == Container::Asf) fail();
 }
 
 void FfmpegDecoder::compactInput() {
@@ -141,6 +151,11 @@ bool FfmpegDecoder::openAsf() {
   int blockAlign = format->streams[audioStream_]->codecpar->block_align;
   std::uint64_t frameBytes = static_cast<std::uint64_t>(std::max(blockAlign, 0));
   leadBytes_ = packetBytes_ > 0 ? (frameBytes / packetBytes_ + 2) * packetBytes_ : kAsfUnknownLead;
+  if (leadBytes_ > kMostHeldInput / 2) return refuse();
+  const AVCodecParameters& codec = *format->streams[audioStream_]->codecpar;
+  samplesPerByte_ = kMostWmaSamplesPerByte;
+  if (codec.bit_rate > 0)
+    samplesPerByte_ = std::min(samplesPerByte_, 2.0 * codec.sample_rate * 8 / double(codec.bit_rate));
   // The demuxer names the header's author "artist".
   std::string author = tag(format->metadata, "artist"), title = tag(format->metadata, "title");
   title_ = author.empty() ? title : title.empty() ? author : author + " - " + title;
@@ -216,6 +231,10 @@ FfmpegDecoder::Next FfmpegDecoder::decodeNext() {
   if (container_ == Container::Asf && !headerRead_ && !openAsf()) return failed_ ? Next::Failed : Next::NeedMore;
   for (;;) {
     int rc = avcodec_receive_frame(codec_.get(), frame_.get());
+    if (rc == 0 && !withinOutputBudget(frame_->nb_samples)) {
+      av_frame_unref(frame_.get());
+      continue;
+    }
     if (rc == 0) {
       bool converted = convert(*frame_);
       av_frame_unref(frame_.get());
@@ -232,6 +251,14 @@ FfmpegDecoder::Next FfmpegDecoder::decodeNext() {
     av_packet_unref(packet_.get());
     if (rc == AVERROR(ENOMEM)) return fail();
   }
+}
+
+bool FfmpegDecoder::withinOutputBudget(int samples) {
+  if (samplesPerByte_ <= 0) return true;  // ADTS: every frame has a header of its own
+  std::uint64_t total = samplesOut_ + static_cast<std::uint64_t>(std::max(samples, 0));
+  if (double(total) > double(handedOver_) * samplesPerByte_) return false;
+  samplesOut_ = total;
+  return true;
 }
 
 bool FfmpegDecoder::convert(const AVFrame& frame) {

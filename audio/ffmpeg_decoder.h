@@ -12,6 +12,12 @@
 // frame only while every packet the frame may reach has been fed (a few kilobytes, held back
 // until endOfInput()); it is handed bytes up to packet boundaries, so that a frame longer than
 // the header promised makes it run out between packets, where it resyncs.
+//
+// What a forged stream can cost is bounded: a header whose packets or blocks would have more
+// than kMostHeldInput held is refused, so are the bytes once the demuxer stops taking them;
+// and WMA, which spends its bytes at the rate its header states, yields no more sound per byte
+// than twice that rate (a block size forged small would have every two bytes decode into a
+// whole frame).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +52,7 @@ class FfmpegDecoder final : public Decoder {
   void endOfInput() override { ended_ = true; }
   // From the ASF header's title and author; ADTS carries no tags.
   std::string title() const override { return title_; }
+  std::size_t heldBytes() const override { return input_.size() - inputHead_; }
 
  private:
   struct Free {
@@ -69,6 +76,8 @@ class FfmpegDecoder final : public Decoder {
   // parameters null: AAC, as each ADTS frame's header describes it.
   bool openCodec(const AVCodecParameters* parameters);
   bool convert(const AVFrame& frame);
+  // Counts the frame's samples in when the bytes handed over so far allow them.
+  bool withinOutputBudget(int samples);
   Next fail();
   static int readForDemuxer(void* self, std::uint8_t* buffer, int size);
   std::uint64_t fed() const { return handedOver_ + (input_.size() - inputHead_); }
@@ -89,6 +98,8 @@ class FfmpegDecoder final : public Decoder {
   std::uint64_t firstPacket_ = 0;       // where the ASF packets start, in the stream
   std::uint64_t packetBytes_ = 0;       // their size; 0: unknown
   std::uint64_t leadBytes_ = 0;         // fed ahead of the demuxer before it may read
+  double samplesPerByte_ = 0;           // the most sound per byte handed over; 0: unbounded
+  std::uint64_t samplesOut_ = 0;        // in the codec's own rate, for the budget
   bool headerRead_ = false;
   Owned<AVPacket> packet_;
   Owned<AVFrame> frame_;

@@ -53,23 +53,32 @@ std::size_t id3Bytes(const std::uint8_t* p) {
 }  // namespace
 
 std::optional<StreamFormat> sniffFormat(const std::uint8_t* data, std::size_t size, bool final) {
+  return FormatSniffer().look(data, size, final);
+}
+
+std::optional<StreamFormat> FormatSniffer::look(const std::uint8_t* data, std::size_t size, bool final) {
   const std::optional<StreamFormat> undecided =
       final ? std::optional(StreamFormat::Mp3) : std::nullopt;
   if (std::memcmp(data, kAsfHeaderId, std::min(size, sizeof kAsfHeaderId)) == 0)
     return size >= sizeof kAsfHeaderId ? std::optional(StreamFormat::Wma) : undecided;
-  std::size_t at = 0;
-  if (size >= 3 && std::memcmp(data, "ID3", 3) == 0) {
-    if (size < 10) return undecided;
-    at = id3Bytes(data);
+  if (!tagLooked_) {
+    bool tag = size >= 3 && std::memcmp(data, "ID3", 3) == 0;
+    bool maybeTag = size < 3 && std::memcmp(data, "ID3", size) == 0;
+    if (maybeTag || (tag && size < 10)) return undecided;
+    if (tag) next_ = id3Bytes(data);
+    tagLooked_ = true;
   }
-  for (; at + 1 < size; ++at) {
-    if (!isSync(data + at)) continue;
-    if (at + kHeaderBytes > size) return undecided;
-    bool adts = isAdts(data + at);
-    std::size_t next = at + (adts ? adtsFrameBytes(data + at) : mpegFrameBytes(data + at));
-    if (next == at) continue;
-    if (next + 2 > size) return undecided;
-    if (isSync(data + next) && isAdts(data + next) == adts) return adts ? StreamFormat::Aac : StreamFormat::Mp3;
+  // A position whose frames are not all here yet is looked at again with more bytes; every
+  // one before it has been ruled out for good.
+  for (; next_ + 1 < size; ++next_) {
+    const std::uint8_t* at = data + next_;
+    if (!isSync(at)) continue;
+    if (next_ + kHeaderBytes > size) return undecided;
+    bool adts = isAdts(at);
+    std::size_t frame = adts ? adtsFrameBytes(at) : mpegFrameBytes(at);
+    if (frame == 0) continue;
+    if (next_ + frame + 2 > size) return undecided;
+    if (isSync(at + frame) && isAdts(at + frame) == adts) return adts ? StreamFormat::Aac : StreamFormat::Mp3;
   }
   return undecided;
 }

@@ -23,6 +23,10 @@ real time, default 1); each .mp3 path has its .aac twin playing the AAC loop:
     /list.pls          playlists naming a dead address, then /live.mp3 (with the query)
     /list.m3u
     /page.html         a web page, not a stream
+    /hostile/KIND.mp3  the live stream as a forged or broken server sends it; KIND is
+                       bitrate   "icy-br: 4294967295"
+                       tag       an ID3v2 header stating 256 MB (and none of the tag) after 4 turns
+                       titles    a new title of 4 KB at every metadata block
     anything else      404
 A request for an absolute address (what a client sends to a proxy) is served by its path,
 titled "via proxy". The server ends by itself after --lifetime seconds (default 1800).
@@ -58,6 +62,41 @@ def bitrate_kbps(mp3):
             if 0 < index < 15:
                 return table[index]
     return 128
+
+
+# An ID3v2 tag's header that states the most a tag can hold, 256 MB.
+HUGE_TAG = b"ID3\x04\x00\x00\x7f\x7f\x7f\x7f"
+
+
+def big_title(number):
+    """A title as long as a metadata block can carry, different for each number."""
+    return f"StreamTitle='{number}';".encode().ljust(255 * 16 - 1, b" ")
+
+
+class AudioLoop:
+    """A station's bytes over and over; `inserted` goes in once, before turn `turn` (a frame
+    boundary of the file)."""
+
+    def __init__(self, audio, inserted=b"", turn=0):
+        self.audio = audio
+        self.inserted = inserted
+        self.turn = turn
+        self.turns = 0
+        self.offset = 0
+        self.extra = b""
+
+    def take(self, size):
+        if self.inserted and self.offset == 0 and self.turns == self.turn:
+            self.extra, self.inserted = self.inserted, b""
+        if self.extra:
+            part, self.extra = self.extra[:size], self.extra[size:]
+            return part
+        part = self.audio[self.offset:self.offset + size]
+        self.offset += len(part)
+        if self.offset == len(self.audio):
+            self.offset = 0
+            self.turns += 1
+        return part
 
 
 def metadata_block(text):
@@ -134,6 +173,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 count = int(name.split("/")[2][:-4])
                 self.stream(icy=True, titles=self.titles_for(name), limit=count,
                             stall=name.startswith("/stall/"))
+            elif self.station and name in ("/hostile/bitrate.mp3", "/hostile/tag.mp3",
+                                           "/hostile/titles.mp3"):
+                self.hostile(name[len("/hostile/"):-len(".mp3")])
             elif path.startswith("/redirect/"):
                 self.answer(302, b"", [("Location", "/" + path[len("/redirect/"):])])
             elif path in ("/list.pls", "/list.m3u"):
@@ -179,8 +221,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
             kind = "audio/x-mpegurl"
         self.answer(200, body.encode(), [("Content-Type", kind)])
 
-    def stream(self, icy, titles, limit=None, stall=False):
+    def hostile(self, kind):
+        audio = self.station.audio
+        if kind == "bitrate":
+            self.stream(icy=True, titles=self.station.titles, bitrate=4294967295)
+        elif kind == "tag":
+            self.stream(icy=True, titles=self.station.titles, source=AudioLoop(audio, HUGE_TAG, 4))
+        else:
+            self.stream(icy=True, titles=[b"-"], title_at=big_title)
+
+    def stream(self, icy, titles, limit=None, stall=False, source=None, bitrate=None,
+               title_at=None):
+        """Sends the station's audio (or `source`'s) with `titles` in turn, a new one every
+        other metadata block (or `title_at(block)` at every block)."""
         station = self.station
+        source = source or AudioLoop(station.audio)
         metaint = int(self.number("metaint", 4000))
         if self.headers.get("Icy-MetaData") != "1":
             metaint = 0
@@ -189,8 +244,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         status = b"ICY 200 OK" if icy else b"HTTP/1.0 200 OK"
         head = [status, f"Content-Type: {station.content_type}".encode()]
         if station.kind != "wma":
-            head += [b"icy-name: Efir test radio",
-                     f"icy-br: {station.bytes_per_second * 8 // 1000}".encode()]
+            kbps = bitrate if bitrate is not None else station.bytes_per_second * 8 // 1000
+            head += [b"icy-name: Efir test radio", f"icy-br: {kbps}".encode()]
         if metaint:
             head.append(f"icy-metaint: {metaint}".encode())
         self.wfile.write(b"\r\n".join(head) + b"\r\n\r\n")
@@ -198,23 +253,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
         rate = station.bytes_per_second * self.number("speed", 1)
         started = time.monotonic()
         sent = 0          # audio bytes
-        offset = 0        # in the file
         until_meta = metaint
         blocks = 0
         while limit is None or sent < limit:
-            chunk = min(1024, len(station.audio) - offset)
+            chunk = 1024
             if metaint:
                 chunk = min(chunk, until_meta)
             if limit is not None:
                 chunk = min(chunk, limit - sent)
-            self.wfile.write(station.audio[offset:offset + chunk])
-            sent += chunk
-            offset = (offset + chunk) % len(station.audio)
+            data = source.take(chunk)
+            self.wfile.write(data)
+            sent += len(data)
             if metaint:
-                until_meta -= chunk
+                until_meta -= len(data)
                 if until_meta == 0:
                     # A new title every other block; an empty block means "unchanged".
-                    text = titles[(blocks // 2) % len(titles)] if blocks % 2 == 0 else b""
+                    if title_at:
+                        text = title_at(blocks)
+                    else:
+                        text = titles[(blocks // 2) % len(titles)] if blocks % 2 == 0 else b""
                     self.wfile.write(metadata_block(text))
                     blocks += 1
                     until_meta = metaint

@@ -53,7 +53,22 @@ TEST(StreamFormat, TellsTheFormatFromTwoFramesOrTheAsfHeader) {
       {"text, and no more will be waited for", text, true, StreamFormat::Mp3},
       {"nothing yet", {}, false, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(audio::sniffFormat(c.bytes.data(), c.bytes.size(), c.final), c.format) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(audio::sniffFormat(c.bytes.data(), c.bytes.size(), c.final), c.format) << c.name;
+    // Bytes arriving piece by piece: at each piece the same answer as all of them looked at
+    // anew (each position is looked at once, however small the pieces).
+    for (std::size_t piece : {1u, 7u}) {
+      audio::FormatSniffer sniffer;
+      std::optional<StreamFormat> format;
+      for (std::size_t size = std::min(piece, c.bytes.size());; size = std::min(size + piece, c.bytes.size())) {
+        bool last = size == c.bytes.size();
+        format = sniffer.look(c.bytes.data(), size, c.final && last);
+        ASSERT_EQ(format, audio::sniffFormat(c.bytes.data(), size, c.final && last)) << c.name << " at " << size;
+        if (format || last) break;
+      }
+      EXPECT_EQ(format, c.format) << c.name << " in pieces of " << piece;
+    }
+  }
 }
 
 // Feeds the file in steps of `step` bytes, reading between them in blocks of varying size, as

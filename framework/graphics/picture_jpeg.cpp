@@ -36,6 +36,18 @@ extern "C" void onJpegMessage(j_common_ptr info, int level) {
 
 std::atomic<int64_t> decompressionsStarted{0};
 
+// Every 8 × 8 block of every component costs the file at least one bit, the code of its DC
+// value (an adaptive arithmetic coder can go lower, not past a few blocks a bit). A header
+// stating more blocks than that cannot be whole, and a progressive file's decoder would take
+// memory for the coefficients of all of them before finding out.
+bool StatesMoreThanItHolds(const jpeg_decompress_struct& info, size_t size) {
+  uint64_t blocks = 0;
+  for (int i = 0; i < info.num_components; ++i)
+    blocks += uint64_t{info.comp_info[i].width_in_blocks} * info.comp_info[i].height_in_blocks;
+  const uint64_t blocksPerBit = info.arith_code ? 64 : 1;
+  return blocks > uint64_t{size} * 8 * blocksPerBit;
+}
+
 // Only objects without destructors live in this frame, so the long jump skips nothing.
 // Returns false with the library's message in `errors` on failure.
 bool decode(const uint8_t* data, size_t size, TBitmap& into, JpegErrors& errors, int maxSide) {
@@ -59,6 +71,11 @@ bool decode(const uint8_t* data, size_t size, TBitmap& into, JpegErrors& errors,
   } catch (...) {
     jpeg_destroy_decompress(&info);
     throw;
+  }
+  if (StatesMoreThanItHolds(info, size)) {
+    errors.truncated = true;
+    jpeg_destroy_decompress(&info);
+    return true;
   }
   ++decompressionsStarted;
   jpeg_start_decompress(&info);

@@ -387,7 +387,13 @@ TEST(GfxPicture, ForgedSizesAreRefusedFromTheHeader) {
       {"huge.jpg", withStatedJpegSize(jpegBytes(true), 30000, 30000), "too large", 0},
       {"hugebase.jpg", withStatedJpegSize(jpegBytes(false), 30000, 30000), "too large", 0},
       {"wide.jpg", withStatedJpegSize(jpegBytes(true), 65500, 16), "too large", 0},
+      // Within the sides, but more blocks than the file has bits: a progressive decoder would
+      // take hundreds of megabytes for their coefficients before finding the data short.
+      {"stated8192.jpg", withStatedJpegSize(jpegBytes(true), 8192, 8192), "truncated", 0},
+      {"stated8192base.jpg", withStatedJpegSize(jpegBytes(false), 8192, 8192), "truncated", 0},
+      {"stated1000.jpg", withStatedJpegSize(jpegBytes(true), 1000, 1000), "truncated", 0},
       {"progressive.jpg", jpegBytes(true), nullptr, 1},
+      {"baseline.jpg", jpegBytes(false), nullptr, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "skin/engine/manager/alpha_image_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "framework/core/exceptions.h"
@@ -103,23 +104,63 @@ bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
   return ImageList_ReplaceIcon(handle_, index, icon.Handle()) >= 0;
 }
 
+bool TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip) const {
+  if (item.ImageFormat != ifPNG) return false;
+  TPNGGraphic png;
+  png.LoadFromMemory(item.ImgData.data(), item.ImgData.size());
+  TBitmap colour, mask;
+  if (png.Width() != width_ || png.Height() != height_ || !IconPictures(png, false, colour, mask)) return false;
+  for (int y = 0; y < height_; ++y) {
+    const auto* pixels = static_cast<const uint32_t*>(colour.ScanLine(y));
+    const auto* bits = static_cast<const uint8_t*>(mask.ScanLine(y));
+    strip.Colour.insert(strip.Colour.end(), pixels, pixels + width_);
+    for (int x = 0; x < width_; ++x) strip.Clear.push_back((bits[x / 8] >> (7 - x % 8)) & 1);
+  }
+  return true;
+}
+
+void TsAlphaImageList::AddStrip(Strip& strip) {
+  const size_t side = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  const int count = side ? static_cast<int>(strip.Colour.size() / side) : 0;
+  if (count == 0) return;
+  // The pictures side by side: picture i's row y is the strip's row y from i * width_ on.
+  TBitmap colour(width_ * count, height_, pf32bit), mask(width_ * count, height_, pf1bit);
+  for (int y = 0; y < height_; ++y) {
+    auto* colourRow = static_cast<uint32_t*>(colour.ScanLine(y));
+    auto* maskRow = static_cast<uint8_t*>(mask.ScanLine(y));
+    std::memset(maskRow, 0, static_cast<size_t>((width_ * count + 31) / 32 * 4));
+    for (int i = 0; i < count; ++i) {
+      const size_t from = static_cast<size_t>(i) * side + static_cast<size_t>(y) * static_cast<size_t>(width_);
+      std::memcpy(colourRow + i * width_, strip.Colour.data() + from, static_cast<size_t>(width_) * 4);
+      for (int x = 0; x < width_; ++x) {
+        const int at = i * width_ + x;
+        if (strip.Clear[from + static_cast<size_t>(x)]) maskRow[at / 8] |= static_cast<uint8_t>(0x80 >> (at % 8));
+      }
+    }
+  }
+  GdiFlush();
+  ImageList_Add(handle_, colour.Handle(), mask.Handle());
+  strip = {};
+}
+
 void TsAlphaImageList::GenerateStdList() {
   if (!handle_) return;
   UpdateScope guard(updating_);
   ImageList_RemoveAll(handle_);
-  // Room for every item at once: a list grown a few images at a time copies all its
-  // pictures at each step.
-  ImageList_SetImageCount(handle_, static_cast<UINT>(Items.size()));
-  int added = 0;
+  // PNG items of the list's size go to the system in strips; the others one by one, in order.
+  Strip strip;
   try {
-    for (const TsImgListItem& item : Items)
-      if (AddToStdList(item, added)) ++added;
+    for (const TsImgListItem& item : Items) {
+      if (AddToStrip(item, strip)) continue;
+      AddStrip(strip);
+      AddToStdList(item, -1);
+    }
   } catch (...) {
-    // A damaged item: the list holds the pictures before it, and no empty room after them.
-    ImageList_SetImageCount(handle_, static_cast<UINT>(added));
+    // A damaged item: the list holds the pictures before it.
+    AddStrip(strip);
     throw;
   }
-  ImageList_SetImageCount(handle_, static_cast<UINT>(added));
+  AddStrip(strip);
   if (Items.empty()) return;
   StdListBuilt = true;
   if (!KeepSourceItems) Items.clear();
@@ -135,9 +176,36 @@ void TsAlphaImageList::Change() {
   FillMissingAlpha();
 }
 
-void TsAlphaImageList::FillMissingAlpha() {
-  // An icon drawn through its mask gives the alpha that mask stands for.
+std::vector<int> TsAlphaImageList::ImagesWithoutAlpha() const {
+  std::vector<int> missing;
+  IMAGEINFO first{};
+  if (Count() == 0 || !ImageList_GetImageInfo(handle_, 0, &first)) return missing;
+  BITMAP bm{};
+  if (!GetObjectW(first.hbmImage, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return missing;
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<uint32_t> pixels(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
+  efir::gdi::WindowDC screen;
+  const bool read = bm.bmBitsPixel == 32 && GetDIBits(screen, first.hbmImage, 0, static_cast<UINT>(bm.bmHeight),
+                                                      pixels.data(), &bi, DIB_RGB_COLORS);
   for (int i = 0; i < Count(); ++i) {
+    IMAGEINFO info{};
+    bool alpha = false;
+    if (read && ImageList_GetImageInfo(handle_, i, &info)) {
+      const RECT r = info.rcImage;
+      for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, bm.bmHeight) && !alpha; ++y)
+        for (LONG x = std::max(r.left, 0L); x < std::min(r.right, bm.bmWidth) && !alpha; ++x)
+          alpha = (pixels[static_cast<size_t>(y) * static_cast<size_t>(bm.bmWidth) + static_cast<size_t>(x)] >> 24) != 0;
+    }
+    if (!alpha) missing.push_back(i);
+  }
+  return missing;
+}
+
+void TsAlphaImageList::FillMissingAlpha() {
+  // An icon drawn through its mask gives the alpha that mask stands for. The list's picture is
+  // read once; only the images it shows without alpha are looked at one by one.
+  for (int i : ImagesWithoutAlpha()) {
     IconHandle icon(ImageList_GetIcon(handle_, i, ILD_NORMAL));
     if (!icon || IconHasAlpha(icon.get())) continue;
     TIcon picture;

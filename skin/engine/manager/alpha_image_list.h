@@ -91,8 +91,21 @@ class TsAlphaImageList : public TComponent {
   // Puts the item's picture at `index` of the system list (-1: appends it); false when the
   // system list did not take it.
   bool AddToStdList(const TsImgListItem& item, int index);
+  // Pictures of the list's size waiting to go to the system list together: each one's 32-bit
+  // pixels and transparent flags, row after row.
+  struct Strip {
+    std::vector<uint32_t> Colour;
+    std::vector<uint8_t> Clear;
+  };
+  // Adds the picture of a PNG item of the list's size to the strip; false for another size.
+  bool AddToStrip(const TsImgListItem& item, Strip& strip) const;
+  // Appends the strip's pictures to the system list in one call (one call an image costs the
+  // system milliseconds each) and empties it.
+  void AddStrip(Strip& strip);
   // Replaces images whose colour bitmap carries no alpha by icons that do.
   void FillMissingAlpha();
+  // The images whose pixels carry no alpha, read from the system list's picture at once.
+  std::vector<int> ImagesWithoutAlpha() const;
 
   int width_, height_;
   HIMAGELIST handle_ = nullptr;

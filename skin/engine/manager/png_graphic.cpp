@@ -110,14 +110,14 @@ std::unique_ptr<TBitmap> StretchAlphaBitmap(const TBitmap& source, int width, in
   return result;
 }
 
-HICON PngToIcon(const TBitmap& png, bool maskFromCorner) {
+bool IconPictures(const TBitmap& png, bool maskFromCorner, TBitmap& colour, TBitmap& mask) {
   const int width = png.Width(), height = png.Height();
-  if (width <= 0 || height <= 0) return nullptr;
+  if (width <= 0 || height <= 0) return false;
   const bool hasAlpha = png.PixelFormat() == pf32bit;
-  TBitmap colour;
   colour.Assign(png);
   colour.SetPixelFormat(pf32bit);
-  TBitmap mask(width, height, pf1bit);
+  mask.SetPixelFormat(pf1bit);
+  mask.SetSize(width, height);
   for (int y = 0; y < height; ++y) std::memset(mask.ScanLine(y), 0, static_cast<size_t>((width + 31) / 32 * 4));
   if (maskFromCorner || !hasAlpha) {
     // Keyed pixels become transparent black both in the mask and in the alpha channel, so the
@@ -138,6 +138,12 @@ HICON PngToIcon(const TBitmap& png, bool maskFromCorner) {
     }
   }
   GdiFlush();
+  return true;
+}
+
+HICON PngToIcon(const TBitmap& png, bool maskFromCorner) {
+  TBitmap colour, mask;
+  if (!IconPictures(png, maskFromCorner, colour, mask)) return nullptr;
   ICONINFO info{TRUE, 0, 0, mask.Handle(), colour.Handle()};
   return CreateIconIndirect(&info);
 }

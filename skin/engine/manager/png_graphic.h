@@ -33,6 +33,9 @@ class TPNGGraphic : public TBitmap {
 // all four bytes is transparent) when maskFromCorner is set or the picture has no alpha;
 // otherwise the icon is transparent where the alpha says.
 HICON PngToIcon(const TBitmap& png, bool maskFromCorner);
+// The two pictures PngToIcon makes its icon of: `colour` in 32 bits, `mask` in 1 bit (set:
+// transparent). False for a picture with no pixels.
+bool IconPictures(const TBitmap& png, bool maskFromCorner, TBitmap& colour, TBitmap& mask);
 
 // Fully transparent white pixels of a 32-bit bitmap become transparent black, so that they do
 // not lighten the blended edges of skin pictures. Other formats are left alone.

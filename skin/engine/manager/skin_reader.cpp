@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <list>
 #include <map>
 #include <optional>
@@ -68,16 +70,80 @@ bool ReadPictureBytes(const TSkinSource& source, const std::string& name, Decode
 
 static_assert(MaxDecodedSkinSize == 512 * 1024 * 1024, "the message below names the limit");
 
+int64_t RowBytes(uint64_t width, int bits) { return static_cast<int64_t>((width * static_cast<uint64_t>(bits) + 31) / 32 * 4); }
+
+// Rows of `rowBytes` times `height`, held just past the bound when more (no overflow).
+int64_t AreaBytes(int64_t rowBytes, uint64_t height) {
+  if (rowBytes > 0 && height > static_cast<uint64_t>(MaxDecodedSkinSize / rowBytes)) return MaxDecodedSkinSize + 1;
+  return rowBytes * static_cast<int64_t>(height);
+}
+
 int64_t PictureBytes(const TBitmap& picture) {
   const int bits = picture.PixelFormat() == pf1bit ? 1 : picture.PixelFormat() == pf8bit ? 8
                    : picture.PixelFormat() == pf24bit ? 24 : 32;
-  return (int64_t{picture.Width()} * bits + 31) / 32 * 4 * picture.Height();
+  return RowBytes(static_cast<uint64_t>(picture.Width()), bits) * picture.Height();
+}
+
+uint32_t BigEndian(const uint8_t* p, int bytes) {
+  uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value = value << 8 | p[i];
+  return value;
+}
+
+uint32_t LittleEndian(const uint8_t* p, int bytes) {
+  uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
+  return value;
+}
+
+// The sides a JPEG's frame header states; zero when the markers run out before it.
+std::pair<uint32_t, uint32_t> JpegSides(const uint8_t* data, size_t size) {
+  for (size_t at = 2; at + 9 <= size;) {
+    if (data[at] != 0xFF) return {0, 0};
+    const uint8_t marker = data[at + 1];
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) return {BigEndian(data + at + 7, 2), BigEndian(data + at + 5, 2)};
+    if (marker == 0xFF) {
+      ++at;  // fill byte
+    } else if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+      at += 2;  // markers without a length
+    } else {
+      at += 2 + BigEndian(data + at + 2, 2);
+    }
+  }
+  return {0, 0};
+}
+
+// What a picture will decode to, from its header alone: a PNG in 32 bits a pixel, a JPEG in
+// 24, a Windows bitmap in its own depth; 0 when the header says nothing (the decoder refuses
+// such bytes, or bounds the sides itself).
+int64_t StatedPictureBytes(const uint8_t* data, size_t size) {
+  if (size >= 24 && std::memcmp(data, "\x89PNG", 4) == 0)
+    return AreaBytes(RowBytes(BigEndian(data + 16, 4), 32), BigEndian(data + 20, 4));
+  if (size >= 30 && data[0] == 'B' && data[1] == 'M') {
+    if (LittleEndian(data + 14, 4) == 12)  // the oldest header: 16-bit sides
+      return AreaBytes(RowBytes(LittleEndian(data + 18, 2), static_cast<int>(LittleEndian(data + 24, 2))),
+                       LittleEndian(data + 20, 2));
+    const auto side = [&](int at) { return std::llabs(static_cast<int32_t>(LittleEndian(data + at, 4))); };
+    return AreaBytes(RowBytes(static_cast<uint64_t>(side(18)), static_cast<int>(LittleEndian(data + 28, 2))),
+                     static_cast<uint64_t>(side(22)));
+  }
+  if (size >= 4 && data[0] == 0xFF && data[1] == 0xD8) {
+    auto [width, height] = JpegSides(data, size);
+    return AreaBytes(RowBytes(width, 24), height);
+  }
+  return 0;
+}
+
+// Refuses what would take the source's pictures past their bound, before it is made.
+void CheckRoom(const TSkinSource& source, int64_t bytes) {
+  if (source.Decoded.Bytes + bytes > MaxDecodedSkinSize) throw Exception("Skin pictures decode to more than 512 MiB");
 }
 
 // Counts a picture the source now holds against the skin's decoded total.
 void Hold(const TSkinSource& source, const TBitmap& picture) {
+  CheckRoom(source, PictureBytes(picture));
   source.Decoded.Bytes += PictureBytes(picture);
-  if (source.Decoded.Bytes > MaxDecodedSkinSize) throw Exception("Skin pictures decode to more than 512 MiB");
 }
 
 // Decodes a picture by the kind its name says: PNG into 32 bits with alpha, anything else as
@@ -86,6 +152,7 @@ std::unique_ptr<TBitmap> LoadPicture(const TSkinSource& source, const std::strin
   auto bitmap = std::make_unique<TBitmap>();
   const bool png = Contains(AnsiUpperCase(name), ".PNG");
   bool found = ReadPictureBytes(source, name, [&](const uint8_t* data, size_t size) {
+    CheckRoom(source, StatedPictureBytes(data, size));
     ++source.Decoded.Decodes;
     if (png)
       DecodePng(data, size, *bitmap);  // straight into the skin's picture: no second copy
@@ -109,6 +176,7 @@ std::shared_ptr<TBitmap> SharedPicture(const TSkinSource& source, const std::str
   } else {
     picture = SharedPicture(source, name, false);
     if (picture && !picture->Empty() && picture->PixelFormat() != pf24bit) {
+      CheckRoom(source, RowBytes(static_cast<uint64_t>(picture->Width()), 24) * picture->Height());
       auto copy = std::make_shared<TBitmap>();
       copy->Assign(*picture);
       copy->SetPixelFormat(pf24bit);
@@ -125,6 +193,7 @@ std::shared_ptr<TJPEGImage> SharedJpeg(const TSkinSource& source, const std::str
   if (auto found = jpegs.find(name); found != jpegs.end()) return found->second;
   auto jpeg = std::make_shared<TJPEGImage>();
   const bool found = ReadPictureBytes(source, name, [&](const uint8_t* data, size_t size) {
+    CheckRoom(source, StatedPictureBytes(data, size));
     ++source.Decoded.Decodes;
     jpeg->LoadFromMemory(data, size);
   });
@@ -140,6 +209,7 @@ std::shared_ptr<TJPEGImage> SharedJpeg(const TSkinSource& source, const std::str
 std::shared_ptr<TBitmap> SharedJpegTexture(const TSkinSource& source, const std::string& name, const TJPEGImage& jpeg) {
   auto& textures = source.Decoded.JpegTextures;
   if (auto found = textures.find(name); found != textures.end()) return found->second;
+  CheckRoom(source, RowBytes(static_cast<uint64_t>(jpeg.Width()), 24) * jpeg.Height());
   auto texture = std::make_shared<TBitmap>();
   texture->Assign(jpeg.Bitmap());
   texture->SetPixelFormat(pf24bit);

@@ -161,6 +161,16 @@ std::string FixedNamesChain(int count) {
   return text;
 }
 
+// A small PNG whose header states other sides (its pixels and checksum then disagree).
+std::string PngStating(uint32_t width, uint32_t height) {
+  std::string png = efir::test::SolidPngBytes(16, 16, 0x10203040u);
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  return png;
+}
+
 TEST(HostileSkins, WhatASkinHoldsIsBoundedByWhatItDefines) {
   constexpr int kKeys = 40;
   std::string manyPictures = "[MANY]\r\n";
@@ -192,6 +202,11 @@ TEST(HostileSkins, WhatASkinHoldsIsBoundedByWhatItDefines) {
        {{"Options.dat", KeysNaming(kKeys, "ONE.JPG")}, {"ONE.JPG", efir::test::JpegBytes(64, 64)}},
        nullptr, 64 * 64 * 3, 64},
       {"pictures decoding past the skin's bound", distinct, "Skin pictures decode to more than 512 MiB", 0, 0},
+      // Judged from its header, before its 480 MB are taken; a decode would fail on the data.
+      {"a picture whose header states past the bound",
+       {{"Options.dat", "[MANY]\r\nK0=!P0.PNG!1!0!1\r\nK1=!P1.PNG!1!0!1\r\n"},
+        {"P0.PNG", efir::test::SolidPngBytes(4096, 4096, 0x10203040u)}, {"P1.PNG", PngStating(11000, 11000)}},
+       "Skin pictures decode to more than 512 MiB", 0, 0},
       {"one long gradient inherited by many sections", {{"Options.dat", SharedGradient(20000, 200)}}, nullptr, 0,
        20000 * 16 + 20000 * static_cast<int64_t>(sizeof(TsGradBand)) + 64},
   };

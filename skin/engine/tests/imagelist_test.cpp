@@ -100,6 +100,21 @@ TEST(imagelist_Bitmap, EntriesComeAtTheListSizeWithAlphaAndBadIndexesAreRefused)
   ExpectNear(At(resampled, 8, 8), clBlue, 3);
   for (int bad : {-1, 2, 1000}) EXPECT_FALSE(list.GetBitmap32(bad, &same)) << bad;
   EXPECT_FALSE(list.GetBitmap32(0, nullptr));
+
+  // Without its items the entry comes from the system list: the same whether the picture went
+  // there by its icon (added alone) or in a strip (a rebuild).
+  const Rgba halfGreen{0, 255, 0, 100};
+  TsAlphaImageList byIcon(nullptr), byStrip(nullptr);
+  byIcon.KeepSourceItems = byStrip.KeepSourceItems = false;
+  byIcon.AddItem(ifPNG, SolidPng(16, halfGreen));
+  byStrip.Items.push_back({ifPNG, pf32bit, SolidPng(16, halfGreen)});
+  byStrip.GenerateStdList();
+  TBitmap fromIcon, fromStrip;
+  ASSERT_TRUE(byIcon.GetBitmap32(0, &fromIcon));
+  ASSERT_TRUE(byStrip.GetBitmap32(0, &fromStrip));
+  EXPECT_EQ(At(fromStrip, 3, 3), At(fromIcon, 3, 3));
+  EXPECT_EQ(AlphaAt(fromStrip, 3, 3), AlphaAt(fromIcon, 3, 3));
+  EXPECT_EQ(AlphaAt(fromStrip, 3, 3), 100);
 }
 
 TEST(imagelist_Draw, StateSelectsTheFrameAndBadIndexesDrawNothing) {
@@ -263,6 +278,19 @@ TEST(imagelist_Stream, ThousandsOfTinyItemsAllArrive) {
   ExpectNear(shown(kItems - 2, 12), clRed);
   ExpectNear(shown(kItems - 1, 12), clRed);  // the last item, an icon whose left half is masked
   EXPECT_EQ(shown(kItems - 1, 2), clLime);
+  // The system list's own pictures, which the items went into in strips, in the same order.
+  auto drawn = [&](int index, int x) {
+    auto page = Solid(16, 16, pf24bit, clLime);
+    list.DoDraw(index, page->Canvas(), 0, 0);
+    GdiFlush();
+    return At(*page, x, 8);
+  };
+  EXPECT_EQ(drawn(0, 12), clRed);
+  EXPECT_EQ(drawn(999, 12), clBlue);
+  EXPECT_EQ(drawn(1000, 12), clRed);
+  EXPECT_EQ(drawn(kItems - 2, 12), clRed);
+  EXPECT_EQ(drawn(kItems - 1, 12), clRed);
+  EXPECT_EQ(drawn(kItems - 1, 2), clLime);
 }
 
 TEST(imagelist_Assign, ACopyTakesSizeColourAndPictures) {
