@@ -78,6 +78,7 @@ bool HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
     case ssConnectFailed:
       form.RxLabel7->SetCaption("Остановлено");
       ResetAudio("");
+      form.DropArmedRecording();
       UnlockPlaybackUi();
       return true;
     case ssBuffering:
