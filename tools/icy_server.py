@@ -10,7 +10,8 @@ that sends a WMA file.
 --aac FILE (ADTS) adds the .aac paths, --wma FILE (ASF) the .wma one.
 
 Paths (query: metaint=N audio bytes between metadata blocks, default 4000, 0 for none;
-speed=X times real time, default 1; titles=NAME one of TITLE_SETS instead of the titles);
+speed=X times real time, default 1; titles=NAME one of TITLE_SETS instead of the titles;
+chunked=1 an "HTTP/1.1" answer in chunks, without metadata);
 each .mp3 path has its .aac twin playing the AAC loop:
     /live.mp3          "ICY 200 OK"; a new title every other metadata block, for ever
     /demo              the same (the run command's demo station)
@@ -198,9 +199,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         metaint = int(self.number("metaint", 4000))
         if self.headers.get("Icy-MetaData") != "1":
             metaint = 0
-        if not titles:
+        chunked = self.number("chunked", 0) == 1
+        if not titles or chunked:
             metaint = 0
         status = b"ICY 200 OK" if icy else b"HTTP/1.0 200 OK"
+        if chunked:
+            status = b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked"
         head = [status, f"Content-Type: {station.content_type}".encode()]
         if station.kind != "wma":
             head += [b"icy-name: Efir test radio",
@@ -208,6 +212,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if metaint:
             head.append(f"icy-metaint: {metaint}".encode())
         self.wfile.write(b"\r\n".join(head) + b"\r\n\r\n")
+
+        def write(data):
+            if chunked:
+                data = b"%x\r\n" % len(data) + data + b"\r\n"
+            self.wfile.write(data)
 
         rate = station.bytes_per_second * self.number("speed", 1)
         started = time.monotonic()
@@ -221,7 +230,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 chunk = min(chunk, until_meta)
             if limit is not None:
                 chunk = min(chunk, limit - sent)
-            self.wfile.write(station.audio[offset:offset + chunk])
+            write(station.audio[offset:offset + chunk])
             sent += chunk
             offset = (offset + chunk) % len(station.audio)
             if metaint:
@@ -229,7 +238,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 if until_meta == 0:
                     # A new title every other block; an empty block means "unchanged".
                     text = titles[(blocks // 2) % len(titles)] if blocks % 2 == 0 else b""
-                    self.wfile.write(metadata_block(text))
+                    write(metadata_block(text))
                     blocks += 1
                     until_meta = metaint
             ahead = sent / rate - (time.monotonic() - started)

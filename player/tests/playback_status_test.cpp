@@ -108,6 +108,7 @@ TEST_F(Playback, TitlesShowAsServersSendThem) {
       {"live.mp3?metaint=1000&speed=4&titles=references", "Звезда & \"Луна\" №1 &#1047; &copy;"},
       {"live.mp3?metaint=1000&speed=4&titles=url-first", "After the address"},
       {"live.mp3?metaint=0&speed=4", ""},  // no metadata in the stream
+      {"http.mp3?chunked=1&speed=4", ""},
       {"live.mp3?metaint=1000&speed=4&titles=untitled", ""},
   };
   for (const Case& c : cases) {
