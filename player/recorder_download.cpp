@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "audio/recording_head.h"
-
 #include "framework/core/streams.h"
 #include "framework/core/failure_text.h"
 #include "player/main_window.h"
