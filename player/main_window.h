@@ -216,6 +216,7 @@ class TForm1 : public TForm {
   // Recording (recorder.cpp).
   void sBitBtn1Click(TObject* Sender);
   void FinishRecordingOnClose();
+  void DropArmedRecording();
 
   // Settings dialog (settings_dialog.cpp), version check (update_check.cpp), about box
   // (about_box.cpp).

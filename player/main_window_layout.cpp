@@ -112,6 +112,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   // shown as written, not taken for the mark of an underlined letter.
   RxLabel6->SetShowAccelChar(false);
   RxLabel7->SetShowAccelChar(false);
+  // A long title ends in "..." before the favourites star rather than running up to it.
+  RxLabel7->SetEndEllipsis(true);
   RxLabel7->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     RxLabel7MouseDown(s, b, sh, x, y);
   };

@@ -68,11 +68,14 @@ void SetPlaybackUiEnabled(bool enabled) {
   TForm1& form = *Form1;
   form.sBitBtn2->SetEnabled(enabled);
   form.sBitBtn3->SetEnabled(enabled);
+  // A station clicked while another connects ends that connect and plays (connects never
+  // overlap: the stream thread's own rule); only a recording keeps the tiles to its station.
+  const bool tilesEnabled = enabled || RecorderState == rsIdle;
   for (TNxGraphicColumn* column :
        {form.NxGraphicColumn1, form.NxGraphicColumn2, form.NxGraphicColumn3, form.NxGraphicColumn4,
         form.NxGraphicColumn5, form.NxGraphicColumn6, form.NxGraphicColumn7, form.NxGraphicColumn8,
         form.NxGraphicColumn9, form.NxGraphicColumn10})
-    column->SetEnabled(enabled);
+    column->SetEnabled(tilesEnabled);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ void ApplyNetTexts();
 // The equalizer and reverb effects on whatever stream there is at start-up.
 void InstallEqualizerFx();
 
-// The play and stop buttons and the tiles refuse clicks while a station connects.
+// The play and stop buttons refuse clicks while a station connects, the tiles too while a
+// recording is armed or running; a tile clicked during a connect ends it and plays.
 void LockPlaybackUi();
 void UnlockPlaybackUi();
 

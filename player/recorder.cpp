@@ -89,6 +89,13 @@ void TForm1::sBitBtn1Click(TObject*) {
     StartRecording(*this);
 }
 
+// Record pressed while a station connects arms the recording for the connect's download: when
+// the connect fails there is none, and the next station the user picks must not be recorded
+// without asking.
+void TForm1::DropArmedRecording() {
+  if (DisarmRecording()) RecordingActive = false;
+}
+
 // However the window closes, a running recording is not dropped without a word: the user is
 // offered to save it as the record button's stop offers, and the station is not connected
 // again.

@@ -1,8 +1,11 @@
 #include "player/recorder_download.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 
+#include "audio/recording_head.h"
 #include "framework/core/streams.h"
 #include "framework/core/failure_text.h"
 #include "player/main_window.h"
@@ -17,6 +20,17 @@ std::unique_ptr<TFileStream> recording;
 // of this recording, and the end of another download does not end it.
 DWORD recordedThread = 0;
 bool fileMade = false;
+// What each running download would give a recording to start with, by its thread; and the
+// bytes of the recorded stream still to leave out before its first whole packet.
+std::map<DWORD, audio::RecordingHead> heads;
+std::uint64_t skipLeft = 0;
+
+// Writes the block, less the bytes still to leave out.
+void WriteRecorded(const void* buffer, DWORD length) {
+  const DWORD skipped = static_cast<DWORD>(std::min<std::uint64_t>(skipLeft, length));
+  skipLeft -= skipped;
+  if (length > skipped) recording->WriteBuffer(static_cast<const char*>(buffer) + skipped, length - skipped);
+}
 
 void CloseRecording() {
   recording.reset();
@@ -40,10 +54,19 @@ bool EndRecording() {
   return fileMade;
 }
 
+bool DisarmRecording() {
+  std::lock_guard hold(recordingLock);
+  if (RecorderState != rsArmed) return false;
+  CloseRecording();
+  return true;
+}
+
 void RecorderDownloadStep(const void* buffer, DWORD length) {
   std::lock_guard hold(recordingLock);
   const DWORD thread = GetCurrentThreadId();
   try {
+    if (!buffer) heads.erase(thread);
+    if (buffer && length > 0) heads[thread].take(static_cast<const std::uint8_t*>(buffer), length);
     // A download that has ended has nothing more to record.
     if (RecorderState == rsArmed && buffer) {
       RaisingAs("Запись не идёт: не удалось создать файл " + TempRecordingPath(), [] {
@@ -53,10 +76,13 @@ void RecorderDownloadStep(const void* buffer, DWORD length) {
       fileMade = true;
       recordedThread = thread;
       RecorderState = rsWriting;
+      const audio::RecordingStart start = heads[thread].startBefore(length);
+      recording->WriteBuffer(start.lead.data(), start.lead.size());
+      skipLeft = start.skip;
     }
     if (RecorderState != rsWriting || thread != recordedThread) return;
     if (buffer) {
-      if (length > 0) recording->WriteBuffer(buffer, length);
+      if (length > 0) WriteRecorded(buffer, length);
       return;
     }
   } catch (...) {

@@ -1,7 +1,9 @@
 // The recording file, shared by the record button (GUI thread) and the stream's download
 // callback (the audio library's thread of each stream). An armed recording makes the
 // temporary file with the next block of a running download and from then on appends that
-// stream's blocks; the end of that download, or the stop of the recording, closes it.
+// stream's blocks; the end of that download, or the stop of the recording, closes it. A
+// recording of an ASF stream begins with the stream's header and its next whole packet, so
+// that the file plays (audio/recording_head.h); MP3 and AAC are the stream's bytes exactly.
 //
 //   ArmRecording();                          // GUI thread: the recording starts
 //   RecorderDownloadStep(buffer, length);    // download callback, every call
@@ -22,6 +24,9 @@ void ArmRecording();
 // Closes the file now, whatever the download does later, and leaves the recorder idle; true
 // when this recording made its file.
 bool EndRecording();
+
+// Ends an armed recording that has not made its file yet; whether there was one.
+bool DisarmRecording();
 
 // buffer and length as the download callback gets them: a header block has length 0, and no
 // buffer means the download has ended. Raises when the file cannot be made or written; the

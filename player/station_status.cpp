@@ -6,6 +6,7 @@
 #include "framework/controls/application.h"
 #include "framework/core/convert.h"
 #include "framework/core/text_encoding.h"
+#include "player/character_references.h"
 #include "player/main_window.h"
 #include "player/message_box.h"
 #include "player/playback.h"
@@ -47,6 +48,20 @@ std::wstring StrictUtf8(const std::string& bytes) {
   return wide;
 }
 
+// Whether a field begins at `at`: at the text's start, or after a ";" and blanks.
+bool AtFieldStart(std::string_view text, size_t at) {
+  size_t before = at == 0 ? std::string_view::npos : text.find_last_not_of(" \t\r\n", at - 1);
+  return before == std::string_view::npos || text[before] == ';';
+}
+
+// Where the title field begins, wherever it stands among the fields.
+size_t TitleFieldAt(std::string_view tags) {
+  for (size_t at = tags.find(kTitleField); at != std::string_view::npos;
+       at = tags.find(kTitleField, at + 1))
+    if (AtFieldStart(tags, at)) return at;
+  return std::string_view::npos;
+}
+
 void ShowRecordingText(TForm1& form, const std::string& text) {
   const std::string caption = "Идёт запись: " + text;
   if (form.RxLabel7->Caption() != caption) form.RxLabel7->SetCaption(caption);
@@ -78,6 +93,7 @@ bool HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
     case ssConnectFailed:
       form.RxLabel7->SetCaption("Остановлено");
       ResetAudio("");
+      form.DropArmedRecording();
       UnlockPlaybackUi();
       return true;
     case ssBuffering:
@@ -122,10 +138,10 @@ void SendStationStatus(TStationStatus code, const std::string& text) {
 }
 
 std::optional<std::string> StreamTitleOf(const std::string& tags) {
-  size_t field = tags.find(kTitleField);
+  size_t field = TitleFieldAt(tags);
   if (field == std::string::npos) return std::nullopt;
   size_t start = field + kTitleField.size() + 1;  // past the opening quote
-  size_t first = tags.find(';');
+  size_t first = tags.find(';', field);
   if (first == std::string::npos || first < start + 1) return std::string();
   size_t end = FieldEnd(tags, first);
   // The character before the ";" is taken for the closing quote.
@@ -133,8 +149,12 @@ std::optional<std::string> StreamTitleOf(const std::string& tags) {
 }
 
 std::string DisplayedTitle(const std::string& raw) {
-  std::wstring decoded = StrictUtf8(raw);
-  return decoded.empty() ? raw : efir::text::toAnsi(decoded);
+  std::wstring text = StrictUtf8(raw);
+  if (text.empty()) {
+    if (raw.find('&') == std::string::npos) return raw;
+    text = efir::text::fromAnsi(raw);
+  }
+  return efir::text::toAnsi(DecodeCharacterReferences(text));
 }
 
 void TForm1::WndProc(TMessage& Message) {

@@ -36,11 +36,14 @@ void SendStationStatus(TStationStatus code, const std::string& text);
 
 // The track title of a metadata text ("StreamTitle='...';StreamUrl='...';"): what follows
 // "StreamTitle='" up to the character before the ";" that ends the field, taken for the
-// closing quote. That ";" is the first one followed by the text's end or by the next field
-// ("Name='"), so a title may hold ";" and quotes; failing that, the first ";". Nothing when
-// the text has no "StreamTitle="; empty when no ";" follows, or the first lies before it.
+// closing quote. The field may stand anywhere among the others (a "StreamTitle=" inside
+// another field's value is not it). The ";" that ends it is the first one followed by the
+// text's end or by the next field ("Name='"), so a title may hold ";" and quotes; failing
+// that, the first ";" after it. Nothing when the text has no title field; empty when no ";"
+// follows it.
 std::optional<std::string> StreamTitleOf(const std::string& tags);
 
 // The title as the status label shows it: decoded from UTF-8 to Windows-1251 when it is valid
-// UTF-8, else the bytes as sent.
+// UTF-8, else the bytes as sent; numeric ("&#1047;", "&#x417;") and the five XML named
+// character references stand for their characters (those Windows-1251 lacks show as "?").
 std::string DisplayedTitle(const std::string& raw);

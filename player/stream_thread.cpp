@@ -106,7 +106,9 @@ void OpenStream(TStreamJob& job) {
   }
   if (!Publish(job, channel) || !Prebuffer(job, channel)) return;
 
-  PostStreamTitle();
+  // The sound starts now: a station that sends no title shows what one with an empty title
+  // shows, rather than its last buffering percent for as long as it plays.
+  if (!PostStreamTitle()) Report(job, ssTitle, reinterpret_cast<LPARAM>(""));
   BASS_ChannelSetSync(channel, audio::SyncMeta, 0, MetaSyncProc, nullptr);
   BASS_ChannelSetSync(channel, audio::SyncEnd, 0, EndSyncProc, nullptr);
   TEffectHandles effects = CreateEffects(channel, kStreamBands);
@@ -179,15 +181,16 @@ void FreeAudioLibrary() {
   BASS_Free();
 }
 
-void PostStreamTitle() {
+bool PostStreamTitle() {
   std::optional<std::string> title;
   {
     std::lock_guard hold(streamLock);
     const char* tags = BASS_ChannelGetTags(ChannelHandle, audio::TagMeta);
-    if (!tags) return;
+    if (!tags) return false;
     title = StreamTitleOf(tags);
   }
   if (title) SendStationStatus(ssTitle, *title);
+  return title.has_value();
 }
 
 void CALLBACK MetaSyncProc(DWORD, DWORD, DWORD, void*) {

@@ -51,8 +51,8 @@ DWORD WINAPI OpenStreamThread(void* request);
 void FreeStream(DWORD handle);
 void FreeAudioLibrary();
 
-// Sends the current stream's title to the main window, when it has one.
-void PostStreamTitle();
+// Sends the current stream's title to the main window, when it has one; whether it had.
+bool PostStreamTitle();
 
 // The audio library's callbacks (its own threads).
 void CALLBACK MetaSyncProc(DWORD sync, DWORD channel, DWORD data, void* user);

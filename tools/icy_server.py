@@ -9,8 +9,10 @@ that sends a WMA file.
 --titles FILE replaces the built-in titles: one metadata text a line, bytes as they stand.
 --aac FILE (ADTS) adds the .aac paths, --wma FILE (ASF) the .wma one.
 
-Paths (query: metaint=N audio bytes between metadata blocks, default 4000; speed=X times
-real time, default 1); each .mp3 path has its .aac twin playing the AAC loop:
+Paths (query: metaint=N audio bytes between metadata blocks, default 4000, 0 for none;
+speed=X times real time, default 1; titles=NAME one of TITLE_SETS instead of the titles;
+chunked=1 an "HTTP/1.1" answer in chunks, without metadata);
+each .mp3 path has its .aac twin playing the AAC loop:
     /live.mp3          "ICY 200 OK"; a new title every other metadata block, for ever
     /demo              the same (the run command's demo station)
     /http.mp3          the same with "HTTP/1.0 200 OK"
@@ -48,6 +50,17 @@ TITLES = [
     "StreamTitle='Группа - Песня';".encode("cp1251"),
     b"StreamTitle='Server status: online';",
 ]
+
+# Metadata as some servers send it: a title typed into a web form, which arrives with the
+# form's character references; the title after another field; no title at all; a title far
+# wider than the window.
+TITLE_SETS = {
+    "references": [b"StreamTitle='&#1047;&#1074;&#x435;&#X437;&#1076;&#1072; &amp; "
+                   b"&quot;&#x41B;&#1091;&#1085;&#1072;&quot; &#8470;1 &amp;#1047; &copy;';"],
+    "url-first": [b"StreamUrl='http://127.0.0.1/song';StreamTitle='After the address';"],
+    "untitled": [b"StreamUrl='http://127.0.0.1/song';"],
+    "long": [b"StreamTitle='" + "ЭФИР".encode() * 40 + b"';"],
+}
 
 MPEG1_L3_KBPS = [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320]
 MPEG2_L3_KBPS = [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160]
@@ -191,6 +204,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def titles_for(self, path):
         if self.via_proxy:
             return [b"StreamTitle='via proxy';"]
+        if "titles" in self.query:
+            return TITLE_SETS[self.query["titles"][0]]
         if path == "/agent.mp3":
             agent = self.headers.get("User-Agent", "")
             return [b"StreamTitle='" + agent.encode("latin-1", "replace") + b"';"]
@@ -239,9 +254,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         metaint = int(self.number("metaint", 4000))
         if self.headers.get("Icy-MetaData") != "1":
             metaint = 0
-        if not titles:
+        chunked = self.number("chunked", 0) == 1
+        if not titles or chunked:
             metaint = 0
         status = b"ICY 200 OK" if icy else b"HTTP/1.0 200 OK"
+        if chunked:
+            status = b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked"
         head = [status, f"Content-Type: {station.content_type}".encode()]
         if station.kind != "wma":
             kbps = bitrate if bitrate is not None else station.bytes_per_second * 8 // 1000
@@ -249,6 +267,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if metaint:
             head.append(f"icy-metaint: {metaint}".encode())
         self.wfile.write(b"\r\n".join(head) + b"\r\n\r\n")
+
+        def write(data):
+            if chunked:
+                data = b"%x\r\n" % len(data) + data + b"\r\n"
+            self.wfile.write(data)
 
         rate = station.bytes_per_second * self.number("speed", 1)
         started = time.monotonic()
@@ -262,7 +285,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if limit is not None:
                 chunk = min(chunk, limit - sent)
             data = source.take(chunk)
-            self.wfile.write(data)
+            write(data)
             sent += len(data)
             if metaint:
                 until_meta -= len(data)
@@ -272,7 +295,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                         text = title_at(blocks)
                     else:
                         text = titles[(blocks // 2) % len(titles)] if blocks % 2 == 0 else b""
-                    self.wfile.write(metadata_block(text))
+                    write(metadata_block(text))
                     blocks += 1
                     until_meta = metaint
             ahead = sent / rate - (time.monotonic() - started)

@@ -129,6 +129,12 @@ void TRxCustomLabel::SetWordWrap(bool value) {
   FitLabelSize();
 }
 
+void TRxCustomLabel::SetEndEllipsis(bool value) {
+  if (value == endEllipsis_) return;
+  endEllipsis_ = value;
+  Invalidate();
+}
+
 void TRxCustomLabel::TextChanged() {
   Invalidate();
   FitLabelSize();
@@ -170,6 +176,7 @@ void TRxCustomLabel::Paint() {
   SetBkMode(dc, TRANSPARENT);
   RECT r{client.left + 1, client.top, client.right - 1, client.bottom};
   UINT flags = DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0) | AlignmentFlag(alignment_);
+  if (endEllipsis_ && !wordWrap_) flags |= DT_END_ELLIPSIS;
   if (layout_ != tlTop) {
     DrawLabelText(dc, r, flags | DT_CALCRECT);
     r.left = client.left;

@@ -47,6 +47,10 @@ class TRxCustomLabel : public TGraphicControl {
   void SetTransparent(bool value);
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool value);
+  // On: a line wider than a label that does not size itself ends in "..." where it is cut,
+  // instead of in a cut letter.
+  bool EndEllipsis() const { return endEllipsis_; }
+  void SetEndEllipsis(bool value);
 
   bool MouseInside() const { return mouseInside_; }
 
@@ -82,6 +86,7 @@ class TRxCustomLabel : public TGraphicControl {
   bool showFocus_ = false;
   TWinControl* focusControl_ = nullptr;
   bool wordWrap_ = false;
+  bool endEllipsis_ = false;
   bool mouseInside_ = false;
   bool dragging_ = false;
   bool focused_ = false;  // FocusControl has the focus

@@ -250,7 +250,7 @@ void TNxCustomGridControl::SelectCell(int ACol, int ARow, TShiftState Shift,
   if ((FState & kMultiSelected) && ResetMultiSelect && !(Shift & (ssShift | ssCtrl)))
     ClearSelection();
   // A refused cell changes nothing more: a disabled column (the player locks its tiles while
-  // it connects), and a row that does not exist (-1 stands for "no row").
+  // it records), and a row that does not exist (-1 stands for "no row").
   if (!FColumns->ValidIndex(ACol) || !FColumns->Item(ACol)->Enabled()) return;
   if (ARow < -1 || ARow >= RowCount()) return;
 

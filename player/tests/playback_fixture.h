@@ -131,6 +131,7 @@ class PlaybackTest : public player_test::PlayerTest {
     Start();
     ASSERT_TRUE(shown.empty()) << shown.front();
 
+    windowLabel = Form1->RxLabel7;
     label = new RecordingLabel(Form1);
     Form1->RxLabel7 = label;
     spied = this;
@@ -165,6 +166,9 @@ class PlaybackTest : public player_test::PlayerTest {
 
   std::vector<Shown> statuses;
   RecordingLabel* label = nullptr;
+  // The status label on the window, which `label` stands in for: a test that looks at the
+  // screen gives it back to the window (Form1->RxLabel7 = windowLabel).
+  TRxLabel* windowLabel = nullptr;
   efir::FakeMediaPlayer* mediaPlayer = nullptr;
 
  private:

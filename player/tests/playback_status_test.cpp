@@ -1,7 +1,8 @@
 // A connect as the main window shows it: connecting, the pre-buffer's percents and the track
-// title, each title case of the stream's metadata, a dead address, a dropped stream, connects
-// that overlap, and a connect to a server that never answers left for another station or
-// stopped.
+// title, each title case of the stream's metadata and stations that send none, a dead address,
+// a dropped stream, connects that overlap, a connect to a server that never answers left for
+// another station (clicked on a tile or a list row) or stopped, and a title too long for the
+// window.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +10,9 @@
 #include "audio/audio.h"
 #include "grid/columns/column_kinds.h"
 #include "player/hotkeys.h"
+#include "framework/core/text_encoding.h"
+#include "framework/core/text_utils.h"
+#include "grid/control/data_grid.h"
 #include "player/tests/playback_fixture.h"
 #include "tests/support/silent_server.h"
 #include "tests/support/window.h"
@@ -90,6 +94,46 @@ TEST_F(Playback, TitlesShowAsTheirMetadataCasesSay) {
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
     return line.ends_with(" | " + expected[1].status);
   }));
+}
+
+// Titles as some servers send them, through the window and into the song history: character
+// references decoded, the title field after another field; and stations that send no title,
+// which show what an empty title shows once the sound plays, not their buffering.
+TEST_F(Playback, TitlesShowAsServersSendThem) {
+  const std::string station = "Станция";
+  struct Case {
+    const char* path;
+    std::string status;
+  } cases[] = {
+      {"live.mp3?metaint=1000&speed=4&titles=references", "Звезда & \"Луна\" №1 &#1047; &copy;"},
+      {"live.mp3?metaint=1000&speed=4&titles=url-first", "After the address"},
+      {"live.mp3?metaint=0&speed=4", ""},  // no metadata in the stream
+      {"http.mp3?chunked=1&speed=4", ""},
+      {"live.mp3?metaint=1000&speed=4&titles=untitled", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    statuses.clear();
+    StartPlayer({{ToneUrl(c.path), station}});
+    SelectStation(1);
+    ASSERT_TRUE(WaitFor([&] {
+      return !statuses.empty() && statuses.back().code == ssTitle && statuses.back().status == c.status;
+    })) << label->Caption();
+    EXPECT_EQ(statuses.back().title, c.status.empty() ? station : c.status);
+    EXPECT_TRUE(statuses.back().playEnabled);
+    efir::test::pumpFor(1500);
+    EXPECT_EQ(label->Caption(), c.status) << "while the sound plays";
+    Form1->Timer3Timer(Form1->Timer3);
+    EndPlayer();
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    if (c.status.empty()) continue;
+    // The history leaves out "&", as it does from any title.
+    const std::string logged = efir::ReplaceAll(c.status, "&", "");
+    const auto log = player_test::ReadLines(folder_.file("radiolog.txt"));
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+      return line.ends_with(" | " + logged);
+    })) << logged;
+  }
 }
 
 TEST_F(Playback, DeadAddressEndsInNoSignalAndTheNextConnectPlaysWithTheSettings) {
@@ -296,6 +340,104 @@ TEST_F(Playback, LeavingAStationWhoseServerNeverAnswersEndsItsConnectAtOnce) {
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
+// Station 1 hangs, station 2 plays: a click on station 2, on its tile or its list row, while
+// station 1 connects ends that connect at once and plays station 2, also as the last of a
+// burst of clicks on both.
+TEST_F(Playback, AStationClickedWhileAnotherConnectsPlays) {
+  efir::test::SilentServer silent;
+  ASSERT_TRUE(silent.ok());
+  player_test::WriteLines(folder_.file("Stations.txt"), {"1|Молчание|поп", "2|Тест|поп"});
+  StartPlayer({{silent.url("live.mp3"), "Молчание"}, {ToneUrl("live.mp3?speed=4"), "Тест"}});
+  SetForegroundWindow(Form1->Handle());
+  auto click = [](TDataGrid* grid, int col, int row) {
+    RECT cell{};
+    grid->GetCellRect(col, row, cell);
+    efir::test::clickMouse(grid->ClientToScreen({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}));
+    efir::test::pumpFor(100);
+  };
+  auto clickStation = [&](bool list, int N) {
+    if (!list) return click(Form1->DataGrid1, N - 1, 0);
+    TDataGrid* grid = Form1->DataGrid3;
+    for (int row = 0; row < grid->RowCount(); ++row)
+      if (grid->GetCellText(0, row) == std::to_wstring(N)) return click(grid, 2, row);
+    FAIL() << "no list row for station " << N;
+  };
+  struct Way {
+    const char* name;
+    bool list;
+    int clicks;  // on station 2, 1, 2, ...
+  };
+  const Way ways[] = {{"a tile", false, 1}, {"a list row", true, 1}, {"a burst on the tiles", false, 9}};
+  for (const auto& [way, list, clicks] : ways) {
+    SCOPED_TRACE(way);
+    if (list != ListShown) {
+      Form1->Image10Click(Form1->Image10);
+      // The list's first press after start-up plays nothing (its sort flag starts set): the
+      // press on a number clears it.
+      if (list) click(Form1->DataGrid3, 0, 0);
+    }
+    const int connections = silent.connections();
+    clickStation(list, 1);
+    ASSERT_TRUE(WaitFor([&] { return silent.connections() > connections; }));
+    ASSERT_TRUE(WaitFor([&] { return label->Caption() == "Подключение..."; }));
+    statuses.clear();
+    for (int click = 0; click < clicks; ++click) clickStation(list, click % 2 == 0 ? 2 : 1);
+    EXPECT_TRUE(WaitFor([&] { return HasTitle(); }, 5000));
+    EXPECT_EQ(Form1->RxLabel6->Caption(), "Тест");
+    EXPECT_EQ(label->Caption(), "Artist - \"Song\"");
+    EXPECT_TRUE(WaitFor([&] { return silent.closedConnections() == silent.connections(); }, 5000));
+    EXPECT_EQ(LiveStreams(), 1);
+    EXPECT_EQ(Count(ssConnectFailed), 0);
+    Form1->Stop1Click(Form1->Stop1);
+  }
+  EndPlayer();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// The title ends in "..." before the favourites star: the rightmost marks the label leaves on
+// the screen are dots on the line's foot, not letters cut at the edge, and none reach the star.
+TEST_F(Playback, ALongTitleEndsInAnEllipsisBeforeTheStar) {
+  StartPlayer({{ToneUrl("live.mp3?metaint=1000&speed=4&titles=long"), "Длинная"}});
+  Form1->RxLabel7 = windowLabel;
+  windowLabel->SetCaption("");
+  const RECT box = windowLabel->BoundsRect();
+  const int star = Form1->Image3->Left();
+  const RECT area{box.left, box.top, star + Form1->Image3->Width(), box.bottom};
+  auto shot = [&] {
+    const efir::test::Image screen = player_test::OnScreen(Form1);
+    std::vector<COLORREF> part;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) part.push_back(screen.at(x, y));
+    return part;
+  };
+  const std::vector<COLORREF> empty = shot();
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return windowLabel->Caption().starts_with("ЭФИРЭФИР"); }));
+  const std::vector<COLORREF> titled = shot();
+  efir::test::saveScreenshot(Form1->Handle(), "player-long-title");
+  // Where the text marks the screen: its rightmost column, and the rows of the letters.
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  auto marked = [&](int x, int y) { return titled[y * width + x] != empty[y * width + x]; };
+  int right = -1, letterTop = height, foot = -1;
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y)
+      if (marked(x, y)) {
+        right = std::max(right, x);
+        letterTop = std::min(letterTop, y);
+        foot = std::max(foot, y);
+      }
+  ASSERT_GT(right, 3);
+  EXPECT_LT(area.left + right, star);
+  int endTop = height;
+  for (int x = right - 3; x <= right; ++x)
+    for (int y = 0; y < height; ++y)
+      if (marked(x, y)) endTop = std::min(endTop, y);
+  // The last marks are dots: well under half a capital letter's height.
+  EXPECT_LT(foot - endTop, (foot - letterTop) / 2) << "the line ends in a cut letter";
+  EndPlayer();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
 TEST(StreamTitle, IsCutFromTheMetadataText) {
   struct Case {
     std::string tags;
@@ -304,7 +446,9 @@ TEST(StreamTitle, IsCutFromTheMetadataText) {
   const Case cases[] = {
       {"StreamTitle='A - B';StreamUrl='http://x/';", "A - B"},
       {"StreamTitle='';", ""},
-      {"StreamUrl='x';StreamTitle='A';", ""},  // the first ";" lies before the title
+      {"StreamUrl='x';StreamTitle='A';", "A"},  // the title field after another one
+      {"StreamUrl='http://x/?StreamTitle=B';StreamTitle='A';", "A"},  // not inside a value
+      {"StreamUrl='http://x/?StreamTitle=B';", std::nullopt},
       {"StreamTitle='A'", ""},                 // no ";" at all
       {"StreamUrl='x';", std::nullopt},
       {"StreamTitle='Rock'n'Roll';", "Rock'n'Roll"},
@@ -319,6 +463,27 @@ TEST(StreamTitle, IsCutFromTheMetadataText) {
       {"StreamTitle='A; B", ""},                // no end at all: cut at the first ";"
   };
   for (const Case& c : cases) EXPECT_EQ(StreamTitleOf(c.tags), c.title) << c.tags;
+}
+
+TEST(StreamTitle, ShowsCharacterReferencesAsTheirCharacters) {
+  struct Case {
+    std::string raw;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"&#1047;&#1074;&#x435;&#X437;&#1076;&#1072;", "Звезда"},
+      {"Rock &amp; Roll &lt;live&gt; &quot;A&quot; &apos;B&apos;", "Rock & Roll <live> \"A\" 'B'"},
+      {"&amp;#1047;", "&#1047;"},  // decoded once
+      {"\xD0\x93 &#1088;", "Г р"},  // references in a UTF-8 title
+      {"\xC3 &#1088;", "Г р"},  // and in a Windows-1251 one
+      {"&#8470; &#x2116;", "№ №"},
+      // Outside Windows-1251: shown as the program shows such characters anywhere.
+      {"&#x4E2D;&#128512;", efir::text::toAnsi(L"\x4E2D\xD83D\xDE00")},
+      // Not references: left as sent.
+      {"&copy; &nbsp; & ; &; &#; &#x; &#12a; &#0; &#xD800; &#1114112; &#99999999; &#1047",
+       "&copy; &nbsp; & ; &; &#; &#x; &#12a; &#0; &#xD800; &#1114112; &#99999999; &#1047"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DisplayedTitle(c.raw), c.shown) << c.raw;
 }
 
 }  // namespace

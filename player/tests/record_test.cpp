@@ -17,11 +17,14 @@
 #include <thread>
 
 #include "audio/audio.h"
+#include "audio/ffmpeg_decoder.h"
 #include "framework/core/text_encoding.h"
+#include "grid/columns/column_kinds.h"
 #include "player/hotkeys.h"
 #include "player/recorder_download.h"
 #include "player/tests/playback_fixture.h"
 #include "tests/support/paths.h"
+#include "tests/support/silent_server.h"
 
 namespace {
 
@@ -340,6 +343,31 @@ TEST_F(Recording, NothingRecordedOffersNothingToSave) {
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
+// A WMA recording begins with the stream's header (its header object and the data object's
+// own header), then its packets from a whole one on, which the server sent after the header.
+void ExpectHeaderThenPacketsOf(const std::string& saved, const std::string& asf) {
+  ASSERT_GT(asf.size(), 24u);
+  std::uint64_t headerBytes = 0;
+  for (int i = 7; i >= 0; --i) headerBytes = headerBytes << 8 | static_cast<std::uint8_t>(asf[16 + i]);
+  const std::string header = asf.substr(0, static_cast<size_t>(headerBytes) + 50);
+  ASSERT_TRUE(saved.starts_with(header));
+  const size_t packets = asf.find(saved.substr(header.size()));
+  ASSERT_NE(packets, std::string::npos) << "the packets are not the stream's";
+  EXPECT_GT(packets, header.size()) << "the recording started with the stream";
+}
+
+// What the project's own decoder makes of a WMA file: its sound at 44.1 kHz.
+playback_test::Sound DecodedWma(const std::string& file) {
+  audio::FfmpegDecoder decoder(audio::FfmpegDecoder::Container::Asf, 44100);
+  decoder.feed(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  decoder.endOfInput();
+  std::vector<float> samples;
+  decoder.readAll(samples);
+  playback_test::Sound sound;
+  for (float sample : samples) sound.samples.push_back(static_cast<std::int16_t>(std::lround(sample * 32767)));
+  return sound;
+}
+
 // The median of a measure over the quarter seconds of the sound: a reconnect's pause or a
 // loop's turn moves it little.
 double MedianOfQuarters(const playback_test::Sound& sound, double (*measure)(const playback_test::Sound&, double)) {
@@ -352,7 +380,7 @@ double MedianOfQuarters(const playback_test::Sound& sound, double (*measure)(con
 double QuarterLevel(const playback_test::Sound& sound, double t) { return sound.Level(t, t + 0.25); }
 double QuarterPitch(const playback_test::Sound& sound, double t) { return sound.Frequency(t, t + 0.25); }
 
-TEST_F(Recording, AacAndWmaStationsPlayThroughTheBandsShowTheirTitleAndRecordUnchanged) {
+TEST_F(Recording, AacAndWmaStationsPlayThroughTheBandsShowTheirTitleAndRecordFilesThatPlay) {
   struct Case {
     const char* path;
     const char* fixture;  // what the server sends: in a loop, or once for WMA
@@ -382,10 +410,19 @@ TEST_F(Recording, AacAndWmaStationsPlayThroughTheBandsShowTheirTitleAndRecordUnc
     ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 12000; })) << c.path;
     dialog->Answer = folder_.file("recorded");
     Press();
-    // The station's own bytes, under the name the user gave and ".mp3", whatever they are.
+    // Under the name the user gave and ".mp3", whatever they are: MP3 and AAC as the station's
+    // own bytes; WMA with the stream's header first, so that it plays.
     const std::string saved = ReadBytes(folder_.file("recorded.mp3"));
+    const std::string sent = ReadBytes(efir::test::fixturePath(c.fixture));
     EXPECT_GT(saved.size(), 12000u) << c.path;
-    EXPECT_TRUE(IsStretchOfLoop(saved, ReadBytes(efir::test::fixturePath(c.fixture)))) << c.path;
+    if (std::string_view(c.path).ends_with(".wma")) {
+      ExpectHeaderThenPacketsOf(saved, sent);
+      const playback_test::Sound sound = DecodedWma(saved);
+      EXPECT_GT(sound.Seconds(), 1.0);
+      EXPECT_NEAR(sound.Frequency(0.1, sound.Seconds() - 0.1), 440, 440 * 0.02);
+    } else {
+      EXPECT_TRUE(IsStretchOfLoop(saved, sent)) << c.path;
+    }
     fs::remove(PathOf(folder_.file("recorded.mp3")));
 
     ASSERT_TRUE(WaitFor([&] { return statuses.back().code == ssTitle; })) << c.path;
@@ -398,6 +435,34 @@ TEST_F(Recording, AacAndWmaStationsPlayThroughTheBandsShowTheirTitleAndRecordUnc
   EXPECT_LT(levels[0], 0.8 * 12000 / std::sqrt(2.0));
   EXPECT_NEAR(levels[1], levels[0], levels[0] * 0.1);
   EXPECT_NEAR(levels[2], levels[0], levels[0] * 0.1);
+}
+
+// Record pressed while a station connects, and the connect fails: the recording ends with it,
+// and the station picked next plays without being recorded.
+TEST_F(Recording, AFailedConnectEndsTheRecordingArmedForIt) {
+  auto silent = std::make_unique<efir::test::SilentServer>();
+  ASSERT_TRUE(silent->ok());
+  StartRecorder({{silent->url("live.mp3"), "Молчание"}, {ToneUrl("live.mp3"), "Тест"}});
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return silent->connections() > 0; }));
+  ASSERT_TRUE(WaitFor([&] { return label->Caption() == "Подключение..."; }));
+  Press();
+  ASSERT_EQ(RecorderState, rsArmed);
+  silent.reset();  // the server goes away without a word: the connect fails
+  ASSERT_TRUE(WaitFor([&] { return Count(ssConnectFailed) > 0; }));
+  EXPECT_EQ(RecorderState, rsIdle);
+  EXPECT_FALSE(RecordingActive);
+  EXPECT_EQ(label->Caption(), "Нет сигнала");
+  EXPECT_TRUE(Form1->NxGraphicColumn1->Enabled());
+
+  SelectStation(2);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  EXPECT_EQ(label->Caption(), "Artist - \"Song\"");
+  efir::test::pumpFor(500);
+  EXPECT_EQ(RecorderState, rsIdle);
+  EXPECT_FALSE(fs::exists(PathOf(Temp())));
+  EndPlayer();
+  EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 TEST_F(Recording, TheMediaPlayerModeIsNotRecorded) {

@@ -1,5 +1,5 @@
 // The label with shadow: where the shadow lands (read back from the window's pixels), the
-// size it takes, and when it reports the pointer entering and leaving.
+// size it takes, a line too wide for it, and when it reports the pointer entering and leaving.
 #include "widgets/rx_label.h"
 
 #include "framework/tests/ui_fixture.h"
@@ -139,6 +139,29 @@ TEST_F(RxLabel, AutoSizeFitsTheTextTheShadowAndAMargin) {
   int right = label->Left() + label->Width();
   label->SetCaption("Эфир");
   EXPECT_EQ(label->Left() + label->Width(), right) << "a right-justified label keeps its right edge";
+}
+
+TEST_F(RxLabel, ALineTooWideEndsInAnEllipsisWhenAsked) {
+  TForm* form = NewForm(300, 100);
+  form->SetColor(clWhite);
+  TRxLabel* label = NewLabel(form, "ЭФИРЭФИРЭФИРЭФИР");
+  label->SetShadowSize(0);
+  label->SetAutoSize(false);
+  label->SetWidth(150);
+  for (bool ellipsis : {false, true}) {
+    label->SetEndEllipsis(ellipsis);
+    form->Repaint();
+    efir::test::Image shot = efir::test::captureWindow(form->Handle());
+    const RECT box = label->BoundsRect();
+    const RECT text = Extent(shot, box, Dark);
+    ASSERT_LT(text.left, text.right) << ellipsis;
+    // The marks in the last few columns: dots on the line's foot, or a cut capital letter,
+    // which reaches up.
+    const RECT end = Extent(shot, {text.right - 4, box.top, text.right, box.bottom}, Dark);
+    const bool dots = end.top > text.top + (text.bottom - text.top) * 2 / 3;
+    EXPECT_EQ(dots, ellipsis);
+    EXPECT_LE(text.right, box.right) << ellipsis;
+  }
 }
 
 TEST_F(RxLabel, EnterAndLeaveWaitForTheReleaseOfAPress) {

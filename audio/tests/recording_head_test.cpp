@@ -1,0 +1,91 @@
+// Where a recording that joins a stream in the middle begins: MP3 as it comes, an ASF stream
+// with its header and from its next whole packet, wherever the recording starts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "audio/recording_head.h"
+#include "tests/support/paths.h"
+
+namespace {
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(efir::test::fixturePath(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint64_t LittleEndian(const std::string& bytes, std::size_t at, int size) {
+  std::uint64_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  return value;
+}
+
+// Where the file properties object keeps the least and greatest packet size.
+std::size_t PacketSizesAt(const std::string& asf) {
+  const std::string id("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
+  const std::size_t object = asf.find(id);
+  return object == std::string::npos ? object : object + 92;
+}
+
+// The download in blocks of `block` bytes up to `start`, then the block a recording starts with.
+audio::RecordingStart StartAt(const std::string& stream, std::size_t start, std::size_t block) {
+  audio::RecordingHead head;
+  auto take = [&](std::size_t at, std::size_t size) {
+    head.take(reinterpret_cast<const std::uint8_t*>(stream.data()) + at, size);
+  };
+  std::size_t at = 0;
+  for (; at + block <= start; at += block) take(at, block);
+  if (at < start) take(at, start - at);
+  take(start, block);
+  return head.startBefore(block);
+}
+
+TEST(RecordingHead, AnAsfRecordingStartsWithTheHeaderAndAWholePacket) {
+  const std::string asf = ReadFixture("tone.wma");
+  ASSERT_GT(asf.size(), 20000u);
+  const std::uint64_t packets = LittleEndian(asf, 16, 8) + 50;
+  const std::size_t sizes = PacketSizesAt(asf);
+  ASSERT_NE(sizes, std::string::npos);
+  const std::uint64_t packet = LittleEndian(asf, sizes, 4);
+  ASSERT_EQ(packet, LittleEndian(asf, sizes + 4, 4));
+  const std::string header = asf.substr(0, packets);
+  const std::size_t inPackets[] = {packets, packets + 1, packets + packet - 1, packets + 3 * packet,
+                                   packets + 3 * packet + 17};
+  for (std::size_t block : {1000u, 5u, 4096u}) {
+    for (std::size_t start : inPackets) {
+      const audio::RecordingStart begin = StartAt(asf, start, block);
+      EXPECT_EQ(begin.lead, header) << start << " in blocks of " << block;
+      EXPECT_EQ((start + begin.skip - packets) % packet, 0u) << start << " in blocks of " << block;
+      EXPECT_LT(begin.skip, packet) << start << " in blocks of " << block;
+    }
+    // From the stream's start it is all there; inside the header, the header's beginning.
+    EXPECT_EQ(StartAt(asf, 0, block).lead, "");
+    const audio::RecordingStart inside = StartAt(asf, 20, block);
+    EXPECT_EQ(inside.lead, asf.substr(0, 20)) << block;
+    EXPECT_EQ(inside.skip, 0u) << block;
+  }
+}
+
+TEST(RecordingHead, OtherStreamsAreRecordedAsTheyCame) {
+  std::string varied = ReadFixture("tone.wma");
+  const std::size_t sizes = PacketSizesAt(varied);
+  ASSERT_NE(sizes, std::string::npos);
+  ++varied[sizes + 4];  // packets of more than one size: no whole packet can be found
+  std::string huge = ReadFixture("tone.wma");
+  huge[16 + 3] = 0x10;  // a header of a quarter of a gigabyte
+  const struct {
+    const char* name;
+    std::string stream;
+  } cases[] = {
+      {"mp3", ReadFixture("stream.mp3")}, {"aac", ReadFixture("tone.aac")}, {"varied", varied}, {"huge", huge}};
+  for (const auto& [name, stream] : cases) {
+    ASSERT_GT(stream.size(), 7000u) << name;
+    const audio::RecordingStart begin = StartAt(stream, 6000, 1000);
+    EXPECT_EQ(begin.lead, "") << name;
+    EXPECT_EQ(begin.skip, 0u) << name;
+  }
+}
+
+}  // namespace
