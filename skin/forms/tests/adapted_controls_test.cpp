@@ -400,6 +400,32 @@ TEST_F(AdaptedControls, AnAdaptedFrameworkEditHearsTheMouseAndTheFont) {
   pumpFor(30);
 }
 
+// The adapted push button is lit while the mouse is over it, and dark again once it has gone:
+// onto the form, or off the form in one jump that leaves no move outside the button.
+TEST_F(AdaptedControls, AnAdaptedButtonIsLitOnlyWhileTheMouseIsOverIt) {
+  auto* button = efir::Place(new TButton(form), form, 40, 60, 120, 30);
+  button->SetCaption("OK");
+  MoveMouse({5, 5});
+  Skin();
+  ASSERT_NE(dynamic_cast<TacBtnWnd*>(AdapterOfWindow(button->Handle())), nullptr);
+  auto face = [&] { return captureScreenOf(button->Handle()).at(dlg::ButtonRim + 2, dlg::ButtonRim + 2); };
+  ASSERT_EQ(face(), dlg::ButtonFace[0]);
+  RECT formRect;
+  GetWindowRect(form->Handle(), &formRect);
+  const struct {
+    const char* Where;
+    POINT To;
+  } leaves[] = {{"onto the form", {formRect.left + 20, formRect.top + 20}}, {"off the form in one jump", {5, 5}}};
+  for (const auto& leave : leaves) {
+    SCOPED_TRACE(leave.Where);
+    MoveMouse(Inside(button));
+    EXPECT_TRUE(pumpUntil([&] { return face() == dlg::ButtonFace[1]; }, 1000)) << "lit under the mouse";
+    MoveMouse(leave.To);
+    EXPECT_TRUE(pumpUntil([&] { return face() == dlg::ButtonFace[0]; }, 1000)) << "dark once the mouse has left";
+    EXPECT_EQ(skin->manager->HotWindow, nullptr);
+  }
+}
+
 // The skin of the simple-combo tests: a framed "COMBOBOX" and a "FORM" of the dialog's face,
 // with `formExtra` added to the form's section.
 SkinExtras SimpleComboSkin(const std::string& formExtra = "") {
