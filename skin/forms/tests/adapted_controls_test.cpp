@@ -29,9 +29,11 @@
 #include "skin/forms/windows/combo_wnd.h"
 #include "skin/forms/windows/control_adapter.h"
 #include "skin/forms/windows/edit_wnd.h"
+#include "skin/forms/windows/grid_adapters.h"
 #include "skin/forms/windows/list_view_adapters.h"
 #include "skin/forms/windows/skin_provider.h"
 #include "skin/forms/windows/speed_button_handler.h"
+#include "skin/forms/tests/foreign_grid.h"
 #include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -616,6 +618,44 @@ TEST_F(AdaptedControls, AnEditsFocusColourTakesTheSkinAndComesBack) {
 
   SendSkinCommandToWindow(edit->Handle(), SKC_REMOVESKIN, reinterpret_cast<LPARAM>(skin->manager.get()));
   EXPECT_EQ(edit->FocusColor, 0x00ABCDEFu) << "its own colour back";
+}
+
+// Removing the skin, as a program does (the manager switched off), gives every adapted
+// control its own look back: the edit its colour, font colour and focused colour, and the
+// window colour on the screen; the list view its colours; the grid its fixed colours.
+TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBack) {
+  RegisterForeignGrid();
+  Name(ThirdEdits, "TFocusEdit");
+  Name(ThirdListViews, "TTestListView");
+  Name(ThirdGrids, "TForeignGrid");
+  auto* edit = efir::Place(new TFocusEdit(form), form, 10, 10, 120, 24);
+  auto* list = efir::Place(new TTestListView(form), form, 10, 50, 120, 80);
+  auto* grid = efir::Place(new TForeignGrid(form), form, 150, 10, 150, 120);
+  const TColor editColour = edit->Color(), editInk = edit->Font().Color(), focusColour = edit->FocusColor;
+  const auto listColour = static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0));
+  const GridColours gridColours = *grid;
+  Skin();
+  ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edit->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacListViewWnd*>(AdapterOfWindow(list->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacGridWnd*>(AdapterOfWindow(grid->Handle())), nullptr);
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ASSERT_EQ(edit->Color(), ctl::Edit[0]) << "the skin's colours first";
+  ASSERT_NE(grid->Fixed, gridColours.Fixed);
+
+  skin->manager->SetActive(false);
+  pumpFor(100);
+  EXPECT_EQ(edit->Color(), editColour);
+  EXPECT_EQ(edit->Font().Color(), editInk);
+  EXPECT_EQ(edit->FocusColor, focusColour);
+  const Image shot = captureScreenOf(edit->Handle());
+  EXPECT_EQ(shot.at(shot.width - 6, shot.height / 2), static_cast<COLORREF>(ColorToRGB(clWindow)))
+      << "the edit shows the window colour";
+  EXPECT_EQ(list->Color(), listColour) << "the list's own colour, for the control to show";
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(list->Handle(), LVM_GETTEXTCOLOR, 0, 0)),
+            static_cast<COLORREF>(ColorToRGB(clWindowText)));
+  EXPECT_EQ(grid->Fixed, gridColours.Fixed);
+  EXPECT_EQ(grid->TitleInk, gridColours.TitleInk);
+  EXPECT_EQ(grid->Footer, gridColours.Footer);
 }
 
 // A disabled adapted control is blended with what lies behind it: 40 % of its own picture.
