@@ -260,6 +260,7 @@ void TsSkinProvider::UpdateSysMenuStyle(bool skinActive) {
     if (SysMenuStyleRemoved) SetWindowLongPtrW(wnd, GWL_STYLE, style | WS_SYSMENU);
     SysMenuStyleRemoved = false;
   } else if ((style & WS_SYSMENU) || SysMenuStyleRemoved) {
+    // A borderless form has no skinned caption to offer the window menu: it keeps the system's.
     const bool remove = DrawNonClientArea && HasBorder();
     // Some systems make the window menu only for a window that has WS_SYSMENU at the first
     // request: make it while the bit is still there.
