@@ -780,6 +780,27 @@ TEST_F(ProviderBorderWindow, WithoutGlowingAButtonsChangeShowsOverTheBorderWindo
   provider->SetHotButton(0, true);
 }
 
+// An activation change gives a border-window form its region back (the client part only)
+// before the system's own activation handling draws its frame.
+TEST_F(ProviderBorderWindow, AnActivationChangeGivesTheFormItsRegionBack) {
+  ShowSettled();
+  auto regionBox = [&] {
+    efir::gdi::Object<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    RECT box{};
+    if (GetWindowRgn(form->Handle(), region.get()) != ERROR) GetRgnBox(region.get(), &box);
+    return box;
+  };
+  const RECT kept = regionBox();
+  ASSERT_GT(kept.top, 0) << "the caption is left to the border window";
+  for (const WPARAM active : {FALSE, TRUE}) {
+    SCOPED_TRACE(active ? "activated" : "deactivated");
+    SetWindowRgn(form->Handle(), nullptr, FALSE);
+    SendMessageW(form->Handle(), WM_NCACTIVATE, active, 0);
+    const RECT now = regionBox();
+    EXPECT_TRUE(EqualRect(&now, &kept));
+  }
+}
+
 // A border window that was hidden behind the form's back shows again with the form's next paint.
 TEST_F(ProviderBorderWindow, AHiddenBorderWindowShowsAgainWithTheFormsPaint) {
   ShowSettled();

@@ -796,6 +796,9 @@ void TsSkinProvider::NCActivateMessage(TMessage& message) {
     SkinData->SetUpdating(false);
   }
   const bool framed = FormShowing() && (HasBorder() || SizableWithoutBorder()) && DrawNonClientArea;
+  // With a border window the form keeps only its client part: what the activation draws of the
+  // system's frame must not show round it.
+  if (framed && BorderForm && !ShowAnimating) UpdateWindowRegion(false);
   if (framed) PrevWithoutCaptionPaint(message);
   else Prev(message);
   if (Form->FormStyle() == fsMDIChild) RefreshMDIParentOnActivation();
