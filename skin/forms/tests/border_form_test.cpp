@@ -801,6 +801,19 @@ TEST_F(ProviderBorderWindow, AnActivationChangeGivesTheFormItsRegionBack) {
   }
 }
 
+// A form whose frame image is not made yet gets its border window at its frame's paint, so
+// that the image is made with the room and the alpha channel that window needs.
+TEST_F(ProviderBorderWindow, AFramePaintWithoutAFrameImageBringsTheBorderWindow) {
+  ShowSettled();
+  provider->BorderForm.reset();
+  provider->SkinData->CacheBitmap.reset();
+  SendMessageW(form->Handle(), WM_NCPAINT, 1, 0);
+  ASSERT_NE(provider->BorderForm, nullptr);
+  EXPECT_TRUE(IsWindowVisible(provider->BorderForm->Window()));
+  ASSERT_NE(provider->SkinData->CacheBitmap, nullptr);
+  EXPECT_EQ(provider->SkinData->CacheBitmap->PixelFormat(), pf32bit);
+}
+
 // A border window that was hidden behind the form's back shows again with the form's next paint.
 TEST_F(ProviderBorderWindow, AHiddenBorderWindowShowsAgainWithTheFormsPaint) {
   ShowSettled();

@@ -825,6 +825,9 @@ void TsSkinProvider::NCPaintMessage(TMessage& message) {
   if (IsIconic(Form->Handle())) SkinData->BackgroundChanged = true;
   if (AnimShowPending || !FormShowing() || Loading(this) || !SystemMenu) return;
   if (!CtrlAdapter) CreateControlAdapter();
+  // The first frame image is made 32-bit for a border window: the window must be there first.
+  if (TsSkinManager* manager = Manager(); manager && (!SkinData->CacheBitmap || SkinData->CacheBitmap->Empty()))
+    UpdateBorderFormPresence(manager->ExtendedBorders());
   PaintNonClient();
   message.Result = 0;
 }
