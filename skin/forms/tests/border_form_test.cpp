@@ -814,6 +814,27 @@ TEST_F(ProviderBorderWindow, AFramePaintWithoutAFrameImageBringsTheBorderWindow)
   EXPECT_EQ(provider->SkinData->CacheBitmap->PixelFormat(), pf32bit);
 }
 
+// A skin change that moves a maximized form's place (here a lower maximized title) shows the
+// form maximized again at the new place once the change is over.
+TEST_F(ProviderBorderWindow, AMaximizedFormTakesTheNewSkinsMaximizedPlace) {
+  skin.manager->AnimEffects.SkinChanging.Active = false;
+  ShowSettled();
+  ShowWindow(form->Handle(), SW_MAXIMIZE);
+  pumpFor(50);
+  ASSERT_TRUE(IsZoomed(form->Handle()));
+  const RECT before = RectOf(form->Handle());
+  skin.manager->LoadedSkin.MaxHeight -= 8;
+  BroadcastRefresh(*skin.manager);
+  pumpFor(50);
+  const RECT after = RectOf(form->Handle());
+  EXPECT_TRUE(IsZoomed(form->Handle()));
+  EXPECT_NE(after.top, before.top) << "the new place";
+  ShowWindow(form->Handle(), SW_RESTORE);
+  ShowWindow(form->Handle(), SW_MAXIMIZE);
+  const RECT fresh = RectOf(form->Handle());
+  EXPECT_TRUE(EqualRect(&after, &fresh)) << "where a new maximize puts it";
+}
+
 // A border window that was hidden behind the form's back shows again with the form's next paint.
 TEST_F(ProviderBorderWindow, AHiddenBorderWindowShowsAgainWithTheFormsPaint) {
   ShowSettled();
