@@ -29,6 +29,7 @@
 #include "skin/forms/windows/combo_wnd.h"
 #include "skin/forms/windows/control_adapter.h"
 #include "skin/forms/windows/edit_wnd.h"
+#include "skin/forms/windows/framework_toolbar_adapter.h"
 #include "skin/forms/windows/grid_adapters.h"
 #include "skin/forms/windows/list_view_adapters.h"
 #include "skin/forms/windows/skin_provider.h"
@@ -656,6 +657,31 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
   EXPECT_EQ(grid->Fixed, gridColours.Fixed);
   EXPECT_EQ(grid->TitleInk, gridColours.TitleInk);
   EXPECT_EQ(grid->Footer, gridColours.Footer);
+}
+
+// A tool bar of another kind than the framework's, adapted through the tool-bar list, still
+// has its frame painted from the skin: its non-client paint is the adapter's, and nothing
+// else would paint it.
+TEST_F(AdaptedControls, AnotherKindOfToolBarHasItsFramePaintedFromTheSkin) {
+  class TOtherToolBar : public TSystemWindow {
+   public:
+    explicit TOtherToolBar(TComponent* owner)
+        : TSystemWindow(owner, TOOLBARCLASSNAMEW, CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, WS_EX_CLIENTEDGE) {}
+  };
+  Name(ThirdToolBar, "TOtherToolBar");
+  auto* bar = efir::Place(new TOtherToolBar(form), form, 10, 10, 200, 40);
+  Skin();
+  TacMainWnd* adapter = AdapterOfWindow(bar->Handle());
+  ASSERT_NE(dynamic_cast<TacToolBarVCLWnd*>(adapter), nullptr);
+  HDC dc = GetWindowDC(bar->Handle());
+  FillRectSolid(dc, {0, 0, 200, 40}, 0xFF00FF);
+  ReleaseDC(bar->Handle(), dc);
+  SendMessageW(bar->Handle(), WM_NCPAINT, 1, 0);
+  pumpFor(30);
+  ASSERT_NE(adapter->SkinData->CacheBitmap, nullptr);
+  const COLORREF frame = GetPixel(adapter->SkinData->CacheBitmap->Canvas().Handle(), 0, 20);
+  ASSERT_NE(frame, 0xFF00FFu);
+  EXPECT_EQ(captureScreenOf(bar->Handle()).at(0, 20), frame) << "the frame's left band from the skin";
 }
 
 // A disabled adapted control is blended with what lies behind it: 40 % of its own picture.
