@@ -114,12 +114,14 @@ int PatternIndex(const TsSkinManager* manager, int sectionIndex, std::string_vie
   return FindWithParents(manager, manager->Patterns, sectionIndex, section, key, [](const TsPatternData&) { return true; });
 }
 
-// A picture without a state count counts as one state. The count is not written back: the
-// border widths are questions, and the painters read ImageCount as the skin gave it.
+// A picture without a state count counts as one state, and keeps that count from here on:
+// the painters leave out a mask of no states, and this one must show.
 int MaskBorderLeft(const TsSkinManager* manager, int maskIndex) {
   const TsMaskData* m = Mask(manager, maskIndex);
   if (!m) return 0;
-  return BorderOr(*m, m->WL, m->ImageCount == 0 ? m->R.right - m->R.left : MaskStateWidth(*m));
+  if (m->WL <= 0 && m->BorderWidth <= 0 && m->ImageCount == 0)
+    const_cast<TsMaskData*>(m)->ImageCount = 1;  // the manager's own record, asked through a read-only view
+  return BorderOr(*m, m->WL, MaskStateWidth(*m));
 }
 
 int MaskBorderRight(const TsSkinManager* manager, int maskIndex) {

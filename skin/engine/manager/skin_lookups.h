@@ -34,7 +34,8 @@ int TextureIndex(const TsSkinManager* manager, int sectionIndex, std::string_vie
 int PatternIndex(const TsSkinManager* manager, int sectionIndex, std::string_view section, std::string_view key);
 
 // A picture's border on that side: its own WL/WT/WR/WB, else its BORDERWIDTH, else one
-// state picture's width (left, right) or height (top, bottom). 0 for an invalid index.
+// state picture's width (left, right) or height (top, bottom). 0 for an invalid index. The
+// left border of a picture without a state count gives it one state, for good: it paints.
 int MaskBorderLeft(const TsSkinManager* manager, int maskIndex);
 int MaskBorderTop(const TsSkinManager* manager, int maskIndex);
 int MaskBorderRight(const TsSkinManager* manager, int maskIndex);

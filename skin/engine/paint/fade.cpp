@@ -145,6 +145,12 @@ void StartFade(std::unique_ptr<TsFadeTimer>& timer, TsCommonData& skinData, bool
   if (t.FadeDirection == 1) t.StepCount = t.Step;
   else if (t.FadeDirection == 2) t.StepCount = iterations - t.Step;
   if (halfSteps) t.StepCount /= 2;
+  if (t.StepCount <= 0) {
+    // Too few iterations for one frame: a fade would end without showing the new look.
+    StopFade(timer);
+    control->Repaint();
+    return;
+  }
   if (t.Step >= t.StepCount || t.Step <= 0) t.Step = 1;
   control->Perform(SM_ALPHACMD, MakeSkinWParam(SKC_PREPARECACHE), 0);
   t.FadeDirection = direction;

@@ -178,11 +178,11 @@ TEST_F(BroadcastTest, TheFlagsAreSetOnlyWhileTheirCommandIsSent) {
       Box::WndProc(Message);
     }
   };
-  auto* witness = Place<Witness>(plain, "BUTTON", {60, 5, 90, 35});
-  witness->Seen = &seen;
+  // Two skinned witnesses: the first one's own handling must not end the flag for the second.
+  for (int left : {60, 100}) Place<Witness>(plain, "BUTTON", {left, 5, left + 30, 35})->Seen = &seen;
   BroadcastNewSkin(manager, false);
   BroadcastSkinRemoved(manager);
-  EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
+  EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {true, false}, {false, true}, {false, true}}));
 }
 
 TEST_F(BroadcastTest, AManagerBeingFreedLeavesNoControlWithItsPointer) {

@@ -146,6 +146,8 @@ TEST_F(FadeTest, FramesByCase) {
       {"full", false, [](FadeButton*, TsGeneralData&) {}, 5},
       {"press or release", true, [](FadeButton*, TsGeneralData&) {}, 2},
       {"three iterations", false, [](FadeButton*, TsGeneralData& s) { s.FadingIterations = 3; }, 3},
+      {"one iteration halved by a press", true, [](FadeButton*, TsGeneralData& s) { s.FadingIterations = 1; }, 0},
+      {"no iterations", false, [](FadeButton*, TsGeneralData& s) { s.FadingIterations = 0; }, 0},
       {"section does not fade", false, [](FadeButton*, TsGeneralData& s) { s.FadingEnabled = false; }, 0},
       {"control refuses the event", false, [](FadeButton* b, TsGeneralData&) { b->SetAnimatEvents({aeMouseLeave}); },
        0},

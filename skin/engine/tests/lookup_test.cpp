@@ -110,7 +110,7 @@ TEST_F(LookupTest, BorderWidthsAndGlyphCells) {
     int Left, Right, Top, Bottom;
   } cases[] = {
       {"three states, no widths", 0, 0, 0, 3, 1, 90, 40, 30, 30, 20, 20},
-      {"no state count", 0, 0, 0, 0, 1, 90, 40, 90, 0, 20, 20},
+      {"no state count: one state from the left border's question on", 0, 0, 0, 0, 1, 90, 40, 90, 90, 20, 20},
       {"own widths", 5, 6, 7, 3, 1, 90, 40, 5, 7, 6, 7},
       {"border width", 0, 0, 7, 3, -1, 90, 40, 7, 7, 7, 7},
   };
@@ -125,7 +125,7 @@ TEST_F(LookupTest, BorderWidthsAndGlyphCells) {
     EXPECT_EQ(MaskBorderRight(&m, 0), c.Right);
     EXPECT_EQ(MaskBorderTop(&m, 0), c.Top);
     EXPECT_EQ(MaskBorderBottom(&m, 0), c.Bottom);
-    EXPECT_EQ(mask.ImageCount, c.ImageCount);  // asking changes nothing
+    EXPECT_EQ(mask.ImageCount, std::max(c.ImageCount, 1));
   }
   EXPECT_EQ(MaskBorderLeft(&m, 5), 0);
 

@@ -95,6 +95,8 @@ TEST(PaintItems, TransparencyShowsTheParent) {
   EXPECT_EQ(PaintBackground(skin, ready), Grey(200));
   skin.Item().Transparency = 40;  // weight 102 of the parent
   EXPECT_EQ(PaintBackground(skin, ready), Grey(80));
+  // Over a parent that is only a colour the item mixes its own colour with it as over a picture:
+  // filling with the parent's colour alone would show a 40 % see-through item as wholly clear.
   EXPECT_EQ(PaintBackground(skin, colourOnly), 0x006600);  // (255 × 102 + 127) shr 8 of green
 }
 

@@ -81,6 +81,23 @@ TEST_F(ScrollBarTest, UnskinnedItIsTheFrameworksScrollBar) {
   EXPECT_FALSE(plainSteps.empty());
 }
 
+// A skin without the bar's track sections has no picture to paint it with: the bar stays the
+// system's, drawn and working as the framework's, where a plain window would show nothing.
+TEST_F(ScrollBarTest, UnderASkinWithoutItsSectionsItStaysTheSystemsBar) {
+  const std::string dir = efir::GetCurrentDir() + "\\barless_skins";
+  ScratchFolder scratch("barless_skins");
+  WriteSkinFolder(dir + "\\Barless", {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=0x202020\r\nFONTCOLOR=0xF0F0F0\r\n"}});
+  TsSkinManager manager{nullptr};
+  UseSkin(manager, dir, "Barless");
+  auto* bar = NewBar<TsScrollBar>();
+  EXPECT_FALSE(bar->PlainWindow());
+  wchar_t className[32]{};
+  GetClassNameW(bar->Handle(), className, 32);
+  EXPECT_NE(std::wstring(className).find(L"SCROLLBAR"), std::wstring::npos);
+  Click(bar, kArrowDown);
+  EXPECT_EQ(bar->Position(), 46) << "the arrow steps the bar";
+}
+
 class SkinnedScrollBarTest : public ScrollBarTest {
  protected:
   void SetUp() override {

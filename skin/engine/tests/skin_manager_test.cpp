@@ -228,14 +228,24 @@ TEST(SkinManager, DamagedSkinRaisesAndStaysInactive) {
   efir::test::ScratchFolder scratch("damaged");
   efir::test::writeBytes(dir + "\\Bad.asz", "ASzf" + efir::test::Int32(1) + "garbage");
   efir::test::writeBytes(dir + "\\NoText.asz", PackSkin({{"A.BMP", "x"}}));
-  for (const char* name : {"Bad", "NoText"}) {
-    SCOPED_TRACE(name);
+  // A packed skin without its text would otherwise load as an empty skin, announced as a success.
+  const struct {
+    const char* Name;
+    const char* Message;
+  } skins[] = {{"Bad", "Stream read error"}, {"NoText", "Packed skin has no Options.dat"}};
+  for (const auto& skin : skins) {
+    SCOPED_TRACE(skin.Name);
     TsSkinManager manager(nullptr);
     int before = 0, after = 0;
     manager.OnBeforeChange = [&](TObject*) { ++before; };
     manager.OnAfterChange = [&](TObject*) { ++after; };
     manager.SetSkinDirectory(dir);
-    EXPECT_THROW(manager.SetSkinName(name), Exception);
+    try {
+      manager.SetSkinName(skin.Name);
+      ADD_FAILURE() << "no failure reported";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), skin.Message);
+    }
     EXPECT_EQ(before, 1);
     EXPECT_EQ(after, 0);
     EXPECT_FALSE(manager.LoadedSkin.Active);

@@ -278,11 +278,11 @@ LRESULT TacBorderForm::HitTest(POINT screen) {
     }
   }
   owner_->SetOwnerHotButton(-1);
-  const int plain = owner_->OwnerCaptionHeight(false), menu = owner_->OwnerMenuHeight();
+  const int menu = owner_->OwnerMenuHeight();
   const int band = owner_->OwnerCaptionHeight(true) + m.top;
   if (Between(p.y, 0, band)) {
-    // The menu line answers as the menu, as it does on a form without a border window.
-    if (menu > 0 && Between(p.y, plain, plain + menu)) return HTMENU;
+    // The extended caption covers the rows where a plain caption would end and the menu line
+    // begin: they are caption here, and the menu line lies below the band.
     const RECT icon = owner_->OwnerIconRect();
     return PtInRect(&icon, p) ? HTSYSMENU : HTCAPTION;
   }

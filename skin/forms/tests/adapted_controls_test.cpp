@@ -29,9 +29,12 @@
 #include "skin/forms/windows/combo_wnd.h"
 #include "skin/forms/windows/control_adapter.h"
 #include "skin/forms/windows/edit_wnd.h"
+#include "skin/forms/windows/framework_toolbar_adapter.h"
+#include "skin/forms/windows/grid_adapters.h"
 #include "skin/forms/windows/list_view_adapters.h"
 #include "skin/forms/windows/skin_provider.h"
 #include "skin/forms/windows/speed_button_handler.h"
+#include "skin/forms/tests/foreign_grid.h"
 #include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -400,6 +403,32 @@ TEST_F(AdaptedControls, AnAdaptedFrameworkEditHearsTheMouseAndTheFont) {
   pumpFor(30);
 }
 
+// The adapted push button is lit while the mouse is over it, and dark again once it has gone:
+// onto the form, or off the form in one jump that leaves no move outside the button.
+TEST_F(AdaptedControls, AnAdaptedButtonIsLitOnlyWhileTheMouseIsOverIt) {
+  auto* button = efir::Place(new TButton(form), form, 40, 60, 120, 30);
+  button->SetCaption("OK");
+  MoveMouse({5, 5});
+  Skin();
+  ASSERT_NE(dynamic_cast<TacBtnWnd*>(AdapterOfWindow(button->Handle())), nullptr);
+  auto face = [&] { return captureScreenOf(button->Handle()).at(dlg::ButtonRim + 2, dlg::ButtonRim + 2); };
+  ASSERT_EQ(face(), dlg::ButtonFace[0]);
+  RECT formRect;
+  GetWindowRect(form->Handle(), &formRect);
+  const struct {
+    const char* Where;
+    POINT To;
+  } leaves[] = {{"onto the form", {formRect.left + 20, formRect.top + 20}}, {"off the form in one jump", {5, 5}}};
+  for (const auto& leave : leaves) {
+    SCOPED_TRACE(leave.Where);
+    MoveMouse(Inside(button));
+    EXPECT_TRUE(pumpUntil([&] { return face() == dlg::ButtonFace[1]; }, 1000)) << "lit under the mouse";
+    MoveMouse(leave.To);
+    EXPECT_TRUE(pumpUntil([&] { return face() == dlg::ButtonFace[0]; }, 1000)) << "dark once the mouse has left";
+    EXPECT_EQ(skin->manager->HotWindow, nullptr);
+  }
+}
+
 // The skin of the simple-combo tests: a framed "COMBOBOX" and a "FORM" of the dialog's face,
 // with `formExtra` added to the form's section.
 SkinExtras SimpleComboSkin(const std::string& formExtra = "") {
@@ -590,6 +619,69 @@ TEST_F(AdaptedControls, AnEditsFocusColourTakesTheSkinAndComesBack) {
 
   SendSkinCommandToWindow(edit->Handle(), SKC_REMOVESKIN, reinterpret_cast<LPARAM>(skin->manager.get()));
   EXPECT_EQ(edit->FocusColor, 0x00ABCDEFu) << "its own colour back";
+}
+
+// Removing the skin, as a program does (the manager switched off), gives every adapted
+// control its own look back: the edit its colour, font colour and focused colour, and the
+// window colour on the screen; the list view its colours; the grid its fixed colours.
+TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBack) {
+  RegisterForeignGrid();
+  Name(ThirdEdits, "TFocusEdit");
+  Name(ThirdListViews, "TTestListView");
+  Name(ThirdGrids, "TForeignGrid");
+  auto* edit = efir::Place(new TFocusEdit(form), form, 10, 10, 120, 24);
+  auto* list = efir::Place(new TTestListView(form), form, 10, 50, 120, 80);
+  auto* grid = efir::Place(new TForeignGrid(form), form, 150, 10, 150, 120);
+  const TColor editColour = edit->Color(), editInk = edit->Font().Color(), focusColour = edit->FocusColor;
+  const auto listColour = static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0));
+  const GridColours gridColours = *grid;
+  Skin();
+  ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edit->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacListViewWnd*>(AdapterOfWindow(list->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacGridWnd*>(AdapterOfWindow(grid->Handle())), nullptr);
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ASSERT_EQ(edit->Color(), ctl::Edit[0]) << "the skin's colours first";
+  ASSERT_NE(grid->Fixed, gridColours.Fixed);
+
+  skin->manager->SetActive(false);
+  pumpFor(100);
+  EXPECT_EQ(edit->Color(), editColour);
+  EXPECT_EQ(edit->Font().Color(), editInk);
+  EXPECT_EQ(edit->FocusColor, focusColour);
+  const Image shot = captureScreenOf(edit->Handle());
+  EXPECT_EQ(shot.at(shot.width - 6, shot.height / 2), static_cast<COLORREF>(ColorToRGB(clWindow)))
+      << "the edit shows the window colour";
+  EXPECT_EQ(list->Color(), listColour) << "the list's own colour, for the control to show";
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(list->Handle(), LVM_GETTEXTCOLOR, 0, 0)),
+            static_cast<COLORREF>(ColorToRGB(clWindowText)));
+  EXPECT_EQ(grid->Fixed, gridColours.Fixed);
+  EXPECT_EQ(grid->TitleInk, gridColours.TitleInk);
+  EXPECT_EQ(grid->Footer, gridColours.Footer);
+}
+
+// A tool bar of another kind than the framework's, adapted through the tool-bar list, still
+// has its frame painted from the skin: its non-client paint is the adapter's, and nothing
+// else would paint it.
+TEST_F(AdaptedControls, AnotherKindOfToolBarHasItsFramePaintedFromTheSkin) {
+  class TOtherToolBar : public TSystemWindow {
+   public:
+    explicit TOtherToolBar(TComponent* owner)
+        : TSystemWindow(owner, TOOLBARCLASSNAMEW, CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, WS_EX_CLIENTEDGE) {}
+  };
+  Name(ThirdToolBar, "TOtherToolBar");
+  auto* bar = efir::Place(new TOtherToolBar(form), form, 10, 10, 200, 40);
+  Skin();
+  TacMainWnd* adapter = AdapterOfWindow(bar->Handle());
+  ASSERT_NE(dynamic_cast<TacToolBarVCLWnd*>(adapter), nullptr);
+  HDC dc = GetWindowDC(bar->Handle());
+  FillRectSolid(dc, {0, 0, 200, 40}, 0xFF00FF);
+  ReleaseDC(bar->Handle(), dc);
+  SendMessageW(bar->Handle(), WM_NCPAINT, 1, 0);
+  pumpFor(30);
+  ASSERT_NE(adapter->SkinData->CacheBitmap, nullptr);
+  const COLORREF frame = GetPixel(adapter->SkinData->CacheBitmap->Canvas().Handle(), 0, 20);
+  ASSERT_NE(frame, 0xFF00FFu);
+  EXPECT_EQ(captureScreenOf(bar->Handle()).at(0, 20), frame) << "the frame's left band from the skin";
 }
 
 // A disabled adapted control is blended with what lies behind it: 40 % of its own picture.

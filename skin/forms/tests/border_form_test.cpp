@@ -480,6 +480,94 @@ TEST(ProviderBorderForm, ClientMenuLineAndChildBackgroundComeFromTheWindowsPlace
 // A message box under a skin with extended borders: its frame, caption and buttons lie in a
 // border window behind it, drawn with the shadow round them, and its close button works
 // through that window.
+// With a border window the caption is taller than the form's own: the rows where a plain
+// caption would end and the menu line begin are caption too (a double click there maximizes),
+// and the menu line lies below the whole caption.
+TEST(ProviderBorderForm, TheWholeExtendedCaptionOfAFormWithAMenuIsCaption) {
+  DialogSkin skin(SkinExtras{"BORDERWIDTH=" + std::to_string(kSkinBorder) + "\r\nTITLEHEIGHT=" +
+                                 std::to_string(kSkinTitle) + "\r\n",
+                             "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+  skin.manager->SetExtendedBorders(true);
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBounds(150, 150, 320, 220);
+  auto* menu = new TMainMenu(form);
+  auto* item = new TMenuItem(form);
+  item->SetCaption("&Файл");
+  menu->Items()->Add(item);
+  form->SetMenu(menu);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(150);
+  TsSkinProvider* provider = ProviderOfForm(form);
+  ASSERT_NE(provider, nullptr);
+  ASSERT_NE(provider->BorderForm, nullptr);
+  RECT outer;
+  GetWindowRect(provider->BorderForm->Window(), &outer);
+  const RECT margins = skin.manager->ExtBorderMargins;
+  const int x = (outer.left + outer.right) / 2, band = margins.top + provider->CaptionHeight(true);
+  const int sizing = margins.top + FrameBorderWidth(form->Handle(), nullptr, false);
+  for (int y = sizing + 1; y < band; ++y) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(provider->BorderForm->HitTest({x, outer.top + y}), HTCAPTION);
+  }
+  EXPECT_EQ(provider->BorderForm->HitTest({x, outer.top + band + 2}), HTMENU) << "the menu line below";
+
+  const POINT at{x, outer.top + margins.top + provider->CaptionHeight(false) + 2};
+  moveMouse(at);
+  clickMouse(at);
+  clickMouse(at);
+  pumpFor(150);
+  EXPECT_TRUE(IsZoomed(form->Handle())) << "a double click where the plain caption ends maximizes";
+  form->Free();
+}
+
+// The minimize, maximize and close buttons act when clicked, on a form with a border window
+// as on one without: with one, the buttons lie in the border window's picture, which reaches
+// past the form by the extended frame as well as the shadow.
+TEST(ProviderBorderForm, EachTitleButtonActsWhenClickedWithOrWithoutTheBorderWindow) {
+  const std::string glyphs = "BICONCLOSE=!CLOSE.BMP!3!1!2\r\nBICONMAX=!CLOSE.BMP!3!1!2\r\nBICONMIN=!CLOSE.BMP!3!1!2\r\n";
+  DialogSkin skin{SkinExtras{"BORDERWIDTH=" + std::to_string(kSkinBorder) + "\r\nTITLEHEIGHT=" +
+                                 std::to_string(kSkinTitle) + "\r\n" + glyphs,
+                             "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"}};
+  const struct {
+    int Code;
+    const char* Name;
+  } buttons[] = {{HTMINBUTTON, "minimize"}, {HTMAXBUTTON, "maximize"}, {HTCLOSE, "close"}};
+  for (const bool extended : {false, true}) {
+    skin.manager->SetExtendedBorders(extended);
+    for (const auto& button : buttons) {
+      SCOPED_TRACE(std::string(button.Name) + (extended ? " through the border window" : " without one"));
+      auto* form = efir::Construct<TForm>(nullptr);
+      form->SetBounds(150, 150, 320, 200);
+      int closes = 0;
+      form->OnClose = [&](TObject*, TCloseAction& action) {
+        ++closes;
+        action = caNone;
+      };
+      form->Show();
+      SetForegroundWindow(form->Handle());
+      pumpFor(100);
+      TsSkinProvider* provider = ProviderOfForm(form);
+      ASSERT_NE(provider, nullptr);
+      ASSERT_EQ(provider->BorderForm != nullptr, extended);
+      const RECT r = provider->TitleButtonOfCode(button.Code)->Rect;
+      ASSERT_FALSE(IsRectEmpty(&r));
+      RECT image;
+      GetWindowRect(extended ? provider->BorderForm->Window() : form->Handle(), &image);
+      const POINT at{image.left + (r.left + r.right) / 2, image.top + (r.top + r.bottom) / 2};
+      moveMouse(at);
+      pumpFor(50);
+      clickMouse(at);
+      pumpFor(150);
+      const bool acted = button.Code == HTMINBUTTON   ? IsIconic(form->Handle()) != 0
+                         : button.Code == HTMAXBUTTON ? IsZoomed(form->Handle()) != 0
+                                                      : closes == 1;
+      EXPECT_TRUE(acted);
+      form->Free();
+    }
+  }
+}
+
 TEST(DialogBorderForm, AMessageBoxShowsItsFrameInABorderWindowAndClosesThroughIt) {
   if (!ShadowPngActive) StartSkinEngine();
   DialogSkin skin{SkinExtras{"BORDERWIDTH=" + std::to_string(kSkinBorder) + "\r\nTITLEHEIGHT=" +
@@ -690,6 +778,61 @@ TEST_F(ProviderBorderWindow, WithoutGlowingAButtonsChangeShowsOverTheBorderWindo
   const Image shown = captureScreen({centre.x, centre.y, centre.x + 1, centre.y + 1});
   EXPECT_EQ(shown.at(0, 0), static_cast<COLORREF>(dlg::Close[1])) << "the hot picture on the screen";
   provider->SetHotButton(0, true);
+}
+
+// An activation change gives a border-window form its region back (the client part only)
+// before the system's own activation handling draws its frame.
+TEST_F(ProviderBorderWindow, AnActivationChangeGivesTheFormItsRegionBack) {
+  ShowSettled();
+  auto regionBox = [&] {
+    efir::gdi::Object<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    RECT box{};
+    if (GetWindowRgn(form->Handle(), region.get()) != ERROR) GetRgnBox(region.get(), &box);
+    return box;
+  };
+  const RECT kept = regionBox();
+  ASSERT_GT(kept.top, 0) << "the caption is left to the border window";
+  for (const WPARAM active : {FALSE, TRUE}) {
+    SCOPED_TRACE(active ? "activated" : "deactivated");
+    SetWindowRgn(form->Handle(), nullptr, FALSE);
+    SendMessageW(form->Handle(), WM_NCACTIVATE, active, 0);
+    const RECT now = regionBox();
+    EXPECT_TRUE(EqualRect(&now, &kept));
+  }
+}
+
+// A form whose frame image is not made yet gets its border window at its frame's paint, so
+// that the image is made with the room and the alpha channel that window needs.
+TEST_F(ProviderBorderWindow, AFramePaintWithoutAFrameImageBringsTheBorderWindow) {
+  ShowSettled();
+  provider->BorderForm.reset();
+  provider->SkinData->CacheBitmap.reset();
+  SendMessageW(form->Handle(), WM_NCPAINT, 1, 0);
+  ASSERT_NE(provider->BorderForm, nullptr);
+  EXPECT_TRUE(IsWindowVisible(provider->BorderForm->Window()));
+  ASSERT_NE(provider->SkinData->CacheBitmap, nullptr);
+  EXPECT_EQ(provider->SkinData->CacheBitmap->PixelFormat(), pf32bit);
+}
+
+// A skin change that moves a maximized form's place (here a lower maximized title) shows the
+// form maximized again at the new place once the change is over.
+TEST_F(ProviderBorderWindow, AMaximizedFormTakesTheNewSkinsMaximizedPlace) {
+  skin.manager->AnimEffects.SkinChanging.Active = false;
+  ShowSettled();
+  ShowWindow(form->Handle(), SW_MAXIMIZE);
+  pumpFor(50);
+  ASSERT_TRUE(IsZoomed(form->Handle()));
+  const RECT before = RectOf(form->Handle());
+  skin.manager->LoadedSkin.MaxHeight -= 8;
+  BroadcastRefresh(*skin.manager);
+  pumpFor(50);
+  const RECT after = RectOf(form->Handle());
+  EXPECT_TRUE(IsZoomed(form->Handle()));
+  EXPECT_NE(after.top, before.top) << "the new place";
+  ShowWindow(form->Handle(), SW_RESTORE);
+  ShowWindow(form->Handle(), SW_MAXIMIZE);
+  const RECT fresh = RectOf(form->Handle());
+  EXPECT_TRUE(EqualRect(&after, &fresh)) << "where a new maximize puts it";
 }
 
 // A border window that was hidden behind the form's back shows again with the form's next paint.

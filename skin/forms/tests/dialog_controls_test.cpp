@@ -363,6 +363,28 @@ TEST_F(DialogControlsTest, NestedPaneAndPanelShowTheSkin) {
   EXPECT_EQ(panel.at(0, panel.height / 2), Rgb(ctl::Rim[0]));
 }
 
+// A standard dialog's group box: its frame from the skin, its caption on the dialog, and the
+// dialog itself showing inside it (the box leaves its inside to the dialog's painting).
+TEST(DialogGroupBox, ShowsTheSkinsFrameAndCaptionWithTheDialogInside) {
+  constexpr WORD kBox = 70;
+  DialogSkin skin(ControlSkinExtras());
+  TemplateDialog dialog({{L"BUTTON", BS_GROUPBOX, 10, 10, 120, 70, kBox, L"Группа"}}, 150, 100);
+  pumpFor(100);
+  HWND box = dialog.Item(kBox);
+  ASSERT_NE(dynamic_cast<TacGroupBoxWnd*>(AdapterOfWindow(box)), nullptr);
+  RedrawWindow(dialog.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pumpFor(50);
+  const Image shot = captureScreenOf(box);
+  EXPECT_EQ(shot.at(0, shot.height / 2), Rgb(ctl::Rim[0])) << "the frame's left edge";
+  EXPECT_EQ(shot.at(shot.width - 1, shot.height / 2), Rgb(ctl::Rim[0])) << "its right edge";
+  EXPECT_EQ(shot.at(shot.width / 2, shot.height - 1), Rgb(ctl::Rim[0])) << "its bottom edge";
+  EXPECT_EQ(shot.at(shot.width / 2, shot.height / 2), Rgb(dlg::Face)) << "the dialog inside";
+  int ink = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < shot.width; ++x) ink += shot.at(x, y) == Rgb(dlg::Ink);
+  EXPECT_GT(ink, 20) << "the caption in the skin's ink";
+}
+
 // Which adapter, and which section, each kind of child of a standard dialog gets, by its class
 // and its style.
 TEST(DialogChildTable, EachChildGetsTheAdapterAndSectionItsClassAndStyleGive) {

@@ -259,6 +259,55 @@ TEST_F(FormProvider, ABorderlessSizableFormShowsItsSizingFrameFromTheSkin) {
   expectFrame(kFormInactive);
 }
 
+// A borderless form whose program gives it a window menu.
+class TWindowMenuForm : public TForm {
+ public:
+  using TForm::TForm;
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    TForm::CreateParams(params);
+    params.Style |= WS_SYSMENU;
+  }
+};
+
+int systemMenusOpened = 0;
+WNDPROC formProcedure = nullptr;
+
+LRESULT CALLBACK CountSystemMenus(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_INITMENUPOPUP && HIWORD(lParam)) {
+    ++systemMenusOpened;
+    SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
+      KillTimer(nullptr, id);
+      EndMenu();
+    });
+  }
+  return CallWindowProcW(formProcedure, wnd, msg, wParam, lParam);
+}
+
+// The skin draws no caption on a borderless form, so it offers no window menu of its own: the
+// form keeps its system menu style, and Alt+Space still opens the system's window menu.
+TEST_F(FormProvider, ABorderlessFormKeepsItsWindowMenu) {
+  auto* form = efir::Construct<TWindowMenuForm>(nullptr);
+  made.push_back(form);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(100, 100, 200, 150);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  efir::test::pumpFor(50);
+  TsSkinProvider* provider = ProviderOfForm(form);
+  ASSERT_NE(provider, nullptr);
+  ASSERT_TRUE(provider->DrawNonClientArea);
+  EXPECT_TRUE(GetWindowLongPtrW(form->Handle(), GWL_STYLE) & WS_SYSMENU);
+  systemMenusOpened = 0;
+  formProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(form->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountSystemMenus)));
+  efir::test::pressKey(VK_SPACE, false, true);
+  efir::test::pumpUntil([] { return systemMenusOpened > 0; }, 1000);
+  SetWindowLongPtrW(form->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(formProcedure));
+  EXPECT_EQ(systemMenusOpened, 1);
+}
+
 // While a skin change animates, the client is painted only into the picture the animation
 // renders, not into any other device context.
 TEST_F(FormProvider, WhileASkinChangeAnimatesTheClientPaintsOnlyIntoTheAnimationsPicture) {

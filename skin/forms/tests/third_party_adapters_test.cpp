@@ -11,40 +11,19 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/tests/dialog_fixtures.h"
+#include "skin/forms/tests/foreign_grid.h"
 #include "tests/support/window.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using efir::test::GridColours;
 using efir::test::Hex;
+using efir::test::RegisterForeignGrid;
+using efir::test::TForeignGrid;
 
 constexpr TColor kGlobal = 0x203040, kGlobalInk = 0x00E0E0, kEditInk = 0x0000C0;
-
-// A grid of another component set: it publishes some colours, and no ControlLook.
-struct GridColours {
-  TColor Fixed = 0x00C0C0C0, TitleInk = 0x00101010, Footer = 0x00F0F0F0, Selection = 0x00FF0000;
-};
-
-class TForeignGrid : public TCustomControl, public GridColours {
- public:
-  using TCustomControl::TCustomControl;
-};
-
-void RegisterForeignGrid() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  auto colour = [](const char* name, TColor GridColours::*field) {
-    RegisterPublishedProp(OrdinalProp<TForeignGrid>(
-        name, [field](TForeignGrid& g) { return g.*field; },
-        [field](TForeignGrid& g, int64_t v) { g.*field = static_cast<TColor>(v); }));
-  };
-  colour("FixedColor", &GridColours::Fixed);
-  colour("TitleFont.Color", &GridColours::TitleInk);
-  colour("FooterColor", &GridColours::Footer);
-  colour("SelectionColor", &GridColours::Selection);
-}
 
 std::string WriteGridSkin() {
   const std::string options = "[GLOBALINFO]\r\nCOLOR=" + Hex(kGlobal) + "\r\nHOTCOLOR=" + Hex(kGlobal) +

@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/forms.h"
 #include "framework/graphics/bitmap.h"
 #include "skin/forms/windows/dialog_wnd.h"
+#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/windows/title_buttons.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/windows/window_adapter.h"
+#include "tests/support/capture.h"
 #include "tests/support/window.h"
 
 namespace efir::test {
@@ -229,6 +233,57 @@ TEST(TitleButtonGlowPicture, AGlowPictureWithAMarginLiesRoundTheButton) {
     EXPECT_EQ(CentrePixel(*fade->Frame), kGlow) << "the glow picture, not the hot button";
     dialog->SetHotButton(0, true);
   });
+}
+
+// A user title button's fading picture carries its glyph, hot and pressed alike, as its
+// painted look does: the glow window over the button shows the glyph on the screen.
+TEST(TitleButtonGlowPicture, AUserButtonsFadeShowsItsGlyph) {
+  constexpr TColor kGlyph = 0x20C060;
+  constexpr int kGlyphSide = 10;
+  DialogSkin skin(SkinExtras{"", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nHOTCOLOR=" + Hex(dlg::Face) + "\r\n"});
+  ASSERT_TRUE(skin.manager->AllowGlowing());
+  GlowSeam.ManualSteps = true;
+  struct SeamReset {
+    ~SeamReset() { GlowSeam = {}; }
+  } seamReset;
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBounds(150, 150, 320, 200);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(100);
+  TsSkinProvider* provider = ProviderOfForm(form);
+  ASSERT_NE(provider, nullptr);
+  TsTitleButton& pin = provider->TitleButtons.Add();
+  pin.Glyph.SetPixelFormat(pf24bit);
+  pin.Glyph.SetSize(kGlyphSide, kGlyphSide);
+  pin.Glyph.Canvas().Brush().SetColor(kGlyph);
+  pin.Glyph.Canvas().FillRect({0, 0, kGlyphSide, kGlyphSide});
+  SetPixel(pin.Glyph.Canvas().Handle(), 0, kGlyphSide - 1, RGB(255, 0, 255));  // the transparent colour
+  provider->RefreshNonClient();
+  pumpFor(50);
+  const RECT button = OnScreen(form->Handle(), pin.Data.Rect);
+  ASSERT_FALSE(IsRectEmpty(&button));
+  const POINT centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  SetCursorPos(centre.x, centre.y);
+  pumpFor(50);
+  const struct {
+    const char* State;
+    void (*Make)(TsSkinProvider*);
+  } states[] = {{"hot", [](TsSkinProvider* p) { p->SetHotButton(kUserButtonBase, true); }},
+                {"pressed", [](TsSkinProvider* p) { p->PressButton(kUserButtonBase); }}};
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.State);
+    state.Make(provider);
+    TacSBAnimation* fade = pin.Data.GlowTimer.get();
+    ASSERT_NE(fade, nullptr) << "the change fades";
+    for (int i = 0; i < 12; ++i) StepGlowAnimations();
+    ASSERT_NE(fade->GlowWindow, nullptr);
+    pumpFor(50);
+    EXPECT_EQ(captureScreen({centre.x, centre.y, centre.x + 1, centre.y + 1}).at(0, 0), static_cast<COLORREF>(kGlyph))
+        << "the glyph over the button";
+  }
+  provider->SetHotButton(0, true);
+  form->Free();
 }
 
 }  // namespace

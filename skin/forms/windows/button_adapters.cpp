@@ -59,6 +59,20 @@ void TrackHotWindow(HWND wnd) {
   else if (!inside && manager->HotWindow == wnd) SetHotWindow(*manager, nullptr);
 }
 
+// A cursor that jumps off the window in one move leaves no move outside it to notice: the
+// hot window asks the system to say when the mouse has left.
+void TrackHotWindowLeaving(HWND wnd) {
+  TrackHotWindow(wnd);
+  if (HotWindowOfDefault() != wnd) return;
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, wnd, 0};
+  TrackMouseEvent(&track);
+}
+
+void DropHotWindow(HWND wnd) {
+  if (TsSkinManager* manager = TsSkinManager::DefaultManager(); manager && manager->HotWindow == wnd)
+    SetHotWindow(*manager, nullptr);
+}
+
 }  // namespace
 
 LRESULT ForwardWithoutRedraw(TacMainWnd& adapter, TMessage& message) {
@@ -201,7 +215,8 @@ void TacBtnWnd::AdapterWndProc(TMessage& message) {
       return;
   }
   TacMainWnd::AdapterWndProc(message);
-  if (message.Msg == WM_MOUSEMOVE) TrackHotWindow(Wnd);
+  if (message.Msg == WM_MOUSEMOVE) TrackHotWindowLeaving(Wnd);
+  else if (message.Msg == WM_MOUSELEAVE) DropHotWindow(Wnd);
 }
 
 // ---- glyph buttons

@@ -259,7 +259,16 @@ void TsSkinProvider::ButtonUpMessage(TMessage& message) {
         SetHotButton(0, true);
         return Prev(message);
       }
-      const POINT p = ScreenToFrame(MessagePoint(message));
+      // The buttons lie in the frame image, which a border window shows from its own corner:
+      // past the form by the extended frame as well as the shadow.
+      POINT p = MessagePoint(message);
+      if (BorderForm) {
+        RECT image;
+        GetWindowRect(BorderForm->Window(), &image);
+        p = {p.x - image.left, p.y - image.top};
+      } else {
+        p = ScreenToFrame(p);
+      }
       if (!PtInRect(&ButtonMin.Rect, p)) return Prev(message);
       SetHotButton(0, true);
       SkinData->BackgroundChanged = true;

@@ -157,6 +157,9 @@ TitleGlowSource TsSkinProvider::GlowSource() {
            r.top, SRCCOPY);
     return true;
   };
+  source.PaintExtra = [this](TBitmap& frame, const TitleButtonData& button) {
+    if (TsTitleButton* user = UserButtonOfCode(button.HitCode)) PaintUserButtonGlyph(*user, frame, {0, 0});
+  };
   return source;
 }
 

@@ -260,6 +260,7 @@ void TsSkinProvider::UpdateSysMenuStyle(bool skinActive) {
     if (SysMenuStyleRemoved) SetWindowLongPtrW(wnd, GWL_STYLE, style | WS_SYSMENU);
     SysMenuStyleRemoved = false;
   } else if ((style & WS_SYSMENU) || SysMenuStyleRemoved) {
+    // A borderless form has no skinned caption to offer the window menu: it keeps the system's.
     const bool remove = DrawNonClientArea && HasBorder();
     // Some systems make the window menu only for a window that has WS_SYSMENU at the first
     // request: make it while the bit is still there.
@@ -795,6 +796,9 @@ void TsSkinProvider::NCActivateMessage(TMessage& message) {
     SkinData->SetUpdating(false);
   }
   const bool framed = FormShowing() && (HasBorder() || SizableWithoutBorder()) && DrawNonClientArea;
+  // With a border window the form keeps only its client part: what the activation draws of the
+  // system's frame must not show round it.
+  if (framed && BorderForm && !ShowAnimating) UpdateWindowRegion(false);
   if (framed) PrevWithoutCaptionPaint(message);
   else Prev(message);
   if (Form->FormStyle() == fsMDIChild) RefreshMDIParentOnActivation();
@@ -821,6 +825,9 @@ void TsSkinProvider::NCPaintMessage(TMessage& message) {
   if (IsIconic(Form->Handle())) SkinData->BackgroundChanged = true;
   if (AnimShowPending || !FormShowing() || Loading(this) || !SystemMenu) return;
   if (!CtrlAdapter) CreateControlAdapter();
+  // The first frame image is made 32-bit for a border window: the window must be there first.
+  if (TsSkinManager* manager = Manager(); manager && (!SkinData->CacheBitmap || SkinData->CacheBitmap->Empty()))
+    UpdateBorderFormPresence(manager->ExtendedBorders());
   PaintNonClient();
   message.Result = 0;
 }

@@ -401,7 +401,8 @@ class TsSkinProvider : public TComponent {
   void PaintOwnPicture();
   void RunFormPaint(HDC dc, POINT origin);
   void PlaceTitleButton(TitleButtonData& button, int imageIndex, const TsTitleButton* user, bool enabled);
-  void PaintUserButtonGlyph(TsTitleButton& user);
+  // Into `target`, where the button's corner lies at `corner`.
+  void PaintUserButtonGlyph(TsTitleButton& user, TBitmap& target, POINT corner);
   // The user title button of a hit code, or nullptr.
   TsTitleButton* UserButtonOfCode(int hitCode);
   void ApplyFormColor();

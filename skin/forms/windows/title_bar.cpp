@@ -299,17 +299,16 @@ void TsSkinProvider::PaintTitleButtons() {
     user.Data.Rect.right = row.User[static_cast<size_t>(i)].Right;
     PlaceTitleButton(user.Data, user.Data.ImageIndex, &user, user.Enabled);
     user.Data.HitCode = 1000 + i;
-    PaintUserButtonGlyph(user);
+    PaintUserButtonGlyph(user, *SkinData->CacheBitmap, {user.Data.Rect.left, user.Data.Rect.top});
   }
 }
 
 // The glyph centred in its button, one pixel right and down while pressed.
-void TsSkinProvider::PaintUserButtonGlyph(TsTitleButton& user) {
+void TsSkinProvider::PaintUserButtonGlyph(TsTitleButton& user, TBitmap& image, POINT corner) {
   if (user.Glyph.Empty()) return;
-  TBitmap& image = *SkinData->CacheBitmap;
   const int shift = user.Data.State == 2 ? 1 : 0;
-  const int left = user.Data.Rect.left + (TitleButtonWidth(user) - user.Glyph.Width()) / 2 + shift;
-  const int top = user.Data.Rect.top + (SysButtonHeight() - user.Glyph.Height()) / 2 + shift;
+  const int left = corner.x + (TitleButtonWidth(user) - user.Glyph.Width()) / 2 + shift;
+  const int top = corner.y + (SysButtonHeight() - user.Glyph.Height()) / 2 + shift;
   if (user.Glyph.PixelFormat() == pf32bit) {
     CopyMaskCellTransparent({left, top, left + user.Glyph.Width(), top + user.Glyph.Height()},
                             {0, 0, user.Glyph.Width(), user.Glyph.Height()}, &image, &user.Glyph,

@@ -157,6 +157,7 @@ void TacSBAnimation::PrepareImage() {
     MakeCacheSourceInfo(Frame.get(), 0, 0, self);
     PaintMaskFrame(Frame.get(), {0, 0}, Button->State, 1, manager->Masks[static_cast<size_t>(Button->ImageIndex)], self);
   }
+  if (Source.PaintExtra) Source.PaintExtra(*Frame, *Button);
   if (!Source.BorderWnd) MakeOpaque(*Frame);
 }
 

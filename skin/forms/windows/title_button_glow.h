@@ -46,6 +46,9 @@ struct TitleGlowSource {
   // Copies the caption's clean background behind `frameRect` (frame-image coordinates) to
   // (0, 0) of `dc`; false when it has none, and the frame image is used instead.
   std::function<bool(HDC dc, const RECT& frameRect)> CopyBackground;
+  // Draws what the owner puts on the button beyond the skin's picture (a user button's glyph)
+  // into `frame`, whose corner is the button's.
+  std::function<void(TBitmap& frame, const TitleButtonData& button)> PaintExtra;
 };
 
 class TacSBAnimation {

@@ -313,7 +313,7 @@ void TsSkinProvider::RepaintTitleButton(int hitCode, const TitleButtonData& butt
       MakeCacheSourceInfo(image, 0, 0, self);
       PaintMaskFrame(image, {r.left, r.top}, button.State, mode, manager->Masks[static_cast<size_t>(index)], self);
     }
-    if (user) PaintUserButtonGlyph(*user);
+    if (user) PaintUserButtonGlyph(*user, *image, {r.left, r.top});
     // With a border window the caption is that window's picture.
     if (BorderForm) return BorderForm->UpdateBorderForm(true, 255);
     HDC window = GetWindowDC(Form->Handle());

@@ -226,8 +226,10 @@ void TacMainWnd::AdapterWndProc(TMessage& message) {
       message.Result = SendMessageW(Wnd, WM_PAINT, message.WParam, message.LParam);
       return;
   }
-  // A new skin is announced while the manager is still marked inactive.
-  const bool announced = message.Msg == SM_ALPHACMD && SkinSubCommand(message.WParam) == SKC_NEWSKIN;
+  // A new skin is announced while the manager is still marked inactive, and a removal once it
+  // is marked so: the window must still take its standard look back.
+  const bool announced = message.Msg == SM_ALPHACMD && (SkinSubCommand(message.WParam) == SKC_NEWSKIN ||
+                                                        SkinSubCommand(message.WParam) == SKC_REMOVESKIN);
   if (!(SkinActive() || announced) || message.Msg != SM_ALPHACMD) {
     ForwardToReplacedWndProc(message);
     return;
