@@ -154,6 +154,18 @@ TEST_F(MainWindow, BrokenSettingsAreReportedAndStartUpGoesOn) {
   EXPECT_GT(Form1->DataGrid3->RowCount(), 0);     // the steps after it ran
 }
 
+// Broken at its first value, the file switches on no update check (a first run would).
+TEST_F(MainWindow, SettingsBrokenAtTheirFirstValueLeaveTheUpdateCheckOff) {
+  auto lines = ConfigLines(0, 0, 40, -1);
+  lines[1] = "да";
+  WriteLines(Config(), lines);
+  Start();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+  EXPECT_EQ(Settings.check_updates, 0);
+  EXPECT_EQ(Settings.autorun, 0);
+}
+
 TEST_F(MainWindow, CloseWritesOrDeletesTheAutostartValue) {
   const std::string runKey = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
   for (bool enabled : {true, false}) {
