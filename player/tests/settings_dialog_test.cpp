@@ -320,7 +320,7 @@ TEST_F(SettingsDialog, BrokenPresetIsReportedAndChangesNothing) {
   WriteLines(folder + "pop.txt", {"1", "2", "три", "4", "5", "6", "7", "8", "9", "10"});
   const std::pair<const char*, std::string> cases[] = {
       {"ska", "ska.txt"},
-      {"club", "Read beyond end of file \"" + folder + "club.txt\""},
+      {"club", "Файл «" + folder + "club.txt» кончается раньше десятой полосы"},
       {"pop", "'три' is not a valid integer value"}};
   for (const auto& [preset, message] : cases) {
     shown.clear();
