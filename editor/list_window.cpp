@@ -48,18 +48,6 @@ TsBitBtn* NewButton(TForm1* form, int left, int width, const char* caption) {
   return button;
 }
 
-// Whether a logo in the folder names a station past the list's limit. Its own number, not the
-// count of entries: an old logo left beside a new one is counted too.
-bool NamesStationPastLimit(const std::vector<std::string>& names) {
-  for (const std::string& name : names) {
-    if (name.empty() || name[0] == 'p') continue;
-    const size_t digits = name.find_first_not_of("0123456789");
-    const std::string number = name.substr(0, digits);
-    if (number.size() > 6 || (!number.empty() && std::stoi(number) > kMaxStations)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.png") {
