@@ -62,12 +62,7 @@ TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.pn
   sLabel1 = Place(new TsLabel(this), this, 38, 8, 434, 20);
   sLabel1->SetCaption("ЭфРедактор - Редактор Радиостанций Эфирушки");
   sLabel1->SetParentFont(false);
-  sLabel1->Font().SetName("Arial");
-  // A pixel smaller than the other titles: at their size the long title runs under the close
-  // symbol.
-  sLabel1->Font().SetHeight(-14);
-  sLabel1->Font().SetStyle(fsBold);
-  sLabel1->Font().SetColor(kEditorText);
+  SetTitleFont(sLabel1, 15);
   sLabel1->OnMouseDown = DragHandler();
   Image2 = Place(new TImage(this), this, 475, 5, 20, 20);
   LoadPicture(Image2, "close.png");
