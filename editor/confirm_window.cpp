@@ -15,15 +15,11 @@ TsButton* NewButton(TForm3* form, int left, int width, const char* caption) {
 
 TForm3::TForm3(TComponent* AOwner) : TEditorWindow(AOwner, 301, 136, "ed_confirm.png") {
   SetPosition(poMainFormCenter);
-  // As wide as the close symbol leaves it, and a little smaller than the layout's 19 px, which
-  // cut the question's end.
+  // As wide as the close symbol leaves it.
   sLabel1 = Place(new TsLabel(this), this, 8, 5, 264, 22);
   sLabel1->SetCaption("Удалить радиостанцию?");
   sLabel1->SetParentFont(false);
-  sLabel1->Font().SetName("Arial");
-  sLabel1->Font().SetHeight(-17);
-  sLabel1->Font().SetStyle(fsBold);
-  sLabel1->Font().SetColor(kEditorText);
+  SetTitleFont(sLabel1, 19);
   sLabel1->OnMouseDown = DragHandler();
 
   sLabel2 = Place(new TsLabel(this), this, 10, 50, 280, 20);

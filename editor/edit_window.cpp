@@ -56,10 +56,7 @@ TForm2::TForm2(TComponent* AOwner) : TEditorWindow(AOwner, 497, 164, "ed_edit.pn
   sLabel1 = Place(new TsLabel(this), this, 10, 6, 200, 20);
   sLabel1->SetCaption("Редактор");
   sLabel1->SetParentFont(false);
-  sLabel1->Font().SetName("Arial");
-  sLabel1->Font().SetHeight(-15);
-  sLabel1->Font().SetStyle(fsBold);
-  sLabel1->Font().SetColor(kEditorText);
+  SetTitleFont(sLabel1, 15);
 
   // Lies over the close symbol drawn into the background.
   Image2 = Place(new TImage(this), this, 471, 5, 20, 20);

@@ -11,6 +11,7 @@
 
 #include "framework/controls/forms.h"
 #include "framework/controls/image.h"
+#include "skin/engine/controls/s_label.h"
 
 // The program folder, ending in '\'. Tests point it at a folder of their own.
 std::string EditorFolder();
@@ -26,6 +27,11 @@ void LoadPicture(TImage* image, const std::string& fileName);
 // texts over it.
 inline constexpr TColor kEditorNavy = 0x33210F;
 inline constexpr TColor kEditorText = 0xF6F0E0;
+
+// Gives a window's title, its caption set, the titles' bold Arial in the texts' colour,
+// `pixels` high: or as much smaller as the caption needs to show whole in the title's width,
+// where a wider font stands in for a missing Arial.
+void SetTitleFont(TsLabel* title, int pixels);
 
 class TEditorWindow : public TForm {
  public:

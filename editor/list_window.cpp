@@ -48,18 +48,6 @@ TsBitBtn* NewButton(TForm1* form, int left, int width, const char* caption) {
   return button;
 }
 
-// Whether a logo in the folder names a station past the list's limit. Its own number, not the
-// count of entries: an old logo left beside a new one is counted too.
-bool NamesStationPastLimit(const std::vector<std::string>& names) {
-  for (const std::string& name : names) {
-    if (name.empty() || name[0] == 'p') continue;
-    const size_t digits = name.find_first_not_of("0123456789");
-    const std::string number = name.substr(0, digits);
-    if (number.size() > 6 || (!number.empty() && std::stoi(number) > kMaxStations)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.png") {
@@ -74,12 +62,7 @@ TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.pn
   sLabel1 = Place(new TsLabel(this), this, 38, 8, 434, 20);
   sLabel1->SetCaption("ЭфРедактор - Редактор Радиостанций Эфирушки");
   sLabel1->SetParentFont(false);
-  sLabel1->Font().SetName("Arial");
-  // A pixel smaller than the other titles: at their size the long title runs under the close
-  // symbol.
-  sLabel1->Font().SetHeight(-14);
-  sLabel1->Font().SetStyle(fsBold);
-  sLabel1->Font().SetColor(kEditorText);
+  SetTitleFont(sLabel1, 15);
   sLabel1->OnMouseDown = DragHandler();
   Image2 = Place(new TImage(this), this, 475, 5, 20, 20);
   LoadPicture(Image2, "close.png");

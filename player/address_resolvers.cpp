@@ -32,7 +32,7 @@ std::string StationServiceMarker() { return HostOf(services.StationService) + "/
 std::string PortalApiMarker() { return HostOf(services.PortalApi) + "/api"; }
 
 [[noreturn]] void NoStreamAddress(const std::string& asked) {
-  throw Exception("No stream address in the answer of " + asked);
+  throw Exception("В ответе " + asked + " нет адреса потока");
 }
 
 // A service that answers with a page, an error text or nothing has not named a stream; the

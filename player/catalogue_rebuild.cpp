@@ -125,7 +125,7 @@ void TForm1::Button1Click(TObject*) {
   const std::vector<TCatalogueEntry> entries =
       ParseCatalogueHtml(efir::ExtractBetween(kStationsStart, kFooter, page));
   // The folder is the user's only copy of the stations: it goes only for a usable list.
-  if (entries.empty()) throw Exception("The portal's page lists no stations");
+  if (entries.empty()) throw Exception("На странице портала нет ни одной радиостанции");
 
   DataGrid1->ClearRows();
   DataGrid2->ClearRows();

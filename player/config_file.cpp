@@ -48,6 +48,15 @@ const std::vector<Field>& Fields() {
 
 }  // namespace
 
+TPlayerConfig StartupConfig() {
+  TPlayerConfig config;
+  config.check_updates = 0;
+  config.autorun = 0;
+  config.open_last = false;
+  config.LastStation = 0;
+  return config;
+}
+
 std::string ParseConfig(const std::vector<std::string>& lines, TPlayerConfig& config) {
   for (const Field& field : Fields()) {
     // A file cut short reads as empty lines, which are not numbers.

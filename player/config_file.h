@@ -1,6 +1,6 @@
 // The player's settings file `config.txt`: 23 lines of keys and values in a fixed order.
 //
-//   TPlayerConfig config;                       // the defaults of a first run
+//   TPlayerConfig config = StartupConfig();     // TPlayerConfig{}: the defaults of a first run
 //   std::string error = ParseConfig(lines, config);
 //   std::vector<std::string> lines = FormatConfig(config);
 #pragma once
@@ -24,6 +24,11 @@ struct TPlayerConfig {
 };
 
 constexpr int kConfigLines = 23;
+
+// The values a file is read over: those the start itself sets (no update check, no autorun,
+// no last station to open, none chosen yet), the first-run defaults for the rest. A file that
+// breaks at a value leaves that value and the later ones so.
+TPlayerConfig StartupConfig();
 
 // Reads the lines in file order into `config`, as far as they are valid. Key lines are not
 // examined. Returns the conversion error's message of the first value that is missing or

@@ -16,7 +16,7 @@ TEqualizerValues ReadEqualizerFile(const std::string& Path) {
   for (int& value : values) {
     // Past the end a read gives an empty line, which would only say "'' is not a valid
     // integer value" without naming the file.
-    if (file.Eof()) throw EInOutError("Read beyond end of file \"" + Path + "\"", 38);
+    if (file.Eof()) throw EInOutError("Файл «" + Path + "» кончается раньше десятой полосы", 38);
     value = efir::StrToInt(file.ReadLine());
   }
   file.Close();

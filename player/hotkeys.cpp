@@ -59,8 +59,7 @@ void ShareTitle() {
 void PlayRandomStation() {
   efir::Randomize();
   const int station = efir::Random(kRandomStationRange) + 1;
-  Form1->DataGrid1SelectCell(Form1->DataGrid1, station % kTilesPerRow - 1,
-                             station / kTilesPerRow);
+  Form1->SelectStationTile(station);
 }
 
 void OpenStationOfflinePage() {

@@ -98,13 +98,14 @@ class StartupMessagesHeld {
 };
 
 // The settings as `config.txt` holds them; a missing file gives the first-run defaults.
-// Failures are reported, and what could not be read keeps its default.
+// Failures are reported, and what could not be read keeps its start-up value.
 TPlayerConfig ReadConfigFile(int left, int top) {
-  TPlayerConfig config;
+  const std::string path = PlayerFolder() + "config.txt";
+  const bool exists = efir::FileExists(path);
+  TPlayerConfig config = exists ? StartupConfig() : TPlayerConfig{};
   config.Left = left;
   config.Top = top;
-  const std::string path = PlayerFolder() + "config.txt";
-  if (!efir::FileExists(path)) return config;
+  if (!exists) return config;
   StartupStep("Не удалось прочитать настройки из файла config.txt, непрочитанные взяты по "
               "умолчанию",
               [&] {

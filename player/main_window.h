@@ -190,6 +190,9 @@ class TForm1 : public TForm {
   // Station views (views.cpp): clicks, right presses that add or remove favourites, hints,
   // the list's filter and sort, tabs, the tiles/list switch and scrolling.
   void DataGrid1SelectCell(TObject* Sender, int ACol, int ARow);
+  // What a click on station N's tile does: plays it, or adds it to the favourites after a
+  // right press; a number without a station file does nothing.
+  void SelectStationTile(int N);
   void DataGrid2SelectCell(TObject* Sender, int ACol, int ARow);
   void DataGrid3SelectCell(TObject* Sender, int ACol, int ARow);
   void DataGrid1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -168,9 +168,13 @@ void InstallEqualizerFx() {
   PublishEffects(CreateEffects(ChannelHandle, kStartupBands));
 }
 
+bool StreamStallShows() {
+  return CaptionBeforeStall && Form1->RxLabel7->Caption() == StallCaption;
+}
+
 void ShowStreamStall() {
   TRxLabel* label = Form1->RxLabel7;
-  const bool showing = CaptionBeforeStall && label->Caption() == StallCaption;
+  const bool showing = StreamStallShows();
   const DWORD channel = ChannelHandle;
   const std::uint64_t download = BASS_StreamGetFilePosition(channel, audio::PositionDownload);
   const std::uint64_t end = BASS_StreamGetFilePosition(channel, audio::PositionEnd);

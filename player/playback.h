@@ -45,6 +45,8 @@ void ReconnectEndedStream(DWORD channel);
 // the time-out ends it and it reconnects), the status label shows how full its buffer is, as
 // while connecting; once the sound is back, the label gets back what it showed before.
 void ShowStreamStall();
+// Whether the status label shows a stall's buffer instead of what it showed before.
+bool StreamStallShows();
 
 // Shut-down: stops the stream-open threads, then frees the audio library.
 void ShutDownAudio();

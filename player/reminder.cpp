@@ -16,8 +16,8 @@
 namespace {
 
 constexpr int kPanelOpenHeight = 520;
-// The window's height without the panel, as the layout gives it.
-constexpr int kPanelClosedHeight = 391;
+// Closed, the window ends at the panel's top line; it starts a pixel taller, as laid out.
+constexpr int kPanelClosedHeight = 390;
 constexpr int kTopHour = 23;
 constexpr int kTopMinute = 59;  // and second
 

@@ -96,18 +96,13 @@ void TForm6::FindStationInIndex(const std::string& Query) {
   FoundStation = found;
   sLabel3->SetCaption("Результат: Удачно!");
   sButton2->SetEnabled(true);
-  // Station N's tile sits in row (N - 1) div 5.
-  Form1->DataGrid1->ScrollToRow((found - 1) / kTilesPerRow);
+  if (const int row = TileRow(AllStationTiles, found); row >= 0) Form1->DataGrid1->ScrollToRow(row);
 }
 
 void TForm6::sButton2Click(TObject*) {
   sBitBtn1->SetEnabled(true);
   sButton2->SetEnabled(false);
-  // Tile (column c, row r) is station c + 5 r + 1.
-  int column = (FoundStation - 1) % kTilesPerRow;
-  int row = (FoundStation - 1) / kTilesPerRow;
-  TDataGrid* tiles = Form1->DataGrid1;
-  if (tiles->OnSelectCell) tiles->OnSelectCell(tiles, column, row);
+  Form1->SelectStationTile(FoundStation);
   sLabel3->SetCaption("Результат: ");
 }
 

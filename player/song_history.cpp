@@ -104,7 +104,8 @@ void TForm1::Timer3Timer(TObject*) {
   // The clock first: a history that cannot be written must not stop it.
   sLabel5->SetCaption("Сейчас: " + TimeText(now));
   ShowStreamStall();
-  if (Settings.log == 1) LogTitle(*this, now);
+  // A stall only covers the title for a while: the title it gives back is no new song.
+  if (Settings.log == 1 && !StreamStallShows()) LogTitle(*this, now);
 }
 
 // The shell opens the file with its program as it opens pages in the browser.

@@ -17,7 +17,7 @@ void TForm1::Button2Click(TObject*) {
   StationLogos.Clear();
   FillTileGrid();
   FillFavouritesGrid();
-  if (StationCount - 1 > kMaxStations)
+  if (NamesStationPastLimit(names))
     Application.ShowException("Эфирушка показывает не больше " + std::to_string(kMaxStations) +
                               " радиостанций: радиостанции папки Stations с номерами больше " +
                               std::to_string(kMaxStations) + " не показаны.");

@@ -142,7 +142,7 @@ void StartStreamThread(const TStreamRequest& request) {
   job->Abort = std::make_shared<audio::OpenAbort>();
   DWORD id = 0;
   HANDLE thread = CreateThread(nullptr, 0, OpenStreamThread, job.get(), 0, &id);
-  if (!thread) throw Exception("Cannot start the stream thread");
+  if (!thread) throw Exception("Не удалось запустить поток радиостанции");
   latestAbort = job->Abort;
   job.release();  // the thread owns it now
   latestThread = Handle(thread, CloseHandle);

@@ -14,11 +14,11 @@ constexpr DWORD kBlockSize = 1024 * 1024;
 
 void DownloadToStream(const std::string& Address, TStream& Stream) {
   efir::InetHandle session(InternetOpenW(L"", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-  if (!session) throw Exception("The network library cannot be started");
+  if (!session) throw Exception("Не удалось запустить сетевую библиотеку");
   Stream.SetPosition(0);
   efir::InetHandle request(InternetOpenUrlW(session.get(), efir::text::fromAnsi(Address).c_str(),
                                             nullptr, 0, INTERNET_FLAG_RELOAD, 0));
-  if (!request) throw Exception("Cannot open " + Address);
+  if (!request) throw Exception("Не удалось открыть " + Address);
   std::vector<char> block(kBlockSize);
   DWORD read = 0;
   while (InternetReadFile(request.get(), block.data(), kBlockSize, &read) && read > 0)

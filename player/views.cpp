@@ -123,6 +123,12 @@ void ReadTilesBeforePaint(TDataGrid* grid, TTileSet& tiles) {
   });
 }
 
+int TileRow(const TTileSet& tiles, int station) {
+  const auto tile = std::find(tiles.Stations.begin(), tiles.Stations.end(), station);
+  if (tile == tiles.Stations.end()) return -1;
+  return static_cast<int>(tile - tiles.Stations.begin()) / kTilesPerRow;
+}
+
 int TileStation(const TTileSet& tiles, int ACol, int ARow) {
   if (ACol < 0 || ACol >= kTilesPerRow || ARow < 0) return 0;
   const size_t tile = static_cast<size_t>(ARow) * kTilesPerRow + static_cast<size_t>(ACol);
@@ -174,7 +180,10 @@ void FilterStationList(const std::string& filter) {
 // --- Station clicks ---------------------------------------------------------------------
 
 void TForm1::DataGrid1SelectCell(TObject*, int ACol, int ARow) {
-  const int N = ACol + kTilesPerRow * ARow + 1;
+  SelectStationTile(TileStation(AllStationTiles, ACol, ARow));
+}
+
+void TForm1::SelectStationTile(int N) {
   if (!StationExists(N)) {
     // A right press on an empty tile must not turn the next click into an adding.
     AddFavouriteMode = false;
@@ -221,17 +230,17 @@ void TForm1::DataGrid3SelectCell(TObject*, int ACol, int ARow) {
                               " не включается.");
     return;
   }
-  // It may also name stations the folder lacks; "Слушать" on one says why nothing plays.
-  if (adding) {
-    if (StationExists(N)) AddToFavouritesWithHint(DataGrid3, N);
-    return;
-  }
+  // It may also name stations the folder lacks: the user learns why nothing is added or plays.
   if (!StationExists(N)) {
     const std::string name = efir::text::toAnsi(DataGrid3->GetCellText(1, ARow));
-    Application.ShowException("Радиостанции «" + name + "» нет в папке Stations: она не включается.");
+    Application.ShowException("Радиостанции «" + name + "» нет в папке Stations: она не " +
+                              (adding ? "добавляется в избранное." : "включается."));
     return;
   }
-  DataGrid1SelectCell(DataGrid1, N % kTilesPerRow - 1, N / kTilesPerRow);
+  if (adding)
+    AddToFavouritesWithHint(DataGrid3, N);
+  else
+    SelectStationTile(N);
 }
 
 // The grid raises its mouse-down before it selects the cell under the mouse, for either
@@ -252,7 +261,7 @@ void TForm1::DataGrid3MouseDown(TObject* Sender, TMouseButton Button, TShiftStat
 }
 
 void TForm1::DataGrid1CellHint(TObject*, int ACol, int ARow, std::wstring& Value) {
-  ShowStationNameHint(ACol + kTilesPerRow * ARow + 1, Value);
+  ShowStationNameHint(TileStation(AllStationTiles, ACol, ARow), Value);
 }
 
 void TForm1::DataGrid2CellHint(TObject*, int ACol, int ARow, std::wstring& Value) {

@@ -3,10 +3,11 @@
 // tiles/list switch and the scroll bar that drives whichever grid shows. The main window's
 // handlers of these live in views.cpp; the favourites themselves in favourites.h.
 //
-// Five tiles a row: tile (column c, row r) of the all-stations grid is station c + 5 r + 1,
-// which the list, the random-station key and the search rely on to play station N through
-//   Form1->DataGrid1SelectCell(Form1->DataGrid1, N % 5 - 1, N / 5);
-// The favourite tiles remember which favourite each tile shows (FavouriteTiles).
+// Five tiles a row. Each grid of tiles remembers which station each tile shows (AllStationTiles,
+// FavouriteTiles): a station without a usable logo gets no tile, so the ones after it move up,
+// and a tile's click and hint go to the station it shows. The list, the random-station key and
+// the search name station N itself:
+//   Form1->SelectStationTile(N);   // as a click on its tile would, tile or none
 #pragma once
 
 #include <memory>
@@ -44,6 +45,8 @@ void ReadTilesInView(TDataGrid* grid, TTileSet& tiles);
 // Whatever brings tiles into view (scrolling, keys, the search), `grid` reads them before it
 // paints them; set once, where the grid is made.
 void ReadTilesBeforePaint(TDataGrid* grid, TTileSet& tiles);
+// The row of the tile that shows `station`, or -1 where none does.
+int TileRow(const TTileSet& tiles, int station);
 // The station of tile (ACol, ARow), or 0 where there is no tile.
 int TileStation(const TTileSet& tiles, int ACol, int ARow);
 

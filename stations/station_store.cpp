@@ -1,5 +1,8 @@
 #include "stations/station_store.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "framework/core/convert.h"
 #include "framework/core/text_encoding.h"
 #include "framework/core/text_file.h"
@@ -44,6 +47,21 @@ int ScanStationNames(const std::vector<std::string>& names, TLogoExtensions& ext
     ++counter;
   }
   return counter / 2 + 1;
+}
+
+bool NamesStationPastLimit(const std::vector<std::string>& names) {
+  for (std::string_view name : names) {
+    if (name.starts_with("play"))
+      name.remove_prefix(4);
+    else if (name.starts_with("p"))
+      continue;
+    // Leading zeros and long numbers alike, without overflowing.
+    int number = 0;
+    for (size_t i = 0; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
+      number = std::min(number * 10 + (name[i] - '0'), kMaxStations + 1);
+    if (number > kMaxStations) return true;
+  }
+  return false;
 }
 
 bool IsTileExtension(const std::string& extension) {

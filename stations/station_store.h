@@ -33,6 +33,10 @@ class TLogoExtensions {
 // `StationCount` ((entries + 1) div 2 + 1). A name that is neither raises EConvertError,
 // except the system's own "Thumbs.db" and "desktop.ini", which are passed over and not counted.
 int ScanStationNames(const std::vector<std::string>& names, TLogoExtensions& extensions);
+// Whether the entry names name a station past kMaxStations, by the number in each ("playN.txt",
+// "N.jpg"), which is what the views cannot show: not by their count, which an old logo left
+// beside a station's new one raises with nothing hidden.
+bool NamesStationPastLimit(const std::vector<std::string>& names);
 
 // Logos that get a tile: the three extensions in lower case, compared exactly.
 bool IsTileExtension(const std::string& extension);

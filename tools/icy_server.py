@@ -18,6 +18,8 @@ each .mp3 path has its .aac twin playing the AAC loop:
     /http.mp3          the same with "HTTP/1.0 200 OK"
     /drop/N.mp3        the live stream, closed after N audio bytes
     /stall/N.mp3       the live stream's first N audio bytes, then silence on an open line
+    /pause/N.mp3       the live stream under its first title only, silent on an open line
+                       after N audio bytes for pause=S seconds (default 5), then going on
     /agent.mp3         the live stream titled with the request's User-Agent
     /live.wma          "HTTP/1.0 200 OK", the WMA file once (its titles are its own tags,
                        no metadata), then the line closes
@@ -182,6 +184,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.answer(404, b"not found\n", [("Content-Type", "text/plain")])
             elif self.station and name in ("/live.mp3", "/demo", "/http.mp3", "/agent.mp3"):
                 self.stream(icy=name != "/http.mp3", titles=self.titles_for(name))
+            elif self.station and name.startswith("/pause/"):
+                self.stream(icy=True, titles=self.titles_for(name)[:1],
+                            pause_at=int(name.split("/")[2][:-4]))
             elif self.station and name.startswith(("/drop/", "/stall/")):
                 count = int(name.split("/")[2][:-4])
                 self.stream(icy=True, titles=self.titles_for(name), limit=count,
@@ -246,7 +251,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.stream(icy=True, titles=[b"-"], title_at=big_title)
 
     def stream(self, icy, titles, limit=None, stall=False, source=None, bitrate=None,
-               title_at=None):
+               title_at=None, pause_at=None):
         """Sends the station's audio (or `source`'s) with `titles` in turn, a new one every
         other metadata block (or `title_at(block)` at every block)."""
         station = self.station
@@ -298,6 +303,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     write(metadata_block(text))
                     blocks += 1
                     until_meta = metaint
+            if pause_at is not None and sent >= pause_at:
+                self.wfile.flush()
+                pause = self.number("pause", 5)
+                time.sleep(pause)
+                started += pause
+                pause_at = None
             ahead = sent / rate - (time.monotonic() - started)
             if ahead > 0:
                 time.sleep(ahead)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 #include "editor/tests/editor_fixture.h"
 #include "framework/controls/dialogs.h"
@@ -389,14 +390,24 @@ TEST_F(EditWindow, TitlesShowWholeBesideTheCloseSymbol) {
   EXPECT_TRUE(confirmed);
 }
 
-TEST_F(EditWindow, Screenshot) {
-  Start();
-  Edit(1, [&] {
-    for (int i = 0; i < 20; ++i) {
+// The window opened on a station shows it on the screen: its name, its address and its logo.
+TEST_F(EditWindow, OpensShowingTheStationsNameAddressAndLogo) {
+  auto settle = [] {
+    for (int i = 0; i < 10; ++i) {
       Application.ProcessMessages();
       Sleep(10);
     }
+  };
+  Start();
+  Edit(1, [&] {
+    settle();
     efir::test::saveScreenshot(Form2->Handle(), "editor-edit");
+    for (TControl* field : {static_cast<TControl*>(Form2->sEdit1), static_cast<TControl*>(Form2->sEdit2)})
+      EXPECT_GT(efir::test::ReadCaptionInk(field, settle).Width(), 20) << field->Caption();
+    const POINT origin = Form2->Image4->ClientToScreen({0, 0});
+    const efir::test::Image logo = efir::test::captureScreen(
+        {origin.x, origin.y, origin.x + Form2->Image4->Width(), origin.y + Form2->Image4->Height()});
+    EXPECT_GT(std::set<uint32_t>(logo.pixels.begin(), logo.pixels.end()).size(), 16u);
   });
 }
 

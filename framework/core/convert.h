@@ -63,6 +63,14 @@ std::string FloatToStr(double value);            // shortest form, up to 15 sign
 // significant digits (at most 17; further decimals are zeros), whichever comes first.
 // Shown numbers round halves away from zero (2.5 shows as 3), unlike Round.
 std::string FloatToStrFixed(double value, int digits, int precision = 15);
+// A number through a format: '0' a digit always shown, '#' a digit shown when significant,
+// '.' the decimal separator, ',' anywhere grouping thousands, "E+0" / "E-0" (or "e") an
+// exponent of at least as many digits as zeros (the sign always, or only a minus), text in
+// single or double quotes and any other character copied where it stands. Up to three
+// sections split by ';': positive, negative (shown without its minus), zero; an empty or
+// missing one is the first. Halves round away from zero; the settings' separators are used.
+//   FormatFloat("#,##0.00;(#,##0.00);'none'", -1234.5)   // "(1 234,50)"
+std::string FormatFloat(std::string_view format, double value);
 std::string BoolToStr(bool value);               // "True" / "False"
 std::string DateTimeToStr(double dayNumber);     // format "c"
 std::string TimeToStr(double dayNumber);         // the long time format

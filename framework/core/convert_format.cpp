@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "framework/core/exceptions.h"
 
@@ -279,7 +281,203 @@ class Formatter {
   size_t pos_ = 0;
 };
 
+// One section of a number format, read: its digit places and what they ask for.
+struct NumberFormat {
+  std::string_view text;
+  int wholePlaces = 0;      // '0' and '#' before the point
+  int wholeZeros = 0;       // places from the first '0' before the point up to it
+  int fractionPlaces = 0;   // '0' and '#' after the point
+  int fractionZeros = 0;    // places after the point up to its last '0'
+  bool grouped = false;
+  bool scientific = false;
+  int exponentZeros = 0;
+};
+
+bool isDigitPlace(char c) { return c == '0' || c == '#'; }
+
+// Whether an exponent ("E+", "E-", "e+", "e-") begins at `at`.
+bool exponentAt(std::string_view text, size_t at) {
+  return (text[at] == 'E' || text[at] == 'e') && at + 1 < text.size() &&
+         (text[at + 1] == '+' || text[at + 1] == '-');
+}
+
+// The end of the quoted text that begins at `at` (past its closing quote, or the end).
+size_t quotedEnd(std::string_view text, size_t at) {
+  const size_t close = text.find(text[at], at + 1);
+  return close == std::string_view::npos ? text.size() : close + 1;
+}
+
+std::vector<std::string_view> formatSections(std::string_view format) {
+  std::vector<std::string_view> sections;
+  size_t start = 0;
+  for (size_t i = 0; i < format.size();) {
+    if (format[i] == '\'' || format[i] == '"') {
+      i = quotedEnd(format, i);
+    } else if (format[i] == ';') {
+      sections.push_back(format.substr(start, i - start));
+      start = ++i;
+    } else {
+      ++i;
+    }
+  }
+  sections.push_back(format.substr(start));
+  return sections;
+}
+
+NumberFormat readNumberFormat(std::string_view text) {
+  NumberFormat f;
+  f.text = text;
+  bool afterPoint = false;
+  int firstWholeZero = -1;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\'' || c == '"') {
+      i = quotedEnd(text, i);
+      continue;
+    }
+    if (!f.scientific && exponentAt(text, i)) {
+      f.scientific = true;
+      for (i += 2; i < text.size() && text[i] == '0'; ++i) ++f.exponentZeros;
+      continue;
+    }
+    if (isDigitPlace(c) && !f.scientific) {
+      if (afterPoint) {
+        ++f.fractionPlaces;
+        if (c == '0') f.fractionZeros = f.fractionPlaces;
+      } else {
+        if (c == '0' && firstWholeZero < 0) firstWholeZero = f.wholePlaces;
+        ++f.wholePlaces;
+      }
+    } else if (c == '.' && !f.scientific) {
+      afterPoint = true;
+    } else if (c == ',') {
+      f.grouped = true;
+    }
+    ++i;
+  }
+  if (firstWholeZero >= 0) f.wholeZeros = f.wholePlaces - firstWholeZero;
+  return f;
+}
+
+// The digits a section shows of a value (its size only), before and after the point, and the
+// exponent for a scientific one.
+struct ShownNumber {
+  std::string whole, fraction;
+  int exponent = 0;
+  bool zero() const { return (whole + fraction).find_first_not_of('0') == std::string::npos; }
+};
+
+ShownNumber shownDigits(const NumberFormat& f, double magnitude) {
+  ShownNumber n;
+  if (f.scientific) {
+    const int wholePlaces = std::max(f.wholePlaces, 1);
+    Digits d = exactDigits(magnitude);
+    if (magnitude == 0) d = {false, "0", 0};
+    roundDigits(d, std::min(wholePlaces + f.fractionPlaces, 17));
+    d.digits.resize(static_cast<size_t>(wholePlaces + f.fractionPlaces), '0');
+    n.whole = d.digits.substr(0, static_cast<size_t>(wholePlaces));
+    n.fraction = d.digits.substr(static_cast<size_t>(wholePlaces));
+    n.exponent = magnitude == 0 ? 0 : d.exponent - (wholePlaces - 1);
+  } else {
+    const std::string fixed = fixedForm(magnitude, f.fractionPlaces, 15);
+    const size_t point = fixed.find('.');
+    n.whole = fixed.substr(0, point);
+    if (point != std::string::npos) n.fraction = fixed.substr(point + 1);
+  }
+  n.whole.erase(0, std::min(n.whole.find_first_not_of('0'), n.whole.size()));
+  if (static_cast<int>(n.whole.size()) < f.wholeZeros)
+    n.whole.insert(0, static_cast<size_t>(f.wholeZeros) - n.whole.size(), '0');
+  while (static_cast<int>(n.fraction.size()) > f.fractionZeros && n.fraction.back() == '0')
+    n.fraction.pop_back();
+  return n;
+}
+
+// The section's text with the digits in their places: the whole digits right-aligned on the
+// places before the point (those beyond the places go with the first one), the fraction's
+// left-aligned after it.
+std::string layOut(const NumberFormat& f, const ShownNumber& n, bool minus) {
+  const TFormatSettings& settings = FormatSettings();
+  const std::string_view text = f.text;
+  std::string out;
+  const int wholeCount = static_cast<int>(n.whole.size());
+  int wholePlace = 0, nextWhole = 0;
+  size_t nextFraction = 0;
+  bool afterPoint = false, exponentDone = false;
+  // Before the first digit, wherever the number begins.
+  auto putMinus = [&] {
+    if (std::exchange(minus, false)) out += '-';
+  };
+  auto putWholeDigit = [&] {
+    out += n.whole[static_cast<size_t>(nextWhole)];
+    ++nextWhole;
+    const int left = wholeCount - nextWhole;
+    if (f.grouped && left > 0 && left % 3 == 0) out += settings.ThousandSeparator;
+  };
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\'' || c == '"') {
+      const size_t close = text.find(c, i + 1);
+      out += text.substr(i + 1, close == std::string_view::npos ? std::string_view::npos : close - i - 1);
+      i = close == std::string_view::npos ? text.size() : close + 1;
+      continue;
+    }
+    if (!exponentDone && f.scientific && exponentAt(text, i)) {
+      exponentDone = true;
+      out += c;
+      if (n.exponent < 0) out += '-';
+      else if (text[i + 1] == '+') out += '+';
+      std::string digits = std::to_string(std::abs(n.exponent));
+      if (static_cast<int>(digits.size()) < f.exponentZeros)
+        digits.insert(0, static_cast<size_t>(f.exponentZeros) - digits.size(), '0');
+      out += digits;
+      for (i += 2; i < text.size() && text[i] == '0'; ++i) {
+      }
+      continue;
+    }
+    if (isDigitPlace(c) && !exponentDone) {
+      putMinus();
+      if (afterPoint) {
+        if (nextFraction < n.fraction.size()) out += n.fraction[nextFraction++];
+      } else {
+        // The places left after this one take the last digits; this one takes the rest.
+        const int placesAfter = f.wholePlaces - wholePlace - 1;
+        while (nextWhole < wholeCount - placesAfter) putWholeDigit();
+        ++wholePlace;
+      }
+    } else if (c == '.' && !afterPoint && !exponentDone) {
+      afterPoint = true;
+      // The places before the point all passed: no digit is left behind.
+      putMinus();
+      while (nextWhole < wholeCount) putWholeDigit();
+      if (!n.fraction.empty()) out += settings.DecimalSeparator;
+    } else if (c != ',') {
+      out += c;
+    }
+    ++i;
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string FormatFloat(std::string_view format, double value) {
+  if (!std::isfinite(value)) return nonFinite(value);
+  const std::vector<std::string_view> sections = formatSections(format);
+  auto section = [&](size_t index) {
+    return index < sections.size() && !sections[index].empty() ? sections[index] : sections[0];
+  };
+  const bool ownNegative = value < 0 && sections.size() > 1 && !sections[1].empty();
+  NumberFormat f = readNumberFormat(value < 0 ? section(1) : section(0));
+  ShownNumber n = shownDigits(f, std::fabs(value));
+  // What shows as nought is nought: the zero section, and no minus.
+  if (n.zero() && sections.size() > 2 && !sections[2].empty()) {
+    f = readNumberFormat(sections[2]);
+    n = shownDigits(f, 0);
+    return layOut(f, n, false);
+  }
+  if (f.wholePlaces + f.fractionPlaces == 0 && !f.scientific) return layOut(f, n, false);
+  return layOut(f, n, value < 0 && !ownNegative && !n.zero());
+}
 
 std::string FloatToStr(double value) { return generalForm(value, 15); }
 

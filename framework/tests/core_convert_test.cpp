@@ -143,6 +143,48 @@ TEST_F(ConvertTest, FixedTextRoundsToPrecisionThenPadsDecimals) {
   EXPECT_EQ(FloatToStrFixed(3, 2), "3,00");
 }
 
+TEST_F(ConvertTest, FormatFloatLaysTheNumberOutByTheFormat) {
+  const struct {
+    const char* format;
+    double value;
+    const char* text;
+  } cases[] = {
+      // Digit places, the point and grouping; halves away from zero, as every shown number.
+      {"0", 2.5, "3"},
+      {"0", -2.5, "-3"},
+      {"0", 3.5, "4"},
+      {"0.00", 3, "3.00"},
+      {"#.##", 0.5, ".5"},
+      {"#", 0, ""},
+      {"#,##0", 1234567, "1,234,567"},
+      {"#,##0.00", -1234.5, "-1,234.50"},
+      {"0.0#", -1.256, "-1.26"},
+      {"000", 7, "007"},
+      {"0.0", -0.01, "0.0"},
+      {".00", -0.5, "-.50"},
+      // Text where it stands, quoted or not; a quoted text keeps its own digits and signs.
+      {"0 kbit", 64, "64 kbit"},
+      {"000-000", 123456, "123-456"},
+      {"'#'0' шт.'", 12, "#12 шт."},
+      {"\"0.0;\"0", 5, "0.0;5"},
+      // Exponents.
+      {"0.00E+00", 1234.5, "1.23E+03"},
+      {"0.00E+00", 0.000123, "1.23E-04"},
+      {"0.0E-0", 1234.5, "1.2E3"},
+      {"00.0e+0", 1234.5, "12.3e+2"},
+      {"0.00E+00", 0, "0.00E+00"},
+      // Sections: positive; negative without its minus; zero, also for what rounds to it.
+      {"0.0;(0.0);'ноль'", 2.25, "2.3"},
+      {"0.0;(0.0);'ноль'", -2.25, "(2.3)"},
+      {"0.0;(0.0);'ноль'", 0, "ноль"},
+      {"0.0;(0.0);'ноль'", -0.01, "ноль"},
+      {"0.0;;'ноль'", -2, "-2.0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.format, c.value), c.text) << c.format << " " << c.value;
+  useSeparator(',');
+  EXPECT_EQ(FormatFloat("0.00", 3), "3,00");
+}
+
 TEST_F(ConvertTest, FormatFollowsTheSettings) {
   EXPECT_EQ(Format("%d%%", 25), "25%");
   EXPECT_EQ(Format("%2.2d:%2.2d:%2.2d", 1, 1, 1), "01:01:01");

@@ -102,7 +102,7 @@ void TNxCustomNumberColumn::GetDrawText(const TCellInfo& Info, std::wstring& Tex
     return;
   }
   const std::string number =
-      FFormatMask.empty() ? efir::FloatToStr(value) : grid::FormatFloat(FFormatMask, value);
+      FFormatMask.empty() ? efir::FloatToStr(value) : efir::FormatFloat(FFormatMask, value);
   Text = FTextBefore + efir::text::fromAnsi(number) + FTextAfter;
 }
 
@@ -175,59 +175,3 @@ void TNxGraphicColumn::SetStretch(bool Value) {
 void TNxGraphicColumn::SetBorderWidth(int Value) {
   if (grid::StoreChanged(FBorderWidth, Value)) Refresh(cpWhole);
 }
-
-// --- FormatFloat ---
-
-namespace grid {
-namespace {
-
-bool IsDigitPlaceholder(char c) { return c == '0' || c == '#'; }
-
-std::string GroupThousands(const std::string& digits, char separator) {
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
-    out += digits[i];
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string FormatFloat(const std::string& Mask, double Value) {
-  const std::string mask = Mask.substr(0, Mask.find(';'));  // the positive section only
-  const size_t first = mask.find_first_of("0#");
-  if (first == std::string::npos) return mask;
-  const size_t last = mask.find_last_of("0#");
-  const std::string body = mask.substr(first, last - first + 1);
-  const size_t point = body.find('.');
-  const std::string intPart = body.substr(0, point);
-  const std::string fracPart = point == std::string::npos ? "" : body.substr(point + 1);
-
-  int maxDecimals = 0, minDecimals = 0, minIntDigits = 0;
-  for (char c : fracPart)
-    if (IsDigitPlaceholder(c)) ++maxDecimals, minDecimals += c == '0' ? 1 : 0;
-  for (char c : intPart) minIntDigits += c == '0' ? 1 : 0;
-  const bool grouped = intPart.find(',') != std::string::npos;
-
-  char fixed[400];
-  std::snprintf(fixed, sizeof fixed, "%.*f", maxDecimals, std::fabs(Value));
-  std::string text = fixed;
-  const size_t dot = text.find('.');
-  std::string digits = text.substr(0, dot);
-  std::string decimals = dot == std::string::npos ? "" : text.substr(dot + 1);
-  while (static_cast<int>(decimals.size()) > minDecimals && decimals.back() == '0')
-    decimals.pop_back();
-  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
-  if (static_cast<int>(digits.size()) < minIntDigits)
-    digits.insert(0, static_cast<size_t>(minIntDigits) - digits.size(), '0');
-
-  const efir::TFormatSettings& settings = efir::FormatSettings();
-  std::string number = grouped ? GroupThousands(digits, settings.ThousandSeparator) : digits;
-  if (!decimals.empty()) number += settings.DecimalSeparator + decimals;
-  const bool negative = Value < 0 && (digits.find_first_not_of('0') != std::string::npos ||
-                                      decimals.find_first_not_of('0') != std::string::npos);
-  return mask.substr(0, first) + (negative ? "-" : "") + number + mask.substr(last + 1);
-}
-
-}  // namespace grid

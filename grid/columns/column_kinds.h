@@ -135,12 +135,3 @@ class TNxGraphicColumn : public TNxCustomColumn {
   bool FStretch = false;
   int FBorderWidth = 1;
 };
-
-namespace grid {
-
-// A number through a format mask: '0' a digit always shown, '#' a digit shown when
-// significant, '.' the decimal separator, ',' anywhere before it groups thousands; other
-// characters are copied. The locale's separators are used.
-std::string FormatFloat(const std::string& Mask, double Value);
-
-}  // namespace grid

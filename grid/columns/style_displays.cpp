@@ -167,7 +167,7 @@ void TStyleDisplay::PaintFooterContent(TNxCustomColumn* Column, const RECT& Rect
   } else if (!footer.FormatMask().empty() && footer.FormatMaskKind() == mkFloat) {
     double value = 0;
     if (!efir::TryStrToFloat(efir::text::toAnsi(text), value)) value = 0;
-    text = efir::text::fromAnsi(grid::FormatFloat(footer.FormatMask(), value));
+    text = efir::text::fromAnsi(efir::FormatFloat(footer.FormatMask(), value));
   }
   text = footer.TextBefore() + text + footer.TextAfter();
   const bool imageOnly = footer.DisplayMode() == dmImageOnly;

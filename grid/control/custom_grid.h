@@ -163,7 +163,7 @@ class TNxCustomGrid : public TNxCustomGridControl, public TDragControl {
   void PlayKey(char& Key);
   bool ResetsMultiSelection(TMouseButton Button, int ARow);
   void HeaderPress(int X);
-  void IndicatorPress(TMouseButton Button, int X, int Y);
+  void IndicatorPress(int X, int Y);
   void CellRelease(TMouseButton Button, TShiftState Shift, int X, int Y);
   void HeaderSort(int PressedColumn, int X);
   void HeaderHover(TShiftState Shift, int X, int Y);
@@ -217,7 +217,6 @@ class TNxCustomGrid : public TNxCustomGridControl, public TDragControl {
   int FPressedHeaderColumn = -1;
   int FClickedHeaderColumn = -1;
   int FGripColumn = -1;
-  TMouseButton FRowResizeButton = mbLeft;
   int FHotHeaderColumn = -1;
   int FHintedHeaderColumn = -1;
   int FHintedFooterColumn = -1;

@@ -293,15 +293,25 @@ void TDataGrid::DeleteRow(int Index) {
   else SyncVertPosition();
   // The selection follows its record: rows below the deleted one move up. When the selected
   // record itself went, its listeners hear so while the old coordinates still stand, and the
-  // selection stays in the rows.
+  // selection stays in the rows, even when a listener fails.
   const int selectedCol = FSelectedColumn;
-  if (FSelectedRow == Index) DoDeselectCell(selectedCol, Index);
-  if (FSelectedRow > Index) SetSelectedCellRaw(selectedCol, FSelectedRow - 1);
-  else if (FSelectedRow == Index && FSelectedRow >= RowCount())
-    SetSelectedCellRaw(selectedCol, std::min(FLastShownRow, RowCount() - 1));
-  RefreshSelection();
-  UpdateVertScrollBar();
-  if (FLastAddedRow > RowCount() - 1) FLastAddedRow = RowCount() - 1;
+  auto followSelection = [&] {
+    if (FSelectedRow > Index) SetSelectedCellRaw(selectedCol, FSelectedRow - 1);
+    else if (FSelectedRow == Index && FSelectedRow >= RowCount())
+      SetSelectedCellRaw(selectedCol, std::min(FLastShownRow, RowCount() - 1));
+    RefreshSelection();
+    UpdateVertScrollBar();
+    if (FLastAddedRow > RowCount() - 1) FLastAddedRow = RowCount() - 1;
+  };
+  if (FSelectedRow == Index) {
+    try {
+      DoDeselectCell(selectedCol, Index);
+    } catch (...) {
+      followSelection();
+      throw;
+    }
+  }
+  followSelection();
   DoDataChange(dcDeleteRow, Index);
 }
 

@@ -141,7 +141,7 @@ void TNxCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
       if (Button == mbLeft) HeaderPress(X);
       break;
     case gzIndicator:
-      IndicatorPress(Button, X, Y);
+      IndicatorPress(X, Y);
       break;
     case gzNone:
       ApplyEdit();
@@ -315,12 +315,9 @@ void TNxCustomGrid::HeaderPress(int X) {
   RefreshColumn(column, gpHeader);
 }
 
-void TNxCustomGrid::IndicatorPress(TMouseButton Button, int X, int Y) {
-  // Either button drags a row's border; that button's release ends the drag.
-  if (StartRowResize(X, Y)) {
-    FRowResizeButton = Button;
-    return;
-  }
+void TNxCustomGrid::IndicatorPress(int X, int Y) {
+  // Either button drags a row's border.
+  if (StartRowResize(X, Y)) return;
   int row = RowAtY(X, Y);
   if (IsValidRow(row)) SelectRow(row);
 }
@@ -329,9 +326,9 @@ void TNxCustomGrid::IndicatorPress(TMouseButton Button, int X, int Y) {
 
 void TNxCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TNxCustomGridControl::MouseUp(Button, Shift, X, Y);
-  // A drag belongs to the button that started it (the left one, but for a row's border):
-  // another button's release leaves it running.
-  if (FDrag != gdNone && Button != (FDrag == gdRowResize ? FRowResizeButton : mbLeft)) return;
+  // Any button's release ends a resize or a row move; a column being moved rides on the drag
+  // box, which only the left button's release drops.
+  if (FDrag == gdColumnMove && Button != mbLeft) return;
   const int pressed = std::exchange(FPressedHeaderColumn, -1);
   FDownPoint = {-1, -1};
   if (FinishDrag()) return;

@@ -50,6 +50,10 @@ TEST(ColumnKinds, DisplayTextRules) {
        {}, 0, L"0"},
       {"mask", number([](TNxNumberColumn& c) { c.SetFormatMask("#,##0.00"); c.SetTextAfter(L" р."); }),
        {}, 1234.5, L"1 234,50 р."},
+      // As its spin editor shows it.
+      {"mask rounding a half", number([](TNxNumberColumn& c) { c.SetFormatMask("0"); }), {}, 2.5, L"3"},
+      {"mask with a literal and a negative section",
+       number([](TNxNumberColumn& c) { c.SetFormatMask("0 'кбит';'минус' 0"); }), {}, -64, L"минус 64"},
       {"picture", [](FakeGrid& g) -> TNxCustomColumn* { return g.Add<TNxGraphicColumn>("p"); }, L"logo", 0,
        L"logo"},
   };
@@ -143,17 +147,3 @@ TEST(ColumnKinds, NumberButtonReachesItsHandler) {
   EXPECT_EQ(sender, &number);
 }
 
-TEST(ColumnKinds, NumberMasks) {
-  gridtest::PinnedSeparators point('.', ',');
-  struct Case {
-    const char* mask;
-    double value;
-    const char* text;
-  };
-  for (const Case& c : {Case{"0", 2.5, "2"}, Case{"0", 3.5, "4"}, Case{"0.00", 3, "3.00"},
-                        Case{"#.##", 0.5, ".5"}, Case{"#,##0", 1234567, "1,234,567"},
-                        Case{"0.0#", -1.256, "-1.26"}, Case{"000", 7, "007"}, Case{"0 kbit", 64, "64 kbit"},
-                        Case{"0.0", -0.01, "0.0"}}) {
-    EXPECT_EQ(grid::FormatFloat(c.mask, c.value), c.text) << c.mask << " " << c.value;
-  }
-}

@@ -142,6 +142,14 @@ TEST_F(ControlRows, DeletingRowsKeepsTheSelectionOnItsRecord) {
   log.Take();
   grid->DeleteRow(1);  // nothing selected: nothing to deselect
   EXPECT_EQ(log.Take(), (Lines{"data 6 1"}));
+
+  // A listener that fails on the last row's going leaves the selection in the rows.
+  AddNamedRows(grid, 2);
+  grid->SelectCell(0, grid->RowCount() - 1);
+  grid->OnDeselectCell = [](TObject*, int, int) { throw EInOutError("Файл не найден"); };
+  EXPECT_THROW(grid->DeleteRow(grid->RowCount() - 1), EInOutError);
+  grid->OnDeselectCell = deselect;
+  EXPECT_EQ(grid->SelectedRow(), grid->RowCount() - 1);
 }
 
 TEST_F(ControlRows, InsertingARowNeverSelectsOne) {

@@ -53,20 +53,39 @@ TEST_F(RowDrag, ABorderDraggedSetsTheRowsHeightOfAtLeastEightPixels) {
   Release(grid, 5, 33);
 }
 
-TEST_F(RowDrag, TheRightButtonDragsABorderTooAndOnlyItsReleaseEndsTheDrag) {
-  TDataGrid* grid = HeaderGrid(kRowOptions);
-  log.Take();
-  Send(grid, WM_MOUSEMOVE, 5, 33, 0);
-  Send(grid, WM_RBUTTONDOWN, 5, 33, MK_RBUTTON);  // row 0's bottom border
-  EXPECT_EQ(grid->Drag(), gdRowResize);
-  Send(grid, WM_MOUSEMOVE, 5, 50, MK_RBUTTON);
-  Send(grid, WM_LBUTTONUP, 5, 50, MK_RBUTTON);  // not the button that holds the border
-  EXPECT_EQ(grid->Drag(), gdRowResize);
-  Send(grid, WM_MOUSEMOVE, 5, 60, MK_RBUTTON);
-  Send(grid, WM_RBUTTONUP, 5, 60, 0);
-  EXPECT_EQ(grid->GetRowHeight(0), 42);
-  EXPECT_EQ(log.Take(), (Lines{"height 0 42"}));
-  ExpectNoDragLeft(grid);
+// The right button drags a border too; whichever button holds a row's border or a moving row,
+// the release of any button ends the drag where the mouse is.
+TEST_F(RowDrag, AnyButtonsReleaseEndsARowDrag) {
+  struct Case {
+    const char* what;
+    UINT down, up;
+    WPARAM held;
+    int from, to;  // y of the press and of the release, at x 40 (a cell) or 5 (the indicator)
+    int x;
+    TGridDrag drag;
+    Lines events;
+  } cases[] = {
+      {"a border held by the right button, the left let go", WM_RBUTTONDOWN, WM_LBUTTONUP,
+       MK_RBUTTON, 33, 60, 5, gdRowResize, {"height 0 42"}},
+      {"a row moved by the left button, the right let go", WM_LBUTTONDOWN, WM_RBUTTONUP,
+       MK_LBUTTON, 26, 45, 40, gdRowMove, {"rowmove 0>1", "moved 0>1"}},
+  };
+  for (const Case& c : cases) {
+    TDataGrid* grid = HeaderGrid(kRowOptions);
+    Send(grid, WM_MOUSEMOVE, c.x, c.from, 0);
+    Send(grid, c.down, c.x, c.from, c.held);
+    Send(grid, WM_MOUSEMOVE, c.x, c.from + 10, c.held);
+    Send(grid, WM_MOUSEMOVE, c.x, c.to, c.held);
+    EXPECT_EQ(grid->Drag(), c.drag) << c.what;
+    log.Take();
+    Send(grid, c.up, c.x, c.to, c.held);
+    EXPECT_EQ(grid->Drag(), gdNone) << c.what;
+    EXPECT_EQ(log.Take(), c.events) << c.what;
+    // The held button's release comes after it, and finds nothing left to end.
+    Send(grid, c.down == WM_RBUTTONDOWN ? WM_RBUTTONUP : WM_LBUTTONUP, c.x, c.to, 0);
+    EXPECT_EQ(log.Take(), Lines{}) << c.what;
+    ExpectNoDragLeft(grid);
+  }
 }
 
 TEST_F(RowDrag, ACellDraggedMovesItsRowWhereOnRowMoveAgrees) {

@@ -240,9 +240,44 @@ TEST_F(PaintStyles, ScreenshotsOfTilesAndAList) {
 
   efir::test::pumpFor(100);
   EXPECT_FALSE(efir::test::saveScreenshot(form->Handle(), "paint_tiles_and_list").empty());
+  // What the display shows of a grid's client area, in the grid's coordinates.
+  auto onScreen = [](TDataGrid* grid) {
+    const RECT client = grid->ClientRect();
+    const POINT origin = grid->ClientToScreen({0, 0});
+    return efir::test::captureScreen(
+        {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+  };
+
+  // Each tile shows its own logo, stretched or not; the two past the last logo show none.
+  const Image shownTiles = onScreen(tiles);
+  for (int n = 0; n < 15; ++n) {
+    RECT cell{};
+    tiles->GetCellRect(n % 5, n / 5, cell);
+    const int logo = CountColor(shownTiles, cell, Rgb(palette[n % 7]));
+    if (n < 13)
+      EXPECT_GE(logo, 60 * 60) << n;
+    else
+      EXPECT_EQ(logo, 0) << n;
+  }
+
+  // The list shows its header and every name; the selected row stands out from the others.
+  const Image shownList = onScreen(list);
+  const COLORREF white = Rgb(clWhite);
+  EXPECT_GT(InkBounds(shownList, list->GetHeaderRect(), white).right, 0);
+  for (int row = 0; row < 7; ++row) {
+    RECT cell{};
+    list->GetCellRect(1, row, cell);
+    const RECT inner{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
+    const COLORREF background = shownList.at(inner.left, inner.top);
+    EXPECT_EQ(background != white, row == 2) << row;
+    EXPECT_GT(InkBounds(shownList, inner, background).right, 0) << row << ": its name";
+  }
+
+  const std::vector<uint32_t> themedHeader = Crop(shownList, list->GetHeaderRect());
   list->SetEnableVisualStyles(false);
   list->SetHeaderStyle(hsOutlook);
   list->SetGridStyle(gsReport);
   efir::test::pumpFor(100);
   EXPECT_FALSE(efir::test::saveScreenshot(list->Handle(), "paint_list_classic").empty());
+  EXPECT_NE(Crop(onScreen(list), list->GetHeaderRect()), themedHeader) << "the classic header";
 }

@@ -108,13 +108,13 @@ TEST_F(Addresses, AnswersThatNameNoStreamAreReportedAndPlayNothing) {
   };
   const Case cases[] = {
       {{Http("status-404$"), "Ошибка", "1"}, "404"},
-      {{Http("empty$"), "Пусто", "1"}, "No stream address"},
-      {{Http("page$"), "Страница", "1"}, "No stream address"},
+      {{Http("empty$"), "Пусто", "1"}, "нет адреса потока"},
+      {{Http("page$"), "Страница", "1"}, "нет адреса потока"},
       {{"http://cdn.test/stream/soon.mp3@", "Не число", "1"}, "'soon' is not a valid integer"},
-      {{"http://cdn.test/stream/0.mp3@", "Без хеша", "1"}, "No stream address"},
+      {{"http://cdn.test/stream/0.mp3@", "Без хеша", "1"}, "нет адреса потока"},
       {{Http("api/missing"), "Нет API"}, "404"},
-      {{Http("api/empty"), "Пустой API"}, "No stream address"},
-      {{Http("api/page"), "Страница API"}, "No stream address"},
+      {{Http("api/empty"), "Пустой API"}, "нет адреса потока"},
+      {{Http("api/page"), "Страница API"}, "нет адреса потока"},
   };
   std::vector<Station> stations;
   for (const Case& c : cases) stations.push_back(c.station);

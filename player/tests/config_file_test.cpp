@@ -44,21 +44,41 @@ TEST(ConfigFile, FlagsWriteOneOrZero) {
   EXPECT_EQ(FormatConfig(config)[9], "1");
 }
 
-TEST(ConfigFile, BrokenOrShortFileReportsTheFirstBadValueAndKeepsDefaultsAfterIt) {
+// A file read over the start-up values keeps them from its first bad value on: the update
+// check, the autorun and the last station stay off (a broken file must not switch them on);
+// values the start does not set keep the first-run defaults.
+TEST(ConfigFile, BrokenOrShortFileReportsTheFirstBadValueAndKeepsStartUpValuesAfterIt) {
   auto broken = SampleLines();
   broken[11] = "пять";
-  TPlayerConfig config;
+  TPlayerConfig config = StartupConfig();
   EXPECT_EQ(ParseConfig(broken, config), "'пять' is not a valid integer value");
   EXPECT_EQ(config.LastStation, 17);     // read before the bad line
+  EXPECT_EQ(config.autorun, 1);
   EXPECT_EQ(config.buffer, 3000);        // default from there on
   EXPECT_EQ(config.hotkeys, 0);
 
-  TPlayerConfig shortConfig;
+  const struct {
+    size_t lines;
+    int check_updates;
+    bool open_last;
+    int LastStation, autorun, start_volume;
+  } cases[] = {
+      {0, 0, false, 0, 0, 25},   // empty: nothing read
+      {1, 0, false, 0, 0, 25},   // broken at the first value
+      {4, 0, true, 0, 0, 25},    // cut after open_last
+      {8, 0, true, 17, 0, 40},   // cut after last_number
+  };
   const auto all = SampleLines();
-  std::vector<std::string> firstFour(all.begin(), all.begin() + 4);
-  EXPECT_EQ(ParseConfig(firstFour, shortConfig), "'' is not a valid integer value");
-  EXPECT_TRUE(shortConfig.open_last);
-  EXPECT_EQ(shortConfig.start_volume, 25);
+  for (const auto& c : cases) {
+    std::vector<std::string> lines(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.lines));
+    TPlayerConfig cut = StartupConfig();
+    EXPECT_NE(ParseConfig(lines, cut), "") << c.lines;
+    EXPECT_EQ(cut.check_updates, c.check_updates) << c.lines;
+    EXPECT_EQ(cut.open_last, c.open_last) << c.lines;
+    EXPECT_EQ(cut.LastStation, c.LastStation) << c.lines;
+    EXPECT_EQ(cut.autorun, c.autorun) << c.lines;
+    EXPECT_EQ(cut.start_volume, c.start_volume) << c.lines;
+  }
 }
 
 }  // namespace

@@ -208,4 +208,25 @@ TEST_F(HistoryOfStations, TitlesFromTheStreamAndAFailedConnectAreLogged) {
             " | Нет такой" + std::string(22, ' ') + " | Нет сигнала");
 }
 
+// The line goes silent long enough for the label to show the stall's buffer, and comes back
+// before the time-out would connect again: the song goes on and is logged once.
+TEST_F(HistoryOfStations, AStallThatRecoversLogsTheSongOnce) {
+  StartPlayer({{playback_test::ToneUrl("pause/40000.mp3?speed=4&pause=6"), "Пауза"}});
+  const std::vector<std::string> before = ReadLines(folder_.file("radiolog.txt"));
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  const std::string title = Form1->RxLabel7->Caption();
+  ASSERT_TRUE(WaitFor([&] { return Form1->RxLabel7->Caption().starts_with("Буферизация... "); }))
+      << Form1->RxLabel7->Caption();
+  // The tick that gives the title back is the one that would log it again.
+  ASSERT_TRUE(WaitFor([&] { return Form1->RxLabel7->Caption() == title; }))
+      << Form1->RxLabel7->Caption();
+  EXPECT_EQ(Count(ssConnecting), 1) << "the stream went on: no connect again";
+  EndPlayer();
+
+  auto log = ReadLines(folder_.file("radiolog.txt"));
+  ASSERT_EQ(log.size(), before.size() + 1);
+  EXPECT_EQ(log.back().substr(8), " | Пауза" + std::string(26, ' ') + " | Artist - \"Song\"");
+}
+
 }  // namespace

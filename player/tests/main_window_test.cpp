@@ -142,6 +142,19 @@ TEST_F(MainWindow, WithoutAnEqualizerFileTheBandsAreFlatWithoutAWord) {
   for (int band : EqualizerBands) EXPECT_EQ(band, kFlatBandValue);
 }
 
+// The sound goes to a file that cannot be made, as to a missing sound card: the audio
+// library cannot start, and the program ends.
+TEST_F(MainWindow, WithoutASoundDeviceTheProgramEnds) {
+  const std::string nowhere = folder_.file("no such folder\\output.wav");
+  SetEnvironmentVariableA("EFIR_AUDIO_WAV", nowhere.c_str());
+  Start();
+  SetEnvironmentVariableA("EFIR_AUDIO_WAV", nullptr);
+  ASSERT_TRUE(PumpUntil([] { return Application.Terminated(); }));
+  EXPECT_EQ(Form1->RxLabel7->Caption(), "Нет сигнала");
+  RunToEnd();
+  EXPECT_FALSE(efir::FileExists(nowhere));
+}
+
 TEST_F(MainWindow, BrokenSettingsAreReportedAndStartUpGoesOn) {
   auto lines = ConfigLines(0, 0, 40, -1);
   lines[11] = "пять";
@@ -152,6 +165,18 @@ TEST_F(MainWindow, BrokenSettingsAreReportedAndStartUpGoesOn) {
                       "по умолчанию: «пять» — не число.");
   EXPECT_EQ(Form1->sTrackBar1->Position(), 40);  // read before the bad line
   EXPECT_GT(Form1->DataGrid3->RowCount(), 0);     // the steps after it ran
+}
+
+// Broken at its first value, the file switches on no update check (a first run would).
+TEST_F(MainWindow, SettingsBrokenAtTheirFirstValueLeaveTheUpdateCheckOff) {
+  auto lines = ConfigLines(0, 0, 40, -1);
+  lines[1] = "да";
+  WriteLines(Config(), lines);
+  Start();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+  EXPECT_EQ(Settings.check_updates, 0);
+  EXPECT_EQ(Settings.autorun, 0);
 }
 
 TEST_F(MainWindow, CloseWritesOrDeletesTheAutostartValue) {

@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 
+#include "download/web_download.h"
 #include "framework/controls/menus.h"
+#include "player/web_pages.h"
 #include "player/tests/hotkeys_fixture.h"
 #include "player/tests/user_script.h"
 #include "player/tests/views_fixture.h"
@@ -248,6 +250,46 @@ TEST_F(FavouriteMenu, AddsTheCurrentStationOnceAndSaysSo) {
     EXPECT_EQ(ShownHint(), "Добавлено в избранное");
     EXPECT_EQ(Form1->Image3->Hint(), "Убрать из избранного") << "the star shows it";
   }
+}
+
+// Handlers no control raises stay callable from code, each doing what its name says.
+using UnboundHandlers = views_test::ViewsTest;
+
+TEST_F(UnboundHandlers, EachDoesWhatItsNameSays) {
+  StartWithStations(7);
+  std::vector<std::string> pages;
+  SetWebPageOpenerForTests([&](const std::string& url) { pages.push_back(url); });
+
+  // The stop of no button: the media-player control stops (and the channel, which is none).
+  Form1->Button4Click(Form1);
+  EXPECT_EQ(mediaPlayer->Calls(), std::vector<std::string>{"stop"});
+  // A download's progress and its end show on the hidden label; the end opens the download
+  // folder, which only a download to files has.
+  Form1->WebDownload1Progress(Form1, "42%");
+  EXPECT_EQ(Form1->RxLabel1->Caption(), "СКАЧИВАНИЕ: 42%");
+  Form1->WebMultiDownload1->DownloadMethod = dmStream;
+  Form1->WebDownload1Complete(Form1, {}, {}, {}, {}, 0);
+  EXPECT_EQ(Form1->RxLabel1->Caption(), ProductSite());
+  // The hidden label and the button the window lacks open the product site.
+  Form1->RxLabel1Click(Form1);
+  Form1->sButton2Click(Form1);
+  EXPECT_EQ(pages, (std::vector<std::string>{ProductSite() + "/", ProductSite() + "/"}));
+  // "Медиа-Поиск" is clicked through.
+  int searches = 0;
+  Form1->N15->OnClick = [&](TObject*) { ++searches; };
+  Form1->N18Click(Form1);
+  EXPECT_EQ(searches, 1);
+  // The slide's column in a message box; the number column's button writes the hidden edit.
+  EXPECT_EQ(player_test::AnsweringMessageBoxes(
+                [] { Form1->DataGrid1SlideChange(Form1->DataGrid1, 3); }),
+            std::vector<std::string>{"3"});
+  Form1->NxTextColumn1ButtonClick(Form1->NxTextColumn1);
+  EXPECT_EQ(Form1->Edit1->Text(), "NxTextColumn1");
+  // The close label ends the program.
+  Form1->RxLabel4Click(Form1);
+  EXPECT_TRUE(player_test::PumpUntil([] { return Application.Terminated(); }));
+  SetWebPageOpenerForTests(nullptr);
+  EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 }  // namespace

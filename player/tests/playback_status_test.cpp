@@ -5,6 +5,7 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "audio/audio.h"
@@ -268,6 +269,35 @@ TEST_F(Playback, AnArmedRecordingTakesTheDownloadUntilTheStreamIsStopped) {
   EXPECT_EQ(size(), kept);
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// After a failed connect the library starts anew and keeps the options in force: a direct
+// connection chosen since the proxy was given stays direct.
+TEST_F(Playback, TheResetAfterAFailedConnectKeepsTheOptionsInForce) {
+  player_test::WriteLines(folder_.file("proxy.txt"),
+                          {"127.0.0.1:" + std::string(std::getenv("EFIR_STREAM_PORT"))});
+  StartPlayer({{"http://127.0.0.1:1/dead.mp3", "Нет такой"}, {ToneUrl("live.mp3?speed=4"), "Тест"}});
+  Form1->cbDirectConnectionClick(Form1);
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return Count(ssConnectFailed) > 0; }));
+  SelectStation(2);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  EXPECT_EQ(statuses.back().status, "Artist - \"Song\"") << "the stream came through no proxy";
+  EndPlayer();
+  BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr);
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// When the library cannot start again after a failed connect, the program ends.
+TEST_F(Playback, AResetThatCannotStartTheLibraryEndsTheProgram) {
+  StartPlayer({{"http://127.0.0.1:1/dead.mp3", "Нет такой"}});
+  const std::string nowhere = folder_.file("no such folder\\output.wav");
+  SetEnvironmentVariableA("EFIR_AUDIO_WAV", nowhere.c_str());
+  SelectStation(1);
+  // The loop of the program sees the end, as its own loop would.
+  ASSERT_TRUE(player_test::PumpUntil([] { return Application.Terminated(); }, 20000));
+  EXPECT_EQ(label->Caption(), "Нет сигнала");
+  RunToEnd();
 }
 
 TEST_F(Playback, ClosingWhileAConnectWaitsForItsBufferEndsTheProgram) {

@@ -107,7 +107,7 @@ TEST_F(QrDialog, AFailedFetchShowsItsMessageAndLeavesThePictureEmpty) {
   const std::tuple<std::string, std::string> cases[] = {
       // An answer that is no picture: the picture's own complaint.
       {efir::test::httpUrl("qr/not-a-service/"), "Invalid PNG data"},
-      {"http://127.0.0.1:" + std::to_string(closedPort) + "/", "Cannot open http://127.0.0.1:"}};
+      {"http://127.0.0.1:" + std::to_string(closedPort) + "/", "Не удалось открыть http://127.0.0.1:"}};
   for (const auto& [service, message] : cases) {
     SCOPED_TRACE(service);
     SetQrServiceForTests(efir::test::httpUrl("qr/"));

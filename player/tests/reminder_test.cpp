@@ -82,7 +82,7 @@ TEST_F(Reminder, FirstOpeningTakesTheTimeNowAndClosingKeepsIt) {
   Form1->Image13->OnClick(Form1->Image13);
   SetTime(9, 0, 0);
   Form1->Image9Click(Form1->Image9);
-  EXPECT_EQ(Form1->Height(), 391);
+  EXPECT_EQ(Form1->Height(), 390);
   Form1->Image9Click(Form1->Image9);
   EXPECT_EQ(Fields(), (std::vector<std::string>{"08", "5", "00"}));
   EXPECT_EQ(Alarm(), (std::vector<int>{8, 5, 0}));
@@ -238,7 +238,9 @@ TEST_F(Reminder, SpinButtonsShowTheSkinAndStepTheTimeOnAClick) {
   ASSERT_TRUE(PumpUntil([] { return efir::StrToInt(Form1->sEdit3->Text()) == 5; }));
 }
 
-TEST_F(Reminder, OpenPanelScreenshot) {
+// The open panel shows on the screen below the window's usual height: the reminder's text,
+// the time it is set for and the clock.
+TEST_F(Reminder, TheOpenPanelShowsTheReminderOnTheScreen) {
   StartAt(7, 5, 0);
   Form1->Timer3Timer(Form1->Timer3);
   Form1->Image9Click(Form1->Image9);
@@ -247,6 +249,12 @@ TEST_F(Reminder, OpenPanelScreenshot) {
   Form1->Image13Click(Form1->Image13);
   Form1->Repaint();
   efir::test::saveScreenshot(Form1->Handle(), "player-reminder-panel");
+  auto settle = [] { PumpUntil([] { return false; }, 100); };
+  for (TControl* shown : std::initializer_list<TControl*>{Form1->sEdit5, Form1->sEdit2, Form1->sEdit3,
+                                                          Form1->sEdit4, Form1->sLabel5}) {
+    EXPECT_GE(shown->Top(), 390) << shown->Caption();
+    EXPECT_GT(efir::test::ReadCaptionInk(shown, settle).Width(), 0) << shown->Caption();
+  }
 }
 
 }  // namespace

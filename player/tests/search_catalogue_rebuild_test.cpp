@@ -155,7 +155,12 @@ TEST_F(CatalogueRebuild, APageWithoutStationsLeavesTheFolderAndTilesAsTheyWere) 
     SCOPED_TRACE(what);
     std::filesystem::remove(site_ / "index.html");
     if (!page.empty()) Serve(page);
-    EXPECT_THROW(Form1->Button1Click(Form1), Exception);
+    try {
+      Form1->Button1Click(Form1);
+      ADD_FAILURE() << "nothing reported";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "На странице портала нет ни одной радиостанции");
+    }
     EXPECT_EQ(StationFiles(), before);
     EXPECT_EQ(Form1->DataGrid1->RowCount(), 2);
     EXPECT_EQ(StationCount, 8);

@@ -50,11 +50,9 @@ class SearchDialog : public PlayerTest {
   }
 
   // The main window's handlers the dialog calls, recorded instead of run.
-  std::vector<std::pair<int, int>> selected;
   int tabClicks = 0;
   int favouriteClicks = 0;
   void RecordMainWindowCalls() {
-    Form1->DataGrid1->OnSelectCell = [this](TObject*, int c, int r) { selected.push_back({c, r}); };
     Form1->RxLabel2->OnClick = [this](TObject*) { ++tabClicks; };
     Form1->Image3->OnClick = [this](TObject*) { ++favouriteClicks; };
   }
@@ -92,7 +90,7 @@ TEST_F(SearchDialog, FindsTheFirstCatalogueLineHoldingTheQueryInAnyCase) {
   }
   // Every search ends on the tab "РАДИОСТАНЦИИ"; none plays.
   EXPECT_EQ(tabClicks, static_cast<int>(std::size(cases)));
-  EXPECT_TRUE(selected.empty());
+  EXPECT_EQ(Form1->RxLabel6->Caption(), kSlogan);
 }
 
 TEST_F(SearchDialog, AQueryShorterThanThreeLettersOnlyShowsAMessage) {
@@ -114,16 +112,14 @@ TEST_F(SearchDialog, AQueryShorterThanThreeLettersOnlyShowsAMessage) {
 TEST_F(SearchDialog, ListenPlaysTheFoundStationsTileAndThenOffersTheFavourites) {
   StartWithFullFolder();
   RecordMainWindowCalls();
-  // Line found, the tile (column, row) handed to the all-stations select.
-  const std::tuple<std::string, std::pair<int, int>> cases[] = {
-      {"демо", {0, 0}},     {"новости", {4, 0}}, {"ночной", {1, 1}},
-      {"патефон", {4, 1}}, {"бриз", {0, 7}}};
-  for (const auto& [query, tile] : cases) {
+  // The query and the station of the line it finds.
+  const std::tuple<std::string, int> cases[] = {
+      {"демо", 1}, {"новости", 5}, {"ночной", 7}, {"патефон", 10}, {"бриз", 36}};
+  for (const auto& [query, station] : cases) {
     SCOPED_TRACE(query);
-    selected.clear();
     ASSERT_TRUE(Search(query).empty());
     SendMessageW(Form6->sButton2->Handle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(selected, (std::vector<std::pair<int, int>>{tile}));
+    EXPECT_EQ(Settings.LastStation, station);
     EXPECT_FALSE(Form6->sButton2->Enabled());
     EXPECT_TRUE(Form6->sBitBtn1->Enabled());
     EXPECT_EQ(Form6->sLabel3->Caption(), "Результат: ");

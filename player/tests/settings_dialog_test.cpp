@@ -320,7 +320,7 @@ TEST_F(SettingsDialog, BrokenPresetIsReportedAndChangesNothing) {
   WriteLines(folder + "pop.txt", {"1", "2", "три", "4", "5", "6", "7", "8", "9", "10"});
   const std::pair<const char*, std::string> cases[] = {
       {"ska", "ska.txt"},
-      {"club", "Read beyond end of file \"" + folder + "club.txt\""},
+      {"club", "Файл «" + folder + "club.txt» кончается раньше десятой полосы"},
       {"pop", "'три' is not a valid integer value"}};
   for (const auto& [preset, message] : cases) {
     shown.clear();
@@ -354,11 +354,19 @@ TEST_F(SettingsDialog, TheBandCaptionShowsWhole) {
   EXPECT_LT(ink.Last, bands->Left() + bands->Width() - 2) << ink.First << ".." << ink.Last;
 }
 
-TEST_F(SettingsDialog, Screenshot) {
+// The dialog shows on the screen as it paints itself, with its boxes' captions.
+TEST_F(SettingsDialog, ShowsOnTheScreenWithItsCaptions) {
   StartWith(ConfigLines(1, 1, 40, -1, 400, 80), BandLines(kRock));
   Toggle();
   Form2->Repaint();
   efir::test::saveScreenshot(Form2->Handle(), "player-settings-dialog");
+  auto settle = [] { PumpUntil([] { return false; }, 100); };
+  settle();
+  EXPECT_LT(efir::test::shareNotOnScreen(Form2->Handle()), 0.05);
+  for (TControl* box : std::initializer_list<TControl*>{Form2->sCheckBox2, Form2->sCheckBox1,
+                                                        Form2->sCheckBox5, Form2->sCheckBox6}) {
+    EXPECT_GT(efir::test::ReadCaptionInk(box, settle).Width(), 0) << box->Caption();
+  }
 }
 
 // The equalizer on the stream that plays: band gains read back from the audio library.

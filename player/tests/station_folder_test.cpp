@@ -113,6 +113,18 @@ TEST_F(StationFolder, StationsPastTheStoresLastNumberAreToldOf) {
   EXPECT_EQ(shown.size(), 1u);
 }
 
+// A full folder says nothing, even with an old logo of another type left beside a station's
+// new one: the entries then count one past 2000.
+TEST_F(StationFolder, AFullFolderWithAnOldLogoBesideANewOneIsNotToldOf) {
+  for (int N = 8; N <= kMaxStations; ++N) {
+    WriteLines(folder_.file("Stations\\play" + std::to_string(N) + ".txt"), {"http://x/", "С"});
+    WriteLines(folder_.file("Stations\\picture" + std::to_string(N)), {});
+  }
+  std::filesystem::copy_file(folder_.file("Stations\\1.png"), folder_.file("Stations\\2.png"));
+  Start();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
 TEST_F(StationFolder, AStationFileMarkedAsUtf8PlaysUnderItsName) {
   std::ofstream(folder_.file("Stations\\play2.txt"), std::ios::binary)
       << "\xEF\xBB\xBFhttp://127.0.0.1:9/a.mp3\r\n"

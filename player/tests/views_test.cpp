@@ -65,13 +65,57 @@ TEST_F(Views, TileClickShowsTheUpdateAndOpenLastSettingsInTheirDialog) {
   EXPECT_TRUE(Form2->sCheckBox1->Checked());
 }
 
-TEST_F(Views, CodeThatNamesAStationByColumnAndRowPlaysIt) {
-  // The list, the random-station key and the search pass column N mod 5 - 1 and row N div 5.
-  StartWithStations(20);
-  for (int station : {1, 5, 10, 18, 20}) {
-    Form1->DataGrid1SelectCell(Form1->DataGrid1, station % 5 - 1, station / 5);
+// Station 3 has no logo and station 5's is of a kind that makes no tile: the stations after
+// each move up a tile. The user's clicks and the name hints go to the station a tile shows.
+TEST_F(Views, ATileClickedWithTheMousePlaysAndNamesTheStationItShows) {
+  auto config = ConfigLines(0, 0, 40, -1);
+  config[15] = "1";  // name hints
+  LayStations(12, config);
+  ASSERT_TRUE(efir::DeleteFile(folder_.file("Stations\\3.gif")));
+  std::filesystem::rename(folder_.file("Stations\\5.jpg"), folder_.file("Stations\\5.bmp"));
+  Start();
+  ASSERT_TRUE(shown.empty()) << shown.front();
+  mediaPlayer->ClearCalls();
+  Activate();
+  SetForegroundWindow(Form1->Handle());
+  TDataGrid* grid = Form1->DataGrid1;
+  const struct {
+    int col, row, station;
+  } cases[] = {{1, 0, 2}, {2, 0, 4}, {3, 0, 6}, {0, 1, 8}, {4, 1, 12}};
+  for (const auto& [col, row, station] : cases) {
+    SCOPED_TRACE(station);
+    const TGraphic* logo =
+        StationLogos.Get(PlayerFolder(), station, LogoExtensions[station]).get();
+    EXPECT_EQ(grid->GetCell(col, row)->CellObject, logo);
+    RECT cell{};
+    grid->GetCellRect(col, row, cell);
+    const POINT at = grid->ClientToScreen({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    efir::test::moveMouse(at);
+    EXPECT_TRUE(player_test::PumpUntil([&] { return ShownHint() == Name(station); }))
+        << ShownHint();
+    efir::test::clickMouse(at);
+    EXPECT_TRUE(player_test::PumpUntil([&] { return PlayedStation() == station; }))
+        << PlayedStation();
+    EXPECT_EQ(Form1->RxLabel6->Caption(), Name(station));
+  }
+  // The tile after the last station shows nothing and plays nothing.
+  mediaPlayer->ClearCalls();
+  grid->SelectCell(0, 2);
+  EXPECT_TRUE(mediaPlayer->Calls().empty());
+}
+
+// The list, the random-station key and the search name the station itself, tile or none.
+TEST_F(Views, CodeThatNamesAStationPlaysItWithOrWithoutItsTile) {
+  LayStations(20, ConfigLines(0, 0, 40, -1));
+  ASSERT_TRUE(efir::DeleteFile(folder_.file("Stations\\3.gif")));
+  Start();
+  for (int station : {1, 3, 5, 18, 20}) {
+    Form1->SelectStationTile(station);
     EXPECT_EQ(PlayedStation(), station);
   }
+  EXPECT_EQ(TileRow(AllStationTiles, 3), -1);
+  EXPECT_EQ(TileRow(AllStationTiles, 4), 0);
+  EXPECT_EQ(TileRow(AllStationTiles, 7), 1);
 }
 
 TEST_F(Views, ATileWithoutAStationFileDoesNothing) {
@@ -219,7 +263,7 @@ TEST_F(Views, ARightPressThatSelectsNoStationLeavesTheNextClickPlaying) {
   // On a tile without a station, and then the random-station key.
   RightPress(Form1->DataGrid1);
   Form1->DataGrid1->SelectCell(4, 1);
-  Form1->DataGrid1SelectCell(Form1->DataGrid1, 4 % 5 - 1, 4 / 5);
+  Form1->SelectStationTile(4);
   EXPECT_EQ(PlayedStation(), 4);
   // Anywhere on a grid, followed by a left press on a tile.
   RightPress(Form1->DataGrid1);
@@ -355,12 +399,13 @@ TEST_F(Views, RightPressOnTheListAddsItsStationWhenTheFolderHoldsIt) {
   RightPress(list);
   list->SelectCell(2, 3);
   EXPECT_EQ(ShownHint(), Name(4) + " - Уже в избранном");
-  // The catalogue's eighth station has no file: nothing is added and nothing is reported.
+  // The catalogue's eighth station has no file: nothing is added, and the user is told why.
   RightPress(list);
   list->SelectCell(1, 7);
   EXPECT_EQ(FavsLines(), std::vector<std::string>{"4"});
   EXPECT_FALSE(AddFavouriteMode);
-  EXPECT_TRUE(shown.empty()) << shown.front();
+  EXPECT_EQ(shown, std::vector<std::string>{
+                       "Радиостанции «Лишняя» нет в папке Stations: она не добавляется в избранное."});
   EXPECT_TRUE(mediaPlayer->Calls().empty());
 }
 

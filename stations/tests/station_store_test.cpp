@@ -47,6 +47,32 @@ TEST(StationStore, StrayNameThatIsNotANumberStopsTheScan) {
   EXPECT_EQ(logos[1], ".jpg");
 }
 
+TEST(StationStore, AStationPastTheLimitIsToldByTheNumbersInTheNamesNotByTheirCount) {
+  std::vector<std::string> full;
+  for (int N = 1; N <= kMaxStations; ++N) {
+    full.push_back("play" + std::to_string(N) + ".txt");
+    full.push_back(std::to_string(N) + ".jpg");
+  }
+  std::vector<std::string> oldLogoBeside = full;
+  oldLogoBeside.push_back("7.png");
+  const struct {
+    const char* what;
+    std::vector<std::string> names;
+    bool past;
+  } cases[] = {
+      {"a full folder", full, false},
+      {"an old logo beside a new one", oldLogoBeside, false},
+      {"a logo past the limit", {"play1.txt", "1.jpg", "1001.png"}, true},
+      {"a station file past the limit", {"play1001.txt"}, true},
+      {"a number too long for an int", {"99999999999999999999.gif"}, true},
+      {"leading zeros", {"0001000.jpg", "play01000.txt"}, false},
+      {"leading zeros past the limit", {"0001001.jpg"}, true},
+      {"names that are no station's", {"photo2000.jpg", "Thumbs.db", "desktop.ini"}, false},
+  };
+  for (const auto& [what, names, past] : cases)
+    EXPECT_EQ(NamesStationPastLimit(names), past) << what;
+}
+
 TEST(StationStore, OnlyLowerCaseLogoExtensionsMakeTiles) {
   EXPECT_TRUE(IsTileExtension(".jpg"));
   EXPECT_TRUE(IsTileExtension(".gif"));
