@@ -37,6 +37,11 @@ namespace {
 
 constexpr int kSkinBorder = 12, kSkinTitle = 40;
 
+// The skin's border and title sizes, as the tests' skin text states them.
+std::string BorderAndTitle() {
+  return "BORDERWIDTH=" + std::to_string(kSkinBorder) + "\r\nTITLEHEIGHT=" + std::to_string(kSkinTitle) + "\r\n";
+}
+
 // Messages a plain test window received.
 struct Received {
   UINT Msg;
@@ -176,13 +181,24 @@ class BorderFormTest : public ::testing::Test {
     return r;
   }
 
-  DialogSkin skin{SkinExtras{"BORDERWIDTH=" + std::to_string(kSkinBorder) + "\r\nTITLEHEIGHT=" +
-                             std::to_string(kSkinTitle) + "\r\n"}};
+  DialogSkin skin{SkinExtras{BorderAndTitle()}};
   RECT margins{};
   HWND below = nullptr, owner = nullptr;
   PlainOwner* plain = nullptr;
   std::unique_ptr<TacBorderForm> border;
 };
+
+// A form with a main menu of one item: its frame has a menu line under the caption.
+TForm* FormWithFileMenu() {
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBounds(150, 150, 320, 220);
+  auto* menu = new TMainMenu(form);
+  auto* item = new TMenuItem(form);
+  item->SetCaption("&Файл");
+  menu->Items()->Add(item);
+  form->SetMenu(menu);
+  return form;
+}
 
 TEST_F(BorderFormTest, LiesAroundTheOwnerByTheMarginsAndTheExtendedFrameAndFollowsIt) {
   const int side = plain->SideMargin(), top = plain->TopMargin();
@@ -429,18 +445,11 @@ TEST(ProviderBorderForm, ClientMenuLineAndChildBackgroundComeFromTheWindowsPlace
   auto section = [](const char* name, TColor colour) {
     return std::string("[") + name + "]\r\nCOLOR=" + Hex(colour) + "\r\nHOTCOLOR=" + Hex(colour) + "\r\n";
   };
-  DialogSkin skin(SkinExtras{"BORDERWIDTH=" + std::to_string(kSkinBorder) + "\r\nTITLEHEIGHT=" +
-                                 std::to_string(kSkinTitle) + "\r\n",
+  DialogSkin skin(SkinExtras{BorderAndTitle(),
                              section("FORM", kForm) + section("MENULINE", kMenuLine) +
                                  section("MENUITEM", kMenuItem)});
   skin.manager->SetExtendedBorders(true);
-  auto* form = efir::Construct<TForm>(nullptr);
-  form->SetBounds(150, 150, 320, 220);
-  auto* menu = new TMainMenu(form);
-  auto* item = new TMenuItem(form);
-  item->SetCaption("&Файл");
-  menu->Items()->Add(item);
-  form->SetMenu(menu);
+  auto* form = FormWithFileMenu();
   // The check box's own section is transparent: it shows the form behind it.
   auto* box = efir::Place(new TsCheckBox(form), form, 0, 0, 150, 24);
   box->SetCaption("A");
@@ -484,17 +493,10 @@ TEST(ProviderBorderForm, ClientMenuLineAndChildBackgroundComeFromTheWindowsPlace
 // caption would end and the menu line begin are caption too (a double click there maximizes),
 // and the menu line lies below the whole caption.
 TEST(ProviderBorderForm, TheWholeExtendedCaptionOfAFormWithAMenuIsCaption) {
-  DialogSkin skin(SkinExtras{"BORDERWIDTH=" + std::to_string(kSkinBorder) + "\r\nTITLEHEIGHT=" +
-                                 std::to_string(kSkinTitle) + "\r\n",
+  DialogSkin skin(SkinExtras{BorderAndTitle(),
                              "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
   skin.manager->SetExtendedBorders(true);
-  auto* form = efir::Construct<TForm>(nullptr);
-  form->SetBounds(150, 150, 320, 220);
-  auto* menu = new TMainMenu(form);
-  auto* item = new TMenuItem(form);
-  item->SetCaption("&Файл");
-  menu->Items()->Add(item);
-  form->SetMenu(menu);
+  auto* form = FormWithFileMenu();
   form->Show();
   SetForegroundWindow(form->Handle());
   pumpFor(150);
@@ -570,8 +572,7 @@ TEST(ProviderBorderForm, EachTitleButtonActsWhenClickedWithOrWithoutTheBorderWin
 
 TEST(DialogBorderForm, AMessageBoxShowsItsFrameInABorderWindowAndClosesThroughIt) {
   if (!ShadowPngActive) StartSkinEngine();
-  DialogSkin skin{SkinExtras{"BORDERWIDTH=" + std::to_string(kSkinBorder) + "\r\nTITLEHEIGHT=" +
-                             std::to_string(kSkinTitle) + "\r\n"}};
+  DialogSkin skin{SkinExtras{BorderAndTitle()}};
   skin.manager->SetExtendedBorders(true);
   const RECT margins = skin.manager->ExtBorderMargins;
   bool checked = false;
