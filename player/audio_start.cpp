@@ -2,6 +2,7 @@
 
 #include <future>
 #include <optional>
+#include <thread>
 
 #include "audio/audio.h"
 
@@ -14,9 +15,14 @@ std::optional<std::future<BOOL>> begunStart;
 
 }  // namespace
 
+// The result is handed over as soon as it is known: the window thread does not wait for the
+// starting thread to end as well (every loaded library hears of a thread's end first).
 void BeginAudioStart() {
-  begunStart = std::async(std::launch::async,
-                          [] { return BASS_Init(-1, kOutputRate, 0, nullptr, nullptr); });
+  std::promise<BOOL> result;
+  begunStart = result.get_future();
+  std::thread([result = std::move(result)]() mutable {
+    result.set_value(BASS_Init(-1, kOutputRate, 0, nullptr, nullptr));
+  }).detach();
 }
 
 bool FinishAudioStart(HWND window) {
