@@ -16,8 +16,8 @@
 // Prints the time of each case, then `start-up over a bare window: player P s, editor E s`
 // (demo folder) and `start-up, 1000 stations minus none: player P s, editor E s`; and the
 // memory each program holds once started (its resident set a second after its first painted
-// window, the least of the rounds), as `memory, 1000 stations minus demo: player M MB, editor
-// M MB`.
+// window, the least of the rounds), as `memory over a bare window: player M MB, editor M MB`
+// (demo folder) and `memory, 1000 stations minus demo: player M MB, editor M MB`.
 #include <windows.h>
 
 #include <psapi.h>
@@ -240,6 +240,10 @@ int main(int argc, char** argv) {
   std::printf("start-up, 1000 stations minus none: player %.2f s, editor %.2f s\n",
               Best(cases, "player, 1000 stations") - Best(cases, "player, no stations"),
               Best(cases, "editor, 1000 stations") - Best(cases, "editor, no stations"));
+  const double bareMegabytes = Least(cases, "bare window");
+  std::printf("memory over a bare window: player %.1f MB, editor %.1f MB\n",
+              Least(cases, "player, demo folder") - bareMegabytes,
+              Least(cases, "editor, demo folder") - bareMegabytes);
   std::printf("memory, 1000 stations minus demo: player %.1f MB, editor %.1f MB\n",
               Least(cases, "player, 1000 stations") - Least(cases, "player, demo folder"),
               Least(cases, "editor, 1000 stations") - Least(cases, "editor, demo folder"));

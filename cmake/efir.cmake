@@ -72,3 +72,33 @@ function(efir_tests name)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${arg_FIXTURES}")
   endif()
 endfunction()
+
+# efir_delay_loaded(dll...): for each of these system DLLs a target delay::<dll>, linked in
+# its place, with which the DLL loads at the program's first call into it instead of at its
+# start. Its import library is made here from the toolchain's own.
+function(efir_delay_loaded)
+  set(dir ${CMAKE_BINARY_DIR}/delay_loaded)
+  file(MAKE_DIRECTORY ${dir})
+  foreach(dll IN LISTS ARGN)
+    find_library(EFIR_IMPORT_${dll} NAMES lib${dll}.a REQUIRED)
+    execute_process(COMMAND ${CMAKE_NM} ${EFIR_IMPORT_${dll}} OUTPUT_VARIABLE symbols
+                    COMMAND_ERROR_IS_FATAL ANY)
+    # The 32-bit names carry the C prefix "_" and their argument size ("@8"), which dlltool
+    # keeps in the program's symbol and drops (-k) from the name it asks the DLL for.
+    set(prefix "__imp_")
+    set(kill)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      set(prefix "__imp__")
+      set(kill -k)
+    endif()
+    string(REGEX MATCHALL " I ${prefix}[^\n]+" imports "${symbols}")
+    list(TRANSFORM imports REPLACE " I ${prefix}" "")
+    list(REMOVE_DUPLICATES imports)
+    list(JOIN imports "\n" exports)
+    file(WRITE ${dir}/${dll}.def "LIBRARY ${dll}.dll\nEXPORTS\n${exports}\n")
+    execute_process(COMMAND ${CMAKE_DLLTOOL} ${kill} -d ${dir}/${dll}.def -D ${dll}.dll
+                            -y ${dir}/lib${dll}_delay.a COMMAND_ERROR_IS_FATAL ANY)
+    add_library(delay::${dll} STATIC IMPORTED GLOBAL)
+    set_target_properties(delay::${dll} PROPERTIES IMPORTED_LOCATION ${dir}/lib${dll}_delay.a)
+  endforeach()
+endfunction()

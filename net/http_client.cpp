@@ -151,9 +151,11 @@ void raiseUnlessAnswered(CURL* curl, CURLcode result, const Transfer& transfer) 
 
 }  // namespace
 
-HttpClient::HttpClient() { initialiseOnce(); }
-
+// The transfer library starts with the first request, not with the client: its start loads
+// the system's security and name-lookup libraries, which a window holding a client for a rare
+// command must not cost every run. (Its start is safe from any thread in our build.)
 std::string HttpClient::Get(const std::string& url) {
+  initialiseOnce();
   CurlHandle curl(curl_easy_init());
   if (!curl) throw EHttpError("Cannot start an HTTP request", 0);
   CURL* c = curl.get();

@@ -34,8 +34,6 @@ namespace efir {
 
 class HttpClient {
  public:
-  HttpClient();
-
   int ConnectTimeout = 0;  // milliseconds; 0: the transfer library's default limit
   int ReadTimeout = 0;     // milliseconds the answer may stall; 0: wait without limit
   bool FollowRedirects = false;

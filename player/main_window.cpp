@@ -13,6 +13,7 @@
 #include "framework/core/text_file.h"
 #include "grid/control/data_grid.h"
 #include "player/app_keys.h"
+#include "player/audio_start.h"
 #include "audio/audio.h"
 #include "player/equalizer.h"
 #include "framework/core/failure_text.h"
@@ -193,7 +194,7 @@ void TForm1::FormCreate(TObject*) {
   FavouritesShown = 0;
 
   MainWindowHandle = Handle();
-  if (!BASS_Init(-1, 44100, 0, MainWindowHandle, nullptr)) {
+  if (!FinishAudioStart(MainWindowHandle)) {
     ResetAudio("");
     Application.Terminate();
     return;

@@ -9,6 +9,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/core/text_utils.h"
 #include "grid/columns/column_kinds.h"
+#include "mediaplayer/lazy_media_player.h"
 #include "mediaplayer/media_player_control.h"
 #include "player/equalizer.h"
 #include "player/main_window.h"
@@ -252,17 +253,21 @@ void TForm1::WindowsMediaPlayer1StatusChange(TObject*) {
   RxLabel7->SetCaption(rate);
 }
 
+// The system's control is made when a station of the media-player mode first plays: its
+// libraries cost the start of every run, and most never play such a station.
 std::unique_ptr<efir::IMediaPlayer> CreateMediaPlayer(TWinControl* host) {
   if (mediaPlayerFactory) return mediaPlayerFactory();
-  auto control = std::make_unique<efir::MediaPlayerControl>(host->Handle());
-  control->OnEventError = [](std::exception_ptr error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (...) {
-      Application.HandleException();
-    }
-  };
-  return control;
+  return std::make_unique<efir::LazyMediaPlayer>([host]() -> std::unique_ptr<efir::IMediaPlayer> {
+    auto control = std::make_unique<efir::MediaPlayerControl>(host->Handle());
+    control->OnEventError = [](std::exception_ptr error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (...) {
+        Application.HandleException();
+      }
+    };
+    return control;
+  });
 }
 
 void SetMediaPlayerFactoryForTests(std::function<std::unique_ptr<efir::IMediaPlayer>()> factory) {

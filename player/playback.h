@@ -51,8 +51,8 @@ bool StreamStallShows();
 // Shut-down: stops the stream-open threads, then frees the audio library.
 void ShutDownAudio();
 
-// The media-player control for the main window, embedded in `host`; its event errors go to
-// the application's handler.
+// The media-player control for the main window, embedded in `host` when a station first
+// needs it (efir::LazyMediaPlayer); its event errors go to the application's handler.
 std::unique_ptr<efir::IMediaPlayer> CreateMediaPlayer(TWinControl* host);
 // For tests: makes CreateMediaPlayer return what `factory` makes (empty restores the control).
 void SetMediaPlayerFactoryForTests(std::function<std::unique_ptr<efir::IMediaPlayer>()> factory);

@@ -171,10 +171,8 @@ void FilterStationList(const std::string& filter) {
   TDataGrid* grid = Form().DataGrid3;
   std::wstring key = efir::text::fromAnsi(filter);
   std::transform(key.begin(), key.end(), key.begin(), UpperCyr);
-  grid->BeginUpdate();
-  for (int row = 0; row < grid->RowCount(); ++row)
-    grid->SetRowVisible(row, key.empty() || HoldsUpperCyr(grid->GetCellText(1, row), key));
-  grid->EndUpdate();
+  grid->ShowRowsWhere(
+      [&](int row) { return key.empty() || HoldsUpperCyr(grid->GetCellText(1, row), key); });
 }
 
 // --- Station clicks ---------------------------------------------------------------------

@@ -214,7 +214,6 @@ TNxScrollControl::TNxScrollControl(TComponent* AOwner)
     : TNxCustomScrollControl(AOwner),
       FRollTimer(new TTimer(this)),
       FRollShadow(new TRollShadow(this)) {
-  FRollShadow->SetParent(this);
   FRollTimer->SetEnabled(false);
   FRollTimer->SetInterval(1);
   FRollTimer->OnTimer = [this](TObject*) { RollTick(); };
@@ -232,6 +231,9 @@ void TNxScrollControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   FRollOrigin = {X, Y};
   FRollDirection = rdNone;
   Screen.SetCursor(crRoll);
+  // The shadow's window comes with the first roll, not with the control's own: under X a
+  // window costs milliseconds, and most controls never roll.
+  if (!FRollShadow->Parent()) FRollShadow->SetParent(this);
   FRollShadow->SetCursor(crRoll);
   FRollShadow->PlaceAt(ClientToScreen(FRollOrigin));
   FRollShadow->Show();

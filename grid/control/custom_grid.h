@@ -178,6 +178,7 @@ class TNxCustomGrid : public TNxCustomGridControl, public TDragControl {
 
   // grid_drag.cpp
   void CreateDragWindows();
+  void PlaceDragWindows();
   void FreeDragWindows();
   bool FinishDrag();
   bool TrackResize(int X, int Y);

@@ -361,6 +361,44 @@ void TDataGrid::SetRowVisible(int Index, bool Visible) {
   TNxCustomGrid::SetRowVisible(Index, Visible);
 }
 
+// Hiding or showing rows changes no row's cells: the rows above the first place that holds
+// another row (or the same row at another top) look as they did.
+void TDataGrid::ShowRowsWhere(const std::function<bool(int Row)>& Shown) {
+  const bool paintChangesOnly = !IsUpdating() && GridStyle() == gsReport && HandleAllocated();
+  const std::vector<TPlacedRow> before = paintChangesOnly ? PlacedRows() : std::vector<TPlacedRow>{};
+  BeginUpdate();
+  for (int row = 0; row < RowCount(); ++row) SetRowVisible(row, Shown(row));
+  if (!paintChangesOnly) {
+    EndUpdate();
+    return;
+  }
+  --FUpdateCount;
+  UpdateVertScrollBar();
+  const std::vector<TPlacedRow> after = PlacedRows();
+  const auto [changedBefore, changedAfter] = std::mismatch(before.begin(), before.end(),
+                                                           after.begin(), after.end());
+  if (changedBefore != before.end() || changedAfter != after.end()) {
+    RECT changed = GetBodyRect();
+    changed.top = changedBefore != before.end() ? changedBefore->Top : changedAfter->Top;
+    RefreshRect(changed);
+  }
+  RefreshPart(gpFooter);
+  RefreshPart(gpIndicator);
+}
+
+std::vector<TDataGrid::TPlacedRow> TDataGrid::PlacedRows() {
+  std::vector<TPlacedRow> placed;
+  const RECT body = GetBodyRect();
+  int top = body.top + LineWidth(lkTop3D);
+  for (int row = TopRow(); row < RowCount() && top < body.bottom; ++row) {
+    const int height = GetRowShown(row) ? GetRowHeight(row) : 0;
+    if (height <= 0) continue;
+    placed.push_back({row, top});
+    top += height + LineWidth(lkRowExtra);
+  }
+  return placed;
+}
+
 void TDataGrid::SetRowSelected(int Index, bool Value) {
   if (!IsValidRow(Index) || GetRowSelected(Index) == Value) return;
   FCells->GetRow(Index)->Selected = Value;

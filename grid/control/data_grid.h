@@ -16,8 +16,10 @@
 // Rows and columns are zero-based; a column index is the column's creation index.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "grid/cells/cell_store.h"
 #include "grid/control/custom_grid.h"
@@ -74,6 +76,10 @@ class TDataGrid : public TNxCustomGrid {
   void ExchangeRows(int Index1, int Index2) override;
   void ClearRows() override;
   void SetRowVisible(int Index, bool Visible) override;
+  // Shows the rows for which Shown(row) holds and hides the others, as one change (a filter):
+  // of the body, only what lies below the first place whose row changed is painted again,
+  // nothing when the rows in view stay.
+  void ShowRowsWhere(const std::function<bool(int Row)>& Shown);
   void SetRowSelected(int Index, bool Value) override;
   void SelectRowRange(int FromRow, int ToRow, bool Value) override;
   void DoChangeRowHeight(int Index, int Height) override;
@@ -117,6 +123,13 @@ class TDataGrid : public TNxCustomGrid {
   void CellChanged(int ACol, int ARow);
   void RowsAdded(int Count);
   void RowExtentChanged(int Index, int Delta, bool Shown);
+  // A shown row in the body and the top it is painted at.
+  struct TPlacedRow {
+    int Row, Top;
+    bool operator==(const TPlacedRow&) const = default;
+  };
+  // The shown rows of the body from the top row down, the last perhaps in part.
+  std::vector<TPlacedRow> PlacedRows();
   void SyncVertPosition();
   int TopRowFromPosition();
   double FooterValue(int ACol, int Kind, bool ShownOnly, int N);

@@ -25,16 +25,23 @@ void InvertLine(HWND Window, POINT From, POINT To) {
 
 void TNxCustomGrid::CreateDragWindows() {
   FDragBox = new TColumnDragBox(this);
-  FDragBox->SetParent(this);
   FDragBox->OnMove = [this](TObject* Sender, int X, int Y) { ColumnDragMove(Sender, X, Y); };
   FDragBox->OnDrop = [this](TObject* Sender, int X, int Y) { ColumnDragDrop(Sender, X, Y); };
   FDragBox->OnCancel = [this](TObject*) { CancelDrag(); };
   FUpperArrow = new TDragArrow(this);
-  FUpperArrow->SetParent(this);
   FUpperArrow->SetKind(akDown);
   FLowerArrow = new TDragArrow(this);
-  FLowerArrow->SetParent(this);
   FLowerArrow->SetKind(akUp);
+}
+
+// The drag windows join the grid when a column first moves: made with the grid's window, they
+// would cost every grid's start (a few milliseconds a window under X) for a drag most grids
+// never see.
+void TNxCustomGrid::PlaceDragWindows() {
+  if (FDragBox->Parent()) return;
+  FDragBox->SetParent(this);
+  FUpperArrow->SetParent(this);
+  FLowerArrow->SetParent(this);
 }
 
 void TNxCustomGrid::FreeDragWindows() {
@@ -161,6 +168,7 @@ void TNxCustomGrid::TryStartColumnMove(int X, int Y) {
   TNxCustomColumn* column = Columns()->Item(FPressedHeaderColumn);
   FDrag = gdColumnMove;
   HideHint();
+  PlaceDragWindows();
   const POINT corner = ClientToScreen({column->ScreenLeft(), 0});
   FDragBox->SetBounds(corner.x, corner.y, column->Width(), HeaderSize());
   FDragBox->StartDrag(column, false);
@@ -245,6 +253,7 @@ int TNxCustomGrid::DropPosition(TNxCustomColumn* Column, POINT P) {
 
 void TNxCustomGrid::ShowDropArrows(int FromPos, int ToPos, bool ShowAtSame) {
   if (!Columns()->ValidIndex(FromPos) || !Columns()->ValidIndex(ToPos)) return;
+  PlaceDragWindows();
   TNxCustomColumn* moved = Columns()->PositionItem(FromPos);
   TNxCustomColumn* target = Columns()->PositionItem(ToPos);
   if (FromPos == ToPos && !ShowAtSame) {

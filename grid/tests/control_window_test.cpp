@@ -261,3 +261,46 @@ TEST_F(ControlWindow, AFailingDeselectHandlerLeavesOneRowSelected) {
   EXPECT_EQ(image.at(60, rowHeight + 2), image.at(60, 2));
   EXPECT_NE(image.at(60, 5 * rowHeight + 2), image.at(60, 2));
 }
+
+// A filter repaints the body from the first place whose row changed, and nothing when the rows
+// in view stay; what the window shows is always what a whole new paint shows.
+TEST_F(ControlWindow, AFilterRepaintsOnlyBelowTheFirstPlaceThatChanged) {
+  TDataGrid* grid = WindowGrid(200, 160);
+  AddTextColumn(grid);
+  AddNamedRows(grid, 40);
+  HWND window = grid->Handle();
+  UpdateWindow(window);
+  ASSERT_LT(grid->LastRowInView(), 20);
+  struct Step {
+    const char* what;
+    std::function<bool(int)> shown;
+    int firstChanged;  // the row whose place, before the step, is the first to change; -1: none
+  };
+  const Step steps[] = {
+      {"rows below the view hidden", [](int row) { return row < 20; }, -1},
+      {"row 3 hidden", [](int row) { return row < 20 && row != 3; }, 3},
+      {"the same again", [](int row) { return row < 20 && row != 3; }, -1},
+      {"all shown", [](int) { return true; }, 4},
+      {"the top row hidden", [](int row) { return row != 0; }, 0},
+  };
+  for (const Step& step : steps) {
+    const int expectedTop = step.firstChanged >= 0 ? grid->GetRowTop(step.firstChanged) : 0;
+    ValidateRect(window, nullptr);
+    grid->ShowRowsWhere(step.shown);
+    RECT painted{};
+    const bool any = GetUpdateRect(window, &painted, FALSE);
+    EXPECT_EQ(any, step.firstChanged >= 0) << step.what;
+    if (any) {
+      EXPECT_EQ(painted.top, expectedTop) << step.what;
+      EXPECT_EQ(painted.bottom, grid->GetBodyRect().bottom) << step.what;
+    }
+    UpdateWindow(window);
+    const efir::test::Image onScreen = efir::test::captureWindow(window);
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    ASSERT_GT(onScreen.width, 0);
+    EXPECT_TRUE(onScreen.pixels == efir::test::captureWindow(window).pixels) << step.what;
+  }
+  EXPECT_EQ(grid->GetShownRowCount(), 39);
+  EXPECT_EQ(grid->FirstShownRow(), 1);
+}

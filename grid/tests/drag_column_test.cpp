@@ -214,3 +214,34 @@ TEST_F(ColumnDrag, ADoubleClickOnAnEdgeFitsTheColumnToItsContent) {
   EXPECT_EQ(log.Take(), (Lines{"resize 1"}));
   ExpectNoDragLeft(grid);
 }
+
+// The grid's window comes without the windows of its drags (the drag box, the drop arrows, the
+// roll marker): the first column move brings those it shows.
+TEST_F(ColumnDrag, TheDragWindowsComeWithTheFirstMove) {
+  TDataGrid* grid = HeaderGrid();
+  auto ownedWindows = [&] {
+    struct Search {
+      HWND root;
+      int count;
+    } search{GetAncestor(grid->Handle(), GA_ROOT), 0};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(param);
+          HWND owner = GetWindow(window, GW_OWNER);
+          if (owner && GetAncestor(owner, GA_ROOT) == s->root) ++s->count;
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.count;
+  };
+  EXPECT_EQ(ownedWindows(), 0);
+  Press(grid, 30, 9);
+  Drag(grid, 34, 9);
+  Drag(grid, 100, 9);
+  ASSERT_EQ(grid->Drag(), gdColumnMove);
+  EXPECT_EQ(Popups(grid).size(), 3u) << "the box and both arrows";
+  Release(grid, 100, 9);
+  EXPECT_EQ(Order(grid), L"BAC");
+  ExpectNoDragLeft(grid);
+}

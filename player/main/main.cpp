@@ -6,6 +6,7 @@
 
 #include "framework/controls/application.h"
 #include "framework/core/text_encoding.h"
+#include "player/audio_start.h"
 #include "player/main_window.h"
 #include "player/player_forms.h"
 #include "skin/engine/manager/embedded_data.h"
@@ -26,6 +27,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                 efir::text::fromAnsi(kPlayerTitle).c_str(), MB_OK);
     return 0;
   }
+  BeginAudioStart();
   Application.Initialize();
   Application.SetTitle(kPlayerTitle);
   CreatePlayerForms();

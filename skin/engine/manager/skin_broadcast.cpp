@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "framework/controls/application.h"
@@ -18,7 +19,6 @@ bool SkinChangeAnimating = false;
 HDC AnimationTargetDC = nullptr;
 bool BroadcastingNewSkin = false;
 bool BroadcastingRemoval = false;
-HICON AppIconSmall = nullptr, AppIconLarge = nullptr;
 
 namespace {
 
@@ -165,16 +165,25 @@ bool OwnedByApplication(const TComponent* component) {
 void SetWindowSkinning(TacWindowSkinning* skinning) { windowSkinning = skinning; }
 TacWindowSkinning* WindowSkinning() { return windowSkinning; }
 
-void LoadAppIcons() {
-  FreeAppIcons();
-  AppIconSmall = ShellIcon(SHGFI_SMALLICON);
-  AppIconLarge = ShellIcon(SHGFI_LARGEICON);
+namespace {
+
+// Asked once: a program the shell has no icon for is not asked again at every frame.
+std::optional<HICON> appIconSmall, appIconLarge;
+
+HICON AppIcon(std::optional<HICON>& icon, UINT size) {
+  if (!icon) icon = ShellIcon(size);
+  return *icon;
 }
 
+}  // namespace
+
+HICON AppIconSmall() { return AppIcon(appIconSmall, SHGFI_SMALLICON); }
+HICON AppIconLarge() { return AppIcon(appIconLarge, SHGFI_LARGEICON); }
+
 void FreeAppIcons() {
-  for (HICON* icon : {&AppIconSmall, &AppIconLarge}) {
-    if (*icon) DestroyIcon(*icon);
-    *icon = nullptr;
+  for (std::optional<HICON>* icon : {&appIconSmall, &appIconLarge}) {
+    if (icon->value_or(nullptr)) DestroyIcon(**icon);
+    icon->reset();
   }
 }
 

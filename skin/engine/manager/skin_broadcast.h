@@ -63,10 +63,12 @@ class TacWindowSkinning {
 void SetWindowSkinning(TacWindowSkinning* skinning);
 TacWindowSkinning* WindowSkinning();
 
-// The program's own small and large shell icons (nullptr when unavailable), loaded by
-// StartSkinEngine and freed by StopSkinEngine.
-extern HICON AppIconSmall, AppIconLarge;
-void LoadAppIcons();
+// The program's own small and large shell icons (nullptr when unavailable), asked of the
+// system the first time a frame draws one and kept until StopSkinEngine frees them: a
+// program without an icon of its own gets it from the shell's icon cache, whose start costs
+// tens of milliseconds that windows without a title icon never need.
+HICON AppIconSmall();
+HICON AppIconLarge();
 void FreeAppIcons();
 
 // Messages the skinned menus post to the application's window: a menu item whose submenu

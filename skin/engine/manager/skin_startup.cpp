@@ -66,7 +66,6 @@ void StartSkinEngine() {
   OSIsNT = ReportsNtPlatform();
   ShadowPngActive = BuiltInPng("acSHDA");
   ShadowPngInactive = BuiltInPng("acSHDI");
-  LoadAppIcons();
   StartEngineUnits();
   ShowVersionBannerIfAsked(ProgramParameters(), [](const std::string& text) {
     MessageBoxW(nullptr, efir::text::fromAnsi(text).c_str(), L"", MB_OK);

@@ -1,7 +1,8 @@
 // What the skin engine does once when the program starts, before the first window exists:
 // notes whether the system is of the Windows NT family, loads the default extended-border
-// pictures and the program's icons, runs the start-up units (startup_units.h: OLE among
-// them), and shows its version banner when the command line asks for it.
+// pictures, runs the start-up units (startup_units.h: OLE among them), and shows its version
+// banner when the command line asks for it. (The program's icons come when a frame first
+// draws one: skin_broadcast.h.)
 //
 //   int WINAPI WinMain(...) {
 //     StartSkinEngine();                   // first of all
@@ -31,7 +32,7 @@ bool ShowVersionBannerIfAsked(const std::vector<std::string>& params,
 // loaded by StartSkinEngine; nullptr before it or when the build holds none.
 extern std::unique_ptr<TBitmap> ShadowPngActive, ShadowPngInactive;
 
-// Sets OSIsNT, loads the pictures and icons, starts the units, and offers the program's
+// Sets OSIsNT, loads the pictures, starts the units, and offers the program's
 // parameters to the banner (a message box).
 void StartSkinEngine();
 void StopSkinEngine();

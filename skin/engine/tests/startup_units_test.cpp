@@ -1,5 +1,6 @@
 // What the skin engine's start-up leaves behind: OLE initialised for the run, the state-button
-// pictures, the desktop's shell node, the library strings, and the built-in shadows.
+// pictures, the desktop's shell node, the library strings, and the built-in shadows; and the
+// program's icons, which come later.
 #include <gtest/gtest.h>
 
 #include <ole2.h>
@@ -7,6 +8,7 @@
 #include "framework/graphics/bitmap.h"
 #include "skin/engine/manager/alpha_image_list.h"
 #include "skin/engine/manager/embedded_data.h"
+#include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/manager/skin_startup.h"
 #include "skin/engine/manager/startup_units.h"
 
@@ -51,6 +53,28 @@ TEST(StartupUnits, StartingKeepsOleForTheRunAndBuildsTheStateButtonsAndTheDeskto
   EXPECT_EQ(StateButtonImages, nullptr);
   EXPECT_EQ(DesktopFolderNode, nullptr);
   EXPECT_FALSE(ShadowPngActive);
+}
+
+// Whether an icon handle still names an icon.
+bool IsIcon(HICON icon) {
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return false;
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return true;
+}
+
+TEST(StartupUnits, TheProgramsIconsAreAskedOnceAndFreedWithTheEngine) {
+  StartSkinEngine();
+  const HICON small = AppIconSmall(), large = AppIconLarge();
+  EXPECT_TRUE(IsIcon(small));
+  EXPECT_TRUE(IsIcon(large));
+  EXPECT_EQ(AppIconSmall(), small);
+  EXPECT_EQ(AppIconLarge(), large);
+  StopSkinEngine();
+  EXPECT_FALSE(IsIcon(small)) << "freed with the engine";
+  EXPECT_TRUE(IsIcon(AppIconSmall())) << "asked anew, not the freed one";
+  FreeAppIcons();
 }
 
 TEST(EmbeddedData, EverySkinAndPictureTheLayoutsNameIsBuiltIn) {

@@ -314,7 +314,7 @@ void TsSkinProvider::PaintTitleIcon() {
   HICON icon = Form->Icon().Handle();
   if (!icon && Application.Handle())
     icon = reinterpret_cast<HICON>(SendMessageW(Application.Handle(), WM_GETICON, ICON_SMALL2, 0));
-  if (!icon) icon = h > 16 && AppIconLarge ? AppIconLarge : AppIconSmall;
+  if (!icon) icon = h > 16 && AppIconLarge() ? AppIconLarge() : AppIconSmall();
   if (!icon) icon = LoadIconW(nullptr, IDI_APPLICATION);
   DrawIconEx(dc, r.left, r.top, icon, w, h, 0, nullptr, DI_NORMAL);
 }
