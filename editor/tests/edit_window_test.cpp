@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "editor/tests/editor_fixture.h"
 #include "framework/controls/dialogs.h"
 #include "framework/core/exceptions.h"
+#include "framework/core/files.h"
 #include "framework/graphics/picture_png.h"
 #include "stations/station_logo.h"
 #include "tests/support/caption_ink.h"
@@ -14,6 +16,7 @@
 #include "tests/support/locked_file.h"
 #include "tests/support/paths.h"
 #include "tests/support/picture_bytes.h"
+#include "tests/support/window.h"
 
 namespace {
 
@@ -294,6 +297,89 @@ TEST_F(EditWindow, AnOldLogoThatCannotGoLeavesTheNewOneSavedAndShown) {
   SaveWithLogo(0, station("5.jpg"));
   EXPECT_EQ(shown.size(), 1u);
   EXPECT_THAT(Entries(1), ElementsAre("1.jpg", "play1.txt"));
+}
+
+// A save stopped at any of its writes, as a kill would stop it, leaves every file whole: the
+// station's old file or its new one, its old logo or its new one, never a part; and the
+// next start reads the folder as ever, the stopped write's temporary file left beside.
+TEST_F(EditWindow, ASaveStoppedAtEachWriteLeavesEveryFileWhole) {
+  for (int stopAt = 0;; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    Fresh();
+    const std::string oldStation = ReadBytes(station("play2.txt"));
+    const std::string oldLogo = ReadBytes(station("2.jpg"));
+    const std::string newLogo = ReadBytes(station("4.png"));
+    Start();
+    int writes = 0;
+    efir::SafeWriteInterruption = [&](const std::string&) {
+      if (writes++ == stopAt) throw EInOutError("stopped");
+    };
+    Edit(1, [&] {
+      Form2->sEdit1->SetText("Новое имя");
+      ChosenLogoFile = station("4.png").string();
+      Press(Form2->sButton2);
+    });
+    efir::SafeWriteInterruption = nullptr;
+    Stop();
+    if (writes <= stopAt) break;  // the save went through: every write has been stopped once
+    const std::string stationNow = ReadBytes(station("play2.txt"));
+    const bool renamed = stationNow != oldStation;
+    if (renamed) {
+      EXPECT_EQ(ReadStationFile(station("play2.txt").string()).Name, "Новое имя");
+    }
+    const bool oldLogoThere = std::filesystem::exists(station("2.jpg"));
+    const bool newLogoThere = std::filesystem::exists(station("2.png"));
+    EXPECT_TRUE(oldLogoThere || newLogoThere);
+    if (oldLogoThere) {
+      EXPECT_EQ(ReadBytes(station("2.jpg")), oldLogo);
+    }
+    if (newLogoThere) {
+      EXPECT_EQ(ReadBytes(station("2.png")), newLogo);
+    }
+
+    shown.clear();
+    Start();
+    EXPECT_THAT(shown, IsEmpty());
+    EXPECT_EQ(Name(1), renamed ? "Новое имя" : ReadStationFile(station("play2.txt").string()).Name);
+    EXPECT_EQ(Rows(), 7);
+    Stop();
+  }
+}
+
+// The edit window with the user's keys: Tab walks its fields, check box and buttons and comes
+// round; what is typed after it lands in the field it reached; Enter saves, Esc closes.
+TEST_F(EditWindow, TabWalksTheWindowAndEnterSavesAndEscCloses) {
+  Start();
+  bool closedByEsc = false;
+  Edit(1, [&] {
+    SetForegroundWindow(Form2->Handle());
+    Form2->sEdit1->SetFocus();
+    auto press = [](WORD key, bool shift = false) {
+      efir::test::pressKey(key, shift);
+      efir::test::pumpFor(60);
+    };
+    auto focused = [] { return efir::FindControl(GetFocus()); };
+    ASSERT_EQ(focused(), Form2->sEdit1);
+    const std::vector<TWinControl*> order = {Form2->sEdit2,   Form2->sCheckBox1, Form2->sButton2,
+                                             Form2->sButton1, Form2->sButton3,   Form2->sEdit1};
+    for (TWinControl* next : order) {
+      press(VK_TAB);
+      EXPECT_EQ(focused(), next) << (focused() ? focused()->Name() : "none");
+    }
+    press(VK_TAB, true);
+    EXPECT_EQ(focused(), Form2->sButton3);
+    Form2->sEdit1->SetFocus();
+    Form2->sEdit2->SetText("");
+    press(VK_TAB);
+    press('Z');
+    EXPECT_EQ(Form2->sEdit2->Text(), "z");
+    press(VK_RETURN);
+    EXPECT_EQ(ReadStationFile(station("play2.txt").string()).Url, "z") << "Enter saved";
+    press(VK_ESCAPE);
+    closedByEsc = Form2->ModalResult() == mrCancel;
+  });
+  EXPECT_TRUE(closedByEsc);
+  EXPECT_THAT(shown, IsEmpty());
 }
 
 TEST_F(EditWindow, AFileThatIsNoUsableLogoLeavesTheLogo) {

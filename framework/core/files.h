@@ -1,6 +1,6 @@
 // Files and folders by their Windows-1251 paths: tests, delete, rename, copy, path parts, folder
-// listing, the program's folder, the current folder, and a whole-file write that never
-// leaves the file empty or half-written (for settings files).
+// listing, the program's folder, the current folder, and whole-file writes and copies that
+// never leave the file empty or half-written (every file of the program folder).
 //
 //   if (efir::FileExists(folder + "favs.txt")) ...
 //   for (const TSearchRec& e : efir::FindFiles(folder + "Stations\\*.*")) ...
@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,17 @@ std::string GetCurrentDir();                     // without a trailing '\' (exce
 // replaces it: a crash or failure leaves either the old or the new content, never a part.
 // A read-only file is not written (EInOutError, access denied), as a plain write would refuse.
 void WriteFileSafely(const std::string& path, std::string_view content);
-// Removes the temporary file a WriteFileSafely of `path` leaves when the process is killed
-// in the middle; nothing happens when there is none.
+// Copies `from` over `to` the same way: `to` is the old file or the whole copy, never a part.
+void CopyFileSafely(const std::string& from, const std::string& to);
+// Removes the temporary file a safe write of `path` leaves when the process is killed in the
+// middle; nothing happens when there is none.
 void RemoveUnfinishedWrite(const std::string& path);
+// Whether a folder entry's name is such a leftover temporary file (folder scans pass over it).
+bool IsUnfinishedWrite(std::string_view name);
+
+// For tests: called with the target once a safe write's temporary file is complete, before
+// it replaces the target. What it raises ends the write there, as a kill would: the target
+// stays as it was and the temporary file stays beside it.
+extern std::function<void(const std::string& path)> SafeWriteInterruption;
 
 }  // namespace efir
