@@ -86,6 +86,9 @@ TForm2::TForm2(TComponent* AOwner) : TEditorWindow(AOwner, 497, 164, "ed_edit.pn
   sButton2->OnClick = [this](TObject* s) { sButton2Click(s); };
   sButton1 = NewButton(this, 398, 128, 90, "ОК");
   sButton1->OnClick = [this](TObject* s) { sButton1Click(s); };
+  // Enter saves and Esc closes, as the two buttons do.
+  sButton2->SetDefault(true);
+  sButton1->SetCancel(true);
 
   OpenDialog1 = new TOpenDialog(this);
 }

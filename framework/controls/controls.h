@@ -366,6 +366,7 @@ class TWinControl : public TControl {
   void TrackMouse(POINT point);
   void PaintHandler(TMessage& Message);
   bool HandleKey(TMessage& Message);
+  bool HandleDialogKey(TForm& form, const TMessage& Message);
   bool ShowContextMenu(TMessage& Message);
   bool SetCursorFor(TMessage& Message);
   void Reflect(TMessage& Message, HWND child);
