@@ -48,7 +48,7 @@ std::wstring StrictUtf8(const std::string& bytes) {
 }
 
 void ShowRecordingText(TForm1& form, const std::string& text) {
-  const std::string caption = "Идёт запись: " + text;
+  const std::string caption = "Идёт запись: " + DisplayedTitle(text);
   if (form.RxLabel7->Caption() != caption) form.RxLabel7->SetCaption(caption);
 }
 
