@@ -8,6 +8,7 @@
 #include "framework/core/files.h"
 #include "framework/core/text_utils.h"
 #include "stations/station_logo.h"
+#include "stations/station_text.h"
 
 TForm2* Form2 = nullptr;
 std::string ChosenLogoFile;
@@ -124,6 +125,7 @@ void TForm2::PreviewStationLogo(int N) {
 }
 
 void TForm2::sButton2Click(TObject*) {
+  if (!AcceptStationTextLoss(Handle(), {sEdit1->WideText(), sEdit2->WideText()})) return;
   const int N = SelectedStation;
   TStationFile station;
   // Blanks round an address (as a pasted one often brings) make it one the player's stream

@@ -5,6 +5,7 @@
 #include "player/views.h"
 #include "stations/station_logo.h"
 #include "stations/station_store.h"
+#include "stations/station_text.h"
 
 using namespace layout;
 
@@ -77,6 +78,7 @@ void TForm3::sButton1Click(TObject*) {
   // Without a chosen station there is no file to write; a "play-1.txt" would be counted by
   // the folder scan as a station.
   if (Settings.LastStation < 1) return;
+  if (!AcceptStationTextLoss(Handle(), {sEdit1->WideText(), sEdit2->WideText()})) return;
   const std::string path = StationFilePath(PlayerFolder(), Settings.LastStation);
   const TStationFile station{sEdit2->Text(), sEdit1->Text(), sCheckBox1->Checked() ? "1" : "0"};
   RaisingAs("Радиостанция не сохранена: не удалось записать файл " + path,

@@ -32,11 +32,12 @@ class TAnsweringDialog : public TOpenDialog {
  public:
   using TOpenDialog::TOpenDialog;
   std::string answer;
+  std::wstring wideAnswer;  // a path the code page cannot hold, in place of `answer`
 
  protected:
   bool Run(OPENFILENAMEW& dialog) override {
-    if (answer.empty()) return false;
-    std::wstring name = efir::text::fromAnsi(answer);
+    if (answer.empty() && wideAnswer.empty()) return false;
+    std::wstring name = wideAnswer.empty() ? efir::text::fromAnsi(answer) : wideAnswer;
     name.copy(dialog.lpstrFile, name.size());
     dialog.lpstrFile[name.size()] = L'\0';
     return true;
@@ -139,6 +140,24 @@ TEST_F(EditWindow, ChoosingALogoPreviewsItAndKeepsItsPathUntilTheSave) {
       EXPECT_EQ(Form2->Image4->Picture().Graphic() != before, c.previewChanged) << c.answer;
     });
   }
+}
+
+// A logo chosen in a folder whose name the code page cannot hold is taken as any other.
+TEST_F(EditWindow, ALogoFromAFolderOutsideTheCodePageIsTaken) {
+  const std::filesystem::path odd = folder_ / L"\u7535\u53F0\U0001F3B5";
+  std::filesystem::create_directories(odd);
+  std::filesystem::copy_file(station("4.png"), odd / "logo.png");
+  Start();
+  auto* dialog = new TAnsweringDialog(Form2);
+  Form2->OpenDialog1 = dialog;
+  dialog->wideAnswer = (odd / "logo.png").wstring();
+  Edit(1, [&] {
+    Form2->sButton3->Click();
+    Press(Form2->sButton2);
+  });
+  EXPECT_THAT(shown, IsEmpty());
+  EXPECT_THAT(Entries(2), ElementsAre("2.png", "play2.txt"));
+  EXPECT_EQ(ReadBytes(station("2.png")), ReadBytes(odd / "logo.png"));
 }
 
 // The preview shows only what a save will make the logo. A file the station cannot take is
@@ -379,6 +398,27 @@ TEST_F(EditWindow, TabWalksTheWindowAndEnterSavesAndEscCloses) {
     closedByEsc = Form2->ModalResult() == mrCancel;
   });
   EXPECT_TRUE(closedByEsc);
+  EXPECT_THAT(shown, IsEmpty());
+}
+
+// A name or address with characters a station file cannot keep is saved only once the user,
+// told which, agrees; "No" goes back to the window with nothing written.
+TEST_F(EditWindow, SavingTextTheFileCannotKeepAsksFirst) {
+  Start();
+  const std::string before = ReadBytes(station("play2.txt"));
+  const std::wstring typed = L"Радио \u4E2D\u6587 \u263A";
+  Edit(1, [&] {
+    SetWindowTextW(Form2->sEdit1->Handle(), typed.c_str());
+    std::vector<std::wstring> boxes = efir::test::answeringMessageBoxes(IDNO, [] { Press(Form2->sButton2); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(L": \u4E2D\u6587\u263A\n"), std::wstring::npos) << efir::text::toUtf8(boxes[0]);
+    EXPECT_EQ(ReadBytes(station("play2.txt")), before);
+    EXPECT_EQ(Form2->ModalResult(), mrNone) << "back in the window";
+    boxes = efir::test::answeringMessageBoxes(IDYES, [] { Press(Form2->sButton2); });
+    EXPECT_EQ(boxes.size(), 1u);
+  });
+  EXPECT_EQ(ReadStationFile(station("play2.txt").string()).Name, efir::text::toAnsi(typed));
+  EXPECT_EQ(Name(1), efir::text::toAnsi(typed));
   EXPECT_THAT(shown, IsEmpty());
 }
 

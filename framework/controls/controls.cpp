@@ -771,6 +771,17 @@ void TWinControl::SetFocus() {
   ::SetFocus(Handle());
 }
 
+std::wstring TControl::WideText() { return efir::text::fromAnsi(GetText()); }
+
+std::wstring TWinControl::WideText() {
+  if (!handle_ || !TextInWindow()) return efir::text::fromAnsi(text_);
+  int length = GetWindowTextLengthW(handle_);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  length = GetWindowTextW(handle_, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
 std::string TWinControl::GetText() {
   if (!handle_ || !TextInWindow()) return text_;
   int length = GetWindowTextLengthW(handle_);

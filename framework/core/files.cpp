@@ -90,13 +90,40 @@ std::string ExtractFileExt(std::string_view path) {
   return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
 }
 
-std::string ProgramFolder() {
+std::string AnsiPath(const std::wstring& path) {
+  if (text::notInAnsi(path).empty()) return text::toAnsi(path);
+  std::wstring shortPath = fetchWide([&](wchar_t* b, DWORD n) { return GetShortPathNameW(path.c_str(), b, n); });
+  if (!shortPath.empty() && text::notInAnsi(shortPath).empty()) return text::toAnsi(shortPath);
+  return {};
+}
+
+namespace {
+
+std::wstring wideProgramFolder() {
   std::wstring path = fetchWide([](wchar_t* b, DWORD n) { return GetModuleFileNameW(nullptr, b, n); });
-  return text::toAnsi(path.substr(0, path.find_last_of(L"\\/") + 1));
+  return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+  const std::wstring folder = wideProgramFolder();
+  const std::string named = AnsiPath(folder);
+  return named.empty() ? text::toAnsi(folder) : named;
+}
+
+std::wstring ProgramFolderWarning() {
+  const std::wstring folder = wideProgramFolder();
+  if (!AnsiPath(folder).empty()) return {};
+  return text::fromAnsi("Программа не может открыть свои файлы в папке ") + folder +
+         text::fromAnsi(": в её пути есть символы, которых нет в кодировке Windows-1251, а короткого "
+                        "имени у неё нет. Перенесите программу в папку с другим именем.");
 }
 
 std::string GetCurrentDir() {
-  return text::toAnsi(fetchWide([](wchar_t* b, DWORD n) { return GetCurrentDirectoryW(n, b); }));
+  const std::wstring current = fetchWide([](wchar_t* b, DWORD n) { return GetCurrentDirectoryW(n, b); });
+  const std::string named = AnsiPath(current);
+  return named.empty() ? text::toAnsi(current) : named;
 }
 
 namespace {

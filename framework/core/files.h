@@ -45,7 +45,17 @@ std::string ExtractFilePath(std::string_view path);
 std::string ExtractFileName(std::string_view path);
 std::string ExtractFileExt(std::string_view path);
 
-std::string ProgramFolder();                     // the running program's folder, ending in '\'
+// The programs name files in Windows-1251. A folder whose name holds other characters
+// (电台🎵) is named by its short form, which the file system makes of plain characters:
+// AnsiPath gives the path itself when the code page keeps it, else that short form, else
+// (no short names on that volume) an empty text.
+std::string AnsiPath(const std::wstring& path);
+// The running program's folder, ending in '\', named as AnsiPath names it (as the system
+// spells it, with its lost characters, when it cannot be named).
+std::string ProgramFolder();
+// Empty when ProgramFolder names the folder; else the words that tell the user, once at the
+// start, that the program cannot work there.
+std::wstring ProgramFolderWarning();
 std::string GetCurrentDir();                     // without a trailing '\' (except at a root)
 
 // Writes the whole file through a temporary file beside it (the name + ".new") that then

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/controls/application.h"
+#include "framework/core/files.h"
 #include "framework/core/text_encoding.h"
 #include "player/main_window.h"
 #include "player/player_forms.h"
@@ -28,6 +29,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   Application.Initialize();
   Application.SetTitle(kPlayerTitle);
+  if (const std::wstring warning = efir::ProgramFolderWarning(); !warning.empty())
+    MessageBoxW(nullptr, warning.c_str(), efir::text::fromAnsi(kPlayerTitle).c_str(), MB_OK | MB_ICONWARNING);
   CreatePlayerForms();
   Application.Run();
   StopSkinEngine();

@@ -227,6 +227,60 @@ TEST_F(StationFolder, TabWalksTheStationDialogAndEnterSavesAndEscCloses) {
   EXPECT_TRUE(shown.empty());
 }
 
+// A name or address with characters a station file cannot keep is saved only once the user,
+// told which, agrees; "No" goes back with nothing written, and a text the file keeps asks
+// nothing.
+TEST_F(StationFolder, SavingTextTheFileCannotKeepAsksFirst) {
+  WriteLines(Config(), ConfigLines(0, 1, 40, 2));
+  Start();
+  FillStationDialog();
+  const std::string path = folder_.file("Stations\\play2.txt");
+  const std::vector<std::string> before = ReadLines(path);
+  const std::wstring typed = L"Радио \u4E2D\u6587 \u263A";
+  SetWindowTextW(Form3->sEdit1->Handle(), typed.c_str());
+  std::vector<std::wstring> boxes = efir::test::answeringMessageBoxes(IDNO, PressSave);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(L": \u4E2D\u6587\u263A\n"), std::wstring::npos) << efir::text::toUtf8(boxes[0]);
+  EXPECT_EQ(ReadLines(path), before);
+  EXPECT_EQ(Form1->RxLabel6->Caption(), before[1]);
+
+  boxes = efir::test::answeringMessageBoxes(IDYES, PressSave);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(ReadLines(path)[1], efir::text::toAnsi(typed));
+
+  Form3->sEdit1->SetText("Радио Ёлка");
+  EXPECT_TRUE(efir::test::answeringMessageBoxes(IDNO, PressSave).empty());
+  EXPECT_EQ(ReadLines(path)[1], "Радио Ёлка");
+  EXPECT_TRUE(shown.empty());
+}
+
+// A program folder whose name Windows-1251 cannot hold: the player names it by its short
+// form, and reads, shows and writes its files there as anywhere.
+TEST_F(StationFolder, APathOutsideTheCodePageWorksAsAnyOther) {
+  const std::filesystem::path wide = folder_.path().parent_path() / L"\u7535\u53F0\U0001F3B5";
+  std::filesystem::remove_all(wide);
+  std::filesystem::copy(folder_.path(), wide, std::filesystem::copy_options::recursive);
+  const std::string named = efir::AnsiPath(wide.wstring());
+  ASSERT_FALSE(named.empty());
+  SetCurrentDirectoryW(wide.wstring().c_str());
+  SetPlayerFolderForTests(named + "\\");
+  WriteLines(named + "\\config.txt", ConfigLines(0, 1, 40, 2));
+  Start();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+  EXPECT_EQ(StationCount, 8);
+  EXPECT_NE(Form1->RxLabel6->Caption(), "");
+  FillStationDialog();
+  Form3->sEdit1->SetText("Новое имя");
+  PressSave();
+  EXPECT_EQ(ReadLines(named + "\\Stations\\play2.txt")[1], "Новое имя");
+  Form1->Close();
+  RunToEnd();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+  SetCurrentDirectoryW(folder_.path().wstring().c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(wide, ignored);
+}
+
 // The user's click on the main window's "edit station" picture.
 void ClickEditPicture() {
   efir::test::clickMouse(Form1->Image8->ClientToScreen({12, 12}));
