@@ -567,8 +567,10 @@ bool TForm::SelectNext(TWinControl* from, bool forward) {
   CollectTabStops(this, stops);
   const size_t n = stops.size();
   if (n == 0) return false;
-  // From a control outside the tab order the first (or last) stop is next.
-  const auto at = std::find(stops.begin(), stops.end(), from);
+  // A control outside the tab order (a grid's parent, asked by the grid to move on past it)
+  // moves on from the focused control; without one the first (or last) stop is next.
+  auto at = std::find(stops.begin(), stops.end(), from);
+  if (at == stops.end()) at = std::find(stops.begin(), stops.end(), efir::FindControl(GetFocus()));
   const size_t index = at != stops.end() ? static_cast<size_t>(at - stops.begin()) : (forward ? n - 1 : 0);
   TWinControl* next = stops[(index + (forward ? 1 : n - 1)) % n];
   if (next == from) return false;

@@ -222,6 +222,12 @@ TEST_F(UiControls, TabEnterAndEscWorkAsInEveryDialog) {
   }
   EXPECT_TRUE(clicks.empty());
 
+  // A control that hands Tab to its parent (as the grid does past its last cell) moves the
+  // focus on from itself.
+  address->SetFocus();
+  SendMessageW(panel->Handle(), WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(focused(), save);
+
   address->SetFocus();
   press(VK_TAB, true);
   press(VK_TAB, true);
