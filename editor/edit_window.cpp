@@ -8,6 +8,7 @@
 #include "framework/core/files.h"
 #include "framework/core/text_utils.h"
 #include "stations/station_logo.h"
+#include "stations/station_text.h"
 
 TForm2* Form2 = nullptr;
 std::string ChosenLogoFile;
@@ -83,6 +84,9 @@ TForm2::TForm2(TComponent* AOwner) : TEditorWindow(AOwner, 497, 164, "ed_edit.pn
   sButton2->OnClick = [this](TObject* s) { sButton2Click(s); };
   sButton1 = NewButton(this, 398, 128, 90, "ОК");
   sButton1->OnClick = [this](TObject* s) { sButton1Click(s); };
+  // Enter saves and Esc closes, as the two buttons do.
+  sButton2->SetDefault(true);
+  sButton1->SetCancel(true);
 
   OpenDialog1 = new TOpenDialog(this);
 }
@@ -118,6 +122,7 @@ void TForm2::PreviewStationLogo(int N) {
 }
 
 void TForm2::sButton2Click(TObject*) {
+  if (!AcceptStationTextLoss(Handle(), {sEdit1->WideText(), sEdit2->WideText()})) return;
   const int N = SelectedStation;
   TStationFile station;
   // Blanks round an address (as a pasted one often brings) make it one the player's stream

@@ -15,11 +15,6 @@
 
 namespace {
 
-void Copy(const std::string& from, const std::string& to, bool failIfExists) {
-  if (!efir::CopyFile(from, to, failIfExists))
-    efir::RaiseLastIOError("Cannot copy \"" + from + "\" to \"" + to + "\"");
-}
-
 // The file's identity: its volume and its index on that volume; false when it cannot be opened.
 bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
   try {
@@ -43,12 +38,6 @@ void DeleteUnlessMissing(const std::string& path) {
 
 }  // namespace
 
-void WriteStationFile(const std::string& path, const TStationFile& station) {
-  std::string content;
-  for (const std::string& line : FormatStationFile(station)) content += line + "\r\n";
-  efir::WriteFileSafely(path, content);
-}
-
 int ReadSlotCount(const std::string& path) {
   TTextFile file;
   file.Reset(path);
@@ -68,10 +57,10 @@ void MakeFolderUnlessExists(const std::string& path) {
 }
 
 void CopyUnlessExists(const std::string& from, const std::string& to) {
-  if (!efir::FileExists(to)) Copy(from, to, true);
+  if (!efir::FileExists(to)) efir::CopyFileSafely(from, to);
 }
 
-void CopyReplacing(const std::string& from, const std::string& to) { Copy(from, to, false); }
+void CopyReplacing(const std::string& from, const std::string& to) { efir::CopyFileSafely(from, to); }
 
 void DeleteOtherLogos(const std::string& folder, int N, const std::string& kept,
                       const std::string& notDone) {

@@ -12,9 +12,6 @@
 
 #include "stations/station_store.h"
 
-// Replaces the file with the three lines in one step: a failed write leaves the old file.
-void WriteStationFile(const std::string& path, const TStationFile& station);
-
 // The first line of the file as a whole number.
 int ReadSlotCount(const std::string& path);
 // The number's digits and nothing else: the file has no line end.
@@ -25,7 +22,7 @@ void MakeFolderUnlessExists(const std::string& path);
 
 // Copies `from` to `to` when `to` does not exist yet; an existing `to` is kept as it is.
 void CopyUnlessExists(const std::string& from, const std::string& to);
-// Copies `from` over `to`.
+// Copies `from` over `to` in one step: a failed or killed copy leaves the old `to` whole.
 void CopyReplacing(const std::string& from, const std::string& to);
 // Deletes the logos of station N in the program folder of every kind but `kept`, so that the
 // one in place is the station's only logo; a logo that cannot go raises EInOutError worded

@@ -14,6 +14,7 @@
 #include "player/song_history.h"
 #include "player/views.h"
 #include "skin/engine/manager/embedded_data.h"
+#include "skin/engine/manager/skin_broadcast.h"
 
 using namespace layout;
 
@@ -79,6 +80,19 @@ TColumnKind* AddListColumn(TDataGrid* grid, const wchar_t* header, int width,
   column->SetSortType(sortType);
   column->SetOptions(column->Options() | coCanClick | coCanSort);
   return column;
+}
+
+// The tray's icon from tray.ico. A file that is missing or holds no icon must not leave the
+// hidden window without its way back: the program's own icon takes its place, else the
+// system's icon of a program.
+void LoadTrayIcon(TIcon& icon) {
+  try {
+    icon.LoadFromFile(PlayerFolder() + "tray.ico");
+  } catch (const Exception&) {
+  }
+  if (!icon.Empty()) return;
+  HICON own = AppIconSmall();
+  icon.SetHandle(CopyIcon(own ? own : LoadIconW(nullptr, IDI_APPLICATION)));
 }
 
 }  // namespace
@@ -342,10 +356,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   // The icon shows only while the window is hidden in the tray.
   RxTrayIcon1 = new TRxTrayIcon(this);
   RxTrayIcon1->SetActive(false);
-  try {
-    RxTrayIcon1->Icon().LoadFromFile(PlayerFolder() + "tray.ico");
-  } catch (const EPictureError&) {
-  }
+  LoadTrayIcon(RxTrayIcon1->Icon());
   RxTrayIcon1->SetHint(kPlayerTitle);
   RxTrayIcon1->SetPopupMenu(PopupMenu1);
   RxTrayIcon1->OnClick = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {

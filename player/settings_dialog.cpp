@@ -110,6 +110,7 @@ TForm2::TForm2(TComponent* AOwner)
   sBitBtn1 = NewBitBtn(this, 8, "OK");
   sBitBtn1->SetHint("Применить настройки");
   sBitBtn1->SetEnabled(false);
+  sBitBtn1->SetDefault(true);  // Enter applies the settings
   sBitBtn2 = NewBitBtn(this, 159, "По умолчанию");
   sButton3 = Place(new TsButton(this), this, 8, 354, 142, 28);
   sButton3->SetCaption("Справка");

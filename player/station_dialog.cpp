@@ -1,10 +1,11 @@
 #include "player/station_dialog.h"
 
-#include "framework/core/text_file.h"
 #include "framework/core/failure_text.h"
 #include "player/main_window.h"
 #include "player/views.h"
 #include "stations/station_logo.h"
+#include "stations/station_store.h"
+#include "stations/station_text.h"
 
 using namespace layout;
 
@@ -62,6 +63,9 @@ TForm3::TForm3(TComponent* AOwner)
   sButton1->OnClick = [this](TObject* s) { sButton1Click(s); };
   sButton2 = NewButton(this, 132, "ОК");
   sButton2->OnClick = [this](TObject* s) { sButton2Click(s); };
+  // Enter saves and Esc closes, as the two buttons do.
+  sButton1->SetDefault(true);
+  sButton2->SetCancel(true);
   sButton3 = NewButton(this, 164, "Добавить новую");
   sButton3->SetVisible(false);
 }
@@ -74,17 +78,13 @@ void TForm3::sButton1Click(TObject*) {
   // Without a chosen station there is no file to write; a "play-1.txt" would be counted by
   // the folder scan as a station.
   if (Settings.LastStation < 1) return;
+  if (!AcceptStationTextLoss(Handle(), {sEdit1->WideText(), sEdit2->WideText()})) return;
   const std::string path = StationFilePath(PlayerFolder(), Settings.LastStation);
-  RaisingAs("Радиостанция не сохранена: не удалось записать файл " + path, [&] {
-    TTextFile file;
-    file.Rewrite(path);
-    file.WriteLine(sEdit2->Text());
-    file.WriteLine(sEdit1->Text());
-    CurrentUrl = sEdit2->Text();
-    Form1->RxLabel6->SetCaption(sEdit1->Text());
-    file.WriteLine(sCheckBox1->Checked() ? "1" : "0");
-    file.Close();
-  });
+  const TStationFile station{sEdit2->Text(), sEdit1->Text(), sCheckBox1->Checked() ? "1" : "0"};
+  RaisingAs("Радиостанция не сохранена: не удалось записать файл " + path,
+            [&] { WriteStationFile(path, station); });
+  CurrentUrl = station.Url;
+  Form1->RxLabel6->SetCaption(station.Name);
 }
 
 void TForm3::sButton2Click(TObject*) { Close(); }

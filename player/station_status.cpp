@@ -63,7 +63,7 @@ size_t TitleFieldAt(std::string_view tags) {
 }
 
 void ShowRecordingText(TForm1& form, const std::string& text) {
-  const std::string caption = "Идёт запись: " + text;
+  const std::string caption = "Идёт запись: " + DisplayedTitle(text);
   if (form.RxLabel7->Caption() != caption) form.RxLabel7->SetCaption(caption);
 }
 

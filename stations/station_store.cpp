@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "framework/core/convert.h"
+#include "framework/core/files.h"
 #include "framework/core/text_encoding.h"
 #include "framework/core/text_file.h"
 #include "framework/core/text_utils.h"
@@ -37,7 +38,8 @@ void TLogoExtensions::Clear() { extensions_.fill({}); }
 int ScanStationNames(const std::vector<std::string>& names, TLogoExtensions& extensions) {
   int counter = 1;
   for (const std::string& name : names) {
-    if (IsSystemsOwnFile(name)) continue;
+    // A write killed midway leaves its temporary file beside the station's: no station either.
+    if (IsSystemsOwnFile(name) || efir::IsUnfinishedWrite(name)) continue;
     if (name.empty() || name[0] != 'p') {
       size_t dot = name.rfind('.');
       std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
@@ -94,6 +96,12 @@ TStationFile ReadStationFile(const std::string& path) {
 
 std::vector<std::string> FormatStationFile(const TStationFile& station) {
   return {station.Url, station.Name, station.Mode};
+}
+
+void WriteStationFile(const std::string& path, const TStationFile& station) {
+  std::string content;
+  for (const std::string& line : FormatStationFile(station)) content += line + "\r\n";
+  efir::WriteFileSafely(path, content);
 }
 
 std::string StationFilePath(const std::string& programFolder, int station) {

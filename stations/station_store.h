@@ -31,7 +31,8 @@ class TLogoExtensions {
 // The folder scan over the entry names in enumeration order ("." and ".." excluded): every
 // name not beginning with "p" is <number><extension> and records its extension; returns
 // `StationCount` ((entries + 1) div 2 + 1). A name that is neither raises EConvertError,
-// except the system's own "Thumbs.db" and "desktop.ini", which are passed over and not counted.
+// except the system's own "Thumbs.db" and "desktop.ini" and the temporary file a killed safe
+// write leaves ("play3.txt.new"), which are passed over and not counted.
 int ScanStationNames(const std::vector<std::string>& names, TLogoExtensions& extensions);
 // Whether the entry names name a station past kMaxStations, by the number in each ("playN.txt",
 // "N.jpg"), which is what the views cannot show: not by their count, which an old logo left
@@ -55,6 +56,9 @@ TStationFile ParseStationFile(const std::vector<std::string>& lines);
 // The station file at `path` (its first three lines). A missing file raises EInOutError.
 TStationFile ReadStationFile(const std::string& path);
 std::vector<std::string> FormatStationFile(const TStationFile& station);
+// Replaces the file with the three lines in one step: a failed or killed write leaves the old
+// file whole. Raises EInOutError.
+void WriteStationFile(const std::string& path, const TStationFile& station);
 
 std::string StationFilePath(const std::string& programFolder, int station);
 std::string StationLogoPath(const std::string& programFolder, int station,

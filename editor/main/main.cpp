@@ -3,6 +3,8 @@
 
 #include "editor/editor_forms.h"
 #include "framework/controls/application.h"
+#include "framework/core/files.h"
+#include "framework/core/text_encoding.h"
 #include "skin/engine/manager/skin_startup.h"
 #include "skin/forms/windows/skin_hook.h"
 
@@ -11,6 +13,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   StartSkinEngine();
   StartWindowSkinning();
   Application.Initialize();
+  if (const std::wstring warning = efir::ProgramFolderWarning(); !warning.empty())
+    MessageBoxW(nullptr, warning.c_str(), efir::text::fromAnsi("ЭфРедактор").c_str(), MB_OK | MB_ICONWARNING);
   CreateEditorForms();
   Application.Run();
   StopSkinEngine();

@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include "editor/tests/editor_fixture.h"
 #include "framework/controls/dialogs.h"
 #include "framework/core/exceptions.h"
+#include "framework/core/files.h"
 #include "framework/graphics/picture_png.h"
 #include "stations/station_logo.h"
 #include "tests/support/caption_ink.h"
@@ -15,6 +17,7 @@
 #include "tests/support/locked_file.h"
 #include "tests/support/paths.h"
 #include "tests/support/picture_bytes.h"
+#include "tests/support/window.h"
 
 namespace {
 
@@ -30,11 +33,12 @@ class TAnsweringDialog : public TOpenDialog {
  public:
   using TOpenDialog::TOpenDialog;
   std::string answer;
+  std::wstring wideAnswer;  // a path the code page cannot hold, in place of `answer`
 
  protected:
   bool Run(OPENFILENAMEW& dialog) override {
-    if (answer.empty()) return false;
-    std::wstring name = efir::text::fromAnsi(answer);
+    if (answer.empty() && wideAnswer.empty()) return false;
+    std::wstring name = wideAnswer.empty() ? efir::text::fromAnsi(answer) : wideAnswer;
     name.copy(dialog.lpstrFile, name.size());
     dialog.lpstrFile[name.size()] = L'\0';
     return true;
@@ -137,6 +141,24 @@ TEST_F(EditWindow, ChoosingALogoPreviewsItAndKeepsItsPathUntilTheSave) {
       EXPECT_EQ(Form2->Image4->Picture().Graphic() != before, c.previewChanged) << c.answer;
     });
   }
+}
+
+// A logo chosen in a folder whose name the code page cannot hold is taken as any other.
+TEST_F(EditWindow, ALogoFromAFolderOutsideTheCodePageIsTaken) {
+  const std::filesystem::path odd = folder_ / L"\u7535\u53F0\U0001F3B5";
+  std::filesystem::create_directories(odd);
+  std::filesystem::copy_file(station("4.png"), odd / "logo.png");
+  Start();
+  auto* dialog = new TAnsweringDialog(Form2);
+  Form2->OpenDialog1 = dialog;
+  dialog->wideAnswer = (odd / "logo.png").wstring();
+  Edit(1, [&] {
+    Form2->sButton3->Click();
+    Press(Form2->sButton2);
+  });
+  EXPECT_THAT(shown, IsEmpty());
+  EXPECT_THAT(Entries(2), ElementsAre("2.png", "play2.txt"));
+  EXPECT_EQ(ReadBytes(station("2.png")), ReadBytes(odd / "logo.png"));
 }
 
 // The preview shows only what a save will make the logo. A file the station cannot take is
@@ -295,6 +317,110 @@ TEST_F(EditWindow, AnOldLogoThatCannotGoLeavesTheNewOneSavedAndShown) {
   SaveWithLogo(0, station("5.jpg"));
   EXPECT_EQ(shown.size(), 1u);
   EXPECT_THAT(Entries(1), ElementsAre("1.jpg", "play1.txt"));
+}
+
+// A save stopped at any of its writes, as a kill would stop it, leaves every file whole: the
+// station's old file or its new one, its old logo or its new one, never a part; and the
+// next start reads the folder as ever, the stopped write's temporary file left beside.
+TEST_F(EditWindow, ASaveStoppedAtEachWriteLeavesEveryFileWhole) {
+  for (int stopAt = 0;; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    Fresh();
+    const std::string oldStation = ReadBytes(station("play2.txt"));
+    const std::string oldLogo = ReadBytes(station("2.jpg"));
+    const std::string newLogo = ReadBytes(station("4.png"));
+    Start();
+    int writes = 0;
+    efir::SafeWriteInterruption = [&](const std::string&) {
+      if (writes++ == stopAt) throw EInOutError("stopped");
+    };
+    Edit(1, [&] {
+      Form2->sEdit1->SetText("Новое имя");
+      ChosenLogoFile = station("4.png").string();
+      Press(Form2->sButton2);
+    });
+    efir::SafeWriteInterruption = nullptr;
+    Stop();
+    if (writes <= stopAt) break;  // the save went through: every write has been stopped once
+    const std::string stationNow = ReadBytes(station("play2.txt"));
+    const bool renamed = stationNow != oldStation;
+    if (renamed) {
+      EXPECT_EQ(ReadStationFile(station("play2.txt").string()).Name, "Новое имя");
+    }
+    const bool oldLogoThere = std::filesystem::exists(station("2.jpg"));
+    const bool newLogoThere = std::filesystem::exists(station("2.png"));
+    EXPECT_TRUE(oldLogoThere || newLogoThere);
+    if (oldLogoThere) {
+      EXPECT_EQ(ReadBytes(station("2.jpg")), oldLogo);
+    }
+    if (newLogoThere) {
+      EXPECT_EQ(ReadBytes(station("2.png")), newLogo);
+    }
+
+    shown.clear();
+    Start();
+    EXPECT_THAT(shown, IsEmpty());
+    EXPECT_EQ(Name(1), renamed ? "Новое имя" : ReadStationFile(station("play2.txt").string()).Name);
+    EXPECT_EQ(Rows(), 7);
+    Stop();
+  }
+}
+
+// The edit window with the user's keys: Tab walks its fields, check box and buttons and comes
+// round; what is typed after it lands in the field it reached; Enter saves, Esc closes.
+TEST_F(EditWindow, TabWalksTheWindowAndEnterSavesAndEscCloses) {
+  Start();
+  bool closedByEsc = false;
+  Edit(1, [&] {
+    SetForegroundWindow(Form2->Handle());
+    Form2->sEdit1->SetFocus();
+    auto press = [](WORD key, bool shift = false) {
+      efir::test::pressKey(key, shift);
+      efir::test::pumpFor(60);
+    };
+    auto focused = [] { return efir::FindControl(GetFocus()); };
+    ASSERT_EQ(focused(), Form2->sEdit1);
+    const std::vector<TWinControl*> order = {Form2->sEdit2,   Form2->sCheckBox1, Form2->sButton2,
+                                             Form2->sButton1, Form2->sButton3,   Form2->sEdit1};
+    for (TWinControl* next : order) {
+      press(VK_TAB);
+      EXPECT_EQ(focused(), next) << (focused() ? focused()->Name() : "none");
+    }
+    press(VK_TAB, true);
+    EXPECT_EQ(focused(), Form2->sButton3);
+    Form2->sEdit1->SetFocus();
+    Form2->sEdit2->SetText("");
+    press(VK_TAB);
+    press('Z');
+    EXPECT_EQ(Form2->sEdit2->Text(), "z");
+    press(VK_RETURN);
+    EXPECT_EQ(ReadStationFile(station("play2.txt").string()).Url, "z") << "Enter saved";
+    press(VK_ESCAPE);
+    closedByEsc = Form2->ModalResult() == mrCancel;
+  });
+  EXPECT_TRUE(closedByEsc);
+  EXPECT_THAT(shown, IsEmpty());
+}
+
+// A name or address with characters a station file cannot keep is saved only once the user,
+// told which, agrees; "No" goes back to the window with nothing written.
+TEST_F(EditWindow, SavingTextTheFileCannotKeepAsksFirst) {
+  Start();
+  const std::string before = ReadBytes(station("play2.txt"));
+  const std::wstring typed = L"Радио \u4E2D\u6587 \u263A";
+  Edit(1, [&] {
+    SetWindowTextW(Form2->sEdit1->Handle(), typed.c_str());
+    std::vector<std::wstring> boxes = efir::test::answeringMessageBoxes(IDNO, [] { Press(Form2->sButton2); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(L": \u4E2D\u6587\u263A\n"), std::wstring::npos) << efir::text::toUtf8(boxes[0]);
+    EXPECT_EQ(ReadBytes(station("play2.txt")), before);
+    EXPECT_EQ(Form2->ModalResult(), mrNone) << "back in the window";
+    boxes = efir::test::answeringMessageBoxes(IDYES, [] { Press(Form2->sButton2); });
+    EXPECT_EQ(boxes.size(), 1u);
+  });
+  EXPECT_EQ(ReadStationFile(station("play2.txt").string()).Name, efir::text::toAnsi(typed));
+  EXPECT_EQ(Name(1), efir::text::toAnsi(typed));
+  EXPECT_THAT(shown, IsEmpty());
 }
 
 TEST_F(EditWindow, AFileThatIsNoUsableLogoLeavesTheLogo) {

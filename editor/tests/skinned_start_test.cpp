@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <optional>
 
@@ -49,6 +51,25 @@ TEST_F(EditorSkin, TheListWindowsManagerSkinsTheWindowsWithEfirNight) {
   ASSERT_TRUE(SkinActiveFor(done->SkinData.get(), true));
   efir::test::Image face = efir::test::captureWindow(done->Handle());
   EXPECT_TRUE(Near(face.at(6, done->Height() / 2), RGB(32, 64, 92), 12)) << std::hex << face.at(6, done->Height() / 2);
+}
+
+TEST_F(EditorSkin, ADamagedSkinFolderCostsOnlyTheSkinAndIsToldOnce) {
+  const std::filesystem::path folder = "C:\\Skins\\EfirNight";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Options.dat", std::ios::binary) << "\x01\x02\xFE\xFF not a skin";
+  Start();
+  for (int waited = 0; waited < 2000 && shown.empty(); waited += 10) {
+    Application.ProcessMessages();
+    Sleep(10);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all("C:\\Skins", ignored);
+  ASSERT_TRUE(IsWindowVisible(Form1->Handle()));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Не удалось загрузить скин из файла c:\\Skins\\EfirNight\\Options.dat: файл повреждён или не "
+                      "является скином. Окна показаны со встроенным скином.");
+  EXPECT_TRUE(Form1->sSkinManager1->LoadedSkin.Active);
+  EXPECT_TRUE(SkinActiveFor(Form1->sCheckBox1->SkinData.get(), true)) << "the built-in skin";
 }
 
 // What the screen shows of a vertical scroll bar: how many of its pixels have the system bar's

@@ -771,6 +771,17 @@ void TWinControl::SetFocus() {
   ::SetFocus(Handle());
 }
 
+std::wstring TControl::WideText() { return efir::text::fromAnsi(GetText()); }
+
+std::wstring TWinControl::WideText() {
+  if (!handle_ || !TextInWindow()) return efir::text::fromAnsi(text_);
+  int length = GetWindowTextLengthW(handle_);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  length = GetWindowTextW(handle_, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
 std::string TWinControl::GetText() {
   if (!handle_ || !TextInWindow()) return text_;
   int length = GetWindowTextLengthW(handle_);
@@ -907,7 +918,26 @@ bool TWinControl::HandleKey(TMessage& Message) {
   if (key) down ? KeyDown(key, shift) : KeyUp(key, shift);
   if (!key) return true;
   Message.WParam = key;
+  if (Message.Msg == WM_KEYDOWN && form && HandleDialogKey(*form, Message)) return true;
   return false;
+}
+
+// Tab, Enter and Esc that the control leaves to its dialog (WM_GETDLGCODE) go to the form;
+// the character the key has already made goes with it, so that it types nothing.
+bool TWinControl::HandleDialogKey(TForm& form, const TMessage& Message) {
+  const WORD key = static_cast<WORD>(Message.WParam);
+  if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE) return false;
+  MSG msg{handle_, Message.Msg, Message.WParam, Message.LParam, 0, {}};
+  const LRESULT wants = SendMessageW(handle_, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&msg));
+  if (wants & DLGC_WANTALLKEYS) return false;
+  if (key == VK_TAB && (wants & DLGC_WANTTAB)) return false;
+  const HWND window = handle_;
+  if (!form.DialogKey(this, key, efir::KeyboardShiftState())) return false;
+  MSG typed;
+  const wchar_t character = key == VK_TAB ? L'\t' : key == VK_RETURN ? L'\r' : L'\x1B';
+  if (PeekMessageW(&typed, window, WM_CHAR, WM_CHAR, PM_NOREMOVE) && typed.wParam == character)
+    PeekMessageW(&typed, window, WM_CHAR, WM_CHAR, PM_REMOVE);
+  return true;
 }
 
 // Mouse messages over a graphic child (or while one has the mouse) go to that child.

@@ -126,6 +126,8 @@ class TControl : public TComponent {
   std::string Caption() { return GetText(); }
   void SetCaption(const std::string& value) { SetText(value); }
   std::string Text() { return GetText(); }
+  // The text as the window holds it, before it becomes Windows-1251 (which may change it).
+  virtual std::wstring WideText();
   void SetText(const std::string& value);
 
   // Changing the font raises CM_FONTCHANGED. With ParentFont on (the default) the control
@@ -304,6 +306,7 @@ class TWinControl : public TControl {
   virtual void SetFocus();
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool value) { tabStop_ = value; }
+  std::wstring WideText() override;
   // Paints into a memory bitmap first (no flicker under many graphic children).
   bool DoubleBuffered() const { return doubleBuffered_; }
   void SetDoubleBuffered(bool value) { doubleBuffered_ = value; }
@@ -366,6 +369,7 @@ class TWinControl : public TControl {
   void TrackMouse(POINT point);
   void PaintHandler(TMessage& Message);
   bool HandleKey(TMessage& Message);
+  bool HandleDialogKey(TForm& form, const TMessage& Message);
   bool ShowContextMenu(TMessage& Message);
   bool SetCursorFor(TMessage& Message);
   void Reflect(TMessage& Message, HWND child);

@@ -1,5 +1,6 @@
 #include "framework/controls/dialogs.h"
 
+#include "framework/core/files.h"
 #include "framework/core/text_encoding.h"
 
 #include <commdlg.h>
@@ -31,7 +32,9 @@ bool TOpenDialog::Execute() {
   dialog.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
   dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR;
   if (!Run(dialog)) return false;
-  fileName_ = efir::text::toAnsi(file.data());
+  // A file in a folder named outside the code page keeps a name that opens it.
+  const std::string named = efir::AnsiPath(file.data());
+  fileName_ = named.empty() ? efir::text::toAnsi(file.data()) : named;
   filterIndex_ = static_cast<int>(dialog.nFilterIndex);
   return true;
 }

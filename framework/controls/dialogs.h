@@ -4,7 +4,8 @@
 //   SaveDialog1->SetFileName("record.mp3");
 //   if (SaveDialog1->Execute()) Save(SaveDialog1->FileName());
 //
-// Filter pairs a description with a pattern, all separated by "|". Texts are Windows-1251.
+// Filter pairs a description with a pattern, all separated by "|". Texts are Windows-1251;
+// a chosen file whose path the code page cannot hold is named as efir::AnsiPath names it.
 #pragma once
 
 #include "framework/core/component.h"

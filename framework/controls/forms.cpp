@@ -3,6 +3,7 @@
 #include "framework/controls/application.h"
 #include "framework/core/exceptions.h"
 #include "framework/controls/main_menu.h"
+#include "framework/controls/stdctrls.h"
 #include "framework/core/text_encoding.h"
 
 #include <algorithm>
@@ -11,6 +12,32 @@
 TScreen Screen;
 
 namespace {
+
+// The controls under `parent` that Tab stops at, in tab order. A tab stop that holds tab
+// stops of its own (a panel round a check box) is their frame, not a stop: the focus would
+// vanish from sight on it.
+void CollectTabStops(TWinControl* parent, std::vector<TWinControl*>& stops) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* control = dynamic_cast<TWinControl*>(parent->Controls(i));
+    if (!control || !control->Visible() || !control->Enabled()) continue;
+    const size_t before = stops.size();
+    CollectTabStops(control, stops);
+    if (control->TabStop() && stops.size() == before) stops.push_back(control);
+  }
+}
+
+// The first shown, enabled button under `parent` that is its form's cancel button (or
+// default button).
+TButton* FindDialogButton(TWinControl* parent, bool cancel) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* control = dynamic_cast<TWinControl*>(parent->Controls(i));
+    if (!control || !control->Visible() || !control->Enabled()) continue;
+    if (auto* button = dynamic_cast<TButton*>(control); button && (cancel ? button->Cancel() : button->Default()))
+      return button;
+    if (TButton* inside = FindDialogButton(control, cancel)) return inside;
+  }
+  return nullptr;
+}
 
 // Forms alive now, in the order they were made: a release queued for later frees only a
 // form that still exists.
@@ -534,3 +561,33 @@ void StartMoving(TControl* pressed) {
 }
 
 }  // namespace efir
+
+bool TForm::SelectNext(TWinControl* from, bool forward) {
+  std::vector<TWinControl*> stops;
+  CollectTabStops(this, stops);
+  const size_t n = stops.size();
+  if (n == 0) return false;
+  // A control outside the tab order (a grid's parent, asked by the grid to move on past it)
+  // moves on from the focused control; without one the first (or last) stop is next.
+  auto at = std::find(stops.begin(), stops.end(), from);
+  if (at == stops.end()) at = std::find(stops.begin(), stops.end(), efir::FindControl(GetFocus()));
+  const size_t index = at != stops.end() ? static_cast<size_t>(at - stops.begin()) : (forward ? n - 1 : 0);
+  TWinControl* next = stops[(index + (forward ? 1 : n - 1)) % n];
+  if (next == from) return false;
+  next->SetFocus();
+  return true;
+}
+
+bool TForm::DialogKey(TWinControl* from, WORD key, TShiftState shift) {
+  if (shift & (ssAlt | ssCtrl)) return false;
+  if (key == VK_TAB) {
+    SelectNext(from, (shift & ssShift) == 0);
+    return true;
+  }
+  if (key != VK_RETURN && key != VK_ESCAPE) return false;
+  TButton* button = key == VK_RETURN ? dynamic_cast<TButton*>(from) : nullptr;
+  if (!button) button = FindDialogButton(this, key == VK_ESCAPE);
+  if (!button) return false;
+  button->Click();
+  return true;
+}

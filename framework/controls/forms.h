@@ -128,6 +128,15 @@ class TForm : public TCustomControl {
   // form (or of one of its controls) to free it, since that handler is still running.
   void Release();
   bool Active();
+  // The keys of a dialog, as the focused control `from` did not take them: Tab and Shift+Tab
+  // move the focus to the next or previous control in tab order (the order of the controls
+  // in their parents, depth first: the order they were placed in), over those that are tab
+  // stops and can take the focus (a tab stop holding tab stops is passed over for them); Enter clicks the focused button, else the form's default
+  // button (Default), Esc its cancel button (Cancel). True when the key did something.
+  bool DialogKey(TWinControl* from, WORD key, TShiftState shift);
+  // Focuses the control after (or before) `from` in tab order, wrapping round; false when
+  // there is none other.
+  bool SelectNext(TWinControl* from, bool forward);
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnActivate;

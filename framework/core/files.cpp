@@ -29,7 +29,8 @@ std::wstring fetchWide(Call call) {
 // The temporary file a safe write of `path` goes through. It is named after the target: a
 // crash leaves one such file at most, and folder scans that pass over the target's name
 // pattern pass over it too.
-std::string temporaryPathOf(const std::string& path) { return path + ".new"; }
+constexpr std::string_view kTemporarySuffix = ".new";
+std::string temporaryPathOf(const std::string& path) { return path + std::string(kTemporarySuffix); }
 
 size_t nameStart(std::string_view path) {
   size_t slash = path.find_last_of("\\/:");
@@ -89,36 +90,102 @@ std::string ExtractFileExt(std::string_view path) {
   return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
 }
 
-std::string ProgramFolder() {
+std::string AnsiPath(const std::wstring& path) {
+  if (text::notInAnsi(path).empty()) return text::toAnsi(path);
+  std::wstring shortPath = fetchWide([&](wchar_t* b, DWORD n) { return GetShortPathNameW(path.c_str(), b, n); });
+  if (!shortPath.empty() && text::notInAnsi(shortPath).empty()) return text::toAnsi(shortPath);
+  return {};
+}
+
+namespace {
+
+std::wstring wideProgramFolder() {
   std::wstring path = fetchWide([](wchar_t* b, DWORD n) { return GetModuleFileNameW(nullptr, b, n); });
-  return text::toAnsi(path.substr(0, path.find_last_of(L"\\/") + 1));
+  return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+  const std::wstring folder = wideProgramFolder();
+  const std::string named = AnsiPath(folder);
+  return named.empty() ? text::toAnsi(folder) : named;
+}
+
+std::wstring ProgramFolderWarning() {
+  const std::wstring folder = wideProgramFolder();
+  if (!AnsiPath(folder).empty()) return {};
+  return text::fromAnsi("Программа не может открыть свои файлы в папке ") + folder +
+         text::fromAnsi(": в её пути есть символы, которых нет в кодировке Windows-1251, а короткого "
+                        "имени у неё нет. Перенесите программу в папку с другим именем.");
 }
 
 std::string GetCurrentDir() {
-  return text::toAnsi(fetchWide([](wchar_t* b, DWORD n) { return GetCurrentDirectoryW(n, b); }));
+  const std::wstring current = fetchWide([](wchar_t* b, DWORD n) { return GetCurrentDirectoryW(n, b); });
+  const std::string named = AnsiPath(current);
+  return named.empty() ? text::toAnsi(current) : named;
 }
 
-void WriteFileSafely(const std::string& path, std::string_view content) {
-  const std::string tempPath = temporaryPathOf(path);
-  // Replacing a file by a rename takes no notice of its read-only mark (and drops it).
+namespace {
+
+// Replacing a file by a rename takes no notice of its read-only mark (and drops it): such a
+// file is refused as a plain write would refuse it.
+void RefuseReadOnly(const std::string& path) {
   const DWORD attributes = attributesOf(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
     SetLastError(ERROR_ACCESS_DENIED);
     RaiseLastIOError("Cannot write file \"" + path + "\"");
   }
+}
+
+// Fills the temporary file of `path` with `fill`, makes it durable and puts it in place of
+// `path`. A failure removes the temporary file; an interruption leaves it, as a kill would.
+template <class Fill>
+void ReplaceThroughTemporary(const std::string& path, Fill&& fill) {
+  RefuseReadOnly(path);
+  const std::string tempPath = temporaryPathOf(path);
   try {
-    FileHandle file = FileHandle::Open(tempPath, GENERIC_WRITE, 0, CREATE_ALWAYS);
-    file.Write(content.data(), content.size(), tempPath);
+    fill(tempPath);
+    FileHandle file = FileHandle::Open(tempPath, GENERIC_WRITE, 0, OPEN_EXISTING);
     if (!FlushFileBuffers(file.Get())) RaiseLastIOError("Cannot write file \"" + tempPath + "\"");
-    file.Close();
-    if (!MoveFileExW(text::fromAnsi(tempPath).c_str(), text::fromAnsi(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      RaiseLastIOError("Cannot replace file \"" + path + "\"");
   } catch (...) {
     DeleteFile(tempPath);
     throw;
   }
+  if (SafeWriteInterruption) SafeWriteInterruption(path);
+  if (!MoveFileExW(text::fromAnsi(tempPath).c_str(), text::fromAnsi(path).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    DeleteFile(tempPath);
+    SetLastError(error);
+    RaiseLastIOError("Cannot replace file \"" + path + "\"");
+  }
 }
+
+}  // namespace
+
+std::function<void(const std::string& path)> SafeWriteInterruption;
+
+void WriteFileSafely(const std::string& path, std::string_view content) {
+  ReplaceThroughTemporary(path, [&](const std::string& tempPath) {
+    FileHandle file = FileHandle::Open(tempPath, GENERIC_WRITE, 0, CREATE_ALWAYS);
+    file.Write(content.data(), content.size(), tempPath);
+  });
+}
+
+void CopyFileSafely(const std::string& from, const std::string& to) {
+  ReplaceThroughTemporary(to, [&](const std::string& tempPath) {
+    if (!CopyFile(from, tempPath, false))
+      RaiseLastIOError("Cannot copy \"" + from + "\" to \"" + to + "\"");
+    // The copy takes the source's marks; a read-only one would refuse the flush and every
+    // later change of the copy.
+    const DWORD attributes = attributesOf(tempPath);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+      SetFileAttributesW(text::fromAnsi(tempPath).c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  });
+}
+
+bool IsUnfinishedWrite(std::string_view name) { return name.ends_with(kTemporarySuffix); }
 
 void RemoveUnfinishedWrite(const std::string& path) { DeleteFile(temporaryPathOf(path)); }
 

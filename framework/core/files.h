@@ -1,6 +1,6 @@
 // Files and folders by their Windows-1251 paths: tests, delete, rename, copy, path parts, folder
-// listing, the program's folder, the current folder, and a whole-file write that never
-// leaves the file empty or half-written (for settings files).
+// listing, the program's folder, the current folder, and whole-file writes and copies that
+// never leave the file empty or half-written (every file of the program folder).
 //
 //   if (efir::FileExists(folder + "favs.txt")) ...
 //   for (const TSearchRec& e : efir::FindFiles(folder + "Stations\\*.*")) ...
@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,15 +45,34 @@ std::string ExtractFilePath(std::string_view path);
 std::string ExtractFileName(std::string_view path);
 std::string ExtractFileExt(std::string_view path);
 
-std::string ProgramFolder();                     // the running program's folder, ending in '\'
+// The programs name files in Windows-1251. A folder whose name holds other characters
+// (电台🎵) is named by its short form, which the file system makes of plain characters:
+// AnsiPath gives the path itself when the code page keeps it, else that short form, else
+// (no short names on that volume) an empty text.
+std::string AnsiPath(const std::wstring& path);
+// The running program's folder, ending in '\', named as AnsiPath names it (as the system
+// spells it, with its lost characters, when it cannot be named).
+std::string ProgramFolder();
+// Empty when ProgramFolder names the folder; else the words that tell the user, once at the
+// start, that the program cannot work there.
+std::wstring ProgramFolderWarning();
 std::string GetCurrentDir();                     // without a trailing '\' (except at a root)
 
 // Writes the whole file through a temporary file beside it (the name + ".new") that then
 // replaces it: a crash or failure leaves either the old or the new content, never a part.
 // A read-only file is not written (EInOutError, access denied), as a plain write would refuse.
 void WriteFileSafely(const std::string& path, std::string_view content);
-// Removes the temporary file a WriteFileSafely of `path` leaves when the process is killed
-// in the middle; nothing happens when there is none.
+// Copies `from` over `to` the same way: `to` is the old file or the whole copy, never a part.
+void CopyFileSafely(const std::string& from, const std::string& to);
+// Removes the temporary file a safe write of `path` leaves when the process is killed in the
+// middle; nothing happens when there is none.
 void RemoveUnfinishedWrite(const std::string& path);
+// Whether a folder entry's name is such a leftover temporary file (folder scans pass over it).
+bool IsUnfinishedWrite(std::string_view name);
+
+// For tests: called with the target once a safe write's temporary file is complete, before
+// it replaces the target. What it raises ends the write there, as a kill would: the target
+// stays as it was and the temporary file stays beside it.
+extern std::function<void(const std::string& path)> SafeWriteInterruption;
 
 }  // namespace efir

@@ -29,6 +29,22 @@ std::string narrow(UINT codePage, std::wstring_view wide) {
 
 std::wstring fromAnsi(std::string_view cp1251) { return widen(kAnsi, cp1251); }
 std::string toAnsi(std::wstring_view wide) { return narrow(kAnsi, wide); }
+std::wstring notInAnsi(std::wstring_view wide) {
+  std::wstring lost;
+  for (size_t i = 0; i < wide.size();) {
+    const size_t length = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]) ? 2 : 1;
+    const std::wstring_view character = wide.substr(i, length);
+    i += length;
+    BOOL replaced = FALSE;
+    char bytes[8];
+    const int n = WideCharToMultiByte(kAnsi, WC_NO_BEST_FIT_CHARS, character.data(), static_cast<int>(length), bytes,
+                                      sizeof bytes, nullptr, &replaced);
+    if ((n > 0 && !replaced) || lost.find(character) != std::wstring::npos) continue;
+    lost += character;
+  }
+  return lost;
+}
+
 std::wstring fromUtf8(std::string_view utf8) { return widen(CP_UTF8, utf8); }
 std::string toUtf8(std::wstring_view wide) { return narrow(CP_UTF8, wide); }
 std::string utf8ToAnsi(std::string_view utf8) { return toAnsi(fromUtf8(utf8)); }

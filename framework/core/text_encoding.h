@@ -10,6 +10,10 @@ namespace efir::text {
 
 std::wstring fromAnsi(std::string_view cp1251);
 std::string toAnsi(std::wstring_view wide);        // unmappable characters become '?'
+// The characters of `wide` that toAnsi cannot keep, each once, in their order (one outside
+// the basic plane as its surrogate pair): what a user must hear of before such a text is
+// saved.
+std::wstring notInAnsi(std::wstring_view wide);
 std::wstring fromUtf8(std::string_view utf8);
 std::string toUtf8(std::wstring_view wide);
 std::string utf8ToAnsi(std::string_view utf8);

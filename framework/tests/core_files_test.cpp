@@ -4,6 +4,7 @@
 
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
+#include "framework/core/text_encoding.h"
 #include "framework/tests/core_test_files.h"
 
 namespace efir {
@@ -89,6 +90,26 @@ TEST(FilesTest, ProgramAndCurrentFolders) {
   EXPECT_NE(current.back(), '\\');
 }
 
+// A folder named with characters Windows-1251 lacks is named by its short form, through
+// which its files open; names the code page keeps stay as they are.
+TEST(FilesTest, AnsiPathNamesEveryFolderSoThatItsFilesOpen) {
+  const std::wstring here = text::fromAnsi(GetCurrentDir());
+  EXPECT_EQ(AnsiPath(here + L"\\Радио"), GetCurrentDir() + "\\Радио");
+  const std::wstring folder = here + L"\\\u7535\u53F0\U0001F3B5";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring file = folder + L"\\play1.txt";
+  HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+  const std::string named = AnsiPath(folder);
+  ASSERT_FALSE(named.empty());
+  EXPECT_EQ(named.find('?'), std::string::npos) << named;
+  EXPECT_TRUE(FileExists(named + "\\play1.txt")) << named;
+  EXPECT_TRUE(DirectoryExists(named));
+  ::DeleteFileW(file.c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
 TEST(FilesTest, SafeWriteReplacesTheWholeFile) {
   test::ScratchFolder dir("core_files_safe");
   const std::string path = dir / "config.txt";
@@ -122,6 +143,30 @@ TEST(FilesTest, FailedSafeWriteLeavesTheOldFileAndNoTemporaryFile) {
   } catch (const EInOutError& e) {
     EXPECT_NE(e.Message().find("missing\\config.txt"), std::string::npos) << e.Message();
   }
+}
+
+// A safe copy puts the whole copy in place or leaves the old file; stopped before the
+// rename, as a kill stops it, it leaves the old file and the temporary file that folder
+// scans know to pass over.
+TEST(FilesTest, SafeCopyReplacesTheWholeFileOrNothing) {
+  test::ScratchFolder dir("core_files_safe_copy");
+  const std::string source = dir / "new.jpg", target = dir / "3.jpg";
+  writeBytes(source, "new picture");
+  writeBytes(target, "old picture");
+  ASSERT_TRUE(SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_READONLY));
+  SafeWriteInterruption = [](const std::string&) { throw EInOutError("stopped"); };
+  EXPECT_THROW(CopyFileSafely(source, target), EInOutError);
+  SafeWriteInterruption = nullptr;
+  EXPECT_EQ(readBytes(target), "old picture");
+  EXPECT_EQ(readBytes(target + ".new"), "new picture");
+  EXPECT_TRUE(IsUnfinishedWrite("3.jpg.new"));
+  EXPECT_FALSE(IsUnfinishedWrite("3.jpg"));
+
+  CopyFileSafely(source, target);
+  EXPECT_EQ(readBytes(target), "new picture");
+  EXPECT_EQ(GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "the copy can be changed again";
+  EXPECT_EQ(FindFiles(dir / "*.new").size(), 0u);
+  SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(FilesTest, SafeWriteLeavesAReadOnlyFileAsItIs) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/core/text_encoding.h"
 #include "framework/core/text_utils.h"
 
 namespace efir {
@@ -56,4 +57,17 @@ TEST(TextUtilsTest, LocaleCaseCoversEveryCyrillicLetter) {
 }
 
 }  // namespace
+// What Windows-1251 cannot keep: each character once, a character beyond the basic plane
+// whole, and no letter the code page only approximates (é is not "e").
+TEST(TextEncodingTest, NotInAnsiNamesWhatTheCodePageCannotKeep) {
+  const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+      {L"Радио Ёлка №1 «Хиты» — €", L""},
+      {L"Радио \u4E2D\u6587 \u263A \u4E2D", L"\u4E2D\u6587\u263A"},
+      {L"a\U0001F3B5b\U0001F3B5", L"\U0001F3B5"},
+      {L"Café", L"é"},
+      {L"", L""},
+  };
+  for (const auto& [text, lost] : cases) EXPECT_EQ(text::notInAnsi(text), lost) << text::toUtf8(text);
+}
+
 }  // namespace efir

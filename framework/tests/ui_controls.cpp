@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +172,75 @@ TEST_F(UiControls, AButtonWithAModalResultEndsItsModalForm) {
   EXPECT_EQ(dialog->ShowModal(), mrOk);
   EXPECT_TRUE(clicked);
   EXPECT_FALSE(IsWindowVisible(dialog->Handle()));
+}
+
+// The keys of a dialog, pressed as the user presses them: Tab and Shift+Tab walk the tab
+// stops in the order the controls were placed (into a panel and out, past what is hidden
+// or disabled), typing nothing; Enter clicks the focused button or else the default one, Esc
+// the cancel button.
+TEST_F(UiControls, TabEnterAndEscWorkAsInEveryDialog) {
+  TForm* form = NewForm();
+  auto place = [&](auto* control, TWinControl* parent, int top) {
+    control->SetParent(parent);
+    control->SetBounds(10, top, 120, 22);
+    return control;
+  };
+  auto* name = place(new TEdit(form), form, 10);
+  auto* check = place(new TCheckBox(form), form, 40);
+  auto* panel = place(new TPanel(form), form, 70);
+  panel->SetHeight(60);
+  auto* address = place(new TEdit(form), panel, 4);
+  auto* hidden = place(new TEdit(form), panel, 30);
+  hidden->SetVisible(false);
+  auto* disabled = place(new TEdit(form), form, 140);
+  disabled->SetEnabled(false);
+  auto* save = place(new TButton(form), form, 170);
+  save->SetDefault(true);
+  auto* close = place(new TButton(form), form, 200);
+  close->SetCancel(true);
+  std::vector<std::string> clicks;
+  save->OnClick = [&](TObject*) { clicks.push_back("save"); };
+  close->OnClick = [&](TObject*) { clicks.push_back("close"); };
+  auto focused = [] { return efir::FindControl(GetFocus()); };
+  auto press = [](WORD key, bool shift = false) {
+    efir::test::pressKey(key, shift);
+    efir::test::pumpFor(60);
+  };
+
+  SetForegroundWindow(form->Handle());
+  name->SetFocus();
+  efir::test::pumpFor(60);
+  ASSERT_EQ(focused(), name);
+  const std::vector<TWinControl*> order = {check, address, save, close, name};
+  for (TWinControl* next : order) {
+    press(VK_TAB);
+    EXPECT_EQ(focused(), next);
+  }
+  // Shift+Tab from the first goes round to the last.
+  for (TWinControl* previous : std::vector<TWinControl*>{close, save, address, check, name}) {
+    press(VK_TAB, true);
+    EXPECT_EQ(focused(), previous);
+  }
+  EXPECT_TRUE(clicks.empty());
+
+  // A control that hands Tab to its parent (as the grid does past its last cell) moves the
+  // focus on from itself.
+  address->SetFocus();
+  SendMessageW(panel->Handle(), WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(focused(), save);
+
+  address->SetFocus();
+  press(VK_TAB, true);
+  press(VK_TAB, true);
+  press('X');
+  EXPECT_EQ(name->Text(), "x") << "the letter lands in the focused edit, no Tab before it";
+  EXPECT_EQ(address->Text(), "");
+  press(VK_RETURN);
+  press(VK_ESCAPE);
+  close->SetFocus();
+  press(VK_RETURN);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"save", "close", "close"}));
+  EXPECT_EQ(name->Text(), "x") << "Enter and Esc typed nothing";
 }
 
 TEST_F(UiControls, EditTextAndCaret) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/controls/application.h"
+#include "framework/core/files.h"
 #include "framework/core/text_encoding.h"
 #include "player/audio_start.h"
 #include "player/main_window.h"
@@ -30,6 +31,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   BeginAudioStart();
   Application.Initialize();
   Application.SetTitle(kPlayerTitle);
+  if (const std::wstring warning = efir::ProgramFolderWarning(); !warning.empty())
+    MessageBoxW(nullptr, warning.c_str(), efir::text::fromAnsi(kPlayerTitle).c_str(), MB_OK | MB_ICONWARNING);
   CreatePlayerForms();
   Application.Run();
   StopSkinEngine();

@@ -18,6 +18,7 @@
 #include "skin/engine/data/skin_command.h"
 #include "player/tests/player_fixture.h"
 #include "tests/support/capture.h"
+#include "tests/support/window.h"
 
 namespace {
 
@@ -41,6 +42,24 @@ std::string ReadBytes(const std::string& path) {
 }
 
 using MainWindow = PlayerTest;
+
+// Tab, pressed as the user presses it, leaves the list filter for the next control and types
+// nothing into it.
+TEST_F(MainWindow, TabLeavesTheListFilterWithoutTypingIntoIt) {
+  WriteLines(Config(), ConfigLines(0, 0, 40, -1));
+  Start();
+  SetForegroundWindow(Form1->Handle());
+  Form1->sEdit1->SetFocus();
+  PumpUntil([] { return false; }, 60);
+  ASSERT_EQ(efir::FindControl(GetFocus()), Form1->sEdit1);
+  const std::string filter = Form1->sEdit1->Text();
+  efir::test::pressKey(VK_TAB);
+  PumpUntil([] { return false; }, 60);
+  EXPECT_NE(efir::FindControl(GetFocus()), Form1->sEdit1);
+  EXPECT_EQ(Form1->sEdit1->Text(), filter);
+  EXPECT_TRUE(IsWindowVisible(Form1->Handle()));
+  EXPECT_TRUE(shown.empty());
+}
 
 TEST_F(MainWindow, CloseWritesTheSettingsAndTheNextStartRestoresThem) {
   WriteLines(Config(), ConfigLines(0, 1, 40, 2, 120, 80));

@@ -128,7 +128,7 @@ inline std::vector<std::string> AnsweringMessageBoxes(const std::function<void()
 
 class PlayerTest : public ::testing::Test {
  protected:
-  PlayerTest() : folder_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+  PlayerTest() : folder_(FolderName()) {}
 
   void SetUp() override {
     wchar_t current[MAX_PATH];
@@ -161,6 +161,14 @@ class PlayerTest : public ::testing::Test {
   void RunToEnd() { Application.Run(); }
 
   std::string Config() const { return folder_.file("config.txt"); }
+
+  // The test's name; a parameterised test's "Name/Case" made one folder.
+  static std::string FolderName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '-';
+    return name;
+  }
 
   ProgramFolder folder_;
   // Messages the default exception handler would have shown.

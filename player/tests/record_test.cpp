@@ -22,6 +22,7 @@
 #include "grid/columns/column_kinds.h"
 #include "player/hotkeys.h"
 #include "player/recorder_download.h"
+#include "player/station_status.h"
 #include "player/tests/playback_fixture.h"
 #include "tests/support/paths.h"
 #include "tests/support/silent_server.h"
@@ -144,6 +145,25 @@ class Recording : public PlaybackTest {
 
   FakeSaveDialog* dialog = nullptr;
 };
+
+// A title sent in UTF-8 reads the same on the recording label as on the status label.
+TEST_F(Recording, TheRecordingLabelShowsAUtf8TitleAsTheStatusLabelDoes) {
+  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
+  const std::string utf8 = "\xD0\x98\xD0\xB4\xD1\x91\xD1\x82 \xD0\xA5\xD0\xBE\xD1\x80 - \xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0";
+  const std::string title = "Идёт Хор - Ёлка";
+  auto send = [&](TStationStatus code) {
+    SendMessageW(Form1->Handle(), WM_STATION_STATUS, code, reinterpret_cast<LPARAM>(utf8.c_str()));
+  };
+  send(ssTitle);
+  EXPECT_EQ(label->Caption(), title);
+  RecorderState = rsWriting;
+  for (TStationStatus code : {ssRecordingText, ssTitle}) {
+    label->SetCaption("");
+    send(code);
+    EXPECT_EQ(label->Caption(), "Идёт запись: " + title) << code;
+  }
+  RecorderState = rsIdle;
+}
 
 TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
   StartRecorder({{ToneUrl("live.mp3"), "Тест"}});

@@ -109,6 +109,41 @@ TEST_F(SettingsDialog, OpensOnTheSettingsBesideTheWindowAndTogglesHidden) {
   EXPECT_TRUE(dialog.sCheckBox4->Checked());
 }
 
+// Tab, pressed as the user presses it, walks every check box, slider and button of the
+// dialog once and comes round to where it began (it used to stay on the first box); Enter
+// is "OK".
+TEST_F(SettingsDialog, TabWalksEveryControlOnceAndEnterIsOk) {
+  StartWith(ConfigLines(0, 0, 40, -1, 400, 80));
+  Toggle();
+  SetForegroundWindow(Form2->Handle());
+  Form2->sCheckBox2->SetFocus();
+  PumpUntil([] { return false; }, 60);
+  ASSERT_EQ(efir::FindControl(GetFocus()), Form2->sCheckBox2);
+  std::vector<TWinControl*> visited;
+  for (int press = 0; press < 40; ++press) {
+    efir::test::pressKey(VK_TAB);
+    PumpUntil([] { return false; }, 40);
+    TWinControl* now = efir::FindControl(GetFocus());
+    ASSERT_NE(now, nullptr);
+    if (now == Form2->sCheckBox2) break;
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), now), 0) << now->Name();
+    visited.push_back(now);
+  }
+  EXPECT_EQ(efir::FindControl(GetFocus()), Form2->sCheckBox2) << "round to the first box";
+  for (TWinControl* control : std::vector<TWinControl*>{Form2->sCheckBox1, Form2->sCheckBox4, Form2->sTrackBar1,
+                                                        Form2->sComboBox1, Form2->sBitBtn2})
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), control), 1) << control->Name();
+
+  Form2->sCheckBox5->SetChecked(!Form2->sCheckBox5->Checked());  // a change: OK is enabled
+  ASSERT_TRUE(Form2->sBitBtn1->Enabled());
+  Form2->sCheckBox2->SetFocus();
+  const std::vector<std::string> boxes = AnsweringMessageBoxes([] {
+    efir::test::pressKey(VK_RETURN);
+    PumpUntil([] { return false; }, 100);
+  });
+  EXPECT_FALSE(Form2->sBitBtn1->Enabled()) << "Enter applied the settings";
+}
+
 // Opened with a click on its picture, the dialog sits left of the main window where there is
 // room, and as near to that as keeps it whole on the work area where there is none.
 TEST_F(SettingsDialog, OpensWholeOnTheWorkAreaWhereverTheMainWindowIs) {

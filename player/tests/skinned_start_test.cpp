@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "player/main_window.h"
 #include "player/settings_dialog.h"
@@ -117,6 +119,36 @@ TEST_F(SkinnedStart, AHueChangeRepaintsTheSkinnedControls) {
   EXPECT_FALSE(Near(before, after, 20)) << std::hex << before << " stayed " << after;
   // Blue turned half way round is orange-brown: red now leads.
   EXPECT_GT(GetRValue(after), GetBValue(after));
+}
+
+// The skin directory the managers read, holding a damaged EfirNight while the test runs.
+class DamagedSkinFile {
+ public:
+  DamagedSkinFile() {
+    std::filesystem::create_directories(kDirectory);
+    std::ofstream(kPath, std::ios::binary) << "ASzf\xFF\xFF\xFF\x7F forged count, no entries";
+  }
+  ~DamagedSkinFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(kDirectory, ignored);
+  }
+  static constexpr const char* kDirectory = "C:\\Skins";
+  static constexpr const char* kPath = "C:\\Skins\\EfirNight.asz";
+};
+
+TEST_F(SkinnedStart, ADamagedSkinFileCostsOnlyTheSkinAndIsToldOnce) {
+  DamagedSkinFile damaged;
+  WriteLines(Config(), ConfigLines(0, 0, 40, -1, 400, 80));
+  Start();
+  PumpUntil([this] { return !shown.empty(); });
+  ASSERT_TRUE(IsWindowVisible(Form1->Handle()));
+  ASSERT_EQ(shown.size(), 1u) << "one message for the two managers that name the file";
+  EXPECT_EQ(shown[0],
+            "Не удалось загрузить скин из файла c:\\Skins\\EfirNight.asz: файл повреждён или не является "
+            "скином. Окна показаны со встроенным скином.");
+  EXPECT_TRUE(Form1->sSkinManager1->LoadedSkin.Active);
+  EXPECT_TRUE(Form1->sSkinManager1->LoadedSkin.SkinPath.empty()) << "the built-in skin";
+  EXPECT_TRUE(SkinActiveFor(Form1->sBitBtn1->SkinData.get(), true));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <set>
 
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
 #include "framework/graphics/picture_jpeg.h"
 #include "framework/graphics/picture_png.h"
 #include "grid/control/data_grid.h"
@@ -158,6 +160,137 @@ TEST_F(StationFolder, EditorDialogSavesTheStationFileButKeepsThePlayingMode) {
   EXPECT_EQ(Form1->RxLabel6->Caption(), "Новое имя");
   EXPECT_EQ(CurrentUrl, "http://example.org/new");
   EXPECT_EQ(ConnectionMode, "0");
+}
+
+// The dialog's "Сохранить" as its click runs it: a failure reaches the default handler.
+void PressSave() {
+  try {
+    Form3->sButton1Click(Form3->sButton1);
+  } catch (...) {
+    Application.HandleException();
+  }
+}
+
+// A save stopped before its new file is in place, as a kill would stop it, leaves the old
+// file whole; the temporary file it leaves is no station for the next folder scan.
+TEST_F(StationFolder, ASaveStoppedBeforeItsFileIsInPlaceKeepsTheOldFileWhole) {
+  WriteLines(Config(), ConfigLines(0, 1, 40, 2));
+  Start();
+  const std::string path = folder_.file("Stations\\play2.txt");
+  const std::vector<std::string> before = ReadLines(path);
+  const std::string caption = Form1->RxLabel6->Caption();
+  FillStationDialog();
+  Form3->sEdit1->SetText("Новое имя");
+  efir::SafeWriteInterruption = [](const std::string&) { throw EInOutError("stopped"); };
+  PressSave();
+  efir::SafeWriteInterruption = nullptr;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Радиостанция не сохранена", 0), 0u) << shown[0];
+  EXPECT_EQ(ReadLines(path), before);
+  EXPECT_TRUE(efir::FileExists(path + ".new")) << "left as a kill leaves it";
+  EXPECT_EQ(Form1->RxLabel6->Caption(), caption) << "the name shown is the one kept";
+
+  Form1->Button2Click(Form1->Button2);  // the folder scan
+  EXPECT_EQ(StationCount, 8);
+  EXPECT_EQ(shown.size(), 1u);
+  PressSave();
+  EXPECT_EQ(ReadLines(path)[1], "Новое имя");
+  EXPECT_FALSE(efir::FileExists(path + ".new"));
+}
+
+// The station dialog with the user's keys: Tab walks its fields, check box and buttons and
+// comes round; what is typed after it lands in the field it reached; Enter saves, Esc closes.
+TEST_F(StationFolder, TabWalksTheStationDialogAndEnterSavesAndEscCloses) {
+  WriteLines(Config(), ConfigLines(0, 1, 40, 2));
+  Start();
+  FillStationDialog();
+  Form3->Show();
+  PumpUntil([] { return IsWindowVisible(Form3->Handle()) != FALSE; });
+  SetForegroundWindow(Form3->Handle());
+  Form3->sEdit1->SetFocus();
+  auto press = [](WORD key, bool shift = false) {
+    efir::test::pressKey(key, shift);
+    PumpUntil([] { return false; }, 60);
+  };
+  auto focused = [] { return efir::FindControl(GetFocus()); };
+  ASSERT_EQ(focused(), Form3->sEdit1);
+  const std::vector<TWinControl*> order = {Form3->sEdit2, Form3->sCheckBox1, Form3->sButton1, Form3->sButton2,
+                                           Form3->sEdit1};
+  for (TWinControl* next : order) {
+    press(VK_TAB);
+    EXPECT_EQ(focused(), next) << (focused() ? focused()->Name() : "none");
+  }
+  press(VK_TAB, true);
+  EXPECT_EQ(focused(), Form3->sButton2);
+
+  Form3->sEdit1->SetFocus();
+  const std::string name = Form3->sEdit1->Text();
+  Form3->sEdit2->SetText("");
+  press(VK_TAB);
+  press('Z');
+  EXPECT_EQ(Form3->sEdit1->Text(), name);
+  EXPECT_EQ(Form3->sEdit2->Text(), "z");
+  press(VK_RETURN);
+  EXPECT_EQ(ReadLines(folder_.file("Stations\\play2.txt"))[0], "z") << "Enter saved";
+  EXPECT_TRUE(IsWindowVisible(Form3->Handle()));
+  press(VK_ESCAPE);
+  EXPECT_FALSE(IsWindowVisible(Form3->Handle())) << "Esc closed";
+  EXPECT_TRUE(IsWindowVisible(Form1->Handle())) << "and the main window stays";
+  EXPECT_TRUE(shown.empty());
+}
+
+// A name or address with characters a station file cannot keep is saved only once the user,
+// told which, agrees; "No" goes back with nothing written, and a text the file keeps asks
+// nothing.
+TEST_F(StationFolder, SavingTextTheFileCannotKeepAsksFirst) {
+  WriteLines(Config(), ConfigLines(0, 1, 40, 2));
+  Start();
+  FillStationDialog();
+  const std::string path = folder_.file("Stations\\play2.txt");
+  const std::vector<std::string> before = ReadLines(path);
+  const std::wstring typed = L"Радио \u4E2D\u6587 \u263A";
+  SetWindowTextW(Form3->sEdit1->Handle(), typed.c_str());
+  std::vector<std::wstring> boxes = efir::test::answeringMessageBoxes(IDNO, PressSave);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(L": \u4E2D\u6587\u263A\n"), std::wstring::npos) << efir::text::toUtf8(boxes[0]);
+  EXPECT_EQ(ReadLines(path), before);
+  EXPECT_EQ(Form1->RxLabel6->Caption(), before[1]);
+
+  boxes = efir::test::answeringMessageBoxes(IDYES, PressSave);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(ReadLines(path)[1], efir::text::toAnsi(typed));
+
+  Form3->sEdit1->SetText("Радио Ёлка");
+  EXPECT_TRUE(efir::test::answeringMessageBoxes(IDNO, PressSave).empty());
+  EXPECT_EQ(ReadLines(path)[1], "Радио Ёлка");
+  EXPECT_TRUE(shown.empty());
+}
+
+// A program folder whose name Windows-1251 cannot hold: the player names it by its short
+// form, and reads, shows and writes its files there as anywhere.
+TEST_F(StationFolder, APathOutsideTheCodePageWorksAsAnyOther) {
+  const std::filesystem::path wide = folder_.path().parent_path() / L"\u7535\u53F0\U0001F3B5";
+  std::filesystem::remove_all(wide);
+  std::filesystem::copy(folder_.path(), wide, std::filesystem::copy_options::recursive);
+  const std::string named = efir::AnsiPath(wide.wstring());
+  ASSERT_FALSE(named.empty());
+  SetCurrentDirectoryW(wide.wstring().c_str());
+  SetPlayerFolderForTests(named + "\\");
+  WriteLines(named + "\\config.txt", ConfigLines(0, 1, 40, 2));
+  Start();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+  EXPECT_EQ(StationCount, 8);
+  EXPECT_NE(Form1->RxLabel6->Caption(), "");
+  FillStationDialog();
+  Form3->sEdit1->SetText("Новое имя");
+  PressSave();
+  EXPECT_EQ(ReadLines(named + "\\Stations\\play2.txt")[1], "Новое имя");
+  Form1->Close();
+  RunToEnd();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+  SetCurrentDirectoryW(folder_.path().wstring().c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(wide, ignored);
 }
 
 // The user's click on the main window's "edit station" picture.

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "framework/controls/menus.h"
 #include "player/hotkeys.h"
 #include "player/tests/hotkeys_fixture.h"
@@ -165,5 +168,58 @@ TEST_F(Tray, TheIconIsGoneWhenTheProgramEndsFromItsMenu) {
   EXPECT_EQ(Application.MainForm(), nullptr);
   EXPECT_FALSE(InShell(trayWindow));
 }
+
+// A tray.ico that is no icon must not leave the hidden player unreachable: the program's own
+// icon goes to the notification area instead.
+struct UnusableTrayIcon {
+  const char* What;
+  const char* Bytes;  // nullptr: no file
+  size_t Size;
+};
+
+class TrayIconFallback : public LinksTest, public ::testing::WithParamInterface<UnusableTrayIcon> {
+ protected:
+  void SetUp() override {
+    StartWindowSkinning();
+    LinksTest::SetUp();
+    const std::string path = folder_.file("tray.ico");
+    std::filesystem::remove(path);
+    if (GetParam().Bytes) {
+      std::ofstream file(path, std::ios::binary);
+      file.write(GetParam().Bytes, static_cast<std::streamsize>(GetParam().Size));
+    }
+    StartWithHotKeys(false);
+  }
+  void TearDown() override {
+    LinksTest::TearDown();
+    SetWindowSkinning(nullptr);
+  }
+};
+
+TEST_P(TrayIconFallback, HidingShowsTheProgramsOwnIcon) {
+  TRxTrayIcon* tray = Form1->RxTrayIcon1;
+  EXPECT_FALSE(tray->Icon().Empty());
+  Form1->Image5->Click();
+  EXPECT_FALSE(IsWindowVisible(Form1->Handle()));
+  EXPECT_TRUE(tray->Added()) << "the shell was asked to show the icon";
+  NOTIFYICONDATAW data{};
+  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
+  data.hWnd = tray->Handle();
+  data.uFlags = NIF_TIP;
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &data)) << "the shell holds it";
+  Form1->N1->Click();
+  EXPECT_TRUE(IsWindowVisible(Form1->Handle()));
+}
+
+// An icon directory of one entry whose image lies far past the file's end; and the start of
+// a PNG file, which a user may have renamed to .ico.
+constexpr char kForgedIcon[] = "\0\0\1\0\1\0\x20\x20\0\0\1\0\x20\0\xFF\xFF\0\0\x16\xFF\xFF\0";
+constexpr char kPngRenamed[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0";
+INSTANTIATE_TEST_SUITE_P(Files, TrayIconFallback,
+                         ::testing::Values(UnusableTrayIcon{"missing", nullptr, 0},
+                                           UnusableTrayIcon{"empty", "", 0},
+                                           UnusableTrayIcon{"forged", kForgedIcon, sizeof kForgedIcon - 1},
+                                           UnusableTrayIcon{"png", kPngRenamed, sizeof kPngRenamed - 1}),
+                         [](const auto& info) { return std::string(info.param.What); });
 
 }  // namespace

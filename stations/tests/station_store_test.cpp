@@ -26,6 +26,8 @@ TEST(StationStore, FolderScanCountsEntriesAndRecordsLogoExtensions) {
       {{}, 1, {}},
       // The files the system makes in a folder of pictures are not stations, nor counted.
       {{"play1.txt", "Thumbs.db", "1.jpg", "desktop.ini", "thumbs.db", "DESKTOP.INI"}, 2, {{1, ".jpg"}}},
+      // Nor are the temporary files of writes killed midway.
+      {{"play1.txt", "play1.txt.new", "1.jpg", "1.png.new"}, 2, {{1, ".jpg"}}},
       // Numbers outside the table are counted and skipped, never written out of bounds.
       {{"0.jpg", "1001.png", "-3.gif", "play1.txt", "1.gif"}, 4, {{1, ".gif"}, {1000, ""}}},
   };

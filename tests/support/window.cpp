@@ -45,6 +45,44 @@ HWND shownThreadWindow(const wchar_t* className) {
 
 namespace {
 
+// The boxes answered by the running answeringMessageBoxes (one thread's timer at a time).
+struct Answering {
+  int answer;
+  std::vector<std::wstring> texts;
+  HWND last;  // answered already, maybe not closed yet
+};
+Answering* answering = nullptr;
+
+void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
+  HWND box = shownThreadWindow(L"#32770");
+  if (!answering || !box || box == answering->last) return;
+  answering->last = box;
+  std::wstring text;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[16] = {}, part[1024] = {};
+    GetClassNameW(child, name, 16);
+    if (_wcsicmp(name, L"Static") != 0) continue;
+    GetWindowTextW(child, part, 1024);
+    text += part;
+  }
+  answering->texts.push_back(text);
+  PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answering->answer), 0);
+}
+
+}  // namespace
+
+std::vector<std::wstring> answeringMessageBoxes(int answer, const std::function<void()>& action) {
+  Answering state{answer, {}, nullptr};
+  answering = &state;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, AnswerBox);
+  action();
+  KillTimer(nullptr, timer);
+  answering = nullptr;
+  return state.texts;
+}
+
+namespace {
+
 // One mouse event at the screen point `at`.
 void mouseInput(POINT at, DWORD flags) {
   const int width = GetSystemMetrics(SM_CXSCREEN) - 1, height = GetSystemMetrics(SM_CYSCREEN) - 1;

@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace efir::test {
 
@@ -33,6 +35,9 @@ void pressKey(WORD key, bool shift = false, bool alt = false);
 // The first shown top-level window of this thread whose class is `className` ("#32770" for a
 // message box or dialog, "#32768" for a popup menu), or null.
 HWND shownThreadWindow(const wchar_t* className);
+// Runs `action`; each message box this thread shows meanwhile is answered with the button
+// `answer` (IDOK, IDYES, IDNO, ...). Returns the boxes' texts, in order.
+std::vector<std::wstring> answeringMessageBoxes(int answer, const std::function<void()>& action);
 
 class TestWindow {
  public:

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
+#include <tuple>
 
 #include "framework/controls/application.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
+#include "framework/core/io_error.h"
+#include "framework/core/text_encoding.h"
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/manager/extended_borders.h"
 #include "skin/engine/manager/skin_broadcast.h"
@@ -16,6 +20,17 @@
 #include "skin/engine/manager/skin_recolour.h"
 
 bool SkinLoading = false;
+
+std::function<void(const std::string& path, const Exception& failure)> SkinFileNotice =
+    [](const std::string& path, const Exception& failure) {
+      std::string reason = "файл повреждён или не является скином";
+      if (auto* io = dynamic_cast<const EInOutError*>(&failure); io && io->ErrorCode() != 0)
+        reason = efir::SystemErrorMessage(static_cast<unsigned long>(io->ErrorCode()));
+      while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+      const std::string text =
+          "Не удалось загрузить скин из файла " + path + ": " + reason + ". Окна показаны со встроенным скином.";
+      Application.QueueCall([text] { Application.ShowException(text); });
+    };
 
 namespace {
 
@@ -35,6 +50,23 @@ std::string StreamText(TMemoryStream& stream) {
 std::string OptionsText(const TacSkinConvertor& packed) {
   if (!packed.OptionsData) throw Exception("Packed skin has no Options.dat");
   return StreamText(*packed.OptionsData);
+}
+
+// A skin file's text without a single section is no skin (random bytes, an empty text):
+// reading it would leave every control grey.
+void CheckSkinText(const TMemIniFile& ini) {
+  if (ini.SectionCount() == 0) throw Exception("The skin's text has no sections");
+}
+
+// Passes the failure to SkinFileNotice once per file as it now stands: the several managers
+// of a program that name one file make one notice, and a file changed since is told again.
+void ReportUnusableSkinFile(const std::string& path, const Exception& failure) {
+  static std::set<std::tuple<std::string, uint64_t, uint64_t>> reported;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  GetFileAttributesExW(efir::text::fromAnsi(path).c_str(), GetFileExInfoStandard, &data);
+  const uint64_t size = uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow;
+  const uint64_t time = uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 | data.ftLastWriteTime.dwLowDateTime;
+  if (reported.emplace(path, size, time).second && SkinFileNotice) SkinFileNotice(path, failure);
 }
 
 // Keeps SkinLoading set for one read, also when the read fails.
@@ -188,10 +220,22 @@ void TsSkinManager::ReloadSkin() {
 }
 
 void TsSkinManager::LoadSkin() {
+  std::string skinFile;
+  try {
+    LoadSkinFrom(true, skinFile);
+  } catch (const Exception& e) {
+    // A skin file that cannot be used costs only that skin: the stored one takes its place.
+    if (skinFile.empty()) throw;
+    ReportUnusableSkinFile(skinFile, e);
+    LoadSkinFrom(false, skinFile);
+  }
+}
+
+void TsSkinManager::LoadSkinFrom(bool files, std::string& skinFile) {
   TSkinSource source;
   std::unique_ptr<TacSkinConvertor> packed;
   const TsStoredSkin* olderStored = nullptr;
-  bool found = OpenSkin(source, packed, olderStored);
+  bool found = OpenSkin(source, packed, olderStored, files, skinFile);
   SkinIsPacked = packed != nullptr;
   if (!found) {
     active_ = false;
@@ -216,18 +260,22 @@ void TsSkinManager::LoadSkin() {
 }
 
 bool TsSkinManager::OpenSkin(TSkinSource& source, std::unique_ptr<TacSkinConvertor>& packed,
-                             const TsStoredSkin*& olderStored) {
+                             const TsStoredSkin*& olderStored, bool files, std::string& skinFile) {
   std::string directory = WithBackslash(ResolveSkinDirectory());
   std::string packedPath = directory + skinName_ + ".asz";
   std::string folder = directory + skinName_ + "\\";
-  if (efir::FileExists(packedPath)) {
+  if (files && efir::FileExists(packedPath)) {
+    skinFile = packedPath;
     OpenPackedSkinFile(packedPath, packed, true);
     source.Ini.SetText(OptionsText(*packed));
+    CheckSkinText(source.Ini);
     LoadedSkin.SkinPath = directory;
-  } else if (efir::FileExists(folder + "Options.dat")) {
+  } else if (files && efir::FileExists(folder + "Options.dat")) {
+    skinFile = folder + "Options.dat";
     TMemoryStream text;
-    text.LoadFromFile(folder + "Options.dat");
+    text.LoadFromFile(skinFile);
     source.Ini.SetText(StreamText(text));
+    CheckSkinText(source.Ini);
     LoadedSkin.SkinPath = folder;
   } else {
     LoadedSkin.SkinPath.clear();

@@ -9,8 +9,10 @@
 //   sSkinManager1->SetSkinName("Night");              // reads it now (Active is on)
 //   int i = ...; sSkinManager1->GeneralData[i].Color;
 //
-// Reading a skin raises on a malformed definition or a damaged packed file; the exception
-// reaches whoever set the property, and the skin is then not active (LoadedSkin.Active).
+// A skin file that cannot be used (damaged, unreadable, or a text without sections)
+// costs only itself: the manager reads its stored skin instead (none: the skin is not
+// active) and SkinFileNotice hears once which file and why.
+// A stored skin that fails to read raises; the exception reaches whoever set the property.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +31,7 @@
 #include "skin/engine/manager/skin_third_party.h"
 #include "skin/engine/data/stored_skins.h"
 
+class Exception;
 class TacSkinConvertor;
 class TMenuItem;
 struct TSkinSource;
@@ -44,6 +47,12 @@ using TacGetExtraLineData = std::function<void(TMenuItem* FirstItem, std::string
 
 // Set while a manager reads its skin: fading controls and buttons skip their effects.
 extern bool SkinLoading;
+
+// Receives the skin file a manager passed over and why, once per file as it stands. By
+// default it queues the application's message box (in Russian, naming the file and the
+// reason) for when the program next serves its messages, so that the program starts first.
+// Tests put their own receiver here.
+extern std::function<void(const std::string& path, const Exception& failure)> SkinFileNotice;
 
 class TsSkinManager : public TComponent {
  public:
@@ -140,9 +149,14 @@ class TsSkinManager : public TComponent {
  private:
   // Reads SkinName from its source into the records; turns Active off when there is none.
   void LoadSkin();
-  // Finds SkinName: a packed file, a skin folder, else a stored skin. Fills `source`, or
-  // names the older stored skin to read from its lists; false when there is no skin at all.
-  bool OpenSkin(TSkinSource& source, std::unique_ptr<TacSkinConvertor>& packed, const TsStoredSkin*& olderStored);
+  // One attempt of LoadSkin: with `files` off, the stored skins only. `skinFile` names the
+  // skin file being read, if any, when it raises.
+  void LoadSkinFrom(bool files, std::string& skinFile);
+  // Finds SkinName: (with `files`) a packed file or a skin folder, else a stored skin. Fills
+  // `source`, or names the older stored skin to read from its lists; false when there is no
+  // skin at all.
+  bool OpenSkin(TSkinSource& source, std::unique_ptr<TacSkinConvertor>& packed, const TsStoredSkin*& olderStored,
+                bool files, std::string& skinFile);
   // The stored skin named SkinName, else the first one (SkinName then becomes its name).
   TsStoredSkin* StoredSkin();
   // Reads the skin again for a setting that changes how it is read.

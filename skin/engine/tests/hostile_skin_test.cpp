@@ -55,23 +55,20 @@ TEST(HostileSkins, EachIsRefusedOrLoadedInLittleMemory) {
       {"many empty sections", PackSkin({{"Options.dat", ManySections(20000, false)}}), nullptr},
   };
   efir::test::ScratchFolder folder("hostile");
+  auto saved = SkinFileNotice;
+  std::string refusal;
+  SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     efir::test::writeBytes(folder / "H.asz", c.Packed);
     TsSkinManager manager(nullptr);
     manager.SetSkinDirectory(efir::GetCurrentDir() + "\\hostile");
-    std::string refusal;
-    const size_t growth = PeakGrowth([&] {
-      try {
-        manager.SetSkinName("H");
-      } catch (const Exception& e) {
-        refusal = e.Message();
-      }
-    });
+    refusal.clear();
+    const size_t growth = PeakGrowth([&] { manager.SetSkinName("H"); });
     EXPECT_EQ(refusal, c.Refusal ? c.Refusal : "");
     EXPECT_LT(growth, 400 * kMiB);
+    EXPECT_EQ(manager.LoadedSkin.Active, c.Refusal == nullptr);
     if (c.Refusal) continue;
-    EXPECT_TRUE(manager.LoadedSkin.Active);
     if (manager.GeneralData.size() == 3000) {
       // The head of the chain inherits from its far end.
       const TsGeneralData& head = manager.GeneralData[0];
@@ -82,6 +79,7 @@ TEST(HostileSkins, EachIsRefusedOrLoadedInLittleMemory) {
       EXPECT_EQ(manager.GeneralData.size(), 20000u);
     }
   }
+  SkinFileNotice = saved;
 }
 
 TEST(HostileSkins, UnknownVersionLoadsAndTellsTheUser) {
@@ -211,24 +209,24 @@ TEST(HostileSkins, WhatASkinHoldsIsBoundedByWhatItDefines) {
        20000 * 16 + 20000 * static_cast<int64_t>(sizeof(TsGradBand)) + 64},
   };
   efir::test::ScratchFolder folder("held");
+  auto saved = SkinFileNotice;
+  std::string refusal;
+  SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     efir::test::writeBytes(folder / "H.asz", PackSkin(c.Files));
     TsSkinManager manager(nullptr);
     manager.SetSkinDirectory(efir::GetCurrentDir() + "\\held");
-    std::string refusal;
-    try {
-      manager.SetSkinName("H");
-    } catch (const Exception& e) {
-      refusal = e.Message();
-    }
+    refusal.clear();
+    manager.SetSkinName("H");
     EXPECT_EQ(refusal, c.Refusal ? c.Refusal : "");
+    EXPECT_EQ(manager.LoadedSkin.Active, c.Refusal == nullptr);
     if (c.Refusal) continue;
-    EXPECT_TRUE(manager.LoadedSkin.Active);
     EXPECT_GT(manager.Masks.size() + manager.Patterns.size() + manager.GeneralData.size(), 0u);
     EXPECT_LE(HeldPictureBytes(manager), c.MaxPictureBytes);
     EXPECT_LE(HeldGradientBytes(manager), c.MaxGradientBytes);
   }
+  SkinFileNotice = saved;
 }
 
 TEST(HostileSkins, APictureIsDecodedOnceHoweverManyKeysNameIt) {

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
 #include "framework/tests/core_test_files.h"
+#include "skin/engine/data/skin_pack.h"
+#include "skin/engine/manager/embedded_data.h"
 #include "skin/engine/tests/skin_fixtures.h"
 #include "tests/support/paths.h"
 
@@ -223,34 +228,63 @@ TEST(SkinManager, OlderStoredSkinIsReadFromItsLists) {
   EXPECT_EQ(g.GradientArray.size(), 1u);
 }
 
-TEST(SkinManager, DamagedSkinRaisesAndStaysInactive) {
+// A skin file that cannot be used costs only that skin: the manager goes on with the skin
+// its layout stores (or none), and the notice names the file once, however many managers
+// name it.
+TEST(SkinManager, AnUnusableSkinFileGivesWayToTheStoredSkinAndIsToldOnce) {
   const std::string dir = Here("damaged");
   efir::test::ScratchFolder scratch("damaged");
-  efir::test::writeBytes(dir + "\\Bad.asz", "ASzf" + efir::test::Int32(1) + "garbage");
-  efir::test::writeBytes(dir + "\\NoText.asz", PackSkin({{"A.BMP", "x"}}));
-  // A packed skin without its text would otherwise load as an empty skin, announced as a success.
+  std::vector<std::pair<std::string, std::string>> notices;
+  auto saved = SkinFileNotice;
+  SkinFileNotice = [&](const std::string& path, const Exception& e) { notices.emplace_back(path, e.Message()); };
+  const std::string forgedSize = "ASzf" + efir::test::Int32(1) + efir::test::Int32(11) + "Options.dat" +
+                                 efir::test::Int32(MaxPackedEntrySize) + std::string(16, 'x');
   const struct {
-    const char* Name;
-    const char* Message;
-  } skins[] = {{"Bad", "Stream read error"}, {"NoText", "Packed skin has no Options.dat"}};
-  for (const auto& skin : skins) {
-    SCOPED_TRACE(skin.Name);
-    TsSkinManager manager(nullptr);
-    int before = 0, after = 0;
-    manager.OnBeforeChange = [&](TObject*) { ++before; };
-    manager.OnAfterChange = [&](TObject*) { ++after; };
-    manager.SetSkinDirectory(dir);
-    try {
-      manager.SetSkinName(skin.Name);
-      ADD_FAILURE() << "no failure reported";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), skin.Message);
+    const char* What;
+    const char* File;  // under the skin directory
+    std::string Bytes;
+    const char* Message = nullptr;  // the notice's reason, where one is pinned
+  } cases[] = {
+      {"random bytes", "Bad.asz", "\x93\x11\xFE garbage \x01\x02 no container at all"},
+      {"a forged entry count", "Bad.asz", "ASzf" + efir::test::Int32(0x7FFFFFFF) + "x"},
+      {"a forged unpacked size", "Bad.asz", forgedSize},
+      // Without its text a packed skin would load as an empty skin, announced as a success.
+      {"no Options.dat entry", "Bad.asz", PackSkin({{"A.BMP", "x"}}), "Packed skin has no Options.dat"},
+      {"0 bytes", "Bad.asz", ""},
+      {"a folder's empty text", "Bad\\Options.dat", ""},
+      {"a folder's garbage text", "Bad\\Options.dat", "\x01\x02\xFF\xFE no sections = here"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "\\Bad");
+    efir::test::writeBytes(dir + "\\" + c.File, c.Bytes);
+    notices.clear();
+    for (int manager = 0; manager < 2; ++manager) {
+      TsSkinManager withStored(nullptr);
+      AddEmbeddedSkin(withStored.InternalSkins(), "EfirNight");
+      int after = 0;
+      withStored.OnAfterChange = [&](TObject*) { ++after; };
+      withStored.SetSkinDirectory(dir);
+      EXPECT_NO_THROW(withStored.SetSkinName("Bad"));
+      EXPECT_EQ(after, 1);
+      EXPECT_TRUE(withStored.LoadedSkin.Active);
+      EXPECT_EQ(withStored.SkinName(), "EfirNight") << "the stored skin took its place";
+      EXPECT_TRUE(withStored.LoadedSkin.SkinPath.empty());
+      EXPECT_GE(withStored.FixedIndexes.IdxGlobalInfo, 0);
+      EXPECT_FALSE(SkinLoading);
     }
-    EXPECT_EQ(before, 1);
-    EXPECT_EQ(after, 0);
-    EXPECT_FALSE(manager.LoadedSkin.Active);
-    EXPECT_FALSE(SkinLoading);
+    TsSkinManager withoutStored(nullptr);
+    withoutStored.SetSkinDirectory(dir);
+    EXPECT_NO_THROW(withoutStored.SetSkinName("Bad"));
+    EXPECT_FALSE(withoutStored.LoadedSkin.Active);
+    ASSERT_EQ(notices.size(), 1u) << "one notice for three managers";
+    EXPECT_EQ(notices[0].first, dir + "\\" + c.File);
+    EXPECT_FALSE(notices[0].second.empty());
+    if (c.Message) EXPECT_EQ(notices[0].second, c.Message);
   }
+  SkinFileNotice = saved;
+  std::filesystem::remove_all(dir);
 }
 
 // A window layout being read: its components are announced only once it is complete.
