@@ -281,7 +281,9 @@ TEST(SkinManager, AnUnusableSkinFileGivesWayToTheStoredSkinAndIsToldOnce) {
     ASSERT_EQ(notices.size(), 1u) << "one notice for three managers";
     EXPECT_EQ(notices[0].first, dir + "\\" + c.File);
     EXPECT_FALSE(notices[0].second.empty());
-    if (c.Message) EXPECT_EQ(notices[0].second, c.Message);
+    if (c.Message) {
+      EXPECT_EQ(notices[0].second, c.Message);
+    }
   }
   SkinFileNotice = saved;
   std::filesystem::remove_all(dir);
