@@ -47,49 +47,24 @@ void TBooleanCell::Clear() {
   TCell::Clear();
 }
 
-// --- TDateTimeCell ---
+// --- TDateTimeReading ---
 
-int TDateTimeCell::GetAsInteger() { return efir::Trunc(FValue); }
-std::wstring TDateTimeCell::GetAsString() { return DateTimeText(FValue); }
-void TDateTimeCell::Store(double Value) {
-  FValue = Value;
-  TCell::SetAsDateTime(Value);
-}
-void TDateTimeCell::SetAsBoolean(bool) { Store(efir::Date()); }
-void TDateTimeCell::SetAsDateTime(double Value) { Store(Value); }
-void TDateTimeCell::SetAsFloat(double Value) { Store(Value); }
-void TDateTimeCell::SetAsInteger(int Value) { Store(Value); }
-void TDateTimeCell::SetAsString(const std::wstring& Value) {
-  double value = 0;
+int TDateTimeReading::Integer(double Value) { return efir::Trunc(Value); }
+std::wstring TDateTimeReading::Text(double Value) { return DateTimeText(Value); }
+double TDateTimeReading::FromText(const std::wstring& Value) {
   try {
-    value = ParseDateTimeOrZero(Value);
+    return ParseDateTimeOrZero(Value);
   } catch (const EConvertError&) {
-    value = 0;  // an unreadable date is stored as day 0, without complaint
+    return 0;  // an unreadable date is stored as day 0, without complaint
   }
-  Store(value);
 }
-void TDateTimeCell::Clear() {
-  FValue = 0;
-  TCell::Clear();
-}
+double TDateTimeReading::FromBoolean() { return efir::Date(); }
 
-// --- TFloatCell ---
+// --- TFloatReading ---
 
-int TFloatCell::GetAsInteger() { return efir::Round(FValue); }
-std::wstring TFloatCell::GetAsString() { return FloatText(FValue); }
-void TFloatCell::Store(double Value) {
-  FValue = Value;
-  TCell::SetAsFloat(Value);
-}
-void TFloatCell::SetAsBoolean(bool) { Store(0); }
-void TFloatCell::SetAsDateTime(double Value) { Store(Value); }
-void TFloatCell::SetAsFloat(double Value) { Store(Value); }
-void TFloatCell::SetAsInteger(int Value) { Store(Value); }
-void TFloatCell::SetAsString(const std::wstring& Value) { Store(efir::StrToFloat(Ansi(Value))); }
-void TFloatCell::Clear() {
-  FValue = 0;
-  TCell::Clear();
-}
+int TFloatReading::Integer(double Value) { return efir::Round(Value); }
+std::wstring TFloatReading::Text(double Value) { return FloatText(Value); }
+double TFloatReading::FromText(const std::wstring& Value) { return efir::StrToFloat(Ansi(Value)); }
 
 // --- TIntegerCell ---
 

@@ -31,45 +31,58 @@ class TBooleanCell : public TCell {
   bool FValue = false;
 };
 
-class TDateTimeCell : public TCell {
+// A cell holding a real number. The date-time cells (days since 30.12.1899, the time of day
+// as the fraction) and the float cells keep and take numbers alike and differ only where
+// `Reading` says: how the number reads as an integer and as text, what a text stores, and
+// what writing a boolean stores.
+template <class Reading>
+class TRealCell : public TCell {
  public:
   using TCell::TCell;
   bool GetAsBoolean() override { return false; }
   double GetAsDateTime() override { return FValue; }
   double GetAsFloat() override { return FValue; }
-  int GetAsInteger() override;
-  std::wstring GetAsString() override;
-  void SetAsBoolean(bool Value) override;
-  void SetAsDateTime(double Value) override;
-  void SetAsFloat(double Value) override;
-  void SetAsInteger(int Value) override;
-  void SetAsString(const std::wstring& Value) override;
-  void Clear() override;
+  int GetAsInteger() override { return Reading::Integer(FValue); }
+  std::wstring GetAsString() override { return Reading::Text(FValue); }
+  void SetAsBoolean(bool) override { Store(Reading::FromBoolean()); }
+  void SetAsDateTime(double Value) override { Store(Value); }
+  void SetAsFloat(double Value) override { Store(Value); }
+  void SetAsInteger(int Value) override { Store(Value); }
+  // A text the reading refuses raises before anything is stored.
+  void SetAsString(const std::wstring& Value) override { Store(Reading::FromText(Value)); }
+  void Clear() override {
+    FValue = 0;
+    TCell::Clear();
+  }
 
  private:
-  void Store(double Value);
+  void Store(double Value) {
+    FValue = Value;
+    Changed();
+  }
   double FValue = 0;
 };
 
-class TFloatCell : public TCell {
- public:
-  using TCell::TCell;
-  bool GetAsBoolean() override { return false; }
-  double GetAsDateTime() override { return FValue; }
-  double GetAsFloat() override { return FValue; }
-  int GetAsInteger() override;
-  std::wstring GetAsString() override;
-  void SetAsBoolean(bool Value) override;
-  void SetAsDateTime(double Value) override;
-  void SetAsFloat(double Value) override;
-  void SetAsInteger(int Value) override;
-  void SetAsString(const std::wstring& Value) override;
-  void Clear() override;
-
- private:
-  void Store(double Value);
-  double FValue = 0;
+// Dates: the integer is the day (truncated); an unreadable text is day 0, without complaint;
+// a boolean stores today.
+struct TDateTimeReading {
+  static int Integer(double Value);
+  static std::wstring Text(double Value);
+  static double FromText(const std::wstring& Value);
+  static double FromBoolean();
 };
+
+// Numbers: the integer is rounded (halves to even); an unreadable text raises the conversion
+// error; a boolean stores 0.
+struct TFloatReading {
+  static int Integer(double Value);
+  static std::wstring Text(double Value);
+  static double FromText(const std::wstring& Value);
+  static double FromBoolean() { return 0; }
+};
+
+using TDateTimeCell = TRealCell<TDateTimeReading>;
+using TFloatCell = TRealCell<TFloatReading>;
 
 class TIntegerCell : public TCell {
  public:
