@@ -63,7 +63,7 @@ void PlayRandomStation() {
 }
 
 void OpenStationOfflinePage() {
-  if (Settings.LastStation >= 1) OpenWebPage(StationOfflineAddress(Settings.LastStation));
+  if (Player.Settings.LastStation >= 1) OpenWebPage(StationOfflineAddress(Player.Settings.LastStation));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "mediaplayer/media_player.h"
 #include "net/http_client.h"
 #include "player/config_file.h"
+#include "player/player_state.h"
 #include "stations/station_store.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/controls/skinned_controls.h"
@@ -303,52 +304,3 @@ void SetAutorun(bool Enable, const std::string& ValueName, const std::string& Da
 std::string ReadProxySetting();
 // Fills the list view from `Stations.txt` of the program folder.
 void FillStationList();
-
-// The player's program folder, ending in '\'.
-std::string PlayerFolder();
-// For tests: the program folder to use instead of the executable's ("" restores it).
-void SetPlayerFolderForTests(const std::string& folder);
-
-// --- Program state ---------------------------------------------------------------------
-
-// The settings of `config.txt`, one field per key (LastStation: -1 none, 0 nothing chosen
-// yet, else a station number).
-extern TPlayerConfig Settings;
-// The main window, for the threads that report to it.
-extern HWND MainWindowHandle;
-// Handed to the audio library by address: they live as long as the program.
-inline constexpr size_t kNetTextSize = 200;
-extern char ProxyBuffer[kNetTextSize];
-extern char AgentBuffer[kNetTextSize];
-
-// The station folder as the last scan found it.
-extern TLogoExtensions LogoExtensions;
-extern int StationCount;
-
-// The current station.
-extern std::string CurrentUrl;
-extern std::string ConnectionMode;
-
-// Views.
-extern int AllStationsScrollPos;
-extern int FavouritesScrollPos;
-extern int ListScrollPos;
-extern bool AllStationsViewActive;
-extern bool FavouritesViewActive;
-extern bool ListShown;
-extern bool TileMode;
-extern bool ListSorting;
-extern bool AddFavouriteMode;
-
-// Favourites.
-extern int CurrentIsFavourite;  // 1 when the current station is a favourite
-extern int FavouritesShown;     // 1 while the favourites tab shows
-
-// Playback, recording and reminder.
-extern bool Muted;
-enum TRecorderState { rsIdle, rsArmed, rsWriting };
-extern std::atomic<TRecorderState> RecorderState;
-// From the start of a recording until the user stops it.
-extern bool RecordingActive;
-extern bool ReminderPanelOpen;
-extern bool ReminderArmed;

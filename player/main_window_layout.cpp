@@ -204,8 +204,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     DataGrid2CellHint(s, c, r, v);
   };
   DataGrid3->OnSortColumn = [this](TObject* s, int c, bool a) { DataGrid3SortColumn(s, c, a); };
-  ReadTilesBeforePaint(DataGrid1, AllStationTiles);
-  ReadTilesBeforePaint(DataGrid2, FavouriteTiles);
+  ReadTilesBeforePaint(DataGrid1, Player.Views.AllStationTiles);
+  ReadTilesBeforePaint(DataGrid2, Player.Views.FavouriteTiles);
   DataGrid1->OnVerticalScroll = [this](TObject* s, int p) { DataGrid1VerticalScroll(s, p); };
   DataGrid2->OnVerticalScroll = [this](TObject* s, int p) { DataGrid2VerticalScroll(s, p); };
   DataGrid3->OnVerticalScroll = [this](TObject* s, int p) { DataGrid3VerticalScroll(s, p); };

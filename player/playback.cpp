@@ -37,14 +37,14 @@ std::function<std::unique_ptr<efir::IMediaPlayer>()> mediaPlayerFactory;
 efir::IMediaPlayer& MediaPlayer() { return *Form1->WindowsMediaPlayer1; }
 
 void SetChannelVolume(int position) {
-  BASS_ChannelSetAttribute(ChannelHandle, audio::AttribVolume, position / 100.0f);
+  BASS_ChannelSetAttribute(SharedAudio.ChannelHandle, audio::AttribVolume, position / 100.0f);
 }
 
 void ShowSoundOn(TForm1& form) {
   form.Image2->Picture().LoadFromFile(PlayerFolder() + "vol.png");
   form.Image2->SetHint("Выключить звук");
-  Muted = false;
-  VolumePosition = form.sTrackBar1->Position();
+  Player.Sound.Muted = false;
+  SharedAudio.VolumePosition = form.sTrackBar1->Position();
 }
 
 // The address the media-player control plays: special addresses are resolved first.
@@ -58,7 +58,7 @@ std::string MediaPlayerAddress(const std::string& address) {
 // has no signal, as a failed connect of the audio library does.
 void PlayInMediaPlayer() {
   try {
-    MediaPlayer().SetURL(MediaPlayerAddress(CurrentUrl));
+    MediaPlayer().SetURL(MediaPlayerAddress(Player.Station.CurrentUrl));
     MediaPlayer().Play();
   } catch (const EAutomationError&) {
     Form1->RxLabel7->SetCaption("Нет сигнала");
@@ -71,7 +71,7 @@ void SetPlaybackUiEnabled(bool enabled) {
   form.sBitBtn3->SetEnabled(enabled);
   // A station clicked while another connects ends that connect and plays (connects never
   // overlap: the stream thread's own rule); only a recording keeps the tiles to its station.
-  const bool tilesEnabled = enabled || RecorderState == rsIdle;
+  const bool tilesEnabled = enabled || Player.Recorder.RecorderState == rsIdle;
   for (TNxGraphicColumn* column :
        {form.NxGraphicColumn1, form.NxGraphicColumn2, form.NxGraphicColumn3, form.NxGraphicColumn4,
         form.NxGraphicColumn5, form.NxGraphicColumn6, form.NxGraphicColumn7, form.NxGraphicColumn8,
@@ -85,31 +85,31 @@ void SelectStation(int N) {
   ShowSoundOn(*Form1);
 
   const TStationFile station = ReadStationFile(StationFilePath(PlayerFolder(), N));
-  CurrentUrl = station.Url;
-  ConnectionMode = station.Mode;
+  Player.Station.CurrentUrl = station.Url;
+  Player.Station.ConnectionMode = station.Mode;
   Form1->RxLabel6->SetCaption(station.Name);
   Form1->RxLabel7->SetCaption("");
 
   MediaPlayer().Stop();
   CancelStreamThreads();
-  BASS_ChannelStop(ChannelHandle);
+  BASS_ChannelStop(SharedAudio.ChannelHandle);
 
-  if (ConnectionMode == "0") {
+  if (Player.Station.ConnectionMode == "0") {
     Form1->Button3Click(Form1);
-  } else if (ConnectionMode == "1") {
+  } else if (Player.Station.ConnectionMode == "1") {
     PlayInMediaPlayer();
     Application.SetTitle(station.Name);
   }
 }
 
 void TForm1::Button3Click(TObject*) {
-  if (ConnectionMode == "1") {
+  if (Player.Station.ConnectionMode == "1") {
     PlayInMediaPlayer();
     return;
   }
-  if (IsPortalApiAddress(CurrentUrl)) CurrentUrl = ResolvePortalApiUrl(CurrentUrl);
-  if (!Muted) VolumePosition = sTrackBar1->Position();
-  StartStreamThread({CurrentUrl, Settings.equalizer == 1, EqualizerBands});
+  if (IsPortalApiAddress(Player.Station.CurrentUrl)) Player.Station.CurrentUrl = ResolvePortalApiUrl(Player.Station.CurrentUrl);
+  if (!Player.Sound.Muted) SharedAudio.VolumePosition = sTrackBar1->Position();
+  StartStreamThread({Player.Station.CurrentUrl, Player.Settings.equalizer == 1, Player.Sound.EqualizerBands});
 }
 
 void TForm1::sBitBtn2Click(TObject* Sender) { Button3Click(Sender); }
@@ -118,31 +118,31 @@ void TForm1::N2Click(TObject* Sender) { Button3Click(Sender); }
 void TForm1::sBitBtn3Click(TObject*) {
   MediaPlayer().Stop();
   CancelStreamThreads();
-  BASS_ChannelStop(ChannelHandle);
-  FreeStream(ChannelHandle);
+  BASS_ChannelStop(SharedAudio.ChannelHandle);
+  FreeStream(SharedAudio.ChannelHandle);
 }
 
 void TForm1::Stop1Click(TObject* Sender) { sBitBtn3Click(Sender); }
 
 void ReconnectEndedStream(DWORD channel) {
-  if (channel != 0 && channel == ChannelHandle) Form1->Button3Click(Form1);
+  if (channel != 0 && channel == SharedAudio.ChannelHandle) Form1->Button3Click(Form1);
 }
 
 void LockPlaybackUi() { SetPlaybackUiEnabled(false); }
 void UnlockPlaybackUi() { SetPlaybackUiEnabled(true); }
 
 void TForm1::Timer2Timer(TObject*) {
-  if (RecorderState == rsIdle) UnlockPlaybackUi();
+  if (Player.Recorder.RecorderState == rsIdle) UnlockPlaybackUi();
   Timer2->SetEnabled(false);
 }
 
 void ResetAudio(const std::string&) {
   Form1->RxLabel7->SetCaption("Нет сигнала");
-  BASS_ChannelStop(ChannelHandle);
+  BASS_ChannelStop(SharedAudio.ChannelHandle);
   MediaPlayer().Stop();
   FreeAudioLibrary();
-  MainWindowHandle = Form1->Handle();
-  if (!BASS_Init(-1, 44100, 0, MainWindowHandle, nullptr)) {
+  Player.MainWindowHandle = Form1->Handle();
+  if (!BASS_Init(-1, 44100, 0, Player.MainWindowHandle, nullptr)) {
     Application.Terminate();
     return;
   }
@@ -154,19 +154,19 @@ void ResetAudio(const std::string&) {
 void ApplyNetConfig() {
   BASS_SetConfig(audio::ConfigNetPlaylist, 1);
   BASS_SetConfig(audio::ConfigPlaybackBuffer, kPlaybackBufferMs);
-  BASS_SetConfig(audio::ConfigNetBuffer, static_cast<DWORD>(Settings.buffer));
+  BASS_SetConfig(audio::ConfigNetBuffer, static_cast<DWORD>(Player.Settings.buffer));
   BASS_SetConfig(audio::ConfigNetPrebuffer, kFullPrebuffer);
   BASS_SetConfig(audio::ConfigNetTimeout, kNetTimeoutMs);
   BASS_SetConfig(audio::ConfigUpdateThreads, kUpdateThreads);
 }
 
 void ApplyNetTexts() {
-  if (ProxyBuffer[0] != '.') BASS_SetConfigPtr(audio::ConfigNetProxy, ProxyBuffer);
-  BASS_SetConfigPtr(audio::ConfigNetAgent, AgentBuffer);
+  if (Player.ProxyBuffer[0] != '.') BASS_SetConfigPtr(audio::ConfigNetProxy, Player.ProxyBuffer);
+  BASS_SetConfigPtr(audio::ConfigNetAgent, Player.AgentBuffer);
 }
 
 void InstallEqualizerFx() {
-  PublishEffects(CreateEffects(ChannelHandle, kStartupBands));
+  PublishEffects(CreateEffects(SharedAudio.ChannelHandle, kStartupBands));
 }
 
 bool StreamStallShows() {
@@ -176,7 +176,7 @@ bool StreamStallShows() {
 void ShowStreamStall() {
   TRxLabel* label = Form1->RxLabel7;
   const bool showing = StreamStallShows();
-  const DWORD channel = ChannelHandle;
+  const DWORD channel = SharedAudio.ChannelHandle;
   const std::uint64_t download = BASS_StreamGetFilePosition(channel, audio::PositionDownload);
   const std::uint64_t end = BASS_StreamGetFilePosition(channel, audio::PositionEnd);
   // Waiting for data, and none has come since the last look. (A sound device that takes the
@@ -205,26 +205,26 @@ void ShutDownAudio() {
 
 void TForm1::sTrackBar1Change(TObject*) {
   int position = sTrackBar1->Position();
-  if (!Muted) VolumePosition = position;
+  if (!Player.Sound.Muted) SharedAudio.VolumePosition = position;
   MediaPlayer().SetVolume(position);
   SetChannelVolume(position);
   RxLabel5->SetCaption(std::to_string(position));
   // Moving the slider up switches the sound on again, and the mute picture says so.
-  if (position > 0 && Muted) ShowSoundOn(*this);
+  if (position > 0 && Player.Sound.Muted) ShowSoundOn(*this);
 }
 
 // Taking hold of the slider ends a mute: the sound comes back at the slider's level, which the
 // drag then changes. Only the state that is heard may say "sound on", or the next click on the
 // speaker would switch the sound on instead of off.
 void TForm1::sTrackBar1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-  if (!Muted) return;
+  if (!Player.Sound.Muted) return;
   MediaPlayer().SetVolume(sTrackBar1->Position());
   SetChannelVolume(sTrackBar1->Position());
   ShowSoundOn(*this);
 }
 
 void TForm1::Image2Click(TObject*) {
-  if (Muted) {
+  if (Player.Sound.Muted) {
     MediaPlayer().SetVolume(VolumeBeforeMute);
     SetChannelVolume(VolumeBeforeMute);
     ShowSoundOn(*this);
@@ -235,8 +235,8 @@ void TForm1::Image2Click(TObject*) {
   MediaPlayer().SetVolume(0);
   SetChannelVolume(0);
   // A stream that connects meanwhile (a reconnect) starts silent too.
-  VolumePosition = 0;
-  Muted = true;
+  SharedAudio.VolumePosition = 0;
+  Player.Sound.Muted = true;
   Image2->SetHint("Включить звук");
 }
 

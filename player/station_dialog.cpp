@@ -77,13 +77,13 @@ void TForm3::sEdit3Click(TObject*) { ClearPlaceholder(sEdit3, kLogoPlaceholder);
 void TForm3::sButton1Click(TObject*) {
   // Without a chosen station there is no file to write; a "play-1.txt" would be counted by
   // the folder scan as a station.
-  if (Settings.LastStation < 1) return;
+  if (Player.Settings.LastStation < 1) return;
   if (!AcceptStationTextLoss(Handle(), {sEdit1->WideText(), sEdit2->WideText()})) return;
-  const std::string path = StationFilePath(PlayerFolder(), Settings.LastStation);
+  const std::string path = StationFilePath(PlayerFolder(), Player.Settings.LastStation);
   const TStationFile station{sEdit2->Text(), sEdit1->Text(), sCheckBox1->Checked() ? "1" : "0"};
   RaisingAs("Радиостанция не сохранена: не удалось записать файл " + path,
             [&] { WriteStationFile(path, station); });
-  CurrentUrl = station.Url;
+  Player.Station.CurrentUrl = station.Url;
   Form1->RxLabel6->SetCaption(station.Name);
 }
 
@@ -91,13 +91,13 @@ void TForm3::sButton2Click(TObject*) { Close(); }
 
 void FillStationDialog() {
   Form3->sEdit1->SetText(Form1->RxLabel6->Caption());
-  Form3->sEdit2->SetText(CurrentUrl);
-  Form3->sCheckBox1->SetChecked(ConnectionMode == "1");
-  const int station = Settings.LastStation;
-  const std::string& extension = LogoExtensions[station];
+  Form3->sEdit2->SetText(Player.Station.CurrentUrl);
+  Form3->sCheckBox1->SetChecked(Player.Station.ConnectionMode == "1");
+  const int station = Player.Settings.LastStation;
+  const std::string& extension = Player.Folder.LogoExtensions[station];
   // The logo the tiles show, read once; the preview keeps a copy of it.
   if (IsTileExtension(extension))
-    Form3->Image3->Picture().Assign(StationLogos.Get(PlayerFolder(), station, extension).get());
+    Form3->Image3->Picture().Assign(Player.Folder.StationLogos.Get(PlayerFolder(), station, extension).get());
   Form3->Image3->Repaint();
 }
 

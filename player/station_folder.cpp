@@ -12,9 +12,9 @@ void TForm1::Button2Click(TObject*) {
   std::vector<std::string> names;
   for (const TSearchRec& entry : efir::FindFiles(PlayerFolder() + "Stations\\*.*"))
     if (entry.Name != "." && entry.Name != "..") names.push_back(entry.Name);
-  StationCount = ScanStationNames(names, LogoExtensions);
+  Player.Folder.StationCount = ScanStationNames(names, Player.Folder.LogoExtensions);
   // Logos may have changed with the folder; the tiles keep what they show until refilled.
-  StationLogos.Clear();
+  Player.Folder.StationLogos.Clear();
   FillTileGrid();
   FillFavouritesGrid();
   if (NamesStationPastLimit(names))

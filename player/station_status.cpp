@@ -102,17 +102,17 @@ bool HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
       return true;
     case ssShowText:
       ShowMessage(form.Handle(), TextOf(value));
-      if (RecorderState == rsIdle) UnlockPlaybackUi();
+      if (Player.Recorder.RecorderState == rsIdle) UnlockPlaybackUi();
       return true;
     case ssRecordingText:
-      if (RecorderState == rsWriting) {
+      if (Player.Recorder.RecorderState == rsWriting) {
         ShowRecordingText(form, TextOf(value));
         return true;
       }
-      if (RecorderState == rsIdle) UnlockPlaybackUi();
+      if (Player.Recorder.RecorderState == rsIdle) UnlockPlaybackUi();
       return false;
     case ssTitle:
-      switch (RecorderState.load()) {
+      switch (Player.Recorder.RecorderState.load()) {
         case rsWriting:
           ShowRecordingText(form, TextOf(value));
           return true;
@@ -130,7 +130,7 @@ bool HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
 }  // namespace
 
 void SendStationStatus(TStationStatus code, LPARAM value) {
-  if (HWND window = MainWindowHandle) SendMessageA(window, WM_STATION_STATUS, code, value);
+  if (HWND window = Player.MainWindowHandle) SendMessageA(window, WM_STATION_STATUS, code, value);
 }
 
 void SendStationStatus(TStationStatus code, const std::string& text) {

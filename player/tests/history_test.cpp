@@ -125,10 +125,10 @@ TEST_F(History, TimesUseColonsWhateverADownloadDidToTheTimeSettings) {
 TEST_F(History, DuringARecordingTitlesAreSeenButNotLogged) {
   StartWithLog(1);
   TickWith("Before - Song");
-  RecordingActive = true;
+  Player.Recorder.RecordingActive = true;
   TickWith("Идёт запись: Before - Song");
   TickWith("Идёт запись: During - Song");
-  RecordingActive = false;
+  Player.Recorder.RecordingActive = false;
   TickWith("During - Song");  // the last title seen: not logged
   TickWith("After - Song");
   const std::string start = "07:05:09 | " + kPadded + " | ";
