@@ -5,7 +5,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
 #include "framework/core/text_file.h"
-#include "player/main_window.h"
+#include "player/player_state.h"
 
 TEqualizerValues ReadEqualizerFile(const std::string& Path) {
   TTextFile file;

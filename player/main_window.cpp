@@ -21,6 +21,7 @@
 #include "player/hotkeys.h"
 #include "player/layout.h"
 #include "player/playback.h"
+#include "player/settings_dialog.h"
 #include "stations/station_logo.h"
 
 TForm1* Form1 = nullptr;
@@ -112,6 +113,7 @@ void ShowStartVolume(TForm1& form) {
 // still run, so that the window is usable and a later close writes the settings it shows.
 void TForm1::FormCreate(TObject*) {
   StartupMessagesHeld held;
+  Player.Station.Name = kSlogan;
   Player.Reminder.ReminderPanelOpen = false;
   Player.Reminder.ReminderArmed = false;
   IdHTTP2.FollowRedirects = true;
@@ -196,11 +198,7 @@ void LoadConfig() {
   layout::PlaceOnWorkArea(*form, Player.Settings.Left, Player.Settings.Top);
   // Station numbers start at 1: a stored 0 means nothing was chosen.
   if (!Player.Settings.open_last || Player.Settings.LastStation < 1) return;
-  SelectStation(Player.Settings.LastStation);
-  form->sBitBtn1->SetEnabled(true);
-  form->sBitBtn2->SetEnabled(true);
-  form->sBitBtn3->SetEnabled(true);
-  ShowFavouriteState(Player.Settings.LastStation, "Добавить в избранноe");  // the last letter is a Latin "e"
+  form->PlayStation(Player.Settings.LastStation, "Добавить в избранноe");  // a Latin "e" at the end
 }
 
 std::string ReadProxySetting() {
@@ -235,6 +233,30 @@ void SaveConfig(TPlayerConfig config) {
 
 // Settings that cannot be written must not keep the user in the program: they are told, and
 // the window closes all the same.
+void TForm1::FollowPlayerState() {
+  Player.MediaPlayer = WindowsMediaPlayer1.get();
+  Player.IdHTTP1 = &IdHTTP1;
+  Player.IdHTTP2 = &IdHTTP2;
+  Player.Sound.Volume = sTrackBar1->Position();
+  Player.OnStationChanged = [this] { RxLabel6->SetCaption(Player.Station.Name); };
+  Player.OnStatusText = [this](const std::string& text) { RxLabel7->SetCaption(text); };
+  Player.OnVolumeChanged = [this] { RxLabel5->SetCaption(std::to_string(Player.Sound.Volume)); };
+  Player.OnMuteChanged = [this] {
+    const bool muted = Player.Sound.Muted;
+    Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
+    Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
+  };
+}
+
+void TForm1::PlayStation(int N, const char* notFavouriteHint) {
+  Player.PlayStation(N);
+  Player.Settings.LastStation = N;
+  sBitBtn1->SetEnabled(true);
+  sBitBtn2->SetEnabled(true);
+  sBitBtn3->SetEnabled(true);
+  ShowFavouriteState(N, notFavouriteHint);
+}
+
 void TForm1::Image4Click(TObject*) {
   try {
     SaveConfig(Player.Settings);
@@ -246,6 +268,9 @@ void TForm1::Image4Click(TObject*) {
 }
 
 void TForm1::N4Click(TObject* Sender) { Image4Click(Sender); }
+
+void TForm1::Image7Click(TObject*) { Form2->ShowOrHide(Left() - 305, Top()); }
+void TForm1::N9Click(TObject*) { Form2->ShowOrHide(Left() - 305, Top()); }
 
 void TForm1::FormActivate(TObject*) {
   Application.OnMessage = [this](MSG& Msg, bool& Handled) { AppMessage(Msg, Handled); };

@@ -13,15 +13,22 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/graphics/graphics.h"
+#include "mediaplayer/media_player.h"
+#include "net/http_client.h"
 #include "player/config_file.h"
 #include "player/stream_effects.h"
 #include "stations/station_logo.h"
 #include "stations/station_store.h"
+
+// The station label shows this while no station is chosen.
+inline constexpr char kSlogan[] = "Эфирушка - Бесплатное радио!";
+inline constexpr char kPlayerTitle[] = "Эфирушка Плюс";
 
 inline constexpr size_t kNetTextSize = 200;
 
@@ -41,11 +48,12 @@ struct TStationFolder {
 };
 
 // The station chosen last: its address and how it plays ("0" the audio library, "1" the
-// media-player control, as the station file says), and its name ("" while none is chosen).
+// media-player control, as the station file says), and its name (kSlogan while none is).
 struct TCurrentStation {
   std::string CurrentUrl;
   std::string ConnectionMode = "0";
-  std::string Name;
+  std::string Name = kSlogan;
+  bool Chosen() const { return Name != kSlogan; }
 };
 
 // Which view shows and where each stands.
@@ -72,6 +80,8 @@ struct TFavouriteState {
 };
 
 struct TSoundState {
+  // The volume slider's place (0..100).
+  int Volume = 0;
   bool Muted = false;
   // The volume to return to when the sound is switched on again.
   int VolumeBeforeMute = 0;
@@ -108,6 +118,31 @@ struct TPlayerState {
   TSoundState Sound;
   TRecorderStatus Recorder;
   TReminderState Reminder;
+  // The main window's media-player control, which plays the stations of mode "1", and its
+  // two HTTP clients, which resolve the special addresses.
+  efir::IMediaPlayer* MediaPlayer = nullptr;
+  efir::HttpClient* IdHTTP1 = nullptr;
+  efir::HttpClient* IdHTTP2 = nullptr;
+
+  // Playback (playback.cpp). The window shows what changes through the events below.
+  // Stops what plays, reads station N's file (it raises when that fails) and connects it.
+  void PlayStation(int N);
+  // Connects the current station again.
+  void Connect();
+  void Stop();
+  // Sound off; on again at the volume it had.
+  void ToggleMute();
+  // The slider moved: the sound follows it, and moving it up ends a mute.
+  void SetVolume(int position);
+  // Taking hold of the slider ends a mute: the sound comes back at the slider's level.
+  void EndMute();
+
+  // A station was chosen or renamed: Station holds it.
+  std::function<void()> OnStationChanged;
+  // The status label's text, where playback itself sets it.
+  std::function<void(const std::string&)> OnStatusText;
+  std::function<void()> OnMuteChanged;    // Sound.Muted
+  std::function<void()> OnVolumeChanged;  // Sound.Volume
 };
 
 extern TPlayerState Player;

@@ -8,7 +8,7 @@
 #include "audio/recording_head.h"
 #include "framework/core/streams.h"
 #include "framework/core/failure_text.h"
-#include "player/main_window.h"
+#include "player/player_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "framework/core/convert.h"
 #include "framework/core/failure_text.h"
-#include "player/main_window.h"
+#include "player/player_state.h"
 #include "player/message_box.h"
 #include "player/web_pages.h"
 
@@ -146,8 +146,8 @@ TEqualizerValues TForm2::BandPositions() const {
   return positions;
 }
 
-void TForm1::Image7Click(TObject*) {
-  TForm2& dialog = *Form2;
+void TForm2::ShowOrHide(int left, int top) {
+  TForm2& dialog = *this;
   // Boxes of settings that are off keep whatever state the dialog last had.
   const std::pair<TsCheckBox*, bool> boxes[] = {
       {dialog.sCheckBox3, Player.Settings.autorun == 1}, {dialog.sCheckBox2, Player.Settings.check_updates == 1},
@@ -161,7 +161,7 @@ void TForm1::Image7Click(TObject*) {
   dialog.sTrackBar1->SetPosition(Player.Settings.buffer / 1000);
   dialog.RxLabel1->SetCaption(BufferText(dialog.sTrackBar1->Position()));
 
-  dialog.PlaceOnWorkArea(Left() - 305, Top());
+  dialog.PlaceOnWorkArea(left, top);
   if (dialog.Visible())
     dialog.Hide();
   else
@@ -170,7 +170,6 @@ void TForm1::Image7Click(TObject*) {
   dialog.sBitBtn1->SetEnabled(false);
 }
 
-void TForm1::N9Click(TObject* Sender) { Image7Click(Sender); }
 
 void TForm2::sCheckBox2Click(TObject*) {
   Player.Settings.check_updates = sCheckBox2->Checked() ? 1 : 0;
@@ -245,7 +244,9 @@ void TForm2::sBitBtn1Click(TObject*) {
   // The dialog never writes "nothing chosen yet" (0): the next start reads -1 as none.
   if (config.LastStation <= 0) config.LastStation = -1;
   RaisingAs("Настройки не сохранены: не удалось записать файл config.txt",
-            [&] { SaveConfig(config); });
+            [&] {
+    if (OnSaveConfig) OnSaveConfig(config);
+  });
   RaisingAs("Эквалайзер не сохранён: не удалось записать файл equalizer.txt",
             [&] { SaveEqualizerFile(BandPositions()); });
   ShowMessage(Handle(), "Перезапустите Эфирушку для применения настроек", MB_TASKMODAL);

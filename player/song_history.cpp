@@ -89,7 +89,7 @@ void LogTitle(const TForm1& form, double now) {
   // Taken before the write, so that a file that cannot be written is reported once per title.
   lastTitle = title;
   if (!IsTrackTitle(title) || Player.Recorder.RecordingActive) return;
-  AppendHistoryLine(HistoryLine(TimeText(now), form.RxLabel6->Caption(), title));
+  AppendHistoryLine(HistoryLine(TimeText(now), Player.Station.Name, title));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "audio/open_abort.h"
 #include "framework/controls/application.h"
 #include "framework/core/exceptions.h"
-#include "player/main_window.h"
+#include "player/player_state.h"
 #include "player/recorder_download.h"
 #include "player/station_status.h"
 

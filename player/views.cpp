@@ -53,23 +53,10 @@ void PrepareStationSelect() {
   form.RxLabel7->Font().SetStyle(form.RxLabel7->Font().Style() & ~fsUnderline);
 }
 
-// Stops what plays, then plays station N and shows whether it is a favourite.
-void PlayStation(int N, const char* notFavouriteHint) {
-  TForm1& form = Form();
-  form.sBitBtn3Click(form.sBitBtn3);
-  SelectStation(N);
-  Player.Settings.LastStation = N;
-  form.sBitBtn1->SetEnabled(true);
-  form.sBitBtn2->SetEnabled(true);
-  form.sBitBtn3->SetEnabled(true);
-  ShowFavouriteState(N, notFavouriteHint);
-}
-
 // What every station click does last: the editor dialog and the tray follow the station.
 void FinishStationSelect() {
-  TForm1& form = Form();
-  if (form.RxLabel6->Caption() != kSlogan) FillStationDialog();
-  form.RxTrayIcon1->SetHint(form.RxLabel6->Caption());
+  if (Player.Station.Chosen()) FillStationDialog();
+  Form().RxTrayIcon1->SetHint(Player.Station.Name);
 }
 
 // Station names show as the tiles' hints when the settings ask for them.

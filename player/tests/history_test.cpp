@@ -35,7 +35,7 @@ class History : public player_test::PlayerTest {
     Start();
     Form1->Timer3->SetEnabled(false);
     Form1->RxClock1->OnGetTime = [this](TObject*, double& time) { time = now; };
-    Form1->RxLabel6->SetCaption(kStation);
+    Player.Station.Name = kStation;
   }
 
   // One tick of the timer with this status text.
@@ -81,7 +81,7 @@ TEST_F(History, StationNamesArePaddedTo31CharactersButNeverCut) {
   StartWithLog(1);
   const std::string names[] = {"", std::string(31, 'x'), std::string(40, 'y')};
   for (const std::string& name : names) {
-    Form1->RxLabel6->SetCaption(name);
+    Player.Station.Name = name;
     TickWith("Title of " + name);
   }
   const auto log = Log();

@@ -38,11 +38,12 @@ class LinksTest : public PlayerTest {
     Start();
   }
 
-  // The state a station's selection leaves, without its connect: the name on the label, the
-  // number, and the station dialog's fields.
+  // The state a station's selection leaves, without its connect: the name, the number, and
+  // the station dialog's fields.
   void ShowChosenStation(int N, const std::string& name, const std::string& url) {
     Player.Settings.LastStation = N;
-    Form1->RxLabel6->SetCaption(name);
+    Player.Station.Name = name;
+    Player.OnStationChanged();
     Player.Station.CurrentUrl = url;
     Form3->sEdit1->SetText(name);
     Form3->sEdit2->SetText(url);
