@@ -54,7 +54,7 @@ void SaveRecording(const std::string& target) {
 bool EndRecordingAndStop(TForm1& form) {
   Player.Recorder.RecordingActive = false;
   UnlockPlaybackUi();
-  form.sBitBtn3Click(&form);
+  Player.Stop();
   // Closed here rather than by the freed stream's last download call, which comes later on
   // its own thread: the copy below needs the whole file, and the station connected again
   // must not be recorded.
@@ -69,7 +69,7 @@ void OfferToSaveRecording(TForm1& form) {
 
 void StopRecording(TForm1& form) {
   const bool recorded = EndRecordingAndStop(form);
-  form.sBitBtn2Click(&form);
+  Player.Connect();
   form.Timer2->SetEnabled(true);
   // Nothing downloaded: the temporary file, if any, is an older recording's.
   if (recorded) OfferToSaveRecording(form);

@@ -118,6 +118,17 @@ TEST_F(Views, CodeThatNamesAStationPlaysItWithOrWithoutItsTile) {
   EXPECT_EQ(TileRow(Player.Views.AllStationTiles, 7), 1);
 }
 
+// A click stops what plays once, then plays the station it names.
+TEST_F(Views, AStationClickStopsOnceAndPlays) {
+  StartWithStations(7);
+  const int station = TileStation(Player.Views.AllStationTiles, 1, 0);
+  ASSERT_NE(station, 0);
+  mediaPlayer->ClearCalls();
+  Form1->DataGrid1->SelectCell(1, 0);
+  EXPECT_EQ(mediaPlayer->Calls(),
+            (std::vector<std::string>{"stop", "URL " + views_test::Url(station), "play"}));
+}
+
 TEST_F(Views, ATileWithoutAStationFileDoesNothing) {
   StartWithStations(7);
   const int before = Player.Settings.LastStation;
