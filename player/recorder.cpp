@@ -51,7 +51,7 @@ void SaveRecording(const std::string& target) {
 }
 
 // Ends the recording and stops the station; whether anything was recorded.
-bool EndRecordingAndStop(TForm1& form) {
+bool EndRecordingAndStop() {
   Player.Recorder.RecordingActive = false;
   UnlockPlaybackUi();
   Player.Stop();
@@ -68,7 +68,7 @@ void OfferToSaveRecording(TForm1& form) {
 }
 
 void StopRecording(TForm1& form) {
-  const bool recorded = EndRecordingAndStop(form);
+  const bool recorded = EndRecordingAndStop();
   Player.Connect();
   form.Timer2->SetEnabled(true);
   // Nothing downloaded: the temporary file, if any, is an older recording's.
@@ -101,5 +101,5 @@ void TForm1::DropArmedRecording() {
 // again.
 void TForm1::FinishRecordingOnClose() {
   if (!Player.Recorder.RecordingActive) return;
-  if (EndRecordingAndStop(*this)) OfferToSaveRecording(*this);
+  if (EndRecordingAndStop()) OfferToSaveRecording(*this);
 }
