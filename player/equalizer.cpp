@@ -5,9 +5,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
 #include "framework/core/text_file.h"
-#include "player/main_window.h"
-
-TEqualizerValues EqualizerBands{15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+#include "player/player_state.h"
 
 TEqualizerValues ReadEqualizerFile(const std::string& Path) {
   TTextFile file;
@@ -24,18 +22,18 @@ TEqualizerValues ReadEqualizerFile(const std::string& Path) {
 }
 
 void LoadEqualizerFile(const std::string& FileName) {
-  EqualizerBands = ReadEqualizerFile(PlayerFolder() + FileName);
+  Player.Sound.EqualizerBands = ReadEqualizerFile(PlayerFolder() + FileName);
 }
 
 void SaveEqualizerFile(const TEqualizerValues& Values) {
   std::string text;
   for (int value : Values) text += efir::IntToStr(value) + "\r\n";
   efir::WriteFileSafely(PlayerFolder() + "equalizer.txt", text);
-  EqualizerBands = Values;
+  Player.Sound.EqualizerBands = Values;
 }
 
 void SetBandGain(int Band, float GainDb) {
-  const DWORD fx = EqualizerFx[static_cast<size_t>(Band)];
+  const DWORD fx = SharedAudio.EqualizerFx[static_cast<size_t>(Band)];
   audio::EqualizerParams params{};
   if (!BASS_FXGetParameters(fx, &params)) return;
   params.gain = GainDb;

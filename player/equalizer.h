@@ -21,7 +21,6 @@ using TEqualizerValues = std::array<int, kBandCount>;
 inline float BandGain(int value) { return static_cast<float>(kFlatBandValue - value); }
 
 // Applied by the stream-open thread to every new stream while the equalizer is on.
-extern TEqualizerValues EqualizerBands;
 
 // The ten values of a band file (one decimal per line). A file that is missing, shorter than
 // ten lines or not made of numbers raises its error and changes nothing.

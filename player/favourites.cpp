@@ -10,7 +10,6 @@
 #include "player/main_window.h"
 #include "player/views.h"
 
-std::vector<int> FavouritesList;
 
 namespace {
 
@@ -73,32 +72,32 @@ void FillFavouritesGrid() {
   if (!efir::FileExists(FavouritesPath())) return;
   std::vector<int> numbers = ReadFavouriteNumbers();
   if (numbers.size() > kMaxFavourites) numbers.resize(kMaxFavourites);
-  FavouritesList = std::move(numbers);
-  FillTiles(Form1->DataGrid2, FavouritesList, FavouriteTiles);
+  Player.Favourites.FavouritesList = std::move(numbers);
+  FillTiles(Form1->DataGrid2, Player.Favourites.FavouritesList, Player.Views.FavouriteTiles);
 }
 
 void ShowFavouriteState(int N, const char* notFavouriteHint) {
   TForm1& form = *Form1;
   const bool favourite = IsFavourite(N);
   form.Image3->Picture().LoadFromFile(PlayerFolder() + (favourite ? "fav.png" : "notfav.png"));
-  CurrentIsFavourite = favourite ? 1 : 0;
+  Player.Favourites.CurrentIsFavourite = favourite ? 1 : 0;
   form.Image3->SetHint(favourite ? "Убрать из избранного" : notFavouriteHint);
 }
 
 void TForm1::Image3Click(TObject*) {
-  const int station = Settings.LastStation;
+  const int station = Player.Settings.LastStation;
   if (station <= 0) return;
   // The file changes first: when it cannot, the star keeps showing what the file holds.
-  if (CurrentIsFavourite == 1 || IsFavourite(station)) {
+  if (Player.Favourites.CurrentIsFavourite == 1 || IsFavourite(station)) {
     RemoveFavourite(station);
     Image3->Picture().LoadFromFile(PlayerFolder() + "notfav.png");
-    if (FavouritesShown == 1) RxLabel3Click(RxLabel3);
-    CurrentIsFavourite = 0;
+    if (Player.Favourites.FavouritesShown == 1) RxLabel3Click(RxLabel3);
+    Player.Favourites.CurrentIsFavourite = 0;
     Image3->SetHint("Добавить в избранного");
   } else {
     AddFavourite(station);
     Image3->Picture().LoadFromFile(PlayerFolder() + "fav.png");
-    CurrentIsFavourite = 1;
+    Player.Favourites.CurrentIsFavourite = 1;
     Image3->SetHint("Убрать из избранного");
   }
 }

@@ -18,7 +18,6 @@
 inline constexpr size_t kMaxFavourites = 1000;
 
 // The numbers of `favs.txt` in file order, as the last FillFavouritesGrid read them.
-extern std::vector<int> FavouritesList;
 
 // Appends N (creating the file when there is none).
 void AddFavourite(int N);

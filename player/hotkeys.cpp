@@ -51,7 +51,7 @@ void CopyTitle() {
 
 void ShareTitle() {
   std::string title = SharedTitle(Form1->RxLabel7->Caption());
-  if (!title.empty()) OpenWebPage(ShareAddress(title, Form1->RxLabel6->Caption()));
+  if (!title.empty()) OpenWebPage(ShareAddress(title, Player.Station.Name));
 }
 
 // Plays through the all-stations tiles' selection, as a click on the station's tile would: a
@@ -63,7 +63,7 @@ void PlayRandomStation() {
 }
 
 void OpenStationOfflinePage() {
-  if (Settings.LastStation >= 1) OpenWebPage(StationOfflineAddress(Settings.LastStation));
+  if (Player.Settings.LastStation >= 1) OpenWebPage(StationOfflineAddress(Player.Settings.LastStation));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/exceptions.h"
-#include "player/main_window.h"
+#include "player/player_state.h"
 
 namespace layout {
 

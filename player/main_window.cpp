@@ -21,34 +21,11 @@
 #include "player/hotkeys.h"
 #include "player/layout.h"
 #include "player/playback.h"
+#include "player/settings_dialog.h"
 #include "stations/station_logo.h"
 
 TForm1* Form1 = nullptr;
 
-TPlayerConfig Settings;
-HWND MainWindowHandle = nullptr;
-char ProxyBuffer[kNetTextSize];
-char AgentBuffer[kNetTextSize];
-TLogoExtensions LogoExtensions;
-int StationCount = 1;
-std::string CurrentUrl;
-std::string ConnectionMode = "0";
-int AllStationsScrollPos = 0;
-int FavouritesScrollPos = 0;
-int ListScrollPos = 0;
-bool AllStationsViewActive = true;
-bool FavouritesViewActive = false;
-bool ListShown = false;
-bool TileMode = true;
-bool ListSorting = true;
-bool AddFavouriteMode = false;
-int CurrentIsFavourite = 1;
-int FavouritesShown = 0;
-bool Muted = false;
-std::atomic<TRecorderState> RecorderState{rsIdle};
-bool RecordingActive = false;
-bool ReminderPanelOpen = false;
-bool ReminderArmed = false;
 
 namespace {
 
@@ -59,7 +36,6 @@ constexpr char kUserAgent[] =
     "Chrome/8.0.552.215 Safari/534.10";
 constexpr int kHotKeyCount = 10;
 
-std::string testFolder;
 
 // Copies text into a fixed buffer, cut to fit with its terminating zero.
 void CopyToBuffer(char (&buffer)[kNetTextSize], const std::string& text) {
@@ -124,45 +100,40 @@ TPlayerConfig ReadConfigFile(int left, int top) {
 // The volume slider at the start volume, and the label and the stream with it.
 void ShowStartVolume(TForm1& form) {
   const int before = form.sTrackBar1->Position();
-  form.sTrackBar1->SetPosition(Settings.start_volume);
+  form.sTrackBar1->SetPosition(Player.Settings.start_volume);
   // A slider already at that position raises no change, yet the label and the media player
   // must follow it all the same.
   if (form.sTrackBar1->Position() == before) form.sTrackBar1Change(form.sTrackBar1);
-  BASS_ChannelSetAttribute(ChannelHandle, audio::AttribVolume, form.sTrackBar1->Position() / 100.0f);
+  BASS_ChannelSetAttribute(SharedAudio.ChannelHandle, audio::AttribVolume, form.sTrackBar1->Position() / 100.0f);
 }
 
 }  // namespace
-
-std::string PlayerFolder() {
-  return testFolder.empty() ? efir::ProgramFolder() : testFolder;
-}
-
-void SetPlayerFolderForTests(const std::string& folder) { testFolder = folder; }
 
 // Every step that reads a file is reported and passed over when it fails: the steps after it
 // still run, so that the window is usable and a later close writes the settings it shows.
 void TForm1::FormCreate(TObject*) {
   StartupMessagesHeld held;
-  ReminderPanelOpen = false;
-  ReminderArmed = false;
+  Player.Station.Name = kSlogan;
+  Player.Reminder.ReminderPanelOpen = false;
+  Player.Reminder.ReminderArmed = false;
   IdHTTP2.FollowRedirects = true;
 
-  AllStationsScrollPos = FavouritesScrollPos = ListScrollPos = 0;
-  AllStationsViewActive = true;
-  FavouritesViewActive = false;
-  ListShown = false;
-  TileMode = true;
-  ListSorting = true;
+  Player.Views.AllStationsScrollPos = Player.Views.FavouritesScrollPos = Player.Views.ListScrollPos = 0;
+  Player.Views.AllStationsViewActive = true;
+  Player.Views.FavouritesViewActive = false;
+  Player.Views.ListShown = false;
+  Player.Views.TileMode = true;
+  Player.Views.ListSorting = true;
   ResetLogoReport();
 
   BASS_PluginLoad((PlayerFolder() + "bass_aac.dll").c_str(), 0);
   BASS_PluginLoad((PlayerFolder() + "basswma.dll").c_str(), 0);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-  RecorderState = rsIdle;
-  Settings.check_updates = 0;
-  Settings.autorun = 0;
-  Settings.open_last = false;
+  Player.Recorder.RecorderState = rsIdle;
+  Player.Settings.check_updates = 0;
+  Player.Settings.autorun = 0;
+  Player.Settings.open_last = false;
 
   // The folder scan cannot parse this name.
   if (efir::FileExists(PlayerFolder() + "Stations\\thumbs.db"))
@@ -177,37 +148,37 @@ void TForm1::FormCreate(TObject*) {
       log.Close();
     }
   });
-  Settings.LastStation = 0;
+  Player.Settings.LastStation = 0;
 
-  CopyToBuffer(ProxyBuffer, ".");
+  CopyToBuffer(Player.ProxyBuffer, ".");
   StartupStep("Не удалось прочитать настройки прокси из файла proxy.txt, радио подключается "
               "без прокси",
-              [] { CopyToBuffer(ProxyBuffer, ReadProxySetting()); });
-  CopyToBuffer(AgentBuffer, kUserAgent);
+              [] { CopyToBuffer(Player.ProxyBuffer, ReadProxySetting()); });
+  CopyToBuffer(Player.AgentBuffer, kUserAgent);
 
   StartupStep("Не удалось прочитать папку радиостанций Stations", [this] { Button2Click(this); });
-  Muted = false;
+  Player.Sound.Muted = false;
   DataGrid1->SetColor(0xFAFAFB);
   for (int i = 0; i < DataGrid1->Columns()->Count(); ++i)
     DataGrid1->Columns()->Item(i)->SetColor(0xFAFAFB);
-  CurrentIsFavourite = 1;
-  FavouritesShown = 0;
+  Player.Favourites.CurrentIsFavourite = 1;
+  Player.Favourites.FavouritesShown = 0;
 
-  MainWindowHandle = Handle();
-  if (!FinishAudioStart(MainWindowHandle)) {
+  Player.MainWindowHandle = Handle();
+  if (!FinishAudioStart(Player.MainWindowHandle)) {
     ResetAudio("");
     Application.Terminate();
     return;
   }
   // Before the last station connects: its stream takes the bands when the connect starts.
   // Without the file (a first run) the bands are flat, as the settings' defaults are.
-  EqualizerBands.fill(kFlatBandValue);
+  Player.Sound.EqualizerBands.fill(kFlatBandValue);
   if (efir::FileExists(PlayerFolder() + "equalizer.txt"))
     StartupStep("Не удалось прочитать настройки эквалайзера из файла equalizer.txt, полосы "
                 "эквалайзера выставлены ровно",
                 [] { LoadEqualizerFile("equalizer.txt"); });
   StartupStep("Не удалось включить последнюю радиостанцию", [] { LoadConfig(); });
-  if (Settings.hotkeys == 1) RegisterHotKeys();
+  if (Player.Settings.hotkeys == 1) RegisterHotKeys();
   ApplyNetConfig();
   InstallEqualizerFx();
 
@@ -220,18 +191,14 @@ void TForm1::FormCreate(TObject*) {
 
 void LoadConfig() {
   TForm1* form = Form1;
-  Settings = ReadConfigFile(form->Left(), form->Top());
-  form->Timer1->SetEnabled(Settings.check_updates == 1);
+  Player.Settings = ReadConfigFile(form->Left(), form->Top());
+  form->Timer1->SetEnabled(Player.Settings.check_updates == 1);
   // A position stored on a screen that is gone (or by hand) would put the borderless window
   // where nobody can reach it.
-  layout::PlaceOnWorkArea(*form, Settings.Left, Settings.Top);
+  layout::PlaceOnWorkArea(*form, Player.Settings.Left, Player.Settings.Top);
   // Station numbers start at 1: a stored 0 means nothing was chosen.
-  if (!Settings.open_last || Settings.LastStation < 1) return;
-  SelectStation(Settings.LastStation);
-  form->sBitBtn1->SetEnabled(true);
-  form->sBitBtn2->SetEnabled(true);
-  form->sBitBtn3->SetEnabled(true);
-  ShowFavouriteState(Settings.LastStation, "Добавить в избранноe");  // the last letter is a Latin "e"
+  if (!Player.Settings.open_last || Player.Settings.LastStation < 1) return;
+  form->PlayStation(Player.Settings.LastStation, "Добавить в избранноe");  // a Latin "e" at the end
 }
 
 std::string ReadProxySetting() {
@@ -266,9 +233,33 @@ void SaveConfig(TPlayerConfig config) {
 
 // Settings that cannot be written must not keep the user in the program: they are told, and
 // the window closes all the same.
+void TForm1::FollowPlayerState() {
+  Player.MediaPlayer = WindowsMediaPlayer1.get();
+  Player.IdHTTP1 = &IdHTTP1;
+  Player.IdHTTP2 = &IdHTTP2;
+  Player.Sound.Volume = sTrackBar1->Position();
+  Player.OnStationChanged = [this] { RxLabel6->SetCaption(Player.Station.Name); };
+  Player.OnStatusText = [this](const std::string& text) { RxLabel7->SetCaption(text); };
+  Player.OnVolumeChanged = [this] { RxLabel5->SetCaption(std::to_string(Player.Sound.Volume)); };
+  Player.OnMuteChanged = [this] {
+    const bool muted = Player.Sound.Muted;
+    Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
+    Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
+  };
+}
+
+void TForm1::PlayStation(int N, const char* notFavouriteHint) {
+  Player.PlayStation(N);
+  Player.Settings.LastStation = N;
+  sBitBtn1->SetEnabled(true);
+  sBitBtn2->SetEnabled(true);
+  sBitBtn3->SetEnabled(true);
+  ShowFavouriteState(N, notFavouriteHint);
+}
+
 void TForm1::Image4Click(TObject*) {
   try {
-    SaveConfig(Settings);
+    SaveConfig(Player.Settings);
   } catch (const Exception& e) {
     Application.ShowException(
         FailureText("Настройки не сохранены: не удалось записать файл config.txt", e));
@@ -277,6 +268,9 @@ void TForm1::Image4Click(TObject*) {
 }
 
 void TForm1::N4Click(TObject* Sender) { Image4Click(Sender); }
+
+void TForm1::Image7Click(TObject*) { Form2->ShowOrHide(Left() - 305, Top()); }
+void TForm1::N9Click(TObject*) { Form2->ShowOrHide(Left() - 305, Top()); }
 
 void TForm1::FormActivate(TObject*) {
   Application.OnMessage = [this](MSG& Msg, bool& Handled) { AppMessage(Msg, Handled); };

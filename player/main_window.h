@@ -20,6 +20,7 @@
 #include "mediaplayer/media_player.h"
 #include "net/http_client.h"
 #include "player/config_file.h"
+#include "player/player_state.h"
 #include "stations/station_store.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/controls/skinned_controls.h"
@@ -30,10 +31,6 @@ class TWebMultiDownload;
 class TNxGraphicColumn;
 class TNxNumberColumn;
 class TNxTextColumn;
-
-// The station label shows this while no station is chosen; every window compares with it.
-inline constexpr char kSlogan[] = "Эфирушка - Бесплатное радио!";
-inline constexpr char kPlayerTitle[] = "Эфирушка Плюс";
 
 class TForm1 : public TForm {
  public:
@@ -161,6 +158,8 @@ class TForm1 : public TForm {
 
   // Start-up and shut-down.
   void FormCreate(TObject* Sender);
+  // The window follows the player's state: it shows what the state's events report.
+  void FollowPlayerState();
   void FormActivate(TObject* Sender);
   void AppMessage(MSG& Msg, bool& Handled);
   void FormClose(TObject* Sender, TCloseAction& Action);
@@ -174,6 +173,8 @@ class TForm1 : public TForm {
   void Image8Click(TObject* Sender);
 
   // Playback (playback.cpp); WM_STATION_STATUS (station_status.cpp).
+  // Plays station N, opens the playback buttons and shows whether it is a favourite.
+  void PlayStation(int N, const char* notFavouriteHint);
   void WndProc(TMessage& Message) override;
   void Button3Click(TObject* Sender);
   void sBitBtn2Click(TObject* Sender);
@@ -221,7 +222,7 @@ class TForm1 : public TForm {
   void FinishRecordingOnClose();
   void DropArmedRecording();
 
-  // Settings dialog (settings_dialog.cpp), version check (update_check.cpp), about box
+  // Settings dialog (main_window.cpp), version check (update_check.cpp), about box
   // (about_box.cpp).
   void Image7Click(TObject* Sender);
   void N9Click(TObject* Sender);
@@ -286,6 +287,19 @@ class TForm1 : public TForm {
   void RxSpinButton3BottomClick(TObject* Sender);
   void Image13Click(TObject* Sender);
   void RxClock1Alarm(TObject* Sender);
+
+ private:
+  // The layout's steps (main_window_layout.cpp), top to bottom.
+  void BuildTitleBar();
+  void BuildTabs();
+  void BuildViews();
+  void BindViewEvents();
+  void BuildBottomBar();
+  void BuildReminderPanel();
+  void BuildTrayMenu();
+  void BuildStatusMenus();
+  void BuildNonVisualParts();
+  void BuildScratchControls();
 };
 
 extern TForm1* Form1;
@@ -304,51 +318,19 @@ std::string ReadProxySetting();
 // Fills the list view from `Stations.txt` of the program folder.
 void FillStationList();
 
-// The player's program folder, ending in '\'.
-std::string PlayerFolder();
-// For tests: the program folder to use instead of the executable's ("" restores it).
-void SetPlayerFolderForTests(const std::string& folder);
+// The playback controls (main_window_playback.cpp).
+// After a failed connect: "Нет сигнала", everything stopped, the audio library started anew
+// with the network options in force and no pre-buffer; the program ends when it cannot be.
+// The message is not used.
+void ResetAudio(const std::string& Message);
+// The play and stop buttons refuse clicks while a station connects, the tiles too while a
+// recording is armed or running; a tile clicked during a connect ends it and plays.
+void LockPlaybackUi();
+void UnlockPlaybackUi();
 
-// --- Program state ---------------------------------------------------------------------
-
-// The settings of `config.txt`, one field per key (LastStation: -1 none, 0 nothing chosen
-// yet, else a station number).
-extern TPlayerConfig Settings;
-// The main window, for the threads that report to it.
-extern HWND MainWindowHandle;
-// Handed to the audio library by address: they live as long as the program.
-inline constexpr size_t kNetTextSize = 200;
-extern char ProxyBuffer[kNetTextSize];
-extern char AgentBuffer[kNetTextSize];
-
-// The station folder as the last scan found it.
-extern TLogoExtensions LogoExtensions;
-extern int StationCount;
-
-// The current station.
-extern std::string CurrentUrl;
-extern std::string ConnectionMode;
-
-// Views.
-extern int AllStationsScrollPos;
-extern int FavouritesScrollPos;
-extern int ListScrollPos;
-extern bool AllStationsViewActive;
-extern bool FavouritesViewActive;
-extern bool ListShown;
-extern bool TileMode;
-extern bool ListSorting;
-extern bool AddFavouriteMode;
-
-// Favourites.
-extern int CurrentIsFavourite;  // 1 when the current station is a favourite
-extern int FavouritesShown;     // 1 while the favourites tab shows
-
-// Playback, recording and reminder.
-extern bool Muted;
-enum TRecorderState { rsIdle, rsArmed, rsWriting };
-extern std::atomic<TRecorderState> RecorderState;
-// From the start of a recording until the user stops it.
-extern bool RecordingActive;
-extern bool ReminderPanelOpen;
-extern bool ReminderArmed;
+// Called every second: while the playing stream has run dry and waits for the network (until
+// the time-out ends it and it reconnects), the status label shows how full its buffer is, as
+// while connecting; once the sound is back, the label gets back what it showed before.
+void ShowStreamStall();
+// Whether the status label shows a stall's buffer instead of what it showed before.
+bool StreamStallShows();

@@ -110,11 +110,29 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   SetShowHint(true);
   SetVisible(true);
 
+  BuildTitleBar();
+  BuildTabs();
+  BuildViews();
+  BindViewEvents();
+  BuildBottomBar();
+  BuildReminderPanel();
+  BuildTrayMenu();
+  BuildStatusMenus();
+  BuildNonVisualParts();
+  BuildScratchControls();
+
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnActivate = [this](TObject* s) { FormActivate(s); };
+  OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
+  OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+  OnDestroy = [this](TObject* s) { FormDestroy(s); };
+}
+
+// Background, title and status.
+void TForm1::BuildTitleBar() {
   auto drag = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     Image1MouseDown(s, b, sh, x, y);
   };
-
-  // Background, title and status.
   Image1 = NewPicture(this, 0, 0, 514, 520, "bg_main.png");
   Image1->OnMouseDown = drag;
   Image1->OnDblClick = [this](TObject* s) { Image1DblClick(s); };
@@ -139,8 +157,10 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Image4->OnClick = [this](TObject* s) { Image4Click(s); };
   Image3 = NewPicture(this, 480, 44, 24, 24, "notfav.png", "Избранное");
   Image3->OnClick = [this](TObject* s) { Image3Click(s); };
+}
 
-  // Tabs and the list filter.
+// Tabs and the list filter.
+void TForm1::BuildTabs() {
   RxLabel2 = NewLabel<TRxLabel>(this, 10, 72, 140, 18, "РАДИОСТАНЦИИ", kLightText, -13, true);
   RxLabel3 = NewLabel<TRxLabel>(this, 158, 72, 140, 18, "ИЗБРАННОЕ", kMutedText, -13, true);
   RxLabel2->SetAlignment(taCenter);
@@ -153,8 +173,10 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   // Text that comes without a key (the edit's menu pastes, cuts, deletes or undoes) filters
   // the list too; a key's change is filtered again on its release, which finds nothing to do.
   sEdit1->OnChange = [this](TObject*) { FilterStationList(sEdit1->Text()); };
+}
 
-  // The three views share the grid well; the scroll bar drives the one that shows.
+// The three views share the grid well; the scroll bar drives the one that shows.
+void TForm1::BuildViews() {
   DataGrid1 = NewGrid(this, true);
   AddTileColumns(DataGrid1, {&NxGraphicColumn1, &NxGraphicColumn2, &NxGraphicColumn3,
                             &NxGraphicColumn4, &NxGraphicColumn5});
@@ -181,7 +203,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   // A bar with nothing to scroll is disabled; it keeps its ordinary look meanwhile.
   sScrollBar1->SetDisabledKind(0);
   sScrollBar1->OnScroll = [this](TObject* s, TScrollCode c, int& p) { sScrollBar1Scroll(s, c, p); };
+}
 
+void TForm1::BindViewEvents() {
   DataGrid1->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid1SelectCell(s, c, r); };
   DataGrid2->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid2SelectCell(s, c, r); };
   DataGrid3->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid3SelectCell(s, c, r); };
@@ -204,15 +228,16 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     DataGrid2CellHint(s, c, r, v);
   };
   DataGrid3->OnSortColumn = [this](TObject* s, int c, bool a) { DataGrid3SortColumn(s, c, a); };
-  ReadTilesBeforePaint(DataGrid1, AllStationTiles);
-  ReadTilesBeforePaint(DataGrid2, FavouriteTiles);
+  ReadTilesBeforePaint(DataGrid1, Player.Views.AllStationTiles);
+  ReadTilesBeforePaint(DataGrid2, Player.Views.FavouriteTiles);
   DataGrid1->OnVerticalScroll = [this](TObject* s, int p) { DataGrid1VerticalScroll(s, p); };
   DataGrid2->OnVerticalScroll = [this](TObject* s, int p) { DataGrid2VerticalScroll(s, p); };
   DataGrid3->OnVerticalScroll = [this](TObject* s, int p) { DataGrid3VerticalScroll(s, p); };
   DataGrid1->OnMouseEnter = [this](TObject* s) { DataGrid1MouseEnter(s); };
   DataGrid2->OnMouseEnter = [this](TObject* s) { DataGrid2MouseEnter(s); };
+}
 
-  // Bottom bar.
+void TForm1::BuildBottomBar() {
   sBitBtn2 = Place(new TsBitBtn(this), this, 10, 357, 36, 28);
   sBitBtn2->SetHint("Включить радиостанцию");
   sBitBtn3 = Place(new TsBitBtn(this), this, 50, 357, 36, 28);
@@ -257,8 +282,10 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Image10->OnClick = [this](TObject* s) { Image10Click(s); };
   Image14 = NewPicture(this, 475, 359, 24, 24, "qr.png", "QR радиостанции");
   Image14->OnClick = [this](TObject* s) { Image14Click(s); };
+}
 
-  // Reminder panel, shown when the window grows to 520.
+// Reminder panel, shown when the window grows to 520.
+void TForm1::BuildReminderPanel() {
   sEdit5 = Place(new TsEdit(this), this, 20, 408, 330, 21);
   sEdit5->SetHint("Введите напоминание");
   sLabel3 = NewLabel<TsLabel>(this, 20, 434, 330, 16, "Например: Проверить почту", kMutedText);
@@ -294,8 +321,10 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RxClock1 = Place(new TRxClock(this), this, 380, 410, 110, 20);
   RxClock1->SetVisible(false);
   RxClock1->OnAlarm = [this](TObject* s) { RxClock1Alarm(s); };
+}
 
-  // Menus.
+// The tray's and the station label's menu.
+void TForm1::BuildTrayMenu() {
   PopupMenu1 = new TPopupMenu(this);
   TMenuItem* items = PopupMenu1->Items();
   PopupMenu1->OnPopup = [this](TObject* s) { PopupMenu1Popup(s); };
@@ -326,7 +355,10 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   N4 = NewItem(this, items, "&Выход");
   N4->OnClick = [this](TObject* s) { N4Click(s); };
   RxLabel6->SetPopupMenu(PopupMenu1);
+}
 
+// The status label's menus.
+void TForm1::BuildStatusMenus() {
   PopupMenu2 = new TPopupMenu(this);
   N16 = NewItem(this, PopupMenu2->Items(), "Скопировать название в буфер");
   N16->OnClick = [this](TObject* s) { N16Click(s); };
@@ -347,8 +379,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   N24->OnClick = [this](TObject* s) { N24Click(s); };
   RxLabel7->SetPopupMenu(PopupMenu4);
   PopupMenu5 = new TPopupMenu(this);
+}
 
-  // Non-visual parts.
+void TForm1::BuildNonVisualParts() {
   for (efir::HttpClient* http : {&IdHTTP1, &IdHTTP2}) {
     http->ReadTimeout = 0;
     http->UserAgent = "Mozilla/3.0 (compatible; Indy Library)";
@@ -368,6 +401,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Panel1 = NewScratch<TPanel>(this);
   WindowsMediaPlayer1 = CreateMediaPlayer(Panel1);
   WindowsMediaPlayer1->OnStatusChange = [this] { WindowsMediaPlayer1StatusChange(this); };
+  FollowPlayerState();
   Timer1 = new TTimer(this);
   Timer1->SetInterval(10000);
   Timer1->SetEnabled(false);
@@ -390,8 +424,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   sScrollBar1->SkinData->SetSkinManager(sSkinManager1);
   SkinReminderSpins(*this);
   WebMultiDownload1 = new TWebMultiDownload(this);
+}
 
-  // Scratch controls.
+void TForm1::BuildScratchControls() {
   Button1 = NewScratch<TButton>(this, "<>");
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
   Button2 = NewScratch<TButton>(this, "||");
@@ -409,10 +444,4 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RxLabel4 = NewScratch<TRxLabel>(this);
   RxLabel8 = NewScratch<TRxLabel>(this);
   sLabel1 = NewScratch<TsLabel>(this);
-
-  OnCreate = [this](TObject* s) { FormCreate(s); };
-  OnActivate = [this](TObject* s) { FormActivate(s); };
-  OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
-  OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
-  OnDestroy = [this](TObject* s) { FormDestroy(s); };
 }

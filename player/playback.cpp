@@ -12,7 +12,7 @@
 #include "mediaplayer/lazy_media_player.h"
 #include "mediaplayer/media_player_control.h"
 #include "player/equalizer.h"
-#include "player/main_window.h"
+#include "player/player_state.h"
 #include "player/address_resolvers.h"
 
 namespace {
@@ -22,29 +22,27 @@ constexpr DWORD kNetTimeoutMs = 17000;
 constexpr DWORD kUpdateThreads = 4;
 constexpr DWORD kFullPrebuffer = 100;
 
-// The volume to return to when the sound is switched on again.
-int VolumeBeforeMute = 0;
-
-// The stream as the last look for a stall found it: its handle and how much of it had come.
-DWORD WatchedChannel = 0;
-std::uint64_t WatchedDownload = 0;
-// While a stall shows: what the status label showed before it, and what it shows now.
-std::optional<std::string> CaptionBeforeStall;
-std::string StallCaption;
-
 std::function<std::unique_ptr<efir::IMediaPlayer>()> mediaPlayerFactory;
 
-efir::IMediaPlayer& MediaPlayer() { return *Form1->WindowsMediaPlayer1; }
+efir::IMediaPlayer& MediaPlayerControl() { return *Player.MediaPlayer; }
 
-void SetChannelVolume(int position) {
-  BASS_ChannelSetAttribute(ChannelHandle, audio::AttribVolume, position / 100.0f);
+void Raise(const std::function<void()>& event) {
+  if (event) event();
 }
 
-void ShowSoundOn(TForm1& form) {
-  form.Image2->Picture().LoadFromFile(PlayerFolder() + "vol.png");
-  form.Image2->SetHint("Выключить звук");
-  Muted = false;
-  VolumePosition = form.sTrackBar1->Position();
+void ShowStatusText(const std::string& text) {
+  if (Player.OnStatusText) Player.OnStatusText(text);
+}
+
+// The sound of both players at `position` (0..100).
+void SetPlayersVolume(int position) {
+  MediaPlayerControl().SetVolume(position);
+  BASS_ChannelSetAttribute(SharedAudio.ChannelHandle, audio::AttribVolume, position / 100.0f);
+}
+
+void SoundOn() {
+  Player.Sound.Muted = false;
+  SharedAudio.VolumePosition = Player.Sound.Volume;
 }
 
 // The address the media-player control plays: special addresses are resolved first.
@@ -58,199 +56,117 @@ std::string MediaPlayerAddress(const std::string& address) {
 // has no signal, as a failed connect of the audio library does.
 void PlayInMediaPlayer() {
   try {
-    MediaPlayer().SetURL(MediaPlayerAddress(CurrentUrl));
-    MediaPlayer().Play();
+    MediaPlayerControl().SetURL(MediaPlayerAddress(Player.Station.CurrentUrl));
+    MediaPlayerControl().Play();
   } catch (const EAutomationError&) {
-    Form1->RxLabel7->SetCaption("Нет сигнала");
+    ShowStatusText("Нет сигнала");
   }
-}
-
-void SetPlaybackUiEnabled(bool enabled) {
-  TForm1& form = *Form1;
-  form.sBitBtn2->SetEnabled(enabled);
-  form.sBitBtn3->SetEnabled(enabled);
-  // A station clicked while another connects ends that connect and plays (connects never
-  // overlap: the stream thread's own rule); only a recording keeps the tiles to its station.
-  const bool tilesEnabled = enabled || RecorderState == rsIdle;
-  for (TNxGraphicColumn* column :
-       {form.NxGraphicColumn1, form.NxGraphicColumn2, form.NxGraphicColumn3, form.NxGraphicColumn4,
-        form.NxGraphicColumn5, form.NxGraphicColumn6, form.NxGraphicColumn7, form.NxGraphicColumn8,
-        form.NxGraphicColumn9, form.NxGraphicColumn10})
-    column->SetEnabled(tilesEnabled);
 }
 
 }  // namespace
 
-void SelectStation(int N) {
-  ShowSoundOn(*Form1);
+void TPlayerState::PlayStation(int N) {
+  Stop();
+  const bool wasMuted = Sound.Muted;
+  SoundOn();
+  if (wasMuted) Raise(OnMuteChanged);
 
   const TStationFile station = ReadStationFile(StationFilePath(PlayerFolder(), N));
-  CurrentUrl = station.Url;
-  ConnectionMode = station.Mode;
-  Form1->RxLabel6->SetCaption(station.Name);
-  Form1->RxLabel7->SetCaption("");
+  Station.CurrentUrl = station.Url;
+  Station.ConnectionMode = station.Mode;
+  Station.Name = station.Name;
+  Raise(OnStationChanged);
+  ShowStatusText("");
 
-  MediaPlayer().Stop();
-  CancelStreamThreads();
-  BASS_ChannelStop(ChannelHandle);
-
-  if (ConnectionMode == "0") {
-    Form1->Button3Click(Form1);
-  } else if (ConnectionMode == "1") {
+  if (Station.ConnectionMode == "0") {
+    Connect();
+  } else if (Station.ConnectionMode == "1") {
     PlayInMediaPlayer();
     Application.SetTitle(station.Name);
   }
 }
 
-void TForm1::Button3Click(TObject*) {
-  if (ConnectionMode == "1") {
+void TPlayerState::Connect() {
+  if (Station.ConnectionMode == "1") {
     PlayInMediaPlayer();
     return;
   }
-  if (IsPortalApiAddress(CurrentUrl)) CurrentUrl = ResolvePortalApiUrl(CurrentUrl);
-  if (!Muted) VolumePosition = sTrackBar1->Position();
-  StartStreamThread({CurrentUrl, Settings.equalizer == 1, EqualizerBands});
+  if (IsPortalApiAddress(Station.CurrentUrl)) Station.CurrentUrl = ResolvePortalApiUrl(Station.CurrentUrl);
+  if (!Sound.Muted) SharedAudio.VolumePosition = Sound.Volume;
+  StartStreamThread({Station.CurrentUrl, Settings.equalizer == 1, Sound.EqualizerBands});
 }
 
-void TForm1::sBitBtn2Click(TObject* Sender) { Button3Click(Sender); }
-void TForm1::N2Click(TObject* Sender) { Button3Click(Sender); }
-
-void TForm1::sBitBtn3Click(TObject*) {
-  MediaPlayer().Stop();
+void TPlayerState::Stop() {
+  MediaPlayerControl().Stop();
   CancelStreamThreads();
-  BASS_ChannelStop(ChannelHandle);
-  FreeStream(ChannelHandle);
+  BASS_ChannelStop(SharedAudio.ChannelHandle);
+  FreeStream(SharedAudio.ChannelHandle);
 }
 
-void TForm1::Stop1Click(TObject* Sender) { sBitBtn3Click(Sender); }
+void TPlayerState::ToggleMute() {
+  if (Sound.Muted) {
+    SetPlayersVolume(Sound.VolumeBeforeMute);
+    SoundOn();
+  } else {
+    Sound.VolumeBeforeMute = Sound.Volume;
+    SetPlayersVolume(0);
+    // A stream that connects meanwhile (a reconnect) starts silent too.
+    SharedAudio.VolumePosition = 0;
+    Sound.Muted = true;
+  }
+  Raise(OnMuteChanged);
+}
+
+void TPlayerState::SetVolume(int position) {
+  Sound.Volume = position;
+  if (!Sound.Muted) SharedAudio.VolumePosition = position;
+  SetPlayersVolume(position);
+  Raise(OnVolumeChanged);
+  // Moving the slider up switches the sound on again, and the mute picture says so.
+  if (position > 0 && Sound.Muted) {
+    SoundOn();
+    Raise(OnMuteChanged);
+  }
+}
+
+// Only the state that is heard may say "sound on", or the next click on the speaker would
+// switch the sound on instead of off.
+void TPlayerState::EndMute() {
+  if (!Sound.Muted) return;
+  SetPlayersVolume(Sound.Volume);
+  SoundOn();
+  Raise(OnMuteChanged);
+}
+
+void SelectStation(int N) { Player.PlayStation(N); }
+
 
 void ReconnectEndedStream(DWORD channel) {
-  if (channel != 0 && channel == ChannelHandle) Form1->Button3Click(Form1);
-}
-
-void LockPlaybackUi() { SetPlaybackUiEnabled(false); }
-void UnlockPlaybackUi() { SetPlaybackUiEnabled(true); }
-
-void TForm1::Timer2Timer(TObject*) {
-  if (RecorderState == rsIdle) UnlockPlaybackUi();
-  Timer2->SetEnabled(false);
-}
-
-void ResetAudio(const std::string&) {
-  Form1->RxLabel7->SetCaption("Нет сигнала");
-  BASS_ChannelStop(ChannelHandle);
-  MediaPlayer().Stop();
-  FreeAudioLibrary();
-  MainWindowHandle = Form1->Handle();
-  if (!BASS_Init(-1, 44100, 0, MainWindowHandle, nullptr)) {
-    Application.Terminate();
-    return;
-  }
-  // The library keeps its other options across the new start; the next connect plays at once.
-  BASS_SetConfig(audio::ConfigNetPlaylist, 1);
-  BASS_SetConfig(audio::ConfigNetPrebuffer, 0);
+  if (channel != 0 && channel == SharedAudio.ChannelHandle) Player.Connect();
 }
 
 void ApplyNetConfig() {
   BASS_SetConfig(audio::ConfigNetPlaylist, 1);
   BASS_SetConfig(audio::ConfigPlaybackBuffer, kPlaybackBufferMs);
-  BASS_SetConfig(audio::ConfigNetBuffer, static_cast<DWORD>(Settings.buffer));
+  BASS_SetConfig(audio::ConfigNetBuffer, static_cast<DWORD>(Player.Settings.buffer));
   BASS_SetConfig(audio::ConfigNetPrebuffer, kFullPrebuffer);
   BASS_SetConfig(audio::ConfigNetTimeout, kNetTimeoutMs);
   BASS_SetConfig(audio::ConfigUpdateThreads, kUpdateThreads);
 }
 
 void ApplyNetTexts() {
-  if (ProxyBuffer[0] != '.') BASS_SetConfigPtr(audio::ConfigNetProxy, ProxyBuffer);
-  BASS_SetConfigPtr(audio::ConfigNetAgent, AgentBuffer);
+  if (Player.ProxyBuffer[0] != '.') BASS_SetConfigPtr(audio::ConfigNetProxy, Player.ProxyBuffer);
+  BASS_SetConfigPtr(audio::ConfigNetAgent, Player.AgentBuffer);
 }
 
 void InstallEqualizerFx() {
-  PublishEffects(CreateEffects(ChannelHandle, kStartupBands));
-}
-
-bool StreamStallShows() {
-  return CaptionBeforeStall && Form1->RxLabel7->Caption() == StallCaption;
-}
-
-void ShowStreamStall() {
-  TRxLabel* label = Form1->RxLabel7;
-  const bool showing = StreamStallShows();
-  const DWORD channel = ChannelHandle;
-  const std::uint64_t download = BASS_StreamGetFilePosition(channel, audio::PositionDownload);
-  const std::uint64_t end = BASS_StreamGetFilePosition(channel, audio::PositionEnd);
-  // Waiting for data, and none has come since the last look. (A sound device that takes the
-  // sound faster than it comes also waits, while the data keeps coming.)
-  const bool stalled = audio::channelState(channel) == audio::ChannelState::Stalled &&
-                       channel == WatchedChannel && download == WatchedDownload &&
-                       end != static_cast<std::uint64_t>(-1) && end != 0;
-  WatchedChannel = channel;
-  WatchedDownload = download;
-  if (!stalled) {
-    if (showing) label->SetCaption(*CaptionBeforeStall);
-    CaptionBeforeStall.reset();
-    return;
-  }
-  const std::uint64_t held = download - BASS_StreamGetFilePosition(channel, audio::PositionCurrent);
-  if (!showing) CaptionBeforeStall = label->Caption();
-  StallCaption = efir::Format("Буферизация... %d%%", static_cast<int>(held * 100 / end));
-  label->SetCaption(StallCaption);
+  PublishEffects(CreateEffects(SharedAudio.ChannelHandle, kStartupBands));
 }
 
 void ShutDownAudio() {
   StopStreamThreads();
   BASS_RecordFree();
   FreeAudioLibrary();
-}
-
-void TForm1::sTrackBar1Change(TObject*) {
-  int position = sTrackBar1->Position();
-  if (!Muted) VolumePosition = position;
-  MediaPlayer().SetVolume(position);
-  SetChannelVolume(position);
-  RxLabel5->SetCaption(std::to_string(position));
-  // Moving the slider up switches the sound on again, and the mute picture says so.
-  if (position > 0 && Muted) ShowSoundOn(*this);
-}
-
-// Taking hold of the slider ends a mute: the sound comes back at the slider's level, which the
-// drag then changes. Only the state that is heard may say "sound on", or the next click on the
-// speaker would switch the sound on instead of off.
-void TForm1::sTrackBar1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-  if (!Muted) return;
-  MediaPlayer().SetVolume(sTrackBar1->Position());
-  SetChannelVolume(sTrackBar1->Position());
-  ShowSoundOn(*this);
-}
-
-void TForm1::Image2Click(TObject*) {
-  if (Muted) {
-    MediaPlayer().SetVolume(VolumeBeforeMute);
-    SetChannelVolume(VolumeBeforeMute);
-    ShowSoundOn(*this);
-    return;
-  }
-  VolumeBeforeMute = efir::StrToInt(RxLabel5->Caption());
-  Image2->Picture().LoadFromFile(PlayerFolder() + "voloff.png");
-  MediaPlayer().SetVolume(0);
-  SetChannelVolume(0);
-  // A stream that connects meanwhile (a reconnect) starts silent too.
-  VolumePosition = 0;
-  Muted = true;
-  Image2->SetHint("Включить звук");
-}
-
-void TForm1::N3Click(TObject* Sender) { Image2Click(Sender); }
-
-void TForm1::WindowsMediaPlayer1StatusChange(TObject*) {
-  if (MediaPlayer().PlayState() == efir::kPlayStateStopped) return;
-  const std::string status = MediaPlayer().Status();
-  RxLabel7->SetCaption(status);
-  // A bit-rate report ("...: 128 Кбит/с") shows only the rate.
-  if (status.find("/с") == std::string::npos) return;
-  const std::string rate = efir::ExtractBetween(": ", "/с", status) + "/с";
-  RxLabel6->SetHint(rate);
-  RxLabel7->SetCaption(rate);
 }
 
 // The system's control is made when a station of the media-player mode first plays: its

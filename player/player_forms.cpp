@@ -12,9 +12,11 @@
 void CreatePlayerForms() {
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);
+  Form2->OnSaveConfig = SaveConfig;
   Application.CreateForm(Form3);
   Application.CreateForm(Form4);
   Application.CreateForm(Form5);
   Application.CreateForm(Form6);
   Application.CreateForm(Form7);
+  Form7->WebMultiDownload1 = Form1->WebMultiDownload1;
 }

@@ -9,7 +9,6 @@
 #include "framework/graphics/picture_png.h"
 #include "framework/core/text_encoding.h"
 #include "player/layout.h"
-#include "player/main_window.h"
 #include "player/message_box.h"
 #include "player/station_dialog.h"
 #include "player/url_stream.h"
@@ -82,7 +81,7 @@ TForm7::TForm7(TComponent* AOwner) : TForm(AOwner) {
 
 void TForm7::Button1Click(TObject*) {
   try {
-    Form1->WebMultiDownload1->DownloadUrlToFile(efir::text::fromAnsi(
+    WebMultiDownload1->DownloadUrlToFile(efir::text::fromAnsi(
         QrService() + efir::Format("chart?chs=%dx%d&cht=qr&chld=l&chl=test", kCodeSize, kCodeSize)));
     Memo1->SetText(Form3->sEdit2->Text());
     Image1->Picture().Assign(nullptr);

@@ -12,6 +12,8 @@
 #include "framework/controls/stdctrls.h"
 #include "framework/core/streams.h"
 
+class TWebMultiDownload;
+
 class TForm7 : public TForm {
  public:
   explicit TForm7(TComponent* AOwner);
@@ -22,6 +24,9 @@ class TForm7 : public TForm {
   TButton* Button1;
 
   void Button1Click(TObject* Sender);
+
+  // The main window's download component, which fetches the code.
+  TWebMultiDownload* WebMultiDownload1 = nullptr;
 };
 
 extern TForm7* Form7;

@@ -37,7 +37,7 @@ std::string CleanedTitle(std::string caption) {
 void StartRecording(TForm1& form) {
   ArmRecording();
   LockPlaybackUi();
-  RecordingActive = true;
+  Player.Recorder.RecordingActive = true;
   RecordingTitle = CleanedTitle(form.RxLabel7->Caption());
   form.RxLabel7->SetCaption(kRecordingPrefix + form.RxLabel7->Caption());
 }
@@ -51,10 +51,10 @@ void SaveRecording(const std::string& target) {
 }
 
 // Ends the recording and stops the station; whether anything was recorded.
-bool EndRecordingAndStop(TForm1& form) {
-  RecordingActive = false;
+bool EndRecordingAndStop() {
+  Player.Recorder.RecordingActive = false;
   UnlockPlaybackUi();
-  form.sBitBtn3Click(&form);
+  Player.Stop();
   // Closed here rather than by the freed stream's last download call, which comes later on
   // its own thread: the copy below needs the whole file, and the station connected again
   // must not be recorded.
@@ -68,8 +68,8 @@ void OfferToSaveRecording(TForm1& form) {
 }
 
 void StopRecording(TForm1& form) {
-  const bool recorded = EndRecordingAndStop(form);
-  form.sBitBtn2Click(&form);
+  const bool recorded = EndRecordingAndStop();
+  Player.Connect();
   form.Timer2->SetEnabled(true);
   // Nothing downloaded: the temporary file, if any, is an older recording's.
   if (recorded) OfferToSaveRecording(form);
@@ -78,12 +78,12 @@ void StopRecording(TForm1& form) {
 }  // namespace
 
 void TForm1::sBitBtn1Click(TObject*) {
-  if (ConnectionMode == "1") {
+  if (Player.Station.ConnectionMode == "1") {
     ShowMessage(Handle(), "Отключите режим WMP.");
     return;
   }
   // A recording whose download ended by itself is still the user's to stop and save.
-  if (RecordingActive)
+  if (Player.Recorder.RecordingActive)
     StopRecording(*this);
   else
     StartRecording(*this);
@@ -93,13 +93,13 @@ void TForm1::sBitBtn1Click(TObject*) {
 // the connect fails there is none, and the next station the user picks must not be recorded
 // without asking.
 void TForm1::DropArmedRecording() {
-  if (DisarmRecording()) RecordingActive = false;
+  if (DisarmRecording()) Player.Recorder.RecordingActive = false;
 }
 
 // However the window closes, a running recording is not dropped without a word: the user is
 // offered to save it as the record button's stop offers, and the station is not connected
 // again.
 void TForm1::FinishRecordingOnClose() {
-  if (!RecordingActive) return;
-  if (EndRecordingAndStop(*this)) OfferToSaveRecording(*this);
+  if (!Player.Recorder.RecordingActive) return;
+  if (EndRecordingAndStop()) OfferToSaveRecording(*this);
 }

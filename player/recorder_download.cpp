@@ -8,7 +8,7 @@
 #include "audio/recording_head.h"
 #include "framework/core/streams.h"
 #include "framework/core/failure_text.h"
-#include "player/main_window.h"
+#include "player/player_state.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void WriteRecorded(const void* buffer, DWORD length) {
 void CloseRecording() {
   recording.reset();
   recordedThread = 0;
-  RecorderState = rsIdle;
+  Player.Recorder.RecorderState = rsIdle;
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ std::string TempRecordingPath() { return PlayerFolder() + "TmpAudioFile.tmp"; }
 void ArmRecording() {
   std::lock_guard hold(recordingLock);
   fileMade = false;
-  RecorderState = rsArmed;
+  Player.Recorder.RecorderState = rsArmed;
 }
 
 bool EndRecording() {
@@ -56,7 +56,7 @@ bool EndRecording() {
 
 bool DisarmRecording() {
   std::lock_guard hold(recordingLock);
-  if (RecorderState != rsArmed) return false;
+  if (Player.Recorder.RecorderState != rsArmed) return false;
   CloseRecording();
   return true;
 }
@@ -68,19 +68,19 @@ void RecorderDownloadStep(const void* buffer, DWORD length) {
     if (!buffer) heads.erase(thread);
     if (buffer && length > 0) heads[thread].take(static_cast<const std::uint8_t*>(buffer), length);
     // A download that has ended has nothing more to record.
-    if (RecorderState == rsArmed && buffer) {
+    if (Player.Recorder.RecorderState == rsArmed && buffer) {
       RaisingAs("Запись не идёт: не удалось создать файл " + TempRecordingPath(), [] {
         recording = std::make_unique<TFileStream>(TempRecordingPath(), TFileStream::fmCreate,
                                                   TFileStream::fmShareExclusive);
       });
       fileMade = true;
       recordedThread = thread;
-      RecorderState = rsWriting;
+      Player.Recorder.RecorderState = rsWriting;
       const audio::RecordingStart start = heads[thread].startBefore(length);
       recording->WriteBuffer(start.lead.data(), start.lead.size());
       skipLeft = start.skip;
     }
-    if (RecorderState != rsWriting || thread != recordedThread) return;
+    if (Player.Recorder.RecorderState != rsWriting || thread != recordedThread) return;
     if (buffer) {
       if (length > 0) WriteRecorded(buffer, length);
       return;

@@ -77,8 +77,8 @@ void Spin(TForm1& form, TsEdit& field, int top, bool up) {
 void SetPlaySoundForTests(TPlaySoundCall play) { playSound = play ? play : &PlaySoundA; }
 
 void TForm1::Image9Click(TObject*) {
-  ReminderPanelOpen = !ReminderPanelOpen;
-  SetHeight(ReminderPanelOpen ? kPanelOpenHeight : kPanelClosedHeight);
+  Player.Reminder.ReminderPanelOpen = !Player.Reminder.ReminderPanelOpen;
+  SetHeight(Player.Reminder.ReminderPanelOpen ? kPanelOpenHeight : kPanelClosedHeight);
   Repaint();
   // The fields start at the time now until a reminder is armed, and again after it is disarmed.
   if (sCheckBox1->Checked()) return;
@@ -99,11 +99,11 @@ void TForm1::RxSpinButton3TopClick(TObject*) { Spin(*this, *sEdit4, kTopMinute, 
 void TForm1::RxSpinButton3BottomClick(TObject*) { Spin(*this, *sEdit4, kTopMinute, false); }
 
 void TForm1::Image13Click(TObject*) {
-  ReminderArmed = !ReminderArmed;
-  RxClock1->SetAlarmEnabled(ReminderArmed);
-  sCheckBox1->SetChecked(ReminderArmed);
+  Player.Reminder.ReminderArmed = !Player.Reminder.ReminderArmed;
+  RxClock1->SetAlarmEnabled(Player.Reminder.ReminderArmed);
+  sCheckBox1->SetChecked(Player.Reminder.ReminderArmed);
   // Last: a picture missing from the program folder is reported, the reminder works all the same.
-  Image13->Picture().LoadFromFile(PlayerFolder() + (ReminderArmed ? "fav.png" : "notfav.png"));
+  Image13->Picture().LoadFromFile(PlayerFolder() + (Player.Reminder.ReminderArmed ? "fav.png" : "notfav.png"));
 }
 
 void TForm1::RxClock1Alarm(TObject*) {

@@ -4,7 +4,7 @@
 
 #include "framework/core/convert.h"
 #include "framework/core/failure_text.h"
-#include "player/main_window.h"
+#include "player/player_state.h"
 #include "player/message_box.h"
 #include "player/web_pages.h"
 
@@ -146,22 +146,22 @@ TEqualizerValues TForm2::BandPositions() const {
   return positions;
 }
 
-void TForm1::Image7Click(TObject*) {
-  TForm2& dialog = *Form2;
+void TForm2::ShowOrHide(int left, int top) {
+  TForm2& dialog = *this;
   // Boxes of settings that are off keep whatever state the dialog last had.
   const std::pair<TsCheckBox*, bool> boxes[] = {
-      {dialog.sCheckBox3, Settings.autorun == 1}, {dialog.sCheckBox2, Settings.check_updates == 1},
-      {dialog.sCheckBox5, Settings.help == 1},    {dialog.sCheckBox6, Settings.log == 1},
-      {dialog.sCheckBox7, Settings.hotkeys == 1}, {dialog.sCheckBox1, Settings.open_last}};
+      {dialog.sCheckBox3, Player.Settings.autorun == 1}, {dialog.sCheckBox2, Player.Settings.check_updates == 1},
+      {dialog.sCheckBox5, Player.Settings.help == 1},    {dialog.sCheckBox6, Player.Settings.log == 1},
+      {dialog.sCheckBox7, Player.Settings.hotkeys == 1}, {dialog.sCheckBox1, Player.Settings.open_last}};
   for (const auto& [box, on] : boxes)
     if (on) box->SetChecked(true);
   for (int band = 0; band < kBandCount; ++band)
-    dialog.BandSlider(band)->SetPosition(EqualizerBands[static_cast<size_t>(band)]);
-  if (Settings.equalizer == 1) dialog.sCheckBox4->SetChecked(true);
-  dialog.sTrackBar1->SetPosition(Settings.buffer / 1000);
+    dialog.BandSlider(band)->SetPosition(Player.Sound.EqualizerBands[static_cast<size_t>(band)]);
+  if (Player.Settings.equalizer == 1) dialog.sCheckBox4->SetChecked(true);
+  dialog.sTrackBar1->SetPosition(Player.Settings.buffer / 1000);
   dialog.RxLabel1->SetCaption(BufferText(dialog.sTrackBar1->Position()));
 
-  dialog.PlaceOnWorkArea(Left() - 305, Top());
+  dialog.PlaceOnWorkArea(left, top);
   if (dialog.Visible())
     dialog.Hide();
   else
@@ -170,22 +170,21 @@ void TForm1::Image7Click(TObject*) {
   dialog.sBitBtn1->SetEnabled(false);
 }
 
-void TForm1::N9Click(TObject* Sender) { Image7Click(Sender); }
 
 void TForm2::sCheckBox2Click(TObject*) {
-  Settings.check_updates = sCheckBox2->Checked() ? 1 : 0;
+  Player.Settings.check_updates = sCheckBox2->Checked() ? 1 : 0;
   sBitBtn1->SetEnabled(true);
 }
 
 void TForm2::sCheckBox3Click(TObject*) {
-  Settings.autorun = sCheckBox3->Checked() ? 1 : 0;
+  Player.Settings.autorun = sCheckBox3->Checked() ? 1 : 0;
   sBitBtn1->SetEnabled(true);
 }
 
 void TForm2::sCheckBox1Click(TObject*) { sBitBtn1->SetEnabled(true); }
 
 void TForm2::sTrackBar1Change(TObject*) {
-  Settings.buffer = sTrackBar1->Position() * 1000;
+  Player.Settings.buffer = sTrackBar1->Position() * 1000;
   RxLabel1->SetCaption(BufferText(sTrackBar1->Position()));
   sBitBtn1->SetEnabled(true);
 }
@@ -195,8 +194,8 @@ void TForm2::sTrackBar1Change(TObject*) {
 void TForm2::sTrackBar2Change(TObject* Sender) {
   for (int band = 0; band < kBandCount; ++band) {
     if (BandSlider(band) != Sender) continue;
-    EqualizerBands[static_cast<size_t>(band)] = BandSlider(band)->Position();
-    if (Settings.equalizer == 1) SetBandGain(band, BandGain(BandSlider(band)->Position()));
+    Player.Sound.EqualizerBands[static_cast<size_t>(band)] = BandSlider(band)->Position();
+    if (Player.Settings.equalizer == 1) SetBandGain(band, BandGain(BandSlider(band)->Position()));
   }
   sBitBtn1->SetEnabled(true);
 }
@@ -204,7 +203,7 @@ void TForm2::sTrackBar2Change(TObject* Sender) {
 void TForm2::sCheckBox4Click(TObject*) {
   const bool on = sCheckBox4->Checked();
   if (on) RbPanel2->SetEnabled(true);
-  Settings.equalizer = on ? 1 : 0;
+  Player.Settings.equalizer = on ? 1 : 0;
   for (int band = 0; band < kBandCount; ++band)
     SetBandGain(band, on ? BandGain(BandSlider(band)->Position()) : 0.0f);
   sBitBtn1->SetEnabled(true);
@@ -214,7 +213,7 @@ void TForm2::sComboBox1Select(TObject*) {
   // Read whole before anything changes: a broken preset leaves bands and sliders alone.
   const TEqualizerValues values =
       ReadEqualizerFile(PlayerFolder() + "Equalizer\\" + sComboBox1->Text() + ".txt");
-  EqualizerBands = values;
+  Player.Sound.EqualizerBands = values;
   for (int band = 0; band < kBandCount; ++band)
     BandSlider(band)->SetPosition(values[static_cast<size_t>(band)]);
 }
@@ -233,19 +232,21 @@ void TForm2::sBitBtn2Click(TObject*) {
 void TForm2::sBitBtn1Click(TObject*) {
   sBitBtn1->SetEnabled(false);
   auto flag = [](TsCheckBox* box) { return box->Checked() ? 1 : 0; };
-  Settings.check_updates = flag(sCheckBox2);
-  Settings.open_last = sCheckBox1->Checked();
-  Settings.autorun = flag(sCheckBox3);
-  Settings.buffer = sTrackBar1->Position() * 1000;
-  Settings.equalizer = flag(sCheckBox4);
-  Settings.help = flag(sCheckBox5);
-  Settings.log = flag(sCheckBox6);
-  Settings.hotkeys = flag(sCheckBox7);
-  TPlayerConfig config = Settings;
+  Player.Settings.check_updates = flag(sCheckBox2);
+  Player.Settings.open_last = sCheckBox1->Checked();
+  Player.Settings.autorun = flag(sCheckBox3);
+  Player.Settings.buffer = sTrackBar1->Position() * 1000;
+  Player.Settings.equalizer = flag(sCheckBox4);
+  Player.Settings.help = flag(sCheckBox5);
+  Player.Settings.log = flag(sCheckBox6);
+  Player.Settings.hotkeys = flag(sCheckBox7);
+  TPlayerConfig config = Player.Settings;
   // The dialog never writes "nothing chosen yet" (0): the next start reads -1 as none.
   if (config.LastStation <= 0) config.LastStation = -1;
   RaisingAs("Настройки не сохранены: не удалось записать файл config.txt",
-            [&] { SaveConfig(config); });
+            [&] {
+    if (OnSaveConfig) OnSaveConfig(config);
+  });
   RaisingAs("Эквалайзер не сохранён: не удалось записать файл equalizer.txt",
             [&] { SaveEqualizerFile(BandPositions()); });
   ShowMessage(Handle(), "Перезапустите Эфирушку для применения настроек", MB_TASKMODAL);

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
+#include "player/config_file.h"
 #include "player/equalizer.h"
 #include "player/layout.h"
 #include "skin/engine/manager/skin_manager.h"
@@ -68,6 +70,14 @@ class TForm2 : public TPlayerDialog {
   // The slider of band `Band` (0 = band 1, sTrackBar2) and the positions of all ten.
   TsTrackBar* BandSlider(int Band) const;
   TEqualizerValues BandPositions() const;
+
+  // Shows the settings in force beside the main window at (left, top), or hides the dialog
+  // when it shows.
+  void ShowOrHide(int left, int top);
+
+  // Writes config.txt with these settings ("OK"); set by the main window, which adds its own
+  // place and volume.
+  std::function<void(const TPlayerConfig&)> OnSaveConfig;
 
  private:
   // The preset box names no preset: the sliders are the user's own.

@@ -88,8 +88,8 @@ void LogTitle(const TForm1& form, double now) {
   if (title == lastTitle) return;
   // Taken before the write, so that a file that cannot be written is reported once per title.
   lastTitle = title;
-  if (!IsTrackTitle(title) || RecordingActive) return;
-  AppendHistoryLine(HistoryLine(TimeText(now), form.RxLabel6->Caption(), title));
+  if (!IsTrackTitle(title) || Player.Recorder.RecordingActive) return;
+  AppendHistoryLine(HistoryLine(TimeText(now), Player.Station.Name, title));
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void TForm1::Timer3Timer(TObject*) {
   sLabel5->SetCaption("Сейчас: " + TimeText(now));
   ShowStreamStall();
   // A stall only covers the title for a while: the title it gives back is no new song.
-  if (Settings.log == 1 && !StreamStallShows()) LogTitle(*this, now);
+  if (Player.Settings.log == 1 && !StreamStallShows()) LogTitle(*this, now);
 }
 
 // The shell opens the file with its program as it opens pages in the browser.

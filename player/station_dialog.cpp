@@ -1,8 +1,7 @@
 #include "player/station_dialog.h"
 
 #include "framework/core/failure_text.h"
-#include "player/main_window.h"
-#include "player/views.h"
+#include "player/player_state.h"
 #include "stations/station_logo.h"
 #include "stations/station_store.h"
 #include "stations/station_text.h"
@@ -77,37 +76,27 @@ void TForm3::sEdit3Click(TObject*) { ClearPlaceholder(sEdit3, kLogoPlaceholder);
 void TForm3::sButton1Click(TObject*) {
   // Without a chosen station there is no file to write; a "play-1.txt" would be counted by
   // the folder scan as a station.
-  if (Settings.LastStation < 1) return;
+  if (Player.Settings.LastStation < 1) return;
   if (!AcceptStationTextLoss(Handle(), {sEdit1->WideText(), sEdit2->WideText()})) return;
-  const std::string path = StationFilePath(PlayerFolder(), Settings.LastStation);
+  const std::string path = StationFilePath(PlayerFolder(), Player.Settings.LastStation);
   const TStationFile station{sEdit2->Text(), sEdit1->Text(), sCheckBox1->Checked() ? "1" : "0"};
   RaisingAs("Радиостанция не сохранена: не удалось записать файл " + path,
             [&] { WriteStationFile(path, station); });
-  CurrentUrl = station.Url;
-  Form1->RxLabel6->SetCaption(station.Name);
+  Player.Station.CurrentUrl = station.Url;
+  Player.Station.Name = station.Name;
+  if (Player.OnStationChanged) Player.OnStationChanged();
 }
 
 void TForm3::sButton2Click(TObject*) { Close(); }
 
 void FillStationDialog() {
-  Form3->sEdit1->SetText(Form1->RxLabel6->Caption());
-  Form3->sEdit2->SetText(CurrentUrl);
-  Form3->sCheckBox1->SetChecked(ConnectionMode == "1");
-  const int station = Settings.LastStation;
-  const std::string& extension = LogoExtensions[station];
+  Form3->sEdit1->SetText(Player.Station.Name);
+  Form3->sEdit2->SetText(Player.Station.CurrentUrl);
+  Form3->sCheckBox1->SetChecked(Player.Station.ConnectionMode == "1");
+  const int station = Player.Settings.LastStation;
+  const std::string& extension = Player.Folder.LogoExtensions[station];
   // The logo the tiles show, read once; the preview keeps a copy of it.
   if (IsTileExtension(extension))
-    Form3->Image3->Picture().Assign(StationLogos.Get(PlayerFolder(), station, extension).get());
+    Form3->Image3->Picture().Assign(Player.Folder.StationLogos.Get(PlayerFolder(), station, extension).get());
   Form3->Image3->Repaint();
-}
-
-void TForm1::Image8Click(TObject*) {
-  Form3->PlaceOnWorkArea(Left(), Top() + 350);
-  if (RxLabel6->Caption() == kSlogan) return;
-  // Filled before it shows, so that it opens on the current station.
-  FillStationDialog();
-  if (Form3->Visible())
-    Form3->Hide();
-  else
-    Form3->ShowModal();
 }

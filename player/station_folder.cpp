@@ -1,4 +1,5 @@
-// The folder scan that fills the tiles, and the list view's catalogue.
+// The folder scan that fills the tiles, the list view's catalogue, and the station editor
+// dialog's button.
 #include "framework/controls/application.h"
 #include "grid/control/data_grid.h"
 #include "framework/core/files.h"
@@ -6,15 +7,16 @@
 #include "framework/core/text_encoding.h"
 #include "player/favourites.h"
 #include "player/main_window.h"
+#include "player/station_dialog.h"
 #include "player/views.h"
 
 void TForm1::Button2Click(TObject*) {
   std::vector<std::string> names;
   for (const TSearchRec& entry : efir::FindFiles(PlayerFolder() + "Stations\\*.*"))
     if (entry.Name != "." && entry.Name != "..") names.push_back(entry.Name);
-  StationCount = ScanStationNames(names, LogoExtensions);
+  Player.Folder.StationCount = ScanStationNames(names, Player.Folder.LogoExtensions);
   // Logos may have changed with the folder; the tiles keep what they show until refilled.
-  StationLogos.Clear();
+  Player.Folder.StationLogos.Clear();
   FillTileGrid();
   FillFavouritesGrid();
   if (NamesStationPastLimit(names))
@@ -38,4 +40,15 @@ void FillStationList() {
     grid->SetCellText(2, row, L">>>>>>");
   }
   file.Close();
+}
+
+void TForm1::Image8Click(TObject*) {
+  Form3->PlaceOnWorkArea(Left(), Top() + 350);
+  if (!Player.Station.Chosen()) return;
+  // Filled before it shows, so that it opens on the current station.
+  FillStationDialog();
+  if (Form3->Visible())
+    Form3->Hide();
+  else
+    Form3->ShowModal();
 }

@@ -2,9 +2,7 @@
 
 #include "audio/audio.h"
 
-std::array<std::atomic<DWORD>, kBandCount> EqualizerFx{};
-std::atomic<DWORD> ReverbFx{0};
-std::atomic<bool> EffectsInstalled{false};
+TSharedAudio SharedAudio;
 
 namespace {
 
@@ -43,7 +41,7 @@ void SetBandGains(const TEffectHandles& effects, const std::array<int, kBandCoun
 }
 
 void PublishEffects(const TEffectHandles& effects) {
-  for (int i = 0; i < kBandCount; ++i) EqualizerFx[i] = effects.Bands[i];
-  ReverbFx = effects.Reverb;
-  EffectsInstalled = true;
+  for (int i = 0; i < kBandCount; ++i) SharedAudio.EqualizerFx[i] = effects.Bands[i];
+  SharedAudio.ReverbFx = effects.Reverb;
+  SharedAudio.EffectsInstalled = true;
 }

@@ -7,12 +7,9 @@
 #include "audio/open_abort.h"
 #include "framework/controls/application.h"
 #include "framework/core/exceptions.h"
-#include "player/main_window.h"
+#include "player/player_state.h"
 #include "player/recorder_download.h"
 #include "player/station_status.h"
-
-std::atomic<DWORD> ChannelHandle{0};
-std::atomic<int> VolumePosition{0};
 
 namespace {
 
@@ -65,7 +62,7 @@ bool Publish(const TStreamJob& job, DWORD channel) {
   {
     std::lock_guard hold(streamLock);
     if (IsCurrent(job)) {
-      ChannelHandle = channel;
+      SharedAudio.ChannelHandle = channel;
       return true;
     }
   }
@@ -94,7 +91,7 @@ void OpenStream(TStreamJob& job) {
   job.Previous.reset();
   if (!IsCurrent(job)) return;
 
-  FreeStream(ChannelHandle.exchange(0));
+  FreeStream(SharedAudio.ChannelHandle.exchange(0));
   if (!Report(job, ssConnecting, 0)) return;
   const std::string address = job.Request.Address.substr(0, kMaxAddressLength);
   // A later connect, Stop or closing ends the open at once, however long the server is silent.
@@ -119,7 +116,7 @@ void OpenStream(TStreamJob& job) {
     PublishEffects(effects);
   }
   BASS_ChannelPlay(channel, FALSE);
-  BASS_ChannelSetAttribute(channel, audio::AttribVolume, VolumePosition / 100.0f);
+  BASS_ChannelSetAttribute(channel, audio::AttribVolume, SharedAudio.VolumePosition / 100.0f);
 }
 
 // Waits for the thread and meanwhile handles what other threads send this one, so that a
@@ -185,7 +182,7 @@ bool PostStreamTitle() {
   std::optional<std::string> title;
   {
     std::lock_guard hold(streamLock);
-    const char* tags = BASS_ChannelGetTags(ChannelHandle, audio::TagMeta);
+    const char* tags = BASS_ChannelGetTags(SharedAudio.ChannelHandle, audio::TagMeta);
     if (!tags) return false;
     title = StreamTitleOf(tags);
   }
@@ -199,7 +196,7 @@ void CALLBACK MetaSyncProc(DWORD, DWORD, DWORD, void*) {
 
 void CALLBACK EndSyncProc(DWORD, DWORD channel, DWORD, void*) {
   // The connect command belongs to the GUI thread.
-  if (HWND window = MainWindowHandle) PostMessageW(window, WM_STATION_RECONNECT, channel, 0);
+  if (HWND window = Player.MainWindowHandle) PostMessageW(window, WM_STATION_RECONNECT, channel, 0);
 }
 
 void CALLBACK StreamDownloadProc(const void* buffer, DWORD length, void*) {

@@ -23,10 +23,6 @@
 
 #include "player/stream_effects.h"
 
-// The current stream of the audio library (0 = none).
-extern std::atomic<DWORD> ChannelHandle;
-// The volume a new stream starts at (0..100): the slider's position, or 0 while muted.
-extern std::atomic<int> VolumePosition;
 
 // What a stream-open thread needs of the settings, taken when the connect starts.
 struct TStreamRequest {

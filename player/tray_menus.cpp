@@ -15,9 +15,9 @@ namespace {
 
 // The station the status label's context menu names and adds to the favourites: the one
 // playing (0 while none is chosen).
-int MenuStation() { return Settings.LastStation >= 1 ? Settings.LastStation : 0; }
+int MenuStation() { return Player.Settings.LastStation >= 1 ? Player.Settings.LastStation : 0; }
 
-bool StationChosen() { return Form1->RxLabel6->Caption() != kSlogan; }
+bool StationChosen() { return Player.Station.Chosen(); }
 
 void SetUnderline(TRxLabel* label, bool on) {
   TFontStyles style = label->Font().Style();
@@ -30,7 +30,7 @@ void SetUnderline(TRxLabel* label, bool on) {
 
 void TForm1::Image5Click(TObject*) {
   Hide();
-  RxTrayIcon1->SetHint(RxLabel6->Caption());
+  RxTrayIcon1->SetHint(Player.Station.Name);
   RxTrayIcon1->SetActive(true);
 }
 
@@ -46,7 +46,7 @@ void TForm1::N1Click(TObject*) {
 void TForm1::RxTrayIcon1Click(TObject*, TMouseButton, TShiftState, int, int) { Show(); }
 
 void TForm1::RxTrayIcon1MouseMove(TObject*, TShiftState, int, int) {
-  RxTrayIcon1->SetHint(RxLabel6->Caption() + '\n' + RxLabel7->Caption());
+  RxTrayIcon1->SetHint(Player.Station.Name + '\n' + RxLabel7->Caption());
 }
 
 // --- Menus --------------------------------------------------------------------------------
@@ -67,7 +67,7 @@ void TForm1::RxLabel7MouseEnter(TObject*) { SetUnderline(RxLabel7, true); }
 void TForm1::RxLabel7MouseLeave(TObject*) { SetUnderline(RxLabel7, false); }
 
 void TForm1::PopupMenu4Popup(TObject*) {
-  AddFavouriteMode = false;
+  Player.Views.AddFavouriteMode = false;
   const int station = MenuStation();
   N25->SetCaption(station ? StationName(station) : "");
   N24->SetEnabled(station != 0);
@@ -97,7 +97,7 @@ void TForm1::N7Click(TObject*) { OpenWebPage(FaqAddress()); }
 // plays before the dialog has ever been filled, and its fields would name no station.
 void TForm1::QR1Click(TObject*) {
   if (StationChosen())
-    OpenWebPage(StationQrAddress(RxLabel6->Caption(), CurrentUrl));
+    OpenWebPage(StationQrAddress(Player.Station.Name, Player.Station.CurrentUrl));
   else
     OpenWebPage(HomeAddress());
 }

@@ -10,7 +10,7 @@
 
 void TForm1::Button4Click(TObject*) {
   WindowsMediaPlayer1->Stop();
-  BASS_ChannelStop(ChannelHandle);
+  BASS_ChannelStop(SharedAudio.ChannelHandle);
 }
 
 void TForm1::cbDirectConnectionClick(TObject*) { BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr); }

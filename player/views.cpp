@@ -16,10 +16,6 @@
 #include "player/station_dialog.h"
 #include "stations/station_logo.h"
 
-TTileSet AllStationTiles;
-TTileSet FavouriteTiles;
-TStationLogos StationLogos;
-
 namespace {
 
 // Tab marker positions under "РАДИОСТАНЦИИ" and "ИЗБРАННОЕ".
@@ -51,34 +47,21 @@ void AddToFavouritesWithHint(TDataGrid* grid, int N) {
 // What every station click does first, whether or not a station plays: the settings dialog's
 // update and open-last boxes catch up with the settings.
 void PrepareStationSelect() {
-  if (Settings.check_updates == 1) Form2->sCheckBox2->SetChecked(true);
-  if (Settings.open_last) Form2->sCheckBox1->SetChecked(true);
+  if (Player.Settings.check_updates == 1) Form2->sCheckBox2->SetChecked(true);
+  if (Player.Settings.open_last) Form2->sCheckBox1->SetChecked(true);
   TForm1& form = Form();
   form.RxLabel7->Font().SetStyle(form.RxLabel7->Font().Style() & ~fsUnderline);
 }
 
-// Stops what plays, then plays station N and shows whether it is a favourite.
-void PlayStation(int N, const char* notFavouriteHint) {
-  TForm1& form = Form();
-  form.sBitBtn3Click(form.sBitBtn3);
-  SelectStation(N);
-  Settings.LastStation = N;
-  form.sBitBtn1->SetEnabled(true);
-  form.sBitBtn2->SetEnabled(true);
-  form.sBitBtn3->SetEnabled(true);
-  ShowFavouriteState(N, notFavouriteHint);
-}
-
 // What every station click does last: the editor dialog and the tray follow the station.
 void FinishStationSelect() {
-  TForm1& form = Form();
-  if (form.RxLabel6->Caption() != kSlogan) FillStationDialog();
-  form.RxTrayIcon1->SetHint(form.RxLabel6->Caption());
+  if (Player.Station.Chosen()) FillStationDialog();
+  Form().RxTrayIcon1->SetHint(Player.Station.Name);
 }
 
 // Station names show as the tiles' hints when the settings ask for them.
 void ShowStationNameHint(int N, std::wstring& Value) {
-  if (Settings.help != 1 && !Form2->sCheckBox5->Checked()) return;
+  if (Player.Settings.help != 1 && !Form2->sCheckBox5->Checked()) return;
   if (StationExists(N)) Value = efir::text::fromAnsi(StationName(N));
 }
 
@@ -97,7 +80,7 @@ void FillTiles(TDataGrid* grid, const std::vector<int>& stations, TTileSet& tile
   tiles.Stations.clear();
   tiles.Pictures.clear();
   for (int station : stations)
-    if (IsTileExtension(LogoExtensions[station])) tiles.Stations.push_back(station);
+    if (IsTileExtension(Player.Folder.LogoExtensions[station])) tiles.Stations.push_back(station);
   tiles.Pictures.resize(tiles.Stations.size());
   grid->AddRow(static_cast<int>(tiles.Stations.size()) / kTilesPerRow + 1);
   ReadTilesInView(grid, tiles);
@@ -109,7 +92,7 @@ void ReadTilesInView(TDataGrid* grid, TTileSet& tiles) {
   for (size_t tile = static_cast<size_t>(grid->TopRow()) * kTilesPerRow; tile < end; ++tile) {
     if (tiles.Pictures[tile]) continue;
     const int station = tiles.Stations[tile];
-    tiles.Pictures[tile] = StationLogos.Get(PlayerFolder(), station, LogoExtensions[station]);
+    tiles.Pictures[tile] = Player.Folder.StationLogos.Get(PlayerFolder(), station, Player.Folder.LogoExtensions[station]);
     const int row = static_cast<int>(tile / kTilesPerRow), column = static_cast<int>(tile % kTilesPerRow);
     grid->GetCell(column, row)->CellObject = tiles.Pictures[tile].get();
   }
@@ -137,8 +120,8 @@ int TileStation(const TTileSet& tiles, int ACol, int ARow) {
 
 void FillTileGrid() {
   std::vector<int> stations;
-  for (int station = 1; station < StationCount; ++station) stations.push_back(station);
-  FillTiles(Form().DataGrid1, stations, AllStationTiles);
+  for (int station = 1; station < Player.Folder.StationCount; ++station) stations.push_back(station);
+  FillTiles(Form().DataGrid1, stations, Player.Views.AllStationTiles);
 }
 
 bool StationExists(int N) {
@@ -178,17 +161,17 @@ void FilterStationList(const std::string& filter) {
 // --- Station clicks ---------------------------------------------------------------------
 
 void TForm1::DataGrid1SelectCell(TObject*, int ACol, int ARow) {
-  SelectStationTile(TileStation(AllStationTiles, ACol, ARow));
+  SelectStationTile(TileStation(Player.Views.AllStationTiles, ACol, ARow));
 }
 
 void TForm1::SelectStationTile(int N) {
   if (!StationExists(N)) {
     // A right press on an empty tile must not turn the next click into an adding.
-    AddFavouriteMode = false;
+    Player.Views.AddFavouriteMode = false;
     return;
   }
-  if (AddFavouriteMode) {
-    AddFavouriteMode = false;
+  if (Player.Views.AddFavouriteMode) {
+    Player.Views.AddFavouriteMode = false;
     AddToFavouritesWithHint(DataGrid1, N);
     return;
   }
@@ -198,9 +181,9 @@ void TForm1::SelectStationTile(int N) {
 }
 
 void TForm1::DataGrid2SelectCell(TObject*, int ACol, int ARow) {
-  const int N = TileStation(FavouriteTiles, ACol, ARow);
-  if (AddFavouriteMode) {
-    AddFavouriteMode = false;
+  const int N = TileStation(Player.Views.FavouriteTiles, ACol, ARow);
+  if (Player.Views.AddFavouriteMode) {
+    Player.Views.AddFavouriteMode = false;
     if (N != 0) {
       RemoveFavourite(N);
       RxLabel3Click(RxLabel3);
@@ -215,10 +198,10 @@ void TForm1::DataGrid2SelectCell(TObject*, int ACol, int ARow) {
 
 void TForm1::DataGrid3SelectCell(TObject*, int ACol, int ARow) {
   Edit1->SetText(std::to_string(ARow));
-  const bool adding = AddFavouriteMode;
-  AddFavouriteMode = false;
+  const bool adding = Player.Views.AddFavouriteMode;
+  Player.Views.AddFavouriteMode = false;
   // Only "Слушать" plays, and not while the press belongs to a header sort.
-  if (!adding && (ListSorting || ACol <= 1)) return;
+  if (!adding && (Player.Views.ListSorting || ACol <= 1)) return;
   const int N = ListStation(ARow);
   // The catalogue may name more stations than the store can hold: the user learns why
   // nothing happens.
@@ -245,7 +228,7 @@ void TForm1::DataGrid3SelectCell(TObject*, int ACol, int ARow) {
 // button: a right press turns that selection into adding or removing a favourite, and any
 // other press plays, whatever an earlier right press left armed.
 void TForm1::DataGrid1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
-  AddFavouriteMode = Button == mbRight;
+  Player.Views.AddFavouriteMode = Button == mbRight;
 }
 
 void TForm1::DataGrid2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
@@ -259,20 +242,20 @@ void TForm1::DataGrid3MouseDown(TObject* Sender, TMouseButton Button, TShiftStat
 }
 
 void TForm1::DataGrid1CellHint(TObject*, int ACol, int ARow, std::wstring& Value) {
-  ShowStationNameHint(TileStation(AllStationTiles, ACol, ARow), Value);
+  ShowStationNameHint(TileStation(Player.Views.AllStationTiles, ACol, ARow), Value);
 }
 
 void TForm1::DataGrid2CellHint(TObject*, int ACol, int ARow, std::wstring& Value) {
-  ShowStationNameHint(TileStation(FavouriteTiles, ACol, ARow), Value);
+  ShowStationNameHint(TileStation(Player.Views.FavouriteTiles, ACol, ARow), Value);
 }
 
 void TForm1::DataGrid3SortColumn(TObject*, int ACol, bool) {
-  ListSorting = true;
+  Player.Views.ListSorting = true;
   Edit2->SetText(std::to_string(ACol));
 }
 
 void TForm1::DataGrid3MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-  ListSorting = false;
+  Player.Views.ListSorting = false;
 }
 
 void TForm1::sEdit1KeyUp(TObject*, WORD&, TShiftState) { FilterStationList(sEdit1->Text()); }
@@ -281,27 +264,27 @@ void TForm1::sEdit1KeyUp(TObject*, WORD&, TShiftState) { FilterStationList(sEdit
 
 void TForm1::RxLabel3Click(TObject*) {
   Image12->SetLeft(kFavouritesTabLeft);
-  FavouritesViewActive = true;
-  FavouritesScrollPos = 0;
-  AllStationsViewActive = false;
+  Player.Views.FavouritesViewActive = true;
+  Player.Views.FavouritesScrollPos = 0;
+  Player.Views.AllStationsViewActive = false;
   sScrollBar1->SetPosition(0);
   // The favourite tiles cover the all-station tiles, which stay as they are.
   DataGrid2->Show();
   DataGrid2->BringToFront();
   DataGrid3->Hide();
   FillFavouritesGrid();
-  FavouritesShown = 1;
+  Player.Favourites.FavouritesShown = 1;
 }
 
 void TForm1::RxLabel2Click(TObject*) {
   Image12->SetLeft(kAllStationsTabLeft);
-  AllStationsViewActive = true;
-  FavouritesViewActive = false;
+  Player.Views.AllStationsViewActive = true;
+  Player.Views.FavouritesViewActive = false;
   sScrollBar1->SetEnabled(true);
-  if (!ListShown) sScrollBar1->SetPosition(AllStationsScrollPos);
+  if (!Player.Views.ListShown) sScrollBar1->SetPosition(Player.Views.AllStationsScrollPos);
   DataGrid2->Hide();
-  if (!TileMode) DataGrid3->Show();
-  FavouritesShown = 0;
+  if (!Player.Views.TileMode) DataGrid3->Show();
+  Player.Favourites.FavouritesShown = 0;
 }
 
 void TForm1::Image10Click(TObject*) {
@@ -309,33 +292,33 @@ void TForm1::Image10Click(TObject*) {
   RxLabel2Click(RxLabel2);
   // The pictures come from the program folder: started by the autostart value, the player
   // runs in another current folder.
-  const bool showList = TileMode;
+  const bool showList = Player.Views.TileMode;
   layout::LoadPicture(Image10, showList ? "icons.png" : "list.png");
   DataGrid3->SetVisible(showList);
   DataGrid1->SetVisible(!showList);
   Image10->SetHint(showList ? "Переключить в режим иконок" : "Переключить в режим списка");
-  TileMode = !showList;
-  ListShown = showList;
-  AllStationsViewActive = !showList;
+  Player.Views.TileMode = !showList;
+  Player.Views.ListShown = showList;
+  Player.Views.AllStationsViewActive = !showList;
 }
 
 // --- Scrolling --------------------------------------------------------------------------
 
 void TForm1::sScrollBar1Scroll(TObject*, TScrollCode, int& ScrollPos) {
   const int position = ScrollPos;
-  if (AllStationsViewActive && !ListShown) {
-    AllStationsScrollPos = position;
+  if (Player.Views.AllStationsViewActive && !Player.Views.ListShown) {
+    Player.Views.AllStationsScrollPos = position;
     ScrollGridTo(DataGrid1, position);
   }
-  if (FavouritesViewActive && DataGrid2->RowCount() > kFavouriteRowsInView) {
-    FavouritesScrollPos = position;
+  if (Player.Views.FavouritesViewActive && DataGrid2->RowCount() > kFavouriteRowsInView) {
+    Player.Views.FavouritesScrollPos = position;
     ScrollGridTo(DataGrid2, position);
   }
   // The favourites tab covers the list without clearing ListShown.
   const bool favouritesCoverList =
-      FavouritesViewActive && DataGrid2->Visible() && !AllStationsViewActive;
-  if (ListShown && !favouritesCoverList) {
-    ListScrollPos = position;
+      Player.Views.FavouritesViewActive && DataGrid2->Visible() && !Player.Views.AllStationsViewActive;
+  if (Player.Views.ListShown && !favouritesCoverList) {
+    Player.Views.ListScrollPos = position;
     ScrollGridTo(DataGrid3, position);
   }
 }

@@ -15,23 +15,12 @@
 #include <vector>
 
 #include "framework/graphics/graphics.h"
+#include "player/player_state.h"
 #include "stations/station_logo.h"
 
 class TDataGrid;
 
 inline constexpr int kTilesPerRow = 5;
-
-// The tiles of one grid: the station each tile shows, in tile order, and the logos of the
-// tiles read so far (empty until a tile first comes into view), which the grid only points at.
-struct TTileSet {
-  std::vector<int> Stations;
-  std::vector<std::shared_ptr<TGraphic>> Pictures;
-};
-
-extern TTileSet AllStationTiles;
-extern TTileSet FavouriteTiles;
-// The logos every view of the player shows, each read once: cleared by the folder scan.
-extern TStationLogos StationLogos;
 
 // Rebuilds the tiles of `grid` from `stations` in order: a tile for each station whose logo
 // is a ".jpg", ".gif" or ".png" (others are passed over), five a row, at least one row. The

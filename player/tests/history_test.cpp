@@ -35,7 +35,7 @@ class History : public player_test::PlayerTest {
     Start();
     Form1->Timer3->SetEnabled(false);
     Form1->RxClock1->OnGetTime = [this](TObject*, double& time) { time = now; };
-    Form1->RxLabel6->SetCaption(kStation);
+    Player.Station.Name = kStation;
   }
 
   // One tick of the timer with this status text.
@@ -81,7 +81,7 @@ TEST_F(History, StationNamesArePaddedTo31CharactersButNeverCut) {
   StartWithLog(1);
   const std::string names[] = {"", std::string(31, 'x'), std::string(40, 'y')};
   for (const std::string& name : names) {
-    Form1->RxLabel6->SetCaption(name);
+    Player.Station.Name = name;
     TickWith("Title of " + name);
   }
   const auto log = Log();
@@ -125,10 +125,10 @@ TEST_F(History, TimesUseColonsWhateverADownloadDidToTheTimeSettings) {
 TEST_F(History, DuringARecordingTitlesAreSeenButNotLogged) {
   StartWithLog(1);
   TickWith("Before - Song");
-  RecordingActive = true;
+  Player.Recorder.RecordingActive = true;
   TickWith("Идёт запись: Before - Song");
   TickWith("Идёт запись: During - Song");
-  RecordingActive = false;
+  Player.Recorder.RecordingActive = false;
   TickWith("During - Song");  // the last title seen: not logged
   TickWith("After - Song");
   const std::string start = "07:05:09 | " + kPadded + " | ";

@@ -38,12 +38,13 @@ class LinksTest : public PlayerTest {
     Start();
   }
 
-  // The state a station's selection leaves, without its connect: the name on the label, the
-  // number, and the station dialog's fields.
+  // The state a station's selection leaves, without its connect: the name, the number, and
+  // the station dialog's fields.
   void ShowChosenStation(int N, const std::string& name, const std::string& url) {
-    Settings.LastStation = N;
-    Form1->RxLabel6->SetCaption(name);
-    CurrentUrl = url;
+    Player.Settings.LastStation = N;
+    Player.Station.Name = name;
+    Player.OnStationChanged();
+    Player.Station.CurrentUrl = url;
     Form3->sEdit1->SetText(name);
     Form3->sEdit2->SetText(url);
   }

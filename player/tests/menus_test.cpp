@@ -67,7 +67,7 @@ TEST_F(Menus, TheStationMenuShowsTheMuteStateAndTheTitle) {
                {"Ночной джаз", true, "Ночной джаз", "Включить звук"}};
   for (const auto& c : cases) {
     Form1->RxLabel7->SetCaption(c.title);
-    if (c.muted != Muted) Form1->N3->Click();
+    if (c.muted != Player.Sound.Muted) Form1->N3->Click();
     MenuWatcher watcher;
     Form1->PopupMenu1->Popup(10, 10);
     EXPECT_TRUE(watcher.seen);
@@ -137,9 +137,9 @@ TEST_F(Menus, TheStatusLabelLosesItsUnderlineWhenTheMouseLeavesAfterItsMenu) {
 }
 
 TEST_F(Menus, TheContextMenuNamesTheCurrentStation) {
-  AddFavouriteMode = true;
+  Player.Views.AddFavouriteMode = true;
   Form1->PopupMenu4->OnPopup(Form1->PopupMenu4);
-  EXPECT_FALSE(AddFavouriteMode);
+  EXPECT_FALSE(Player.Views.AddFavouriteMode);
   EXPECT_EQ(Form1->N25->Caption(), "");
   EXPECT_FALSE(Form1->N24->Enabled()) << "no station to add";
   EXPECT_TRUE(shown.empty()) << shown.front();

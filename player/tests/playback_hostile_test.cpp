@@ -37,12 +37,12 @@ class PlayerHostile : public PlaybackTest {
   // Plays station `n` until the server has sent kSent audio bytes; how much of them the stream
   // has decoded.
   std::uint64_t PlayThrough(int n) {
-    const DWORD previous = ChannelHandle;
+    const DWORD previous = SharedAudio.ChannelHandle;
     SelectStation(n);
     std::uint64_t decoded = 0;
     WaitFor(
         [&] {
-          DWORD channel = ChannelHandle;
+          DWORD channel = SharedAudio.ChannelHandle;
           if (!channel || channel == previous) return false;
           decoded = BASS_StreamGetFilePosition(channel, audio::PositionCurrent);
           std::uint64_t downloaded = BASS_StreamGetFilePosition(channel, audio::PositionDownload);

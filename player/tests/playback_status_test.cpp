@@ -188,7 +188,7 @@ TEST_F(Playback, DroppedStreamConnectsAgain) {
 // Streams the audio library holds open, found among the numbers it has given out so far.
 int LiveStreams() {
   int live = 0;
-  for (DWORD h = 1; h < ChannelHandle + 64; ++h)
+  for (DWORD h = 1; h < SharedAudio.ChannelHandle + 64; ++h)
     live += BASS_StreamGetFilePosition(h, audio::PositionDownload) != static_cast<std::uint64_t>(-1);
   return live;
 }
@@ -203,7 +203,7 @@ TEST_F(Playback, ConnectsWhileBufferingLeaveOneStreamPlaying) {
   ASSERT_TRUE(WaitFor([&] { return HasTitle() && Count(ssConnecting) >= 2; }));
   efir::test::pumpFor(300);
   EXPECT_EQ(LiveStreams(), 1);
-  EXPECT_NE(audio::channelState(ChannelHandle), audio::ChannelState::Stopped);
+  EXPECT_NE(audio::channelState(SharedAudio.ChannelHandle), audio::ChannelState::Stopped);
   EXPECT_TRUE(Form1->sBitBtn2->Enabled());
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
@@ -247,8 +247,8 @@ TEST_F(Playback, AnArmedRecordingTakesTheDownloadUntilTheStreamIsStopped) {
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   const std::string file = folder_.file("TmpAudioFile.tmp");
-  RecorderState = rsArmed;
-  ASSERT_TRUE(WaitFor([&] { return RecorderState == rsWriting; }));
+  Player.Recorder.RecorderState = rsArmed;
+  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
   auto size = [&] {
     std::error_code error;
     auto bytes = std::filesystem::file_size(file, error);
@@ -259,7 +259,7 @@ TEST_F(Playback, AnArmedRecordingTakesTheDownloadUntilTheStreamIsStopped) {
   ASSERT_TRUE(WaitFor([&] { return label->Caption().starts_with("Идёт запись: "); }));
 
   Form1->sBitBtn3Click(Form1->sBitBtn3);
-  ASSERT_TRUE(WaitFor([&] { return RecorderState == rsIdle; }));
+  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsIdle; }));
   // Closed: it opens for writing, and it grows no more.
   auto kept = size();
   HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -400,7 +400,7 @@ TEST_F(Playback, AStationClickedWhileAnotherConnectsPlays) {
   const Way ways[] = {{"a tile", false, 1}, {"a list row", true, 1}, {"a burst on the tiles", false, 9}};
   for (const auto& [way, list, clicks] : ways) {
     SCOPED_TRACE(way);
-    if (list != ListShown) {
+    if (list != Player.Views.ListShown) {
       Form1->Image10Click(Form1->Image10);
       // The list's first press after start-up plays nothing (its sort flag starts set): the
       // press on a number clears it.

@@ -118,7 +118,7 @@ class Recording : public PlaybackTest {
     PlaybackTest::TearDown();
     // The recorder's state belongs to the process: a test that failed half-way leaves none.
     EndRecording();
-    RecordingActive = false;
+    Player.Recorder.RecordingActive = false;
   }
 
   // A click on the record button: what it raises goes to the default handler.
@@ -156,13 +156,13 @@ TEST_F(Recording, TheRecordingLabelShowsAUtf8TitleAsTheStatusLabelDoes) {
   };
   send(ssTitle);
   EXPECT_EQ(label->Caption(), title);
-  RecorderState = rsWriting;
+  Player.Recorder.RecorderState = rsWriting;
   for (TStationStatus code : {ssRecordingText, ssTitle}) {
     label->SetCaption("");
     send(code);
     EXPECT_EQ(label->Caption(), "Идёт запись: " + title) << code;
   }
-  RecorderState = rsIdle;
+  Player.Recorder.RecorderState = rsIdle;
 }
 
 TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
@@ -173,11 +173,11 @@ TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
   // Underscores and ampersands leave the proposed name; the spaces around them stay.
   label->SetCaption("Группа_1 & Друзья - 0:00");
   Press();
-  EXPECT_NE(RecorderState, rsIdle);
-  EXPECT_TRUE(RecordingActive);
+  EXPECT_NE(Player.Recorder.RecorderState, rsIdle);
+  EXPECT_TRUE(Player.Recorder.RecordingActive);
   EXPECT_EQ(label->Caption(), "Идёт запись: Группа_1 & Друзья - 0:00");
   EXPECT_FALSE(Form1->sBitBtn2->Enabled());
-  ASSERT_TRUE(WaitFor([&] { return RecorderState == rsWriting; }));
+  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
   ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 20000; }));
   // The playback controls stay locked while the recording runs, the unlock timer too.
   Form1->Timer2Timer(Form1->Timer2);
@@ -192,8 +192,8 @@ TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
   EXPECT_EQ(dialog->Shown, 1);
   EXPECT_EQ(dialog->OfferedName, "Группа1  Друзья");
   EXPECT_EQ(Form1->SaveDialog1->Filter(), "MP3 files (*.mp3)|*.mp3");
-  EXPECT_EQ(RecorderState, rsIdle);
-  EXPECT_FALSE(RecordingActive);
+  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+  EXPECT_FALSE(Player.Recorder.RecordingActive);
   EXPECT_FALSE(fs::exists(PathOf(Temp())));
   const std::string saved = ReadBytes(target);
   EXPECT_GT(saved.size(), 20000u);
@@ -215,7 +215,7 @@ TEST_F(Recording, TheStopHotKeyEndsARecordingAndTheRecordButtonThenSavesIt) {
   ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 20000; }));
   ASSERT_FALSE(Form1->sBitBtn3->Enabled());
   SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0);
-  ASSERT_TRUE(WaitFor([&] { return RecorderState == rsIdle; }));
+  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsIdle; }));
   const auto kept = SizeOf(Temp());
   efir::test::pumpFor(500);
   EXPECT_EQ(SizeOf(Temp()), kept);
@@ -223,7 +223,7 @@ TEST_F(Recording, TheStopHotKeyEndsARecordingAndTheRecordButtonThenSavesIt) {
   dialog->Answer = folder_.file("Запись");
   Press();
   EXPECT_EQ(dialog->Shown, 1);
-  EXPECT_FALSE(RecordingActive);
+  EXPECT_FALSE(Player.Recorder.RecordingActive);
   EXPECT_EQ(ReadBytes(folder_.file("Запись.mp3")).size(), kept);
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
@@ -257,8 +257,8 @@ TEST_F(Recording, ClosingWhileRecordingOffersToSaveTheRecording) {
   Form1->Image4Click(Form1->Image4);  // the close picture
   EXPECT_EQ(dialog->Shown, 1);
   EXPECT_EQ(dialog->OfferedName, "Группа - Песня");
-  EXPECT_FALSE(RecordingActive);
-  EXPECT_EQ(RecorderState, rsIdle);
+  EXPECT_FALSE(Player.Recorder.RecordingActive);
+  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
   const std::string saved = ReadBytes(folder_.file("Запись.mp3"));
   EXPECT_GT(saved.size(), 20000u);
   EXPECT_TRUE(IsStretchOfLoop(saved, StreamLoop()));
@@ -273,13 +273,13 @@ TEST_F(Recording, ArmedBeforeTheStationConnectsItHoldsExactlyWhatTheServerSent) 
   StartRecorder({{ToneUrl("drop/30000.mp3"), "Обрыв"}});
   Press();
   SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return RecorderState == rsWriting; }));
-  ASSERT_TRUE(WaitFor([&] { return RecorderState == rsIdle; }));
-  EXPECT_TRUE(RecordingActive);
+  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
+  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsIdle; }));
+  EXPECT_TRUE(Player.Recorder.RecordingActive);
 
   dialog->Answer = folder_.file("drop");
   Press();
-  EXPECT_FALSE(RecordingActive);
+  EXPECT_FALSE(Player.Recorder.RecordingActive);
   std::string loop = StreamLoop();
   while (loop.size() < 30000) loop += loop;
   EXPECT_TRUE(ReadBytes(folder_.file("drop.mp3")) == loop.substr(0, 30000));
@@ -295,14 +295,14 @@ TEST_F(Recording, AStationConnectedAgainMeanwhileKeepsPlayingAndIsNotRecorded) {
   ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
 
   // The tray menu's play is not locked while recording.
-  const DWORD recorded = ChannelHandle;
+  const DWORD recorded = SharedAudio.ChannelHandle;
   statuses.clear();
   Form1->N2Click(Form1->N2);
-  ASSERT_TRUE(WaitFor([&] { return HasTitle() && RecorderState == rsIdle; }));
+  ASSERT_TRUE(WaitFor([&] { return HasTitle() && Player.Recorder.RecorderState == rsIdle; }));
   efir::test::pumpFor(500);
-  EXPECT_NE(ChannelHandle, recorded);
-  EXPECT_NE(audio::channelState(ChannelHandle), audio::ChannelState::Stopped);
-  EXPECT_NE(BASS_StreamGetFilePosition(ChannelHandle, audio::PositionDownload),
+  EXPECT_NE(SharedAudio.ChannelHandle, recorded);
+  EXPECT_NE(audio::channelState(SharedAudio.ChannelHandle), audio::ChannelState::Stopped);
+  EXPECT_NE(BASS_StreamGetFilePosition(SharedAudio.ChannelHandle, audio::PositionDownload),
             ~std::uint64_t{0});
 
   dialog->Answer = folder_.file("first");
@@ -322,13 +322,13 @@ TEST_F(Recording, CancelOrAFailedCopyKeepsTheRecording) {
   statuses.clear();
   Press();
   EXPECT_EQ(dialog->Shown, 1);
-  EXPECT_FALSE(RecordingActive);
+  EXPECT_FALSE(Player.Recorder.RecordingActive);
   EXPECT_TRUE(IsStretchOfLoop(ReadBytes(Temp()), StreamLoop()));
 
   // A folder that does not exist: reported, and the recording stays.
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   Press();
-  ASSERT_TRUE(WaitFor([&] { return RecorderState == rsWriting; }));
+  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
   ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
   dialog->Answer = folder_.file("no such folder\\x");
   Press();
@@ -351,10 +351,10 @@ TEST_F(Recording, NothingRecordedOffersNothingToSave) {
   player_test::WriteLines(Temp(), {"older"});
   Press();
   efir::test::pumpFor(300);
-  EXPECT_EQ(RecorderState, rsArmed);
+  EXPECT_EQ(Player.Recorder.RecorderState, rsArmed);
   statuses.clear();
   Press();
-  EXPECT_EQ(RecorderState, rsIdle);
+  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
   EXPECT_EQ(dialog->Shown, 0);
   EXPECT_EQ(ReadBytes(Temp()), "older\r\n");
   // The station plays again all the same.
@@ -467,11 +467,11 @@ TEST_F(Recording, AFailedConnectEndsTheRecordingArmedForIt) {
   ASSERT_TRUE(WaitFor([&] { return silent->connections() > 0; }));
   ASSERT_TRUE(WaitFor([&] { return label->Caption() == "Подключение..."; }));
   Press();
-  ASSERT_EQ(RecorderState, rsArmed);
+  ASSERT_EQ(Player.Recorder.RecorderState, rsArmed);
   silent.reset();  // the server goes away without a word: the connect fails
   ASSERT_TRUE(WaitFor([&] { return Count(ssConnectFailed) > 0; }));
-  EXPECT_EQ(RecorderState, rsIdle);
-  EXPECT_FALSE(RecordingActive);
+  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+  EXPECT_FALSE(Player.Recorder.RecordingActive);
   EXPECT_EQ(label->Caption(), "Нет сигнала");
   EXPECT_TRUE(Form1->NxGraphicColumn1->Enabled());
 
@@ -479,7 +479,7 @@ TEST_F(Recording, AFailedConnectEndsTheRecordingArmedForIt) {
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   EXPECT_EQ(label->Caption(), "Artist - \"Song\"");
   efir::test::pumpFor(500);
-  EXPECT_EQ(RecorderState, rsIdle);
+  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
   EXPECT_FALSE(fs::exists(PathOf(Temp())));
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
@@ -489,8 +489,8 @@ TEST_F(Recording, TheMediaPlayerModeIsNotRecorded) {
   StartRecorder({{"http://radio.example/stream.asx", "Через плеер", "1"}});
   SelectStation(1);
   EXPECT_EQ(AnswerMessageBox([&] { Press(); }), "Отключите режим WMP.");
-  EXPECT_EQ(RecorderState, rsIdle);
-  EXPECT_FALSE(RecordingActive);
+  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+  EXPECT_FALSE(Player.Recorder.RecordingActive);
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
@@ -559,15 +559,15 @@ TEST_F(RecordingFile, HoldsOnlyTheStreamItStartedWith) {
   StreamThread recorded, other;
   ArmRecording();
   Step(other, nullptr);  // an ended download starts nothing
-  EXPECT_EQ(RecorderState, rsArmed);
+  EXPECT_EQ(Player.Recorder.RecorderState, rsArmed);
   Step(recorded, "");    // a header block starts the file
   Step(recorded, "abc");
   Step(other, "XYZ");
   Step(other, nullptr);  // another stream's end is not this recording's
-  EXPECT_EQ(RecorderState, rsWriting);
+  EXPECT_EQ(Player.Recorder.RecorderState, rsWriting);
   Step(recorded, "def");
   Step(recorded, nullptr);
-  EXPECT_EQ(RecorderState, rsIdle);
+  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
   Step(recorded, "ghi");
   EXPECT_EQ(ReadBytes(TempRecordingPath()), "abcdef");
   EXPECT_TRUE(EndRecording());
@@ -578,7 +578,7 @@ TEST_F(RecordingFile, AFileThatCannotBeMadeIsReportedOnce) {
   StreamThread stream;
   ArmRecording();
   EXPECT_THROW(Step(stream, "abc"), EInOutError);
-  EXPECT_EQ(RecorderState, rsIdle);
+  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
   EXPECT_NO_THROW(Step(stream, "def"));
   EXPECT_FALSE(EndRecording());
 }

@@ -38,7 +38,7 @@ class SearchDialog : public PlayerTest {
     }
     Start();
     ASSERT_TRUE(shown.empty()) << shown.front();
-    ASSERT_EQ(StationCount, kCatalogueLines + 1);
+    ASSERT_EQ(Player.Folder.StationCount, kCatalogueLines + 1);
     Form6->Show();
     PumpUntil([] { return IsWindowVisible(Form6->Handle()) != 0; });
   }
@@ -119,7 +119,7 @@ TEST_F(SearchDialog, ListenPlaysTheFoundStationsTileAndThenOffersTheFavourites) 
     SCOPED_TRACE(query);
     ASSERT_TRUE(Search(query).empty());
     SendMessageW(Form6->sButton2->Handle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(Settings.LastStation, station);
+    EXPECT_EQ(Player.Settings.LastStation, station);
     EXPECT_FALSE(Form6->sButton2->Enabled());
     EXPECT_TRUE(Form6->sBitBtn1->Enabled());
     EXPECT_EQ(Form6->sLabel3->Caption(), "Результат: ");

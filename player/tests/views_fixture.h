@@ -38,7 +38,7 @@ class ViewsTest : public player_test::PlayerTest {
   // stand for stations in the next one's folder.
   void SetUp() override {
     PlayerTest::SetUp();
-    LogoExtensions.Clear();
+    Player.Folder.LogoExtensions.Clear();
     SetMediaPlayerFactoryForTests([this] {
       auto player = std::make_unique<efir::FakeMediaPlayer>();
       mediaPlayer = player.get();
@@ -48,7 +48,7 @@ class ViewsTest : public player_test::PlayerTest {
 
   void TearDown() override {
     PlayerTest::TearDown();
-    LogoExtensions.Clear();
+    Player.Folder.LogoExtensions.Clear();
     SetMediaPlayerFactoryForTests(nullptr);
   }
 

@@ -45,12 +45,12 @@ TEST_F(Views, TileClickPlaysTheStationOfItsColumnAndRow) {
     Form1->DataGrid1->SelectCell(col, row);
     EXPECT_EQ(PlayedStation(), station) << col << "," << row;
     EXPECT_EQ(mediaPlayer->Calls().front(), "stop");
-    EXPECT_EQ(Settings.LastStation, station);
+    EXPECT_EQ(Player.Settings.LastStation, station);
     EXPECT_EQ(Form1->RxLabel6->Caption(), Name(station));
     EXPECT_TRUE(Form1->sBitBtn1->Enabled() && Form1->sBitBtn2->Enabled() &&
                 Form1->sBitBtn3->Enabled());
     EXPECT_EQ(Form1->Image3->Hint(), "Добавить в избранное");
-    EXPECT_EQ(CurrentIsFavourite, 0);
+    EXPECT_EQ(Player.Favourites.CurrentIsFavourite, 0);
     // The tray and the station editor dialog follow the station.
     EXPECT_EQ(Form1->RxTrayIcon1->Hint(), Name(station));
     EXPECT_EQ(Form3->sEdit1->Text(), Name(station));
@@ -85,7 +85,7 @@ TEST_F(Views, ATileClickedWithTheMousePlaysAndNamesTheStationItShows) {
   for (const auto& [col, row, station] : cases) {
     SCOPED_TRACE(station);
     const TGraphic* logo =
-        StationLogos.Get(PlayerFolder(), station, LogoExtensions[station]).get();
+        Player.Folder.StationLogos.Get(PlayerFolder(), station, Player.Folder.LogoExtensions[station]).get();
     EXPECT_EQ(grid->GetCell(col, row)->CellObject, logo);
     RECT cell{};
     grid->GetCellRect(col, row, cell);
@@ -113,17 +113,28 @@ TEST_F(Views, CodeThatNamesAStationPlaysItWithOrWithoutItsTile) {
     Form1->SelectStationTile(station);
     EXPECT_EQ(PlayedStation(), station);
   }
-  EXPECT_EQ(TileRow(AllStationTiles, 3), -1);
-  EXPECT_EQ(TileRow(AllStationTiles, 4), 0);
-  EXPECT_EQ(TileRow(AllStationTiles, 7), 1);
+  EXPECT_EQ(TileRow(Player.Views.AllStationTiles, 3), -1);
+  EXPECT_EQ(TileRow(Player.Views.AllStationTiles, 4), 0);
+  EXPECT_EQ(TileRow(Player.Views.AllStationTiles, 7), 1);
+}
+
+// A click stops what plays once, then plays the station it names.
+TEST_F(Views, AStationClickStopsOnceAndPlays) {
+  StartWithStations(7);
+  const int station = TileStation(Player.Views.AllStationTiles, 1, 0);
+  ASSERT_NE(station, 0);
+  mediaPlayer->ClearCalls();
+  Form1->DataGrid1->SelectCell(1, 0);
+  EXPECT_EQ(mediaPlayer->Calls(),
+            (std::vector<std::string>{"stop", "URL " + views_test::Url(station), "play"}));
 }
 
 TEST_F(Views, ATileWithoutAStationFileDoesNothing) {
   StartWithStations(7);
-  const int before = Settings.LastStation;
+  const int before = Player.Settings.LastStation;
   Form1->DataGrid1->SelectCell(3, 1);  // station 9
   EXPECT_TRUE(mediaPlayer->Calls().empty());
-  EXPECT_EQ(Settings.LastStation, before);
+  EXPECT_EQ(Player.Settings.LastStation, before);
   EXPECT_EQ(Form1->RxLabel6->Caption(), kSlogan);
   EXPECT_FALSE(Form1->sBitBtn2->Enabled());
 }
@@ -142,7 +153,7 @@ TEST_F(Views, ADamagedLogoCostsOnlyItsOwnPicture) {
   EXPECT_NE(shown[0].find(folder_.name() + "Stations\\2.jpg"), std::string::npos) << shown[0];
 
   // Every station keeps its tile, the damaged ones with the empty logo; the list is whole.
-  EXPECT_EQ(AllStationTiles.Stations, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(Player.Views.AllStationTiles.Stations, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
   for (int tile = 0; tile < 7; ++tile)
     EXPECT_NE(Form1->DataGrid1->GetCell(tile % 5, tile / 5)->CellObject, nullptr) << tile;
   EXPECT_EQ(Form1->DataGrid3->RowCount(),
@@ -161,7 +172,7 @@ TEST_F(Views, ADamagedLogoCostsOnlyItsOwnPicture) {
 
   // The favourites tab shows them too, without telling again.
   Form1->RxLabel3->Click();
-  EXPECT_EQ(FavouriteTiles.Stations, (std::vector<int>{5, 2, 1}));
+  EXPECT_EQ(Player.Views.FavouriteTiles.Stations, (std::vector<int>{5, 2, 1}));
   for (int tile = 0; tile < 3; ++tile)
     EXPECT_NE(Form1->DataGrid2->GetCell(tile, 0)->CellObject, nullptr) << tile;
   Form1->DataGrid2->SelectCell(0, 0);
@@ -189,7 +200,7 @@ TEST_F(Views, LogosAreReadAsTheirTilesComeIntoViewAndSharedByEveryView) {
   WriteLargePng(folder_.file("Stations\\1.png"));
   // Station 50's logo is cut short: it is told of when it comes into view, once.
   std::filesystem::resize_file(folder_.file("Stations\\50.png"), 100);
-  const int before = StationLogos.Decodes();
+  const int before = Player.Folder.StationLogos.Decodes();
   Start();
   ASSERT_TRUE(shown.empty()) << shown.front();
   TDataGrid* tiles = Form1->DataGrid1;
@@ -198,7 +209,7 @@ TEST_F(Views, LogosAreReadAsTheirTilesComeIntoViewAndSharedByEveryView) {
   // all station 1, cost nothing more.
   const int read = (tiles->LastRowInView() + 2) * kTilesPerRow;
   EXPECT_LT(read, 60);
-  EXPECT_EQ(StationLogos.Decodes() - before, read);
+  EXPECT_EQ(Player.Folder.StationLogos.Decodes() - before, read);
   EXPECT_EQ(tiles->GetCell(4, 11)->CellObject, nullptr);  // station 60, out of view
   TGraphic* first = tiles->GetCell(0, 0)->CellObject;
   ASSERT_NE(first, nullptr);
@@ -220,9 +231,9 @@ TEST_F(Views, LogosAreReadAsTheirTilesComeIntoViewAndSharedByEveryView) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find("Stations\\50.png"), std::string::npos) << shown[0];
   EXPECT_NE(tiles->GetCell(4, 9)->CellObject, nullptr);  // the empty logo stands in
-  const int decodes = StationLogos.Decodes() - before;
+  const int decodes = Player.Folder.StationLogos.Decodes() - before;
   EXPECT_LE(decodes, 61);  // nil.jpg too
-  EXPECT_LE(StationLogos.BytesHeld(),
+  EXPECT_LE(Player.Folder.StationLogos.BytesHeld(),
             static_cast<size_t>(decodes) * kLogoShownSize.cx * kLogoShownSize.cy * 4);
 
   // The favourites page, scrolled to its end, and the station dialog read nothing again.
@@ -232,30 +243,30 @@ TEST_F(Views, LogosAreReadAsTheirTilesComeIntoViewAndSharedByEveryView) {
   EXPECT_EQ(favourites->GetCell(0, 20)->CellObject, last);
   tiles->SelectCell(0, 0);
   EXPECT_EQ(Form3->Image3->Picture().Width(), kLogoShownSize.cx);
-  EXPECT_EQ(StationLogos.Decodes() - before, decodes);
+  EXPECT_EQ(Player.Folder.StationLogos.Decodes() - before, decodes);
   EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(Views, RightPressOnATileAddsItToTheFavouritesOnceAndPlaysNothing) {
   StartWithStations(7);
   Activate();
-  const int before = Settings.LastStation;
+  const int before = Player.Settings.LastStation;
   TDataGrid* grid = Form1->DataGrid1;
   for (const char* said : {" - Добавлено в избранное", " - Уже в избранном"}) {
     RightPress(grid);
     grid->SelectCell(2, 0);
     EXPECT_EQ(FavsLines(), std::vector<std::string>{"3"}) << said;
     EXPECT_EQ(ShownHint(), Name(3) + said);
-    EXPECT_FALSE(AddFavouriteMode);
+    EXPECT_FALSE(Player.Views.AddFavouriteMode);
   }
   EXPECT_TRUE(mediaPlayer->Calls().empty());
-  EXPECT_EQ(Settings.LastStation, before);
+  EXPECT_EQ(Player.Settings.LastStation, before);
 
   // The adding is spent: the next click plays.
   grid->SelectCell(2, 0);
   EXPECT_EQ(PlayedStation(), 3);
   EXPECT_EQ(Form1->Image3->Hint(), "Убрать из избранного");
-  EXPECT_EQ(CurrentIsFavourite, 1);
+  EXPECT_EQ(Player.Favourites.CurrentIsFavourite, 1);
 }
 
 TEST_F(Views, ARightPressThatSelectsNoStationLeavesTheNextClickPlaying) {
@@ -343,7 +354,7 @@ TEST_F(Views, ListFilterFollowsTextThatComesWithoutAKey) {
 TEST_F(Views, ListenOnAStationTheFolderLacksSaysWhyNothingPlays) {
   WriteLines(folder_.file("Stations.txt"), Catalogue());
   StartWithStations(7);
-  ListSorting = false;
+  Player.Views.ListSorting = false;
   Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, 7);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Радиостанции «Лишняя» нет в папке Stations: она не включается.");
@@ -365,7 +376,7 @@ TEST_F(Views, ListPlaysFromTheListenColumnOnceNoSortHoldsThePress) {
   release();
   list->SelectCell(2, 1);
   EXPECT_EQ(PlayedStation(), 2);
-  EXPECT_EQ(Settings.LastStation, 2);
+  EXPECT_EQ(Player.Settings.LastStation, 2);
 
   // The number and name columns do not play.
   mediaPlayer->ClearCalls();
@@ -403,7 +414,7 @@ TEST_F(Views, RightPressOnTheListAddsItsStationWhenTheFolderHoldsIt) {
   RightPress(list);
   list->SelectCell(1, 7);
   EXPECT_EQ(FavsLines(), std::vector<std::string>{"4"});
-  EXPECT_FALSE(AddFavouriteMode);
+  EXPECT_FALSE(Player.Views.AddFavouriteMode);
   EXPECT_EQ(shown, std::vector<std::string>{
                        "Радиостанции «Лишняя» нет в папке Stations: она не добавляется в избранное."});
   EXPECT_TRUE(mediaPlayer->Calls().empty());
@@ -459,7 +470,7 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
 
   // All stations: the bar takes the tiles' rows and the grid follows it.
   UserScrollsTo(3);
-  EXPECT_EQ(AllStationsScrollPos, 3);
+  EXPECT_EQ(Player.Views.AllStationsScrollPos, 3);
   EXPECT_EQ(bar->Max(), form.DataGrid1->RowCount() - 1);
   EXPECT_GE(form.DataGrid1->LastRowInView(), 3);
 
@@ -469,10 +480,10 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
   EXPECT_EQ(visible(), (Shown{true, true, false}));
   EXPECT_EQ(onTop(), form.DataGrid2->Handle());
   EXPECT_EQ(form.Image12->Left(), 158);
-  EXPECT_EQ(FavouritesShown, 1);
+  EXPECT_EQ(Player.Favourites.FavouritesShown, 1);
   EXPECT_EQ(bar->Position(), 0);
   UserScrollsTo(1);
-  EXPECT_EQ(FavouritesScrollPos, 0);
+  EXPECT_EQ(Player.Views.FavouritesScrollPos, 0);
   EXPECT_EQ(bar->Max(), form.DataGrid1->RowCount() - 1);
 
   // Back to all stations: the bar where the tiles were left.
@@ -480,7 +491,7 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
   EXPECT_EQ(visible(), (Shown{true, false, false}));
   EXPECT_EQ(onTop(), form.DataGrid1->Handle());
   EXPECT_EQ(form.Image12->Left(), 10);
-  EXPECT_EQ(FavouritesShown, 0);
+  EXPECT_EQ(Player.Favourites.FavouritesShown, 0);
   EXPECT_EQ(bar->Position(), 3);
 
   // The list: the bar drives it and the tiles keep their place.
@@ -489,15 +500,15 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
   EXPECT_EQ(form.Image10->Hint(), "Переключить в режим иконок");
   EXPECT_GT(form.Image10->Picture().Width(), 0);
   UserScrollsTo(20);
-  EXPECT_EQ(ListScrollPos, 20);
-  EXPECT_EQ(AllStationsScrollPos, 3);
+  EXPECT_EQ(Player.Views.ListScrollPos, 20);
+  EXPECT_EQ(Player.Views.AllStationsScrollPos, 3);
   EXPECT_EQ(bar->Max(), form.DataGrid3->RowCount() - 1);
 
   // Favourites cover the list; the bar then leaves the list alone.
   form.RxLabel3->Click();
   EXPECT_EQ(visible(), (Shown{false, true, false}));
   UserScrollsTo(5);
-  EXPECT_EQ(ListScrollPos, 20);
+  EXPECT_EQ(Player.Views.ListScrollPos, 20);
   form.RxLabel2->Click();
   EXPECT_EQ(visible(), (Shown{false, false, true}));
 
@@ -505,7 +516,7 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
   form.Image10->Click();
   EXPECT_EQ(visible(), (Shown{true, false, false}));
   EXPECT_EQ(form.Image10->Hint(), "Переключить в режим списка");
-  EXPECT_TRUE(TileMode && AllStationsViewActive && !ListShown);
+  EXPECT_TRUE(Player.Views.TileMode && Player.Views.AllStationsViewActive && !Player.Views.ListShown);
 
   // A grid's own scrolling moves the bar.
   SendMessageW(form.DataGrid1->Handle(), WM_VSCROLL, SB_TOP, 0);
@@ -636,7 +647,7 @@ TEST_F(Views, DraggingTheScrollBarsThumbScrollsTheTiles) {
   ASSERT_TRUE(player_test::PumpUntil([] { return Form1->sScrollBar1->Position() > 0; }));
   efir::test::pumpFor(100);
   const int position = Form1->sScrollBar1->Position();
-  EXPECT_EQ(AllStationsScrollPos, position);
+  EXPECT_EQ(Player.Views.AllStationsScrollPos, position);
   EXPECT_GT(Form1->DataGrid1->TopRow(), 0);
   EXPECT_LE(Form1->DataGrid1->TopRow(), position);
   EXPECT_GE(Form1->DataGrid1->LastRowInView(), position);

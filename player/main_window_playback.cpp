@@ -1,0 +1,116 @@
+// The main window's playback controls: the play, stop and volume handlers, which call the
+// player's operations (player_state.h), the controls' lock while a station connects, the
+// audio library's reset after a failed connect and the status label's stall display.
+#include <cstdint>
+#include <optional>
+
+#include "audio/audio.h"
+#include "framework/controls/application.h"
+#include "framework/core/convert.h"
+#include "framework/core/text_utils.h"
+#include "grid/columns/column_kinds.h"
+#include "player/main_window.h"
+#include "player/playback.h"
+
+namespace {
+
+// The stream as the last look for a stall found it: its handle and how much of it had come.
+DWORD WatchedChannel = 0;
+std::uint64_t WatchedDownload = 0;
+// While a stall shows: what the status label showed before it, and what it shows now.
+std::optional<std::string> CaptionBeforeStall;
+std::string StallCaption;
+
+void SetPlaybackUiEnabled(bool enabled) {
+  TForm1& form = *Form1;
+  form.sBitBtn2->SetEnabled(enabled);
+  form.sBitBtn3->SetEnabled(enabled);
+  // A station clicked while another connects ends that connect and plays (connects never
+  // overlap: the stream thread's own rule); only a recording keeps the tiles to its station.
+  const bool tilesEnabled = enabled || Player.Recorder.RecorderState == rsIdle;
+  for (TNxGraphicColumn* column :
+       {form.NxGraphicColumn1, form.NxGraphicColumn2, form.NxGraphicColumn3, form.NxGraphicColumn4,
+        form.NxGraphicColumn5, form.NxGraphicColumn6, form.NxGraphicColumn7, form.NxGraphicColumn8,
+        form.NxGraphicColumn9, form.NxGraphicColumn10})
+    column->SetEnabled(tilesEnabled);
+}
+
+}  // namespace
+
+void TForm1::Button3Click(TObject*) { Player.Connect(); }
+void TForm1::sBitBtn2Click(TObject*) { Player.Connect(); }
+void TForm1::N2Click(TObject*) { Player.Connect(); }
+void TForm1::sBitBtn3Click(TObject*) { Player.Stop(); }
+void TForm1::Stop1Click(TObject*) { Player.Stop(); }
+
+void TForm1::sTrackBar1Change(TObject*) { Player.SetVolume(sTrackBar1->Position()); }
+
+// The drag that follows then changes the level.
+void TForm1::sTrackBar1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+  Player.EndMute();
+}
+
+void TForm1::Image2Click(TObject*) { Player.ToggleMute(); }
+void TForm1::N3Click(TObject*) { Player.ToggleMute(); }
+
+void TForm1::WindowsMediaPlayer1StatusChange(TObject*) {
+  if (WindowsMediaPlayer1->PlayState() == efir::kPlayStateStopped) return;
+  const std::string status = WindowsMediaPlayer1->Status();
+  RxLabel7->SetCaption(status);
+  // A bit-rate report ("...: 128 Кбит/с") shows only the rate.
+  if (status.find("/с") == std::string::npos) return;
+  const std::string rate = efir::ExtractBetween(": ", "/с", status) + "/с";
+  RxLabel6->SetHint(rate);
+  RxLabel7->SetCaption(rate);
+}
+
+void LockPlaybackUi() { SetPlaybackUiEnabled(false); }
+void UnlockPlaybackUi() { SetPlaybackUiEnabled(true); }
+
+void TForm1::Timer2Timer(TObject*) {
+  if (Player.Recorder.RecorderState == rsIdle) UnlockPlaybackUi();
+  Timer2->SetEnabled(false);
+}
+
+void ResetAudio(const std::string&) {
+  Form1->RxLabel7->SetCaption("Нет сигнала");
+  BASS_ChannelStop(SharedAudio.ChannelHandle);
+  Player.MediaPlayer->Stop();
+  FreeAudioLibrary();
+  Player.MainWindowHandle = Form1->Handle();
+  if (!BASS_Init(-1, 44100, 0, Player.MainWindowHandle, nullptr)) {
+    Application.Terminate();
+    return;
+  }
+  // The library keeps its other options across the new start; the next connect plays at once.
+  BASS_SetConfig(audio::ConfigNetPlaylist, 1);
+  BASS_SetConfig(audio::ConfigNetPrebuffer, 0);
+}
+
+bool StreamStallShows() {
+  return CaptionBeforeStall && Form1->RxLabel7->Caption() == StallCaption;
+}
+
+void ShowStreamStall() {
+  TRxLabel* label = Form1->RxLabel7;
+  const bool showing = StreamStallShows();
+  const DWORD channel = SharedAudio.ChannelHandle;
+  const std::uint64_t download = BASS_StreamGetFilePosition(channel, audio::PositionDownload);
+  const std::uint64_t end = BASS_StreamGetFilePosition(channel, audio::PositionEnd);
+  // Waiting for data, and none has come since the last look. (A sound device that takes the
+  // sound faster than it comes also waits, while the data keeps coming.)
+  const bool stalled = audio::channelState(channel) == audio::ChannelState::Stalled &&
+                       channel == WatchedChannel && download == WatchedDownload &&
+                       end != static_cast<std::uint64_t>(-1) && end != 0;
+  WatchedChannel = channel;
+  WatchedDownload = download;
+  if (!stalled) {
+    if (showing) label->SetCaption(*CaptionBeforeStall);
+    CaptionBeforeStall.reset();
+    return;
+  }
+  const std::uint64_t held = download - BASS_StreamGetFilePosition(channel, audio::PositionCurrent);
+  if (!showing) CaptionBeforeStall = label->Caption();
+  StallCaption = efir::Format("Буферизация... %d%%", static_cast<int>(held * 100 / end));
+  label->SetCaption(StallCaption);
+}

@@ -1,0 +1,17 @@
+#include "player/player_state.h"
+
+#include "framework/core/files.h"
+
+TPlayerState Player;
+
+namespace {
+
+std::string testFolder;
+
+}  // namespace
+
+std::string PlayerFolder() {
+  return testFolder.empty() ? efir::ProgramFolder() : testFolder;
+}
+
+void SetPlayerFolderForTests(const std::string& folder) { testFolder = folder; }

@@ -1,0 +1,153 @@
+// The player's state, apart from its windows: the settings, the station folder as the last
+// scan found it, the station that plays, what the views show, the sound, the recorder and the
+// reminder. There is one, `Player`; the main window shows it, its handlers change it through
+// the player's operations (playback.h, views.h, favourites.h, ...), and no window reads it
+// back from a widget.
+//
+//   Player.Station.CurrentUrl         // the address the connect plays
+//   Player.Views.TileMode              // tiles, or the list
+//   PlayerFolder() + "config.txt"
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/graphics.h"
+#include "mediaplayer/media_player.h"
+#include "net/http_client.h"
+#include "player/config_file.h"
+#include "player/stream_effects.h"
+#include "stations/station_logo.h"
+#include "stations/station_store.h"
+
+// The station label shows this while no station is chosen.
+inline constexpr char kSlogan[] = "Эфирушка - Бесплатное радио!";
+inline constexpr char kPlayerTitle[] = "Эфирушка Плюс";
+
+inline constexpr size_t kNetTextSize = 200;
+
+// The tiles of one grid: the station each tile shows, in tile order, and the logos of the
+// tiles read so far (empty until a tile first comes into view), which the grid only points at.
+struct TTileSet {
+  std::vector<int> Stations;
+  std::vector<std::shared_ptr<TGraphic>> Pictures;
+};
+
+// The station folder as the last scan found it.
+struct TStationFolder {
+  TLogoExtensions LogoExtensions;
+  int StationCount = 1;
+  // The logos every view shows, each read once: cleared by the folder scan.
+  TStationLogos StationLogos;
+};
+
+// The station chosen last: its address and how it plays ("0" the audio library, "1" the
+// media-player control, as the station file says), and its name (kSlogan while none is).
+struct TCurrentStation {
+  std::string CurrentUrl;
+  std::string ConnectionMode = "0";
+  std::string Name = kSlogan;
+  bool Chosen() const { return Name != kSlogan; }
+};
+
+// Which view shows and where each stands.
+struct TViewState {
+  int AllStationsScrollPos = 0;
+  int FavouritesScrollPos = 0;
+  int ListScrollPos = 0;
+  bool AllStationsViewActive = true;
+  bool FavouritesViewActive = false;
+  bool ListShown = false;
+  bool TileMode = true;
+  // From a press on the list's header until the mouse is released there.
+  bool ListSorting = true;
+  // A right press on a view makes its next selection add or remove a favourite.
+  bool AddFavouriteMode = false;
+  TTileSet AllStationTiles;
+  TTileSet FavouriteTiles;
+};
+
+struct TFavouriteState {
+  std::vector<int> FavouritesList;
+  int CurrentIsFavourite = 1;  // 1 when the current station is a favourite
+  int FavouritesShown = 0;     // 1 while the favourites tab shows
+};
+
+struct TSoundState {
+  // The volume slider's place (0..100).
+  int Volume = 0;
+  bool Muted = false;
+  // The volume to return to when the sound is switched on again.
+  int VolumeBeforeMute = 0;
+  std::array<int, kBandCount> EqualizerBands{15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+};
+
+enum TRecorderState { rsIdle, rsArmed, rsWriting };
+
+struct TRecorderStatus {
+  // Written by the stream thread's download callback as well.
+  std::atomic<TRecorderState> RecorderState{rsIdle};
+  // From the start of a recording until the user stops it.
+  bool RecordingActive = false;
+};
+
+struct TReminderState {
+  bool ReminderPanelOpen = false;
+  bool ReminderArmed = false;
+};
+
+struct TPlayerState {
+  // The settings of `config.txt`, one field per key.
+  TPlayerConfig Settings;
+  // The main window, for the threads that report to it.
+  HWND MainWindowHandle = nullptr;
+  // Handed to the audio library by address: they live as long as the program.
+  char ProxyBuffer[kNetTextSize]{};
+  char AgentBuffer[kNetTextSize]{};
+
+  TStationFolder Folder;
+  TCurrentStation Station;
+  TViewState Views;
+  TFavouriteState Favourites;
+  TSoundState Sound;
+  TRecorderStatus Recorder;
+  TReminderState Reminder;
+  // The main window's media-player control, which plays the stations of mode "1", and its
+  // two HTTP clients, which resolve the special addresses.
+  efir::IMediaPlayer* MediaPlayer = nullptr;
+  efir::HttpClient* IdHTTP1 = nullptr;
+  efir::HttpClient* IdHTTP2 = nullptr;
+
+  // Playback (playback.cpp). The window shows what changes through the events below.
+  // Stops what plays, reads station N's file (it raises when that fails) and connects it.
+  void PlayStation(int N);
+  // Connects the current station again.
+  void Connect();
+  void Stop();
+  // Sound off; on again at the volume it had.
+  void ToggleMute();
+  // The slider moved: the sound follows it, and moving it up ends a mute.
+  void SetVolume(int position);
+  // Taking hold of the slider ends a mute: the sound comes back at the slider's level.
+  void EndMute();
+
+  // A station was chosen or renamed: Station holds it.
+  std::function<void()> OnStationChanged;
+  // The status label's text, where playback itself sets it.
+  std::function<void(const std::string&)> OnStatusText;
+  std::function<void()> OnMuteChanged;    // Sound.Muted
+  std::function<void()> OnVolumeChanged;  // Sound.Volume
+};
+
+extern TPlayerState Player;
+
+// The player's program folder, ending in '\'.
+std::string PlayerFolder();
+// For tests: the program folder to use instead of the executable's ("" restores it).
+void SetPlayerFolderForTests(const std::string& folder);
