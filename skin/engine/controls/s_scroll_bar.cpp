@@ -18,8 +18,6 @@ constexpr UINT kRecreateWindow = WM_USER + 0x5C0;
 constexpr int kMinThumb = 14;
 constexpr unsigned kRepeatDelay = 500, kRepeatInterval = 50;
 
-POINT PointOf(LPARAM lParam) { return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
-
 const char* TrackSection(bool vertical, bool second) {
   if (vertical) return second ? "SCROLLBAR2V" : "SCROLLBAR1V";
   return second ? "SCROLLBAR2H" : "SCROLLBAR1H";

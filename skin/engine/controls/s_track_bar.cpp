@@ -30,8 +30,6 @@ void Mirror(TBitmap& bitmap, bool upsideDown) {
 int Along(const RECT& r, bool vertical) { return vertical ? r.bottom - r.top : r.right - r.left; }
 int Across(const RECT& r, bool vertical) { return vertical ? r.right - r.left : r.bottom - r.top; }
 
-POINT PointOf(LPARAM lParam) { return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
-
 // Swaps the two directions of a rectangle or a point.
 RECT Turned(const RECT& r) { return {r.top, r.left, r.bottom, r.right}; }
 POINT Turned(POINT p) { return {p.y, p.x}; }

@@ -1,5 +1,13 @@
 #include "skin/forms/windows/adapter_paint.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/controls/application.h"
+#include "framework/controls/controls.h"
+#include "framework/core/flag_scope.h"
+#include "framework/controls/forms.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/gdi.h"
@@ -12,7 +20,20 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
+#include "skin/engine/data/skin_command.h"
 #include "skin/forms/windows/window_adapter.h"
+
+namespace {
+
+// The graphic children that take part in PaintGraphicControls.
+bool PaintsAsGraphic(TControl* child, HDC dc) {
+  if (child->IsWindowed() || !child->Visible() || child->Width() < 1 || child->Height() < 1) return false;
+  if (child->ComponentState() & csDestroying) return false;
+  const RECT bounds = child->BoundsRect();
+  return RectVisible(dc, &bounds) != 0;
+}
+
+}  // namespace
 
 void AssignWindowFont(TFont& font, HWND wnd) {
   auto handle = reinterpret_cast<HFONT>(SendMessageW(wnd, WM_GETFONT, 0, 0));
@@ -48,7 +69,19 @@ void PaintGuarded(const std::function<void()>& paint) {
     paint();
   } catch (...) {
     // A paint that fails leaves the old picture; the next change paints again.
+    ReportPaintFault(efir::CurrentExceptionMessage());
   }
+}
+
+void ReportPaintFault(const std::string& message) {
+  // What the painting reported: a fault comes back at every repaint, the report's own
+  // message box included, so each is told once, and none while one is being told.
+  static std::vector<std::string> reported;
+  static bool reporting = false;
+  if (reporting || std::find(reported.begin(), reported.end(), message) != reported.end()) return;
+  reported.push_back(message);
+  FlagScope telling(reporting);
+  Application.ShowException(message);
 }
 
 void PaintThroughCache(TacMainWnd& adapter, const TMessage& message, const std::function<void(TBitmap&)>& draw,
@@ -121,4 +154,59 @@ void UseCaptionFont(TCanvas& canvas) {
   canvas.Font().SetHeight(lf.lfHeight);
   canvas.Font().SetStyle(lf.lfWeight >= FW_BOLD ? fsBold : 0);
   canvas.Font().SetCharset(lf.lfCharSet);
+}
+
+void PaintGraphicControls(HDC dc, TWinControl* parent, POINT offset) {
+  if (!parent || !parent->Visible() || parent->ControlCount() == 0) return;
+  RECT clip{};
+  if (GetClipBox(dc, &clip) <= NULLREGION || IsRectEmpty(&clip)) {
+    if (parent->HandleAllocated()) SendSkinCommandToWindow(parent->Handle(), SKC_SETPARENTPENDING, 0);
+    return;
+  }
+  std::vector<TControl*> children;
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* child = parent->Controls(i);
+    if (PaintsAsGraphic(child, dc)) children.push_back(child);
+  }
+  if (children.empty()) return;
+  // An aligned child of an MDI frame sits beside the client area: it hears that its picture
+  // is about to be taken, so it can bring it up to date.
+  auto* form = dynamic_cast<TForm*>(parent);
+  if (form && form->FormStyle() == fsMDIForm)
+    for (TControl* child : children)
+      if (child->Align() != alNone) child->Perform(SM_ALPHACMD, MakeSkinWParam(SKC_REPAINTGRAPHICS), 0);
+  BackgroundInfo behind;
+  QueryParentBackground(behind, parent, false);
+  const RECT area = parent->ClientRect();
+  HDC screen = GetDC(nullptr);
+  efir::gdi::MemoryDC memory(screen);
+  efir::gdi::Object<HBITMAP> bitmap(CreateCompatibleBitmap(screen, std::max<LONG>(area.right, 1), std::max<LONG>(area.bottom, 1)));
+  ReleaseDC(nullptr, screen);
+  efir::gdi::Selection keep(memory, bitmap.get());
+  // Each child's place first takes what lies behind it, then every child paints in order, so
+  // a see-through child shows the ones below it.
+  for (TControl* child : children) {
+    const RECT r = child->BoundsRect();
+    if (child->ControlStyle() & csOpaque)
+      FillRectSolid(memory, r, ControlBackgroundColor(child));
+    else if (behind.Kind == BG_BITMAP && behind.Bitmap)
+      BitBlt(memory, r.left, r.top, r.right - r.left, r.bottom - r.top, behind.Bitmap->Canvas().Handle(),
+             r.left + behind.OffsetX, r.top + behind.OffsetY, SRCCOPY);
+    else
+      FillRectSolid(memory, r, behind.Color);
+  }
+  const bool copy = (parent->ControlState() & csPaintCopy) != 0;
+  for (TControl* child : children) {
+    efir::gdi::SavedState saved(memory);
+    OffsetViewportOrgEx(memory, child->Left(), child->Top(), nullptr);
+    IntersectClipRect(memory, 0, 0, child->Width(), child->Height());
+    if (copy) child->SetControlState(child->ControlState() | csPaintCopy);
+    child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(static_cast<HDC>(memory)), 0);
+    if (copy) child->SetControlState(child->ControlState() & ~csPaintCopy);
+  }
+  for (TControl* child : children) {
+    if (GetPixel(memory, child->Left(), child->Top()) == 0xFF00FF) continue;
+    BitBlt(dc, child->Left() + offset.x, child->Top() + offset.y, child->Width(), child->Height(), memory,
+           child->Left(), child->Top(), SRCCOPY);
+  }
 }

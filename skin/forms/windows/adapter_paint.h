@@ -3,13 +3,15 @@
 //
 //   PaintThroughCache(*this, message, [&](TBitmap& cache) { ...draw the whole window... });
 //
-// Painting never lets an exception out: a broken paint must not become a message box per
-// repaint.
+// Painting never lets an exception out: a paint that fails leaves the old picture, and its
+// fault goes to the application's handler (as a framework callback's does) once, not as a
+// message box per repaint.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "framework/core/messages.h"
 
@@ -17,6 +19,7 @@ class TBitmap;
 class TCanvas;
 class TFont;
 class TacMainWnd;
+class TWinControl;
 class TsSkinManager;
 struct CacheSourceInfo;
 
@@ -34,8 +37,11 @@ TBitmap& SizedCache(TacMainWnd& adapter);
 // columns left of `firstColumn` keep what the window drew there.
 void PaintThroughCache(TacMainWnd& adapter, const TMessage& message, const std::function<void(TBitmap&)>& draw,
                        int firstColumn = 0);
-// Runs `paint`, swallowing what it throws.
+// Runs `paint`; what it throws is reported (ReportPaintFault), never passed on.
 void PaintGuarded(const std::function<void()>& paint);
+// Hands a paint fault's message to the application's handler, once for each message and not
+// while an earlier one is being shown.
+void ReportPaintFault(const std::string& message);
 // A disabled window: 60 % of its background over 40 % of its own picture.
 void ApplyDisabledWindowLook(TBitmap& cache, const CacheSourceInfo& behind, POINT at);
 // The parent window paints what lies behind `wnd` (the window's place `at` in its parent's
@@ -48,3 +54,7 @@ CacheSourceInfo BitmapSource(TBitmap& bitmap);
 // One state picture of the skin picture `maskIndex`, its top-left corner at `at`, over the
 // bitmap's own pixels; false when the skin has no such picture.
 bool PaintSkinGlyph(TBitmap& bitmap, TsSkinManager* manager, int maskIndex, POINT at, int state);
+// The graphic (windowless) children of `parent` painted over what `dc` holds of its client
+// area, at `offset`: each on the parent's background, through one off-screen picture (a child
+// whose top-left pixel comes out magenta is left out).
+void PaintGraphicControls(HDC dc, TWinControl* parent, POINT offset);

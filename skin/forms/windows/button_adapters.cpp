@@ -18,7 +18,6 @@
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/engine/manager/textures.h"
 #include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/skin_provider.h"
 #include "skin/forms/windows/window_relays.h"
 
 DWORD CurrentButtonStyle = 0;

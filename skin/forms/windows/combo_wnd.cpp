@@ -132,7 +132,7 @@ bool TacComboListWnd::HandleListMessage(TMessage& message) {
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK: {
       // The list forwards presses it sees while holding the mouse: the hit code is ours to find.
-      const LRESULT code = ScrollHitTest(PointOfLParam(message.LParam));
+      const LRESULT code = ScrollHitTest(PointOf(message.LParam));
       message.Result = 0;
       if (code == HTHSCROLL || code == HTVSCROLL) {
         message.WParam = static_cast<WPARAM>(code);

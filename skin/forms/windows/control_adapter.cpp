@@ -1,6 +1,7 @@
 #include "skin/forms/windows/control_adapter.h"
 
 #include "framework/controls/controls.h"
+#include "framework/controls/forms.h"
 #include "framework/core/flag_scope.h"
 #include "framework/controls/stdctrls.h"
 #include "skin/engine/manager/common_data.h"
@@ -8,6 +9,7 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/windows/adapter_host.h"
 #include "skin/forms/windows/adapter_lifetime.h"
 #include "skin/forms/windows/button_adapters.h"
 #include "skin/forms/windows/combo_wnd.h"
@@ -16,7 +18,6 @@
 #include "skin/forms/windows/list_view_adapters.h"
 #include "skin/forms/windows/status_bar_adapter.h"
 #include "skin/forms/windows/tab_adapters.h"
-#include "skin/forms/windows/skin_provider.h"
 #include "skin/forms/windows/speed_button_handler.h"
 #include "skin/forms/windows/third_party_adapters.h"
 
@@ -87,7 +88,7 @@ TacAdapterItem::~TacAdapterItem() {
   WndAdapter.reset();
 }
 
-TacCtrlAdapter::TacCtrlAdapter(TsSkinProvider* provider) : Provider(provider) {}
+TacCtrlAdapter::TacCtrlAdapter(TacAdapterHost* host) : Host(host) {}
 
 TacCtrlAdapter::~TacCtrlAdapter() {
   RemoveDeadItems();
@@ -95,9 +96,9 @@ TacCtrlAdapter::~TacCtrlAdapter() {
 }
 
 void TacCtrlAdapter::AdaptControls(TWinControl* parent) {
-  TsSkinManager* manager = Provider->Manager();
+  TsSkinManager* manager = Host->Manager();
   if (AdaptingControls || !manager || !(manager->SkinningRules() & srThirdParty)) return;
-  TWinControl* root = parent ? parent : Provider->Form;
+  TWinControl* root = parent ? parent : Host->HostForm();
   if (!root) return;
   // Held for the whole walk, nested windows included: a handler or a message that starts
   // another walk meanwhile must not change the items under this one.
@@ -124,7 +125,7 @@ void TacCtrlAdapter::AdaptOne(TComponent* component, bool childPass) {
     }
   }
   auto* windowed = dynamic_cast<TWinControl*>(component);
-  if (windowed && windowed != Provider->Form && windowed->HandleAllocated() && windowed->Parent()) Walk(windowed);
+  if (windowed && windowed != Host->HostForm() && windowed->HandleAllocated() && windowed->Parent()) Walk(windowed);
 }
 
 bool TacCtrlAdapter::AcceptControl(TControl* control) {
@@ -132,13 +133,13 @@ bool TacCtrlAdapter::AcceptControl(TControl* control) {
   auto* windowed = dynamic_cast<TWinControl*>(control);
   if (windowed) {
     if (!windowed->HandleAllocated() || AskControlSkinCommand(control, SKC_ISSKINNED) == 1) return false;
-    TsSkinManager* manager = Provider->Manager();
+    TsSkinManager* manager = Host->Manager();
     return manager && ThirdListOfClass(*manager, ClassName(control)) >= 0;
   }
   if (!dynamic_cast<TLabel*>(control)) return false;
   bool canBeAdded = true;
   std::string section;
-  if (Provider->OnSkinItem) Provider->OnSkinItem(control, canBeAdded, section);
+  Host->AskSkinItem(control, canBeAdded, section);
   return canBeAdded;
 }
 
@@ -146,7 +147,7 @@ void TacCtrlAdapter::AddControlWithSection(TComponent* component, std::string se
   auto* control = dynamic_cast<TWinControl*>(component);
   if (!control || Unskinnable(control)) return;
   bool canBeAdded = true;
-  if (Provider->OnSkinItem) Provider->OnSkinItem(control, canBeAdded, section);
+  Host->AskSkinItem(control, canBeAdded, section);
   if (!canBeAdded) return;
   TacAdapterItem* item = ItemOf(control);
   const bool fresh = item == nullptr;
@@ -169,7 +170,7 @@ void TacCtrlAdapter::AddControlWithSection(TComponent* component, std::string se
 
 void TacCtrlAdapter::HookControlAdapter(TacAdapterItem& item, TWinControl* control) {
   if (Unskinnable(control) || !control->HandleAllocated()) return;
-  TsSkinManager* manager = Provider->Manager();
+  TsSkinManager* manager = Host->Manager();
   if (!manager) return;
   item.Ctrl = control;
   item.SkinData->OwnerControl = control;

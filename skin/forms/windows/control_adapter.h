@@ -1,4 +1,4 @@
-// The control adapter of a form skin provider: it skins the framework controls of the form
+// The control adapter of a form skin provider (its adapter host, adapter_host.h): it skins the framework controls of the form
 // that are not skinned controls themselves. A windowed control whose class name stands in one
 // of the manager's ThirdParty lists gets the window adapter of that list; a plain framework
 // label is made see-through in the skin's font colour. One item a control, whatever the
@@ -12,16 +12,18 @@
 // thread only.
 #pragma once
 
+#include <windows.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+class TacAdapterHost;
 class TacMainWnd;
 class TComponent;
 class TControl;
 class TWinControl;
 class TsCommonData;
-class TsSkinProvider;
 struct TacGraphItem;
 
 // One adapted windowed control.
@@ -35,7 +37,7 @@ struct TacAdapterItem {
 
 class TacCtrlAdapter {
  public:
-  explicit TacCtrlAdapter(TsSkinProvider* provider);
+  explicit TacCtrlAdapter(TacAdapterHost* host);
   ~TacCtrlAdapter();
   TacCtrlAdapter(const TacCtrlAdapter&) = delete;
   TacCtrlAdapter& operator=(const TacCtrlAdapter&) = delete;
@@ -65,7 +67,7 @@ class TacCtrlAdapter {
   std::string DefaultSection;
   std::vector<std::unique_ptr<TacAdapterItem>> Items;
   std::vector<std::unique_ptr<TacGraphItem>> GraphItems;
-  TsSkinProvider* Provider;
+  TacAdapterHost* Host;
 
  private:
   void HookControlAdapter(TacAdapterItem& item, TWinControl* control);

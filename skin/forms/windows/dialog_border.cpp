@@ -119,7 +119,5 @@ int TacDialogWnd::ButtonCodeAt(POINT p) const {
 
 void TacDialogWnd::ResolveBorderHit(TMessage& message) {
   if (!BorderForm || message.WParam != static_cast<WPARAM>(-1)) return;
-  const POINT p{static_cast<short>(LOWORD(static_cast<DWORD>(message.LParam))),
-                static_cast<short>(HIWORD(static_cast<DWORD>(message.LParam)))};
-  message.WParam = static_cast<WPARAM>(BorderForm->HitTest(p));
+  message.WParam = static_cast<WPARAM>(BorderForm->HitTest(PointOf(message.LParam)));
 }

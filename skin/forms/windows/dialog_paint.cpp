@@ -18,7 +18,6 @@
 #include "skin/forms/windows/dialog_wnd.h"
 #include "skin/forms/frames/extended_frame.h"
 #include "skin/forms/frames/frame_metrics.h"
-#include "skin/forms/windows/skin_hook.h"
 #include "skin/forms/windows/title_button_glow.h"
 #include "skin/forms/windows/window_relays.h"
 

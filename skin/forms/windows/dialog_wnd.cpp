@@ -10,7 +10,7 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/frame_metrics.h"
-#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/windows/adapter_host.h"
 #include "skin/forms/windows/skinnable_menus.h"
 #include "skin/forms/windows/system_menu.h"
 #include "skin/forms/windows/title_button_glow.h"
@@ -19,11 +19,6 @@
 bool DialogButtonPressed = false;
 
 namespace {
-
-// The signed screen point of a non-client mouse message.
-POINT PointOf(LPARAM lParam) {
-  return {static_cast<short>(LOWORD(static_cast<DWORD>(lParam))), static_cast<short>(HIWORD(static_cast<DWORD>(lParam)))};
-}
 
 // After this message the dialog's children may be new ones: they are adapted again.
 constexpr UINT kReadaptChildren = 0x52E;
@@ -341,7 +336,7 @@ void TacDialogWnd::NCButtonUp(TMessage& message) {
 }
 
 void TacDialogWnd::AdaptChildren() {
-  if (Provider) Provider->AdaptChildren(Wnd);
+  if (Host) Host->AdaptChildren(Wnd);
 }
 
 HBRUSH TacDialogWnd::DialogBrush() {
@@ -420,154 +415,190 @@ bool TacDialogWnd::HandleSkinCommand(TMessage& message) {
 }
 
 bool TacDialogWnd::HandleWindowMessage(TMessage& message) {
-  TsCommonData& d = *SkinData;
-  const bool visible = IsWindowVisible(Wnd);
   switch (message.Msg) {
     case WM_SIZE:
-    case WM_WINDOWPOSCHANGED:
-      d.BackgroundChanged = true;
-      RegionChanged = true;
-      ForwardToReplacedWndProc(message);
-      // The border window follows, and goes out of sight with the dialog.
-      if (BorderForm) BorderForm->UpdateBorderForm(message.Msg == WM_SIZE, 255);
-      if (message.Msg == WM_SIZE) RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-      return true;
-    case WM_SHOWWINDOW: {
-      // Under composition the system shows the window through its own transition, which
-      // would bring the standard frame in first; it shows layered meanwhile.
-      if (!DwmCompositionEnabled()) return false;
-      const LONG_PTR exStyle = GetWindowLongPtrW(Wnd, GWL_EXSTYLE);
-      SetWindowLongPtrW(Wnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-      ForwardToReplacedWndProc(message);
-      SetWindowLongPtrW(Wnd, GWL_EXSTYLE, GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
-      return true;
-    }
-    case WM_DRAWITEM:
-      // An owner-drawn static's text lies over the skinned dialog face, not on a box of its own.
-      if (auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam); item && item->CtlType == ODT_STATIC)
-        SetBkMode(item->hDC, TRANSPARENT);
-      return false;
-    case WM_SETFOCUS:
-      ForwardToReplacedWndProc(message);
-      RedrawWindow(GetActiveWindow(), nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-      return true;
+    case WM_WINDOWPOSCHANGED: return SizeMessage(message);
+    case WM_SHOWWINDOW: return ShowWindowMessage(message);
+    case WM_DRAWITEM: return DrawItemMessage(message);
+    case WM_SETFOCUS: return SetFocusMessage(message);
     case WM_ENABLE:
-    case WM_SETTEXT:
-      if (!visible) return false;
-      // The system repaints its own caption on the way: redrawing stays off meanwhile.
-      SendMessageW(Wnd, WM_SETREDRAW, 0, 0);
-      ForwardToReplacedWndProc(message);
-      SendMessageW(Wnd, WM_SETREDRAW, 1, 0);
-      if (message.Msg == WM_SETTEXT) ReadWindowText();
-      d.BackgroundChanged = true;
-      if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
-      else SendMessageW(Wnd, WM_NCPAINT, 1, 0);
-      return true;
-    case WM_PAINT:
-      if (!ValidateOnPaint) return false;
-      {
-        PAINTSTRUCT ps;
-        BeginPaint(Wnd, &ps);
-        EndPaint(Wnd, &ps);
-      }
-      message.Result = 0;
-      return true;
-    case WM_ERASEBKGND:
-      ReadWindowPlacement();
-      if (!ChildrenAdapted) {
-        ChildrenAdapted = true;
-        AdaptChildren();
-      }
-      EraseBackground(reinterpret_cast<HDC>(message.WParam));
-      message.Result = 1;
-      return true;
-    case WM_NCHITTEST:
-      message.Result = NCHitTest(message);
-      return true;
-    case WM_NCPAINT:
-      if (!visible) return false;
-      ReadWindowPlacement();
-      ReadWindowText();
-      // A hidden border window comes back before the frame is painted: it carries the frame.
-      if (BorderForm && !IsWindowVisible(BorderForm->Window()) && !SkinChangeAnimating) {
-        const bool composed = DwmCompositionEnabled();
-        if (composed) UpdateRegion(false);
-        // Repainted also without composition: only a repaint shows a hidden layered window
-        // again here.
-        BorderForm->UpdateBorderForm(true, 255);
-        if (composed) SetFocus(Wnd);
-      }
-      PaintNonClient();
-      return true;
-    case WM_NCACTIVATE:
-      if (!visible) return false;
-      // The system repaints its own caption here without WM_NCPAINT: redrawing stays off.
-      SendMessageW(Wnd, WM_SETREDRAW, 0, 0);
-      ForwardToReplacedWndProc(message);
-      Active = LOWORD(message.WParam) != 0;
-      SendMessageW(Wnd, WM_SETREDRAW, 1, 0);
-      RefreshFrame();
-      if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
-      return true;
-    case WM_GETDLGCODE:
-      message.Result = 0;
-      return true;
+    case WM_SETTEXT: return CaptionChangeMessage(message);
+    case WM_PAINT: return PaintMessage(message);
+    case WM_ERASEBKGND: return EraseMessage(message);
+    case WM_NCHITTEST: return Answer(message, NCHitTest(message));
+    case WM_NCPAINT: return NCPaintMessage(message);
+    case WM_NCACTIVATE: return NCActivateMessage(message);
+    case WM_GETDLGCODE: return Answer(message, 0);
     case WM_NCLBUTTONDOWN:
       NCLButtonDown(message);
       return true;
     case WM_NCLBUTTONUP:
       NCButtonUp(message);
       return true;
-    case WM_LBUTTONUP:
-      // A press on a title button that ends over the client area closes nothing.
-      if (DialogButtonPressed) SetHotButton(0, true);
-      return false;
-    case WM_NCLBUTTONDBLCLK:
-      // A quick second click on a title button is a click like the first.
-      if (IsButtonCode(HitTest(PointOf(message.LParam), 0))) {
-        NCLButtonDown(message);
-        return true;
-      }
-      if (message.WParam == HTCAPTION && (MaxEnabled() || RestoreEnabled())) {
-        SendMessageW(Wnd, WM_SYSCOMMAND, IsZoomed(Wnd) || IsIconic(Wnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
-        SystemMenu->UpdateItems();
-      } else if (message.WParam == HTSYSMENU) {
-        SendMessageW(Wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-      }
-      return true;
-    case WM_NCRBUTTONDOWN:
-      return message.WParam == HTCAPTION || message.WParam == HTSYSMENU;
-    case WM_NCRBUTTONUP:
-      ResolveBorderHit(message);
-      if (message.WParam == HTCAPTION || message.WParam == HTSYSMENU) {
-        SetHotButton(0, true);
-        PopupSystemMenu(PointOf(message.LParam).x, PointOf(message.LParam).y);
-      }
-      return true;
-    case WM_CTLCOLORDLG:
-      message.Result = reinterpret_cast<LRESULT>(DialogBrush());
-      return true;
-    case WM_MOUSEMOVE:
-      if (TsSkinManager* manager = TsSkinManager::DefaultManager(); manager && IsWindowEnabled(Wnd))
-        SetHotWindow(*manager, nullptr);
-      return false;
+    case WM_LBUTTONUP: return LButtonUpMessage();
+    case WM_NCLBUTTONDBLCLK: return NCDoubleClickMessage(message);
+    case WM_NCRBUTTONDOWN: return message.WParam == HTCAPTION || message.WParam == HTSYSMENU;
+    case WM_NCRBUTTONUP: return NCRButtonUpMessage(message);
+    case WM_CTLCOLORDLG: return Answer(message, reinterpret_cast<LRESULT>(DialogBrush()));
+    case WM_MOUSEMOVE: return MouseMoveMessage();
     case WM_MOUSELEAVE:
     case WM_NCMOUSELEAVE:
       SetHotButton(0, true);
       return false;
-    case DM_SETDEFID:
-      TacScrollWnd::AdapterWndProc(message);
-      AdaptChildren();
-      return true;
-    case kReadaptChildren:
-      ForwardToReplacedWndProc(message);
-      AdaptChildren();
-      RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-      return true;
-    default:
-      return false;
+    case DM_SETDEFID: return SetDefIdMessage(message);
+    case kReadaptChildren: return ReadaptMessage(message);
+    default: return false;
   }
+}
+
+bool TacDialogWnd::Answer(TMessage& message, LRESULT result) {
+  message.Result = result;
+  return true;
+}
+
+bool TacDialogWnd::SizeMessage(TMessage& message) {
+  SkinData->BackgroundChanged = true;
+  RegionChanged = true;
+  ForwardToReplacedWndProc(message);
+  // The border window follows, and goes out of sight with the dialog.
+  if (BorderForm) BorderForm->UpdateBorderForm(message.Msg == WM_SIZE, 255);
+  if (message.Msg == WM_SIZE) RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  return true;
+}
+
+// Under composition the system shows the window through its own transition, which would
+// bring the standard frame in first; it shows layered meanwhile.
+bool TacDialogWnd::ShowWindowMessage(TMessage& message) {
+  if (!DwmCompositionEnabled()) return false;
+  const LONG_PTR exStyle = GetWindowLongPtrW(Wnd, GWL_EXSTYLE);
+  SetWindowLongPtrW(Wnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+  ForwardToReplacedWndProc(message);
+  SetWindowLongPtrW(Wnd, GWL_EXSTYLE, GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+  return true;
+}
+
+// An owner-drawn static's text lies over the skinned dialog face, not on a box of its own.
+bool TacDialogWnd::DrawItemMessage(const TMessage& message) {
+  if (auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam); item && item->CtlType == ODT_STATIC)
+    SetBkMode(item->hDC, TRANSPARENT);
+  return false;
+}
+
+bool TacDialogWnd::SetFocusMessage(TMessage& message) {
+  ForwardToReplacedWndProc(message);
+  RedrawWindow(GetActiveWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  return true;
+}
+
+// WM_ENABLE and WM_SETTEXT: the system repaints its own caption on the way, so redrawing
+// stays off meanwhile.
+bool TacDialogWnd::CaptionChangeMessage(TMessage& message) {
+  if (!IsWindowVisible(Wnd)) return false;
+  SendMessageW(Wnd, WM_SETREDRAW, 0, 0);
+  ForwardToReplacedWndProc(message);
+  SendMessageW(Wnd, WM_SETREDRAW, 1, 0);
+  if (message.Msg == WM_SETTEXT) ReadWindowText();
+  SkinData->BackgroundChanged = true;
+  if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
+  else SendMessageW(Wnd, WM_NCPAINT, 1, 0);
+  return true;
+}
+
+bool TacDialogWnd::PaintMessage(TMessage& message) {
+  if (!ValidateOnPaint) return false;
+  PAINTSTRUCT ps;
+  BeginPaint(Wnd, &ps);
+  EndPaint(Wnd, &ps);
+  return Answer(message, 0);
+}
+
+bool TacDialogWnd::EraseMessage(TMessage& message) {
+  ReadWindowPlacement();
+  if (!ChildrenAdapted) {
+    ChildrenAdapted = true;
+    AdaptChildren();
+  }
+  EraseBackground(reinterpret_cast<HDC>(message.WParam));
+  return Answer(message, 1);
+}
+
+bool TacDialogWnd::NCPaintMessage(const TMessage&) {
+  if (!IsWindowVisible(Wnd)) return false;
+  ReadWindowPlacement();
+  ReadWindowText();
+  // A hidden border window comes back before the frame is painted: it carries the frame.
+  if (BorderForm && !IsWindowVisible(BorderForm->Window()) && !SkinChangeAnimating) {
+    const bool composed = DwmCompositionEnabled();
+    if (composed) UpdateRegion(false);
+    // Repainted also without composition: only a repaint shows a hidden layered window again
+    // here.
+    BorderForm->UpdateBorderForm(true, 255);
+    if (composed) SetFocus(Wnd);
+  }
+  PaintNonClient();
+  return true;
+}
+
+// The system repaints its own caption here without WM_NCPAINT: redrawing stays off.
+bool TacDialogWnd::NCActivateMessage(TMessage& message) {
+  if (!IsWindowVisible(Wnd)) return false;
+  SendMessageW(Wnd, WM_SETREDRAW, 0, 0);
+  ForwardToReplacedWndProc(message);
+  Active = LOWORD(message.WParam) != 0;
+  SendMessageW(Wnd, WM_SETREDRAW, 1, 0);
+  RefreshFrame();
+  if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
+  return true;
+}
+
+// A press on a title button that ends over the client area closes nothing.
+bool TacDialogWnd::LButtonUpMessage() {
+  if (DialogButtonPressed) SetHotButton(0, true);
+  return false;
+}
+
+bool TacDialogWnd::NCDoubleClickMessage(TMessage& message) {
+  // A quick second click on a title button is a click like the first.
+  if (IsButtonCode(HitTest(PointOf(message.LParam), 0))) {
+    NCLButtonDown(message);
+    return true;
+  }
+  if (message.WParam == HTCAPTION && (MaxEnabled() || RestoreEnabled())) {
+    SendMessageW(Wnd, WM_SYSCOMMAND, IsZoomed(Wnd) || IsIconic(Wnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
+    SystemMenu->UpdateItems();
+  } else if (message.WParam == HTSYSMENU) {
+    SendMessageW(Wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+  return true;
+}
+
+bool TacDialogWnd::NCRButtonUpMessage(TMessage& message) {
+  ResolveBorderHit(message);
+  if (message.WParam == HTCAPTION || message.WParam == HTSYSMENU) {
+    SetHotButton(0, true);
+    const POINT p = PointOf(message.LParam);
+    PopupSystemMenu(p.x, p.y);
+  }
+  return true;
+}
+
+bool TacDialogWnd::MouseMoveMessage() {
+  if (TsSkinManager* manager = TsSkinManager::DefaultManager(); manager && IsWindowEnabled(Wnd))
+    SetHotWindow(*manager, nullptr);
+  return false;
+}
+
+bool TacDialogWnd::SetDefIdMessage(TMessage& message) {
+  TacScrollWnd::AdapterWndProc(message);
+  AdaptChildren();
+  return true;
+}
+
+bool TacDialogWnd::ReadaptMessage(TMessage& message) {
+  ForwardToReplacedWndProc(message);
+  AdaptChildren();
+  RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  return true;
 }
 
 void TacDialogWnd::AfterMessage(const TMessage& message) {

@@ -6,7 +6,7 @@
 // answers the skin command so that the adapted children take their background from it.
 //
 //   provider.DialogAdapter = AttachAdapter<TacDialogWnd>(box, nullptr, manager, "DIALOG", false);
-//   provider.DialogAdapter->Provider = &provider;
+//   provider.DialogAdapter->Host = &provider;          // adapts the children added later
 //   ...children adapted...
 //   provider.DialogAdapter->InitFromWindow();     // takes WS_SYSMENU away while skinned
 //
@@ -24,29 +24,12 @@
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/frames/frame_metrics.h"
 #include "skin/forms/windows/scroll_wnd.h"
+#include "skin/forms/windows/title_button_data.h"
 
-class TacProvider;
-class TacSBAnimation;
+class TacAdapterHost;
 class TacSystemMenu;
 class TBitmap;
 struct TitleGlowSource;
-
-// Frees a button's glow animation (title_button_glow.cpp).
-struct GlowTimerDeleter {
-  void operator()(TacSBAnimation* animation) const;
-};
-
-// One caption button: its look, its picture (a GLOBALINFO mask) and where it lies.
-struct TitleButtonData {
-  int State = 0;        // 0 normal, 1 hot, 2 pressed
-  int ImageIndex = -1;  // mask index, -1 none
-  RECT Rect{};          // window coordinates
-  bool BigIcon = false;
-  int GlowIndex = -1;
-  int HitCode = 0;
-  // The running or finished fade of the button (title_button_glow.h); goes with the record.
-  std::unique_ptr<TacSBAnimation, GlowTimerDeleter> GlowTimer;
-};
 
 // A title button was pressed and its release may act (one dialog handles the mouse at a time).
 extern bool DialogButtonPressed;
@@ -142,7 +125,7 @@ class TacDialogWnd : public TacScrollWnd {
   int FrameKind = 1;
   std::unique_ptr<TBitmap> ButtonsBg;
   std::unique_ptr<TacSystemMenu> SystemMenu;
-  TacProvider* Provider = nullptr;
+  TacAdapterHost* Host = nullptr;
 
  private:
   TitleButtonData* ButtonOfCode(int code);
@@ -151,6 +134,23 @@ class TacDialogWnd : public TacScrollWnd {
   LRESULT NCHitTest(TMessage& message);
   bool HandleSkinCommand(TMessage& message);
   bool HandleWindowMessage(TMessage& message);
+  // The window messages HandleWindowMessage answers, one handler each; true when done.
+  static bool Answer(TMessage& message, LRESULT result);
+  bool SizeMessage(TMessage& message);
+  bool ShowWindowMessage(TMessage& message);
+  bool DrawItemMessage(const TMessage& message);
+  bool SetFocusMessage(TMessage& message);
+  bool CaptionChangeMessage(TMessage& message);
+  bool PaintMessage(TMessage& message);
+  bool EraseMessage(TMessage& message);
+  bool NCPaintMessage(const TMessage& message);
+  bool NCActivateMessage(TMessage& message);
+  bool LButtonUpMessage();
+  bool NCDoubleClickMessage(TMessage& message);
+  bool NCRButtonUpMessage(TMessage& message);
+  bool MouseMoveMessage();
+  bool SetDefIdMessage(TMessage& message);
+  bool ReadaptMessage(TMessage& message);
   void AfterMessage(const TMessage& message);
   void AdaptChildren();
   HBRUSH DialogBrush();

@@ -10,7 +10,6 @@
 #include "skin/engine/data/skin_data.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/form_animation.h"
 
 namespace {
 

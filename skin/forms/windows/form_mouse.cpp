@@ -42,7 +42,7 @@ BorderDragState Drag;
 
 bool IsBorderCode(int code) { return code >= HTLEFT && code <= HTBOTTOMRIGHT; }
 
-POINT MessagePoint(const TMessage& message) { return PointOfLParam(message.LParam); }
+POINT MessagePoint(const TMessage& message) { return PointOf(message.LParam); }
 
 }  // namespace
 

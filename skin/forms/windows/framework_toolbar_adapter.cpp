@@ -15,7 +15,6 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/skin_provider.h"
 #include "skin/forms/windows/window_relays.h"
 
 namespace {
@@ -284,7 +283,7 @@ void TacToolBarVCLWnd::AdapterWndProc(TMessage& message) {
       break;
     case WM_MOUSEMOVE: {
       if (!HotTrackingAllowed()) break;
-      const int index = ButtonAt(PointOfLParam(message.LParam));
+      const int index = ButtonAt(PointOf(message.LParam));
       if (index == HotIndex || (index >= 0 && !ToolBar->Buttons(index)->Enabled())) break;
       const int old = HotIndex;
       HotIndex = index;

@@ -47,11 +47,6 @@ LRESULT CALLBACK HeaderProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return message.Result;
 }
 
-// The signed point a mouse message carries.
-POINT PointOf(LPARAM lParam) {
-  return {static_cast<short>(LOWORD(static_cast<DWORD>(lParam))), static_cast<short>(HIWORD(static_cast<DWORD>(lParam)))};
-}
-
 constexpr UINT kHeaderTextFormat = DT_END_ELLIPSIS | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER;
 
 // Sets a list-view colour when it differs: every set restyles what the control draws.

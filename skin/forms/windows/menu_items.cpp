@@ -16,8 +16,6 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/engine/manager/textures.h"
-#include "skin/forms/windows/mdi_client.h"
-#include "skin/forms/windows/skin_provider.h"
 #include "skin/forms/windows/skinnable_menus.h"
 #include "skin/forms/windows/window_relays.h"
 
@@ -388,13 +386,7 @@ std::string WithoutAmpersands(std::string caption) {
   return caption;
 }
 
-// The provider that paints the item's menu line: the MDI parent's, else that of the form
-// showing the item's main menu.
-TsSkinProvider* MenuLineProvider(const TMenuItem* item) {
-  if (MDISkinProvider) return MDISkinProvider;
-  auto* menu = dynamic_cast<TMainMenu*>(item->GetParentMenu());
-  return menu ? ProviderOfForm(menu->Form()) : nullptr;
-}
+TacMenuLineHost* (*menuLineHostOf)(const TMenuItem* item) = nullptr;
 
 // The size of the item's image in its menu's image list; zero when it shows none.
 SIZE MenuLineImageSize(const TMenuItem* item) {
@@ -406,13 +398,7 @@ SIZE MenuLineImageSize(const TMenuItem* item) {
 
 }  // namespace
 
-bool MDIChildIconOnMenuLine() {
-  TForm* parent = MDISkinProvider ? MDISkinProvider->Form : nullptr;
-  if (!parent || parent->FormStyle() != fsMDIForm) return false;
-  TForm* child = parent->ActiveMDIChild();
-  return child && child->HandleAllocated() && IsZoomed(child->Handle()) && (child->BorderIcons() & biSystemMenu) &&
-         child->Icon().Handle();
-}
+void SetMenuLineHostLookup(TacMenuLineHost* (*lookup)(const TMenuItem* item)) { menuLineHostOf = lookup; }
 
 void TsSkinableMenus::MeasureMenuLineItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
@@ -426,13 +412,13 @@ void TsSkinableMenus::MeasureMenuLineItem(TObject* Sender, TCanvas* ACanvas, int
 void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, const RECT& R, TOwnerDrawState State) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if (!owner_ || !item || !ACanvas) return;
-  TsSkinProvider* provider = MenuLineProvider(item);
-  if (!provider || !provider->SkinData->CacheBitmap || !provider->MenuLineBmp) return;
-  TBitmap& line = *provider->MenuLineBmp;
+  TacMenuLineHost* host = menuLineHostOf ? menuLineHostOf(item) : nullptr;
+  if (!host || !host->FrameImage() || !host->MenuLinePicture()) return;
+  TBitmap& line = *host->MenuLinePicture();
   auto b = NewBitmap24(std::max<int>(R.right - R.left, 0), std::max<int>(R.bottom - R.top, 0));
   const RECT r2{0, 0, b->Width(), b->Height()};
-  const bool onImage = ACanvas == &provider->SkinData->CacheBitmap->Canvas();
-  const POINT place = provider->MenuLinePlace(R, onImage);
+  const bool onImage = ACanvas == &host->FrameImage()->Canvas();
+  const POINT place = host->MenuLinePlace(R, onImage);
   const bool enabled = item->Enabled();
   const bool hot = (enabled && (State & odSelected)) || (State & odHotLight);
   // The line's own picture first, so that a skin without MENUITEM shows the bar behind.

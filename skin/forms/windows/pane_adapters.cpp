@@ -13,7 +13,6 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "framework/controls/application.h"
 #include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/skin_provider.h"
 #include "skin/forms/windows/window_relays.h"
 
 namespace {

@@ -22,6 +22,14 @@
 
 namespace {
 
+// The provider that paints the item's menu line: the MDI parent's, else that of the form
+// showing the item's main menu.
+TacMenuLineHost* MenuLineHostOfItem(const TMenuItem* item) {
+  if (MDISkinProvider) return MDISkinProvider;
+  auto* menu = dynamic_cast<TMainMenu*>(item->GetParentMenu());
+  return menu ? ProviderOfForm(menu->Form()) : nullptr;
+}
+
 bool HasBarHandlers(const TMenuItem* item) { return item->OnMeasureItem && item->OnAdvancedDrawItem; }
 
 RECT MenuItemScreenRect(HWND wnd, int position) {
@@ -113,6 +121,16 @@ void TsSkinProvider::RefreshMainMenuOnce() {
 }
 
 // An item rectangle in window coordinates lies in the frame image where the window does.
+bool MDIChildIconOnMenuLine() {
+  TForm* parent = MDISkinProvider ? MDISkinProvider->Form : nullptr;
+  if (!parent || parent->FormStyle() != fsMDIForm) return false;
+  TForm* child = parent->ActiveMDIChild();
+  return child && child->HandleAllocated() && IsZoomed(child->Handle()) && (child->BorderIcons() & biSystemMenu) &&
+         child->Icon().Handle();
+}
+
+void TsSkinProvider::RegisterMenuLineHosts() { SetMenuLineHostLookup(&MenuLineHostOfItem); }
+
 POINT TsSkinProvider::MenuLinePlace(const RECT& rect, bool onFrameImage) {
   const POINT origin = onFrameImage ? POINT{0, 0} : WindowInFrame();
   const int top = ClientOffsetY() - MenuLineRows() * MenuHeight() - 1;

@@ -16,6 +16,7 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/border_form.h"
+#include "skin/forms/windows/adapter_paint.h"
 #include "skin/forms/windows/control_adapter.h"
 #include "skin/forms/windows/form_animation.h"
 #include "skin/forms/windows/mdi_client.h"
@@ -37,14 +38,6 @@ RECT ClientBounds(TForm* form) {
   RECT r{};
   if (form->HandleAllocated()) GetClientRect(form->Handle(), &r);
   return r;
-}
-
-// The graphic children that take part in PaintGraphicControls.
-bool PaintsAsGraphic(TControl* child, HDC dc) {
-  if (child->IsWindowed() || !child->Visible() || child->Width() < 1 || child->Height() < 1) return false;
-  if (Destroying(child)) return false;
-  const RECT bounds = child->BoundsRect();
-  return RectVisible(dc, &bounds) != 0;
 }
 
 }  // namespace
@@ -425,57 +418,3 @@ void TsSkinProvider::RunFormPaintHandler() {
 
 // ---------------------------------------------------------------------------- graphic controls
 
-void PaintGraphicControls(HDC dc, TWinControl* parent, POINT offset) {
-  if (!parent || !parent->Visible() || parent->ControlCount() == 0) return;
-  RECT clip{};
-  if (GetClipBox(dc, &clip) <= NULLREGION || IsRectEmpty(&clip)) {
-    if (parent->HandleAllocated()) SendSkinCommandToWindow(parent->Handle(), SKC_SETPARENTPENDING, 0);
-    return;
-  }
-  std::vector<TControl*> children;
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* child = parent->Controls(i);
-    if (PaintsAsGraphic(child, dc)) children.push_back(child);
-  }
-  if (children.empty()) return;
-  // An aligned child of an MDI frame sits beside the client area: it hears that its picture
-  // is about to be taken, so it can bring it up to date.
-  auto* form = dynamic_cast<TForm*>(parent);
-  if (form && form->FormStyle() == fsMDIForm)
-    for (TControl* child : children)
-      if (child->Align() != alNone) child->Perform(SM_ALPHACMD, MakeSkinWParam(SKC_REPAINTGRAPHICS), 0);
-  BackgroundInfo behind;
-  QueryParentBackground(behind, parent, false);
-  const RECT area = parent->ClientRect();
-  HDC screen = GetDC(nullptr);
-  efir::gdi::MemoryDC memory(screen);
-  efir::gdi::Object<HBITMAP> bitmap(CreateCompatibleBitmap(screen, std::max<LONG>(area.right, 1), std::max<LONG>(area.bottom, 1)));
-  ReleaseDC(nullptr, screen);
-  efir::gdi::Selection keep(memory, bitmap.get());
-  // Each child's place first takes what lies behind it, then every child paints in order, so
-  // a see-through child shows the ones below it.
-  for (TControl* child : children) {
-    const RECT r = child->BoundsRect();
-    if (child->ControlStyle() & csOpaque)
-      FillRectSolid(memory, r, ControlBackgroundColor(child));
-    else if (behind.Kind == BG_BITMAP && behind.Bitmap)
-      BitBlt(memory, r.left, r.top, r.right - r.left, r.bottom - r.top, behind.Bitmap->Canvas().Handle(),
-             r.left + behind.OffsetX, r.top + behind.OffsetY, SRCCOPY);
-    else
-      FillRectSolid(memory, r, behind.Color);
-  }
-  const bool copy = (parent->ControlState() & csPaintCopy) != 0;
-  for (TControl* child : children) {
-    efir::gdi::SavedState saved(memory);
-    OffsetViewportOrgEx(memory, child->Left(), child->Top(), nullptr);
-    IntersectClipRect(memory, 0, 0, child->Width(), child->Height());
-    if (copy) child->SetControlState(child->ControlState() | csPaintCopy);
-    child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(static_cast<HDC>(memory)), 0);
-    if (copy) child->SetControlState(child->ControlState() & ~csPaintCopy);
-  }
-  for (TControl* child : children) {
-    if (GetPixel(memory, child->Left(), child->Top()) == 0xFF00FF) continue;
-    BitBlt(dc, child->Left() + offset.x, child->Top() + offset.y, child->Width(), child->Height(), memory,
-           child->Left(), child->Top(), SRCCOPY);
-  }
-}

@@ -64,7 +64,7 @@ void TacScrollWnd::HoverTick() {
 }
 
 void TacScrollWnd::PressBar(TMessage& message) {
-  const POINT point = PointOfLParam(message.LParam);
+  const POINT point = PointOf(message.LParam);
   const int kind = message.WParam == HTHSCROLL ? SB_HORZ : SB_VERT;
   TacScrollBar& bar = *Bar(kind);
   bar.ReadInfo(Wnd);

@@ -273,7 +273,7 @@ bool TacScrollWnd::HandleScrollMessage(TMessage& message) {
       LayoutScrollBars(message);
       return true;
     case WM_NCHITTEST: {
-      const LRESULT code = ScrollHitTest(PointOfLParam(message.LParam));
+      const LRESULT code = ScrollHitTest(PointOf(message.LParam));
       if (code < 0) return false;
       message.Result = code;
       return true;
@@ -309,7 +309,7 @@ bool TacScrollWnd::HandleScrollMessage(TMessage& message) {
       message.Result = 0;
       return onBar;
     case WM_MOUSEMOVE: {
-      POINT p = PointOfLParam(message.LParam);
+      POINT p = PointOf(message.LParam);
       ClientToScreen(Wnd, &p);
       if (!TrackPress(p)) return false;
       message.Result = 0;

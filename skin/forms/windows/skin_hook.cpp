@@ -135,7 +135,7 @@ bool TacProvider::AdaptDialog(HWND wnd) {
   CurrentButtonStyle = static_cast<DWORD>(GetWindowLongPtrW(wnd, GWL_STYLE));
   SetFlatScrollBars(wnd, false);
   DialogAdapter = AttachAdapter<TacDialogWnd>(wnd, nullptr, manager, "DIALOG", false);
-  DialogAdapter->Provider = this;
+  DialogAdapter->Host = this;
   if (DialogPosX != -1 || DialogPosY != -1)
     SetWindowPos(wnd, HWND_TOP, DialogPosX, DialogPosY, 0, 0, SWP_NOSIZE | SWP_NOREDRAW | SWP_NOOWNERZORDER);
   if (!AdaptChildren(wnd)) return false;
@@ -158,6 +158,10 @@ void TacProvider::AttachFormProvider(TForm* form) {
   }
   provider->MakeSkinMenu = false;
 }
+
+TsSkinManager* TacProvider::Manager() const { return DialogAdapter ? DialogAdapter->Manager() : nullptr; }
+
+TForm* TacProvider::HostForm() const { return FormProvider ? FormProvider->Form : nullptr; }
 
 bool TacProvider::AdaptChildren(HWND parent) {
   std::vector<HWND> children;

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "skin/forms/windows/adapter_host.h"
+
 class TacDialogWnd;
 class TacMainWnd;
 class TForm;
@@ -27,8 +29,9 @@ class TsSkinManager;
 class TsSkinProvider;
 
 // The hook's object for one adapted dialog (the dialog's adapter and those of its children),
-// or for one skinned form (its form skin provider, which the form owns).
-class TacProvider {
+// or for one skinned form (its form skin provider, which the form owns). It is the host of
+// the dialog's adapters: they ask it to adapt the children the dialog adds later.
+class TacProvider : public TacAdapterHost {
  public:
   TacProvider();
   ~TacProvider();
@@ -38,7 +41,11 @@ class TacProvider {
   // Adapts the dialog and its children; false when that failed.
   bool AdaptDialog(HWND wnd);
   // Adapts every not yet skinned descendant of `parent` (may run again at any time).
-  bool AdaptChildren(HWND parent);
+  bool AdaptChildren(HWND parent) override;
+  // The dialog adapter's manager; the form of a form's provider; no question about items.
+  TsSkinManager* Manager() const override;
+  TForm* HostForm() const override;
+  void AskSkinItem(TComponent*, bool&, std::string&) override {}
   // Wraps one child window in the adapter of its class and style.
   bool AdaptDialogControl(HWND wnd);
   // Gives the form its skin provider.

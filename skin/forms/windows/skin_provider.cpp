@@ -55,6 +55,7 @@ void SetChildrenRedraw(TWinControl* form, bool on) {
 TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
   for (TComponent* c = AOwner; c && !Form; c = c->Owner()) Form = dynamic_cast<TForm*>(c);
   SkinData = std::make_unique<TsCommonData>(this, false);
+  RegisterMenuLineHosts();
   SkinData->OnSectionChanged = [this] {
     SkinData->BackgroundChanged = true;
     TitleBmp.reset();
@@ -144,6 +145,18 @@ bool TsSkinProvider::GripVisible() const {
 }
 
 TsSkinManager* TsSkinProvider::Manager() const { return SkinData ? SkinData->SkinManager() : nullptr; }
+
+TBitmap* TsSkinProvider::FrameImage() const { return SkinData->CacheBitmap.get(); }
+
+void TsSkinProvider::AskSkinItem(TComponent* item, bool& canBeAdded, std::string& section) {
+  if (OnSkinItem) OnSkinItem(item, canBeAdded, section);
+}
+
+// The form's controls are walked whole: the control adapter skips those it holds already.
+bool TsSkinProvider::AdaptChildren(HWND) {
+  if (CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);
+  return true;
+}
 
 bool TsSkinProvider::Skinned() const { return !FormDestroying() && SkinActiveFor(SkinData.get(), true); }
 
@@ -587,16 +600,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
   if (FormMouseMessage(message)) return;
   switch (message.Msg) {
     case WM_CREATE:
-    case WM_NCCREATE:
-      // A window made again (a new border style) takes the skin from its start. An MDI child
-      // is set up with its parent, and an MDI parent once its client window is there: that
-      // is made after the parent's own window.
-      Prev(message);
-      if (Form->FormStyle() == fsNormal || Form->FormStyle() == fsStayOnTop) SetupForSkin();
-      return;
-    case WM_SETREDRAW:
-      RedrawLockCount = message.WParam == 1 ? std::max(0, RedrawLockCount - 1) : RedrawLockCount + 1;
-      return Prev(message);
+    case WM_NCCREATE: return CreateMessage(message);
+    case WM_SETREDRAW: return SetRedrawMessage(message);
     case WM_SIZE: return SizeMessage(message);
     case WM_ACTIVATE: return ActivateMessage(message);
     case WM_NCACTIVATE: return NCActivateMessage(message);
@@ -604,108 +609,151 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
     case WM_EXITMENULOOP: return MenuLoopMessage(message);
     case WM_NCPAINT: return NCPaintMessage(message);
     case WM_SETTEXT: return SetTextMessage(message);
-    case WM_SETICON:
-      if (FormShowing() && HasBorder() && DrawNonClientArea) PrevWithoutCaptionPaint(message);
-      else Prev(message);
-      RepaintNonClient();
-      return;
+    case WM_SETICON: return SetIconMessage(message);
     case WM_ERASEBKGND: return EraseMessage(message);
     case WM_PAINT: return PaintMessage(message);
-    case WM_PRINT:
-      // A form whose redraw is locked (as for the skin-change animation) lacks WS_VISIBLE
-      // for the while, and is printed all the same.
-      if ((FormShowing() || RedrawLockCount > 0) && !Loading(this) && !(Form->ControlState() & csCreating) &&
-          !FormDestroying()) {
-        RefreshMainMenuOnce();
-        PrintForm(reinterpret_cast<HDC>(message.WParam));
-      }
-      return;
-    case WM_SYSCOLORCHANGE:
-      Prev(message);
-      RefreshMainMenu();
-      return;
+    case WM_PRINT: return PrintMessage(message);
+    case WM_SYSCOLORCHANGE: return SysColorChangeMessage(message);
     case WM_INITMENUPOPUP: return InitMenuPopup(message);
-    case WM_NOTIFY:
-      Prev(message);
-      // A page control shows a page whose controls the program may have made just now.
-      if (message.LParam && reinterpret_cast<NMHDR*>(message.LParam)->code == static_cast<UINT>(TCN_SELCHANGE) && CtrlAdapter)
-        CtrlAdapter->AdaptControls(nullptr);
-      return;
-    case WM_SETTINGCHANGE:
-      SkinData->BackgroundChanged = true;
-      return Prev(message);
+    case WM_NOTIFY: return NotifyMessage(message);
+    case WM_SETTINGCHANGE: return SettingChangeMessage(message);
     case WM_SHOWWINDOW: return ShowWindowMessage(message);
     case WM_GETMINMAXINFO: return MinMaxInfo(message);
     case WM_WINDOWPOSCHANGING: return WindowPosChanging(message);
-    case WM_MEASUREITEM:
-      MeasureMenuBarItem(message);
-      return Prev(message);
-    case WM_CONTEXTMENU:
-      if (Form->PopupMenu() && Manager()) SkinableMenusOf(*Manager()).HookMenuOwnerDraw(Form->PopupMenu(), true);
-      return Prev(message);
-    case WM_PARENTNOTIFY: {
-      const WORD event = LOWORD(message.WParam);
-      if (Loading(this) || Loading(Form) || (event != WM_CREATE && event != WM_DESTROY)) return Prev(message);
-      Prev(message);
-      if (event == WM_CREATE && CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);
-      RelaySkinMessageToControls(Form, SKC_CHILDTRANSPARENCY, 1);
-      if (DrawNonClientArea && ScrollWnd) ScrollWnd->RefreshScrollBars(true);
-      return;
-    }
-    case CM_VISIBLECHANGED:
-      Prev(message);
-      // The border window comes and goes with the form.
-      if (BorderForm) BorderForm->UpdateBorderForm(message.WParam == 1, 255);
-      if (!message.WParam) {
-        // An emptied picture must be built again before it is shown.
-        if (!FormDestroying() && SkinData->CacheBitmap) {
-          SkinData->CacheBitmap->SetSize(0, 0);
-          SkinData->BackgroundChanged = true;
-        }
-        StopButtonAnimations();
-      }
-      return;
-    case CM_ENABLEDCHANGED:
-      Prev(message);
-      // The caption text is written pale while the form is disabled.
-      if (DrawNonClientArea) {
-        SkinData->BackgroundChanged = true;
-        if (Form->HandleAllocated()) SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
-      }
-      return;
-    case CM_COLORCHANGED:
-      // The skin decides the colour unless the form keeps its own.
-      if (!SkinData->CustomColor()) return;
-      if (!(Form->ControlState() & csCreating)) SkinData->BackgroundChanged = true;
-      return Prev(message);
-    case CM_MENUCHANGED:
-      if (!(Form->ControlState() & csCreating) && FormShowing()) RebuildTitle = true;
-      return Prev(message);
-    case CM_SHOWINGCHANGED: {
-      {
-        FlagScope showing(FormBeingShown);
-        ShowingChanged(message);
-      }
-      // The border window waited for the form to settle.
-      if (BorderForm) BorderForm->UpdateBorderForm(false, 255);
-      return;
-    }
-    case CM_CONTROLLISTCHANGE: {
-      Prev(message);
-      auto* control = dynamic_cast<TWinControl*>(reinterpret_cast<TControl*>(message.WParam));
-      if (!message.LParam || !control) return;
-      if (CtrlAdapter) CtrlAdapter->AddControl(control);
-      RelaySkinMessageToControls(control, SKC_CHILDTRANSPARENCY, 1);
-      control->Perform(SM_ALPHACMD, MakeSkinWParam(SKC_CHILDTRANSPARENCY), 1);
-      return;
-    }
-    case CM_FLOAT:
-      Prev(message);
-      FreeScrollWnd();
-      SendSkinCommandToWindow(Form->Handle(), SKC_REFRESH, reinterpret_cast<LPARAM>(Manager()));
-      return;
+    case WM_MEASUREITEM: return MeasureItemMessage(message);
+    case WM_CONTEXTMENU: return ContextMenuMessage(message);
+    case WM_PARENTNOTIFY: return ParentNotifyMessage(message);
+    case CM_VISIBLECHANGED: return VisibleChangedMessage(message);
+    case CM_ENABLEDCHANGED: return EnabledChangedMessage(message);
+    case CM_COLORCHANGED: return ColorChangedMessage(message);
+    case CM_MENUCHANGED: return MenuChangedMessage(message);
+    case CM_SHOWINGCHANGED: return ShowingChangedMessage(message);
+    case CM_CONTROLLISTCHANGE: return ControlListChangeMessage(message);
+    case CM_FLOAT: return FloatMessage(message);
   }
   Prev(message);
+}
+
+// A window made again (a new border style) takes the skin from its start. An MDI child is set
+// up with its parent, and an MDI parent once its client window is there: that is made after
+// the parent's own window.
+void TsSkinProvider::CreateMessage(TMessage& message) {
+  Prev(message);
+  if (Form->FormStyle() == fsNormal || Form->FormStyle() == fsStayOnTop) SetupForSkin();
+}
+
+void TsSkinProvider::SetRedrawMessage(TMessage& message) {
+  RedrawLockCount = message.WParam == 1 ? std::max(0, RedrawLockCount - 1) : RedrawLockCount + 1;
+  Prev(message);
+}
+
+void TsSkinProvider::SetIconMessage(TMessage& message) {
+  if (FormShowing() && HasBorder() && DrawNonClientArea) PrevWithoutCaptionPaint(message);
+  else Prev(message);
+  RepaintNonClient();
+}
+
+// A form whose redraw is locked (as for the skin-change animation) lacks WS_VISIBLE for the
+// while, and is printed all the same.
+void TsSkinProvider::PrintMessage(TMessage& message) {
+  if ((FormShowing() || RedrawLockCount > 0) && !Loading(this) && !(Form->ControlState() & csCreating) &&
+      !FormDestroying()) {
+    RefreshMainMenuOnce();
+    PrintForm(reinterpret_cast<HDC>(message.WParam));
+  }
+}
+
+void TsSkinProvider::SysColorChangeMessage(TMessage& message) {
+  Prev(message);
+  RefreshMainMenu();
+}
+
+// A page control shows a page whose controls the program may have made just now.
+void TsSkinProvider::NotifyMessage(TMessage& message) {
+  Prev(message);
+  if (message.LParam && reinterpret_cast<NMHDR*>(message.LParam)->code == static_cast<UINT>(TCN_SELCHANGE) && CtrlAdapter)
+    CtrlAdapter->AdaptControls(nullptr);
+}
+
+void TsSkinProvider::SettingChangeMessage(TMessage& message) {
+  SkinData->BackgroundChanged = true;
+  Prev(message);
+}
+
+void TsSkinProvider::MeasureItemMessage(TMessage& message) {
+  MeasureMenuBarItem(message);
+  Prev(message);
+}
+
+void TsSkinProvider::ContextMenuMessage(TMessage& message) {
+  if (Form->PopupMenu() && Manager()) SkinableMenusOf(*Manager()).HookMenuOwnerDraw(Form->PopupMenu(), true);
+  Prev(message);
+}
+
+void TsSkinProvider::ParentNotifyMessage(TMessage& message) {
+  const WORD event = LOWORD(message.WParam);
+  if (Loading(this) || Loading(Form) || (event != WM_CREATE && event != WM_DESTROY)) return Prev(message);
+  Prev(message);
+  if (event == WM_CREATE && CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);
+  RelaySkinMessageToControls(Form, SKC_CHILDTRANSPARENCY, 1);
+  if (DrawNonClientArea && ScrollWnd) ScrollWnd->RefreshScrollBars(true);
+}
+
+void TsSkinProvider::VisibleChangedMessage(TMessage& message) {
+  Prev(message);
+  // The border window comes and goes with the form.
+  if (BorderForm) BorderForm->UpdateBorderForm(message.WParam == 1, 255);
+  if (message.WParam) return;
+  // An emptied picture must be built again before it is shown.
+  if (!FormDestroying() && SkinData->CacheBitmap) {
+    SkinData->CacheBitmap->SetSize(0, 0);
+    SkinData->BackgroundChanged = true;
+  }
+  StopButtonAnimations();
+}
+
+// The caption text is written pale while the form is disabled.
+void TsSkinProvider::EnabledChangedMessage(TMessage& message) {
+  Prev(message);
+  if (!DrawNonClientArea) return;
+  SkinData->BackgroundChanged = true;
+  if (Form->HandleAllocated()) SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
+}
+
+// The skin decides the colour unless the form keeps its own.
+void TsSkinProvider::ColorChangedMessage(TMessage& message) {
+  if (!SkinData->CustomColor()) return;
+  if (!(Form->ControlState() & csCreating)) SkinData->BackgroundChanged = true;
+  Prev(message);
+}
+
+void TsSkinProvider::MenuChangedMessage(TMessage& message) {
+  if (!(Form->ControlState() & csCreating) && FormShowing()) RebuildTitle = true;
+  Prev(message);
+}
+
+void TsSkinProvider::ShowingChangedMessage(TMessage& message) {
+  {
+    FlagScope showing(FormBeingShown);
+    ShowingChanged(message);
+  }
+  // The border window waited for the form to settle.
+  if (BorderForm) BorderForm->UpdateBorderForm(false, 255);
+}
+
+void TsSkinProvider::ControlListChangeMessage(TMessage& message) {
+  Prev(message);
+  auto* control = dynamic_cast<TWinControl*>(reinterpret_cast<TControl*>(message.WParam));
+  if (!message.LParam || !control) return;
+  if (CtrlAdapter) CtrlAdapter->AddControl(control);
+  RelaySkinMessageToControls(control, SKC_CHILDTRANSPARENCY, 1);
+  control->Perform(SM_ALPHACMD, MakeSkinWParam(SKC_CHILDTRANSPARENCY), 1);
+}
+
+void TsSkinProvider::FloatMessage(TMessage& message) {
+  Prev(message);
+  FreeScrollWnd();
+  SendSkinCommandToWindow(Form->Handle(), SKC_REFRESH, reinterpret_cast<LPARAM>(Manager()));
 }
 
 void TsSkinProvider::ShowWindowMessage(TMessage& message) {

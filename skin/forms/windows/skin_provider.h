@@ -31,9 +31,11 @@
 #include "framework/controls/stdctrls.h"
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/forms/frames/border_form.h"
+#include "skin/forms/windows/adapter_host.h"
 #include "skin/forms/windows/dialog_wnd.h"
 #include "skin/forms/frames/frame_metrics.h"
 #include "skin/forms/windows/scroll_wnd.h"
+#include "skin/forms/windows/skinnable_menus.h"
 #include "skin/forms/windows/title_button_glow.h"
 #include "skin/forms/windows/title_objects.h"
 #include "skin/forms/windows/title_buttons.h"
@@ -52,7 +54,7 @@ enum TsResizeMode { rmStandard, rmBorder };
 // Asked before a control of the form is adapted: may veto it or name another section.
 using TAddItemEvent = std::function<void(TComponent* Item, bool& CanBeAdded, std::string& SkinSection)>;
 
-class TsSkinProvider : public TComponent {
+class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuLineHost {
  public:
   // Works on the nearest form in the owner chain; a newer provider replaces an older one.
   explicit TsSkinProvider(TComponent* AOwner);
@@ -147,7 +149,11 @@ class TsSkinProvider : public TComponent {
   bool GripVisible() const;
 
   // The manager that paints the form (nullptr when none).
-  TsSkinManager* Manager() const;
+  TsSkinManager* Manager() const override;
+  // As the form's adapter host: the form, its OnSkinItem, a walk of its controls again.
+  TForm* HostForm() const override { return Form; }
+  void AskSkinItem(TComponent* item, bool& canBeAdded, std::string& section) override;
+  bool AdaptChildren(HWND parent) override;
   // The skin paints the form now.
   bool Skinned() const;
 
@@ -275,8 +281,12 @@ class TsSkinProvider : public TComponent {
   // Steps of the frame image: the MENULINE band with its items, MenuLineBmp kept from it.
   void PaintMenuLine(TBitmap& image);
   void PaintMenuLineItems(TBitmap& image);
-  // Where an item rectangle (on the frame image, or in window coordinates) lies in MenuLineBmp.
-  POINT MenuLinePlace(const RECT& rect, bool onFrameImage);
+  // As the menu line's host of the skinned menus' item painters (skinnable_menus.h).
+  POINT MenuLinePlace(const RECT& rect, bool onFrameImage) override;
+  TBitmap* FrameImage() const override;
+  TBitmap* MenuLinePicture() const override { return MenuLineBmp.get(); }
+  // The item painters find a form's provider through MenuLineHostOfItem (provider_menu_line.cpp).
+  static void RegisterMenuLineHosts();
 
   // MDI (provider_mdi.cpp): the companion of an MDI parent, which skins its client window.
   std::unique_ptr<TsMDIForm> MDIForm;
@@ -372,6 +382,24 @@ class TsSkinProvider : public TComponent {
   void PaintMessage(TMessage& message);
   void SizeMessage(TMessage& message);
   void ShowWindowMessage(TMessage& message);
+  // The window messages SkinnedMessage hands on, one handler each.
+  void CreateMessage(TMessage& message);
+  void SetRedrawMessage(TMessage& message);
+  void SetIconMessage(TMessage& message);
+  void PrintMessage(TMessage& message);
+  void SysColorChangeMessage(TMessage& message);
+  void NotifyMessage(TMessage& message);
+  void SettingChangeMessage(TMessage& message);
+  void MeasureItemMessage(TMessage& message);
+  void ContextMenuMessage(TMessage& message);
+  void ParentNotifyMessage(TMessage& message);
+  void VisibleChangedMessage(TMessage& message);
+  void EnabledChangedMessage(TMessage& message);
+  void ColorChangedMessage(TMessage& message);
+  void MenuChangedMessage(TMessage& message);
+  void ShowingChangedMessage(TMessage& message);
+  void ControlListChangeMessage(TMessage& message);
+  void FloatMessage(TMessage& message);
   void ActivateMessage(TMessage& message);
   void NCActivateMessage(TMessage& message);
   // An MDI child's activation shows in its parent's frame (the buttons of the menu line).
@@ -444,8 +472,3 @@ class TsSkinProvider : public TComponent {
 
 // The provider that skins the form (its SKC_GETPROVIDER answer), or nullptr.
 TsSkinProvider* ProviderOfForm(TForm* form);
-
-// The form's graphic controls painted over what `dc` holds of the form's client area, at
-// `offset`: each on the form's background, through one off-screen picture (a child whose
-// top-left pixel comes out magenta is left out).
-void PaintGraphicControls(HDC dc, TWinControl* parent, POINT offset);

@@ -166,12 +166,26 @@ class TsSkinableMenus {
   bool askingExtraLine_ = false;
 };
 
+// What the menu line's item painters need of the form whose bar they draw: its skin provider,
+// which lives above the menus and tells them how to find it (SetMenuLineHostLookup).
+class TacMenuLineHost {
+ public:
+  // The form's whole picture (the frame image), and the menu line's band kept from it; nullptr
+  // while there is none.
+  virtual TBitmap* FrameImage() const = 0;
+  virtual TBitmap* MenuLinePicture() const = 0;
+  // Where an item rectangle (on the frame image, or in window coordinates) lies in the band.
+  virtual POINT MenuLinePlace(const RECT& rect, bool onFrameImage) = 0;
+
+ protected:
+  ~TacMenuLineHost() = default;
+};
+// How the item painters find the host of a main-menu item (nullptr when none paints it).
+void SetMenuLineHostLookup(TacMenuLineHost* (*lookup)(const TMenuItem* item));
+
 // Whether a painter (of any manager) measures the item.
 bool MeasuredBySkinnedMenus(const TMenuItem* item);
 
-// The maximized active child of the application's MDI parent shows its icon at the start
-// of the parent's menu line (it has a system menu and an icon).
-bool MDIChildIconOnMenuLine();
 // The painter of a manager, made on first need and freed with the manager.
 TsSkinableMenus& SkinableMenusOf(TsSkinManager& manager);
 

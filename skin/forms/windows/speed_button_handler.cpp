@@ -18,7 +18,7 @@
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/forms/windows/adapter_paint.h"
 #include "skin/forms/windows/control_adapter.h"
-#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/windows/adapter_host.h"
 #include "skin/forms/windows/speed_button_layout.h"
 
 namespace {
@@ -228,7 +228,7 @@ void TacGraphItem::HookGraphicControl(TControl* control) {
   if (!control || control->Tag() == -98) return;
   Ctrl = control;
   SkinData->OwnerControl = control;
-  TsSkinManager* manager = Adapter ? Adapter->Provider->Manager() : nullptr;
+  TsSkinManager* manager = Adapter ? Adapter->Host->Manager() : nullptr;
   if (manager) SkinData->SetSkinManager(manager);
   Handler = std::make_unique<TacSpeedButtonHandler>(control, SkinData.get(), manager, SkinData->SkinSection());
 }
@@ -238,7 +238,7 @@ void TacCtrlAdapter::AddGraphicControl(TControl* control) {
     return;
   bool canBeAdded = true;
   std::string section = "SPEEDBUTTON";
-  if (Provider->OnSkinItem) Provider->OnSkinItem(control, canBeAdded, section);
+  Host->AskSkinItem(control, canBeAdded, section);
   if (!canBeAdded) return;
   auto found = std::find_if(GraphItems.begin(), GraphItems.end(), [&](const auto& item) { return item->Ctrl == control; });
   const bool fresh = found == GraphItems.end();

@@ -24,7 +24,6 @@
 #include "skin/forms/windows/adapter_lifetime.h"
 #include "skin/forms/windows/adapter_paint.h"
 #include "skin/forms/windows/grip_spin_adapters.h"
-#include "skin/forms/windows/skin_provider.h"
 #include "skin/forms/windows/window_relays.h"
 
 namespace {

@@ -194,7 +194,7 @@ bool TsSkinProvider::InSizeGrip(POINT p) const {
 }
 
 LRESULT TsSkinProvider::HitTest(const TMessage& message) {
-  const POINT screen = PointOfLParam(message.LParam);
+  const POINT screen = PointOf(message.LParam);
   const TitleHit hit = TitleHitTest(TitleHitInputAt(screen));
   if (hit.Hot) SetHotButton(*hit.Hot, true);
   return hit.Code;

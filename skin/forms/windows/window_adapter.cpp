@@ -19,7 +19,6 @@
 #include "skin/engine/manager/textures.h"
 #include "skin/forms/windows/adapter_lifetime.h"
 #include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/skin_provider.h"
 #include "skin/forms/windows/window_relays.h"
 
 bool DialogAdaptMode = false;
@@ -104,8 +103,8 @@ void TacMainWnd::LetGo() {
 
 TControl* TacMainWnd::FrameworkTarget() const {
   auto* control = dynamic_cast<TWinControl*>(SkinData->OwnerControl);
-  if (!control)
-    if (auto* provider = dynamic_cast<TsSkinProvider*>(SkinData->OwnerObject)) control = provider->Form;
+  // A form's own skin data is its provider's: the form is the framework control of the window.
+  if (!control && SkinData->OwnerObject) control = efir::FindControl(Wnd);
   return control && control->HandleAllocated() && control->Handle() == Wnd ? control : nullptr;
 }
 
