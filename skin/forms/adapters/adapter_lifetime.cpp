@@ -1,4 +1,4 @@
-#include "skin/forms/windows/adapter_lifetime.h"
+#include "skin/forms/adapters/adapter_lifetime.h"
 
 #include <vector>
 

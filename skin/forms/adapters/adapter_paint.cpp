@@ -1,4 +1,4 @@
-#include "skin/forms/windows/adapter_paint.h"
+#include "skin/forms/adapters/adapter_paint.h"
 
 #include <algorithm>
 #include <string>
@@ -21,7 +21,7 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/engine/data/skin_command.h"
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 namespace {
 

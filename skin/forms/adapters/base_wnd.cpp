@@ -1,4 +1,4 @@
-#include "skin/forms/windows/base_wnd.h"
+#include "skin/forms/adapters/base_wnd.h"
 
 #include "framework/core/messages.h"
 #include "skin/engine/manager/common_data.h"

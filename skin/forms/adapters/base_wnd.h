@@ -9,7 +9,7 @@
 //   };
 #pragma once
 
-#include "skin/forms/windows/scroll_wnd.h"
+#include "skin/forms/adapters/scroll_wnd.h"
 
 class TacBaseWnd : public TacScrollWnd {
  public:

@@ -1,7 +1,7 @@
 // The skinned bars' mouse: hover, presses with auto-repeat, the thumb drag and the release.
 // One bar in the program is hovered or pressed at a time (ScrollState).
 #include "skin/forms/scroll/scroll_engine.h"
-#include "skin/forms/windows/scroll_wnd.h"
+#include "skin/forms/adapters/scroll_wnd.h"
 
 namespace {
 

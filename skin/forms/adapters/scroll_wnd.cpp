@@ -1,4 +1,4 @@
-#include "skin/forms/windows/scroll_wnd.h"
+#include "skin/forms/adapters/scroll_wnd.h"
 
 #include <utility>
 
@@ -10,7 +10,7 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/forms/scroll/scroll_engine.h"
 #include "skin/forms/scroll/scroll_paint.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/window_relays.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "skin/engine/data/skin_command.h"
 #include "skin/forms/scroll/scroll_geometry.h"
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 // Sent to an adapted scrolling window to make it recompute its frame at the size it last read
 // (after something changed the frame's widths behind the window's back).

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 #include <algorithm>
 
@@ -17,9 +17,9 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/textures.h"
-#include "skin/forms/windows/adapter_lifetime.h"
-#include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/adapter_lifetime.h"
+#include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/adapters/window_relays.h"
 
 bool DialogAdaptMode = false;
 

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/window_relays.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/button_adapters.h"
+#include "skin/forms/controls/button_adapters.h"
 
 #include "framework/graphics/bitmap.h"
 #include "framework/controls/controls.h"
@@ -17,8 +17,8 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/engine/manager/textures.h"
-#include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/adapters/window_relays.h"
 
 DWORD CurrentButtonStyle = 0;
 

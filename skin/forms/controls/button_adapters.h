@@ -13,7 +13,7 @@
 // controls.
 #pragma once
 
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 class TBitmap;
 class TBitBtn;

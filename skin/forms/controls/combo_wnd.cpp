@@ -1,4 +1,4 @@
-#include "skin/forms/windows/combo_wnd.h"
+#include "skin/forms/controls/combo_wnd.h"
 
 #include <string>
 #include <typeinfo>

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "framework/graphics/gdi.h"
-#include "skin/forms/windows/edit_wnd.h"
+#include "skin/forms/controls/edit_wnd.h"
 
 class TBitmap;
 class TWinControl;

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/edit_wnd.h"
+#include "skin/forms/controls/edit_wnd.h"
 
 #include "framework/controls/controls.h"
 #include "skin/engine/manager/common_data.h"

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "framework/graphics/gdi.h"
-#include "skin/forms/windows/base_wnd.h"
+#include "skin/forms/adapters/base_wnd.h"
 
 class TacEditWnd : public TacBaseWnd {
  public:

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/framework_toolbar_adapter.h"
+#include "skin/forms/controls/framework_toolbar_adapter.h"
 
 #include <commctrl.h>
 
@@ -14,8 +14,8 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
-#include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/adapters/window_relays.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "framework/controls/controls.h"
 #include "framework/controls/tool_bar.h"
-#include "skin/forms/windows/toolbar_adapter.h"
+#include "skin/forms/controls/toolbar_adapter.h"
 
 class TacToolBarVCLWnd : public TacToolBarWnd {
  public:

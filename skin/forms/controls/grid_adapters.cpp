@@ -1,4 +1,4 @@
-#include "skin/forms/windows/grid_adapters.h"
+#include "skin/forms/controls/grid_adapters.h"
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
@@ -12,7 +12,7 @@
 #include "skin/engine/data/skin_data.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/adapter_paint.h"
+#include "skin/forms/adapters/adapter_paint.h"
 
 namespace {
 

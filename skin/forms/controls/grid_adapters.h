@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "framework/core/component.h"
-#include "skin/forms/windows/edit_wnd.h"
+#include "skin/forms/controls/edit_wnd.h"
 
 class TCanvas;
 

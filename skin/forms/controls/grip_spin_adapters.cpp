@@ -1,4 +1,4 @@
-#include "skin/forms/windows/grip_spin_adapters.h"
+#include "skin/forms/controls/grip_spin_adapters.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/adapter_paint.h"
+#include "skin/forms/adapters/adapter_paint.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 // the cursor and pressed while the button is down.
 #pragma once
 
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 class TBitmap;
 

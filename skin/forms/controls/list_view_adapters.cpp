@@ -1,4 +1,4 @@
-#include "skin/forms/windows/list_view_adapters.h"
+#include "skin/forms/controls/list_view_adapters.h"
 
 #include <commctrl.h>
 
@@ -17,9 +17,9 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/adapter_paint.h"
+#include "skin/forms/adapters/adapter_paint.h"
 #include "skin/forms/scroll/scroll_engine.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/window_relays.h"
 
 namespace {
 

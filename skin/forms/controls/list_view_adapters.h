@@ -13,7 +13,7 @@
 // only while still ours, and never after the header went away.
 #pragma once
 
-#include "skin/forms/windows/edit_wnd.h"
+#include "skin/forms/controls/edit_wnd.h"
 
 class TBitmap;
 

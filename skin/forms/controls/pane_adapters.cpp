@@ -1,4 +1,4 @@
-#include "skin/forms/windows/pane_adapters.h"
+#include "skin/forms/controls/pane_adapters.h"
 
 #include "framework/graphics/bitmap.h"
 #include "framework/controls/controls.h"
@@ -12,8 +12,8 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "framework/controls/application.h"
-#include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/adapters/window_relays.h"
 
 namespace {
 

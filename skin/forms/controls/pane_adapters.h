@@ -15,7 +15,7 @@
 #include <string>
 
 #include "framework/controls/stdctrls.h"
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 class TWinControl;
 

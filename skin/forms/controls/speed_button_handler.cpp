@@ -1,4 +1,4 @@
-#include "skin/forms/windows/speed_button_handler.h"
+#include "skin/forms/controls/speed_button_handler.h"
 
 #include <algorithm>
 
@@ -16,10 +16,10 @@
 #include "skin/engine/manager/png_graphic.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_painters.h"
-#include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/control_adapter.h"
-#include "skin/forms/windows/adapter_host.h"
-#include "skin/forms/windows/speed_button_layout.h"
+#include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/controls/control_adapter.h"
+#include "skin/forms/adapters/adapter_host.h"
+#include "skin/forms/controls/speed_button_layout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/speed_button_layout.h"
+#include "skin/forms/controls/speed_button_layout.h"
 
 namespace {
 int Shift(const SpeedButtonMetrics& m) { return m.Pressed ? 1 : 0; }

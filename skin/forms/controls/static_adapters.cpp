@@ -1,9 +1,9 @@
-#include "skin/forms/windows/static_adapters.h"
+#include "skin/forms/controls/static_adapters.h"
 
 #include "framework/graphics/bitmap.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/fills.h"
-#include "skin/forms/windows/adapter_paint.h"
+#include "skin/forms/adapters/adapter_paint.h"
 
 namespace {
 

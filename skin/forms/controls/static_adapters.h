@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 class TBitmap;
 

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/status_bar_adapter.h"
+#include "skin/forms/controls/status_bar_adapter.h"
 
 #include <commctrl.h>
 
@@ -17,8 +17,8 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
-#include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/adapters/window_relays.h"
 
 TacStatusBarWnd::TacStatusBarWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section)
     : TacMainWnd(wnd, skinData, manager, section.empty() ? std::string("STATUSBAR") : section) {

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 class TBitmap;
 class TStatusBar;

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/tab_adapters.h"
+#include "skin/forms/controls/tab_adapters.h"
 
 #include <commctrl.h>
 
@@ -21,10 +21,10 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/adapter_lifetime.h"
-#include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/grip_spin_adapters.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/adapter_lifetime.h"
+#include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/controls/grip_spin_adapters.h"
+#include "skin/forms/adapters/window_relays.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include <memory>
 
-#include "skin/forms/windows/tab_geometry.h"
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/controls/tab_geometry.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 class TBitmap;
 class TacSpinWnd;

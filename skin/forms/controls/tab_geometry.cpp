@@ -1,4 +1,4 @@
-#include "skin/forms/windows/tab_geometry.h"
+#include "skin/forms/controls/tab_geometry.h"
 
 #include <commctrl.h>
 

@@ -1,11 +1,11 @@
-#include "skin/forms/windows/third_party_adapters.h"
+#include "skin/forms/controls/third_party_adapters.h"
 
 #include "framework/controls/controls.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/skin_third_party.h"
-#include "skin/forms/windows/combo_wnd.h"
-#include "skin/forms/windows/grid_adapters.h"
-#include "skin/forms/windows/pane_adapters.h"
+#include "skin/forms/controls/combo_wnd.h"
+#include "skin/forms/controls/grid_adapters.h"
+#include "skin/forms/controls/pane_adapters.h"
 
 std::unique_ptr<TacMainWnd> MakeThirdPartyAdapter(int list, HWND wnd, TsCommonData* data, TsSkinManager* manager) {
   const std::string section = data ? data->SkinSection() : std::string();

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/toolbar_adapter.h"
+#include "skin/forms/controls/toolbar_adapter.h"
 
 #include <commctrl.h>
 
@@ -15,8 +15,8 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/adapters/window_relays.h"
 
 namespace {
 

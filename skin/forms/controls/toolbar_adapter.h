@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 class TBitmap;
 

@@ -1,14 +1,14 @@
-#include "skin/forms/windows/dialog_children.h"
+#include "skin/forms/dialogs/dialog_children.h"
 
-#include "skin/forms/windows/button_adapters.h"
-#include "skin/forms/windows/combo_wnd.h"
-#include "skin/forms/windows/edit_wnd.h"
-#include "skin/forms/windows/static_adapters.h"
-#include "skin/forms/windows/grip_spin_adapters.h"
-#include "skin/forms/windows/toolbar_adapter.h"
-#include "skin/forms/windows/pane_adapters.h"
-#include "skin/forms/windows/list_view_adapters.h"
-#include "skin/forms/windows/tab_adapters.h"
+#include "skin/forms/controls/button_adapters.h"
+#include "skin/forms/controls/combo_wnd.h"
+#include "skin/forms/controls/edit_wnd.h"
+#include "skin/forms/controls/static_adapters.h"
+#include "skin/forms/controls/grip_spin_adapters.h"
+#include "skin/forms/controls/toolbar_adapter.h"
+#include "skin/forms/controls/pane_adapters.h"
+#include "skin/forms/controls/list_view_adapters.h"
+#include "skin/forms/controls/tab_adapters.h"
 
 namespace {
 

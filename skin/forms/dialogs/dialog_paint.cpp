@@ -14,12 +14,12 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
-#include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/dialog_wnd.h"
+#include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/dialogs/dialog_wnd.h"
 #include "skin/forms/frames/extended_frame.h"
 #include "skin/forms/frames/frame_metrics.h"
-#include "skin/forms/windows/title_button_glow.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/dialogs/title_button_glow.h"
+#include "skin/forms/adapters/window_relays.h"
 
 // A window refuses a window region by answering this message with its wParam.
 constexpr UINT WM_ACREFUSEREGION = 0xBC4D;

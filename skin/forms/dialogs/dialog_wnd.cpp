@@ -1,4 +1,4 @@
-#include "skin/forms/windows/dialog_wnd.h"
+#include "skin/forms/dialogs/dialog_wnd.h"
 
 #include "framework/controls/application.h"
 #include "framework/graphics/bitmap.h"
@@ -10,11 +10,11 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/frame_metrics.h"
-#include "skin/forms/windows/adapter_host.h"
-#include "skin/forms/windows/skinnable_menus.h"
-#include "skin/forms/windows/system_menu.h"
-#include "skin/forms/windows/title_button_glow.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/adapter_host.h"
+#include "skin/forms/menus/skinnable_menus.h"
+#include "skin/forms/dialogs/system_menu.h"
+#include "skin/forms/dialogs/title_button_glow.h"
+#include "skin/forms/adapters/window_relays.h"
 
 bool DialogButtonPressed = false;
 

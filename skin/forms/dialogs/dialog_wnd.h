@@ -23,8 +23,8 @@
 #include "framework/graphics/gdi.h"
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/frames/frame_metrics.h"
-#include "skin/forms/windows/scroll_wnd.h"
-#include "skin/forms/windows/title_button_data.h"
+#include "skin/forms/adapters/scroll_wnd.h"
+#include "skin/forms/dialogs/title_button_data.h"
 
 class TacAdapterHost;
 class TacSystemMenu;

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/system_menu.h"
+#include "skin/forms/dialogs/system_menu.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "framework/core/string_list.h"
 #include "framework/core/text_encoding.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/dialog_wnd.h"
+#include "skin/forms/dialogs/dialog_wnd.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/title_button_glow.h"
+#include "skin/forms/dialogs/title_button_glow.h"
 
 #include <algorithm>
 #include <string>

@@ -30,7 +30,7 @@
 #include <memory>
 
 #include "framework/core/messages.h"
-#include "skin/forms/windows/title_button_data.h"
+#include "skin/forms/dialogs/title_button_data.h"
 
 class TBitmap;
 class TTimer;

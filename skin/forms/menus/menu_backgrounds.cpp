@@ -11,8 +11,8 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
-#include "skin/forms/windows/skinnable_menus.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/menus/skinnable_menus.h"
+#include "skin/forms/adapters/window_relays.h"
 
 bool PopupItemsMeasured = false;
 int IconLineWidth = 0;

@@ -5,7 +5,7 @@
 #include "framework/controls/application.h"
 #include "framework/controls/main_menu.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/skinnable_menus.h"
+#include "skin/forms/menus/skinnable_menus.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/menu_wnd.h"
+#include "skin/forms/menus/menu_wnd.h"
 
 #include "framework/controls/application.h"
 #include "skin/engine/manager/alpha_blend.h"
@@ -8,9 +8,9 @@
 #include "skin/engine/paint/item_paint.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/adapter_lifetime.h"
-#include "skin/forms/windows/skinnable_menus.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/adapter_lifetime.h"
+#include "skin/forms/menus/skinnable_menus.h"
+#include "skin/forms/adapters/window_relays.h"
 
 std::vector<std::unique_ptr<TacMnuWnd>> PopupAdapters;
 

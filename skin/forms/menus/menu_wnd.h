@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "skin/forms/windows/scroll_wnd.h"
+#include "skin/forms/adapters/scroll_wnd.h"
 
 class TacMnuWnd : public TacScrollWnd {
  public:

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/form_animation.h"
+#include "skin/forms/provider/form_animation.h"
 
 #include "framework/controls/application.h"
 #include "framework/controls/forms.h"
@@ -10,8 +10,8 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/border_form.h"
-#include "skin/forms/windows/skin_provider.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/adapters/window_relays.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -16,13 +16,13 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
-#include "skin/forms/windows/adapter_paint.h"
+#include "skin/forms/adapters/adapter_paint.h"
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/frames/extended_frame.h"
 #include "skin/forms/frames/frame_geometry.h"
-#include "skin/forms/windows/mdi_client.h"
-#include "skin/forms/windows/skin_provider.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/provider/mdi_client.h"
+#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/adapters/window_relays.h"
 
 // A window refuses a window region by answering this message with its wParam.
 constexpr UINT WM_ACREFUSEREGION = 0xBC4D;

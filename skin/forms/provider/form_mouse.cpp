@@ -1,7 +1,7 @@
 // How the user works a skinned form's frame: hit testing, presses and releases on the title
 // buttons and the caption, double clicks, the skinned system menu, the border drag of
 // rmBorder forms and the system commands with what they change in the frame.
-#include "skin/forms/windows/form_mouse.h"
+#include "skin/forms/provider/form_mouse.h"
 
 #include <algorithm>
 
@@ -11,12 +11,12 @@
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/mdi_client.h"
-#include "skin/forms/windows/skin_provider.h"
-#include "skin/forms/windows/skinnable_menus.h"
-#include "skin/forms/windows/system_menu.h"
-#include "skin/forms/windows/title_buttons.h"
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/provider/mdi_client.h"
+#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/menus/skinnable_menus.h"
+#include "skin/forms/dialogs/system_menu.h"
+#include "skin/forms/provider/title_buttons.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 // SC_MOVE issued by a press on the caption: the system's drag of the whole window.
 constexpr WPARAM kDragMove = 0xF012;

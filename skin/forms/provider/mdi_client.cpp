@@ -1,4 +1,4 @@
-#include "skin/forms/windows/mdi_client.h"
+#include "skin/forms/provider/mdi_client.h"
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
@@ -11,9 +11,9 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/skin_hook.h"
-#include "skin/forms/windows/skin_provider.h"
-#include "skin/forms/windows/system_menu.h"
+#include "skin/forms/provider/skin_hook.h"
+#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/dialogs/system_menu.h"
 
 TsSkinProvider* MDISkinProvider = nullptr;
 

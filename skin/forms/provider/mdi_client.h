@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "skin/forms/windows/base_wnd.h"
+#include "skin/forms/adapters/base_wnd.h"
 
 class TForm;
 class TsCommonData;

@@ -16,9 +16,9 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/frame_metrics.h"
-#include "skin/forms/windows/mdi_client.h"
-#include "skin/forms/windows/skin_provider.h"
-#include "skin/forms/windows/skinnable_menus.h"
+#include "skin/forms/provider/mdi_client.h"
+#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/menus/skinnable_menus.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/border_form.h"
-#include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/control_adapter.h"
-#include "skin/forms/windows/form_animation.h"
-#include "skin/forms/windows/mdi_client.h"
-#include "skin/forms/windows/skin_provider.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/controls/control_adapter.h"
+#include "skin/forms/provider/form_animation.h"
+#include "skin/forms/provider/mdi_client.h"
+#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/adapters/window_relays.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/scroll/scroll_paint.h"
-#include "skin/forms/windows/scroll_wnd.h"
-#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/adapters/scroll_wnd.h"
+#include "skin/forms/provider/skin_provider.h"
 
 namespace {
 

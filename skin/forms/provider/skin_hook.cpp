@@ -1,4 +1,4 @@
-#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/provider/skin_hook.h"
 
 #include "framework/controls/forms.h"
 
@@ -6,19 +6,19 @@
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/adapter_lifetime.h"
-#include "skin/forms/windows/combo_wnd.h"
-#include "skin/forms/windows/dialog_children.h"
-#include "skin/forms/windows/dialog_wnd.h"
-#include "skin/forms/windows/form_animation.h"
-#include "skin/forms/windows/button_adapters.h"
-#include "skin/forms/windows/menu_wnd.h"
-#include "skin/forms/windows/skinnable_menus.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/adapter_lifetime.h"
+#include "skin/forms/controls/combo_wnd.h"
+#include "skin/forms/dialogs/dialog_children.h"
+#include "skin/forms/dialogs/dialog_wnd.h"
+#include "skin/forms/provider/form_animation.h"
+#include "skin/forms/controls/button_adapters.h"
+#include "skin/forms/menus/menu_wnd.h"
+#include "skin/forms/menus/skinnable_menus.h"
+#include "skin/forms/adapters/window_relays.h"
 #include "skin/engine/data/engine_routines.h"
 #include "skin/engine/manager/extended_borders.h"
-#include "skin/forms/windows/scroll_wnd.h"
-#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/adapters/scroll_wnd.h"
+#include "skin/forms/provider/skin_provider.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "skin/forms/windows/adapter_host.h"
+#include "skin/forms/adapters/adapter_host.h"
 
 class TacDialogWnd;
 class TacMainWnd;

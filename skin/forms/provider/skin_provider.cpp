@@ -1,4 +1,4 @@
-#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/provider/skin_provider.h"
 
 #include "framework/controls/application.h"
 #include "framework/graphics/bitmap.h"
@@ -14,15 +14,15 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/border_form.h"
-#include "skin/forms/windows/control_adapter.h"
-#include "skin/forms/windows/form_animation.h"
+#include "skin/forms/controls/control_adapter.h"
+#include "skin/forms/provider/form_animation.h"
 #include "skin/forms/frames/frame_geometry.h"
 #include "skin/forms/frames/frame_metrics.h"
-#include "skin/forms/windows/mdi_client.h"
-#include "skin/forms/windows/skin_hook.h"
-#include "skin/forms/windows/skinnable_menus.h"
-#include "skin/forms/windows/system_menu.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/provider/mdi_client.h"
+#include "skin/forms/provider/skin_hook.h"
+#include "skin/forms/menus/skinnable_menus.h"
+#include "skin/forms/dialogs/system_menu.h"
+#include "skin/forms/adapters/window_relays.h"
 
 #include <commctrl.h>
 

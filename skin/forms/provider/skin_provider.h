@@ -31,14 +31,14 @@
 #include "framework/controls/stdctrls.h"
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/forms/frames/border_form.h"
-#include "skin/forms/windows/adapter_host.h"
-#include "skin/forms/windows/dialog_wnd.h"
+#include "skin/forms/adapters/adapter_host.h"
+#include "skin/forms/dialogs/dialog_wnd.h"
 #include "skin/forms/frames/frame_metrics.h"
-#include "skin/forms/windows/scroll_wnd.h"
-#include "skin/forms/windows/skinnable_menus.h"
-#include "skin/forms/windows/title_button_glow.h"
-#include "skin/forms/windows/title_objects.h"
-#include "skin/forms/windows/title_buttons.h"
+#include "skin/forms/adapters/scroll_wnd.h"
+#include "skin/forms/menus/skinnable_menus.h"
+#include "skin/forms/dialogs/title_button_glow.h"
+#include "skin/forms/provider/title_objects.h"
+#include "skin/forms/provider/title_buttons.h"
 
 class TsCommonData;
 class TsSkinManager;

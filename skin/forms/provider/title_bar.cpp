@@ -14,10 +14,10 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
-#include "skin/forms/windows/adapter_paint.h"
+#include "skin/forms/adapters/adapter_paint.h"
 #include "skin/forms/frames/frame_geometry.h"
-#include "skin/forms/windows/skin_provider.h"
-#include "skin/forms/windows/system_menu.h"
+#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/frames/title_layout.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "skin/forms/windows/title_buttons.h"
+#include "skin/forms/provider/title_buttons.h"
 
 #include "framework/graphics/bitmap.h"
 #include "skin/engine/data/engine_routines.h"
@@ -7,10 +7,10 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
-#include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/skin_provider.h"
-#include "skin/forms/windows/system_menu.h"
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/dialogs/system_menu.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 bool TitleButtonDown = false;
 

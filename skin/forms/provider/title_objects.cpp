@@ -1,7 +1,7 @@
-#include "skin/forms/windows/title_objects.h"
+#include "skin/forms/provider/title_objects.h"
 
 #include "framework/controls/forms.h"
-#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/provider/skin_provider.h"
 
 TsTitleButton::TsTitleButton() = default;
 

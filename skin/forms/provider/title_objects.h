@@ -21,7 +21,7 @@
 #include "framework/controls/controls.h"
 #include "framework/graphics/graphics_objects.h"
 #include "framework/controls/hint_window.h"
-#include "skin/forms/windows/title_button_data.h"
+#include "skin/forms/dialogs/title_button_data.h"
 
 class TsSkinProvider;
 

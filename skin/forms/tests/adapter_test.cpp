@@ -10,10 +10,10 @@
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/adapter_paint.h"
-#include "skin/forms/windows/scroll_wnd.h"
+#include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/adapters/scroll_wnd.h"
 #include "skin/forms/tests/scroll_skin_fixture.h"
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 namespace {
 
