@@ -9,6 +9,7 @@
 #include "skin/engine/paint/item_paint.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/data/mouse_point.h"
 
 namespace {
 

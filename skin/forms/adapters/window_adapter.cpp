@@ -254,10 +254,8 @@ void TacMainWnd::AdapterWndProc(TMessage& message) {
       if (d.ParentUpdateEnded()) RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
       return;
     case SKC_ISSKINNED:
-      message.Result = 1;
-      return;
     case SKC_ISUPDATING:
-      message.Result = d.Updating;
+      AnswerSkinState(message);
       return;
     case SKC_ISBGVARYING:
       if (d.OwnerControl && SkinCommandHandler(message, &d)) return;
@@ -276,6 +274,26 @@ void TacMainWnd::AdapterWndProc(TMessage& message) {
       return;
   }
   ForwardToReplacedWndProc(message);
+}
+
+bool TacMainWnd::AnswerSkinState(TMessage& message) const {
+  if (message.Msg != SM_ALPHACMD) return false;
+  switch (SkinSubCommand(message.WParam)) {
+    case SKC_ISSKINNED: message.Result = 1; return true;
+    case SKC_ISUPDATING: message.Result = SkinData->Updating; return true;
+  }
+  return false;
+}
+
+void TacMainWnd::PaintOnErase() {
+  InvalidateRect(Wnd, nullptr, TRUE);
+  ValidatePaint();
+}
+
+void TacMainWnd::ValidatePaint() {
+  PAINTSTRUCT ps;
+  BeginPaint(Wnd, &ps);
+  EndPaint(Wnd, &ps);
 }
 
 TacMainWnd* AdapterOfWindow(HWND wnd) {

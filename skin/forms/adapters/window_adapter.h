@@ -77,6 +77,15 @@ class TacMainWnd {
   LRESULT ForwardToReplacedWndProc(TMessage& message);
   LRESULT Forward(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 
+  // The answers every adapter gives: SKC_ISSKINNED (1) and SKC_ISUPDATING (the skin data's
+  // Updating); false, nothing answered, for any other message.
+  bool AnswerSkinState(TMessage& message) const;
+  // WM_PAINT of a window drawn whole at WM_ERASEBKGND: all of it marked to be erased, and the
+  // paint validated.
+  void PaintOnErase();
+  // WM_PAINT validated with nothing drawn.
+  void ValidatePaint();
+
   // Refreshes WindowRect, WindowSize, WindowPos, ParentRect and ParentWnd.
   void ReadWindowPlacement();
   // The manager that paints the adapter (nullptr when none).

@@ -163,9 +163,7 @@ bool TacEditWnd::HandleBefore(TMessage& message) {
     case WM_PAINT:
       if (!visible) return false;
       if (PaintingHeld(*SkinData) || (SkinChangeAnimating && !AnimationTargetDC)) {
-        PAINTSTRUCT ps;
-        BeginPaint(Wnd, &ps);
-        EndPaint(Wnd, &ps);
+        ValidatePaint();
         return true;
       }
       PaintScrollBars(nullptr, -1);

@@ -112,9 +112,7 @@ void TacDlgPanelWnd::AdapterWndProc(TMessage& message) {
       break;
     case WM_PAINT: {
       ColourPanel(global);
-      PAINTSTRUCT ps;
-      BeginPaint(Wnd, &ps);
-      EndPaint(Wnd, &ps);
+      ValidatePaint();
       return;
     }
     case WM_ERASEBKGND: {
@@ -285,14 +283,10 @@ void TacPanelWnd::AdapterWndProc(TMessage& message) {
       SkinData->BackgroundChanged = true;
       SendMessageW(Wnd, WM_PAINT, 0, 0);
       return;
-    case WM_PAINT: {
+    case WM_PAINT:
       // The panel is drawn on WM_ERASEBKGND.
-      InvalidateRect(Wnd, nullptr, TRUE);
-      PAINTSTRUCT ps;
-      BeginPaint(Wnd, &ps);
-      EndPaint(Wnd, &ps);
+      PaintOnErase();
       return;
-    }
     case WM_ERASEBKGND:
       PaintGuarded([&] { PaintClientArea(reinterpret_cast<HDC>(message.WParam)); });
       message.Result = 1;

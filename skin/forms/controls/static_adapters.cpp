@@ -52,12 +52,9 @@ bool TacStaticWnd::HandleStaticMessage(TMessage& message) {
       if (message.Msg == WM_SETTEXT) ReadWindowText();
       RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
       return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(Wnd, &ps);
-      EndPaint(Wnd, &ps);
+    case WM_PAINT:
+      ValidatePaint();
       return true;
-    }
     case WM_NCPAINT:
       return true;
     default:

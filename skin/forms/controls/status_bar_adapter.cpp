@@ -109,13 +109,9 @@ void TacStatusBarWnd::AdapterWndProc(TMessage& message) {
   if (!SkinActive()) return TacMainWnd::AdapterWndProc(message);
   TsCommonData& d = *SkinData;
   switch (message.Msg) {
-    case WM_PAINT: {
-      InvalidateRect(Wnd, nullptr, TRUE);
-      PAINTSTRUCT ps;
-      BeginPaint(Wnd, &ps);
-      EndPaint(Wnd, &ps);
+    case WM_PAINT:
+      PaintOnErase();
       return;
-    }
     case WM_ERASEBKGND:
     case WM_PRINT:
       PaintGuarded([&] {

@@ -347,11 +347,9 @@ void TacTabControlWnd::AdapterWndProc(TMessage& message) {
         InvalidateWithErase(Wnd);
         return;
       case SKC_ISSKINNED:
-        message.Result = 1;
-        return;
       case SKC_ISUPDATING:
-        if (!skinned) break;
-        message.Result = d.Updating;
+        if (!skinned && SkinSubCommand(message.WParam) == SKC_ISUPDATING) break;
+        AnswerSkinState(message);
         return;
       case SKC_GETCAPTIONHEIGHT:
         message.Result = reinterpret_cast<LRESULT>(d.SkinManager());
@@ -365,13 +363,9 @@ void TacTabControlWnd::AdapterWndProc(TMessage& message) {
   }
   if (!skinned) return TacMainWnd::AdapterWndProc(message);
   switch (message.Msg) {
-    case WM_PAINT: {
-      InvalidateWithErase(Wnd);
-      PAINTSTRUCT ps;
-      BeginPaint(Wnd, &ps);
-      EndPaint(Wnd, &ps);
+    case WM_PAINT:
+      PaintOnErase();
       return;
-    }
     case WM_ERASEBKGND:
       if (!IsWindowVisible(Wnd)) break;
       if (!SkinChangeAnimating) PaintTabControl(reinterpret_cast<HDC>(message.WParam));
@@ -517,10 +511,8 @@ void TacPageWnd::AdapterWndProc(TMessage& message) {
         }
         return;
       case SKC_ISSKINNED:
-        message.Result = 1;
-        return;
       case SKC_ISUPDATING:
-        message.Result = d.Updating;
+        AnswerSkinState(message);
         return;
       case SKC_GETBGINFO: {
         auto* info = reinterpret_cast<BackgroundInfo*>(message.LParam);

@@ -9,6 +9,7 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/data/mouse_point.h"
 #include "skin/forms/frames/frame_metrics.h"
 #include "skin/forms/adapters/adapter_host.h"
 #include "skin/forms/menus/skinnable_menus.h"
@@ -506,9 +507,7 @@ bool TacDialogWnd::CaptionChangeMessage(TMessage& message) {
 
 bool TacDialogWnd::PaintMessage(TMessage& message) {
   if (!ValidateOnPaint) return false;
-  PAINTSTRUCT ps;
-  BeginPaint(Wnd, &ps);
-  EndPaint(Wnd, &ps);
+  ValidatePaint();
   return Answer(message, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/data/mouse_point.h"
 #include "skin/forms/provider/mdi_client.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/menus/skinnable_menus.h"
@@ -223,84 +224,19 @@ void TsSkinProvider::ButtonUpMessage(TMessage& message) {
   if (!DrawNonClientArea) return Prev(message);
   // A client release carries key flags, not a hit code.
   const int code = message.Msg == WM_NCLBUTTONUP ? static_cast<int>(message.WParam) : 0;
-  HWND wnd = Form->Handle();
+  // Made here (when missing) whichever button it is: the window menu is the form's from now on.
   TsSystemMenu* menu = FormSystemMenu();
   const bool pressed = TitleButtonDown;
   switch (code) {
-    case HTCLOSE:
-      if (pressed) {
-        // Normal again before the command: a form that only hides shows a normal button
-        // when it comes back, and the button can turn hot again.
-        SetHotButton(0, true);
-        SendMessageW(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-      }
-      return;
-    case HTMAXBUTTON: {
-      const bool zoomed = IsZoomed(wnd) != 0;
-      if (!menu || !(menu->EnabledMax() || (zoomed && menu->EnabledRestore()))) return;
-      SetHotButton(0, true);
-      if (!pressed) return Prev(message);
-      // A child's buttons leave the parent's menu line for its own caption, or come back.
-      if (Form->FormStyle() == fsMDIChild) {
-        if (MDISkinProvider) MDISkinProvider->SkinData->StartUpdate();
-        if (ActiveMDIChildProvider == this) ActiveMDIChildProvider = nullptr;
-      }
-      if (zoomed) {
-        SendMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-      } else {
-        SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-      }
-      if (IsWindow(wnd)) menu->UpdateItems(false);
-      return;
-    }
-    case HTMINBUTTON: {
-      if (!pressed) {
-        SetHotButton(0, true);
-        return Prev(message);
-      }
-      // The buttons lie in the frame image, which a border window shows from its own corner:
-      // past the form by the extended frame as well as the shadow.
-      POINT p = MessagePoint(message);
-      if (BorderForm) {
-        RECT image;
-        GetWindowRect(BorderForm->Window(), &image);
-        p = {p.x - image.left, p.y - image.top};
-      } else {
-        p = ScreenToFrame(p);
-      }
-      if (!PtInRect(&ButtonMin.Rect, p)) return Prev(message);
-      SetHotButton(0, true);
-      SkinData->BackgroundChanged = true;
-      const bool main = Application.MainForm() == Form;
-      SendMessageW(wnd, WM_SYSCOMMAND, !main && IsIconic(wnd) ? SC_RESTORE : SC_MINIMIZE, 0);
-      return;
-    }
-    case HTHELP:
-      SetHotButton(0, true);
-      if (!pressed) return;
-      SendMessageW(wnd, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
-      if (!IsWindow(wnd)) return;
-      if (menu) menu->UpdateItems(false);
-      Form->Perform(WM_NCPAINT, 1, 0);
-      return;
+    case HTCLOSE: return CloseButtonUp(pressed);
+    case HTMAXBUTTON: return MaxButtonUp(message, menu, pressed);
+    case HTMINBUTTON: return MinButtonUp(message, pressed);
+    case HTHELP: return HelpButtonUp(menu, pressed);
   }
-  if (TsTitleButton* user = UserButtonOfCode(code)) {
-    if (pressed) {
-      const POINT at = MessagePoint(message);
-      user->DoMouseUp(mbLeft, 0, at.x, at.y);
-    }
-    SetHotButton(0, true);
-    return;
-  }
+  if (TsTitleButton* user = UserButtonOfCode(code)) return UserButtonUp(*user, message, pressed);
   if (code >= kMdiCloseHit && code <= kMdiMinHit) return MdiChildButtonUp(code, pressed);
-  if (IsIconic(wnd)) {
-    // A minimized MDI child's title in its parent offers the child's skinned window menu.
-    if (!MDISkinProvider) return Prev(message);
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    return DropSystemMenu(cursor.x, cursor.y);
-  }
+  HWND wnd = Form->Handle();
+  if (IsIconic(wnd)) return IconicButtonUp(message);
   if (ResizeMode == rmBorder && !IsZoomed(wnd) && Drag.Active) {
     POINT p = MessagePoint(message);
     if (message.Msg == WM_LBUTTONUP) ClientToScreen(wnd, &p);
@@ -309,6 +245,83 @@ void TsSkinProvider::ButtonUpMessage(TMessage& message) {
     return;
   }
   Prev(message);
+}
+
+void TsSkinProvider::CloseButtonUp(bool pressed) {
+  if (!pressed) return;
+  // Normal again before the command: a form that only hides shows a normal button when it
+  // comes back, and the button can turn hot again.
+  SetHotButton(0, true);
+  SendMessageW(Form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void TsSkinProvider::MaxButtonUp(TMessage& message, TsSystemMenu* menu, bool pressed) {
+  HWND wnd = Form->Handle();
+  const bool zoomed = IsZoomed(wnd) != 0;
+  if (!menu || !(menu->EnabledMax() || (zoomed && menu->EnabledRestore()))) return;
+  SetHotButton(0, true);
+  if (!pressed) return Prev(message);
+  // A child's buttons leave the parent's menu line for its own caption, or come back.
+  if (Form->FormStyle() == fsMDIChild) {
+    if (MDISkinProvider) MDISkinProvider->SkinData->StartUpdate();
+    if (ActiveMDIChildProvider == this) ActiveMDIChildProvider = nullptr;
+  }
+  if (zoomed) {
+    SendMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  } else {
+    SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  }
+  if (IsWindow(wnd)) menu->UpdateItems(false);
+}
+
+void TsSkinProvider::MinButtonUp(TMessage& message, bool pressed) {
+  if (!pressed) {
+    SetHotButton(0, true);
+    return Prev(message);
+  }
+  // The buttons lie in the frame image, which a border window shows from its own corner:
+  // past the form by the extended frame as well as the shadow.
+  POINT p = MessagePoint(message);
+  if (BorderForm) {
+    RECT image;
+    GetWindowRect(BorderForm->Window(), &image);
+    p = {p.x - image.left, p.y - image.top};
+  } else {
+    p = ScreenToFrame(p);
+  }
+  if (!PtInRect(&ButtonMin.Rect, p)) return Prev(message);
+  SetHotButton(0, true);
+  SkinData->BackgroundChanged = true;
+  HWND wnd = Form->Handle();
+  const bool main = Application.MainForm() == Form;
+  SendMessageW(wnd, WM_SYSCOMMAND, !main && IsIconic(wnd) ? SC_RESTORE : SC_MINIMIZE, 0);
+}
+
+void TsSkinProvider::HelpButtonUp(TsSystemMenu* menu, bool pressed) {
+  SetHotButton(0, true);
+  if (!pressed) return;
+  HWND wnd = Form->Handle();
+  SendMessageW(wnd, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+  if (!IsWindow(wnd)) return;
+  if (menu) menu->UpdateItems(false);
+  Form->Perform(WM_NCPAINT, 1, 0);
+}
+
+void TsSkinProvider::UserButtonUp(TsTitleButton& user, const TMessage& message, bool pressed) {
+  if (pressed) {
+    const POINT at = MessagePoint(message);
+    user.DoMouseUp(mbLeft, 0, at.x, at.y);
+  }
+  SetHotButton(0, true);
+}
+
+// A minimized MDI child's title in its parent offers the child's skinned window menu.
+void TsSkinProvider::IconicButtonUp(TMessage& message) {
+  if (!MDISkinProvider) return Prev(message);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  DropSystemMenu(cursor.x, cursor.y);
 }
 
 void TsSkinProvider::NCLButtonDblClkMessage(TMessage& message) {

@@ -443,6 +443,13 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   void NCHitTestMessage(TMessage& message);
   void NCLButtonDownMessage(TMessage& message);
   void ButtonUpMessage(TMessage& message);
+  // The release over each kind of button, and over a minimized MDI child's title.
+  void CloseButtonUp(bool pressed);
+  void MaxButtonUp(TMessage& message, TsSystemMenu* menu, bool pressed);
+  void MinButtonUp(TMessage& message, bool pressed);
+  void HelpButtonUp(TsSystemMenu* menu, bool pressed);
+  void UserButtonUp(TsTitleButton& user, const TMessage& message, bool pressed);
+  void IconicButtonUp(TMessage& message);
   void MdiChildButtonUp(int code, bool pressed);
   void NCLButtonDblClkMessage(TMessage& message);
   void NCRButtonUpMessage(TMessage& message);
