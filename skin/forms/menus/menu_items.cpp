@@ -6,6 +6,7 @@
 
 #include "framework/controls/application.h"
 #include "framework/graphics/canvas.h"
+#include "framework/controls/forms.h"
 #include "framework/controls/main_menu.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/common_data.h"

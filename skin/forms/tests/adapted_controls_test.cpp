@@ -25,6 +25,7 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_third_party.h"
+#include "skin/forms/adapters/adapter_paint.h"
 #include "skin/forms/controls/button_adapters.h"
 #include "skin/forms/controls/combo_wnd.h"
 #include "skin/forms/controls/control_adapter.h"

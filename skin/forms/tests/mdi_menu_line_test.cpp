@@ -11,6 +11,7 @@
 #include "skin/engine/controls/skin_constants.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_startup.h"
+#include "skin/forms/adapters/adapter_paint.h"
 #include "skin/forms/frames/frame_adapter.h"
 #include "skin/forms/provider/mdi_client.h"
 #include "skin/forms/provider/skin_hook.h"
