@@ -15,7 +15,7 @@
 #include "framework/core/text_encoding.h"
 #include "grid/columns/column_parts.h"
 #include "skin/engine/manager/embedded_data.h"
-#include "skin/forms/windows/scroll_wnd.h"
+#include "skin/forms/adapters/scroll_wnd.h"
 #include "stations/station_logo.h"
 
 TForm1* Form1 = nullptr;

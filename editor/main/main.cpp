@@ -6,7 +6,7 @@
 #include "framework/core/files.h"
 #include "framework/core/text_encoding.h"
 #include "skin/engine/manager/skin_startup.h"
-#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/provider/skin_hook.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // The skin engine's start-up also initialises OLE for the editor's whole run.

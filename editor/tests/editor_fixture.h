@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/provider/skin_hook.h"
 #include "editor/confirm_window.h"
 #include "editor/edit_window.h"
 #include "editor/editor_forms.h"

@@ -13,7 +13,7 @@
 #include "skin/engine/manager/embedded_data.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_startup.h"
-#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/provider/skin_hook.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   StartSkinEngine();

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/provider/skin_hook.h"
 #include "framework/controls/application.h"
 #include "framework/core/text_encoding.h"
 #include "framework/core/text_file.h"

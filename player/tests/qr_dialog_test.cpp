@@ -15,7 +15,7 @@
 #include "player/station_dialog.h"
 #include "player/tests/player_fixture.h"
 #include "skin/engine/manager/common_data.h"
-#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/provider/skin_provider.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"
 

@@ -11,9 +11,9 @@
 #include "player/hotkeys.h"
 #include "player/tests/hotkeys_fixture.h"
 #include "skin/engine/manager/skin_broadcast.h"
-#include "skin/forms/windows/menu_wnd.h"
-#include "skin/forms/windows/skin_hook.h"
-#include "skin/forms/windows/skinnable_menus.h"
+#include "skin/forms/menus/menu_wnd.h"
+#include "skin/forms/provider/skin_hook.h"
+#include "skin/forms/menus/skinnable_menus.h"
 #include "tests/support/capture.h"
 #include "widgets/rx_tray_icon.h"
 

@@ -9,6 +9,7 @@
 #include "skin/engine/paint/item_paint.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/data/mouse_point.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ namespace {
 constexpr UINT kRecreateWindow = WM_USER + 0x5C0;
 constexpr int kMinThumb = 14;
 constexpr unsigned kRepeatDelay = 500, kRepeatInterval = 50;
-
-POINT PointOf(LPARAM lParam) { return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
 
 const char* TrackSection(bool vertical, bool second) {
   if (vertical) return second ? "SCROLLBAR2V" : "SCROLLBAR1V";

@@ -11,6 +11,7 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/textures.h"
+#include "skin/engine/data/mouse_point.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ void Mirror(TBitmap& bitmap, bool upsideDown) {
 
 int Along(const RECT& r, bool vertical) { return vertical ? r.bottom - r.top : r.right - r.left; }
 int Across(const RECT& r, bool vertical) { return vertical ? r.right - r.left : r.bottom - r.top; }
-
-POINT PointOf(LPARAM lParam) { return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
 
 // Swaps the two directions of a rectangle or a point.
 RECT Turned(const RECT& r) { return {r.top, r.left, r.bottom, r.right}; }

@@ -11,6 +11,7 @@
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/data/mouse_point.h"
 #include "skin/forms/frames/frame_metrics.h"
 
 namespace {
@@ -32,10 +33,6 @@ void RegisterBorderClass() {
 }
 
 bool IsClientMouse(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK; }
-
-POINT PointOf(LPARAM lParam) {
-  return {static_cast<short>(LOWORD(static_cast<DWORD>(lParam))), static_cast<short>(HIWORD(static_cast<DWORD>(lParam)))};
-}
 
 LPARAM PackPoint(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 

@@ -2,15 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "framework/controls/application.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/scroll_wnd.h"
+#include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/adapters/scroll_wnd.h"
 #include "skin/forms/tests/scroll_skin_fixture.h"
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/adapters/window_adapter.h"
 
 namespace {
 
@@ -158,4 +161,21 @@ TEST(WindowAdapter, AUnicodeEditKeepsCharactersOutsideTheAnsiCodePage) {
   EXPECT_EQ(ScrollBarOfWindow(edit, SB_VERT)->MinThumbSize, DefaultMinThumbSize);
   DestroyWindow(edit);
   EXPECT_FALSE(SetMinThumbSize(edit, 3, 12));
+}
+
+// A paint that fails is told to the application's handler as a callback's fault is, but once:
+// it fails again at every repaint, and a message box of its own would be repainted behind it.
+TEST(PaintGuardedTest, ReportsEachFaultOnceAndNoneWhileOneIsShown) {
+  std::vector<std::string> shown;
+  Application.ExceptionHook = [&](const std::string& message) {
+    shown.push_back(message);
+    PaintGuarded([] { throw std::runtime_error("fault while the first is shown"); });
+  };
+  for (int repaint = 0; repaint < 3; ++repaint) PaintGuarded([] { throw std::runtime_error("tile picture lost"); });
+  PaintGuarded([] { throw std::runtime_error("caption font lost"); });
+  bool painted = false;
+  PaintGuarded([&] { painted = true; });
+  Application.ExceptionHook = nullptr;
+  EXPECT_TRUE(painted);
+  EXPECT_EQ(shown, (std::vector<std::string>{"tile picture lost", "caption font lost"}));
 }

@@ -18,8 +18,8 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/skin_fixtures.h"
 #include "framework/controls/forms.h"
-#include "skin/forms/windows/skin_hook.h"
-#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/provider/skin_hook.h"
+#include "skin/forms/provider/skin_provider.h"
 #include "tests/support/window.h"
 
 namespace efir::test {

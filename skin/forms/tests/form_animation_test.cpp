@@ -1,7 +1,7 @@
 // The animated show on real windows: the frames through the test's window on them (Wine does
 // not blend layered windows, so what the overlay holds is read, not the screen's blend), the
 // form visible at the end of every path, and a colour-keyed form never showing its key.
-#include "skin/forms/windows/form_animation.h"
+#include "skin/forms/provider/form_animation.h"
 
 #include "framework/controls/stdctrls.h"
 #include "framework/tests/ui_fixture.h"
@@ -9,9 +9,9 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_startup.h"
 #include "skin/forms/frames/border_form.h"
-#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/tests/dialog_fixtures.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/window_relays.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

@@ -2,7 +2,7 @@
 // sizeable form on a synthetic skin whose frame, caption band and title buttons are read
 // from the screen, also after a new caption and after deactivation, which the system would
 // otherwise repaint in its own look.
-#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/provider/skin_provider.h"
 
 #include "framework/graphics/bitmap.h"
 #include "framework/controls/main_menu.h"
@@ -12,8 +12,8 @@
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/form_animation.h"
-#include "skin/forms/windows/skinnable_menus.h"
+#include "skin/forms/provider/form_animation.h"
+#include "skin/forms/menus/skinnable_menus.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/frames/title_layout.h"
 #include "tests/support/capture.h"

@@ -2,7 +2,7 @@
 // provider, the client area shows the skin's FORM section with the form's graphic controls
 // over it, the form snaps to the work area, shows animated or not, has its controls adapted,
 // and is given back whole when the skin goes.
-#include "skin/forms/windows/skin_provider.h"
+#include "skin/forms/provider/skin_provider.h"
 
 #include "framework/graphics/bitmap.h"
 #include "framework/controls/stdctrls.h"
@@ -16,10 +16,10 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/tests/dialog_fixtures.h"
-#include "skin/forms/windows/control_adapter.h"
-#include "skin/forms/windows/form_animation.h"
-#include "skin/forms/windows/skin_hook.h"
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/controls/control_adapter.h"
+#include "skin/forms/provider/form_animation.h"
+#include "skin/forms/provider/skin_hook.h"
+#include "skin/forms/adapters/window_adapter.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

@@ -5,7 +5,7 @@
 #include "framework/controls/forms.h"
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/provider/skin_hook.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "tests/support/window.h"
 

@@ -8,10 +8,10 @@
 #include "skin/engine/manager/fills.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/list_view_adapters.h"
+#include "skin/forms/controls/list_view_adapters.h"
 #include "skin/forms/scroll/scroll_engine.h"
 #include "skin/forms/tests/template_dialog.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/window_relays.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

@@ -10,7 +10,7 @@
 #include "framework/controls/main_menu.h"
 #include "framework/controls/menus.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/skinnable_menus.h"
+#include "skin/forms/menus/skinnable_menus.h"
 
 namespace efir::test {
 namespace {

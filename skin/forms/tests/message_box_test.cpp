@@ -6,12 +6,12 @@
 #include <string>
 
 #include "skin/engine/data/engine_routines.h"
-#include "skin/forms/windows/button_adapters.h"
-#include "skin/forms/windows/dialog_wnd.h"
-#include "skin/forms/windows/skin_hook.h"
-#include "skin/forms/windows/static_adapters.h"
+#include "skin/forms/controls/button_adapters.h"
+#include "skin/forms/dialogs/dialog_wnd.h"
+#include "skin/forms/provider/skin_hook.h"
+#include "skin/forms/controls/static_adapters.h"
 #include "skin/forms/tests/dialog_fixtures.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/window_relays.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "skin/forms/windows/combo_wnd.h"
-#include "skin/forms/windows/dialog_children.h"
+#include "skin/forms/controls/combo_wnd.h"
+#include "skin/forms/dialogs/dialog_children.h"
 #include "skin/forms/scroll/scroll_engine.h"
-#include "skin/forms/windows/skin_hook.h"
+#include "skin/forms/provider/skin_hook.h"
 #include "skin/forms/tests/scroll_skin_fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

@@ -7,11 +7,11 @@
 #include "framework/graphics/canvas.h"
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/manager/skin_broadcast.h"
-#include "skin/forms/windows/menu_wnd.h"
-#include "skin/forms/windows/skin_hook.h"
-#include "skin/forms/windows/skinnable_menus.h"
-#include "skin/forms/windows/dialog_wnd.h"
-#include "skin/forms/windows/system_menu.h"
+#include "skin/forms/menus/menu_wnd.h"
+#include "skin/forms/provider/skin_hook.h"
+#include "skin/forms/menus/skinnable_menus.h"
+#include "skin/forms/dialogs/dialog_wnd.h"
+#include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/tests/menu_fixtures.h"
 
 namespace efir::test {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "skin/forms/windows/static_adapters.h"
+#include "skin/forms/controls/static_adapters.h"
 #include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

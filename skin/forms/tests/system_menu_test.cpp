@@ -10,7 +10,7 @@
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/skin_fixtures.h"
-#include "skin/forms/windows/system_menu.h"
+#include "skin/forms/dialogs/system_menu.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

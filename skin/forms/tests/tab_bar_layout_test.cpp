@@ -5,8 +5,8 @@
 
 #include <commctrl.h>
 
-#include "skin/forms/windows/speed_button_layout.h"
-#include "skin/forms/windows/tab_geometry.h"
+#include "skin/forms/controls/speed_button_layout.h"
+#include "skin/forms/controls/tab_geometry.h"
 
 namespace {
 

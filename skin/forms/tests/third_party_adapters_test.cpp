@@ -2,8 +2,8 @@
 // not know by class through the grid's published properties (it takes the skin's colours for
 // the ones the grid has, leaves the rest, and writes the grid's own colours back when it
 // goes); a panel's bevels choose its section.
-#include "skin/forms/windows/grid_adapters.h"
-#include "skin/forms/windows/pane_adapters.h"
+#include "skin/forms/controls/grid_adapters.h"
+#include "skin/forms/controls/pane_adapters.h"
 
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/manager/common_data.h"

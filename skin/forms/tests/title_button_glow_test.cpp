@@ -1,7 +1,7 @@
 // The fading close button of a skinned message box: the alpha steps of a hot button and of its
 // return to normal, read through the seam (the system here shows layered windows unblended),
 // the pressed look at once, and no fade left once the box moves, hides or goes away.
-#include "skin/forms/windows/title_button_glow.h"
+#include "skin/forms/dialogs/title_button_glow.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 
 #include "framework/controls/forms.h"
 #include "framework/graphics/bitmap.h"
-#include "skin/forms/windows/dialog_wnd.h"
-#include "skin/forms/windows/skin_provider.h"
-#include "skin/forms/windows/title_buttons.h"
+#include "skin/forms/dialogs/dialog_wnd.h"
+#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/provider/title_buttons.h"
 #include "skin/forms/tests/dialog_fixtures.h"
-#include "skin/forms/windows/window_adapter.h"
+#include "skin/forms/adapters/window_adapter.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 

@@ -3,8 +3,8 @@
 // skinned form lies.
 #include <gtest/gtest.h>
 
-#include "skin/forms/windows/form_mouse.h"
-#include "skin/forms/windows/title_buttons.h"
+#include "skin/forms/provider/form_mouse.h"
+#include "skin/forms/provider/title_buttons.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "skin/engine/manager/fills.h"
 #include "skin/engine/controls/published_props.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/windows/grid_adapters.h"
+#include "skin/forms/controls/grid_adapters.h"
 #include "skin/forms/tests/template_dialog.h"
-#include "skin/forms/windows/window_relays.h"
+#include "skin/forms/adapters/window_relays.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 
