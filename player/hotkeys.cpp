@@ -45,12 +45,12 @@ void ToggleTray() {
 
 // An empty title would only empty the clipboard or share nothing.
 void CopyTitle() {
-  std::string title = CopiedTitle(Form1->RxLabel7->Caption());
+  std::string title = CopiedTitle(Player.StatusText);
   if (!title.empty()) Clipboard().SetAsText(title);
 }
 
 void ShareTitle() {
-  std::string title = SharedTitle(Form1->RxLabel7->Caption());
+  std::string title = SharedTitle(Player.StatusText);
   if (!title.empty()) OpenWebPage(ShareAddress(title, Player.Station.Name));
 }
 

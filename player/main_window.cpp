@@ -240,6 +240,7 @@ void TForm1::FollowPlayerState() {
   Player.Sound.Volume = sTrackBar1->Position();
   Player.OnStationChanged = [this] { RxLabel6->SetCaption(Player.Station.Name); };
   Player.OnStatusText = [this](const std::string& text) { RxLabel7->SetCaption(text); };
+  Player.ShowStatus(kVersionTitle);
   Player.OnVolumeChanged = [this] { RxLabel5->SetCaption(std::to_string(Player.Sound.Volume)); };
   Player.OnMuteChanged = [this] {
     const bool muted = Player.Sound.Muted;

@@ -83,8 +83,8 @@ void AppendHistoryLine(const std::string& line) {
   });
 }
 
-void LogTitle(const TForm1& form, double now) {
-  const std::string title = CleanTitle(form.RxLabel7->Caption());
+void LogTitle(double now) {
+  const std::string title = CleanTitle(Player.StatusText);
   if (title == lastTitle) return;
   // Taken before the write, so that a file that cannot be written is reported once per title.
   lastTitle = title;
@@ -105,7 +105,7 @@ void TForm1::Timer3Timer(TObject*) {
   sLabel5->SetCaption("Сейчас: " + TimeText(now));
   ShowStreamStall();
   // A stall only covers the title for a while: the title it gives back is no new song.
-  if (Player.Settings.log == 1 && !StreamStallShows()) LogTitle(*this, now);
+  if (Player.Settings.log == 1 && !StreamStallShows()) LogTitle(now);
 }
 
 // The shell opens the file with its program as it opens pages in the browser.
