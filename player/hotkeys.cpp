@@ -68,9 +68,9 @@ void OpenStationOfflinePage() {
 
 }  // namespace
 
-void RegisterHotKeys() {
+void TForm1::RegisterHotKeys() {
   for (const THotKeyBinding& hotKey : kHotKeys) {
-    if (RegisterHotKey(Form1->Handle(), static_cast<int>(hotKey.id), MOD_CONTROL | MOD_SHIFT,
+    if (RegisterHotKey(Handle(), static_cast<int>(hotKey.id), MOD_CONTROL | MOD_SHIFT,
                        hotKey.key))
       continue;
     ShowMessage(std::string("Unable to assign Ctrl-Shift-") + hotKey.name + " as hotkey.");

@@ -17,8 +17,6 @@
 #include "audio/audio.h"
 #include "player/equalizer.h"
 #include "framework/core/failure_text.h"
-#include "player/favourites.h"
-#include "player/hotkeys.h"
 #include "player/layout.h"
 #include "player/playback.h"
 #include "player/settings_dialog.h"
@@ -247,15 +245,6 @@ void TForm1::FollowPlayerState() {
     Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
     Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
   };
-}
-
-void TForm1::PlayStation(int N, const char* notFavouriteHint) {
-  Player.PlayStation(N);
-  Player.Settings.LastStation = N;
-  sBitBtn1->SetEnabled(true);
-  sBitBtn2->SetEnabled(true);
-  sBitBtn3->SetEnabled(true);
-  ShowFavouriteState(N, notFavouriteHint);
 }
 
 void TForm1::Image4Click(TObject*) {

@@ -1,4 +1,13 @@
-#include "player/song_history.h"
+// The song history `radiolog.txt` and the clock label of the reminder panel, both kept by the
+// main window's one-second timer (`TForm1::Timer3Timer`): while the setting `log` is on, each
+// new track title of the status text (`Player.StatusText`) becomes one line
+// "time | station | title" of the file; the label shows "Сейчас: " and the time of day.
+// Times come from the window's clock (`RxClock1->CurrentTime()`), so a test can set them
+// through the clock's OnGetTime.
+//
+//   Form1->StartSongHistory();   // with each new main window: nothing logged yet
+//   Form1->Timer3Timer(Form1);   // every second
+//   Form1->N26Click(Form1);      // "История": the file in the program the system opens it with
 
 #include <string_view>
 
@@ -94,7 +103,7 @@ void LogTitle(double now) {
 
 }  // namespace
 
-void StartSongHistory() {
+void TForm1::StartSongHistory() {
   lastTitle.clear();
   userTimeFormat = efir::FormatSettings().LongTimeFormat;
 }
