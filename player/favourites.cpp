@@ -7,11 +7,15 @@
 #include "framework/core/files.h"
 #include "framework/core/text_file.h"
 #include "framework/core/failure_text.h"
+#include "grid/control/data_grid.h"
 #include "player/main_window.h"
-#include "player/views.h"
+#include "player/tiles.h"
 
 
 namespace {
+
+// The tab marker's place under "ИЗБРАННОЕ".
+constexpr int kFavouritesTabLeft = 158;
 
 std::string FavouritesPath() { return PlayerFolder() + "favs.txt"; }
 
@@ -91,7 +95,7 @@ void TForm1::Image3Click(TObject*) {
   if (Player.Favourites.CurrentIsFavourite == 1 || IsFavourite(station)) {
     RemoveFavourite(station);
     Image3->Picture().LoadFromFile(PlayerFolder() + "notfav.png");
-    if (Player.Favourites.FavouritesShown == 1) RxLabel3Click(RxLabel3);
+    if (Player.Favourites.FavouritesShown == 1) ShowFavouritesView();
     Player.Favourites.CurrentIsFavourite = 0;
     Image3->SetHint("Добавить в избранного");
   } else {
@@ -100,4 +104,19 @@ void TForm1::Image3Click(TObject*) {
     Player.Favourites.CurrentIsFavourite = 1;
     Image3->SetHint("Убрать из избранного");
   }
+}
+
+void ShowFavouritesView() {
+  TForm1& form = *Form1;
+  form.Image12->SetLeft(kFavouritesTabLeft);
+  Player.Views.FavouritesViewActive = true;
+  Player.Views.FavouritesScrollPos = 0;
+  Player.Views.AllStationsViewActive = false;
+  form.sScrollBar1->SetPosition(0);
+  // The favourite tiles cover the all-station tiles, which stay as they are.
+  form.DataGrid2->Show();
+  form.DataGrid2->BringToFront();
+  form.DataGrid3->Hide();
+  FillFavouritesGrid();
+  Player.Favourites.FavouritesShown = 1;
 }

@@ -28,6 +28,9 @@ bool IsFavourite(int N);
 // Reads the favourites into FavouritesList and rebuilds their tiles; without a file the
 // list and the tiles stay as they were.
 void FillFavouritesGrid();
+// Shows the favourite tiles over the others, read again from the file, from their top, as a
+// click on the favourites tab does.
+void ShowFavouritesView();
 
 // Shows in the star picture Image3 whether station N is a favourite (the picture, the
 // current-is-favourite flag and the hint; `notFavouriteHint` is the hint for a station that

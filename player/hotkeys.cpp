@@ -45,12 +45,12 @@ void ToggleTray() {
 
 // An empty title would only empty the clipboard or share nothing.
 void CopyTitle() {
-  std::string title = CopiedTitle(Form1->RxLabel7->Caption());
+  std::string title = CopiedTitle(Player.StatusText);
   if (!title.empty()) Clipboard().SetAsText(title);
 }
 
 void ShareTitle() {
-  std::string title = SharedTitle(Form1->RxLabel7->Caption());
+  std::string title = SharedTitle(Player.StatusText);
   if (!title.empty()) OpenWebPage(ShareAddress(title, Player.Station.Name));
 }
 
@@ -68,9 +68,9 @@ void OpenStationOfflinePage() {
 
 }  // namespace
 
-void RegisterHotKeys() {
+void TForm1::RegisterHotKeys() {
   for (const THotKeyBinding& hotKey : kHotKeys) {
-    if (RegisterHotKey(Form1->Handle(), static_cast<int>(hotKey.id), MOD_CONTROL | MOD_SHIFT,
+    if (RegisterHotKey(Handle(), static_cast<int>(hotKey.id), MOD_CONTROL | MOD_SHIFT,
                        hotKey.key))
       continue;
     ShowMessage(std::string("Unable to assign Ctrl-Shift-") + hotKey.name + " as hotkey.");

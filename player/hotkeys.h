@@ -3,7 +3,7 @@
 // released when the main window closes; each press reaches TForm1::WMHotKey as WM_HOTKEY
 // with the key's number, which runs its command. The menus run some of the same commands.
 //
-//   RegisterHotKeys();                   // a key another program holds is reported, not fatal
+//   Form1->RegisterHotKeys();            // a key another program holds is reported, not fatal
 //   RunHotKeyCommand(hkCopyTitle);       // what Ctrl+Shift+F1 does
 #pragma once
 
@@ -25,8 +25,5 @@ enum THotKey : WPARAM {
   hkStationOffline,
 };
 
-// Registers the ten keys with Ctrl+Shift on the main window; each key that cannot be had
-// (another program holds it) is reported in a message, and the others are still tried.
-void RegisterHotKeys();
 // Runs the command of the hot key `id`; an unknown id does nothing.
 void RunHotKeyCommand(WPARAM id);

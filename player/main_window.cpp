@@ -17,8 +17,6 @@
 #include "audio/audio.h"
 #include "player/equalizer.h"
 #include "framework/core/failure_text.h"
-#include "player/favourites.h"
-#include "player/hotkeys.h"
 #include "player/layout.h"
 #include "player/playback.h"
 #include "player/settings_dialog.h"
@@ -240,21 +238,13 @@ void TForm1::FollowPlayerState() {
   Player.Sound.Volume = sTrackBar1->Position();
   Player.OnStationChanged = [this] { RxLabel6->SetCaption(Player.Station.Name); };
   Player.OnStatusText = [this](const std::string& text) { RxLabel7->SetCaption(text); };
+  Player.ShowStatus(kVersionTitle);
   Player.OnVolumeChanged = [this] { RxLabel5->SetCaption(std::to_string(Player.Sound.Volume)); };
   Player.OnMuteChanged = [this] {
     const bool muted = Player.Sound.Muted;
     Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
     Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
   };
-}
-
-void TForm1::PlayStation(int N, const char* notFavouriteHint) {
-  Player.PlayStation(N);
-  Player.Settings.LastStation = N;
-  sBitBtn1->SetEnabled(true);
-  sBitBtn2->SetEnabled(true);
-  sBitBtn3->SetEnabled(true);
-  ShowFavouriteState(N, notFavouriteHint);
 }
 
 void TForm1::Image4Click(TObject*) {

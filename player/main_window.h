@@ -173,7 +173,8 @@ class TForm1 : public TForm {
   void Image8Click(TObject* Sender);
 
   // Playback (playback.cpp); WM_STATION_STATUS (station_status.cpp).
-  // Plays station N, opens the playback buttons and shows whether it is a favourite.
+  // Plays station N, opens the playback buttons and shows whether it is a favourite
+  // (views.cpp).
   void PlayStation(int N, const char* notFavouriteHint);
   void WndProc(TMessage& Message) override;
   void Button3Click(TObject* Sender);
@@ -293,13 +294,26 @@ class TForm1 : public TForm {
   void BuildTitleBar();
   void BuildTabs();
   void BuildViews();
-  void BindViewEvents();
+  void BindViewEvents();  // views.cpp
   void BuildBottomBar();
   void BuildReminderPanel();
   void BuildTrayMenu();
   void BuildStatusMenus();
   void BuildNonVisualParts();
   void BuildScratchControls();
+  // Start-up steps that belong to their panels.
+  // Gives the reminder's spin buttons the active skin's look: faces from its up-down section
+  // (else its button section), arrows in its text colour. Once the skin is loaded
+  // (reminder.cpp).
+  void SkinReminderSpins();
+  // The song history forgets the last title seen and takes the user's long time format as it
+  // is now, before any download can replace it: the download component changes it for the
+  // whole process (song_history.cpp).
+  void StartSongHistory();
+  // Registers the ten hot keys with Ctrl+Shift on the window; each key that cannot be had
+  // (another program holds it) is reported in a message, and the others are still tried
+  // (hotkeys.cpp).
+  void RegisterHotKeys();
 };
 
 extern TForm1* Form1;

@@ -10,9 +10,6 @@
 #include "player/layout.h"
 #include "player/main_window.h"
 #include "player/playback.h"
-#include "player/reminder.h"
-#include "player/song_history.h"
-#include "player/views.h"
 #include "skin/engine/manager/embedded_data.h"
 #include "skin/engine/manager/skin_broadcast.h"
 
@@ -139,7 +136,7 @@ void TForm1::BuildTitleBar() {
   Image11 = NewPicture(this, 10, 8, 24, 24, "logo_small.png");
   RxLabel6 = NewLabel<TRxLabel>(this, 42, 10, 400, 22, kSlogan, kLightText, -16, true);
   RxLabel6->OnMouseDown = drag;
-  RxLabel7 = NewLabel<TRxLabel>(this, 12, 47, 460, 18, "Эфирушка Плюс 23.10", kAccentText);
+  RxLabel7 = NewLabel<TRxLabel>(this, 12, 47, 460, 18, kVersionTitle, kAccentText);
   // Station names and track titles hold "&" often ("Rock & Roll", "Simon & Garfunkel"): it is
   // shown as written, not taken for the mark of an underlined letter.
   RxLabel6->SetShowAccelChar(false);
@@ -169,10 +166,6 @@ void TForm1::BuildTabs() {
   RxLabel3->OnClick = [this](TObject* s) { RxLabel3Click(s); };
   Image12 = NewPicture(this, 10, 90, 140, 4, "tab.png");
   sEdit1 = Place(new TsEdit(this), this, 330, 70, 166, 21);
-  sEdit1->OnKeyUp = [this](TObject* s, WORD& k, TShiftState sh) { sEdit1KeyUp(s, k, sh); };
-  // Text that comes without a key (the edit's menu pastes, cuts, deletes or undoes) filters
-  // the list too; a key's change is filtered again on its release, which finds nothing to do.
-  sEdit1->OnChange = [this](TObject*) { FilterStationList(sEdit1->Text()); };
 }
 
 // The three views share the grid well; the scroll bar drives the one that shows.
@@ -203,38 +196,6 @@ void TForm1::BuildViews() {
   // A bar with nothing to scroll is disabled; it keeps its ordinary look meanwhile.
   sScrollBar1->SetDisabledKind(0);
   sScrollBar1->OnScroll = [this](TObject* s, TScrollCode c, int& p) { sScrollBar1Scroll(s, c, p); };
-}
-
-void TForm1::BindViewEvents() {
-  DataGrid1->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid1SelectCell(s, c, r); };
-  DataGrid2->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid2SelectCell(s, c, r); };
-  DataGrid3->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid3SelectCell(s, c, r); };
-  DataGrid1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    DataGrid1MouseDown(s, b, sh, x, y);
-  };
-  DataGrid2->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    DataGrid2MouseDown(s, b, sh, x, y);
-  };
-  DataGrid3->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    DataGrid3MouseDown(s, b, sh, x, y);
-  };
-  DataGrid3->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    DataGrid3MouseUp(s, b, sh, x, y);
-  };
-  DataGrid1->OnCellHint = [this](TObject* s, int c, int r, std::wstring& v) {
-    DataGrid1CellHint(s, c, r, v);
-  };
-  DataGrid2->OnCellHint = [this](TObject* s, int c, int r, std::wstring& v) {
-    DataGrid2CellHint(s, c, r, v);
-  };
-  DataGrid3->OnSortColumn = [this](TObject* s, int c, bool a) { DataGrid3SortColumn(s, c, a); };
-  ReadTilesBeforePaint(DataGrid1, Player.Views.AllStationTiles);
-  ReadTilesBeforePaint(DataGrid2, Player.Views.FavouriteTiles);
-  DataGrid1->OnVerticalScroll = [this](TObject* s, int p) { DataGrid1VerticalScroll(s, p); };
-  DataGrid2->OnVerticalScroll = [this](TObject* s, int p) { DataGrid2VerticalScroll(s, p); };
-  DataGrid3->OnVerticalScroll = [this](TObject* s, int p) { DataGrid3VerticalScroll(s, p); };
-  DataGrid1->OnMouseEnter = [this](TObject* s) { DataGrid1MouseEnter(s); };
-  DataGrid2->OnMouseEnter = [this](TObject* s) { DataGrid2MouseEnter(s); };
 }
 
 void TForm1::BuildBottomBar() {
@@ -422,7 +383,7 @@ void TForm1::BuildNonVisualParts() {
   sSkinManager3 = NewManagerWithBuiltInSkin(this, "EfirForest");
   sSkinManager4 = NewManagerWithBuiltInSkin(this, "EfirGraphite");
   sScrollBar1->SkinData->SetSkinManager(sSkinManager1);
-  SkinReminderSpins(*this);
+  SkinReminderSpins();
   WebMultiDownload1 = new TWebMultiDownload(this);
 }
 

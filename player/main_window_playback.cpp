@@ -56,12 +56,12 @@ void TForm1::N3Click(TObject*) { Player.ToggleMute(); }
 void TForm1::WindowsMediaPlayer1StatusChange(TObject*) {
   if (WindowsMediaPlayer1->PlayState() == efir::kPlayStateStopped) return;
   const std::string status = WindowsMediaPlayer1->Status();
-  RxLabel7->SetCaption(status);
+  Player.ShowStatus(status);
   // A bit-rate report ("...: 128 Кбит/с") shows only the rate.
   if (status.find("/с") == std::string::npos) return;
   const std::string rate = efir::ExtractBetween(": ", "/с", status) + "/с";
   RxLabel6->SetHint(rate);
-  RxLabel7->SetCaption(rate);
+  Player.ShowStatus(rate);
 }
 
 void LockPlaybackUi() { SetPlaybackUiEnabled(false); }
@@ -73,7 +73,7 @@ void TForm1::Timer2Timer(TObject*) {
 }
 
 void ResetAudio(const std::string&) {
-  Form1->RxLabel7->SetCaption("Нет сигнала");
+  Player.ShowStatus("Нет сигнала");
   BASS_ChannelStop(SharedAudio.ChannelHandle);
   Player.MediaPlayer->Stop();
   FreeAudioLibrary();
@@ -88,11 +88,10 @@ void ResetAudio(const std::string&) {
 }
 
 bool StreamStallShows() {
-  return CaptionBeforeStall && Form1->RxLabel7->Caption() == StallCaption;
+  return CaptionBeforeStall && Player.StatusText == StallCaption;
 }
 
 void ShowStreamStall() {
-  TRxLabel* label = Form1->RxLabel7;
   const bool showing = StreamStallShows();
   const DWORD channel = SharedAudio.ChannelHandle;
   const std::uint64_t download = BASS_StreamGetFilePosition(channel, audio::PositionDownload);
@@ -105,12 +104,12 @@ void ShowStreamStall() {
   WatchedChannel = channel;
   WatchedDownload = download;
   if (!stalled) {
-    if (showing) label->SetCaption(*CaptionBeforeStall);
+    if (showing) Player.ShowStatus(*CaptionBeforeStall);
     CaptionBeforeStall.reset();
     return;
   }
   const std::uint64_t held = download - BASS_StreamGetFilePosition(channel, audio::PositionCurrent);
-  if (!showing) CaptionBeforeStall = label->Caption();
+  if (!showing) CaptionBeforeStall = Player.StatusText;
   StallCaption = efir::Format("Буферизация... %d%%", static_cast<int>(held * 100 / end));
-  label->SetCaption(StallCaption);
+  Player.ShowStatus(StallCaption);
 }

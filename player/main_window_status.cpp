@@ -10,21 +10,21 @@
 
 namespace {
 
-void ShowRecordingText(TForm1& form, const std::string& text) {
+void ShowRecordingText(const std::string& text) {
   const std::string caption = "Идёт запись: " + DisplayedTitle(text);
-  if (form.RxLabel7->Caption() != caption) form.RxLabel7->SetCaption(caption);
+  if (Player.StatusText != caption) Player.ShowStatus(caption);
 }
 
-void ShowTitle(TForm1& form, const std::string& raw) {
-  form.RxLabel7->SetCaption(DisplayedTitle(raw));
+void ShowTitle(const std::string& raw) {
+  Player.ShowStatus(DisplayedTitle(raw));
   UnlockPlaybackUi();
   // Servers put their own notices into the title field; they are not song titles.
-  if (form.RxLabel7->Caption().find("status") != std::string::npos) form.RxLabel7->SetCaption("");
+  if (Player.StatusText.find("status") != std::string::npos) Player.ShowStatus("");
 }
 
 // The task bar follows the status label, or the station name while the label is empty.
-void ShowApplicationTitle(TForm1& form) {
-  const std::string& status = form.RxLabel7->Caption();
+void ShowApplicationTitle() {
+  const std::string& status = Player.StatusText;
   Application.SetTitle(status.empty() ? Player.Station.Name : status);
 }
 
@@ -34,18 +34,18 @@ const char* TextOf(LPARAM value) { return value ? reinterpret_cast<const char*>(
 bool HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
   switch (code) {
     case ssConnecting:
-      form.RxLabel7->SetCaption("Подключение...");
+      Player.ShowStatus("Подключение...");
       form.Timer2->SetEnabled(true);
       LockPlaybackUi();
       return true;
     case ssConnectFailed:
-      form.RxLabel7->SetCaption("Остановлено");
+      Player.ShowStatus("Остановлено");
       ResetAudio("");
       form.DropArmedRecording();
       UnlockPlaybackUi();
       return true;
     case ssBuffering:
-      form.RxLabel7->SetCaption(efir::Format("Буферизация... %d%%", static_cast<int>(value)));
+      Player.ShowStatus(efir::Format("Буферизация... %d%%", static_cast<int>(value)));
       LockPlaybackUi();
       return true;
     case ssShowText:
@@ -54,7 +54,7 @@ bool HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
       return true;
     case ssRecordingText:
       if (Player.Recorder.RecorderState == rsWriting) {
-        ShowRecordingText(form, TextOf(value));
+        ShowRecordingText(TextOf(value));
         return true;
       }
       if (Player.Recorder.RecorderState == rsIdle) UnlockPlaybackUi();
@@ -62,12 +62,12 @@ bool HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
     case ssTitle:
       switch (Player.Recorder.RecorderState.load()) {
         case rsWriting:
-          ShowRecordingText(form, TextOf(value));
+          ShowRecordingText(TextOf(value));
           return true;
         case rsArmed:  // the recording takes the title it started with
           return false;
         default:
-          ShowTitle(form, TextOf(value));
+          ShowTitle(TextOf(value));
           return true;
       }
     default:
@@ -88,5 +88,5 @@ void TForm1::WndProc(TMessage& Message) {
     return;
   }
   if (Message.Msg != WM_STATION_STATUS || StreamThreadsStopping()) return;
-  if (HandleStationStatus(*this, Message.WParam, Message.LParam)) ShowApplicationTitle(*this);
+  if (HandleStationStatus(*this, Message.WParam, Message.LParam)) ShowApplicationTitle();
 }

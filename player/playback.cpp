@@ -30,10 +30,6 @@ void Raise(const std::function<void()>& event) {
   if (event) event();
 }
 
-void ShowStatusText(const std::string& text) {
-  if (Player.OnStatusText) Player.OnStatusText(text);
-}
-
 // The sound of both players at `position` (0..100).
 void SetPlayersVolume(int position) {
   MediaPlayerControl().SetVolume(position);
@@ -59,7 +55,7 @@ void PlayInMediaPlayer() {
     MediaPlayerControl().SetURL(MediaPlayerAddress(Player.Station.CurrentUrl));
     MediaPlayerControl().Play();
   } catch (const EAutomationError&) {
-    ShowStatusText("Нет сигнала");
+    Player.ShowStatus("Нет сигнала");
   }
 }
 
@@ -76,7 +72,7 @@ void TPlayerState::PlayStation(int N) {
   Station.ConnectionMode = station.Mode;
   Station.Name = station.Name;
   Raise(OnStationChanged);
-  ShowStatusText("");
+  Player.ShowStatus("");
 
   if (Station.ConnectionMode == "0") {
     Connect();

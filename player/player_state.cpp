@@ -14,4 +14,9 @@ std::string PlayerFolder() {
   return testFolder.empty() ? efir::ProgramFolder() : testFolder;
 }
 
+void TPlayerState::ShowStatus(const std::string& text) {
+  StatusText = text;
+  if (OnStatusText) OnStatusText(text);
+}
+
 void SetPlayerFolderForTests(const std::string& folder) { testFolder = folder; }

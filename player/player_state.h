@@ -29,6 +29,8 @@
 // The station label shows this while no station is chosen.
 inline constexpr char kSlogan[] = "Эфирушка - Бесплатное радио!";
 inline constexpr char kPlayerTitle[] = "Эфирушка Плюс";
+// The status label shows this until the first status comes.
+inline constexpr char kVersionTitle[] = "Эфирушка Плюс 23.10";
 
 inline constexpr size_t kNetTextSize = 200;
 
@@ -118,6 +120,9 @@ struct TPlayerState {
   TSoundState Sound;
   TRecorderStatus Recorder;
   TReminderState Reminder;
+  // What the status label shows: a status of the connect, the title that plays, or the
+  // recording's. The recorder, the song history and the title's copy and share read it here.
+  std::string StatusText = kVersionTitle;
   // The main window's media-player control, which plays the stations of mode "1", and its
   // two HTTP clients, which resolve the special addresses.
   efir::IMediaPlayer* MediaPlayer = nullptr;
@@ -136,10 +141,12 @@ struct TPlayerState {
   void SetVolume(int position);
   // Taking hold of the slider ends a mute: the sound comes back at the slider's level.
   void EndMute();
+  // Sets the status text, which the window shows through OnStatusText.
+  void ShowStatus(const std::string& text);
 
   // A station was chosen or renamed: Station holds it.
   std::function<void()> OnStationChanged;
-  // The status label's text, where playback itself sets it.
+  // StatusText changed.
   std::function<void(const std::string&)> OnStatusText;
   std::function<void()> OnMuteChanged;    // Sound.Muted
   std::function<void()> OnVolumeChanged;  // Sound.Volume

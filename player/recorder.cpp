@@ -34,12 +34,12 @@ std::string CleanedTitle(std::string caption) {
   return caption;
 }
 
-void StartRecording(TForm1& form) {
+void StartRecording() {
   ArmRecording();
   LockPlaybackUi();
   Player.Recorder.RecordingActive = true;
-  RecordingTitle = CleanedTitle(form.RxLabel7->Caption());
-  form.RxLabel7->SetCaption(kRecordingPrefix + form.RxLabel7->Caption());
+  RecordingTitle = CleanedTitle(Player.StatusText);
+  Player.ShowStatus(kRecordingPrefix + Player.StatusText);
 }
 
 // The temporary file goes only once its copy is made: a failed copy is reported and the
@@ -86,7 +86,7 @@ void TForm1::sBitBtn1Click(TObject*) {
   if (Player.Recorder.RecordingActive)
     StopRecording(*this);
   else
-    StartRecording(*this);
+    StartRecording();
 }
 
 // Record pressed while a station connects arms the recording for the connect's download: when

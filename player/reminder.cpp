@@ -112,14 +112,14 @@ void TForm1::RxClock1Alarm(TObject*) {
   ShowMessage(text);
 }
 
-void SkinReminderSpins(TForm1& form) {
+void TForm1::SkinReminderSpins() {
   TsSkinManager* manager = TsSkinManager::DefaultManager();
   const int section = SpinSection(manager);
   if (section < 0) return;
   const TColor ink = manager->GeneralData[static_cast<size_t>(section)].FontColor[0];
-  const TColor behind = form.Color();
+  const TColor behind = Color();
   auto up = SkinnedArrow(true, ink), down = SkinnedArrow(false, ink);
-  for (TRxSpinButton* spin : {form.RxSpinButton1, form.RxSpinButton2, form.RxSpinButton3}) {
+  for (TRxSpinButton* spin : {RxSpinButton1, RxSpinButton2, RxSpinButton3}) {
     spin->SetUpGlyph(up.get());
     spin->SetDownGlyph(down.get());
     spin->SetFacePainter([behind](TBitmap& face, int state) {

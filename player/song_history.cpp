@@ -1,4 +1,13 @@
-#include "player/song_history.h"
+// The song history `radiolog.txt` and the clock label of the reminder panel, both kept by the
+// main window's one-second timer (`TForm1::Timer3Timer`): while the setting `log` is on, each
+// new track title of the status text (`Player.StatusText`) becomes one line
+// "time | station | title" of the file; the label shows "Сейчас: " and the time of day.
+// Times come from the window's clock (`RxClock1->CurrentTime()`), so a test can set them
+// through the clock's OnGetTime.
+//
+//   Form1->StartSongHistory();   // with each new main window: nothing logged yet
+//   Form1->Timer3Timer(Form1);   // every second
+//   Form1->N26Click(Form1);      // "История": the file in the program the system opens it with
 
 #include <string_view>
 
@@ -83,8 +92,8 @@ void AppendHistoryLine(const std::string& line) {
   });
 }
 
-void LogTitle(const TForm1& form, double now) {
-  const std::string title = CleanTitle(form.RxLabel7->Caption());
+void LogTitle(double now) {
+  const std::string title = CleanTitle(Player.StatusText);
   if (title == lastTitle) return;
   // Taken before the write, so that a file that cannot be written is reported once per title.
   lastTitle = title;
@@ -94,7 +103,7 @@ void LogTitle(const TForm1& form, double now) {
 
 }  // namespace
 
-void StartSongHistory() {
+void TForm1::StartSongHistory() {
   lastTitle.clear();
   userTimeFormat = efir::FormatSettings().LongTimeFormat;
 }
@@ -105,7 +114,7 @@ void TForm1::Timer3Timer(TObject*) {
   sLabel5->SetCaption("Сейчас: " + TimeText(now));
   ShowStreamStall();
   // A stall only covers the title for a while: the title it gives back is no new song.
-  if (Player.Settings.log == 1 && !StreamStallShows()) LogTitle(*this, now);
+  if (Player.Settings.log == 1 && !StreamStallShows()) LogTitle(now);
 }
 
 // The shell opens the file with its program as it opens pages in the browser.

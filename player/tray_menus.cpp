@@ -46,14 +46,14 @@ void TForm1::N1Click(TObject*) {
 void TForm1::RxTrayIcon1Click(TObject*, TMouseButton, TShiftState, int, int) { Show(); }
 
 void TForm1::RxTrayIcon1MouseMove(TObject*, TShiftState, int, int) {
-  RxTrayIcon1->SetHint(Player.Station.Name + '\n' + RxLabel7->Caption());
+  RxTrayIcon1->SetHint(Player.Station.Name + '\n' + Player.StatusText);
 }
 
 // --- Menus --------------------------------------------------------------------------------
 
 void TForm1::PopupMenu1Popup(TObject*) {
   N3->SetCaption(Image2->Hint());
-  const std::string title = RxLabel7->Caption();
+  const std::string& title = Player.StatusText;
   N17->SetCaption(title.empty() ? "Название композиции" : title);
 }
 

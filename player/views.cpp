@@ -14,13 +14,13 @@
 #include "player/playback.h"
 #include "player/settings_dialog.h"
 #include "player/station_dialog.h"
+#include "player/tiles.h"
 #include "stations/station_logo.h"
 
 namespace {
 
-// Tab marker positions under "РАДИОСТАНЦИИ" and "ИЗБРАННОЕ".
+// The tab marker's place under "РАДИОСТАНЦИИ".
 constexpr int kAllStationsTabLeft = 10;
-constexpr int kFavouritesTabLeft = 158;
 // The favourite tiles follow the scroll bar only when they fill more than the grid shows.
 constexpr int kFavouriteRowsInView = 3;
 
@@ -74,50 +74,6 @@ void ScrollGridTo(TDataGrid* grid, int position) {
 
 }  // namespace
 
-void FillTiles(TDataGrid* grid, const std::vector<int>& stations, TTileSet& tiles) {
-  grid->ClearRows();
-  // The old pictures go only once no cell points at them any more.
-  tiles.Stations.clear();
-  tiles.Pictures.clear();
-  for (int station : stations)
-    if (IsTileExtension(Player.Folder.LogoExtensions[station])) tiles.Stations.push_back(station);
-  tiles.Pictures.resize(tiles.Stations.size());
-  grid->AddRow(static_cast<int>(tiles.Stations.size()) / kTilesPerRow + 1);
-  ReadTilesInView(grid, tiles);
-}
-
-void ReadTilesInView(TDataGrid* grid, TTileSet& tiles) {
-  const int last = std::min(grid->LastRowInView() + 1, grid->RowCount() - 1);
-  const size_t end = std::min(tiles.Stations.size(), static_cast<size_t>(last + 1) * kTilesPerRow);
-  for (size_t tile = static_cast<size_t>(grid->TopRow()) * kTilesPerRow; tile < end; ++tile) {
-    if (tiles.Pictures[tile]) continue;
-    const int station = tiles.Stations[tile];
-    tiles.Pictures[tile] = Player.Folder.StationLogos.Get(PlayerFolder(), station, Player.Folder.LogoExtensions[station]);
-    const int row = static_cast<int>(tile / kTilesPerRow), column = static_cast<int>(tile % kTilesPerRow);
-    grid->GetCell(column, row)->CellObject = tiles.Pictures[tile].get();
-  }
-}
-
-void ReadTilesBeforePaint(TDataGrid* grid, TTileSet& tiles) {
-  TWndMethod gridProc = grid->WindowProc();
-  grid->SetWindowProc([grid, &tiles, gridProc](TMessage& message) {
-    if (message.Msg == WM_PAINT) ReadTilesInView(grid, tiles);
-    gridProc(message);
-  });
-}
-
-int TileRow(const TTileSet& tiles, int station) {
-  const auto tile = std::find(tiles.Stations.begin(), tiles.Stations.end(), station);
-  if (tile == tiles.Stations.end()) return -1;
-  return static_cast<int>(tile - tiles.Stations.begin()) / kTilesPerRow;
-}
-
-int TileStation(const TTileSet& tiles, int ACol, int ARow) {
-  if (ACol < 0 || ACol >= kTilesPerRow || ARow < 0) return 0;
-  const size_t tile = static_cast<size_t>(ARow) * kTilesPerRow + static_cast<size_t>(ACol);
-  return tile < tiles.Stations.size() ? tiles.Stations[tile] : 0;
-}
-
 void FillTileGrid() {
   std::vector<int> stations;
   for (int station = 1; station < Player.Folder.StationCount; ++station) stations.push_back(station);
@@ -160,6 +116,52 @@ void FilterStationList(const std::string& filter) {
 
 // --- Station clicks ---------------------------------------------------------------------
 
+// The layout's step that binds the views' events, here beside their handlers.
+void TForm1::BindViewEvents() {
+  sEdit1->OnKeyUp = [this](TObject* s, WORD& k, TShiftState sh) { sEdit1KeyUp(s, k, sh); };
+  // Text that comes without a key (the edit's menu pastes, cuts, deletes or undoes) filters
+  // the list too; a key's change is filtered again on its release, which finds nothing to do.
+  sEdit1->OnChange = [this](TObject*) { FilterStationList(sEdit1->Text()); };
+  DataGrid1->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid1SelectCell(s, c, r); };
+  DataGrid2->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid2SelectCell(s, c, r); };
+  DataGrid3->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid3SelectCell(s, c, r); };
+  DataGrid1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    DataGrid1MouseDown(s, b, sh, x, y);
+  };
+  DataGrid2->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    DataGrid2MouseDown(s, b, sh, x, y);
+  };
+  DataGrid3->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    DataGrid3MouseDown(s, b, sh, x, y);
+  };
+  DataGrid3->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    DataGrid3MouseUp(s, b, sh, x, y);
+  };
+  DataGrid1->OnCellHint = [this](TObject* s, int c, int r, std::wstring& v) {
+    DataGrid1CellHint(s, c, r, v);
+  };
+  DataGrid2->OnCellHint = [this](TObject* s, int c, int r, std::wstring& v) {
+    DataGrid2CellHint(s, c, r, v);
+  };
+  DataGrid3->OnSortColumn = [this](TObject* s, int c, bool a) { DataGrid3SortColumn(s, c, a); };
+  ReadTilesBeforePaint(DataGrid1, Player.Views.AllStationTiles);
+  ReadTilesBeforePaint(DataGrid2, Player.Views.FavouriteTiles);
+  DataGrid1->OnVerticalScroll = [this](TObject* s, int p) { DataGrid1VerticalScroll(s, p); };
+  DataGrid2->OnVerticalScroll = [this](TObject* s, int p) { DataGrid2VerticalScroll(s, p); };
+  DataGrid3->OnVerticalScroll = [this](TObject* s, int p) { DataGrid3VerticalScroll(s, p); };
+  DataGrid1->OnMouseEnter = [this](TObject* s) { DataGrid1MouseEnter(s); };
+  DataGrid2->OnMouseEnter = [this](TObject* s) { DataGrid2MouseEnter(s); };
+}
+
+void TForm1::PlayStation(int N, const char* notFavouriteHint) {
+  Player.PlayStation(N);
+  Player.Settings.LastStation = N;
+  sBitBtn1->SetEnabled(true);
+  sBitBtn2->SetEnabled(true);
+  sBitBtn3->SetEnabled(true);
+  ShowFavouriteState(N, notFavouriteHint);
+}
+
 void TForm1::DataGrid1SelectCell(TObject*, int ACol, int ARow) {
   SelectStationTile(TileStation(Player.Views.AllStationTiles, ACol, ARow));
 }
@@ -186,7 +188,7 @@ void TForm1::DataGrid2SelectCell(TObject*, int ACol, int ARow) {
     Player.Views.AddFavouriteMode = false;
     if (N != 0) {
       RemoveFavourite(N);
-      RxLabel3Click(RxLabel3);
+      ShowFavouritesView();
       DataGrid2->ScrollToRow(std::min(ARow, DataGrid2->RowCount() - 1));
     }
   } else {
@@ -262,45 +264,36 @@ void TForm1::sEdit1KeyUp(TObject*, WORD&, TShiftState) { FilterStationList(sEdit
 
 // --- Tabs and the tiles/list switch -----------------------------------------------------
 
-void TForm1::RxLabel3Click(TObject*) {
-  Image12->SetLeft(kFavouritesTabLeft);
-  Player.Views.FavouritesViewActive = true;
-  Player.Views.FavouritesScrollPos = 0;
-  Player.Views.AllStationsViewActive = false;
-  sScrollBar1->SetPosition(0);
-  // The favourite tiles cover the all-station tiles, which stay as they are.
-  DataGrid2->Show();
-  DataGrid2->BringToFront();
-  DataGrid3->Hide();
-  FillFavouritesGrid();
-  Player.Favourites.FavouritesShown = 1;
-}
-
-void TForm1::RxLabel2Click(TObject*) {
-  Image12->SetLeft(kAllStationsTabLeft);
+void ShowAllStationsView() {
+  TForm1& form = Form();
+  form.Image12->SetLeft(kAllStationsTabLeft);
   Player.Views.AllStationsViewActive = true;
   Player.Views.FavouritesViewActive = false;
-  sScrollBar1->SetEnabled(true);
-  if (!Player.Views.ListShown) sScrollBar1->SetPosition(Player.Views.AllStationsScrollPos);
-  DataGrid2->Hide();
-  if (!Player.Views.TileMode) DataGrid3->Show();
+  form.sScrollBar1->SetEnabled(true);
+  if (!Player.Views.ListShown) form.sScrollBar1->SetPosition(Player.Views.AllStationsScrollPos);
+  form.DataGrid2->Hide();
+  if (!Player.Views.TileMode) form.DataGrid3->Show();
   Player.Favourites.FavouritesShown = 0;
 }
 
-void TForm1::Image10Click(TObject*) {
-  sScrollBar1->SetEnabled(true);
-  RxLabel2Click(RxLabel2);
+void SwitchTilesAndList() {
+  TForm1& form = Form();
+  ShowAllStationsView();
   // The pictures come from the program folder: started by the autostart value, the player
   // runs in another current folder.
   const bool showList = Player.Views.TileMode;
-  layout::LoadPicture(Image10, showList ? "icons.png" : "list.png");
-  DataGrid3->SetVisible(showList);
-  DataGrid1->SetVisible(!showList);
-  Image10->SetHint(showList ? "Переключить в режим иконок" : "Переключить в режим списка");
+  layout::LoadPicture(form.Image10, showList ? "icons.png" : "list.png");
+  form.DataGrid3->SetVisible(showList);
+  form.DataGrid1->SetVisible(!showList);
+  form.Image10->SetHint(showList ? "Переключить в режим иконок" : "Переключить в режим списка");
   Player.Views.TileMode = !showList;
   Player.Views.ListShown = showList;
   Player.Views.AllStationsViewActive = !showList;
 }
+
+void TForm1::RxLabel3Click(TObject*) { ShowFavouritesView(); }
+void TForm1::RxLabel2Click(TObject*) { ShowAllStationsView(); }
+void TForm1::Image10Click(TObject*) { SwitchTilesAndList(); }
 
 // --- Scrolling --------------------------------------------------------------------------
 

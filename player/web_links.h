@@ -1,9 +1,9 @@
 // The pages the player's commands open in the browser, and the track title as the copy and
-// share commands take it from the status label. Every value put into a query is sent as
+// share commands take it from the status text. Every value put into a query is sent as
 // UTF-8 and percent-encoded, so that a title holding "&", "?" or Cyrillic letters arrives
 // whole.
 //
-//   OpenWebPage(ShareAddress(ShareTitle(Form1->RxLabel7->Caption()), station));
+//   OpenWebPage(ShareAddress(ShareTitle(Player.StatusText), station));
 //   OpenWebPage(StationOfflineAddress(Settings.LastStation));
 #pragma once
 

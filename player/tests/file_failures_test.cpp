@@ -39,7 +39,7 @@ TEST_F(FileFailures, AreToldInRussianWithTheSystemsReason) {
       // First: OK in the settings dialog takes the history setting from its unopened box.
       {"radiolog.txt", false,
        [] {
-         Form1->RxLabel7->SetCaption("Группа - Песня");
+         Player.ShowStatus("Группа - Песня");
          Form1->Timer3Timer(Form1->Timer3);
        },
        "История композиций не записана: не удалось записать файл radiolog.txt: "},

@@ -40,7 +40,7 @@ class History : public player_test::PlayerTest {
 
   // One tick of the timer with this status text.
   void TickWith(const std::string& status) {
-    Form1->RxLabel7->SetCaption(status);
+    Player.ShowStatus(status);
     Form1->Timer3Timer(Form1->Timer3);
   }
 

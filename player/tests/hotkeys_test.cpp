@@ -112,7 +112,7 @@ TEST_F(HotKeys, APressOfTheKeysReachesThePlayer) {
 TEST_F(HotKeys, CopyShareAndTheStationPageTakeTheTitleAndTheStation) {
   StartWithHotKeys(false);
   ShowChosenStation(2, "Радио Один", "http://one.example/live");
-  Form1->RxLabel7->SetCaption("Идёт запись: Кино - Группа крови - 0:00");
+  Player.ShowStatus("Идёт запись: Кино - Группа крови - 0:00");
 
   SendHotKey(hkCopyTitle);
   EXPECT_EQ(Clipboard().AsText(), "Кино - Группа крови");
@@ -128,7 +128,7 @@ TEST_F(HotKeys, CopyShareAndTheStationPageTakeTheTitleAndTheStation) {
 
 TEST_F(HotKeys, F3AndUnknownNumbersDoNothing) {
   StartWithHotKeys(false);
-  Form1->RxLabel7->SetCaption("Песня");
+  Player.ShowStatus("Песня");
   Clipboard().SetAsText("до");
   for (WPARAM id : {WPARAM{hkNothing}, WPARAM{0}, WPARAM{12}, WPARAM{99}}) SendHotKey(id);
   EXPECT_TRUE(pages.empty());
@@ -144,7 +144,7 @@ TEST_F(HotKeys, ATitleOfNothingLeavesTheClipboardAndSharesNothing) {
   ShowChosenStation(2, "Радио Один", "http://one.example/live");
   Clipboard().SetAsText("до");
   for (const char* caption : {"", "Идёт запись:  - 0:00", "_&&_"}) {
-    Form1->RxLabel7->SetCaption(caption);
+    Player.ShowStatus(caption);
     SendHotKey(hkCopyTitle);
     SendHotKey(hkShareTitle);
     EXPECT_EQ(Clipboard().AsText(), "до") << caption;

@@ -66,7 +66,7 @@ TEST_F(Menus, TheStationMenuShowsTheMuteStateAndTheTitle) {
   } cases[] = {{"", false, "Название композиции", "Выключить звук"},
                {"Ночной джаз", true, "Ночной джаз", "Включить звук"}};
   for (const auto& c : cases) {
-    Form1->RxLabel7->SetCaption(c.title);
+    Player.ShowStatus(c.title);
     if (c.muted != Player.Sound.Muted) Form1->N3->Click();
     MenuWatcher watcher;
     Form1->PopupMenu1->Popup(10, 10);
@@ -105,7 +105,7 @@ TEST_F(Menus, TheStatusLabelLosesItsUnderlineWhenTheMouseLeavesAfterItsMenu) {
   using player_test::Act;
   POINT mouse;
   GetCursorPos(&mouse);
-  Form1->RxLabel7->SetCaption("Ночной джаз");
+  Player.ShowStatus("Ночной джаз");
   SetForegroundWindow(Form1->Handle());
   const POINT label = Form1->RxLabel7->ClientToScreen({30, 8});
   const POINT away = Form1->ClientToScreen({Form1->RxLabel7->Left() + 30, 200});
@@ -159,7 +159,7 @@ TEST_F(Menus, CopyPutsTheCleanTitleOnTheClipboardAsRussianText) {
   for (TMenuItem* item : {Form1->N16, Form1->N19}) {
     for (const auto& [caption, copied] : cases) {
       Clipboard().SetAsText("до");
-      Form1->RxLabel7->SetCaption(caption);
+      Player.ShowStatus(caption);
       item->Click();
       EXPECT_EQ(ClipboardText(), std::make_pair(std::string(copied), LCID{0x419})) << caption;
     }
@@ -169,7 +169,7 @@ TEST_F(Menus, CopyPutsTheCleanTitleOnTheClipboardAsRussianText) {
 TEST_F(Menus, AnEmptyTitleLeavesTheClipboardAlone) {
   Clipboard().SetAsText("до");
   for (const char* caption : {"", "_&&_", " - 0:00"}) {
-    Form1->RxLabel7->SetCaption(caption);
+    Player.ShowStatus(caption);
     Form1->N16->Click();
     Form1->N21->Click();
   }
@@ -179,7 +179,7 @@ TEST_F(Menus, AnEmptyTitleLeavesTheClipboardAlone) {
 
 TEST_F(Menus, ShareOpensTheSharePageWithEveryValueEncoded) {
   ChooseStation();
-  Form1->RxLabel7->SetCaption("Ы?#1 + 2=3 - 0:00");
+  Player.ShowStatus("Ы?#1 + 2=3 - 0:00");
   for (TMenuItem* item : {Form1->N21, Form1->N22}) item->Click();
   const std::string expected =
       "https://vk.com/share.php"

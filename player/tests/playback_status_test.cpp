@@ -429,7 +429,7 @@ TEST_F(Playback, AStationClickedWhileAnotherConnectsPlays) {
 TEST_F(Playback, ALongTitleEndsInAnEllipsisBeforeTheStar) {
   StartPlayer({{ToneUrl("live.mp3?metaint=1000&speed=4&titles=long"), "Длинная"}});
   Form1->RxLabel7 = windowLabel;
-  windowLabel->SetCaption("");
+  Player.ShowStatus("");
   const RECT box = windowLabel->BoundsRect();
   const int star = Form1->Image3->Left();
   const RECT area{box.left, box.top, star + Form1->Image3->Width(), box.bottom};

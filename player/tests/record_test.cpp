@@ -129,7 +129,7 @@ class Recording : public PlaybackTest {
     StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
     SelectStation(1);
     EXPECT_TRUE(WaitFor([&] { return HasTitle(); }));
-    label->SetCaption(title);
+    Player.ShowStatus(title);
     Press();
     EXPECT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
     dialog->Answer.reset();
@@ -158,7 +158,7 @@ TEST_F(Recording, TheRecordingLabelShowsAUtf8TitleAsTheStatusLabelDoes) {
   EXPECT_EQ(label->Caption(), title);
   Player.Recorder.RecorderState = rsWriting;
   for (TStationStatus code : {ssRecordingText, ssTitle}) {
-    label->SetCaption("");
+    Player.ShowStatus("");
     send(code);
     EXPECT_EQ(label->Caption(), "Идёт запись: " + title) << code;
   }
@@ -171,7 +171,7 @@ TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
 
   // Underscores and ampersands leave the proposed name; the spaces around them stay.
-  label->SetCaption("Группа_1 & Друзья - 0:00");
+  Player.ShowStatus("Группа_1 & Друзья - 0:00");
   Press();
   EXPECT_NE(Player.Recorder.RecorderState, rsIdle);
   EXPECT_TRUE(Player.Recorder.RecordingActive);
@@ -249,7 +249,7 @@ TEST_F(Recording, ClosingWhileRecordingOffersToSaveTheRecording) {
   StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-  label->SetCaption("Группа - Песня");
+  Player.ShowStatus("Группа - Песня");
   Press();
   ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 20000; }));
 

@@ -99,14 +99,14 @@ TEST_F(Tray, AClickOnTheIconShowsTheWindowAndTheIconStays) {
 
 TEST_F(Tray, TheToolTipOverTheIconAddsTheTitle) {
   Form1->Image5Click(Form1->Image5);
-  Form1->RxLabel7->SetCaption("Ночной джаз");
+  Player.ShowStatus("Ночной джаз");
   TrayMouse({WM_MOUSEMOVE});
   EXPECT_EQ(Form1->RxTrayIcon1->Hint(), "Тёплый Лаунж\nНочной джаз");
 }
 
 TEST_F(Tray, ARightClickOpensTheStationMenu) {
   Form1->Image5Click(Form1->Image5);
-  Form1->RxLabel7->SetCaption("Ночной джаз");
+  Player.ShowStatus("Ночной джаз");
   {
     MenuWatcher watcher;
     TrayMouse({WM_RBUTTONDOWN, WM_RBUTTONUP});
@@ -124,7 +124,7 @@ TEST_F(Tray, TheStationMenuIsDrawnFromTheSkin) {
     EXPECT_TRUE(SkinableMenusOf(*Form1->sSkinManager1).IsOwnDraw(menu->Items()->Items(0)));
   }
   Form1->Image5Click(Form1->Image5);
-  Form1->RxLabel7->SetCaption("Ночной джаз");
+  Player.ShowStatus("Ночной джаз");
   static efir::test::Image shown;
   static RECT first;
   static bool region, adapted;
