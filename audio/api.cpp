@@ -163,7 +163,10 @@ BOOL WINAPI BASS_SetConfig(DWORD option, DWORD value) {
     switch (option) {
       case ConfigPlaybackBuffer: settings.playbackMs = value; break;
       case ConfigNetTimeout: settings.timeoutMs = value; break;
-      case ConfigNetBuffer: settings.bufferMs = value; break;
+      case ConfigNetBuffer:
+        if (value > MostNetBufferMs) return fail(Error::BadParameter, FALSE);
+        settings.bufferMs = value;
+        break;
       case ConfigNetPrebuffer: settings.prebufferPercent = std::min<DWORD>(value, 100); break;
       case ConfigNetPlaylist: settings.followPlaylists = value != 0; break;
       case ConfigUpdateThreads: settings.updateThreads = value; break;

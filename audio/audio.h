@@ -32,12 +32,16 @@ namespace audio {
 // survive BASS_Free and BASS_Init, and the network ones apply to streams created later.
 inline constexpr DWORD ConfigPlaybackBuffer = 0;   // ms of sound queued on the device (500)
 inline constexpr DWORD ConfigNetTimeout = 11;      // ms to connect, or without data (17000)
-inline constexpr DWORD ConfigNetBuffer = 12;       // ms of stream held ahead (5000; 0 -> 500)
+inline constexpr DWORD ConfigNetBuffer = 12;       // ms of stream held ahead (5000; 0 -> 500; at most MostNetBufferMs)
 inline constexpr DWORD ConfigNetPrebuffer = 15;    // % of the network buffer before sound (100)
 inline constexpr DWORD ConfigNetAgent = 16;        // pointer: zero-terminated user agent
 inline constexpr DWORD ConfigNetProxy = 17;        // pointer: "[user:pass@]host:port", or none
 inline constexpr DWORD ConfigNetPlaylist = 21;     // 1: follow .pls / .m3u addresses (0)
 inline constexpr DWORD ConfigUpdateThreads = 24;   // accepted and kept; decoding is on demand
+
+// The longest network buffer BASS_SetConfig takes (more fails with BadParameter and keeps the
+// buffer as it was): five minutes are 57.6 MB at the highest bit rate a station may announce.
+inline constexpr DWORD MostNetBufferMs = 300000;
 
 // BASS_StreamCreateURL flag: hand the response's header block to the download callback.
 inline constexpr DWORD StreamHeadersToProc = 0x800000;

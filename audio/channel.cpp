@@ -22,7 +22,7 @@ constexpr DWORD kLeastKbps = 8, kMostKbps = 1536;
 constexpr std::size_t kKeptTitles = 16;
 
 std::size_t bufferBytes(DWORD ms, DWORD kbps) {
-  return std::size_t{std::max(ms, kMinBufferMs)} * kbps / 8;
+  return std::size_t{std::clamp(ms, kMinBufferMs, MostNetBufferMs)} * kbps / 8;
 }
 
 // The leading number of an "icy-br" value ("128", "128,128" from some servers), when it is

@@ -55,18 +55,21 @@ void RecordingHead::take(const std::uint8_t* data, std::size_t size) {
 }
 
 // A stream whose packets differ in size cannot be cut at a packet: it is recorded as it came.
+// A header with more than one file properties object is read as the decoder reads it: each
+// object replaces what the one before said, and the last one's packets are the stream's.
 void RecordingHead::readPacketSize() {
   const std::uint64_t end = dataStart_ - kDataHeaderBytes;
   for (std::uint64_t at = kHeaderObjectBytes; at + kSizeEnd <= end;) {
     const std::uint64_t objectBytes = littleEndian(header_, static_cast<std::size_t>(at) + kIdBytes, 8);
     if (objectBytes < kSizeEnd || objectBytes > end - at) break;
     if (header_.compare(static_cast<std::size_t>(at), kIdBytes, reinterpret_cast<const char*>(kFilePropertiesId),
-                        kIdBytes) == 0 &&
-        objectBytes >= kMaxPacketAt + 4) {
-      const std::uint64_t least = littleEndian(header_, static_cast<std::size_t>(at) + kMinPacketAt, 4);
-      const std::uint64_t greatest = littleEndian(header_, static_cast<std::size_t>(at) + kMaxPacketAt, 4);
-      packetBytes_ = least == greatest ? least : 0;
-      break;
+                        kIdBytes) == 0) {
+      packetBytes_ = 0;
+      if (objectBytes >= kMaxPacketAt + 4) {
+        const std::uint64_t least = littleEndian(header_, static_cast<std::size_t>(at) + kMinPacketAt, 4);
+        const std::uint64_t greatest = littleEndian(header_, static_cast<std::size_t>(at) + kMaxPacketAt, 4);
+        packetBytes_ = least == greatest ? least : 0;
+      }
     }
     at += objectBytes;
   }

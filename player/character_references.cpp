@@ -56,17 +56,16 @@ std::wstring DecodeCharacterReferences(std::wstring_view text) {
     const size_t amp = text.find(L'&', at);
     decoded.append(text.substr(at, amp - at));
     if (amp == std::wstring_view::npos) break;
-    const size_t end = text.find(L';', amp + 1);
-    const char32_t character = end != std::wstring_view::npos && end - amp - 1 <= kLongestBody
-                                   ? ReferencedCharacter(text.substr(amp + 1, end - amp - 1))
-                                   : 0;
+    // Only as far as the longest body may reach: a text of "&" without ";" is read once.
+    const size_t end = text.substr(amp + 1, kLongestBody + 1).find(L';');
+    const char32_t character = end != std::wstring_view::npos ? ReferencedCharacter(text.substr(amp + 1, end)) : 0;
     if (character == 0) {
       decoded += L'&';
       at = amp + 1;
       continue;
     }
     AppendCharacter(decoded, character);
-    at = end + 1;
+    at = amp + end + 2;
   }
   return decoded;
 }

@@ -16,6 +16,14 @@ struct Field {
   std::function<int(const TPlayerConfig&)> write;
 };
 
+// The seconds the settings' buffer slider offers; any other number is as bad a value as a
+// word: seconds beyond them would have the audio library hold gigabytes and never play.
+int BufferSeconds(int value) {
+  if (value < kLeastBufferSeconds || value > kMostBufferSeconds)
+    throw EConvertError("'" + efir::IntToStr(value) + "' is not a valid buffer in seconds");
+  return value;
+}
+
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
       {"check_updates", 2, [](TPlayerConfig& c, int v) { c.check_updates = v == 0 ? 0 : 1; },
@@ -28,7 +36,7 @@ const std::vector<Field>& Fields() {
        [](const TPlayerConfig& c) { return c.LastStation; }},
       {"autorun", 10, [](TPlayerConfig& c, int v) { c.autorun = v != 0 ? 1 : 0; },
        [](const TPlayerConfig& c) { return c.autorun == 1 ? 1 : 0; }},
-      {"buffer", 12, [](TPlayerConfig& c, int v) { c.buffer = v * 1000; },
+      {"buffer", 12, [](TPlayerConfig& c, int v) { c.buffer = BufferSeconds(v) * 1000; },
        [](const TPlayerConfig& c) { return c.buffer / 1000; }},
       {"equalizer", 14, [](TPlayerConfig& c, int v) { c.equalizer = v; },
        [](const TPlayerConfig& c) { return c.equalizer; }},

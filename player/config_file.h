@@ -24,6 +24,8 @@ struct TPlayerConfig {
 };
 
 constexpr int kConfigLines = 23;
+// The range of "buffer" in the file: the settings' buffer slider's.
+constexpr int kLeastBufferSeconds = 0, kMostBufferSeconds = 99;
 
 // The values a file is read over: those the start itself sets (no update check, no autorun,
 // no last station to open, none chosen yet), the first-run defaults for the rest. A file that
@@ -31,8 +33,9 @@ constexpr int kConfigLines = 23;
 TPlayerConfig StartupConfig();
 
 // Reads the lines in file order into `config`, as far as they are valid. Key lines are not
-// examined. Returns the conversion error's message of the first value that is missing or
-// not a number (the values from there on keep what `config` held), or "" when all were read.
+// examined. Returns the conversion error's message of the first value that is missing, not a
+// number or (buffer) out of its range (the values from there on keep what `config` held), or
+// "" when all were read.
 // `last_number` becomes -1 unless `open_last` is on.
 std::string ParseConfig(const std::vector<std::string>& lines, TPlayerConfig& config);
 

@@ -76,6 +76,10 @@ TEST(Handles, ParametersOutOfRangeAreRefused) {
   EXPECT_FALSE(BASS_ChannelSetSync(stream, 3, 0, ignore, nullptr));
   EXPECT_FALSE(BASS_ChannelGetTags(stream, 2));
   EXPECT_FALSE(BASS_SetConfig(99, 1));
+  for (DWORD ms : {audio::MostNetBufferMs + 1, ~DWORD{0}}) {
+    EXPECT_FALSE(BASS_SetConfig(audio::ConfigNetBuffer, ms)) << ms;
+    EXPECT_EQ(audio::lastError(), audio::Error::BadParameter);
+  }
   EXPECT_FALSE(BASS_SetConfigPtr(99, nullptr));
   EXPECT_EQ(audio::lastError(), audio::Error::BadParameter);
   EXPECT_EQ(BASS_StreamCreateURL(streamUrl("live.mp3").c_str(), 10, 0, nullptr, nullptr), 0u);

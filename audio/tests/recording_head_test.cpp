@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "audio/ffmpeg_decoder.h"
 #include "audio/recording_head.h"
 #include "tests/support/paths.h"
 
@@ -85,6 +86,50 @@ TEST(RecordingHead, OtherStreamsAreRecordedAsTheyCame) {
     const audio::RecordingStart begin = StartAt(stream, 6000, 1000);
     EXPECT_EQ(begin.lead, "") << name;
     EXPECT_EQ(begin.skip, 0u) << name;
+  }
+}
+
+// The stream's header with a second file properties object before its own, stating packets
+// of `packet` bytes; the decoder takes the last one, as it takes the stream's.
+std::string WithFormerFileProperties(const std::string& asf, std::uint64_t packet) {
+  const std::size_t object = PacketSizesAt(asf) - 92;
+  const std::uint64_t objectBytes = LittleEndian(asf, object + 16, 8);
+  std::string former = asf.substr(object, static_cast<std::size_t>(objectBytes));
+  for (std::size_t at : {92u, 96u})
+    for (int i = 0; i < 4; ++i) former[at + i] = static_cast<char>(packet >> (8 * i));
+  std::string doubled = asf.substr(0, object) + former + asf.substr(object);
+  auto add = [&](std::size_t at, int size, std::uint64_t more) {
+    const std::uint64_t value = LittleEndian(doubled, at, size) + more;
+    for (int i = 0; i < size; ++i) doubled[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  add(16, 8, objectBytes);  // the header's size
+  add(24, 4, 1);            // its count of objects
+  return doubled;
+}
+
+// Seconds of sound a decoder makes of a whole file.
+double DecodedSeconds(const std::string& file) {
+  audio::FfmpegDecoder decoder(audio::FfmpegDecoder::Container::Asf, 44100);
+  decoder.feed(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  decoder.endOfInput();
+  std::vector<float> sound;
+  if (decoder.probe()) decoder.readAll(sound);
+  return static_cast<double>(sound.size()) / 2 / 44100;
+}
+
+TEST(RecordingHead, ARecordingOfAStreamWithTwoFilePropertiesObjectsDecodes) {
+  const std::string asf = ReadFixture("tone.wma");
+  ASSERT_NE(PacketSizesAt(asf), std::string::npos);
+  const std::uint64_t packet = LittleEndian(asf, PacketSizesAt(asf), 4);
+  const std::string stream = WithFormerFileProperties(asf, packet + 37);
+  ASSERT_NEAR(DecodedSeconds(stream), 4, 0.2);  // the stream itself plays: its own object is the last
+  const std::uint64_t packets = LittleEndian(stream, 16, 8) + 50;
+  for (std::uint64_t start : {packets + 1, packets + packet + 100, packets + 3 * packet + 17}) {
+    const audio::RecordingStart begin = StartAt(stream, static_cast<std::size_t>(start), 1000);
+    EXPECT_EQ((start + begin.skip - packets) % packet, 0u) << start;
+    const std::string recording = begin.lead + stream.substr(static_cast<std::size_t>(start + begin.skip));
+    const double left = 4.0 * static_cast<double>(stream.size() - start) / static_cast<double>(stream.size() - packets);
+    EXPECT_GT(DecodedSeconds(recording), left - 0.5) << start;
   }
 }
 

@@ -264,6 +264,9 @@ TEST_F(Stream, OpensRedirectsPlaylistsHttpAnswersAndUsesAgentAndProxy) {
 }
 
 TEST_F(Stream, PositionsOfALiveStreamFillTheBufferAndEndAtFree) {
+  // A buffer no memory could hold (config.txt's -1 seconds, as milliseconds) is refused and
+  // the one set before stays.
+  EXPECT_FALSE(BASS_SetConfig(audio::ConfigNetBuffer, static_cast<DWORD>(-1000)));
   DWORD stream = open("live.mp3?speed=4");
   ASSERT_NE(stream, 0u);
   // As the player waits: the share of the buffer held ahead, until it is over 75 %.

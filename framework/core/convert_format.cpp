@@ -475,7 +475,7 @@ std::string FormatFloat(std::string_view format, double value) {
     n = shownDigits(f, 0);
     return layOut(f, n, false);
   }
-  if (f.wholePlaces + f.fractionPlaces == 0 && !f.scientific) return layOut(f, n, false);
+  // The minus goes before the first digit or the point; a format with neither shows none.
   return layOut(f, n, value < 0 && !ownNegative && !n.zero());
 }
 

@@ -98,8 +98,10 @@ void TMemoryStream::LoadFromStream(TStream& source) {
   position_ = 0;
 }
 
-void TMemoryStream::LoadFromFile(const std::string& path) {
+void TMemoryStream::LoadFromFile(const std::string& path, int64_t mostBytes) {
   TFileStream file(path, TFileStream::fmOpenRead);
+  if (file.Size() > mostBytes)
+    throw EInOutError("File \"" + path + "\" is larger than " + std::to_string(mostBytes) + " bytes");
   LoadFromStream(file);
 }
 

@@ -70,7 +70,8 @@ class TMemoryStream : public TStream {
   const uint8_t* Memory() const { return data_.data(); }
   void Clear();
   void LoadFromStream(TStream& source);             // replaces the content; position 0
-  void LoadFromFile(const std::string& path);
+  // Raises EInOutError, and reads nothing, for a file of more than `mostBytes` bytes.
+  void LoadFromFile(const std::string& path, int64_t mostBytes = INT64_MAX);
   void SaveToStream(TStream& target) const;
   void SaveToFile(const std::string& path) const;
 

@@ -4,6 +4,8 @@
 #include "framework/graphics/picture_raster.h"
 #include "framework/core/text_encoding.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -258,7 +260,24 @@ T readAt(const uint8_t* data, size_t offset) {
   return value;
 }
 
+bool keptIn32Bits(int bits, DWORD compression) { return bits == 32 && compression != BI_BITFIELDS; }
+
 }  // namespace
+
+int64_t efir::BitmapFileBytes(const void* data, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  constexpr size_t kFileHeader = sizeof(BITMAPFILEHEADER);
+  if (size < kFileHeader + sizeof(BITMAPINFOHEADER) || bytes[0] != 'B' || bytes[1] != 'M') return 0;
+  const auto header = readAt<BITMAPINFOHEADER>(bytes, kFileHeader);
+  if (header.biSize < sizeof(BITMAPINFOHEADER)) return 0;
+  const uint64_t width = static_cast<uint64_t>(std::llabs(header.biWidth));
+  const uint64_t height = static_cast<uint64_t>(std::llabs(header.biHeight));
+  const int bits = keptIn32Bits(header.biBitCount, header.biCompression) ? 32 : 24;
+  // Sides a file may state multiply within 64 bits; past that no bound can be met anyway.
+  const uint64_t rowBytes = (width * static_cast<uint64_t>(bits) + 31) / 32 * 4;
+  if (height != 0 && rowBytes > static_cast<uint64_t>(INT64_MAX) / height) return INT64_MAX;
+  return static_cast<int64_t>(rowBytes * height);
+}
 
 void TBitmap::LoadFromMemory(const void* data, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
@@ -275,6 +294,9 @@ void TBitmap::LoadFromMemory(const void* data, size_t size) {
       header.biClrUsed > 256 ||
       (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
     throw EPictureError("Invalid bitmap header");
+  // Kept in 24 or 32 bits a pixel whatever the file's depth: a 1-bit file of a few megabytes
+  // may state gigabytes of picture.
+  efir::CheckPictureSize(static_cast<uint64_t>(width), static_cast<uint64_t>(height));
   const bool bitfields = header.biCompression == BI_BITFIELDS;
   if (header.biCompression != BI_RGB && !(bitfields && (bits == 16 || bits == 32)))
     throw EPictureError("Unsupported bitmap compression");
@@ -288,7 +310,7 @@ void TBitmap::LoadFromMemory(const void* data, size_t size) {
 
   // 32-bit rows are taken as they are, so an alpha channel survives; every other layout is
   // converted to 24 bits by GDI, which knows the palettes and bit fields.
-  const bool raw = bits == 32 && !bitfields;
+  const bool raw = keptIn32Bits(bits, header.biCompression);
   TBitmap loaded(width, height, raw ? pf32bit : pf24bit);
   if (raw) {
     for (int y = 0; y < height; ++y) {

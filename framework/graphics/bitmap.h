@@ -17,6 +17,7 @@
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/graphics.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -102,6 +103,11 @@ class TBitmap : public TGraphic {
 };
 
 namespace efir {
+
+// The bytes TBitmap::LoadFromMemory takes for a bitmap file's picture, from its header alone:
+// its pixels in 32 bits for a 32-bit file without bit fields, in 24 for every other depth.
+// 0 when the bytes begin with no bitmap header.
+int64_t BitmapFileBytes(const void* data, size_t size);
 
 // Blends a pf32bit bitmap whose alpha bytes are straight (not premultiplied) opacity onto the
 // canvas, stretched into `rect`: how pictures with an alpha channel are drawn.

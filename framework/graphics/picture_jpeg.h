@@ -21,6 +21,30 @@ class TJPEGImage : public TRasterGraphic {
 
 namespace efir {
 
+// What a JPEG file's markers say, read without decoding anything: its sides, its blocks, how it
+// is coded, and how many of its bytes are coded picture data (not markers nor what they carry,
+// such as comments). A progressive or multi-scan file keeps the coefficients of every block
+// until its last scan: a decode of it holds CoefficientBytes() besides the picture.
+//
+//   efir::JpegLayout layout = efir::ReadJpegLayout(data, size);
+//   int64_t whole = layout.PictureBytes() + layout.CoefficientBytes();
+struct JpegLayout {
+  uint32_t Width = 0, Height = 0;  // 0 when no frame header comes before the data ends
+  uint64_t Blocks = 0;             // 8 x 8 blocks of every component, as the decoder pads them
+  bool Arithmetic = false;
+  bool WholeCoefficients = false;  // progressive, or a first scan without every component
+  uint64_t EntropyBytes = 0;
+  uint64_t PictureBytes() const;   // the 24-bit picture a decode makes
+  uint64_t CoefficientBytes() const;
+};
+JpegLayout ReadJpegLayout(const uint8_t* data, size_t size);
+
+// The most coefficients an arithmetic-coded file that keeps them all may ask for (what a
+// 2048 x 2048 picture of full colour needs). Such a coder spends next to nothing on a plain
+// block (an encoder writes a plain 8192 x 8192 progressive picture in 363 bytes), so no
+// file size can bound them as the bits of other files do.
+inline constexpr uint64_t kMostArithmeticCoefficientBytes = uint64_t{3} * (2048 / 8) * (2048 / 8) * 128;
+
 // How many JPEG decodes in this process got past the header and began reading the picture's
 // data: lets a test see that a file was refused from its header alone.
 int64_t JpegDecompressionsStarted();

@@ -162,6 +162,10 @@ TEST_F(ConvertTest, FormatFloatLaysTheNumberOutByTheFormat) {
       {"000", 7, "007"},
       {"0.0", -0.01, "0.0"},
       {".00", -0.5, "-.50"},
+      // No digit places: the point still shows the number, and its sign; no point, no number.
+      {".", -1, "-1"},
+      {".", 1, "1"},
+      {"'none'", -1, "none"},
       // Text where it stands, quoted or not; a quoted text keeps its own digits and signs.
       {"0 kbit", 64, "64 kbit"},
       {"000-000", 123456, "123-456"},

@@ -242,4 +242,45 @@ TEST(GfxBitmap, BrokenBmpFilesRaisePictureErrors) {
   EXPECT_THROW(bmp.LoadFromFile("no such file.bmp"), EPictureError);
 }
 
+// Every depth is kept in 24 or 32 bits: a file is judged by the picture it would make, so a
+// 1-bit file of 64 MB stating 32768 x 16383 pixels (1.6 GB in 24 bits) is refused from its
+// header, as what it holds could never be taken; what the decoder would keep is known first.
+TEST(GfxBitmap, AFileIsJudgedByThePictureItMakes) {
+  const struct {
+    int width, height, bits;
+    uint32_t compression;
+    int64_t kept;       // BitmapFileBytes
+    const char* error;  // of a file of the header alone
+  } cases[] = {
+      {32768, 16383, 1, BI_RGB, int64_t{32768} * 3 * 16383, "The picture is too large"},
+      {8193, 8192, 8, BI_RGB, int64_t{24580} * 8192, "The picture is too large"},
+      {100, 10, 1, BI_RGB, 300 * 10, "Bitmap data is truncated"},
+      {100, 10, 32, BI_RGB, 400 * 10, "Bitmap data is truncated"},
+      {100, 10, 32, BI_BITFIELDS, 300 * 10, "Bitmap data is truncated"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " in " + std::to_string(c.bits));
+    std::vector<uint8_t> header = handMadeBmp(1, 1, 24, {RGB(0, 0, 0)});
+    header.resize(54 + 16);  // the header and room for bit fields, no pixels
+    auto put = [&](size_t at, uint32_t value, int bytes) {
+      for (int i = 0; i < bytes; ++i) header[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    put(18, static_cast<uint32_t>(c.width), 4);
+    put(22, static_cast<uint32_t>(c.height), 4);
+    put(28, static_cast<uint32_t>(c.bits), 2);
+    put(30, c.compression, 4);
+    put(46, 0, 4);
+    EXPECT_EQ(efir::BitmapFileBytes(header.data(), header.size()), c.kept);
+    TBitmap bmp;
+    try {
+      bmp.LoadFromMemory(header.data(), header.size());
+      ADD_FAILURE() << "loaded";
+    } catch (const EPictureError& e) {
+      EXPECT_EQ(e.Message(), c.error);
+    }
+  }
+  const uint8_t notABitmap[60] = {'P', 'K'};
+  EXPECT_EQ(efir::BitmapFileBytes(notABitmap, sizeof notABitmap), 0);
+}
+
 }  // namespace

@@ -68,7 +68,7 @@ void writePng(const std::string& name) {
 }
 
 // 16×8: a red block and a blue block, each one JPEG block so that the colours survive.
-std::vector<uint8_t> jpegBytes(bool progressive) {
+std::vector<uint8_t> jpegBytes(bool progressive, bool arithmetic = false) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -83,6 +83,7 @@ std::vector<uint8_t> jpegBytes(bool progressive) {
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 100, TRUE);
   if (progressive) jpeg_simple_progression(&info);
+  info.arith_code = arithmetic;
   jpeg_start_compress(&info, TRUE);
   std::vector<uint8_t> row(16 * 3);
   for (int x = 0; x < 16; ++x) {
@@ -105,12 +106,27 @@ void writeJpeg(const std::string& name) { writeFile(name, jpegBytes(false)); }
 // The file with its frame header stating another size; the data stays that of 16×8.
 std::vector<uint8_t> withStatedJpegSize(std::vector<uint8_t> bytes, uint16_t width, uint16_t height) {
   for (size_t i = 2; i + 9 < bytes.size(); ++i)
-    if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
+    if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2 || bytes[i + 1] == 0xC9 || bytes[i + 1] == 0xCA)) {
       bytes[i + 5] = static_cast<uint8_t>(height >> 8), bytes[i + 6] = static_cast<uint8_t>(height);
       bytes[i + 7] = static_cast<uint8_t>(width >> 8), bytes[i + 8] = static_cast<uint8_t>(width);
       return bytes;
     }
   ADD_FAILURE() << "no frame header";
+  return bytes;
+}
+
+// The file with `count` comments of `each` bytes after its start: bytes that are no picture data.
+std::vector<uint8_t> withComments(std::vector<uint8_t> bytes, int count, size_t each) {
+  std::vector<uint8_t> comment = {0xFF, 0xFE, static_cast<uint8_t>((each + 2) >> 8), static_cast<uint8_t>(each + 2)};
+  comment.resize(4 + each, 'c');
+  for (int i = 0; i < count; ++i) bytes.insert(bytes.begin() + 2, comment.begin(), comment.end());
+  return bytes;
+}
+
+// The file with `extra` zero bytes at the end of its last scan's coded data, which a decoder
+// skips as it finishes the scan.
+std::vector<uint8_t> withPaddedData(std::vector<uint8_t> bytes, size_t extra) {
+  bytes.insert(bytes.end() - 2, extra, 0);
   return bytes;
 }
 
@@ -392,6 +408,13 @@ TEST(GfxPicture, ForgedSizesAreRefusedFromTheHeader) {
       {"stated8192.jpg", withStatedJpegSize(jpegBytes(true), 8192, 8192), "truncated", 0},
       {"stated8192base.jpg", withStatedJpegSize(jpegBytes(false), 8192, 8192), "truncated", 0},
       {"stated1000.jpg", withStatedJpegSize(jpegBytes(true), 1000, 1000), "truncated", 0},
+      // Comments are no picture data however many of them come.
+      {"comments.jpg", withComments(withStatedJpegSize(jpegBytes(true), 8192, 8192), 4, 60000), "truncated", 0},
+      // Arithmetic coding has no least cost a block: its files are bounded by the coefficients
+      // they would have the decoder keep, whatever their coded data's length.
+      {"arith8192.jpg", withPaddedData(withStatedJpegSize(jpegBytes(true, true), 8192, 8192), 60000), "too large", 0},
+      {"arith.jpg", jpegBytes(true, true), nullptr, 1},
+      {"arithbase.jpg", jpegBytes(false, true), nullptr, 1},
       {"progressive.jpg", jpegBytes(true), nullptr, 1},
       {"baseline.jpg", jpegBytes(false), nullptr, 1},
   };

@@ -8,7 +8,8 @@
 
 namespace efir::test {
 
-// A baseline JPEG of one grey, of any size (a large one costs only its compressed bytes).
-std::string JpegBytes(int width, int height);
+// A JPEG of one grey, of any size (a large one costs only its compressed bytes), baseline or
+// progressive.
+std::string JpegBytes(int width, int height, bool progressive = false);
 
 }  // namespace efir::test

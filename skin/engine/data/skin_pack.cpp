@@ -173,7 +173,7 @@ void OpenPackedSkinFile(const std::string& fileName, std::unique_ptr<TacSkinConv
   else
     convertor = std::make_unique<TacSkinConvertor>();
   convertor->ownedData_ = std::make_unique<TMemoryStream>();
-  convertor->ownedData_->LoadFromFile(fileName);
+  convertor->ownedData_->LoadFromFile(fileName, MaxSkinFileSize);
   convertor->PackedData = convertor->ownedData_.get();
   convertor->ReadPackedSkin();
   if (freeSource) {

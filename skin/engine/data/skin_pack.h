@@ -61,9 +61,13 @@ class TacSkinConvertor {
 constexpr int64_t MaxPackedEntrySize = 64 * 1024 * 1024;
 // The most a whole container may unpack to ("Packed skin unpacks to more than 256 MiB").
 constexpr int64_t MaxPackedSkinSize = 256 * 1024 * 1024;
+// The largest file of a skin that is read: a packed skin, a skin folder's text or one of its
+// pictures. A skin is a few megabytes; a larger file is refused before it is read.
+constexpr int64_t MaxSkinFileSize = 64 * 1024 * 1024;
 
 // Does nothing when the file does not exist. Otherwise empties the convertor (creating it
-// when null), reads the whole file as its PackedData and parses it; with freeSource the file's
+// when null), reads the whole file (EInOutError past MaxSkinFileSize) as its PackedData and
+// parses it; with freeSource the file's
 // bytes are dropped afterwards.
 void OpenPackedSkinFile(const std::string& fileName, std::unique_ptr<TacSkinConvertor>& convertor,
                         bool freeSource);

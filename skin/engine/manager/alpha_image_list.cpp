@@ -92,11 +92,30 @@ void TsAlphaImageList::AddItem(TsImageFormat format, std::vector<uint8_t> bytes)
   Change();
 }
 
+void TsAlphaImageList::ListSizedPicture(const TsImgListItem& item, TBitmap& picture) const {
+  TPNGGraphic png;
+  png.LoadFromMemory(item.ImgData.data(), item.ImgData.size());
+  if (png.Width() == width_ && png.Height() == height_) {
+    picture.TakePicture(png);
+    return;
+  }
+  if (png.Width() >= 2 && png.Height() >= 2) {
+    ResampleBitmap(&png, &picture, width_, height_, 6);
+  } else if (!png.Empty()) {
+    // Too small for the filter to take: a pixel or a line spread over the cell.
+    picture.TakePicture(*StretchAlphaBitmap(png, width_, height_));
+  }
+  if (picture.PixelFormat() != pf32bit) {
+    picture.SetPixelFormat(pf32bit);
+    FixMissingAlpha(&picture);
+  }
+}
+
 bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
   if (item.ImageFormat == ifPNG) {
-    TPNGGraphic png;
-    png.LoadFromMemory(item.ImgData.data(), item.ImgData.size());
-    IconHandle icon(PngToIcon(png, false));
+    TBitmap picture;
+    ListSizedPicture(item, picture);
+    IconHandle icon(PngToIcon(picture, false));
     return icon && ImageList_ReplaceIcon(handle_, index, icon.get()) >= 0;
   }
   TIcon icon;
@@ -106,10 +125,10 @@ bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
 
 bool TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip) const {
   if (item.ImageFormat != ifPNG) return false;
-  TPNGGraphic png;
-  png.LoadFromMemory(item.ImgData.data(), item.ImgData.size());
-  TBitmap colour, mask;
-  if (png.Width() != width_ || png.Height() != height_ || !IconPictures(png, false, colour, mask)) return false;
+  TBitmap picture, colour, mask;
+  ListSizedPicture(item, picture);
+  if (picture.Width() != width_ || picture.Height() != height_ || !IconPictures(picture, false, colour, mask))
+    return false;
   for (int y = 0; y < height_; ++y) {
     const auto* pixels = static_cast<const uint32_t*>(colour.ScanLine(y));
     const auto* bits = static_cast<const uint8_t*>(mask.ScanLine(y));
@@ -147,7 +166,7 @@ void TsAlphaImageList::GenerateStdList() {
   if (!handle_) return;
   UpdateScope guard(updating_);
   ImageList_RemoveAll(handle_);
-  // PNG items of the list's size go to the system in strips; the others one by one, in order.
+  // PNG items go to the system in strips, at the list's size; icons one by one, in order.
   Strip strip;
   try {
     for (const TsImgListItem& item : Items) {
@@ -221,17 +240,9 @@ bool TsAlphaImageList::GetBitmap32(int index, TBitmap* bitmap) const {
   if (!handle_ || !bitmap || index < 0 || index >= Count()) return false;
   if (KeepSourceItems && index < static_cast<int>(Items.size()) && Items[index].ImageFormat == ifPNG &&
       !Items[index].ImgData.empty()) {
-    TPNGGraphic png;
-    png.LoadFromMemory(Items[index].ImgData.data(), Items[index].ImgData.size());
-    if (png.Width() == width_ && png.Height() == height_) {
-      bitmap->Assign(png);
-    } else {
-      ResampleBitmap(&png, bitmap, width_, height_, 6);
-      if (bitmap->PixelFormat() != pf32bit) {
-        bitmap->SetPixelFormat(pf32bit);
-        FixMissingAlpha(bitmap);
-      }
-    }
+    TBitmap picture;
+    ListSizedPicture(Items[index], picture);
+    bitmap->Assign(picture);
     return true;
   }
   TIcon icon;

@@ -1,5 +1,7 @@
 #include "skin/engine/manager/glow.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,11 +91,20 @@ void TacGlowEffect::RebuildAlphaImage(int width, int height) {
 
 void TacGlowEffect::Show(const RECT& rect, const RECT& clipRect, uint8_t /*alpha*/, HWND wnd) {
   if (GlowForm) return;
-  const int bl = MaskBorderLeft(Manager, GlowMask), br = MaskBorderRight(Manager, GlowMask);
-  const int bt = MaskBorderTop(Manager, GlowMask), bb = MaskBorderBottom(Manager, GlowMask);
-  const int fullWidth = rect.right - rect.left + bl + br - 2 * Inset;
-  const int fullHeight = rect.bottom - rect.top + bt + bb - 2 * Inset;
-  const GlowPlacement p = PlaceGlow(rect, clipRect, bl, bt, br, bb, Inset, fullWidth, fullHeight);
+  // The skin's numbers as far as a screen can show them: a glow wider or higher than the
+  // screens would only take memory (and overflow, past two thousand million).
+  const int screenWidth = std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), 1);
+  const int screenHeight = std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1);
+  auto across = [&](int value) { return std::clamp(value, 0, screenWidth); };
+  auto down = [&](int value) { return std::clamp(value, 0, screenHeight); };
+  const int bl = across(MaskBorderLeft(Manager, GlowMask)), br = across(MaskBorderRight(Manager, GlowMask));
+  const int bt = down(MaskBorderTop(Manager, GlowMask)), bb = down(MaskBorderBottom(Manager, GlowMask));
+  const int inset = std::clamp(Inset, -std::min(screenWidth, screenHeight), std::min(screenWidth, screenHeight));
+  const int fullWidth = static_cast<int>(std::min<int64_t>(
+      int64_t{rect.right} - rect.left + bl + br - 2 * int64_t{inset}, screenWidth));
+  const int fullHeight = static_cast<int>(std::min<int64_t>(
+      int64_t{rect.bottom} - rect.top + bt + bb - 2 * int64_t{inset}, screenHeight));
+  const GlowPlacement p = PlaceGlow(rect, clipRect, bl, bt, br, bb, inset, fullWidth, fullHeight);
   if (p.Width <= 0 || p.Height <= 0 || p.CutLeft < 0 || p.CutTop < 0 || p.CutLeft + p.Width > fullWidth ||
       p.CutTop + p.Height > fullHeight)
     return;

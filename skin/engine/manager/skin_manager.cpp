@@ -223,10 +223,12 @@ void TsSkinManager::LoadSkin() {
   std::string skinFile;
   try {
     LoadSkinFrom(true, skinFile);
-  } catch (const Exception& e) {
+  } catch (const std::exception& e) {
     // A skin file that cannot be used costs only that skin: the stored one takes its place.
+    // Memory it asked for and could not have (std::bad_alloc) is the file's failure too.
     if (skinFile.empty()) throw;
-    ReportUnusableSkinFile(skinFile, e);
+    const auto* own = dynamic_cast<const Exception*>(&e);
+    ReportUnusableSkinFile(skinFile, own ? *own : Exception(e.what()));
     LoadSkinFrom(false, skinFile);
   }
 }
@@ -273,7 +275,7 @@ bool TsSkinManager::OpenSkin(TSkinSource& source, std::unique_ptr<TacSkinConvert
   } else if (files && efir::FileExists(folder + "Options.dat")) {
     skinFile = folder + "Options.dat";
     TMemoryStream text;
-    text.LoadFromFile(skinFile);
+    text.LoadFromFile(skinFile, MaxSkinFileSize);
     source.Ini.SetText(StreamText(text));
     CheckSkinText(source.Ini);
     LoadedSkin.SkinPath = folder;

@@ -14,6 +14,7 @@
 #include "framework/controls/application.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
+#include "framework/graphics/picture_jpeg.h"
 #include "framework/graphics/picture_png.h"
 #include "framework/core/text_utils.h"
 #include "skin/engine/data/engine_routines.h"
@@ -63,7 +64,7 @@ bool ReadPictureBytes(const TSkinSource& source, const std::string& name, Decode
   std::string path = Contains(name, ":") && !source.InSkinFolderOnly ? name : source.SkinPath + name;
   if (!FileExists(path)) return false;
   TMemoryStream bytes;
-  bytes.LoadFromFile(path);
+  bytes.LoadFromFile(path, MaxSkinFileSize);
   decode(bytes.Memory(), static_cast<size_t>(bytes.Size()));
   return true;
 }
@@ -90,47 +91,22 @@ uint32_t BigEndian(const uint8_t* p, int bytes) {
   return value;
 }
 
-uint32_t LittleEndian(const uint8_t* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
-  return value;
+// A size past the bound held just past it, so that sums of them cannot overflow.
+int64_t BoundedBytes(uint64_t bytes) {
+  return bytes > static_cast<uint64_t>(MaxDecodedSkinSize) ? MaxDecodedSkinSize + 1 : static_cast<int64_t>(bytes);
 }
 
-// The sides a JPEG's frame header states; zero when the markers run out before it.
-std::pair<uint32_t, uint32_t> JpegSides(const uint8_t* data, size_t size) {
-  for (size_t at = 2; at + 9 <= size;) {
-    if (data[at] != 0xFF) return {0, 0};
-    const uint8_t marker = data[at + 1];
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) return {BigEndian(data + at + 7, 2), BigEndian(data + at + 5, 2)};
-    if (marker == 0xFF) {
-      ++at;  // fill byte
-    } else if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
-      at += 2;  // markers without a length
-    } else {
-      at += 2 + BigEndian(data + at + 2, 2);
-    }
-  }
-  return {0, 0};
-}
-
-// What a picture will decode to, from its header alone: a PNG in 32 bits a pixel, a JPEG in
-// 24, a Windows bitmap in its own depth; 0 when the header says nothing (the decoder refuses
-// such bytes, or bounds the sides itself).
+// What decoding a picture will take, from its header alone: a PNG in 32 bits a pixel, a
+// Windows bitmap in the 24 or 32 its decoder keeps whatever the file's depth, a JPEG in 24
+// and, for a file that keeps every block's coefficients until its last scan, those too; 0
+// when the header says nothing (the decoder refuses such bytes, or bounds the sides itself).
 int64_t StatedPictureBytes(const uint8_t* data, size_t size) {
   if (size >= 24 && std::memcmp(data, "\x89PNG", 4) == 0)
     return AreaBytes(RowBytes(BigEndian(data + 16, 4), 32), BigEndian(data + 20, 4));
-  if (size >= 30 && data[0] == 'B' && data[1] == 'M') {
-    if (LittleEndian(data + 14, 4) == 12)  // the oldest header: 16-bit sides
-      return AreaBytes(RowBytes(LittleEndian(data + 18, 2), static_cast<int>(LittleEndian(data + 24, 2))),
-                       LittleEndian(data + 20, 2));
-    const auto side = [&](int at) { return std::llabs(static_cast<int32_t>(LittleEndian(data + at, 4))); };
-    return AreaBytes(RowBytes(static_cast<uint64_t>(side(18)), static_cast<int>(LittleEndian(data + 28, 2))),
-                     static_cast<uint64_t>(side(22)));
-  }
+  if (size >= 2 && data[0] == 'B' && data[1] == 'M') return BoundedBytes(static_cast<uint64_t>(BitmapFileBytes(data, size)));
   if (size >= 4 && data[0] == 0xFF && data[1] == 0xD8) {
-    auto [width, height] = JpegSides(data, size);
-    return AreaBytes(RowBytes(width, 24), height);
+    const JpegLayout layout = ReadJpegLayout(data, size);
+    return BoundedBytes(layout.PictureBytes() + layout.CoefficientBytes());
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "skin/engine/manager/skin_manager.h"
@@ -85,6 +86,35 @@ TEST(glow_Attach, WindowSurroundsTheTargetAndIsCutWhereTheTargetIsHidden) {
     EXPECT_EQ(r.bottom, c.expected.bottom);
     ReleaseGlow(id);
     EXPECT_TRUE(GlowWindows().empty());
+  }
+}
+
+// Border numbers and margins from a skin are taken as far as the screens reach: the window
+// (and the picture painted for it) never grows past them, however large the numbers.
+TEST(glow_Attach, TheWindowIsNeverLargerThanTheScreens) {
+  GlowSkin skin;
+  const int screenWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN), screenHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  const struct {
+    const char* name;
+    int border, margin;
+  } cases[] = {
+      {"large borders", 100000, 0},
+      {"a margin pushing out", 4, -100000},
+      {"borders past int's range together", INT_MAX / 2 + 1, 0},
+      {"both at their extremes", INT_MAX, INT_MIN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TsMaskData& m = skin.Manager.Masks[0];
+    m.WL = m.WT = m.WR = m.WB = c.border;
+    const int id = AttachGlow({100, 100, 140, 120}, {0, 0, 40, 20}, "BUTTON", "GLOW", c.margin, 255, nullptr, &skin.Manager);
+    ASSERT_GE(id, 0);
+    for (HWND glow : GlowWindows()) {
+      const RECT r = WindowRect(glow);
+      EXPECT_LE(r.right - r.left, screenWidth);
+      EXPECT_LE(r.bottom - r.top, screenHeight);
+    }
+    ReleaseGlow(id);
   }
 }
 

@@ -335,4 +335,99 @@ TEST(HostileSkins, UnpackingAndLookUpsStayInProportion) {
   EXPECT_EQ(manager.FixedIndexes.MaskBoxChecked, MaskIndexExact(&manager, "S19999", "BOXCHECKED"));
 }
 
+// ---------------------------------------------------------------- pictures judged before decoding
+
+// A black 1-bit BMP: an eighth of a byte a pixel in the file, three in the picture decoded.
+std::string OneBitBmp(int width, int height) {
+  const int stride = (width + 31) / 32 * 4;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  const RGBQUAD palette[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info + sizeof palette;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 1;
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  bytes.append(reinterpret_cast<const char*>(palette), sizeof palette);
+  bytes.append(static_cast<size_t>(stride) * static_cast<size_t>(height), '\0');
+  return bytes;
+}
+
+// Each picture is judged at what its decode takes (a bitmap at the depth it is kept in, a
+// progressive JPEG with the coefficients its decoder keeps) against the room the skin has
+// left, before it is decoded: one that does not fit is never decoded.
+TEST(HostileSkins, APictureIsJudgedAtWhatItsDecodeTakes) {
+  constexpr int64_t kMiB64 = 1024 * 1024;
+  const struct {
+    const char* What;
+    std::string Value, Name, Bytes;
+    int64_t Room;  // left under the skin's bound
+    int Decodes;   // 0: refused before its decode
+  } cases[] = {
+      // 512 KB in the file, 12 MiB decoded.
+      {"1-bit BMP in too little room", "!ONE.BMP!1!0!1", "ONE.BMP", OneBitBmp(2048, 2048), 4 * kMiB64, 0},
+      {"1-bit BMP with room", "!ONE.BMP!1!0!1", "ONE.BMP", OneBitBmp(2048, 2048), 13 * kMiB64, 1},
+      // 3 MiB of picture and 3 MiB of coefficients.
+      {"progressive JPEG in too little room", "ONE.JPG", "ONE.JPG", efir::test::JpegBytes(1024, 1024, true), 4 * kMiB64, 0},
+      {"progressive JPEG with room", "ONE.JPG", "ONE.JPG", efir::test::JpegBytes(1024, 1024, true), 7 * kMiB64, 1},
+      {"baseline JPEG", "ONE.JPG", "ONE.JPG", efir::test::JpegBytes(1024, 1024), 4 * kMiB64, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    efir::test::PackedSkinSource packed({{"Options.dat", "[S]\r\nK=" + c.Value + "\r\n"}, {c.Name, c.Bytes}});
+    TSkinSource& source = packed.Source();
+    source.Decoded.Bytes = MaxDecodedSkinSize - c.Room;
+    TsSkinManager manager(nullptr);
+    std::string refusal;
+    try {
+      efir::skin::ReadSkinMasks(manager, source);
+      efir::skin::ReadSkinPatterns(manager, source);
+    } catch (const Exception& e) {
+      refusal = e.Message();
+    }
+    EXPECT_EQ(source.Decoded.Decodes, c.Decodes);
+    EXPECT_EQ(refusal, c.Decodes ? "" : "Skin pictures decode to more than 512 MiB");
+  }
+}
+
+// Gives the file this size without writing its bytes (zeros, on a sparse file).
+void SetFileSize(const std::string& path, int64_t size) {
+  efir::test::writeBytes(path, "");
+  TFileStream file(path, TFileStream::fmOpenReadWrite);
+  file.SetSize(size);
+}
+
+// A skin file of a gigabyte is refused from its size, without reading it, and the stored skin
+// takes its place with one notice: the packed file, the folder's text, a picture it names.
+TEST(HostileSkins, AFileLargerThanAnySkinsIsNotRead) {
+  constexpr int64_t kGiB = int64_t{1} << 30;
+  efir::test::ScratchFolder folder("large");
+  const std::string directory = efir::GetCurrentDir() + "\\large";
+  efir::test::WriteSkinFolder(folder / "Text", {});
+  SetFileSize(folder / "Text\\Options.dat", kGiB);
+  efir::test::WriteSkinFolder(folder / "Picture", {{"Options.dat", "[S]\r\nK=!BIG.BMP!1!0!1\r\n"}});
+  SetFileSize(folder / "Picture\\BIG.BMP", kGiB);
+  SetFileSize(folder / "Packed.asz", kGiB);
+  auto saved = SkinFileNotice;
+  std::vector<std::string> notices;
+  SkinFileNotice = [&](const std::string& path, const Exception& e) { notices.push_back(path + ": " + e.Message()); };
+  for (const char* skin : {"Text", "Picture", "Packed"}) {
+    SCOPED_TRACE(skin);
+    notices.clear();
+    TsSkinManager manager(nullptr);
+    manager.SetSkinDirectory(directory);
+    const size_t growth = PeakGrowth([&] { manager.SetSkinName(skin); });
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("is larger than 67108864 bytes"), std::string::npos) << notices[0];
+    EXPECT_FALSE(manager.LoadedSkin.Active);
+    EXPECT_LT(growth, 64 * kMiB);
+  }
+  SkinFileNotice = saved;
+}
+
 }  // namespace

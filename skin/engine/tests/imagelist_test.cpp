@@ -49,7 +49,7 @@ TEST(imagelist_Add, ItemsBuildTheSystemList) {
   TsAlphaImageList list(nullptr);
   ASSERT_NE(list.Handle(), nullptr);
   list.AddItem(ifPNG, SolidPng(16, {255, 0, 0, 255}));
-  list.AddItem(ifPNG, SolidPng(32, {0, 0, 255, 128}));  // added by its icon, at its own size
+  list.AddItem(ifPNG, SolidPng(32, {0, 0, 255, 128}));  // scaled to the list's size
   EXPECT_EQ(list.Count(), 2);
   EXPECT_TRUE(list.StdListBuilt);
   EXPECT_EQ(list.Items.size(), 2u);
@@ -291,6 +291,44 @@ TEST(imagelist_Stream, ThousandsOfTinyItemsAllArrive) {
   EXPECT_EQ(drawn(kItems - 2, 12), clRed);
   EXPECT_EQ(drawn(kItems - 1, 12), clRed);
   EXPECT_EQ(drawn(kItems - 1, 2), clLime);
+}
+
+// Items of other sizes, down to one pixel, come at the list's size in the system list and
+// from GetBitmap32 alike; a stored list of thousands of small ones arrives whole.
+TEST(imagelist_Stream, ItemsOfEverySizeArriveAtTheListSize) {
+  constexpr int kItems = 8192;
+  const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
+  TMemoryStream stream;
+  {
+    TsAlphaImageList source(nullptr);
+    for (int i = 0; i < kItems; ++i) source.Items.push_back({ifPNG, pf32bit, SolidPng(4, red)});
+    source.Items[1] = {ifPNG, pf32bit, SolidPng(1, blue)};
+    source.Items[2] = {ifPNG, pf32bit, EncodePng(3, 1, std::vector<Rgba>(3, green))};
+    source.Items[3] = {ifPNG, pf32bit, SolidPng(32, blue)};
+    source.WriteItems(stream);
+  }
+  stream.Seek(0, soBeginning);
+  TsAlphaImageList list(nullptr);
+  list.ReadItems(stream);
+  ASSERT_EQ(list.Count(), kItems);
+  const struct {
+    int Index;
+    TColor Colour;
+  } cases[] = {{0, clRed}, {1, clBlue}, {2, clLime}, {3, clBlue}, {kItems - 1, clRed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Index);
+    TBitmap picture;
+    ASSERT_TRUE(list.GetBitmap32(c.Index, &picture));
+    EXPECT_EQ(picture.Width(), 16);
+    EXPECT_EQ(picture.Height(), 16);
+    ExpectNear(At(picture, 8, 8), c.Colour, 3);
+    EXPECT_NEAR(AlphaAt(picture, 8, 8), 255, 3);
+    auto page = Solid(16, 16, pf24bit, clWhite);
+    list.DoDraw(c.Index, page->Canvas(), 0, 0);
+    GdiFlush();
+    ExpectNear(At(*page, 8, 8), c.Colour, 3);
+    ExpectNear(At(*page, 15, 15), c.Colour, 3);
+  }
 }
 
 TEST(imagelist_Assign, ACopyTakesSizeColourAndPictures) {
