@@ -70,6 +70,7 @@ TEST(StationStore, AStationPastTheLimitIsToldByTheNumbersInTheNamesNotByTheirCou
       {"leading zeros", {"0001000.jpg", "play01000.txt"}, false},
       {"leading zeros past the limit", {"0001001.jpg"}, true},
       {"names that are no station's", {"photo2000.jpg", "Thumbs.db", "desktop.ini"}, false},
+      {"a write killed midway past the limit", {"play1001.txt.new", "1001.jpg.new"}, false},
   };
   for (const auto& [what, names, past] : cases)
     EXPECT_EQ(NamesStationPastLimit(names), past) << what;
