@@ -81,9 +81,9 @@ TEST_F(ListWindow, StartFailuresAreShownAndTheListKeepsTheRowsBuilt) {
       {"no sc.txt", [](auto& f) { std::filesystem::remove(f / "sc.txt"); },
        "Не удаётся открыть файл \"sc.txt\". Файл не найден.", 0},
       {"sc.txt not a number", [](auto& f) { WriteBytes(f / "sc.txt", "sieben"); },
-       "'sieben' is not a valid integer value", 0},
+       "'sieben' — неверное целое число", 0},
       {"a stray file", [](auto& f) { WriteBytes(f / "Stations" / "readme", "x"); },
-       "'readme' is not a valid integer value", 0},
+       "'readme' — неверное целое число", 0},
       {"station file missing", [](auto& f) { std::filesystem::remove(f / "Stations" / "play3.txt"); },
        "Не удаётся открыть файл", 2},
       // A logo costs only its own picture (the empty logo shows instead).

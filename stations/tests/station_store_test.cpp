@@ -44,7 +44,7 @@ TEST(StationStore, StrayNameThatIsNotANumberStopsTheScan) {
     ScanStationNames({"play1.txt", "1.jpg", "readme"}, logos);
     FAIL() << "no conversion error";
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'readme' is not a valid integer value");
+    EXPECT_EQ(e.Message(), "'readme' — неверное целое число");
   }
   EXPECT_EQ(logos[1], ".jpg");
 }
