@@ -14,6 +14,7 @@ TsButton* NewButton(TForm3* form, int left, int width, const char* caption) {
 }  // namespace
 
 TForm3::TForm3(TComponent* AOwner) : TEditorWindow(AOwner, 301, 136, "ed_confirm.png") {
+  SetCaption("Удаление радиостанции");
   SetPosition(poMainFormCenter);
   // As wide as the close symbol leaves it.
   sLabel1 = Place(new TsLabel(this), this, 8, 5, 264, 22);

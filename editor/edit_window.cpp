@@ -53,6 +53,8 @@ void ReplaceStationLogo(int N, const std::string& chosen) {
 }  // namespace
 
 TForm2::TForm2(TComponent* AOwner) : TEditorWindow(AOwner, 497, 164, "ed_edit.png") {
+  // What the task bar and the window switcher show: the window draws no title bar.
+  SetCaption("Редактор радиостанции");
   SetPosition(poMainFormCenter);
   sLabel1 = Place(new TsLabel(this), this, 10, 6, 200, 20);
   sLabel1->SetCaption("Редактор");

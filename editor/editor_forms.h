@@ -1,6 +1,6 @@
 // The editor's three windows, created as the program starts: the list window first (the
 // application's main window, which scans the station folder as it is created), then the edit
-// and the confirm window.
+// and the confirm window. It titles the application (every box) with the editor's name.
 //
 //   Application.Initialize();
 //   CreateEditorForms();

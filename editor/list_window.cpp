@@ -90,6 +90,7 @@ TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.pn
   NxGraphicColumn2 = AddPictureColumn(DataGrid1);
   NxGraphicColumn3 = AddPictureColumn(DataGrid1);
   DataGrid1->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid1SelectCell(s, c, r); };
+  DataGrid1->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { ListKeyDown(key); };
   // Whatever brought rows into view (scrolling, keys, a reset), they are read before the
   // list paints them. Whatever moved them also drew the system's scroll bar (the grid's own
   // scroll calls do): the skinned one goes back on top once the rows are painted.
@@ -123,13 +124,18 @@ TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.pn
 
 TForm1::~TForm1() = default;
 
+// What fails is told once the window shows: the failure is handled inside the hold.
 void TForm1::FormCreate(TObject*) {
-  // The list keeps its own white and black; only its scroll bar takes the skin's look.
-  listBars_ = AttachAdapter<TacScrollWnd>(DataGrid1->Handle(), nullptr, sSkinManager1, "EDIT", true);
-  ResetLogoReport();
-  // From the current folder, which is the program folder when the editor is started as usual.
-  StationCount = ReadSlotCount("sc.txt");
-  sBitBtn3Click(this);
+  TStartupMessagesHeld held;
+  efir::Guarded([this] {
+    // The list keeps its own white and black; only its scroll bar takes the skin's look.
+    listBars_ =
+        AttachAdapter<TacScrollWnd>(DataGrid1->Handle(), nullptr, sSkinManager1, "EDIT", true);
+    ResetLogoReport();
+    // From the current folder, which is the program folder when the editor is started as usual.
+    StationCount = ReadSlotCount("sc.txt");
+    sBitBtn3Click(this);
+  });
 }
 
 void TForm1::Image2Click(TObject*) { Close(); }
@@ -172,7 +178,7 @@ void TForm1::sBitBtn3Click(TObject*) {
   FillStationGrid();
   // The rows stop at the station tables' size: the user must hear why the others are missing.
   if (NamesStationPastLimit(names))
-    Application.ShowException("ЭфРедактор показывает не больше " + efir::IntToStr(kMaxStations) +
+    Application.ShowNotice("ЭфРедактор показывает не больше " + efir::IntToStr(kMaxStations) +
                               " радиостанций: радиостанции папки Stations с номерами больше " +
                               efir::IntToStr(kMaxStations) + " не показаны.");
 }
@@ -186,11 +192,7 @@ void TForm1::DataGrid1SelectCell(TObject*, int ACol, int ARow) {
   // the next station.
   if (keyMoving_) return;
   if (ACol == 2) {
-    Form2->PreviewStationLogo(N);
-    Form2->sEdit1->SetText(efir::text::toAnsi(DataGrid1->GetCellText(1, ARow)));
-    Form2->sEdit2->SetText(ReadStationUrl(N));
-    ChosenLogoFile.clear();
-    Form2->ShowModal();
+    OpenStation(ARow);
   } else if (ACol == 3) {
     if (sCheckBox1->Checked()) {
       DeleteAnswer = false;
@@ -199,6 +201,27 @@ void TForm1::DataGrid1SelectCell(TObject*, int ACol, int ARow) {
     }
     ResetStationSlot(N);
   }
+}
+
+// Enter is the keyboard's click on the row's edit symbol.
+void TForm1::ListKeyDown(WORD& key) {
+  if (key != VK_RETURN) return;
+  key = 0;
+  const int row = DataGrid1->FocusRow();
+  if (row < 0) return;
+  if (DataGrid1->SelectedRow() != row) DataGrid1->SelectRow(row);
+  OpenStation(row);
+}
+
+void TForm1::OpenStation(int ARow) {
+  ReadRow(ARow);
+  const int N = RowStation(ARow);
+  SelectedStation = N;
+  Form2->PreviewStationLogo(N);
+  Form2->sEdit1->SetText(efir::text::toAnsi(DataGrid1->GetCellText(1, ARow)));
+  Form2->sEdit2->SetText(ReadStationUrl(N));
+  ChosenLogoFile.clear();
+  Form2->ShowModal();
 }
 
 void TForm1::Button1Click(TObject*) { FillStationGrid(); }

@@ -73,6 +73,9 @@ class TForm1 : public TEditorWindow {
   };
 
   std::vector<int> RowsOf(int N) const;
+  void ListKeyDown(WORD& key);
+  // Opens the edit window on the row's station, as a click on its edit symbol does.
+  void OpenStation(int ARow);
   void ReadRow(int ARow);
   void ShowRow(int ARow, std::unique_ptr<TGraphic> logo, const std::string& name);
   // A row's own copy of a symbol; the file is read once, on the first row that needs it.

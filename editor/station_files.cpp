@@ -33,7 +33,7 @@ void DeleteUnlessMissing(const std::string& path) {
   const DWORD error = GetLastError();
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
   SetLastError(error);
-  efir::RaiseLastIOError("Cannot delete \"" + path + "\"");
+  efir::RaiseLastIOError("Не удаётся удалить \"" + path + "\"");
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void WriteSlotCount(const std::string& path, int count) {
 void MakeFolderUnlessExists(const std::string& path) {
   if (efir::DirectoryExists(path)) return;
   if (!CreateDirectoryW(efir::text::fromAnsi(path).c_str(), nullptr))
-    efir::RaiseLastIOError("Cannot create folder \"" + path + "\"");
+    efir::RaiseLastIOError("Не удаётся создать папку \"" + path + "\"");
 }
 
 void CopyUnlessExists(const std::string& from, const std::string& to) {

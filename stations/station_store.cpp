@@ -53,6 +53,8 @@ int ScanStationNames(const std::vector<std::string>& names, TLogoExtensions& ext
 
 bool NamesStationPastLimit(const std::vector<std::string>& names) {
   for (std::string_view name : names) {
+    // As the scan: a write killed midway names no station.
+    if (efir::IsUnfinishedWrite(name)) continue;
     if (name.starts_with("play"))
       name.remove_prefix(4);
     else if (name.starts_with("p"))

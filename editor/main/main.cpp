@@ -13,8 +13,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   StartSkinEngine();
   StartWindowSkinning();
   Application.Initialize();
+  // Told once the window shows, as the start-up failures are, and before them: it is their
+  // likely cause.
   if (const std::wstring warning = efir::ProgramFolderWarning(); !warning.empty())
-    MessageBoxW(nullptr, warning.c_str(), efir::text::fromAnsi("ЭфРедактор").c_str(), MB_OK | MB_ICONWARNING);
+    Application.QueueCall([warning] {
+      MessageBoxW(GetActiveWindow(), warning.c_str(), efir::text::fromAnsi("ЭфРедактор").c_str(),
+                  MB_OK | MB_ICONWARNING);
+    });
   CreateEditorForms();
   Application.Run();
   StopSkinEngine();

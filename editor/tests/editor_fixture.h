@@ -106,6 +106,8 @@ class EditorTest : public ::testing::Test {
       Application.ProcessMessages();
       Sleep(10);
     }
+    // The start-up messages, held until the window shows.
+    Application.ProcessMessages();
   }
 
   // The program's end: the list window closes, the loop ends, the windows go.

@@ -23,7 +23,14 @@ using ListWindow = EditorTest;
 TEST_F(ListWindow, StartListsEverySlotWithItsLogoNameAndSymbols) {
   Start();
   EXPECT_THAT(shown, IsEmpty());
-  EXPECT_EQ(Form1->Caption(), "ЭфРедактор");
+  // What the task bar and the window switcher show for each window.
+  const std::pair<TForm*, const wchar_t*> captions[] = {
+      {Form1, L"ЭфРедактор"}, {Form2, L"Редактор радиостанции"}, {Form3, L"Удаление радиостанции"}};
+  for (const auto& [form, caption] : captions) {
+    wchar_t text[64] = {};
+    GetWindowTextW(form->Handle(), text, 64);
+    EXPECT_EQ(std::wstring(text), caption);
+  }
   EXPECT_TRUE(Form1->sCheckBox1->Checked());
   EXPECT_EQ(StationCount, 7);
   const char* names[] = {"Демо-волна Эфирушки", "Лунный Джаз",  "Волна Рока",
@@ -72,13 +79,13 @@ TEST_F(ListWindow, StartFailuresAreShownAndTheListKeepsTheRowsBuilt) {
   };
   const Case cases[] = {
       {"no sc.txt", [](auto& f) { std::filesystem::remove(f / "sc.txt"); },
-       "Cannot open file", 0},
+       "Не удаётся открыть файл \"sc.txt\". Файл не найден.", 0},
       {"sc.txt not a number", [](auto& f) { WriteBytes(f / "sc.txt", "sieben"); },
-       "'sieben' is not a valid integer value", 0},
+       "'sieben' — неверное целое число", 0},
       {"a stray file", [](auto& f) { WriteBytes(f / "Stations" / "readme", "x"); },
-       "'readme' is not a valid integer value", 0},
+       "'readme' — неверное целое число", 0},
       {"station file missing", [](auto& f) { std::filesystem::remove(f / "Stations" / "play3.txt"); },
-       "Cannot open file", 2},
+       "Не удаётся открыть файл", 2},
       // A logo costs only its own picture (the empty logo shows instead).
       {"logo not a picture", [](auto& f) { WriteBytes(f / "Stations" / "5.jpg", "no picture"); },
        "Не удалось прочитать логотип", 7},
@@ -126,28 +133,63 @@ TEST_F(ListWindow, StationsPastTheListsLimitAreToldOfNotHidden) {
   }
 }
 
-// The editor sets no title of its own: the box of a start-up failure, as the user gets it, is
-// titled with the program's name all the same (this test program's here).
-TEST_F(ListWindow, AStartFailuresBoxIsTitledWithTheProgramsName) {
-  std::filesystem::remove(folder_ / "sc.txt");
-  Application.ExceptionHook = nullptr;
-  std::wstring caption;
-  bool seen = false;
-  TTimer watch(nullptr);
-  watch.SetInterval(20);
-  watch.OnTimer = [&](TObject*) {
-    HWND box = efir::test::shownThreadWindow(L"#32770");
-    if (!box || seen) return;
-    seen = true;
-    wchar_t text[128] = {};
-    GetWindowTextW(box, text, 128);
-    caption = text;
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
+// The icon a message box shows, from its icon control.
+HICON BoxIcon(HWND box) {
+  HICON icon = nullptr;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM found) {
+        if (!(GetWindowLongPtrW(child, GWL_STYLE) & SS_ICON)) return TRUE;
+        *reinterpret_cast<HICON*>(found) =
+            reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&icon));
+  return icon;
+}
+
+// A start-up box, as the user gets it: after the list window shows, titled with the editor's
+// name, with the error icon for a failure and the information one for a notice after which
+// everything works.
+TEST_F(ListWindow, StartUpBoxesShowAfterTheWindowTitledAndIconedByWhatTheyTell) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    LPCWSTR icon;
   };
-  Start();
-  ASSERT_TRUE(seen);
-  EXPECT_EQ(caption, L"editor_tests");
-  EXPECT_TRUE(IsWindowVisible(Form1->Handle()));
+  const Case cases[] = {
+      {"no sc.txt", [this] { std::filesystem::remove(folder_ / "sc.txt"); }, IDI_ERROR},
+      {"stations past the limit", [this] { AddStations(1003); }, IDI_INFORMATION},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    c.change();
+    Application.ExceptionHook = nullptr;
+    std::wstring caption;
+    HICON icon = nullptr;
+    bool seen = false, windowShown = false;
+    TTimer watch(nullptr);
+    watch.SetInterval(20);
+    watch.OnTimer = [&](TObject*) {
+      HWND box = efir::test::shownThreadWindow(L"#32770");
+      if (!box || seen) return;
+      seen = true;
+      windowShown = IsWindowVisible(Form1->Handle());
+      wchar_t text[128] = {};
+      GetWindowTextW(box, text, 128);
+      caption = text;
+      icon = BoxIcon(box);
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    };
+    Start();
+    efir::test::pumpUntil([&] { return seen; }, 3000);
+    ASSERT_TRUE(seen) << c.what;
+    EXPECT_TRUE(windowShown) << c.what;
+    EXPECT_EQ(caption, L"ЭфРедактор") << c.what;
+    EXPECT_EQ(icon, LoadIconW(nullptr, c.icon)) << c.what;
+    efir::test::pumpFor(100);
+    Stop();
+  }
 }
 
 TEST_F(ListWindow, ADamagedLogoShowsTheEmptyLogoAndItsStationStillOpens) {
@@ -360,14 +402,126 @@ TEST_F(ListWindow, RowsComingIntoViewShowTheirOwnStations) {
   efir::test::saveScreenshot(Form1->Handle(), "editor-list-scrolled");
 }
 
-TEST_F(ListWindow, Screenshot) {
+// Presses Enter as the user does; the name the edit window opened with (closed at once), or
+// empty when it did not open.
+std::string NameOpenedByEnter() {
+  static std::string openedName;
+  openedName.clear();
+  const UINT_PTR closer = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (!Form2->Modal() || !openedName.empty()) return;
+    openedName = Form2->sEdit1->Text();
+    SendMessageW(Form2->sButton1->Handle(), BM_CLICK, 0, 0);
+  });
+  efir::test::pressKey(VK_RETURN);
+  efir::test::pumpUntil([] { return !openedName.empty() && !Form2->Modal(); }, 3000);
+  KillTimer(nullptr, closer);
+  return openedName;
+}
+
+// The list from the keyboard alone: Tab brings a mark onto the first row, the arrows select
+// and move a row the screen shows, and Enter opens the station the row stands for, as a click
+// on its edit symbol does.
+TEST_F(ListWindow, TheKeyboardReachesTheListMovesOverItsRowsAndOpensAStation) {
   Start();
-  for (int i = 0; i < 20; ++i) {
-    Application.ProcessMessages();
-    Sleep(10);
+  SetForegroundWindow(Form1->Handle());
+  efir::test::pumpFor(100);
+  TDataGrid* grid = Form1->DataGrid1;
+  // The name cell of a row as the screen shows it, less the text's middle.
+  auto rowPixels = [grid](int row) {
+    RECT cell{};
+    grid->GetCellRect(1, row, cell);
+    MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
+    return efir::test::captureScreen(cell).pixels;
+  };
+  auto share = [](const std::vector<uint32_t>& pixels, uint32_t color) {
+    return static_cast<double>(std::count(pixels.begin(), pixels.end(), color)) /
+           static_cast<double>(pixels.size());
+  };
+  const std::vector<uint32_t> before = rowPixels(0);
+  for (int i = 0; i < 8 && GetFocus() != grid->Handle(); ++i) {
+    efir::test::pressKey(VK_TAB);
+    efir::test::pumpFor(100);
   }
+  ASSERT_EQ(GetFocus(), grid->Handle());
+  EXPECT_EQ(grid->SelectedRow(), -1);
+  const std::vector<uint32_t> marked = rowPixels(0);
+  size_t changed = 0;
+  for (size_t i = 0; i < marked.size(); ++i) changed += marked[i] != before[i];
+  // The dotted frame runs round the row: dozens of pixels of its edges change.
+  EXPECT_GT(changed, 100u);
+
+  struct Step {
+    WORD key;
+    int row;
+  };
+  // Right from nothing selected takes the marked row, as Down does; Right then has no
+  // column of its own to move to in a list that selects whole rows.
+  for (const Step& step : {Step{VK_RIGHT, 0}, Step{VK_DOWN, 1}, Step{VK_DOWN, 2}, Step{VK_UP, 1}}) {
+    efir::test::pressKey(step.key);
+    efir::test::pumpFor(150);
+    EXPECT_EQ(grid->SelectedRow(), step.row) << step.key;
+    // The selected row shows black; the one the selection left is white again.
+    EXPECT_GT(share(rowPixels(step.row), 0x000000u), 0.5) << step.key;
+    const int other = step.row == 0 ? 1 : 0;
+    EXPECT_GT(share(rowPixels(other), 0xFFFFFFu), 0.5) << step.key;
+  }
+
+  EXPECT_EQ(NameOpenedByEnter(), "Лунный Джаз");
+  EXPECT_EQ(SelectedStation, 2);
+  EXPECT_THAT(shown, IsEmpty());
+}
+
+// Enter on the mark that Tab brought, before any arrow: the marked row's station opens.
+TEST_F(ListWindow, EnterOnTheMarkedRowOpensItsStation) {
+  Start();
+  SetForegroundWindow(Form1->Handle());
+  efir::test::pumpFor(100);
+  SetFocus(Form1->DataGrid1->Handle());
+  EXPECT_EQ(NameOpenedByEnter(), "Демо-волна Эфирушки");
+  EXPECT_EQ(Form1->DataGrid1->SelectedRow(), 0);
+  EXPECT_EQ(SelectedStation, 1);
+}
+
+// What a user checks on the started window: every station's row shows its logo, its name
+// and both symbols; below the last row the list is empty; the window is the skin's.
+TEST_F(ListWindow, TheScreenShowsEveryStationsRowAndNothingBelow) {
+  Start();
+  efir::test::pumpFor(200);
   // The window is a skinned form: its provider answers for it.
   EXPECT_TRUE(WindowAcknowledgesSkinCommand(Form1->Handle(), SKC_ISSKINNED));
+  const efir::test::Image screen = efir::test::captureScreenOf(Form1->Handle());
+  RECT window{};
+  GetWindowRect(Form1->Handle(), &window);
+  TDataGrid* grid = Form1->DataGrid1;
+  // The share of the rectangle (grid client coordinates, less a margin) whose pixels are not
+  // white, or with `dark` are darker than the light grey of the grid lines: text and pictures.
+  auto inked = [&](RECT area, bool dark = false) {
+    MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
+    OffsetRect(&area, -window.left, -window.top);
+    InflateRect(&area, -2, -2);
+    int ink = 0, all = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x, ++all) {
+        const COLORREF c = screen.at(x, y);
+        ink += dark ? GetRValue(c) + GetGValue(c) + GetBValue(c) < 384 : c != RGB(255, 255, 255);
+      }
+    return all ? static_cast<double>(ink) / all : 0.0;
+  };
+  ASSERT_EQ(Rows(), 7);
+  RECT cell{};
+  for (int row = 0; row < Rows(); ++row) {
+    for (int column : {0, 2, 3}) {
+      grid->GetCellRect(column, row, cell);
+      EXPECT_GT(inked(cell), 0.2) << "picture " << column << " of row " << row;
+    }
+    grid->GetCellRect(1, row, cell);
+    EXPECT_GT(inked(cell, true), 0.008) << "name of row " << row;
+  }
+  grid->GetCellRect(1, Rows() - 1, cell);
+  RECT client{};
+  GetClientRect(grid->Handle(), &client);
+  const RECT below{cell.left, cell.bottom + 1, cell.right, client.bottom};
+  EXPECT_EQ(inked(below, true), 0.0) << "no text or picture below the last row";
   efir::test::saveScreenshot(Form1->Handle(), "editor-list");
 }
 

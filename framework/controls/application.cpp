@@ -202,9 +202,14 @@ void TApplication::HandleException(TObject*) {
   }
 }
 
-void TApplication::ShowException(const std::string& message) {
+void TApplication::ShowException(const std::string& message) { Show(message, true); }
+
+void TApplication::ShowNotice(const std::string& message) { Show(message, false); }
+
+void TApplication::Show(const std::string& message, bool failure) {
   if (holding_) {
     if (std::find(held_.begin(), held_.end(), message) == held_.end()) held_.push_back(message);
+    heldFailure_ = heldFailure_ || failure;
     return;
   }
   if (ExceptionHook) {
@@ -213,7 +218,7 @@ void TApplication::ShowException(const std::string& message) {
   }
   HWND owner = GetActiveWindow();
   MessageBoxW(owner, efir::text::fromAnsi(message).c_str(), efir::MessageCaption(title_).c_str(),
-              MB_OK | MB_ICONSTOP);
+              MB_OK | (failure ? MB_ICONSTOP : MB_ICONINFORMATION));
 }
 
 void TApplication::ShowHeldExceptions() {
@@ -222,7 +227,8 @@ void TApplication::ShowHeldExceptions() {
   std::string text;
   for (const std::string& message : held_) text += (text.empty() ? "" : "\n\n") + message;
   held_.clear();
-  QueueCall([this, text] { ShowException(text); });
+  const bool failure = std::exchange(heldFailure_, false);
+  QueueCall([this, text, failure] { Show(text, failure); });
 }
 
 void TApplication::QueueCall(std::function<void()> call) {

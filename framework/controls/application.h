@@ -99,12 +99,16 @@ class TApplication : public TComponent {
   // inside a catch block) and returns; it never raises.
   void HandleException(TObject* Sender = nullptr);
   void ShowException(const std::string& message);
+  // A notice after which everything works: the same way as ShowException (held alike, and
+  // to ExceptionHook), with the information icon instead of the error one.
+  void ShowNotice(const std::string& message);
   // For tests: when set, receives the message instead of the message box.
   std::function<void(const std::string& message)> ExceptionHook;
 
   // For start-up work that must finish (its window shown, its sound started) before anyone is
   // asked to press OK: while held, ShowException gathers its messages (each text once);
   // ShowHeldExceptions stops holding and tells them all in one box from the next loop.
+  // The box shows the error icon when any failure was held, else the information icon.
   void HoldExceptions() { holding_ = true; }
   void ShowHeldExceptions();
 
@@ -129,13 +133,28 @@ class TApplication : public TComponent {
   std::vector<HWND> hiddenByMinimize_;
   bool running_ = false;
   bool showHint_ = true;
+  void Show(const std::string& message, bool failure);
+
   bool holding_ = false;
   std::vector<std::string> held_;
+  bool heldFailure_ = false;
   std::vector<std::pair<int, TWindowHook>> hooks_;
   int nextHookId_ = 1;
 };
 
 extern TApplication Application;
+
+// Holds the default handler's messages for the start-up work of a scope (HoldExceptions
+// until the scope ends): the window shows first, and what went wrong is told once, in one
+// box, from the next loop.
+//   void TForm1::FormCreate(TObject*) { TStartupMessagesHeld held; ... }
+class TStartupMessagesHeld {
+ public:
+  TStartupMessagesHeld() { Application.HoldExceptions(); }
+  ~TStartupMessagesHeld() { Application.ShowHeldExceptions(); }
+  TStartupMessagesHeld(const TStartupMessagesHeld&) = delete;
+  TStartupMessagesHeld& operator=(const TStartupMessagesHeld&) = delete;
+};
 
 namespace efir {
 

@@ -15,8 +15,9 @@
 namespace efir {
 namespace {
 
+// "'x' — неверное целое число": the offending text quoted, then what is wrong with it.
 [[noreturn]] void raiseInvalid(std::string_view text, const char* what) {
-  throw EConvertError("'" + std::string(text) + "' is not a valid " + what);
+  throw EConvertError("'" + std::string(text) + "' — " + what);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -67,13 +68,13 @@ uint32_t randomState = 1;
 
 int StrToInt(std::string_view text) {
   int64_t value;
-  if (!parseInteger(text, INT_MIN, INT_MAX, value)) raiseInvalid(text, "integer value");
+  if (!parseInteger(text, INT_MIN, INT_MAX, value)) raiseInvalid(text, "неверное целое число");
   return static_cast<int>(value);
 }
 
 int64_t StrToInt64(std::string_view text) {
   int64_t value;
-  if (!parseInteger(text, INT64_MIN, INT64_MAX, value)) raiseInvalid(text, "integer value");
+  if (!parseInteger(text, INT64_MIN, INT64_MAX, value)) raiseInvalid(text, "неверное целое число");
   return value;
 }
 
@@ -123,7 +124,7 @@ bool TryStrToFloat(std::string_view text, double& value) {
 
 double StrToFloat(std::string_view text) {
   double value;
-  if (!TryStrToFloat(text, value)) raiseInvalid(text, "floating point value");
+  if (!TryStrToFloat(text, value)) raiseInvalid(text, "неверное дробное число");
   return value;
 }
 
@@ -132,7 +133,7 @@ bool StrToBool(std::string_view text) {
   if (sameLatinText(text, "false")) return false;
   double number;
   if (TryStrToFloat(text, number)) return number != 0;
-  raiseInvalid(text, "boolean value");
+  raiseInvalid(text, "неверное логическое значение");
 }
 
 GUID StringToGUID(std::string_view text) {
@@ -144,16 +145,16 @@ GUID StringToGUID(std::string_view text) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
   };
-  if (text.size() != kShape.size()) raiseInvalid(text, "GUID value");
+  if (text.size() != kShape.size()) raiseInvalid(text, "неверный GUID");
   uint8_t nibbles[32];
   size_t n = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (kShape[i] != '.') {
-      if (text[i] != kShape[i]) raiseInvalid(text, "GUID value");
+      if (text[i] != kShape[i]) raiseInvalid(text, "неверный GUID");
       continue;
     }
     int v = hex(text[i]);
-    if (v < 0) raiseInvalid(text, "GUID value");
+    if (v < 0) raiseInvalid(text, "неверный GUID");
     nibbles[n++] = static_cast<uint8_t>(v);
   }
   auto take = [&](size_t first, size_t count) {

@@ -1,8 +1,8 @@
 // Conversions between text and numbers, dates and GUIDs, under the process-wide format
 // settings, raising EConvertError with the messages the programs show:
-//   "'%s' is not a valid integer value", "'%s' is not a valid floating point value",
-//   "'%s' is not a valid date and time", "'%s' is not a valid GUID value",
-//   "'%s' is not a valid boolean value".
+//   "'%s' — неверное целое число", "'%s' — неверное дробное число",
+//   "'%s' — неверные дата и время", "'%s' — неверный GUID",
+//   "'%s' — неверное логическое значение".
 // Text is Windows-1251 bytes. Strict means: surrounding blanks are allowed around numbers,
 // nothing else is.
 //

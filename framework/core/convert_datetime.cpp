@@ -319,7 +319,7 @@ std::string TimeToStr(double dayNumber) {
 double StrToDateTime(std::string_view text) {
   double value;
   if (!DateTimeReader(text).read(value))
-    throw EConvertError("'" + std::string(text) + "' is not a valid date and time");
+    throw EConvertError("'" + std::string(text) + "' — неверные дата и время");
   return value;
 }
 

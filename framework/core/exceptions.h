@@ -25,7 +25,7 @@ class EInOutError : public Exception {
   int code_;
 };
 
-// Text that does not convert ("'abc' is not a valid integer value").
+// Text that does not convert ("'abc' — неверное целое число").
 class EConvertError : public Exception {
   using Exception::Exception;
 };

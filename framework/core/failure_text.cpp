@@ -10,10 +10,10 @@ std::string FailureReason(const Exception& failure) {
   if (auto* io = dynamic_cast<const EInOutError*>(&failure); io && io->ErrorCode() != 0)
     return efir::SystemErrorMessage(static_cast<unsigned long>(io->ErrorCode()));
   if (dynamic_cast<const EConvertError*>(&failure)) {
-    // "'x' is not a valid integer value"
+    // "'x' — неверное целое число"
     const std::string& message = failure.Message();
     const size_t open = message.find('\'');
-    const size_t close = message.rfind("' is not");
+    const size_t close = message.rfind("' — ");
     if (open != std::string::npos && close != std::string::npos && close > open)
       return "«" + message.substr(open + 1, close - open - 1) + "» — не число";
   }

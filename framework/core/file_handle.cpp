@@ -25,7 +25,7 @@ FileHandle FileHandle::Open(const std::string& path, DWORD access, DWORD share, 
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     bool creates = disposition == CREATE_ALWAYS || disposition == CREATE_NEW;
-    RaiseLastIOError((creates ? "Cannot create file " : "Cannot open file ") + quoted(path));
+    RaiseLastIOError((creates ? "Не удаётся создать файл " : "Не удаётся открыть файл ") + quoted(path));
   }
   return FileHandle(h);
 }
@@ -46,7 +46,7 @@ size_t FileHandle::Read(void* buffer, size_t count, const std::string& path) {
     DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - total, 1u << 30));
     DWORD got = 0;
     if (!ReadFile(handle_, static_cast<char*>(buffer) + total, chunk, &got, nullptr))
-      RaiseLastIOError("Cannot read file " + quoted(path));
+      RaiseLastIOError("Не удаётся прочитать файл " + quoted(path));
     if (got == 0) break;
     total += got;
   }
@@ -59,10 +59,10 @@ void FileHandle::Write(const void* buffer, size_t count, const std::string& path
     DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - total, 1u << 30));
     DWORD put = 0;
     if (!WriteFile(handle_, static_cast<const char*>(buffer) + total, chunk, &put, nullptr))
-      RaiseLastIOError("Cannot write file " + quoted(path));
+      RaiseLastIOError("Не удаётся записать файл " + quoted(path));
     if (put == 0) {
       SetLastError(ERROR_WRITE_FAULT);
-      RaiseLastIOError("Cannot write file " + quoted(path));
+      RaiseLastIOError("Не удаётся записать файл " + quoted(path));
     }
     total += put;
   }
@@ -72,18 +72,18 @@ int64_t FileHandle::Seek(int64_t offset, DWORD method, const std::string& path) 
   LARGE_INTEGER distance, position;
   distance.QuadPart = offset;
   if (!SetFilePointerEx(handle_, distance, &position, method))
-    RaiseLastIOError("Cannot seek in file " + quoted(path));
+    RaiseLastIOError("Не удаётся перейти к месту в файле " + quoted(path));
   return position.QuadPart;
 }
 
 int64_t FileHandle::Size(const std::string& path) {
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(handle_, &size)) RaiseLastIOError("Cannot read file " + quoted(path));
+  if (!GetFileSizeEx(handle_, &size)) RaiseLastIOError("Не удаётся прочитать файл " + quoted(path));
   return size.QuadPart;
 }
 
 void FileHandle::Truncate(const std::string& path) {
-  if (!SetEndOfFile(handle_)) RaiseLastIOError("Cannot write file " + quoted(path));
+  if (!SetEndOfFile(handle_)) RaiseLastIOError("Не удаётся записать файл " + quoted(path));
 }
 
 }  // namespace efir

@@ -22,7 +22,7 @@ class FileHandle {
   FileHandle& operator=(const FileHandle&) = delete;
   ~FileHandle() { Close(); }
 
-  // CreateFileW on the 1251 path; "Cannot create file" or "Cannot open file" when refused.
+  // CreateFileW on the 1251 path; "Не удаётся создать файл" or "Не удаётся открыть файл" when refused.
   static FileHandle Open(const std::string& path, DWORD access, DWORD share, DWORD disposition);
 
   HANDLE Get() const { return handle_; }

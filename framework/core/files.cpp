@@ -67,7 +67,7 @@ std::vector<TSearchRec> FindFiles(const std::string& pattern) {
     DWORD code = GetLastError();
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_NO_MORE_FILES)
       return entries;
-    RaiseLastIOError("Cannot list \"" + pattern + "\"");
+    RaiseLastIOError("Не удаётся просмотреть \"" + pattern + "\"");
   }
   do {
     TSearchRec entry;
@@ -134,7 +134,7 @@ void RefuseReadOnly(const std::string& path) {
   const DWORD attributes = attributesOf(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
     SetLastError(ERROR_ACCESS_DENIED);
-    RaiseLastIOError("Cannot write file \"" + path + "\"");
+    RaiseLastIOError("Не удаётся записать файл \"" + path + "\"");
   }
 }
 
@@ -147,7 +147,7 @@ void ReplaceThroughTemporary(const std::string& path, Fill&& fill) {
   try {
     fill(tempPath);
     FileHandle file = FileHandle::Open(tempPath, GENERIC_WRITE, 0, OPEN_EXISTING);
-    if (!FlushFileBuffers(file.Get())) RaiseLastIOError("Cannot write file \"" + tempPath + "\"");
+    if (!FlushFileBuffers(file.Get())) RaiseLastIOError("Не удаётся записать файл \"" + tempPath + "\"");
   } catch (...) {
     DeleteFile(tempPath);
     throw;
@@ -158,7 +158,7 @@ void ReplaceThroughTemporary(const std::string& path, Fill&& fill) {
     const DWORD error = GetLastError();
     DeleteFile(tempPath);
     SetLastError(error);
-    RaiseLastIOError("Cannot replace file \"" + path + "\"");
+    RaiseLastIOError("Не удаётся заменить файл \"" + path + "\"");
   }
 }
 
@@ -176,7 +176,7 @@ void WriteFileSafely(const std::string& path, std::string_view content) {
 void CopyFileSafely(const std::string& from, const std::string& to) {
   ReplaceThroughTemporary(to, [&](const std::string& tempPath) {
     if (!CopyFile(from, tempPath, false))
-      RaiseLastIOError("Cannot copy \"" + from + "\" to \"" + to + "\"");
+      RaiseLastIOError("Не удаётся скопировать \"" + from + "\" в \"" + to + "\"");
     // The copy takes the source's marks; a read-only one would refuse the flush and every
     // later change of the copy.
     const DWORD attributes = attributesOf(tempPath);

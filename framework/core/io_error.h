@@ -1,7 +1,7 @@
 // Raising EInOutError for a failed Win32 file or registry call, with the system's reason in
 // the message, so that the default handler shows the user what went wrong and where.
 //
-//   if (h == INVALID_HANDLE_VALUE) efir::RaiseLastIOError("Cannot open file \"" + path + "\"");
+//   if (h == INVALID_HANDLE_VALUE) efir::RaiseLastIOError("Не удаётся открыть файл \"" + path + "\"");
 #pragma once
 
 #include <string>

@@ -354,12 +354,12 @@ void TBitmap::SaveToFile(const std::string& fileName) const {
   HANDLE handle = CreateFileW(efir::text::fromAnsi(fileName).c_str(), GENERIC_WRITE, 0, nullptr,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE)
-    throw EInOutError("Cannot create file \"" + fileName + "\"", static_cast<int>(GetLastError()));
+    throw EInOutError("Не удаётся создать файл \"" + fileName + "\"", static_cast<int>(GetLastError()));
   DWORD written = 0;
   const BOOL ok = WriteFile(handle, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
   CloseHandle(handle);
   if (!ok || written != out.size())
-    throw EInOutError("Cannot write file \"" + fileName + "\"", static_cast<int>(GetLastError()));
+    throw EInOutError("Не удаётся записать файл \"" + fileName + "\"", static_cast<int>(GetLastError()));
 }
 
 // ---- alpha ----

@@ -20,14 +20,14 @@ std::vector<char> readWholeFile(const std::string& fileName) {
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
   LARGE_INTEGER size{};
   if (file.handle == INVALID_HANDLE_VALUE || !GetFileSizeEx(file.handle, &size))
-    throw EPictureError("Cannot open picture file \"" + fileName + "\"");
+    throw EPictureError("Не удаётся открыть файл картинки \"" + fileName + "\"");
   // Pictures are small; a size that does not fit a buffer is not a picture.
   if (size.QuadPart > 0x7FFFFFFF) throw EPictureError("Picture file \"" + fileName + "\" is too large");
   std::vector<char> bytes(static_cast<size_t>(size.QuadPart));
   DWORD read = 0;
   if (!bytes.empty() && (!ReadFile(file.handle, bytes.data(), static_cast<DWORD>(bytes.size()), &read,
                                    nullptr) || read != bytes.size()))
-    throw EPictureError("Cannot read picture file \"" + fileName + "\"");
+    throw EPictureError("Не удаётся прочитать файл картинки \"" + fileName + "\"");
   return bytes;
 }
 

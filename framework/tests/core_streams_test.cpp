@@ -48,7 +48,7 @@ TEST(StreamsTest, FileStreamOpensSeeksReadsAndResizes) {
     TFileStream missing(dir / "missing.bin", TFileStream::fmOpenRead);
     FAIL() << "no error";
   } catch (const EInOutError& e) {
-    EXPECT_NE(e.Message().find("Cannot open file \"" + (dir / "missing.bin") + "\""), std::string::npos);
+    EXPECT_NE(e.Message().find("Не удаётся открыть файл \"" + (dir / "missing.bin") + "\""), std::string::npos);
     EXPECT_EQ(e.ErrorCode(), ERROR_FILE_NOT_FOUND);
   }
 }

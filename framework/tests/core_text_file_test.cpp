@@ -110,9 +110,9 @@ TEST(TextFileTest, FailuresRaiseInOutErrorsNamingTheFile) {
     return "(no error)";
   };
   TTextFile f;
-  EXPECT_NE(messageOf([&] { f.Reset(missing); }).find("Cannot open file \"" + missing + "\""), std::string::npos);
+  EXPECT_NE(messageOf([&] { f.Reset(missing); }).find("Не удаётся открыть файл \"" + missing + "\""), std::string::npos);
   EXPECT_NE(messageOf([&] { f.Append(missing); }).find(missing), std::string::npos);
-  EXPECT_NE(messageOf([&] { f.Rewrite(dir / "no\\such\\folder.txt"); }).find("Cannot create file"), std::string::npos);
+  EXPECT_NE(messageOf([&] { f.Rewrite(dir / "no\\such\\folder.txt"); }).find("Не удаётся создать файл"), std::string::npos);
   EXPECT_FALSE(f.IsOpen());
   EXPECT_EQ(messageOf([&] { f.ReadLine(); }), "File not open");
 

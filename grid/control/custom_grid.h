@@ -201,6 +201,7 @@ class TNxCustomGrid : public TNxCustomGridControl, public TDragControl {
   void FinishRowMove();
 
   // grid_keys.cpp
+  bool TakesFocusRow(WORD Key);
   void PageUp();
   void PageDown();
   void MarkRowRange(int From, int To);

@@ -436,6 +436,12 @@ void TNxCustomGridControl::RefreshSlide(int Row, bool FrameOnly) {
 void TNxCustomGridControl::RefreshSelection() {
   if (FInputSelected) RefreshPart(gpInput);
   if (FColumns->Count() == 0 || RowCount() == 0) return;
+  // Nothing selected: the focus mark's row (it comes and goes with the focus).
+  if (!IsValidRow(FSelectedRow)) {
+    if (!(FOptions & goSelectFullRow)) RefreshCell(FSelectedColumn, FocusRow());
+    else if (FGridStyle == gsReport) RefreshRow(FocusRow(), false);
+    return;
+  }
   if (!(FOptions & goSelectFullRow)) {
     RefreshCell(FSelectedColumn, FSelectedRow);
     return;

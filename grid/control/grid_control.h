@@ -329,6 +329,10 @@ class TNxCustomGridControl : public TNxScrollControl, public IColumnsGrid, publi
   void SetInputSelected(bool Value);
   bool IsValidCell(int ACol, int ARow);
   bool IsValidRow(int Row);
+  // The row the keyboard stands on: the selected row, or while none is selected the first
+  // shown row in view, which the focus mark shows and the first navigation key selects;
+  // -1 without rows.
+  int FocusRow();
 
   // --- scrolling ---
   void ScrollToRow(int ARow);

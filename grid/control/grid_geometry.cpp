@@ -228,6 +228,13 @@ RECT TNxCustomGridControl::HorzScrollArea() { return GetScrollingRect(); }
 
 bool TNxCustomGridControl::IsValidRow(int Row) { return Row >= 0 && Row < RowCount(); }
 
+int TNxCustomGridControl::FocusRow() {
+  if (IsValidRow(FSelectedRow)) return FSelectedRow;
+  for (int row = std::max(FTopRow, 0); row < RowCount(); ++row)
+    if (GetRowShown(row)) return row;
+  return -1;
+}
+
 bool TNxCustomGridControl::IsValidCell(int ACol, int ARow) {
   return FColumns->ValidIndex(ACol) && IsValidRow(ARow);
 }

@@ -33,6 +33,7 @@ void TNxCustomGrid::KeyDown(WORD& Key, TShiftState Shift) {
 void TNxCustomGrid::KeyToAction(WORD& Key, TShiftState Shift) {
   if (Options() & goDisableKeys) return;
   if (IsEditingAny() && IsCaretKey(Key)) return;  // the editor's
+  if (TakesFocusRow(Key)) return;
   const bool cellMoves = InputSelected() || !(Options() & goSelectFullRow) ||
                          (AppearanceOptions() & aoIndicateSelectedCell);
   switch (Key) {
@@ -74,6 +75,20 @@ void TNxCustomGrid::KeyToAction(WORD& Key, TShiftState Shift) {
       if (Shift & ssCtrl) SelectAllRows();
       break;
   }
+}
+
+// With no row selected, an arrow selects the row the focus mark stands on and goes no
+// further: the arrows move from the selected row and would otherwise do nothing. (Home, End
+// and the page keys find their rows without one.)
+bool TNxCustomGrid::TakesFocusRow(WORD Key) {
+  const bool arrow = Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN;
+  if (!arrow || InputSelected() || IsValidRow(SelectedRow()) || FocusRow() < 0) return false;
+  if (!Columns()->ValidIndex(SelectedColumn()) || !CanSelectCell(SelectedColumn(), FocusRow()))
+    return false;
+  const int row = FocusRow();
+  SelectRow(row);
+  ScrollToRow(row);
+  return true;
 }
 
 // At the top: the first row. Below the view's first row: that row. Else a page up.

@@ -263,7 +263,8 @@ void TNxCustomGridControl::PaintCell(int ACol, int ARow) {
     }
   }
   if (drawing != doNormal && OnCustomDrawCell) OnCustomDrawCell(this, ACol, ARow, rect, state);
-  if (!(FOptions & goSelectFullRow) && selectedCell) PaintFocusRect();
+  if (!(FOptions & goSelectFullRow) && ACol == FSelectedColumn && ARow == FocusRow())
+    PaintFocusRect();
   ResetClip();
 }
 
@@ -315,13 +316,14 @@ void TNxCustomGridControl::PaintGridLines(int ACol, int ARow, TColor Color, cons
   }
 }
 
+// Without a selected row the mark stands on the row the first key will select: a user who
+// tabbed into the list sees that the keys now act on it.
 void TNxCustomGridControl::PaintFocusRect() {
-  if (!FColumns->ValidIndex(FSelectedColumn) || !IsValidRow(FSelectedRow) ||
-      FSelectedRow < FTopRow)
-    return;
+  const int row = FocusRow();
+  if (!FColumns->ValidIndex(FSelectedColumn) || !IsValidRow(row) || row < FTopRow) return;
   if (FInputSelected || !Focused() || (FAppearanceOptions & aoHideFocus)) return;
   RECT rect{};
-  GetCellRect(FSelectedColumn, FSelectedRow, rect);
+  GetCellRect(FSelectedColumn, row, rect);
   const RECT body = GetBodyRect();
   if (FOptions & goSelectFullRow) {
     const int left = ColumnsLeft() - HorzScrollPos();

@@ -89,6 +89,32 @@ TEST_F(Keys, NavigationKeysMoveTheSelectionAndStopAtTheEnds) {
   EXPECT_EQ(grid->SelectedRow(), 0);
 }
 
+// With nothing selected, the first arrow selects the row the focus mark stands on (the first
+// row in view) and goes no further; the keys then move on from there. Home still goes to the
+// top.
+TEST_F(Keys, FromNothingSelectedTheFirstArrowTakesTheFirstRowInView) {
+  struct Case {
+    WORD key;
+    int row, top;
+  };
+  for (const Case& c : {Case{VK_DOWN, 5, 5}, Case{VK_UP, 5, 5}, Case{VK_RIGHT, 5, 5},
+                        Case{VK_LEFT, 5, 5}, Case{VK_HOME, 0, 0}}) {
+    TDataGrid* grid = WindowGrid(200, 160);  // ten 16-pixel rows in view
+    AddTextColumn(grid, {}, 60);
+    AddTextColumn(grid, {}, 60);
+    AddNamedRows(grid, 30);
+    grid->SetOptions(goSelectFullRow);
+    grid->ScrollToRow(14);  // the last row in view: rows 5 to 14 show
+    ASSERT_EQ(grid->TopRow(), 5);
+    ASSERT_EQ(grid->SelectedRow(), -1);
+    Press(grid, c.key);
+    EXPECT_EQ(grid->SelectedRow(), c.row) << c.key;
+    EXPECT_EQ(grid->TopRow(), c.top) << c.key;
+    Press(grid, VK_DOWN);
+    EXPECT_EQ(grid->SelectedRow(), c.row + 1) << c.key;
+  }
+}
+
 TEST_F(Keys, ShiftAndCtrlExtendAMultiSelection) {
   TDataGrid* grid = WindowGrid(200, 160);
   AddTextColumn(grid);

@@ -102,6 +102,21 @@ TEST_F(PaintGrid, TheFocusRectangleFramesTheSelectedCellOnlyWhenFocused) {
   EXPECT_EQ(CountColor(Render(grid), {0, 0, 200, 120}, Rgb(clHighlight)), 0);
 }
 
+// A user who tabs into a grid where nothing is selected sees where the keys will act: the
+// mark stands on the first row in view, and only while the grid has the focus.
+TEST_F(PaintGrid, WithNothingSelectedTheFocusMarkStandsOnTheFirstRowInView) {
+  TDataGrid* grid = WhiteGrid(2, 3);
+  grid->SetAppearanceOptions(aoAlphaBlendedSelection);
+  ASSERT_EQ(grid->SelectedRow(), -1);
+  EXPECT_EQ(CountColor(Render(grid), {0, 0, 200, 120}, Rgb(clHighlight)), 0);
+  grid->SetFocus();
+  const Image focused = Render(grid);
+  EXPECT_EQ(CountColor(focused, {0, 0, 200, 120}, Rgb(clHighlight)), 2 * 50 + 2 * 14);
+  EXPECT_EQ(focused.at(0, 5), Rgb(clHighlight));
+  EXPECT_EQ(focused.at(49, 15), Rgb(clHighlight));
+  EXPECT_EQ(grid->SelectedRow(), -1) << "the mark selects nothing";
+}
+
 TEST_F(PaintGrid, AnEmptyGridShowsItsCaptionCentredNearTheTopThenPostDraws) {
   TDataGrid* grid = WhiteGrid(1, 0);
   grid->Font().SetColor(clBlack);

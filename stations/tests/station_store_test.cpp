@@ -44,7 +44,7 @@ TEST(StationStore, StrayNameThatIsNotANumberStopsTheScan) {
     ScanStationNames({"play1.txt", "1.jpg", "readme"}, logos);
     FAIL() << "no conversion error";
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'readme' is not a valid integer value");
+    EXPECT_EQ(e.Message(), "'readme' — неверное целое число");
   }
   EXPECT_EQ(logos[1], ".jpg");
 }
@@ -70,6 +70,7 @@ TEST(StationStore, AStationPastTheLimitIsToldByTheNumbersInTheNamesNotByTheirCou
       {"leading zeros", {"0001000.jpg", "play01000.txt"}, false},
       {"leading zeros past the limit", {"0001001.jpg"}, true},
       {"names that are no station's", {"photo2000.jpg", "Thumbs.db", "desktop.ini"}, false},
+      {"a write killed midway past the limit", {"play1001.txt.new", "1001.jpg.new"}, false},
   };
   for (const auto& [what, names, past] : cases)
     EXPECT_EQ(NamesStationPastLimit(names), past) << what;
