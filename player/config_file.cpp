@@ -20,7 +20,7 @@ struct Field {
 // word: seconds beyond them would have the audio library hold gigabytes and never play.
 int BufferSeconds(int value) {
   if (value < kLeastBufferSeconds || value > kMostBufferSeconds)
-    throw EConvertError("'" + efir::IntToStr(value) + "' is not a valid buffer in seconds");
+    throw EConvertError("'" + efir::IntToStr(value) + "' — неверный размер буфера в секундах");
   return value;
 }
 

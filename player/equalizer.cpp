@@ -12,8 +12,8 @@ TEqualizerValues ReadEqualizerFile(const std::string& Path) {
   file.Reset(Path);
   TEqualizerValues values;
   for (int& value : values) {
-    // Past the end a read gives an empty line, which would only say "'' is not a valid
-    // integer value" without naming the file.
+    // Past the end a read gives an empty line, which would only say "'' — неверное
+    // целое число" without naming the file.
     if (file.Eof()) throw EInOutError("Файл «" + Path + "» кончается раньше десятой полосы", 38);
     value = efir::StrToInt(file.ReadLine());
   }

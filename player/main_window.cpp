@@ -61,17 +61,6 @@ void StartupStep(const std::string& failure, F&& body) {
   }
 }
 
-// Holds the default handler's messages while the main window starts: the window shows and
-// the last station starts before anyone is asked to press OK, and what went wrong is told
-// once, in one box.
-class StartupMessagesHeld {
- public:
-  StartupMessagesHeld() { Application.HoldExceptions(); }
-  ~StartupMessagesHeld() { Application.ShowHeldExceptions(); }
-  StartupMessagesHeld(const StartupMessagesHeld&) = delete;
-  StartupMessagesHeld& operator=(const StartupMessagesHeld&) = delete;
-};
-
 // The settings as `config.txt` holds them; a missing file gives the first-run defaults.
 // Failures are reported, and what could not be read keeps its start-up value.
 TPlayerConfig ReadConfigFile(int left, int top) {
@@ -110,7 +99,7 @@ void ShowStartVolume(TForm1& form) {
 // Every step that reads a file is reported and passed over when it fails: the steps after it
 // still run, so that the window is usable and a later close writes the settings it shows.
 void TForm1::FormCreate(TObject*) {
-  StartupMessagesHeld held;
+  TStartupMessagesHeld held;
   Player.Station.Name = kSlogan;
   Player.Reminder.ReminderPanelOpen = false;
   Player.Reminder.ReminderArmed = false;

@@ -61,7 +61,7 @@ void SetAlarmFromFields(TForm1& form) {
   const int second = efir::StrToInt(form.sEdit4->Text());
   if (hour < 0 || hour > kTopHour || minute < 0 || minute > kTopMinute || second < 0 ||
       second > kTopMinute)
-    throw EConvertError(efir::Format("''%d:%d:%d'' is not a valid time", hour, minute, second));
+    throw EConvertError(efir::Format("''%d:%d:%d'' — неверное время", hour, minute, second));
   form.RxClock1->SetAlarmHour(static_cast<uint8_t>(hour));
   form.RxClock1->SetAlarmMinute(static_cast<uint8_t>(minute));
   form.RxClock1->SetAlarmSecond(static_cast<uint8_t>(second));

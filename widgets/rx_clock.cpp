@@ -178,7 +178,7 @@ void TRxClock::SetAlarmPart(int index, uint8_t value) {
     char separator = efir::FormatSettings().TimeSeparator;
     std::string text = std::to_string(parts[1]) + separator + std::to_string(parts[2]) +
                        separator + std::to_string(parts[3]);
-    throw EConvertError("''" + text.substr(0, 50) + "'' is not a valid time");
+    throw EConvertError("''" + text.substr(0, 50) + "'' — неверное время");
   }
   alarm_ = efir::EncodeTime(parts[1], parts[2], parts[3], 0);
   UpdateAlarmWait();

@@ -110,7 +110,7 @@ TEST_F(Addresses, AnswersThatNameNoStreamAreReportedAndPlayNothing) {
       {{Http("status-404$"), "Ошибка", "1"}, "404"},
       {{Http("empty$"), "Пусто", "1"}, "нет адреса потока"},
       {{Http("page$"), "Страница", "1"}, "нет адреса потока"},
-      {{"http://cdn.test/stream/soon.mp3@", "Не число", "1"}, "'soon' is not a valid integer"},
+      {{"http://cdn.test/stream/soon.mp3@", "Не число", "1"}, "'soon' — неверное целое число"},
       {{"http://cdn.test/stream/0.mp3@", "Без хеша", "1"}, "нет адреса потока"},
       {{Http("api/missing"), "Нет API"}, "404"},
       {{Http("api/empty"), "Пустой API"}, "нет адреса потока"},

@@ -22,10 +22,10 @@ TEST(ConfigBuffer, OnlyTheSlidersSecondsAreRead) {
       {"0", "", 0},
       {"99", "", 99000},
       {"3", "", 3000},
-      {"100", "'100' is not a valid buffer in seconds", 3000},
-      {"-1", "'-1' is not a valid buffer in seconds", 3000},
-      {"2147484", "'2147484' is not a valid buffer in seconds", 3000},  // its milliseconds would overflow
-      {"-2147483648", "'-2147483648' is not a valid buffer in seconds", 3000},
+      {"100", "'100' — неверный размер буфера в секундах", 3000},
+      {"-1", "'-1' — неверный размер буфера в секундах", 3000},
+      {"2147484", "'2147484' — неверный размер буфера в секундах", 3000},  // its milliseconds would overflow
+      {"-2147483648", "'-2147483648' — неверный размер буфера в секундах", 3000},
   };
   for (const auto& c : cases) {
     TPlayerConfig config = StartupConfig();

@@ -51,7 +51,7 @@ TEST(ConfigFile, BrokenOrShortFileReportsTheFirstBadValueAndKeepsStartUpValuesAf
   auto broken = SampleLines();
   broken[11] = "пять";
   TPlayerConfig config = StartupConfig();
-  EXPECT_EQ(ParseConfig(broken, config), "'пять' is not a valid integer value");
+  EXPECT_EQ(ParseConfig(broken, config), "'пять' — неверное целое число");
   EXPECT_EQ(config.LastStation, 17);     // read before the bad line
   EXPECT_EQ(config.autorun, 1);
   EXPECT_EQ(config.buffer, 3000);        // default from there on

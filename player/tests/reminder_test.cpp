@@ -132,7 +132,7 @@ TEST_F(Reminder, ATimeThatIsNoTimeOfDayIsRefusedWhole) {
     Form1->RxSpinButton1TopClick(Form1->RxSpinButton1);
     FAIL() << "no error";
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "''8:61:0'' is not a valid time");
+    EXPECT_EQ(e.Message(), "''8:61:0'' — неверное время");
   }
   EXPECT_EQ(Alarm(), (std::vector<int>{7, 5, 0}));
 }

@@ -108,7 +108,7 @@ TEST_F(RxClock, AnAlarmPartOutOfRangeRaisesAndKeepsTheAlarm) {
     clock->SetAlarmHour(24);
     ADD_FAILURE() << "no error";
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "''24.30.15'' is not a valid time");
+    EXPECT_EQ(e.Message(), "''24.30.15'' — неверное время");
   }
   efir::FormatSettings().TimeSeparator = ':';
   EXPECT_THROW(clock->SetAlarmSecond(60), EConvertError);

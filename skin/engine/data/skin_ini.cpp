@@ -109,7 +109,7 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
 
 int32_t StrictInteger(std::string_view text) {
   if (auto value = ParseInteger(text)) return *value;
-  throw EConvertError(Format("'%s' is not a valid integer value", std::string(text)));
+  throw EConvertError(Format("'%s' — неверное целое число", std::string(text)));
 }
 
 bool IsTrue(std::string_view text) { return Fold(text) == "TRUE"; }

@@ -55,7 +55,7 @@ namespace efir::skin {
 // Decimal, or hexadecimal after "0x" or "$", blanks around allowed. Values up to 32 bits
 // wrap into the signed range, so "0xFFFFFFFF" is -1 and system colours keep their high byte.
 std::optional<int32_t> ParseInteger(std::string_view text);
-// ParseInteger or EConvertError "'%s' is not a valid integer value".
+// ParseInteger or EConvertError "'%s' — неверное целое число".
 int32_t StrictInteger(std::string_view text);
 // "TRUE" in any letter case.
 bool IsTrue(std::string_view text);
