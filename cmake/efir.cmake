@@ -10,12 +10,26 @@ function(efir_use_pch target)
   target_precompile_headers(${target} REUSE_FROM efir_pch)
 endfunction()
 
-# efir_library(NAME [GROUPS folder...] [DEPS lib...]): a static library of the *.cpp files in
+# Unity build, per target that asks for it (UNITY in efir_library and efir_tests): its files
+# are compiled a few at a time as one unit, which loads the precompiled header and parses the
+# project's headers once for all of them instead of once a file. The files of one batch share
+# one translation unit: two of them must not define the same name in an anonymous namespace,
+# nor a `using` leak from one into the next. EFIR_UNITY=OFF compiles every file alone (to see
+# that each includes what it uses).
+option(EFIR_UNITY "compile the files of the targets that allow it a few at a time" ON)
+function(efir_unity target)
+  if(EFIR_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
+# efir_library(NAME [GROUPS folder...] [DEPS lib...] [UNITY]): a static library of the *.cpp files in
 # the current folder, or in each of its GROUPS subfolders when it has them. GROUPS are listed
 # from the lowest to the highest: a file includes headers of its own group and the groups
 # before it, never of one after it (tools/check_layers.py holds every library to that).
+# UNITY: a unity build (see efir_unity).
 function(efir_library name)
-  cmake_parse_arguments(arg "" "" "GROUPS;DEPS" ${ARGN})
+  cmake_parse_arguments(arg "UNITY" "" "GROUPS;DEPS" ${ARGN})
   set(folders ${CMAKE_CURRENT_SOURCE_DIR})
   if(arg_GROUPS)
     list(TRANSFORM arg_GROUPS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE folders)
@@ -36,6 +50,9 @@ function(efir_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${arg_DEPS})
   efir_use_pch(${name})
+  if(arg_UNITY)
+    efir_unity(${name})
+  endif()
 endfunction()
 
 # efir_program(NAME SOURCES... DEPS lib...): a GUI program.
@@ -46,12 +63,12 @@ function(efir_program name)
   efir_use_pch(${name})
 endfunction()
 
-# efir_tests(NAME DEPS lib... [FIXTURES name...] [DIR folder]): one test executable of the
+# efir_tests(NAME DEPS lib... [FIXTURES name...] [DIR folder] [UNITY]): one test executable of the
 # *.cpp files in the current folder's tests/ folder (or DIR), registered as one ctest test:
 # one Wine start per executable. Tests run in build/testrun/NAME and find the sources and
 # the build through EFIR_SOURCE_DIR and EFIR_BUILD_DIR.
 function(efir_tests name)
-  cmake_parse_arguments(arg "" "DIR" "DEPS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(arg "UNITY" "DIR" "DEPS;FIXTURES" ${ARGN})
   if(NOT arg_DIR)
     set(arg_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
@@ -63,6 +80,9 @@ function(efir_tests name)
   add_dependencies(${name} efir_fixtures)
   target_link_libraries(${name} PRIVATE efir_testsupport ${arg_DEPS} GTest::gmock GTest::gtest)
   efir_use_pch(${name})
+  if(arg_UNITY)
+    efir_unity(${name})
+  endif()
   set(dir ${CMAKE_BINARY_DIR}/testrun/${name})
   file(MAKE_DIRECTORY ${dir})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${dir})

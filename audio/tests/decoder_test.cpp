@@ -9,14 +9,9 @@
 
 namespace {
 
-std::string readFixture(const std::string& name) {
-  std::ifstream in(efir::test::fixturePath(name), std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Decodes a fixture file at 44100 Hz.
 std::vector<float> decodeFile(const std::string& name) {
-  std::string mp3 = readFixture(name);
+  std::string mp3 = efir::test::fixtureBytes(name);
   audio::Mp3Decoder decoder(44100);
   decoder.feed(reinterpret_cast<const std::uint8_t*>(mp3.data()), mp3.size());
   std::vector<float> samples;
@@ -46,7 +41,7 @@ TEST(Decoder, GivesStereoAtTheOutputRateWhateverTheFilesRate) {
 // The stream takes sound in the mixer's blocks, which do not match the MP3 frames: a frame
 // read in parts must come out whole and in order, as the bytes keep arriving in steps.
 TEST(Decoder, ReadingInPiecesGivesTheSameSamplesAsReadingAll) {
-  std::string mp3 = readFixture("music.mp3");
+  std::string mp3 = efir::test::fixtureBytes("music.mp3");
   std::vector<float> whole = decodeFile("music.mp3");
   audio::Mp3Decoder decoder(44100);
   std::vector<float> pieces(whole.size() + 4096);

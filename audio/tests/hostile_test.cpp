@@ -22,11 +22,6 @@ constexpr std::size_t kSecond = 8000;  // bytes of the looped fixture (64 kbit/s
 constexpr std::size_t kDefaultBuffer = 5000 * 128 / 8;  // 5 s at the assumed 128 kbit/s
 constexpr std::size_t kSlack = 64 * 1024;  // a piece, a decode step, a frame or two
 
-std::string readFixture(const std::string& name) {
-  std::ifstream in(efir::test::fixturePath(name), std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 std::string loop(std::size_t size) { return efir::test::loopedStreamBytes(size); }
 
 // An ID3v2 tag's header stating the most a tag can (256 MB), followed by none of it.
@@ -48,7 +43,7 @@ std::string icyWire(const std::string& audio, std::size_t interval, const std::f
 // The WMA fixture with one field of its wave format (after the stream properties' 78 bytes)
 // set to `value`.
 std::string wmaWithFormatField(std::size_t field, std::uint16_t value) {
-  std::string wma = readFixture("tone.wma");
+  std::string wma = efir::test::fixtureBytes("tone.wma");
   const std::string streamProperties("\x91\x07\xDC\xB7\xB7\xA9\xCF\x11\x8E\xE6\x00\xC0\x0C\x20\x53\x65", 16);
   std::size_t at = wma.find(streamProperties);
   if (at == std::string::npos) return {};
@@ -115,7 +110,7 @@ TEST(HostileStream, CostsWhatTheSoundNeedsAndPlaysTheSoundAroundTheForgedPart) {
     std::string text = "StreamTitle='" + std::to_string(i) + "';";
     return text + std::string(4080 - text.size(), ' ');
   };
-  const std::size_t turn = readFixture("stream.mp3").size();  // whole frames: where a tag may start
+  const std::size_t turn = efir::test::fixtureBytes("stream.mp3").size();  // whole frames: where a tag may start
   const std::size_t kTagBound = audio::kMostHeldInput + kDefaultBuffer + kSlack;
   struct Case {
     const char* name;
@@ -145,7 +140,7 @@ TEST(HostileStream, CostsWhatTheSoundNeedsAndPlaysTheSoundAroundTheForgedPart) {
       {"32 KB of junk before the first frame", "icy-br: 64", std::string(32 * 1024, '\xFF') + loop(10 * kSecond), 0,
        mp3, 64 * 1024 + kSlack, 9, 11, ""},
       // Without the download's end the last packets stay held, as the header's block size says.
-      {"WMA", "", readFixture("tone.wma"), 0, wma, 1 << 20, 3, 4.5, ""},
+      {"WMA", "", efir::test::fixtureBytes("tone.wma"), 0, wma, 1 << 20, 3, 4.5, ""},
       // Every two bytes would decode into a frame: minutes of sound out of the 4 s.
       {"WMA with its block size forged to 2", "", wmaWithFormatField(12, 2), 0, wma, 1 << 20, 0, 2 * 4 + 1, ""},
   };

@@ -30,7 +30,7 @@ std::ostream& operator<<(std::ostream& out, const Pixel& p) {
   return out << "(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a) << ")";
 }
 
-Pixel pixelAt(const TBitmap& bmp, int x, int y) {
+Pixel pictureAt(const TBitmap& bmp, int x, int y) {
   const auto* row = static_cast<const uint8_t*>(bmp.ScanLine(y));
   if (bmp.PixelFormat() == pf24bit) return {row[x * 3 + 2], row[x * 3 + 1], row[x * 3], 255};
   return {row[x * 4 + 2], row[x * 4 + 1], row[x * 4], row[x * 4 + 3]};
@@ -47,7 +47,7 @@ std::vector<uint8_t> readFile(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
   std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                static_cast<std::streamsize>(bytes.size()));
 }
@@ -101,7 +101,7 @@ std::vector<uint8_t> jpegBytes(bool progressive, bool arithmetic = false) {
   return bytes;
 }
 
-void writeJpeg(const std::string& name) { writeFile(name, jpegBytes(false)); }
+void writeJpeg(const std::string& name) { writeBytes(name, jpegBytes(false)); }
 
 // The file with its frame header stating another size; the data stays that of 16×8.
 std::vector<uint8_t> withStatedJpegSize(std::vector<uint8_t> bytes, uint16_t width, uint16_t height) {
@@ -209,12 +209,12 @@ TEST(GfxPicture, PngKeepsColoursAndAlpha) {
   ASSERT_EQ(png.Width(), 3);
   ASSERT_EQ(png.Height(), 2);
   EXPECT_EQ(png.Bitmap().PixelFormat(), pf32bit);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(pixelAt(png.Bitmap(), i % 3, i / 3), kPng[i]) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(pictureAt(png.Bitmap(), i % 3, i / 3), kPng[i]) << i;
 
   const std::vector<uint8_t> bytes = readFile("p.png");
   TPngImage fromMemory;
   fromMemory.LoadFromMemory(bytes.data(), bytes.size());
-  EXPECT_EQ(pixelAt(fromMemory.Bitmap(), 1, 0), kPng[1]);
+  EXPECT_EQ(pictureAt(fromMemory.Bitmap(), 1, 0), kPng[1]);
 }
 
 TEST(GfxPicture, PngIsBlendedOverWhatIsBelow) {
@@ -225,15 +225,15 @@ TEST(GfxPicture, PngIsBlendedOverWhatIsBelow) {
   target.Canvas().Brush().SetColor(clWhite);
   target.Canvas().FillRect({0, 0, 6, 4});
   target.Canvas().Draw(0, 0, png);
-  EXPECT_TRUE(similar(pixelAt(target, 0, 0), {255, 0, 0}, 1)) << pixelAt(target, 0, 0);
-  EXPECT_TRUE(similar(pixelAt(target, 1, 0), {127, 255, 127}, 2)) << pixelAt(target, 1, 0);
-  EXPECT_TRUE(similar(pixelAt(target, 2, 0), {255, 255, 255}, 1)) << pixelAt(target, 2, 0);
-  EXPECT_TRUE(similar(pixelAt(target, 1, 1), {241, 216, 204}, 2)) << pixelAt(target, 1, 1);
+  EXPECT_TRUE(similar(pictureAt(target, 0, 0), {255, 0, 0}, 1)) << pictureAt(target, 0, 0);
+  EXPECT_TRUE(similar(pictureAt(target, 1, 0), {127, 255, 127}, 2)) << pictureAt(target, 1, 0);
+  EXPECT_TRUE(similar(pictureAt(target, 2, 0), {255, 255, 255}, 1)) << pictureAt(target, 2, 0);
+  EXPECT_TRUE(similar(pictureAt(target, 1, 1), {241, 216, 204}, 2)) << pictureAt(target, 1, 1);
 
   target.Canvas().FillRect({0, 0, 6, 4});
   target.Canvas().StretchDraw({0, 0, 6, 4}, png);
-  EXPECT_TRUE(similar(pixelAt(target, 1, 1), {255, 0, 0}, 1)) << "stretched twice as large";
-  EXPECT_TRUE(similar(pixelAt(target, 5, 1), {255, 255, 255}, 1));
+  EXPECT_TRUE(similar(pictureAt(target, 1, 1), {255, 0, 0}, 1)) << "stretched twice as large";
+  EXPECT_TRUE(similar(pictureAt(target, 5, 1), {255, 255, 255}, 1));
 }
 
 TEST(GfxPicture, JpegDecodesToItsColours) {
@@ -243,8 +243,8 @@ TEST(GfxPicture, JpegDecodesToItsColours) {
   ASSERT_EQ(jpeg.Width(), 16);
   ASSERT_EQ(jpeg.Height(), 8);
   EXPECT_EQ(jpeg.Bitmap().PixelFormat(), pf24bit);
-  EXPECT_TRUE(similar(pixelAt(jpeg.Bitmap(), 3, 4), {255, 0, 0}, 8)) << pixelAt(jpeg.Bitmap(), 3, 4);
-  EXPECT_TRUE(similar(pixelAt(jpeg.Bitmap(), 12, 4), {0, 0, 255}, 8)) << pixelAt(jpeg.Bitmap(), 12, 4);
+  EXPECT_TRUE(similar(pictureAt(jpeg.Bitmap(), 3, 4), {255, 0, 0}, 8)) << pictureAt(jpeg.Bitmap(), 3, 4);
+  EXPECT_TRUE(similar(pictureAt(jpeg.Bitmap(), 12, 4), {0, 0, 255}, 8)) << pictureAt(jpeg.Bitmap(), 12, 4);
 }
 
 TEST(GfxPicture, GifFirstFrameWithTransparency) {
@@ -258,8 +258,8 @@ TEST(GfxPicture, GifFirstFrameWithTransparency) {
     for (int y = 0; y < 9; ++y) {
       const GifColorType c = kGifColours[y % 3];
       const Pixel expected{c.Red, c.Green, c.Blue, static_cast<uint8_t>(y % 3 == 2 ? 0 : 255)};
-      EXPECT_EQ(pixelAt(gif.Bitmap(), 2, y), expected) << "row " << y;
-      EXPECT_EQ(pixelAt(gif.Bitmap(), 0, y).a, 0) << "outside the frame, row " << y;
+      EXPECT_EQ(pictureAt(gif.Bitmap(), 2, y), expected) << "row " << y;
+      EXPECT_EQ(pictureAt(gif.Bitmap(), 0, y).a, 0) << "outside the frame, row " << y;
     }
   }
 }
@@ -272,15 +272,15 @@ TEST(GfxPicture, GifFrameAssignedIntoAJpegPicture) {
   jpeg.Assign(gif.Bitmap());
   EXPECT_EQ(jpeg.Width(), 5);
   EXPECT_EQ(jpeg.Bitmap().PixelFormat(), pf24bit);
-  EXPECT_EQ(pixelAt(jpeg.Bitmap(), 3, 1), (Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(pictureAt(jpeg.Bitmap(), 3, 1), (Pixel{0, 0, 255, 255}));
 
   TPngImage opaque;
   opaque.Assign(jpeg);
-  EXPECT_EQ(pixelAt(opaque.Bitmap(), 3, 0), (Pixel{255, 0, 0, 255})) << "24-bit pictures become opaque";
+  EXPECT_EQ(pictureAt(opaque.Bitmap(), 3, 0), (Pixel{255, 0, 0, 255})) << "24-bit pictures become opaque";
 }
 
 TEST(GfxPicture, IconLoadsWithItsTransparency) {
-  writeFile("i.ico", handMadeIcon());
+  writeBytes("i.ico", handMadeIcon());
   TIcon icon;
   icon.LoadFromFile("i.ico");
   EXPECT_NE(icon.Handle(), nullptr);
@@ -288,8 +288,8 @@ TEST(GfxPicture, IconLoadsWithItsTransparency) {
   EXPECT_EQ(icon.Height(), 16);
   TBitmap bmp;
   bmp.Assign(icon);
-  EXPECT_EQ(pixelAt(bmp, 8, 8), (Pixel{0, 0xC0, 0, 255}));
-  EXPECT_EQ(pixelAt(bmp, 1, 1).a, 0);
+  EXPECT_EQ(pictureAt(bmp, 8, 8), (Pixel{0, 0xC0, 0, 255}));
+  EXPECT_EQ(pictureAt(bmp, 1, 1).a, 0);
 }
 
 TEST(GfxPicture, ThePictureKindFollowsTheExtension) {
@@ -297,7 +297,7 @@ TEST(GfxPicture, ThePictureKindFollowsTheExtension) {
   writeJpeg("kind.JPG");
   writeJpeg("kind.jpeg");
   writeGif("kind.gif", false);
-  writeFile("kind.ico", handMadeIcon());
+  writeBytes("kind.ico", handMadeIcon());
   TBitmap(2, 2, pf24bit).SaveToFile("kind.bmp");
   const struct { const char* file; bool (*is)(const TGraphic*); } cases[] = {
       {"kind.png", [](const TGraphic* g) { return dynamic_cast<const TPngImage*>(g) != nullptr; }},
@@ -337,7 +337,7 @@ TEST(GfxPicture, AssignCopiesAndClearing) {
   ASSERT_NE(picture.Graphic(), nullptr);
   EXPECT_NE(picture.Graphic(), &png);
   EXPECT_NE(dynamic_cast<TPngImage*>(picture.Graphic()), nullptr);
-  EXPECT_EQ(pixelAt(static_cast<TPngImage*>(picture.Graphic())->Bitmap(), 1, 0), kPng[1]);
+  EXPECT_EQ(pictureAt(static_cast<TPngImage*>(picture.Graphic())->Bitmap(), 1, 0), kPng[1]);
 
   int changes = 0;
   picture.OnChange = [&] { ++changes; };
@@ -355,7 +355,7 @@ TEST(GfxPicture, DamagedFilesRaisePictureErrors) {
   writePng("good.png");
   writeJpeg("good.jpg");
   writeGif("good.gif", false);
-  writeFile("good.ico", handMadeIcon());
+  writeBytes("good.ico", handMadeIcon());
   TBitmap(7, 5, pf24bit).SaveToFile("good.bmp");
   for (const char* extension : {".png", ".jpg", ".gif", ".ico", ".bmp"}) {
     const std::vector<uint8_t> good = readFile(std::string("good") + extension);
@@ -369,7 +369,7 @@ TEST(GfxPicture, DamagedFilesRaisePictureErrors) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(extension) + " " + c.name);
       const std::string file = std::string("bad") + extension;
-      writeFile(file, c.bytes);
+      writeBytes(file, c.bytes);
       TPicture picture;
       picture.LoadFromFile(std::string("good") + extension);
       TGraphic* before = picture.Graphic();
@@ -420,7 +420,7 @@ TEST(GfxPicture, ForgedSizesAreRefusedFromTheHeader) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    writeFile(c.name, c.bytes);
+    writeBytes(c.name, c.bytes);
     TPicture picture;
     const int64_t before = efir::JpegDecompressionsStarted();
     std::string error;

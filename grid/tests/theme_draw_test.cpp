@@ -10,10 +10,10 @@
 
 namespace {
 
-struct Surface {
+struct ThemeSurface {
   TBitmap bitmap;
   TCanvas& canvas;
-  explicit Surface(int width = 40, int height = 20, TColor fill = clWhite)
+  explicit ThemeSurface(int width = 40, int height = 20, TColor fill = clWhite)
       : bitmap(width, height, pf24bit), canvas(bitmap.Canvas()) {
     canvas.Brush().SetColor(fill);
     canvas.FillRect({0, 0, width, height});
@@ -92,7 +92,7 @@ TEST(ThemeDraw, WithoutTheThemeLibraryTheClassicLookIsDrawn) {
   grid::UnloadThemeLibrary();
   grid::LoadThemeLibrary(L"no-such-theme-library.dll");
   EXPECT_FALSE(grid::ThemesActive());
-  Surface s;
+  ThemeSurface s;
   EXPECT_FALSE(grid::DrawThemePart(nullptr, s.canvas.Handle(), {0, 0, 40, 20}, 1, 1, L"header"));
   EXPECT_EQ(grid::ThemeFunctions().OpenThemeData, nullptr);
   grid::UnloadThemeLibrary();
@@ -101,27 +101,27 @@ TEST(ThemeDraw, WithoutTheThemeLibraryTheClassicLookIsDrawn) {
 }
 
 TEST(ThemeDraw, Gradients) {
-  Surface one;
+  ThemeSurface one;
   grid::DrawGradient(one.canvas, {0, 5, 40, 6}, clRed, clBlue);
   EXPECT_EQ(one.canvas.Pixels(0, 5), clRed);
   EXPECT_EQ(one.canvas.Pixels(39, 5), clRed);
   EXPECT_EQ(one.canvas.Pixels(0, 6), clWhite);
 
-  Surface four;
+  ThemeSurface four;
   grid::DrawGradient(four.canvas, {2, 0, 30, 4}, clBlack, 0x0000FF);
   const TColor rows[4] = {0x000000, 0x000040, 0x000080, 0x0000BF};
   for (int y = 0; y < 4; ++y) EXPECT_EQ(four.canvas.Pixels(10, y), rows[y]) << "row " << y;
   EXPECT_EQ(four.canvas.Pixels(1, 0), clWhite);
   EXPECT_EQ(four.canvas.Pixels(30, 0), clWhite);
 
-  Surface none;
+  ThemeSurface none;
   grid::DrawGradient(none.canvas, {0, 5, 40, 5}, clRed, clBlue);
   EXPECT_EQ(none.canvas.Pixels(0, 5), clWhite);
 }
 
 TEST(ThemeDraw, ButtonFaceAndFocus) {
   for (bool dark : {false, true}) {
-    Surface s;
+    ThemeSurface s;
     grid::DrawButtonFace(s.canvas, {0, 0, 10, 10}, dark);
     EXPECT_EQ(s.canvas.Pixels(5, 5), static_cast<TColor>(ColorToRGB(clBtnFace)));
     EXPECT_EQ(s.canvas.Pixels(0, 5), static_cast<TColor>(ColorToRGB(clBtnHighlight)));
@@ -131,7 +131,7 @@ TEST(ThemeDraw, ButtonFaceAndFocus) {
     EXPECT_EQ(s.canvas.Pixels(5, 9), edge);
     EXPECT_EQ(s.canvas.Pixels(10, 10), clWhite);
   }
-  Surface s;
+  ThemeSurface s;
   grid::DrawFocus(s.canvas, {2, 2, 12, 12}, true);
   EXPECT_EQ(s.canvas.Pixels(2, 7), static_cast<TColor>(ColorToRGB(clHighlight)));
   EXPECT_EQ(s.canvas.Pixels(7, 7), clWhite);
@@ -143,13 +143,13 @@ TEST(ThemeDraw, PicturesWithAlphaOverTheBackground) {
   SetPixel32(picture, 1, clRed, 128);
   SetPixel32(picture, 2, clRed, 255);
 
-  Surface straight;
+  ThemeSurface straight;
   grid::DrawGraphic(straight.canvas, 5, 5, picture);
   EXPECT_EQ(straight.canvas.Pixels(5, 5), clWhite);
   EXPECT_EQ(straight.canvas.Pixels(6, 5), 0x7F7FFF);  // BlendByte per channel
   EXPECT_EQ(straight.canvas.Pixels(7, 5), clRed);
 
-  Surface blended;
+  ThemeSurface blended;
   grid::AlphaDrawBlend(blended.canvas, 5, 5, picture);
   EXPECT_EQ(blended.canvas.Pixels(5, 5), 0xFEFEFE);  // BlendColor keeps its shr 8
   EXPECT_EQ(blended.canvas.Pixels(6, 5), 0x7E7EFE);
@@ -158,13 +158,13 @@ TEST(ThemeDraw, PicturesWithAlphaOverTheBackground) {
   TBitmap opaque(2, 2, pf24bit);
   opaque.Canvas().Brush().SetColor(clBlue);
   opaque.Canvas().FillRect({0, 0, 2, 2});
-  Surface plain;
+  ThemeSurface plain;
   grid::DrawGraphic(plain.canvas, 0, 0, opaque);
   EXPECT_EQ(plain.canvas.Pixels(1, 1), clBlue);
 }
 
 TEST(ThemeDraw, VerticalText) {
-  Surface s(60, 80);
+  ThemeSurface s(60, 80);
   s.canvas.Font().SetName("Tahoma");
   s.canvas.Font().SetSize(10);
   grid::DrawVerticalText(s.canvas, {0, 0, 60, 80}, L"Эфир", false);
@@ -175,7 +175,7 @@ TEST(ThemeDraw, VerticalText) {
   ASSERT_GE(right, 0) << "nothing drawn";
   const int oneLine = right - left;
 
-  Surface two(60, 80);
+  ThemeSurface two(60, 80);
   two.canvas.Font().SetName("Tahoma");
   two.canvas.Font().SetSize(10);
   grid::DrawVerticalText(two.canvas, {0, 0, 60, 80}, L"Эфир\r\nРадио", true);

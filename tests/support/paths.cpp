@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace efir::test {
@@ -19,6 +21,11 @@ std::string env(const char* name) {
 std::string sourceDir() { return env("EFIR_SOURCE_DIR"); }
 std::string buildDir() { return env("EFIR_BUILD_DIR"); }
 std::string fixturePath(const std::string& name) { return buildDir() + "/fixtures/" + name; }
+
+std::string fixtureBytes(const std::string& name) {
+  std::ifstream in(fixturePath(name), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 std::string screenshotPath(const std::string& name) {
   std::string dir = buildDir() + "/screenshots";
