@@ -20,6 +20,10 @@ option(EFIR_UNITY "compile the files of the targets that allow it a few at a tim
 function(efir_unity target)
   if(EFIR_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # The batch's files are included into one unit, so the compiler takes a test fixture in an
+    # anonymous namespace, used by a test class of the same file, for a header's type leaking
+    # out: a warning about nothing.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
