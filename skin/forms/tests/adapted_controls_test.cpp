@@ -624,7 +624,8 @@ TEST_F(AdaptedControls, AnEditsFocusColourTakesTheSkinAndComesBack) {
 
 // Removing the skin, as a program does (the manager switched off), gives every adapted
 // control its own look back: the edit its colour, font colour and focused colour, and the
-// window colour on the screen; the list view its colours; the grid its fixed colours.
+// window colour on the screen; the list view its colours, in the control and the window and
+// on the screen; the grid its fixed colours.
 TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBack) {
   RegisterForeignGrid();
   Name(ThirdEdits, "TFocusEdit");
@@ -635,6 +636,7 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
   auto* grid = efir::Place(new TForeignGrid(form), form, 150, 10, 150, 120);
   const TColor editColour = edit->Color(), editInk = edit->Font().Color(), focusColour = edit->FocusColor;
   const auto listColour = static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0));
+  const auto listTextBack = static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETTEXTBKCOLOR, 0, 0));
   const GridColours gridColours = *grid;
   Skin();
   ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edit->Handle())), nullptr);
@@ -643,6 +645,7 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   ASSERT_EQ(edit->Color(), ctl::Edit[0]) << "the skin's colours first";
   ASSERT_NE(grid->Fixed, gridColours.Fixed);
+  ASSERT_NE(static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0)), listColour);
 
   skin->manager->SetActive(false);
   pumpFor(100);
@@ -653,6 +656,12 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
   EXPECT_EQ(shot.at(shot.width - 6, shot.height / 2), static_cast<COLORREF>(ColorToRGB(clWindow)))
       << "the edit shows the window colour";
   EXPECT_EQ(list->Color(), listColour) << "the list's own colour, for the control to show";
+  EXPECT_EQ(static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0)), listColour) << "the window's";
+  EXPECT_EQ(static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETTEXTBKCOLOR, 0, 0)), listTextBack);
+  RedrawWindow(list->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  const Image listShot = captureScreenOf(list->Handle());
+  EXPECT_EQ(listShot.at(listShot.width / 2, listShot.height - 6), static_cast<COLORREF>(listColour))
+      << "the list shows its own colour";
   EXPECT_EQ(static_cast<COLORREF>(SendMessageW(list->Handle(), LVM_GETTEXTCOLOR, 0, 0)),
             static_cast<COLORREF>(ColorToRGB(clWindowText)));
   EXPECT_EQ(grid->Fixed, gridColours.Fixed);
