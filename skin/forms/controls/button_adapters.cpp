@@ -72,6 +72,12 @@ void DropHotWindow(HWND wnd) {
     SetHotWindow(*manager, nullptr);
 }
 
+// A move over the window makes it hot and asks for the leave notice, which drops it again.
+void FollowMouseInAndOut(HWND wnd, UINT msg) {
+  if (msg == WM_MOUSEMOVE) TrackHotWindowLeaving(wnd);
+  else if (msg == WM_MOUSELEAVE) DropHotWindow(wnd);
+}
+
 }  // namespace
 
 LRESULT ForwardWithoutRedraw(TacMainWnd& adapter, TMessage& message) {
@@ -214,8 +220,7 @@ void TacBtnWnd::AdapterWndProc(TMessage& message) {
       return;
   }
   TacMainWnd::AdapterWndProc(message);
-  if (message.Msg == WM_MOUSEMOVE) TrackHotWindowLeaving(Wnd);
-  else if (message.Msg == WM_MOUSELEAVE) DropHotWindow(Wnd);
+  FollowMouseInAndOut(Wnd, message.Msg);
 }
 
 // ---- glyph buttons
@@ -401,6 +406,7 @@ void TacCheckBoxWnd::AdapterWndProc(TMessage& message) {
   }
   TacMainWnd::AdapterWndProc(message);
   if (message.Msg == WM_NCHITTEST) TrackHotWindow(Wnd);
+  FollowMouseInAndOut(Wnd, message.Msg);
   if (message.Msg == WM_KEYDOWN && message.WParam == VK_SPACE) paint();
 }
 

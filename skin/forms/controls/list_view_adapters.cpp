@@ -75,8 +75,9 @@ void TacListViewWnd::SaveStdLook() {
 }
 
 void TacListViewWnd::RestoreStdLook() {
-  if (IsWindow(Wnd) && !SkinData->OwnerControl) {
-    // A raw list view has no control to take its colours back from: they are set here.
+  if (IsWindow(Wnd)) {
+    // Set here with or without an owner control: a control given its colour back does not
+    // write it into the window.
     SetListColour(Wnd, LVM_GETBKCOLOR, LVM_SETBKCOLOR, SavedColor);
     SetListColour(Wnd, LVM_GETTEXTBKCOLOR, LVM_SETTEXTBKCOLOR, SavedTextBkColor);
   }

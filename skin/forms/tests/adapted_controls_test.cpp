@@ -55,13 +55,17 @@ SkinExtras WithGlowingEditSection(SkinExtras extras) {
   return extras;
 }
 
-constexpr TColor kUnchecked = 0x3060C0, kChecked = 0xC06030;
+constexpr TColor kUnchecked = 0x3060C0, kUncheckedHot = 0x30C060, kChecked = 0xC06030;
 constexpr int kBoxGlyph = 13;
 
-// Check-box glyphs in GLOBALINFO: one colour a mask, in all three looks.
+// Check-box and radio glyphs in GLOBALINFO: one colour a mask, the unchecked one in another
+// colour when hot.
 SkinExtras WithCheckBoxGlyphs(SkinExtras extras) {
-  extras.Global += "BOXUNCHECKED=!UNCHECKED.BMP!3!0!0\r\nBOXCHECKED=!CHECKED.BMP!3!0!0\r\n";
-  extras.Files.push_back({"UNCHECKED.BMP", BmpBytes(kBoxGlyph * 3, kBoxGlyph, kUnchecked)});
+  extras.Global += "BOXUNCHECKED=!UNCHECKED.BMP!3!0!0\r\nBOXCHECKED=!CHECKED.BMP!3!0!0\r\n"
+                   "RADIOUNCHECKED=!UNCHECKED.BMP!3!0!0\r\n";
+  extras.Files.push_back({"UNCHECKED.BMP", BmpBytes(kBoxGlyph * 3, kBoxGlyph, [](int x, int) {
+                            return static_cast<uint32_t>(x / kBoxGlyph == 1 ? kUncheckedHot : kUnchecked);
+                          })});
   extras.Files.push_back({"CHECKED.BMP", BmpBytes(kBoxGlyph * 3, kBoxGlyph, kChecked)});
   return extras;
 }
@@ -404,29 +408,50 @@ TEST_F(AdaptedControls, AnAdaptedFrameworkEditHearsTheMouseAndTheFont) {
   pumpFor(30);
 }
 
-// The adapted push button is lit while the mouse is over it, and dark again once it has gone:
-// onto the form, or off the form in one jump that leaves no move outside the button.
+// An adapted push button, check box and radio button is lit while the mouse is over it (the
+// button's face, the box's glyph), and dark again once it has gone: onto the form, or off the
+// form in one jump that leaves no move outside the control.
 TEST_F(AdaptedControls, AnAdaptedButtonIsLitOnlyWhileTheMouseIsOverIt) {
-  auto* button = efir::Place(new TButton(form), form, 40, 60, 120, 30);
-  button->SetCaption("OK");
+  Name(ThirdCheckBoxes, "TTestButton");
+  const POINT onFace{dlg::ButtonRim + 2, dlg::ButtonRim + 2}, onGlyph{kBoxGlyph / 2, 11};
+  struct Row {
+    const char* Kind;
+    TWinControl* Control;
+    POINT Pixel;
+    COLORREF Dark, Lit;
+  } rows[] = {
+      {"push button", efir::Place(new TButton(form), form, 40, 20, 120, 30), onFace, dlg::ButtonFace[0],
+       dlg::ButtonFace[1]},
+      {"check box", efir::Place(new TTestButton(form, BS_AUTOCHECKBOX), form, 40, 70, 120, 22), onGlyph, kUnchecked,
+       kUncheckedHot},
+      {"radio button", efir::Place(new TTestButton(form, BS_AUTORADIOBUTTON), form, 40, 120, 120, 22), onGlyph,
+       kUnchecked, kUncheckedHot},
+  };
+  for (const Row& row : rows) row.Control->SetCaption("OK");
   MoveMouse({5, 5});
   Skin();
-  ASSERT_NE(dynamic_cast<TacBtnWnd*>(AdapterOfWindow(button->Handle())), nullptr);
-  auto face = [&] { return captureScreenOf(button->Handle()).at(dlg::ButtonRim + 2, dlg::ButtonRim + 2); };
-  ASSERT_EQ(face(), dlg::ButtonFace[0]);
+  ASSERT_NE(dynamic_cast<TacBtnWnd*>(AdapterOfWindow(rows[0].Control->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacCheckBoxWnd*>(AdapterOfWindow(rows[1].Control->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacCheckBoxWnd*>(AdapterOfWindow(rows[2].Control->Handle())), nullptr);
   RECT formRect;
   GetWindowRect(form->Handle(), &formRect);
   const struct {
     const char* Where;
     POINT To;
-  } leaves[] = {{"onto the form", {formRect.left + 20, formRect.top + 20}}, {"off the form in one jump", {5, 5}}};
-  for (const auto& leave : leaves) {
-    SCOPED_TRACE(leave.Where);
-    MoveMouse(Inside(button));
-    EXPECT_TRUE(pumpUntil([&] { return face() == dlg::ButtonFace[1]; }, 1000)) << "lit under the mouse";
-    MoveMouse(leave.To);
-    EXPECT_TRUE(pumpUntil([&] { return face() == dlg::ButtonFace[0]; }, 1000)) << "dark once the mouse has left";
-    EXPECT_EQ(skin->manager->HotWindow, nullptr);
+  } leaves[] = {{"onto the form", {formRect.left + 250, formRect.top + 20}}, {"off the form in one jump", {5, 5}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Kind);
+    auto shown = [&] { return captureScreenOf(row.Control->Handle()).at(row.Pixel.x, row.Pixel.y); };
+    ASSERT_EQ(shown(), row.Dark);
+    for (const auto& leave : leaves) {
+      SCOPED_TRACE(leave.Where);
+      MoveMouse(Inside(row.Control));
+      EXPECT_TRUE(pumpUntil([&] { return shown() == row.Lit; }, 1000)) << "lit under the mouse";
+      EXPECT_EQ(skin->manager->HotWindow, row.Control->Handle());
+      MoveMouse(leave.To);
+      EXPECT_TRUE(pumpUntil([&] { return shown() == row.Dark; }, 1000)) << "dark once the mouse has left";
+      EXPECT_EQ(skin->manager->HotWindow, nullptr);
+    }
   }
 }
 
@@ -624,7 +649,8 @@ TEST_F(AdaptedControls, AnEditsFocusColourTakesTheSkinAndComesBack) {
 
 // Removing the skin, as a program does (the manager switched off), gives every adapted
 // control its own look back: the edit its colour, font colour and focused colour, and the
-// window colour on the screen; the list view its colours; the grid its fixed colours.
+// window colour on the screen; the list view its colours, in the control and the window and
+// on the screen; the grid its fixed colours.
 TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBack) {
   RegisterForeignGrid();
   Name(ThirdEdits, "TFocusEdit");
@@ -635,6 +661,7 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
   auto* grid = efir::Place(new TForeignGrid(form), form, 150, 10, 150, 120);
   const TColor editColour = edit->Color(), editInk = edit->Font().Color(), focusColour = edit->FocusColor;
   const auto listColour = static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0));
+  const auto listTextBack = static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETTEXTBKCOLOR, 0, 0));
   const GridColours gridColours = *grid;
   Skin();
   ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edit->Handle())), nullptr);
@@ -643,6 +670,7 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   ASSERT_EQ(edit->Color(), ctl::Edit[0]) << "the skin's colours first";
   ASSERT_NE(grid->Fixed, gridColours.Fixed);
+  ASSERT_NE(static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0)), listColour);
 
   skin->manager->SetActive(false);
   pumpFor(100);
@@ -653,6 +681,12 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
   EXPECT_EQ(shot.at(shot.width - 6, shot.height / 2), static_cast<COLORREF>(ColorToRGB(clWindow)))
       << "the edit shows the window colour";
   EXPECT_EQ(list->Color(), listColour) << "the list's own colour, for the control to show";
+  EXPECT_EQ(static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0)), listColour) << "the window's";
+  EXPECT_EQ(static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETTEXTBKCOLOR, 0, 0)), listTextBack);
+  RedrawWindow(list->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  const Image listShot = captureScreenOf(list->Handle());
+  EXPECT_EQ(listShot.at(listShot.width / 2, listShot.height - 6), static_cast<COLORREF>(listColour))
+      << "the list shows its own colour";
   EXPECT_EQ(static_cast<COLORREF>(SendMessageW(list->Handle(), LVM_GETTEXTCOLOR, 0, 0)),
             static_cast<COLORREF>(ColorToRGB(clWindowText)));
   EXPECT_EQ(grid->Fixed, gridColours.Fixed);

@@ -94,6 +94,7 @@ std::wstring RunFileDialog(BOOL(WINAPI* run)(OPENFILENAMEW*), const std::wstring
 // What each kind of child a file dialog holds must carry, written out: a class (lower case),
 // the style bits that tell its kind (Mask and Value; 0 and 0 for any), and the adapter, or
 // nullptr for none. A child no row names fails the check, so the table covers the dialog.
+// A combo's drop-down list is a popup, no descendant: its combo's adapter adapts it.
 struct ChildRow {
   const char* Class;
   DWORD Mask, Value;
@@ -112,7 +113,6 @@ const ChildRow kFileDialogChildren[] = {
     {"static", SS_TYPEMASK, SS_ICON, false, &typeid(TacIconWnd)},
     {"combobox", 0, 0, false, &typeid(TacComboBoxWnd)},
     {"comboboxex32", 0, 0, false, &typeid(TacComboBoxWnd)},
-    {"combolbox", 0, 0, false, &typeid(TacEditWnd)},
     {"listbox", 0, 0, false, &typeid(TacEditWnd)},
     {"edit", 0, 0, true, &typeid(TacEditWnd)},
     {"syslistview32", 0, 0, false, &typeid(TacListViewWnd)},
