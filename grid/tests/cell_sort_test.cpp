@@ -190,7 +190,7 @@ TEST(CellSort, AComparisonThatRaisesMovesNothing) {
     numbers.cells.Sort(0, stNumeric, false, false);
     ADD_FAILURE() << "no conversion error";
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'abc' is not a valid floating point value");
+    EXPECT_EQ(e.Message(), "'abc' — неверное дробное число");
   }
   EXPECT_EQ(numbers.Texts(), "3 abc 1");
   EXPECT_FALSE(numbers.cells.SortValid());

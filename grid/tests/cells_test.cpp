@@ -49,16 +49,16 @@ TEST(Cells, WritersConvertOrRaise) {
       {"float 12,5 comma", ',', Make<TFloatCell>(), Text(L"12,5"), L"12,5", nullptr},
       {"float 12.5 point", '.', Make<TFloatCell>(), Text(L"12.5"), L"12.5", nullptr},
       {"float 12.5 comma", ',', Make<TFloatCell>(Text(L"3")), Text(L"12.5"), L"3",
-       "'12.5' is not a valid floating point value"},
+       "'12.5' — неверное дробное число"},
       {"float abc", '.', Make<TFloatCell>(Text(L"7")), Text(L"abc"), L"7",
-       "'abc' is not a valid floating point value"},
+       "'abc' — неверное дробное число"},
       {"float empty", '.', Make<TFloatCell>(Text(L"7")), Text(L""), L"7",
-       "'' is not a valid floating point value"},
+       "'' — неверное дробное число"},
       {"float from boolean", '.', Make<TFloatCell>(Text(L"7")), [](TCell& c) { c.SetAsBoolean(true); },
        L"0", nullptr},
       {"integer empty", '.', Make<TIntegerCell>(Text(L"7")), Text(L""), L"0", nullptr},
       {"integer 4x", '.', Make<TIntegerCell>(Text(L"7")), Text(L"4x"), L"7",
-       "'4x' is not a valid integer value"},
+       "'4x' — неверное целое число"},
       {"integer from 2.5", '.', Make<TIntegerCell>(), [](TCell& c) { c.SetAsFloat(2.5); }, L"2", nullptr},
       {"integer from 3.5", '.', Make<TIntegerCell>(), [](TCell& c) { c.SetAsFloat(3.5); }, L"4", nullptr},
       {"integer from date", '.', Make<TIntegerCell>(Text(L"7")), [](TCell& c) { c.SetAsDateTime(9); },
@@ -76,7 +76,7 @@ TEST(Cells, WritersConvertOrRaise) {
        nullptr},
       {"guid from integer", '.', Make<TGuidCell>(Text(L"{00000000-0000-0000-0000-000000000001}")),
        [](TCell& c) { c.SetAsInteger(5); }, L"{00000000-0000-0000-0000-000000000001}",
-       "'5' is not a valid GUID value"},
+       "'5' — неверный GUID"},
       {"guid text", '.', Make<TGuidCell>(), Text(L"{0A1B2C3D-0000-1111-2222-333344445555}"),
        L"{0A1B2C3D-0000-1111-2222-333344445555}", nullptr},
   };
@@ -139,10 +139,10 @@ TEST(Cells, ReadersConvertOrRaise) {
     const char* error;
   };
   const Bad bad[] = {
-      {[&] { s.Clear(); s.GetAsFloat(); }, "'' is not a valid floating point value"},
-      {[&] { s.Clear(); s.GetAsInteger(); }, "'' is not a valid integer value"},
-      {[&] { s.SetAsString(L"maybe"); s.GetAsBoolean(); }, "'maybe' is not a valid boolean value"},
-      {[&] { s.SetAsString(L"x"); s.GetAsDateTime(); }, "'x' is not a valid date and time"},
+      {[&] { s.Clear(); s.GetAsFloat(); }, "'' — неверное дробное число"},
+      {[&] { s.Clear(); s.GetAsInteger(); }, "'' — неверное целое число"},
+      {[&] { s.SetAsString(L"maybe"); s.GetAsBoolean(); }, "'maybe' — неверное логическое значение"},
+      {[&] { s.SetAsString(L"x"); s.GetAsDateTime(); }, "'x' — неверные дата и время"},
   };
   for (const Bad& b : bad) {
     try {

@@ -251,7 +251,7 @@ TEST_F(Editing, InvalidTextRaisesTheConversionMessageAndKeepsTheOldValue) {
   number_->EditOptions = eoAllowAll;  // the editor takes any text
   TypeInto(grid, 1, 3, L"12x");
   Press(EditorWindow(grid), VK_RETURN);
-  ASSERT_EQ(shown, (std::vector<std::string>{"'12x' is not a valid floating point value"}));
+  ASSERT_EQ(shown, (std::vector<std::string>{"'12x' — неверное дробное число"}));
   EXPECT_EQ(grid->GetCellText(1, 3), L"3");
   EXPECT_TRUE(grid->IsEditing()) << "the text stays to be mended";
   EXPECT_TRUE(TakeLog().back() != "after 1,3");
