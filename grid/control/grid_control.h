@@ -330,8 +330,8 @@ class TNxCustomGridControl : public TNxScrollControl, public IColumnsGrid, publi
   bool IsValidCell(int ACol, int ARow);
   bool IsValidRow(int Row);
   // The row the keyboard stands on: the selected row, or while none is selected the first
-  // shown row in view, which the focus mark shows and the first navigation key selects;
-  // -1 without rows.
+  // shown row in view, which the focus mark shows and the first arrow key selects; -1
+  // without rows.
   int FocusRow();
 
   // --- scrolling ---
