@@ -23,12 +23,6 @@ constexpr const char* kHotKeys[][2] = {
 // The table has a row more than it fills; the last stays empty.
 constexpr int kHotKeyRows = 10;
 
-TsBitBtn* NewBitBtn(TForm* form, int left, const std::string& caption) {
-  auto* button = Place(new TsBitBtn(form), form, left, 196, 180, 30);
-  button->SetCaption(caption);
-  return button;
-}
-
 }  // namespace
 
 TForm5::TForm5(TComponent* AOwner)
@@ -51,9 +45,9 @@ TForm5::TForm5(TComponent* AOwner)
     DataGrid1->Columns()->Add(std::make_unique<TNxTextColumn>())->SetWidth(width);
   DataGrid1->SetVisible(false);
 
-  sBitBtn1 = NewBitBtn(this, 160, "Поддержать Автора");
+  sBitBtn1 = NewButton<TsBitBtn>(this, 160, 196, 180, 30, "Поддержать Автора");
   sBitBtn1->OnClick = [this](TObject* s) { sBitBtn1Click(s); };
-  sBitBtn2 = NewBitBtn(this, 350, "Сайт Эфирушки Плюс");
+  sBitBtn2 = NewButton<TsBitBtn>(this, 350, 196, 180, 30, "Сайт Эфирушки Плюс");
   sBitBtn2->OnClick = [this](TObject* s) { sBitBtn2Click(s); };
   OnCreate = [this](TObject* s) { FormCreate(s); };
 }

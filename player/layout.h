@@ -36,6 +36,15 @@ TImage* NewPicture(TWinControl* parent, int left, int top, int width, int height
 // stored on a screen that is gone, stays reachable.
 void PlaceOnWorkArea(TForm& form, int left, int top);
 
+// A button of that kind with its caption, placed on `parent` (owned by its form).
+template <class TButtonKind>
+TButtonKind* NewButton(TWinControl* parent, int left, int top, int width, int height,
+                       const std::string& caption) {
+  auto* button = Place(new TButtonKind(parent->GetParentForm()), parent, left, top, width, height);
+  button->SetCaption(caption);
+  return button;
+}
+
 // A see-through label in the given colour, bold when asked.
 template <class TLabelKind>
 TLabelKind* NewLabel(TWinControl* parent, int left, int top, int width, int height,

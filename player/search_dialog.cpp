@@ -15,12 +15,6 @@ namespace {
 
 constexpr size_t kShortestQuery = 3;
 
-TsButton* NewButton(TForm* form, TWinControl* parent, int left, int top, const char* caption) {
-  auto* button = Place(new TsButton(form), parent, left, top, 85, 25);
-  button->SetCaption(caption);
-  return button;
-}
-
 // The catalogue's capitals; the edit's own upper-casing turns "ё" into "Ё", which the fixed
 // rule keeps as it is, so both are made one letter.
 std::string SearchKey(const std::string& text) {
@@ -48,9 +42,9 @@ TForm6::TForm6(TComponent* AOwner)
                               "Введите название радиостанции для поиска", kMutedText);
   sEdit1 = Place(new TsEdit(this), RbPanel1, 46, 27, 250, 22);
   sEdit1->OnChange = [this](TObject* s) { sEdit1Change(s); };
-  sButton1 = NewButton(this, RbPanel1, 305, 26, "Поиск");
+  sButton1 = NewButton<TsButton>(RbPanel1, 305, 26, 85, 25, "Поиск");
   sButton1->OnClick = [this](TObject* s) { sButton1Click(s); };
-  sButton2 = NewButton(this, RbPanel1, 398, 26, "Слушать");
+  sButton2 = NewButton<TsButton>(RbPanel1, 398, 26, 85, 25, "Слушать");
   sButton2->SetEnabled(false);
   sButton2->OnClick = [this](TObject* s) { sButton2Click(s); };
   sLabel3 = NewLabel<TsLabel>(RbPanel1, 46, 60, 250, 18, "Результат:", kLightText, -13, true);

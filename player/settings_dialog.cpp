@@ -41,12 +41,6 @@ TRbPanel* NewPanel(TForm* form, TWinControl* parent, int left, int top, int widt
   return panel;
 }
 
-TsBitBtn* NewBitBtn(TForm* form, int left, const std::string& caption) {
-  auto* button = Place(new TsBitBtn(form), form, left, 354, 142, 28);
-  button->SetCaption(caption);
-  return button;
-}
-
 }  // namespace
 
 TForm2::TForm2(TComponent* AOwner)
@@ -107,11 +101,11 @@ TForm2::TForm2(TComponent* AOwner)
                               kMutedText, -8);
   sLabel3->SetAlignment(taCenter);
 
-  sBitBtn1 = NewBitBtn(this, 8, "OK");
+  sBitBtn1 = NewButton<TsBitBtn>(this, 8, 354, 142, 28, "OK");
   sBitBtn1->SetHint("Применить настройки");
   sBitBtn1->SetEnabled(false);
   sBitBtn1->SetDefault(true);  // Enter applies the settings
-  sBitBtn2 = NewBitBtn(this, 159, "По умолчанию");
+  sBitBtn2 = NewButton<TsBitBtn>(this, 159, 354, 142, 28, "По умолчанию");
   sButton3 = Place(new TsButton(this), this, 8, 354, 142, 28);
   sButton3->SetCaption("Справка");
   sButton3->SetHint("Справка на сайте");

@@ -27,12 +27,6 @@ TsEdit* NewEdit(TForm* form, int top, const char* placeholder) {
   return edit;
 }
 
-TsButton* NewButton(TForm* form, int top, const char* caption) {
-  auto* button = Place(new TsButton(form), form, 437, top, 68, 26);
-  button->SetCaption(caption);
-  return button;
-}
-
 }  // namespace
 
 TForm3::TForm3(TComponent* AOwner)
@@ -58,14 +52,14 @@ TForm3::TForm3(TComponent* AOwner)
   sCheckBox1->SetParentFont(false);
   sCheckBox1->Font().SetColor(kLightText);
 
-  sButton1 = NewButton(this, 100, "Сохранить");
+  sButton1 = NewButton<TsButton>(this, 437, 100, 68, 26, "Сохранить");
   sButton1->OnClick = [this](TObject* s) { sButton1Click(s); };
-  sButton2 = NewButton(this, 132, "ОК");
+  sButton2 = NewButton<TsButton>(this, 437, 132, 68, 26, "ОК");
   sButton2->OnClick = [this](TObject* s) { sButton2Click(s); };
   // Enter saves and Esc closes, as the two buttons do.
   sButton1->SetDefault(true);
   sButton2->SetCancel(true);
-  sButton3 = NewButton(this, 164, "Добавить новую");
+  sButton3 = NewButton<TsButton>(this, 437, 164, 68, 26, "Добавить новую");
   sButton3->SetVisible(false);
 }
 

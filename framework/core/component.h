@@ -103,6 +103,11 @@ class TComponent : public TObject {
 
 namespace efir {
 
+// Whether a component is being freed, or having its stored properties read: a component asks
+// this of its owner or form before it acts on them. False for none.
+inline bool Destroying(const TComponent* c) { return c && (c->ComponentState() & csDestroying) != 0; }
+inline bool Loading(const TComponent* c) { return c && (c->ComponentState() & csLoading) != 0; }
+
 // Constructs a component and runs its second phase: `new T(args...)`, then AfterConstruction().
 template <class T, class... Args>
 T* Construct(Args&&... args) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "framework/core/text_encoding.h"
 
 namespace efir {
@@ -65,5 +67,10 @@ std::string AnsiUpperCase(std::string_view text) { return mapCase(text, LCMAP_UP
 std::string AnsiLowerCase(std::string_view text) { return mapCase(text, LCMAP_LOWERCASE); }
 int AnsiCompareText(std::string_view a, std::string_view b) { return compare(a, b, NORM_IGNORECASE); }
 int AnsiCompareStr(std::string_view a, std::string_view b) { return compare(a, b, 0); }
+
+bool SameText(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
 
 }  // namespace efir

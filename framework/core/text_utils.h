@@ -31,4 +31,8 @@ std::string AnsiLowerCase(std::string_view text);
 int AnsiCompareText(std::string_view a, std::string_view b);  // blind to case; <0, 0 or >0
 int AnsiCompareStr(std::string_view a, std::string_view b);   // with case; <0, 0 or >0
 
+// Equal but for the case of "A".."Z": for names stored in files and code (keys, sections,
+// property names), which must not depend on the user's locale.
+bool SameText(std::string_view a, std::string_view b);
+
 }  // namespace efir

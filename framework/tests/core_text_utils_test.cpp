@@ -56,6 +56,18 @@ TEST(TextUtilsTest, LocaleCaseCoversEveryCyrillicLetter) {
   EXPECT_EQ(AnsiCompareStr("абв", "абв"), 0);
 }
 
+// Names in files and code: only "A".."Z" fold, whatever the user's locale.
+TEST(TextUtilsTest, SameTextFoldsOnlyLatinLetters) {
+  const struct {
+    const char *a, *b;
+    bool same;
+  } cases[] = {
+      {"GlobalInfo", "GLOBALINFO", true}, {"", "", true},          {"a", "ab", false},
+      {"[x]", "[X]", true},               {"ёлка", "ЁЛКА", false}, {"co-op", "coop", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameText(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
 }  // namespace
 // What Windows-1251 cannot keep: each character once, a character beyond the basic plane
 // whole, and no letter the code page only approximates (é is not "e").

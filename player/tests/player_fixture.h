@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +58,12 @@ inline std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
   while (!file.Eof()) lines.push_back(file.ReadLine());
   return lines;
+}
+
+// The file's bytes (a Windows-1251 path, as the player names files); empty when unreadable.
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(std::filesystem::path(efir::text::fromAnsi(path)), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline void WriteLines(const std::string& path, const std::vector<std::string>& lines) {

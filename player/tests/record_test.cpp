@@ -38,10 +38,7 @@ namespace fs = std::filesystem;
 // Paths are Windows-1251 text, as the player names files.
 fs::path PathOf(const std::string& name) { return fs::path(efir::text::fromAnsi(name)); }
 
-std::string ReadBytes(const std::string& name) {
-  std::ifstream in(PathOf(name), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using player_test::ReadBytes;
 
 uintmax_t SizeOf(const std::string& name) {
   std::error_code error;

@@ -29,6 +29,10 @@ void releaseMouse(POINT at);
 // the mouse is put (left unless `right`); a key is pressed and released, with Shift or Alt
 // held round it when asked.
 void moveMouse(POINT to);
+// The middle of a rectangle, where a test points the mouse at a part.
+inline POINT centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+// A point as a mouse message's lParam carries it.
+inline LPARAM pointParam(POINT p) { return MAKELPARAM(p.x, p.y); }
 void clickMouse(POINT at, bool right = false);
 void pressKey(WORD key, bool shift = false, bool alt = false);
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool Destroying(const TComponent* c) { return c && (c->ComponentState() & csDestroying) != 0; }
+using efir::Destroying;
 
 TWinControl* Windowed(TControl* control) {
   return control && control->IsWindowed() ? static_cast<TWinControl*>(control) : nullptr;

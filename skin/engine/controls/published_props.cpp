@@ -1,19 +1,13 @@
 #include "skin/engine/controls/published_props.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "framework/controls/controls.h"
 #include "framework/controls/menus.h"
+#include "framework/core/text_utils.h"
 #include "skin/engine/manager/skin_manager.h"
 
 namespace {
-
-bool SameBlind(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::vector<TPublishedProp> BuiltInProps() {
   std::vector<TPublishedProp> props = {
@@ -51,7 +45,7 @@ std::vector<TPublishedProp> BuiltInProps() {
   return props;
 }
 
-std::vector<TPublishedProp>& Registry() {
+std::vector<TPublishedProp>& PropRegistry() {
   static std::vector<TPublishedProp> props = BuiltInProps();
   return props;
 }
@@ -59,9 +53,9 @@ std::vector<TPublishedProp>& Registry() {
 // The property of that name the instance's class publishes; the latest registered wins.
 const TPublishedProp* Find(TObject* instance, std::string_view name) {
   if (!instance) return nullptr;
-  std::vector<TPublishedProp>& props = Registry();
+  std::vector<TPublishedProp>& props = PropRegistry();
   for (auto it = props.rbegin(); it != props.rend(); ++it)
-    if (SameBlind(it->Name, name) && it->Applies(instance)) return &*it;
+    if (efir::SameText(it->Name, name) && it->Applies(instance)) return &*it;
   return nullptr;
 }
 
@@ -87,7 +81,7 @@ int64_t SetBits(const TPublishedProp& prop, std::string_view text) {
 
 }  // namespace
 
-void RegisterPublishedProp(TPublishedProp prop) { Registry().push_back(std::move(prop)); }
+void RegisterPublishedProp(TPublishedProp prop) { PropRegistry().push_back(std::move(prop)); }
 
 bool HasPublishedProp(TObject* instance, std::string_view name) { return Find(instance, name) != nullptr; }
 

@@ -42,7 +42,7 @@ struct ThemeCalls {
 };
 
 template <class Call>
-void Find(HMODULE module, Call& call, const char* name) {
+void FindCall(HMODULE module, Call& call, const char* name) {
   call = module ? reinterpret_cast<Call>(GetProcAddress(module, name)) : nullptr;
 }
 
@@ -50,12 +50,12 @@ const ThemeCalls& Themes() {
   static const ThemeCalls calls = [] {
     ThemeCalls c;
     HMODULE module = LoadLibraryW(L"uxtheme.dll");
-    Find(module, c.Open, "OpenThemeData");
-    Find(module, c.Close, "CloseThemeData");
-    Find(module, c.DrawBackground, "DrawThemeBackground");
-    Find(module, c.DrawParentBackground, "DrawThemeParentBackground");
-    Find(module, c.IsActive, "IsThemeActive");
-    Find(module, c.IsAppThemed, "IsAppThemed");
+    FindCall(module, c.Open, "OpenThemeData");
+    FindCall(module, c.Close, "CloseThemeData");
+    FindCall(module, c.DrawBackground, "DrawThemeBackground");
+    FindCall(module, c.DrawParentBackground, "DrawThemeParentBackground");
+    FindCall(module, c.IsActive, "IsThemeActive");
+    FindCall(module, c.IsAppThemed, "IsAppThemed");
     return c;
   }();
   return calls;

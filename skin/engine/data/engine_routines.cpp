@@ -3,7 +3,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstddef>
 
@@ -13,6 +12,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/graphics/picture_icon.h"
 #include "framework/core/text_encoding.h"
+#include "framework/core/text_utils.h"
 
 namespace efir::skin {
 
@@ -198,16 +198,6 @@ int SkinMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons but
 int ShowSkinWarning(const std::string& text) { return SkinMessageDlg(text, mtWarning, mbOK); }
 int ShowSkinError(const std::string& text) { return SkinMessageDlg(text, mtError, mbOK); }
 
-namespace {
-
-bool SameBlind(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
-
 TIniSections ParseIniSections(const std::vector<std::string>& lines) {
   TIniSections sections;
   for (const std::string& line : lines) {
@@ -222,11 +212,11 @@ TIniSections ParseIniSections(const std::vector<std::string>& lines) {
 
 std::string IniSectionsReadString(const TIniSections& sections, std::string_view section, const std::string& fallback,
                                   std::string_view key) {
-  auto found = std::find_if(sections.begin(), sections.end(), [&](const TIniSection& s) { return SameBlind(s.Name, section); });
+  auto found = std::find_if(sections.begin(), sections.end(), [&](const TIniSection& s) { return efir::SameText(s.Name, section); });
   if (found == sections.end()) return fallback;
   for (const std::string& line : found->Lines) {
     size_t eq = line.find('=');
-    if (eq != std::string::npos && SameBlind(std::string_view(line).substr(0, eq), key)) return line.substr(eq + 1);
+    if (eq != std::string::npos && efir::SameText(std::string_view(line).substr(0, eq), key)) return line.substr(eq + 1);
   }
   return fallback;
 }

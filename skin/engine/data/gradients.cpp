@@ -9,11 +9,11 @@
 
 namespace {
 
-struct Rgb {
+struct RgbChannels {
   double R, G, B;
 };
 
-Rgb Channels(TColor c) {
+RgbChannels Channels(TColor c) {
   return {double(c & 0xFF), double((c >> 8) & 0xFF), double((c >> 16) & 0xFF)};
 }
 
@@ -27,11 +27,11 @@ class ColourRun {
       : c_(Channels(band.Color1)), to_(Channels(band.Color2)), steps_(steps) {
     step_ = {(to_.R - c_.R) / steps_, (to_.G - c_.G) / steps_, (to_.B - c_.B) / steps_};
   }
-  Rgb Current() const { return c_; }
+  RgbChannels Current() const { return c_; }
   void Next() { c_ = {c_.R + step_.R, c_.G + step_.G, c_.B + step_.B}; }
 
  private:
-  Rgb c_, to_, step_{};
+  RgbChannels c_, to_, step_{};
   int steps_;
 };
 
@@ -39,7 +39,7 @@ class PixelWriter {
  public:
   explicit PixelWriter(TBitmap& bitmap)
       : bitmap_(bitmap), bytes_(bitmap.PixelFormat() == pf32bit ? 4 : 3) {}
-  void Put(int x, int y, Rgb c) {
+  void Put(int x, int y, RgbChannels c) {
     if (x < 0 || y < 0 || x >= bitmap_.Width() || y >= bitmap_.Height()) return;
     uint8_t* p = static_cast<uint8_t*>(bitmap_.ScanLine(y)) + x * bytes_;
     p[0] = Channel(c.B);

@@ -9,7 +9,7 @@ namespace {
 // the number itself stays fixed.
 [[maybe_unused]] const UINT registeredName = RegisterWindowMessageA("SM_ALPHACMD");
 
-bool Destroying(const TComponent* component) { return (component->ComponentState() & csDestroying) != 0; }
+using efir::Destroying;
 
 }  // namespace
 

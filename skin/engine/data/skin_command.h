@@ -24,6 +24,11 @@ class TControl;
 // Fixed, so that every window of the process agrees on it without asking.
 constexpr UINT SM_ALPHACMD = 0xA100;
 
+// A window refuses the window region skinning would give it by answering this message with
+// its wParam.
+constexpr UINT WM_ACREFUSEREGION = 0xBC4D;
+constexpr WPARAM kRefuseRegion = 0x41A2;
+
 enum SkinCommand : WORD {
   SKC_NEWSKIN = 1,
   SKC_REMOVESKIN = 2,

@@ -35,6 +35,8 @@ inline TColor ColorOfPixel(TColor value) { return value; }
 // × source + factor × destination, rounded half to even. Source pixels of keyColor are
 // skipped; a keyColor whose high byte is 0xFF means none. Alpha bytes of dest stay.
 void CopyBlendedRect(TBitmap* dest, int x, int y, TBitmap* source, RECT sourceRect, double factor, TColor keyColor);
+// The keyColor that skips no pixel.
+constexpr TColor kNoKeyColor = static_cast<TColor>(0xFF000000);
 // Every pixel but those of keyColor := colour + factor × (old − colour) per channel.
 void TintBitmap(TBitmap* bitmap, TColor color, TColor keyColor, double factor);
 // Two 24-bit bitmaps of one size: color where the mask is 0, the old pixel where it is 255.

@@ -30,7 +30,7 @@ class LayeredWindowsLibrary {
 
 uint8_t RoundChannel(double v) { return static_cast<uint8_t>(std::clamp(std::nearbyint(v), 0.0, 255.0)); }
 
-TColor Rgb(double r, double g, double b) { return RoundChannel(r) | RoundChannel(g) << 8 | RoundChannel(b) << 16; }
+TColor FromChannels(double r, double g, double b) { return RoundChannel(r) | RoundChannel(g) << 8 | RoundChannel(b) << 16; }
 
 }  // namespace
 
@@ -69,12 +69,12 @@ TColor ChangeColorHue(int amount, TColor color) {
   const double q = std::clamp(v * (1 - s * fraction), 0.0, 255.0);
   const double t = std::clamp(v * (1 - (1 - fraction) * s), 0.0, 255.0);
   switch (sector) {
-    case 0: return Rgb(v, t, p);
-    case 1: return Rgb(q, v, p);
-    case 2: return Rgb(p, v, t);
-    case 3: return Rgb(p, q, v);
-    case 4: return Rgb(t, p, v);
-    default: return Rgb(v, p, q);
+    case 0: return FromChannels(v, t, p);
+    case 1: return FromChannels(q, v, p);
+    case 2: return FromChannels(p, v, t);
+    case 3: return FromChannels(p, q, v);
+    case 4: return FromChannels(t, p, v);
+    default: return FromChannels(v, p, q);
   }
 }
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-bool Destroying(const TComponent* c) { return c && (c->ComponentState() & csDestroying) != 0; }
-bool Loading(const TComponent* c) { return c && (c->ComponentState() & csLoading) != 0; }
+using efir::Destroying;
+using efir::Loading;
 
 bool IsEditOwner(TControl* owner) {
   return dynamic_cast<TEdit*>(owner) != nullptr || dynamic_cast<TComboBox*>(owner) != nullptr;

@@ -107,6 +107,15 @@ void FillRect32(TBitmap* bitmap, RECT rect, TColor color) {
   if (access.Attach(bitmap)) access.FillRect(rect, ColorToPixel32(color));
 }
 
+void MakeOpaque(TBitmap& bitmap, RECT rect) {
+  GdiFlush();
+  const PixelRows rows = RowsOf(&bitmap);
+  if (!rows || rows.Bytes != 4) return;
+  rect = ClipTo(rect, rows.Width, rows.Height);
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) rows.At(x, y)[3] = 255;
+}
+
 void TintRect(TBitmap* bitmap, RECT rect, uint8_t percent, TColor color) {
   const PixelRows rows = RowsOf(bitmap);
   if (!rows) return;

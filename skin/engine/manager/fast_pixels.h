@@ -141,6 +141,9 @@ extern TacFast32 FastAccess32;
 uint32_t ColorToPixel32(TColor color);
 // Fills rect (clipped to the bitmap) of a 32-bit bitmap with the opaque colour.
 void FillRect32(TBitmap* bitmap, RECT rect, TColor color);
+// Alpha 255 for every pixel of rect (clipped to the bitmap) of a 32-bit bitmap: GDI leaves
+// the alpha of what it draws at 0, which a layered window shows as a hole.
+void MakeOpaque(TBitmap& bitmap, RECT rect);
 // Mixes a colour into a rectangle whose right and bottom edges are included (clipped to the
 // bitmap): each channel := old × percent / 100 + colour × (1 − percent / 100), rounded half
 // to even. Alpha bytes of 32-bit bitmaps stay.

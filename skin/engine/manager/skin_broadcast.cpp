@@ -24,13 +24,13 @@ namespace {
 
 TacWindowSkinning* windowSkinning = nullptr;
 
-std::vector<TForm*>& Registry() {
+std::vector<TForm*>& BroadcastForms() {
   static std::vector<TForm*> forms;
   return forms;
 }
 
 void Unregister(TComponent* form) {
-  std::vector<TForm*>& forms = Registry();
+  std::vector<TForm*>& forms = BroadcastForms();
   auto it = std::find(forms.begin(), forms.end(), form);
   if (it == forms.end()) return;
   *it = forms.back();
@@ -56,7 +56,7 @@ RegistryWatcher& Watcher() {
   return *watcher;
 }
 
-bool Destroying(const TComponent* c) { return (c->ComponentState() & csDestroying) != 0; }
+using efir::Destroying;
 
 void SendToForm(TForm* form, WORD subCommand, LPARAM lParam) {
   SendSkinCommandToControl(form, subCommand, lParam);
@@ -75,9 +75,9 @@ TsSkinManager* ProviderManagerOf(TForm* form) { return windowSkinning ? windowSk
 template <class Each>
 void ForEachLockableForm(TsSkinManager& manager, Each each) {
   // The animation of an unlock runs other code: walk a copy, skipping forms gone meanwhile.
-  const std::vector<TForm*> forms = Registry();
+  const std::vector<TForm*> forms = BroadcastForms();
   for (TForm* form : forms) {
-    if (std::find(Registry().begin(), Registry().end(), form) == Registry().end()) continue;
+    if (std::find(BroadcastForms().begin(), BroadcastForms().end(), form) == BroadcastForms().end()) continue;
     if (Destroying(form) || !form->Visible() || form->Parent() || !form->HandleAllocated()) continue;
     // An MDI child is drawn inside its frame, which the lock already holds.
     if (form->FormStyle() == fsMDIChild) continue;
@@ -223,10 +223,10 @@ bool MainWindowHook(TsSkinManager& manager, TMessage& message) {
   }
 }
 
-const std::vector<TForm*>& SkinnedForms() { return Registry(); }
+const std::vector<TForm*>& SkinnedForms() { return BroadcastForms(); }
 
 void RegisterSkinnedForm(TForm* form) {
-  std::vector<TForm*>& forms = Registry();
+  std::vector<TForm*>& forms = BroadcastForms();
   if (!form || std::find(forms.begin(), forms.end(), form) != forms.end()) return;
   forms.push_back(form);
   Watcher().FreeNotification(form);
@@ -274,7 +274,7 @@ void BroadcastToAppForms(WORD subCommand, LPARAM lParam) {
 }
 
 void BroadcastToSkinnedForms(WORD subCommand, LPARAM lParam) {
-  std::vector<TForm*>& forms = Registry();
+  std::vector<TForm*>& forms = BroadcastForms();
   for (size_t i = 0; i < forms.size(); ++i)
     if (!Destroying(forms[i])) SendToForm(forms[i], subCommand, lParam);
   SendToHookProviders(subCommand, lParam);

@@ -13,14 +13,10 @@
 
 namespace {
 
-TColor Rgb(TColor color) { return static_cast<TColor>(ColorToRGB(color)); }
+TColor SystemResolved(TColor color) { return static_cast<TColor>(ColorToRGB(color)); }
 
 const TsGeneralData* Section(const TsSkinManager* manager, int index) {
   return SectionIndexValid(manager, index) ? &manager->GeneralData[static_cast<size_t>(index)] : nullptr;
-}
-
-const TsMaskData* Mask(const TsSkinManager* manager, int index) {
-  return MaskIndexValid(manager, index) ? &manager->Masks[static_cast<size_t>(index)] : nullptr;
 }
 
 int64_t entriesScanned = 0;
@@ -94,6 +90,14 @@ bool MaskIndexValid(const TsSkinManager* manager, int index) {
   return manager && index >= 0 && static_cast<size_t>(index) < manager->Masks.size();
 }
 
+const TsMaskData* MaskAt(const TsSkinManager* manager, int index) {
+  return MaskIndexValid(manager, index) ? &manager->Masks[static_cast<size_t>(index)] : nullptr;
+}
+
+int GlobalMaskIndex(const TsSkinManager* manager, std::string_view key) {
+  return MaskIndexByName(manager, SectionIndexByName(manager, "GLOBALINFO"), "GLOBALINFO", key);
+}
+
 int MaskIndexExact(const TsSkinManager* manager, std::string_view section, std::string_view key) {
   if (!manager || section.empty()) return -1;
   return FindEntry(manager->Masks, section, key, Any);
@@ -117,7 +121,7 @@ int PatternIndex(const TsSkinManager* manager, int sectionIndex, std::string_vie
 // A picture without a state count counts as one state, and keeps that count from here on:
 // the painters leave out a mask of no states, and this one must show.
 int MaskBorderLeft(const TsSkinManager* manager, int maskIndex) {
-  const TsMaskData* m = Mask(manager, maskIndex);
+  const TsMaskData* m = MaskAt(manager, maskIndex);
   if (!m) return 0;
   if (m->WL <= 0 && m->BorderWidth <= 0 && m->ImageCount == 0)
     const_cast<TsMaskData*>(m)->ImageCount = 1;  // the manager's own record, asked through a read-only view
@@ -125,22 +129,22 @@ int MaskBorderLeft(const TsSkinManager* manager, int maskIndex) {
 }
 
 int MaskBorderRight(const TsSkinManager* manager, int maskIndex) {
-  const TsMaskData* m = Mask(manager, maskIndex);
+  const TsMaskData* m = MaskAt(manager, maskIndex);
   return m ? BorderOr(*m, m->WR, MaskStateWidth(*m)) : 0;
 }
 
 int MaskBorderTop(const TsSkinManager* manager, int maskIndex) {
-  const TsMaskData* m = Mask(manager, maskIndex);
+  const TsMaskData* m = MaskAt(manager, maskIndex);
   return m ? BorderOr(*m, m->WT, MaskStateHeight(*m)) : 0;
 }
 
 int MaskBorderBottom(const TsSkinManager* manager, int maskIndex) {
-  const TsMaskData* m = Mask(manager, maskIndex);
+  const TsMaskData* m = MaskAt(manager, maskIndex);
   return m ? BorderOr(*m, m->WB, MaskStateHeight(*m)) : 0;
 }
 
 SIZE GlyphCellSize(const TsSkinManager* manager, int maskIndex) {
-  const TsMaskData* m = Mask(manager, maskIndex);
+  const TsMaskData* m = MaskAt(manager, maskIndex);
   if (!m) return {0, 0};
   if (m->Image) return {m->Image->Width() / 3, m->Image->Height() / 2};
   return {MaskStateWidth(*m), MaskStateHeight(*m)};
@@ -148,33 +152,33 @@ SIZE GlyphCellSize(const TsSkinManager* manager, int maskIndex) {
 
 TColor GlobalInfoColor(const TsSkinManager* manager) {
   const TsGeneralData* g = manager ? Section(manager, manager->FixedIndexes.IdxGlobalInfo) : nullptr;
-  return Rgb(g ? g->Color : clBtnFace);
+  return SystemResolved(g ? g->Color : clBtnFace);
 }
 
 TColor GlobalInfoFontColor(const TsSkinManager* manager) {
   const TsGeneralData* g = manager ? Section(manager, manager->FixedIndexes.IdxGlobalInfo) : nullptr;
-  return g ? Rgb(g->FontColor[0]) : 0xFF00FF;
+  return g ? SystemResolved(g->FontColor[0]) : 0xFF00FF;
 }
 
 TColor GlobalInfoHotColor(const TsSkinManager* manager) {
   const TsGeneralData* g = manager ? Section(manager, manager->FixedIndexes.IdxGlobalInfo) : nullptr;
-  return Rgb(g ? g->HotColor : clWindow);
+  return SystemResolved(g ? g->HotColor : clWindow);
 }
 
 TColor EditHotFontColor(const TsSkinManager* manager) {
   const TsGeneralData* edit = Section(manager, SectionIndexByName(manager, "EDIT"));
-  return edit ? Rgb(edit->HotFontColor[0]) : 0xFF00FF;
+  return edit ? SystemResolved(edit->HotFontColor[0]) : 0xFF00FF;
 }
 
 TColor MenuHighlightColor(const TsSkinManager* manager) {
   const TsGeneralData* item = Section(manager, SectionIndexByName(manager, "MENUITEM"));
-  return item && UsableColor(item->HotColor) ? Rgb(item->HotColor) : clHighlight;
+  return item && UsableColor(item->HotColor) ? SystemResolved(item->HotColor) : clHighlight;
 }
 
 TColor MenuHighlightTextColor(const TsSkinManager* manager) {
   const TsGeneralData* item = Section(manager, SectionIndexByName(manager, "MENUITEM"));
   if (item && UsableColor(item->HotColor) && UsableColor(item->HotFontColor[0]) && item->HotFontColor[0] != 0)
-    return Rgb(item->HotFontColor[0]);
+    return SystemResolved(item->HotFontColor[0]);
   return clHighlightText;
 }
 

@@ -17,17 +17,22 @@
 #include "framework/graphics/gdi.h"
 
 class TsSkinManager;
+struct TsMaskData;
 
 int SectionIndexByName(const TsSkinManager* manager, std::string_view section);
 // True when the manager has a loaded skin and 0 <= index < the number of sections.
 bool SectionIndexValid(const TsSkinManager* manager, int index);
 bool MaskIndexValid(const TsSkinManager* manager, int index);
+// The picture at that index; nullptr for an invalid one.
+const TsMaskData* MaskAt(const TsSkinManager* manager, int index);
 
 // The picture of exactly that section and key; no PARENTCLASS fallback.
 int MaskIndexExact(const TsSkinManager* manager, std::string_view section, std::string_view key);
 // `sectionIndex` must be the index of `section`: it leads to the section's PARENTCLASS when
 // the section has no such picture itself.
 int MaskIndexByName(const TsSkinManager* manager, int sectionIndex, std::string_view section, std::string_view key);
+// A picture of the skin's GLOBALINFO section (title buttons, grips, glyphs), or -1.
+int GlobalMaskIndex(const TsSkinManager* manager, std::string_view key);
 // As MaskIndexByName, among the pictures read as textures.
 int TextureIndex(const TsSkinManager* manager, int sectionIndex, std::string_view section, std::string_view key);
 // As MaskIndexByName, among the JPEG patterns.

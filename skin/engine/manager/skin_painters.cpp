@@ -328,8 +328,7 @@ void ApplyDisabledLook(TBitmap* bitmap, TsDisabledKind kind, TControl* control, 
   if (!(kind & dkBlended)) return;
   if (cacheInfo.Ready && RowsOf(cacheInfo.Bitmap)) {
     const int x = cacheInfo.X + offset.x, y = cacheInfo.Y + offset.y;
-    constexpr TColor noKey = static_cast<TColor>(0xFF000000);
-    CopyBlendedRect(bitmap, 0, 0, cacheInfo.Bitmap, {x, y, x + rows.Width, y + rows.Height}, 0.4, noKey);
+    CopyBlendedRect(bitmap, 0, 0, cacheInfo.Bitmap, {x, y, x + rows.Width, y + rows.Height}, 0.4, kNoKeyColor);
     return;
   }
   const TColor colour =

@@ -10,6 +10,7 @@
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/fills.h"
+#include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/data/gradients.h"
 #include "skin/engine/manager/textures.h"
 
@@ -37,10 +38,6 @@ Look StateLook(const TsGeneralData& s, int state) {
   look.GradientPercent = hot ? s.HotGradientPercent : s.GradientPercent;
   if (look.GradientPercent > 0) look.Bands = hot ? &s.HotGradientArray : &s.GradientArray;
   return look;
-}
-
-const TsMaskData* Entry(TsSkinManager* manager, int index) {
-  return MaskIndexValid(manager, index) ? &manager->Masks[static_cast<size_t>(index)] : nullptr;
 }
 
 // The background behind a target rectangle whose corner lies at `offset` of the item.
@@ -154,8 +151,8 @@ void RenderItemBackground(int sectionIndex, const std::string& sectionName, cons
   const int given = state == 0 ? textureIndex : hotTextureIndex;
   if (look.ImagePercent > 0) {
     const char* property = state == 0 ? "PATTERN" : "HOTPATTERN";
-    const TsMaskData* entry = Entry(manager, given);
-    if (given == -1) entry = Entry(manager, MaskIndexByName(manager, sectionIndex, sectionName, property));
+    const TsMaskData* entry = MaskAt(manager, given);
+    if (given == -1) entry = MaskAt(manager, MaskIndexByName(manager, sectionIndex, sectionName, property));
     if (entry && (given == -1 || entry->MaskType == 0)) {
       look.Texture = entry;
     } else if (!entry) {
@@ -176,8 +173,8 @@ void RenderItemBackground(int sectionIndex, const std::string& sectionName, cons
   }
   // A masked texture laid in full tiles goes over everything, in the normal state.
   if (state != 0) return;
-  const TsMaskData* masked = Entry(manager, textureIndex);
-  if (!masked || masked->MaskType == 0) masked = Entry(manager, hotTextureIndex);
+  const TsMaskData* masked = MaskAt(manager, textureIndex);
+  if (!masked || masked->MaskType == 0) masked = MaskAt(manager, hotTextureIndex);
   if (masked && masked->MaskType > 0 && masked->StretchMode == 10) {
     RECT area = rect;
     TileMaskedTexture(bitmap, area, BehindRect(cacheInfo, offset, rect), *masked, 10);
@@ -189,7 +186,7 @@ void RenderMaskItemBackground(int sectionIndex, int textureIndex, int hotTexture
                               TBitmap* bitmap, TsSkinManager* manager) {
   if (!Usable(manager, sectionIndex, bitmap, rect)) return;
   Look look = StateLook(manager->GeneralData[static_cast<size_t>(sectionIndex)], state);
-  if (look.ImagePercent > 0) look.Texture = Entry(manager, state == 0 ? textureIndex : hotTextureIndex);
+  if (look.ImagePercent > 0) look.Texture = MaskAt(manager, state == 0 ? textureIndex : hotTextureIndex);
   look.TextureShare = static_cast<uint8_t>(std::min(look.ImagePercent * 256 / 100, 255));
   look.FillWhenOver100 = true;
   if (!cacheInfo.Ready || look.Transparency == 0) {

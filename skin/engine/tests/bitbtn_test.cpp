@@ -216,13 +216,13 @@ std::unique_ptr<TBitmap> FourFrameGlyph() {
   return glyph;
 }
 // A 16 x 16 32-bit glyph: opaque red inside a see-through ring of 2 pixels.
-constexpr TColor kRed = 0x0000E0;
+constexpr TColor kGlyphRed = 0x0000E0;
 std::unique_ptr<TBitmap> AlphaGlyph() {
   auto glyph = std::make_unique<TBitmap>(16, 16, pf32bit);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       const bool inside = x >= 2 && x < 14 && y >= 2 && y < 14;
-      Put(*glyph, x, y, inside ? kRed : 0, inside ? 255 : 0);
+      Put(*glyph, x, y, inside ? kGlyphRed : 0, inside ? 255 : 0);
     }
   return glyph;
 }
@@ -230,10 +230,9 @@ std::unique_ptr<TBitmap> AlphaGlyph() {
 void AddAlphaGlyph(TsAlphaImageList& images) {
   std::vector<Rgba> pixels(256, Rgba{0, 0, 0, 0});
   for (int y = 2; y < 14; ++y)
-    for (int x = 2; x < 14; ++x) pixels[static_cast<size_t>(y * 16 + x)] = Rgba{GetRValue(kRed), 0, 0, 255};
+    for (int x = 2; x < 14; ++x) pixels[static_cast<size_t>(y * 16 + x)] = Rgba{GetRValue(kGlyphRed), 0, 0, 255};
   images.AddItem(ifPNG, EncodePng(16, 16, pixels));
 }
-POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 // Every channel within 2 of the other colour's.
 bool Nearly(TColor a, TColor b) {
   for (int shift : {0, 8, 16})
@@ -274,7 +273,7 @@ TEST_F(SynthBitBtnTest, BlendFadesEveryKindOfGlyphAlike) {
   auto keyed = [] {
     auto glyph = NewBitmap24(16, 16);
     for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) Put(*glyph, x, y, y == 15 ? 0xFF00FF : kRed);
+      for (int x = 0; x < 16; ++x) Put(*glyph, x, y, y == 15 ? 0xFF00FF : kGlyphRed);
     return glyph;
   };
   const struct {
@@ -289,9 +288,9 @@ TEST_F(SynthBitBtnTest, BlendFadesEveryKindOfGlyphAlike) {
       button->SetNumGlyphs(1);
       button->SetBlend(blend);
       pumpFor(30);
-      const POINT c = Centre(button->GlyphRect(0));
+      const POINT c = efir::test::centre(button->GlyphRect(0));
       const int red = GetRValue(captureScreenOf(button->Handle()).at(c.x, c.y));
-      const int glyph = GetRValue(kRed), face = GetRValue(synth::Face[0]);
+      const int glyph = GetRValue(kGlyphRed), face = GetRValue(synth::Face[0]);
       const int expected = (glyph * (100 - blend) + face * blend) / 100;
       EXPECT_NEAR(red, expected, 8);
     }
@@ -302,8 +301,8 @@ TEST_F(SynthBitBtnTest, BlendFadesEveryKindOfGlyphAlike) {
 TEST_F(SynthBitBtnTest, GrayedGreysTheGlyphOfAButtonAtRest) {
   TsAlphaImageList images(nullptr, 16, 16);
   AddAlphaGlyph(images);
-  const int luminance = GetRValue(kRed) * 30 / 100;
-  const int tinted = static_cast<int>(std::lround(GetRValue(kRed) / 3 * GetRValue(synth::Button) / 255.0));
+  const int luminance = GetRValue(kGlyphRed) * 30 / 100;
+  const int tinted = static_cast<int>(std::lround(GetRValue(kGlyphRed) / 3 * GetRValue(synth::Button) / 255.0));
   const struct {
     const char* Kind;
     void (*Give)(TsBitBtn*, TsAlphaImageList*);
@@ -324,14 +323,14 @@ TEST_F(SynthBitBtnTest, GrayedGreysTheGlyphOfAButtonAtRest) {
     row.Give(button, &images);
     button->SetNumGlyphs(1);
     pumpFor(30);
-    const POINT c = Centre(button->GlyphRect(0));
-    EXPECT_PRED2(Nearly, captureScreenOf(button->Handle()).at(c.x, c.y), kRed) << "not grayed";
+    const POINT c = efir::test::centre(button->GlyphRect(0));
+    EXPECT_PRED2(Nearly, captureScreenOf(button->Handle()).at(c.x, c.y), kGlyphRed) << "not grayed";
     button->SetGrayed(true);
     pumpFor(30);
     EXPECT_PRED2(Nearly, captureScreenOf(button->Handle()).at(c.x, c.y), row.AtRest) << "grayed at rest";
     MouseTo(button, 100, 20);
     ASSERT_EQ(button->CurrentState(), 1);
-    EXPECT_PRED2(Nearly, captureScreenOf(button->Handle()).at(c.x, c.y), kRed) << "hot";
+    EXPECT_PRED2(Nearly, captureScreenOf(button->Handle()).at(c.x, c.y), kGlyphRed) << "hot";
   }
 }
 
@@ -369,7 +368,7 @@ TEST_F(SynthBitBtnTest, EachLookShowsItsSectionColoursAndItsGlyphFrame) {
       EXPECT_EQ(screen.at(1, 20), synth::Rim[row.State]);
       EXPECT_EQ(screen.at(6, 20), synth::Face[row.State]);
       const RECT glyph = button->GlyphRect(row.State);
-      EXPECT_EQ(screen.at(Centre(glyph).x, Centre(glyph).y), kCells[row.Cell]);
+      EXPECT_EQ(screen.at(efir::test::centre(glyph).x, efir::test::centre(glyph).y), kCells[row.Cell]);
       EXPECT_EQ(screen.at(glyph.left + 1, glyph.bottom - 1), synth::Face[row.State]) << "the key row is see-through";
       int ink = 0;
       for (int y = 6; y < 34; ++y)
@@ -398,7 +397,7 @@ TEST_F(SynthBitBtnTest, TheCaptionFollowsTheLayoutAndGlyphAndCaptionNeverOverlap
     EXPECT_TRUE(layout != blGlyphTop || glyph.bottom <= text.top);
     EXPECT_TRUE(layout != blGlyphBottom || text.bottom <= glyph.top);
     const auto printed = Printed(button);
-    EXPECT_EQ(At(*printed, Centre(glyph).x, Centre(glyph).y), kCells[0]);
+    EXPECT_EQ(At(*printed, efir::test::centre(glyph).x, efir::test::centre(glyph).y), kCells[0]);
   }
 }
 
@@ -469,9 +468,9 @@ TEST_F(BitBtnTest, UnskinnedItDrawsAnAlphaGlyphItself) {
       ::SetFocus(form->Handle());
       pumpFor(30);
       const RECT rest = button->GlyphRect(0);
-      const POINT c = Centre(rest);
+      const POINT c = efir::test::centre(rest);
       Image screen = captureScreenOf(button->Handle());
-      EXPECT_EQ(screen.at(c.x, c.y), kRed);
+      EXPECT_EQ(screen.at(c.x, c.y), kGlyphRed);
       EXPECT_EQ(screen.at(rest.left, rest.top), system.at(rest.left, rest.top)) << "the see-through ring";
       EXPECT_EQ(screen.at(rest.right - 2, rest.bottom - 2), system.at(rest.right - 2, rest.bottom - 2));
 
@@ -479,13 +478,13 @@ TEST_F(BitBtnTest, UnskinnedItDrawsAnAlphaGlyphItself) {
       button->Repaint();
       pumpFor(30);
       screen = captureScreenOf(button->Handle());
-      EXPECT_PRED2(Nearly, screen.at(rest.right - 2, rest.bottom - 2), kRed) << "pressed, the glyph moves a pixel";
+      EXPECT_PRED2(Nearly, screen.at(rest.right - 2, rest.bottom - 2), kGlyphRed) << "pressed, the glyph moves a pixel";
 
       button->SetDown(false);
       button->SetEnabled(false);
       pumpFor(30);
       const TColor disabled = captureScreenOf(button->Handle()).at(c.x, c.y);
-      EXPECT_NE(disabled, kRed) << "a disabled glyph is faded";
+      EXPECT_NE(disabled, kGlyphRed) << "a disabled glyph is faded";
       EXPECT_NE(disabled, system.at(c.x, c.y));
     }
 }
@@ -513,8 +512,8 @@ TEST_F(BitBtnTest, PropertiesKeepTheirRangesAndAGoneImageListIsForgotten) {
   button->SetImageIndex(1);
   EXPECT_FALSE(button->UsesImageList()) << "an index beyond the list falls back to Glyph";
   pumpFor(30);
-  const POINT c = Centre(button->GlyphRect(0));
-  EXPECT_EQ(captureScreenOf(button->Handle()).at(c.x, c.y), kRed);
+  const POINT c = efir::test::centre(button->GlyphRect(0));
+  EXPECT_EQ(captureScreenOf(button->Handle()).at(c.x, c.y), kGlyphRed);
   button->SetImageIndex(0);
   EXPECT_TRUE(button->UsesImageList());
   delete images;

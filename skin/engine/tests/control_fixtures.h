@@ -27,13 +27,6 @@
 
 namespace efir::test {
 
-// assets/skins as the skin manager takes it (a Wine path).
-inline std::string SkinsFolder() {
-  std::string path = sourceDir() + "/assets/skins";
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path[0] == '\\' ? "Z:" + path : path;
-}
-
 // The synthetic skin "Synth": flat colours a test can expect at its probe points. A frame
 // (BORDERSMASK) is a strip of three 9-pixel cells, one per look (normal, hot, pressed): a
 // 3-pixel rim round a face, each in the look's own colour; the frame covers the whole control.

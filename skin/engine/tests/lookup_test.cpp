@@ -14,12 +14,6 @@
 
 namespace {
 
-std::string SkinsFolder() {
-  std::string path = efir::test::sourceDir() + "/assets/skins";
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path[0] == '\\' ? "Z:" + path : path;
-}
-
 void AddSection(TsSkinManager& m, const std::string& name, const std::string& parent = "") {
   TsGeneralData& s = m.GeneralData.emplace_back();
   s.SectionName = name;
@@ -181,7 +175,7 @@ TEST_F(LookupTest, ColourGettersWithAndWithoutSections) {
 
 TEST(LookupCache, LoadingOurSkinFillsTheIndexesAndTheNextSkinRefillsThem) {
   TsSkinManager m(nullptr);
-  m.SetSkinDirectory(SkinsFolder());
+  m.SetSkinDirectory(efir::test::SkinsFolder());
   m.SetSkinName("EfirNight");
   ASSERT_TRUE(m.LoadedSkin.Active);
   auto index = [&](const char* name) { return SectionIndexByName(&m, name); };

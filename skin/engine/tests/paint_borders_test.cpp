@@ -11,7 +11,6 @@ namespace {
 
 using namespace efir::test;
 
-constexpr TColor Source(int x, int y) { return (0x40 + x) | (0x40 + y) << 8 | 0x80 << 16; }
 
 // A 6 × 6 button frame with 2-pixel borders and magenta pixels in its corners.
 struct ButtonImage {

@@ -8,6 +8,7 @@
 #include "skin/engine/data/gradients.h"
 #include "skin/engine/paint/item_background.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/tests/provider_stand_in.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/tests/skin_fixtures.h"
 
@@ -137,12 +138,6 @@ TEST(PaintItems, MissingPatternFallsBackToTheJpeg) {
     EXPECT_NE(PaintBackground(skin, kNoBackground, TransparentKeyColor, given), kUntouched);
   }
 }
-
-// A form's skin provider, which the engine knows by its class name alone.
-class TsSkinProvider : public TComponent {
- public:
-  using TComponent::TComponent;
-};
 
 // A provider that keeps its own colour paints its form's colour.
 TEST(PaintItems, AProvidersOwnColourIsItsFormsColour) {

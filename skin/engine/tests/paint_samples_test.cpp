@@ -13,18 +13,13 @@
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/engine/manager/textures.h"
 #include "skin/engine/tests/pixels_fixtures.h"
+#include "skin/engine/tests/skin_fixtures.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"
 
 namespace {
 
 using namespace efir::test;
-
-std::string SkinsFolder() {
-  std::string path = sourceDir() + "/assets/skins";
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path[0] == '\\' ? "Z:" + path : path;
-}
 
 struct OurSkin {
   TsSkinManager Manager{nullptr};

@@ -12,9 +12,6 @@ namespace {
 
 using namespace efir::test;
 
-// Each picture pixel tells where it came from: red 0x40 + column, green 0x40 + row.
-constexpr TColor Source(int x, int y) { return (0x40 + x) | (0x40 + y) << 8 | 0x80 << 16; }
-constexpr TColor kBackground = Grey(7);
 
 // A synthetic border image in the manager's master bitmap: `frames` state frames of fw × fh
 // side by side, with `maskType` mask parts below (all 0, so the picture shows unchanged).

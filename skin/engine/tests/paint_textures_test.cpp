@@ -13,8 +13,6 @@ namespace {
 
 using namespace efir::test;
 
-constexpr TColor Source(int x, int y) { return (0x40 + x) | (0x40 + y) << 8 | 0x80 << 16; }
-constexpr TColor kBackground = Grey(7);
 
 // A 4 × 3 texture in the master bitmap, with an all-zero mask part below when asked.
 struct Texture {

@@ -33,5 +33,10 @@ inline std::unique_ptr<TBitmap> Solid(int w, int h, TPixelFormat f, TColor c, ui
 }
 // A grey of one level in all three channels.
 constexpr TColor Grey(int level) { return level | level << 8 | level << 16; }
+// The painters' source picture, whose every pixel differs, and a background of none of them.
+constexpr TColor Source(int x, int y) { return (0x40 + x) | (0x40 + y) << 8 | 0x80 << 16; }
+constexpr TColor kBackground = Grey(7);
+// A TColor as the screen reads it back (both keep red in the low byte).
+inline COLORREF Rgb(TColor c) { return static_cast<COLORREF>(c); }
 
 }  // namespace efir::test

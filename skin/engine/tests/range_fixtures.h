@@ -85,6 +85,5 @@ inline void PressKey(TWinControl* control, WORD key) {
   PostAndPump(control, WM_KEYDOWN, key, static_cast<LPARAM>(1 | scan << 16));
   PostAndPump(control, WM_KEYUP, key, static_cast<LPARAM>(1 | scan << 16 | 0xC0000000u));
 }
-inline POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 }  // namespace efir::test

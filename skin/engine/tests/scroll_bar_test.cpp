@@ -134,7 +134,7 @@ TEST_F(SkinnedScrollBarTest, EachPartShowsItsLookOnTheScreen) {
       ASSERT_EQ(SendSkinCommandToWindow(bar->Handle(), SKC_ISSKINNED), 1);
       auto turned = [&](POINT p) { return vertical ? p : POINT{p.y, p.x}; };
       const POINT where =
-          row.Where.x == kThumb.x ? Centre(bar->PartRect(TsScrollBar::spThumb)) : turned(row.Where);
+          row.Where.x == kThumb.x ? efir::test::centre(bar->PartRect(TsScrollBar::spThumb)) : turned(row.Where);
       if (row.Do == Hover || row.Do == Hold) MouseTo(bar, where);
       if (row.Do == Hold) PostAndPump(bar, WM_LBUTTONDOWN, MK_LBUTTON, At(where.x, where.y));
       if (row.Do == Disable) bar->SetEnabled(false);
@@ -143,9 +143,9 @@ TEST_F(SkinnedScrollBarTest, EachPartShowsItsLookOnTheScreen) {
       // The face of each part, away from its rim; the tracks between the arrows and the thumb.
       const RECT thumb = bar->PartRect(TsScrollBar::spThumb);
       const int thumbStart = vertical ? thumb.top : thumb.left, thumbEnd = vertical ? thumb.bottom : thumb.right;
-      const POINT probes[] = {Centre(bar->PartRect(TsScrollBar::spArrow1)),
-                              Centre(bar->PartRect(TsScrollBar::spArrow2)), turned({8, (thumbStart + 17) / 2}),
-                              turned({8, (thumbEnd + 183) / 2}), Centre(thumb)};
+      const POINT probes[] = {efir::test::centre(bar->PartRect(TsScrollBar::spArrow1)),
+                              efir::test::centre(bar->PartRect(TsScrollBar::spArrow2)), turned({8, (thumbStart + 17) / 2}),
+                              turned({8, (thumbEnd + 183) / 2}), efir::test::centre(thumb)};
       for (int part = 0; part < 5; ++part) {
         SCOPED_TRACE(part);
         const TColor face = screen.at(probes[part].x, probes[part].y);
@@ -176,7 +176,7 @@ TEST_F(SkinnedScrollBarTest, ABarRepaintedByItsOwnerDuringAStepPaintsWhenTheStep
   PostAndPump(bar, WM_LBUTTONDOWN, MK_LBUTTON, At(kArrowDown.x, kArrowDown.y));
   EXPECT_EQ(paintedInside, 0);
   EXPECT_GT(bar->Rebuilds, before) << "painted after the step";
-  const POINT arrow = Centre(bar->PartRect(TsScrollBar::spArrow2));
+  const POINT arrow = efir::test::centre(bar->PartRect(TsScrollBar::spArrow2));
   EXPECT_EQ(captureScreenOf(bar->Handle()).at(arrow.x, arrow.y), synth::Face[2]);
   PostAndPump(bar, WM_LBUTTONUP, 0, At(kArrowDown.x, kArrowDown.y));
 }
@@ -222,7 +222,7 @@ TEST_F(SkinnedScrollBarTest, HoldingAnArrowRepeatsAndHoldingTheTrackPagesToTheCu
 
 TEST_F(SkinnedScrollBarTest, ADraggedThumbTracksNewPositionsAndEndsWithPositionAndEnd) {
   auto* bar = NewBar<TsScrollBar>();
-  const POINT from = Centre(bar->PartRect(TsScrollBar::spThumb));
+  const POINT from = efir::test::centre(bar->PartRect(TsScrollBar::spThumb));
   MouseTo(bar, from);
   PostAndPump(bar, WM_LBUTTONDOWN, MK_LBUTTON, At(from.x, from.y));
   EXPECT_EQ(bar->PartState(TsScrollBar::spThumb), 2);
@@ -261,7 +261,7 @@ TEST_F(SkinnedScrollBarTest, AThumbHeldPastTheEndStillPaintsTheBar) {
     ClientToScreen(bar->Handle(), &s);
     return s;
   };
-  const POINT thumb = Centre(bar->PartRect(TsScrollBar::spThumb));
+  const POINT thumb = efir::test::centre(bar->PartRect(TsScrollBar::spThumb));
   // Over the second arrow: well past the thumb's last position, still inside the bar.
   const POINT pastEnd{thumb.x, 196};
   dragMouse(onScreen(thumb), onScreen(pastEnd), 8, true);
@@ -284,7 +284,7 @@ TEST_F(SkinnedScrollBarTest, AThumbHeldPastTheEndStillPaintsTheBar) {
   ASSERT_EQ(captureScreenOf(bar->Handle()).at(8, 100), RGB(255, 0, 0)) << "covered";
   cover->SetVisible(false);
   pumpFor(60);
-  const POINT held = Centre(bar->PartRect(TsScrollBar::spThumb));
+  const POINT held = efir::test::centre(bar->PartRect(TsScrollBar::spThumb));
   const Image shown = captureScreenOf(bar->Handle());
   EXPECT_EQ(shown.at(held.x, held.y), synth::Face[2]) << "the held thumb, painted again";
   EXPECT_EQ(shown.at(8, 100), synth::Face[1]) << "the track, painted again";
@@ -348,7 +348,7 @@ TEST_F(SkinnedScrollBarTest, ValuesSetOnTheWindowBecomeTheFrameworks) {
   pumpFor(30);
   const RECT thumb = bar->PartRect(TsScrollBar::spThumb);
   EXPECT_GT(thumb.top, 100) << "the thumb shows the position in the new range";
-  const POINT middle = Centre(thumb);
+  const POINT middle = efir::test::centre(thumb);
   EXPECT_EQ(captureScreenOf(bar->Handle()).at(middle.x, middle.y), synth::Face[0]);
 }
 

@@ -4,6 +4,7 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -12,8 +13,15 @@
 #include <zlib.h>
 
 #include "framework/tests/core_test_files.h"
+#include "tests/support/paths.h"
 
 namespace efir::test {
+
+std::string SkinsFolder() {
+  std::string path = sourceDir() + "/assets/skins";
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path[0] == '\\' ? "Z:" + path : path;
+}
 
 std::string Int32(int32_t value) {
   std::string bytes(4, '\0');

@@ -17,6 +17,9 @@ namespace efir::test {
 using SkinFiles = std::vector<std::pair<std::string, std::string>>;  // name, bytes
 
 // The packed container of these entries, in this order.
+// assets/skins as the skin manager takes it (a Wine path).
+std::string SkinsFolder();
+
 std::string PackSkin(const SkinFiles& entries);
 // One entry's bytes as the container holds them: name length, name, size, zlib stream.
 std::string PackedEntry(const std::string& name, const std::string& bytes);

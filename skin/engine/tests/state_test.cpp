@@ -2,6 +2,7 @@
 
 #include "skin/engine/manager/background_answers.h"
 #include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/tests/provider_stand_in.h"
 #include "skin/engine/tests/state_fixture.h"
 
 namespace efir::test {
@@ -72,12 +73,6 @@ TEST_F(SkinStateTest, EditsTakeTheSectionColoursUnlessKeptCustom) {
   EXPECT_EQ(edit->Color(), clWhite);          // custom colour kept
   EXPECT_EQ(edit->Font().Color(), clWindowText);
 }
-
-// A form's skin provider, which the engine knows by its class name alone.
-class TsSkinProvider : public TComponent {
- public:
-  using TComponent::TComponent;
-};
 
 TEST_F(SkinStateTest, AFormsProviderIsAPlainContainerUnlessItsSectionNeedsAnImage) {
   const struct {

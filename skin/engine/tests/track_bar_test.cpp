@@ -103,7 +103,7 @@ class SkinnedTrackBarTest : public TrackBarTest {
   // A point of the channel's painted strip, away from the thumb at 0.
   static POINT ChannelProbe(TsTrackBar* bar) {
     const RECT c = bar->ChannelRect();
-    const POINT centre = Centre(c);
+    const POINT centre = efir::test::centre(c);
     return bar->Orientation() == trVertical ? POINT{centre.x, c.bottom - 6} : POINT{c.right - 6, centre.y};
   }
 
@@ -123,7 +123,7 @@ TEST_F(SkinnedTrackBarTest, EachLookShowsItsPicturesOnTheScreen) {
       {"hot", [](TsTrackBar* b) { MouseTo(b, {2, 2}); }, 1, 1},
       {"pressed",
        [](TsTrackBar* b) {
-         const POINT p = Centre(b->ThumbRect());
+         const POINT p = efir::test::centre(b->ThumbRect());
          MouseTo(b, p);
          PostAndPump(b, WM_LBUTTONDOWN, MK_LBUTTON, At(p.x, p.y));
        },
@@ -140,7 +140,7 @@ TEST_F(SkinnedTrackBarTest, EachLookShowsItsPicturesOnTheScreen) {
       Settle();
       EXPECT_EQ(bar->ThumbState(), std::max(row.Thumb, 0));
       const Image screen = captureScreenOf(bar->Handle());
-      const POINT thumb = Centre(bar->ThumbRect());
+      const POINT thumb = efir::test::centre(bar->ThumbRect());
       const POINT channel = ChannelProbe(bar);
       const TColor rim = screen.at(1, bar->Height() / 2), thumbInk = screen.at(thumb.x, thumb.y);
       const TColor channelInk = screen.at(channel.x, channel.y);
@@ -171,7 +171,7 @@ TEST_F(SkinnedTrackBarTest, PostedKeysAndAThumbDragMoveItAsTheFrameworksBar) {
 
   // The thumb taken and pulled right by half the bar, as a user drags it.
   userChanges = changes = 0;
-  const POINT from = Centre(bar->ThumbRect());
+  const POINT from = efir::test::centre(bar->ThumbRect());
   MouseTo(bar, from);
   PostAndPump(bar, WM_LBUTTONDOWN, MK_LBUTTON, At(from.x, from.y));
   EXPECT_FALSE(Application.ShowHint()) << "no hints while the thumb is held";
@@ -183,7 +183,7 @@ TEST_F(SkinnedTrackBarTest, PostedKeysAndAThumbDragMoveItAsTheFrameworksBar) {
   EXPECT_LE(bar->Position(), 7);
   EXPECT_GT(changes, 0);
   EXPECT_GT(userChanges, 0);
-  const POINT now = Centre(bar->ThumbRect());
+  const POINT now = efir::test::centre(bar->ThumbRect());
   EXPECT_GT(now.x, from.x + 40);
   EXPECT_EQ(bar->ThumbState(), 1) << "released under the mouse";
   EXPECT_EQ(captureScreenOf(bar->Handle()).at(now.x, now.y), ranges::Thumb[1]) << "drawn where it went";
@@ -204,7 +204,7 @@ TEST_F(SkinnedTrackBarTest, ChangesOfLookFadeFrameByFrame) {
   for (HBITMAP frame : bar->Frames) EXPECT_EQ(GetObjectType(frame), 0u) << "each frame is freed";
 
   bar->Frames.clear();
-  const POINT thumb = Centre(bar->ThumbRect());
+  const POINT thumb = efir::test::centre(bar->ThumbRect());
   MouseTo(bar, thumb);
   Settle();
   bar->Frames.clear();
@@ -233,7 +233,7 @@ TEST_F(SkinnedTrackBarTest, AHotBarGlowsWhereItsSectionHasAGlowAndTheManagerAllo
   MouseTo(bar, {2, 2});
   EXPECT_TRUE(AGlowShows());
   EXPECT_NE(bar->SkinData->GlowIndex, -1);
-  const POINT thumb = Centre(bar->ThumbRect());
+  const POINT thumb = efir::test::centre(bar->ThumbRect());
   MouseTo(bar, thumb);
   PostAndPump(bar, WM_LBUTTONDOWN, MK_LBUTTON, At(thumb.x, thumb.y));
   EXPECT_EQ(bar->SkinData->GlowIndex, -1) << "no glow while the thumb is held";
@@ -304,7 +304,7 @@ TEST_F(SkinnedTrackBarTest, EveryLayoutPaintsAndTinyBarsDoNotFail) {
           continue;
         }
         const auto look = Printed(bar);
-        const POINT thumb = Centre(bar->ThumbRect());
+        const POINT thumb = efir::test::centre(bar->ThumbRect());
         // A scaled thumb is resampled: its colour may move by a step or two.
         const TColor ink = At(*look, thumb.x, thumb.y);
         for (int shift : {0, 8, 16})

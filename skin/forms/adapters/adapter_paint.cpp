@@ -109,7 +109,7 @@ void ApplyDisabledWindowLook(TBitmap& cache, const CacheSourceInfo& behind, POIN
   if (behind.Ready && behind.Bitmap) {
     const int x = at.x + behind.X, y = at.y + behind.Y;
     const RECT source{x, y, x + cache.Width() - 1, y + cache.Height() - 1};  // inclusive
-    CopyBlendedRect(&cache, 0, 0, behind.Bitmap, source, 0.4, static_cast<TColor>(0xFF000000));
+    CopyBlendedRect(&cache, 0, 0, behind.Bitmap, source, 0.4, kNoKeyColor);
   } else {
     TintBitmap(&cache, behind.FillColor, 0xFF00FF, 0.4);
   }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr UINT kCenteredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+constexpr UINT kButtonTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 // 0 normal, 1 hot, 2 pressed, from the button and the custom-draw state flags.
 int ButtonLook(const TToolButton& button, UINT state) {
@@ -152,7 +152,7 @@ void TacToolBarVCLWnd::DrawButton(TToolBar* bar, TToolButton* button, UINT& stat
       }
       OffsetRect(&t, shift, shift);
       const int colours = ParentFontSectionIndex(bar, section, manager);
-      WriteSectionText(canvas, button->Caption(), true, t, kCenteredLine, colours, look != 0, manager);
+      WriteSectionText(canvas, button->Caption(), true, t, kButtonTextFormat, colours, look != 0, manager);
     }
     const int index = button->ImageIndex();
     if (hasImages && index >= 0 && index < ImageCount(images)) {

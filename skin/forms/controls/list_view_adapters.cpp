@@ -48,7 +48,7 @@ LRESULT CALLBACK HeaderProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return message.Result;
 }
 
-constexpr UINT kHeaderTextFormat = DT_END_ELLIPSIS | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER;
+constexpr UINT kListHeaderTextFormat = DT_END_ELLIPSIS | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER;
 
 // Sets a list-view colour when it differs: every set restyles what the control draws.
 void SetListColour(HWND wnd, UINT get, UINT set, TColor colour) {
@@ -175,7 +175,7 @@ void TacListViewWnd::PaintHeaderItem(HDC dc, int index, const RECT& rect) {
     const int arrow = (column.fmt & HDF_SORTDOWN) ? fixed.GlyphScrollBtnBottom
                       : (column.fmt & HDF_SORTUP) ? fixed.GlyphScrollBtnTop
                                                   : -1;
-    const TsMaskData* mask = MaskIndexValid(manager, arrow) ? &manager->Masks[static_cast<size_t>(arrow)] : nullptr;
+    const TsMaskData* mask = MaskAt(manager, arrow);
     const int aw = mask ? MaskStateWidth(*mask) + 6 : 0;
     const std::string caption = efir::text::toAnsi(text);
     const int tw = CanvasTextWidth(canvas, caption) + 5;
@@ -188,7 +188,7 @@ void TacListViewWnd::PaintHeaderItem(HDC dc, int index, const RECT& rect) {
     t.right = std::min<LONG>(t.left + tw, area.right - aw);
     if (mask) PaintSkinGlyph(*item, manager, arrow, {t.right + 6, (h - MaskStateHeight(*mask)) / 2}, state);
     if (state == 2) OffsetRect(&t, 1, 1);
-    WriteSectionText(canvas, caption, true, t, kHeaderTextFormat, section, state != 0, manager);
+    WriteSectionText(canvas, caption, true, t, kListHeaderTextFormat, section, state != 0, manager);
     if (withImage)
       ImageList_Draw(images, column.iImage, canvas.Handle(), t.left - gap, (h - ih) / 2 + (state == 2 ? 1 : 0),
                      IsWindowEnabled(Wnd) ? ILD_NORMAL : ILD_BLEND50);

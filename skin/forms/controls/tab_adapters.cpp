@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr UINT kCenteredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+constexpr UINT kTabTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 std::vector<std::unique_ptr<TacPageWnd>>& PageAdapterList() {
   static std::vector<std::unique_ptr<TacPageWnd>> list;
@@ -194,7 +194,7 @@ void TacTabControlWnd::PaintTabText(int index, int state, int sectionIndex, TBit
       drawImage(r.left + (rw - (CanvasTextWidth(canvas, text) + iconW + 8)) / 2, r.top + (rh - iconH) / 2);
       r.left += iconW;
     }
-    WriteSectionText(canvas, text, true, r, kCenteredLine, sectionIndex, state != 0, manager);
+    WriteSectionText(canvas, text, true, r, kTabTextFormat, sectionIndex, state != 0, manager);
     return;
   }
   HDC dc = canvas.Handle();

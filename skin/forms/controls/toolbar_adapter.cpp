@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr TColor kNoKeyColor = static_cast<TColor>(0xFFFFFFFF);
 
 // The buttons' section: a skin without it leaves them on the bar's own picture.
 constexpr char kButtonSection[] = "TOOLBUTTON";

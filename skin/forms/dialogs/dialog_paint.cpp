@@ -3,6 +3,7 @@
 // bands are copied from it on WM_NCPAINT and the client part on WM_ERASEBKGND.
 #include "framework/graphics/bitmap.h"
 #include "framework/core/text_encoding.h"
+#include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/manager/common_data.h"
@@ -21,20 +22,12 @@
 #include "skin/forms/dialogs/title_button_glow.h"
 #include "skin/forms/adapters/window_relays.h"
 
-// A window refuses a window region by answering this message with its wParam.
-constexpr UINT WM_ACREFUSEREGION = 0xBC4D;
-constexpr WPARAM kRefuseRegion = 0x41A2;
-
 namespace {
 
 bool DialogRegionUpdating = false;
 
-const TsMaskData* MaskOf(TsSkinManager* manager, int index) {
-  return MaskIndexValid(manager, index) ? &manager->Masks[static_cast<size_t>(index)] : nullptr;
-}
-
 SIZE ButtonSize(TsSkinManager* manager, const TitleButtonData& button) {
-  const TsMaskData* m = MaskOf(manager, button.ImageIndex);
+  const TsMaskData* m = MaskAt(manager, button.ImageIndex);
   return m ? SIZE{MaskStateWidth(*m), MaskStateHeight(*m)} : SIZE{21, 21};
 }
 
@@ -167,7 +160,7 @@ void TacDialogWnd::PaintTitleButtons(TBitmap& cache, int w) {
   // A maximized dialog's top border lies above the screen: its buttons come down to stay whole.
   const bool zoomedInBorder = BorderForm && IsZoomed(Wnd);
   auto place = [&](TitleButtonData& button, int image, bool enabled) {
-    const TsMaskData* mask = MaskOf(manager, image);
+    const TsMaskData* mask = MaskAt(manager, image);
     const SIZE size = ButtonSize(manager, button);
     button.Rect.right = x;
     button.Rect.left = x - size.cx;
@@ -184,21 +177,21 @@ void TacDialogWnd::PaintTitleButtons(TBitmap& cache, int w) {
     x = button.Rect.left - gap;
   };
   auto normalImage = [&] { return GlobalOrSectionMask("BICONNORM"); };
-  if (MaskOf(manager, ButtonClose.ImageIndex)) place(ButtonClose, ButtonClose.ImageIndex, CloseEnabled());
+  if (MaskAt(manager, ButtonClose.ImageIndex)) place(ButtonClose, ButtonClose.ImageIndex, CloseEnabled());
   if (MaxVisible()) {
     if (IsZoomed(Wnd)) place(ButtonMax, normalImage(), RestoreEnabled());
-    else if (MaskOf(manager, ButtonMax.ImageIndex)) place(ButtonMax, ButtonMax.ImageIndex, MaxEnabled());
+    else if (MaskAt(manager, ButtonMax.ImageIndex)) place(ButtonMax, ButtonMax.ImageIndex, MaxEnabled());
   }
   if (MinVisible()) {
     if (IsIconic(Wnd)) place(ButtonMin, normalImage(), RestoreEnabled());
     else place(ButtonMin, ButtonMin.ImageIndex, MinEnabled());
   }
-  if (HelpVisible() && MaskOf(manager, ButtonHelp.ImageIndex)) place(ButtonHelp, ButtonHelp.ImageIndex, true);
+  if (HelpVisible() && MaskAt(manager, ButtonHelp.ImageIndex)) place(ButtonHelp, ButtonHelp.ImageIndex, true);
 }
 
 int TacDialogWnd::GlobalOrSectionMask(const char* name) const {
   TsSkinManager* manager = Manager();
-  const int own = MaskIndexByName(manager, SectionIndexByName(manager, "GLOBALINFO"), "GLOBALINFO", name);
+  const int own = GlobalMaskIndex(manager, name);
   return own >= 0 ? own : MaskIndexByName(manager, SkinData->SectionIndex, SkinData->SkinSection(), name);
 }
 
@@ -257,7 +250,7 @@ void TacDialogWnd::RepaintTitleButton(int code) {
                              : code == HTMAXBUTTON ? MaxEnabled() || RestoreEnabled()
                              : code == HTMINBUTTON ? MinEnabled() || RestoreEnabled()
                                                    : true;
-        if (const TsMaskData* mask = MaskOf(manager, ShownButtonImage(code, *button))) {
+        if (const TsMaskData* mask = MaskAt(manager, ShownButtonImage(code, *button))) {
           const int mode = (!Active || !enabled) && (button->State <= 0 || !enabled) ? 2 : 1;
           PaintMaskFrame(&cache, {r.left, r.top}, button->State, mode, *mask, SelfSource(cache));
         }
@@ -277,13 +270,13 @@ void TacDialogWnd::RepaintTitleButton(int code) {
 void TacDialogWnd::CollectRegionCorners() {
   RegionCorners.clear();
   TsSkinManager* manager = Manager();
-  if (const TsMaskData* border = MaskOf(manager, SkinData->BorderMaskIndex)) {
+  if (const TsMaskData* border = MaskAt(manager, SkinData->BorderMaskIndex)) {
     CollectTransparentCornerRects(RegionCorners, WindowSize.cx, *border, 0, false);
     CollectTransparentCornerRects(RegionCorners, WindowSize.cx, *border, WindowSize.cy - border->WB, true);
   }
   const int title = SectionIndexByName(manager, "FORMTITLE");
   if (SectionIndexValid(manager, title))
-    if (const TsMaskData* mask = MaskOf(manager, MaskIndexByName(manager, title, "FORMTITLE", "BORDERSMASK")))
+    if (const TsMaskData* mask = MaskAt(manager, MaskIndexByName(manager, title, "FORMTITLE", "BORDERSMASK")))
       CollectTransparentCornerRects(RegionCorners, WindowSize.cx, *mask, 0, false);
 }
 

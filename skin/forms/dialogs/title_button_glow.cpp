@@ -42,14 +42,6 @@ SIZE MaskSize(const TsMaskData& mask) {
   return {mask.R.right - mask.R.left, mask.R.bottom - mask.R.top};
 }
 
-void MakeOpaque(TBitmap& bitmap) {
-  GdiFlush();
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    auto* row = static_cast<uint8_t*>(bitmap.ScanLine(y));
-    for (int x = 0; x < bitmap.Width(); ++x) row[x * 4 + 3] = 255;
-  }
-}
-
 bool IsSystemButton(int hitCode) { return hitCode == HTCLOSE || hitCode == HTMAXBUTTON || hitCode == HTMINBUTTON; }
 
 }  // namespace
@@ -158,7 +150,7 @@ void TacSBAnimation::PrepareImage() {
     PaintMaskFrame(Frame.get(), {0, 0}, Button->State, 1, manager->Masks[static_cast<size_t>(Button->ImageIndex)], self);
   }
   if (Source.PaintExtra) Source.PaintExtra(*Frame, *Button);
-  if (!Source.BorderWnd) MakeOpaque(*Frame);
+  if (!Source.BorderWnd) MakeOpaque(*Frame, {0, 0, Frame->Width(), Frame->Height()});
 }
 
 void TacSBAnimation::CreateGlowWindow() {

@@ -5,20 +5,13 @@
 
 #include "framework/graphics/bitmap.h"
 #include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/paint/item_paint.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
 
 namespace {
-
-// Alpha 255 for every pixel of `area` in a 32-bit image.
-void MakeOpaque(TBitmap& image, const RECT& area) {
-  for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, image.Height()); ++y) {
-    auto* row = static_cast<uint8_t*>(image.ScanLine(y));
-    for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, image.Width()); ++x) row[x * 4 + 3] = 255;
-  }
-}
 
 // Alpha 255 where the image's top rows now differ from `before` (same width, 32-bit).
 void MakeChangedOpaque(TBitmap& image, const TBitmap& before, int rows) {

@@ -4,6 +4,7 @@
 #include "framework/controls/forms.h"
 #include "framework/graphics/gdi.h"
 #include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/skin_broadcast.h"
@@ -235,14 +236,6 @@ void RenderControl(HDC dc, TWinControl* control, bool clip, std::optional<POINT>
   }
 }
 
-
-// GDI leaves the alpha of what it draws at 0: the client's pixels are made opaque.
-void MakeOpaque(TBitmap& image, const RECT& area) {
-  for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, image.Height()); ++y) {
-    auto* row = static_cast<uint8_t*>(image.ScanLine(y));
-    for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, image.Width()); ++x) row[x * 4 + 3] = 255;
-  }
-}
 
 void ShowLayered(HWND window, TBitmap& image, int alpha) {
   SIZE size{image.Width(), image.Height()};

@@ -5,6 +5,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/gdi.h"
+#include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/background_queries.h"
 #include "skin/engine/manager/colour_utils.h"
@@ -23,10 +24,6 @@
 #include "skin/forms/provider/mdi_client.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/adapters/window_relays.h"
-
-// A window refuses a window region by answering this message with its wParam.
-constexpr UINT WM_ACREFUSEREGION = 0xBC4D;
-constexpr WPARAM kRefuseRegion = 0x41A2;
 
 namespace {
 

@@ -19,14 +19,6 @@
 
 namespace {
 
-const TsMaskData* MaskOf(const TsSkinManager* manager, int index) {
-  return MaskIndexValid(manager, index) ? &manager->Masks[static_cast<size_t>(index)] : nullptr;
-}
-
-int GlobalMask(const TsSkinManager* manager, const char* name) {
-  return MaskIndexByName(manager, SectionIndexByName(manager, "GLOBALINFO"), "GLOBALINFO", name);
-}
-
 // The system menu of the child whose buttons the line shows.
 TsSystemMenu* ActiveChildMenu() { return ActiveMDIChildProvider ? ActiveMDIChildProvider->FormSystemMenu() : nullptr; }
 
@@ -49,13 +41,13 @@ bool TsSkinProvider::ShowMDIChildButtons() const {
 }
 
 int TsSkinProvider::MDIButtonWidth() const {
-  const TsMaskData* mask = MaskOf(Manager(), ButtonMDIClose.ImageIndex);
+  const TsMaskData* mask = MaskAt(Manager(), ButtonMDIClose.ImageIndex);
   if (!mask) return 16;
   return mask->Image ? mask->Image->Width() / 3 : MaskStateWidth(*mask);
 }
 
 int TsSkinProvider::MDIButtonHeight() const {
-  const TsMaskData* mask = MaskOf(Manager(), ButtonMDIClose.ImageIndex);
+  const TsMaskData* mask = MaskAt(Manager(), ButtonMDIClose.ImageIndex);
   if (!mask) return 16;
   return mask->Image ? mask->Image->Height() / 2 : MaskStateHeight(*mask);
 }
@@ -67,10 +59,10 @@ void TsSkinProvider::LoadMDIChildButtonImages() {
   ButtonMDIRestore.HitCode = kMdiRestoreHit;
   ButtonMDIClose.HitCode = kMdiCloseHit;
   // The small pictures, or the big ones for a skin without them.
-  const bool small = GlobalMask(manager, "SICONCLOSE") >= 0 && GlobalMask(manager, "SICONMIN") >= 0;
-  ButtonMDIMin.ImageIndex = GlobalMask(manager, small ? "SICONMIN" : "BICONMIN");
-  ButtonMDIRestore.ImageIndex = GlobalMask(manager, small ? "SICONMAX" : "BICONMAX");
-  ButtonMDIClose.ImageIndex = GlobalMask(manager, small ? "SICONCLOSE" : "BICONCLOSE");
+  const bool small = GlobalMaskIndex(manager, "SICONCLOSE") >= 0 && GlobalMaskIndex(manager, "SICONMIN") >= 0;
+  ButtonMDIMin.ImageIndex = GlobalMaskIndex(manager, small ? "SICONMIN" : "BICONMIN");
+  ButtonMDIRestore.ImageIndex = GlobalMaskIndex(manager, small ? "SICONMAX" : "BICONMAX");
+  ButtonMDIClose.ImageIndex = GlobalMaskIndex(manager, small ? "SICONCLOSE" : "BICONCLOSE");
   for (TitleButtonData* b : {&ButtonMDIMin, &ButtonMDIRestore, &ButtonMDIClose}) b->BigIcon = !small;
 }
 
@@ -79,7 +71,7 @@ namespace {
 // The restore picture of a maximized child: SICONNORM, else the form section's BICONNORM.
 int RestoreImage(const TsSkinProvider& provider) {
   TsSkinManager* manager = provider.Manager();
-  const int own = GlobalMask(manager, "SICONNORM");
+  const int own = GlobalMaskIndex(manager, "SICONNORM");
   if (own >= 0) return own;
   return MaskIndexByName(manager, provider.SkinData->SectionIndex, provider.SkinData->SkinSection(), "BICONNORM");
 }
@@ -96,14 +88,14 @@ void TsSkinProvider::PaintMDIChildButtons(TBitmap& image) {
   const int right = FrameImageWidth() - FrameBorderWidth(true) - shadow.right;
   auto place = [&](TitleButtonData& button, int x, int imageIndex, bool enabled) {
     button.Rect = {x, y, x + w, y + h};
-    const TsMaskData* mask = MaskOf(manager, imageIndex);
+    const TsMaskData* mask = MaskAt(manager, imageIndex);
     if (!mask) return;
     const int mode = FormActive && enabled ? 1 : 2;
     PaintMaskFrame(&image, {x, y}, std::clamp(button.State, 0, 2), mode, *mask, BitmapSource(image));
   };
-  if (MaskOf(manager, ButtonMDIMin.ImageIndex)) place(ButtonMDIMin, right - 3 * w - 3, ButtonMDIMin.ImageIndex, ChildMayMinimize());
+  if (MaskAt(manager, ButtonMDIMin.ImageIndex)) place(ButtonMDIMin, right - 3 * w - 3, ButtonMDIMin.ImageIndex, ChildMayMinimize());
   place(ButtonMDIRestore, right - 2 * w - 2, RestoreImage(*this), ChildMayRestore());
-  if (MaskOf(manager, ButtonMDIClose.ImageIndex)) place(ButtonMDIClose, right - w - 1, ButtonMDIClose.ImageIndex, true);
+  if (MaskAt(manager, ButtonMDIClose.ImageIndex)) place(ButtonMDIClose, right - w - 1, ButtonMDIClose.ImageIndex, true);
 }
 
 void TsSkinProvider::RepaintMDIChildButton(int hitCode) {
@@ -123,7 +115,7 @@ void TsSkinProvider::RepaintMDIChildButton(int hitCode) {
     BitBlt(dc, r.left, r.top, w, h, MenuLineBmp->Canvas().Handle(), behind.x, behind.y, SRCCOPY);
     TsSkinManager* manager = Manager();
     const int index = hitCode == kMdiRestoreHit ? RestoreImage(*this) : button->ImageIndex;
-    if (const TsMaskData* mask = MaskOf(manager, index)) {
+    if (const TsMaskData* mask = MaskAt(manager, index)) {
       const int mode = (!FormActive || disabled) && (button->State == 0 || disabled) ? 2 : 1;
       PaintMaskFrame(image, {r.left, r.top}, std::clamp(button->State, 0, 2), mode, *mask, BitmapSource(*image));
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool Destroying(const TComponent* c) { return c && (c->ComponentState() & csDestroying) != 0; }
+using efir::Destroying;
 
 // Which system title buttons a form shows and which of them act.
 struct ShownButtons {

@@ -25,8 +25,8 @@
 
 namespace {
 
-bool Loading(const TComponent* c) { return c && (c->ComponentState() & csLoading) != 0; }
-bool Destroying(const TComponent* c) { return c && (c->ComponentState() & csDestroying) != 0; }
+using efir::Loading;
+using efir::Destroying;
 
 RECT WindowBounds(TForm* form) {
   RECT r{0, 0, form->Width(), form->Height()};

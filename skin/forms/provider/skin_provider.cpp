@@ -31,8 +31,8 @@
 
 namespace {
 
-bool Destroying(const TComponent* c) { return c && (c->ComponentState() & csDestroying) != 0; }
-bool Loading(const TComponent* c) { return c && (c->ComponentState() & csLoading) != 0; }
+using efir::Destroying;
+using efir::Loading;
 
 // Messages a skinned form drops with the answer 0: they would make the system paint or
 // lay out what the provider draws.

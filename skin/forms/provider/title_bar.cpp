@@ -22,20 +22,12 @@
 
 namespace {
 
-const TsMaskData* MaskOf(const TsSkinManager* manager, int index) {
-  return MaskIndexValid(manager, index) ? &manager->Masks[static_cast<size_t>(index)] : nullptr;
-}
-
 int StateWidth(const TsMaskData& mask) {
   return mask.Image ? mask.Image->Width() / std::max(mask.ImageCount, 1) : MaskStateWidth(mask);
 }
 
 int StateHeight(const TsMaskData& mask) {
   return mask.Image ? mask.Image->Height() / 2 : MaskStateHeight(mask);
-}
-
-int GlobalMask(const TsSkinManager* manager, const char* name) {
-  return MaskIndexByName(manager, SectionIndexByName(manager, "GLOBALINFO"), "GLOBALINFO", name);
 }
 
 const UINT kCaptionFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
@@ -89,12 +81,12 @@ RECT TsSkinProvider::TitleIconRect() const {
 }
 
 int TsSkinProvider::SysButtonWidth(const TitleButtonData& button) const {
-  const TsMaskData* mask = MaskOf(Manager(), button.ImageIndex);
+  const TsMaskData* mask = MaskAt(Manager(), button.ImageIndex);
   return mask ? StateWidth(*mask) : 21;
 }
 
 int TsSkinProvider::SysButtonHeight() const {
-  const TsMaskData* mask = MaskOf(Manager(), ButtonClose.ImageIndex);
+  const TsMaskData* mask = MaskAt(Manager(), ButtonClose.ImageIndex);
   return mask ? StateHeight(*mask) : 21;
 }
 
@@ -105,7 +97,7 @@ int TsSkinProvider::VisibleSysButtonCount() const {
 }
 
 int TsSkinProvider::TitleButtonWidth(const TsTitleButton& button) const {
-  const TsMaskData* mask = MaskOf(Manager(), UserButtonMaskIndex);
+  const TsMaskData* mask = MaskAt(Manager(), UserButtonMaskIndex);
   return std::max(button.Glyph.Width() + 2, mask ? StateWidth(*mask) : 21);
 }
 
@@ -123,7 +115,7 @@ int TsSkinProvider::TitleButtonsWidth() const {
 }
 
 POINT TsSkinProvider::GripPosition(int maskIndex) const {
-  const TsMaskData* mask = MaskOf(Manager(), maskIndex);
+  const TsMaskData* mask = MaskAt(Manager(), maskIndex);
   const int w = mask ? MaskStateWidth(*mask) : 0, h = mask ? MaskStateHeight(*mask) : 0;
   const RECT shadow = ExtShadowMargins();
   return {FrameImageWidth() - w - FrameBorderWidth(true) - shadow.right - 1,
@@ -234,7 +226,7 @@ void TsSkinProvider::PlaceTitleButton(TitleButtonData& button, int imageIndex, c
   m.BorderMode = skin.BorderMode;
   button.Rect.top = TitleButtonTop(m);
   button.Rect.bottom = button.Rect.top + m.ButtonHeight;
-  const TsMaskData* mask = MaskOf(manager, imageIndex);
+  const TsMaskData* mask = MaskAt(manager, imageIndex);
   if (!mask) return;
   TBitmap& image = *SkinData->CacheBitmap;
   // A fading button draws its lit looks in its own window over the normal one.
@@ -258,7 +250,7 @@ void TsSkinProvider::PaintTitleButtons() {
     if (MaskIndexValid(manager, image)) system.push_back({&button, image, enabled});
   };
   auto normalImage = [&] {
-    const int own = GlobalMask(manager, "BICONNORM");
+    const int own = GlobalMaskIndex(manager, "BICONNORM");
     return own >= 0 ? own : MaskIndexByName(manager, SkinData->SectionIndex, SkinData->SkinSection(), "BICONNORM");
   };
   HWND wnd = Form->Handle();
@@ -266,7 +258,7 @@ void TsSkinProvider::PaintTitleButtons() {
     show(ButtonClose, ButtonClose.ImageIndex, true);
     if (SystemMenu->VisibleMax()) {
       const bool zoomed = IsZoomed(wnd) != 0;
-      ButtonMax.ImageIndex = zoomed ? normalImage() : GlobalMask(manager, "BICONMAX");
+      ButtonMax.ImageIndex = zoomed ? normalImage() : GlobalMaskIndex(manager, "BICONMAX");
       show(ButtonMax, ButtonMax.ImageIndex, zoomed ? SystemMenu->EnabledRestore() : SystemMenu->EnabledMax());
     }
     if (SystemMenu->VisibleMin()) {

@@ -188,7 +188,7 @@ TitleHitInput TsSkinProvider::TitleHitInputAt(POINT screen) {
 bool TsSkinProvider::InSizeGrip(POINT p) const {
   if (!GripVisible() && !InScrollCorner(p)) return false;
   TsSkinManager* manager = Manager();
-  const int grip = MaskIndexByName(manager, SectionIndexByName(manager, "GLOBALINFO"), "GLOBALINFO", "GRIPIMAGE");
+  const int grip = GlobalMaskIndex(manager, "GRIPIMAGE");
   if (!MaskIndexValid(manager, grip)) return false;
   const POINT at = GripPosition(grip);
   return p.y > at.y && p.x > at.x;
@@ -289,7 +289,7 @@ int TsSkinProvider::TitleButtonImage(int hitCode, const TitleButtonData& button)
   if (hitCode == HTMAXBUTTON) name = IsZoomed(wnd) ? "BICONNORM" : minimized ? "BICONMAX" : nullptr;
   if (!name) return button.ImageIndex;
   TsSkinManager* manager = Manager();
-  const int own = MaskIndexByName(manager, SectionIndexByName(manager, "GLOBALINFO"), "GLOBALINFO", name);
+  const int own = GlobalMaskIndex(manager, name);
   return own >= 0 ? own : MaskIndexByName(manager, SkinData->SectionIndex, SkinData->SkinSection(), name);
 }
 

@@ -102,8 +102,6 @@ void PaintArrow(TBitmap& image, const RECT& part, const PartSkin& skin, int stat
             ArrowGlyphArea(horizontal, part.right - part.left, part.bottom - part.top, second), manager);
 }
 
-// A key colour with high byte 0xFF: no pixel is skipped.
-constexpr TColor kNoKeyColor = static_cast<TColor>(0xFFFFFFFF);
 
 // A disabled bar: 60 % of the background over it, or darkened in the background's colour.
 void FadeDisabled(TBitmap& image, const CacheSourceInfo& background, POINT place) {

@@ -42,15 +42,15 @@ std::string BorderAndTitle() {
   return "BORDERWIDTH=" + std::to_string(kSkinBorder) + "\r\nTITLEHEIGHT=" + std::to_string(kSkinTitle) + "\r\n";
 }
 
-// Messages a plain test window received.
-struct Received {
+// Messages a plain test window receivedMessages.
+struct ReceivedMessage {
   UINT Msg;
   WPARAM WParam;
 };
-std::vector<std::pair<HWND, Received>> received;
+std::vector<std::pair<HWND, ReceivedMessage>> receivedMessages;
 
 LRESULT CALLBACK RecordingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_LBUTTONDOWN || msg == WM_NCLBUTTONDOWN) received.push_back({wnd, {msg, wParam}});
+  if (msg == WM_LBUTTONDOWN || msg == WM_NCLBUTTONDOWN) receivedMessages.push_back({wnd, {msg, wParam}});
   if (msg == WM_NCLBUTTONDOWN) return 0;  // no system move loop in a test
   return DefWindowProcW(wnd, msg, wParam, lParam);
 }
@@ -73,7 +73,7 @@ HWND RecordingWindow(DWORD style, RECT r) {
 }
 
 bool ReceivedBy(HWND wnd, UINT msg, WPARAM* wParam = nullptr) {
-  for (const auto& [target, r] : received)
+  for (const auto& [target, r] : receivedMessages)
     if (target == wnd && r.Msg == msg) {
       if (wParam) *wParam = r.WParam;
       return true;
@@ -155,7 +155,7 @@ class PlainOwner : public TacBorderOwner {
 class BorderFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    received.clear();
+    receivedMessages.clear();
     // The built-in shadow pictures give the margins of a skin without its own.
     if (!ShadowPngActive) StartSkinEngine();
     skin.manager->SetExtendedBorders(true);
@@ -260,7 +260,7 @@ TEST_F(BorderFormTest, AClickOnTheFrameGoesToTheOwnerAndOneOnTheShadowToTheWindo
   EXPECT_EQ(border->HitTest({r.left + margins.left + 1, middle}), HTLEFT);
   EXPECT_EQ(border->HitTest({(r.left + r.right) / 2, r.top + margins.top + 10}), HTCAPTION);
 
-  received.clear();
+  receivedMessages.clear();
   Click({r.left + margins.left / 2, middle});
   EXPECT_TRUE(ReceivedBy(below, WM_LBUTTONDOWN)) << "the shadow lets the click through";
   EXPECT_FALSE(ReceivedBy(owner, WM_NCLBUTTONDOWN));

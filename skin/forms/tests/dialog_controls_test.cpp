@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "framework/graphics/gdi.h"
+#include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/fills.h"
@@ -36,7 +37,7 @@
 namespace efir::test {
 namespace {
 
-COLORREF Rgb(TColor c) { return static_cast<COLORREF>(c); }
+using efir::test::Rgb;
 
 // Channels of the two colours differ by at most `tolerance`.
 bool Near(COLORREF a, COLORREF b, int tolerance = 2) {

@@ -18,6 +18,7 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/skin_fixtures.h"
 #include "framework/controls/forms.h"
+#include "skin/forms/dialogs/dialog_wnd.h"
 #include "skin/forms/provider/skin_hook.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "tests/support/window.h"
@@ -137,6 +138,9 @@ inline HWND VisibleDialog() {
 
 // Shows a message box and calls `inside` once with it, from a timer, while it runs; `inside`
 // ends it (or the box is answered with OK). MessageBoxW's answer.
+// The adapter that skins a dialog box, or null.
+inline TacDialogWnd* DialogAdapterOf(HWND box) { return dynamic_cast<TacDialogWnd*>(AdapterOfWindow(box)); }
+
 inline int WithMessageBox(const std::wstring& text, UINT flags, const std::function<void(HWND box)>& inside) {
   static std::function<void(HWND)> pending;
   pending = inside;

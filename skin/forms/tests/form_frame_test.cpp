@@ -173,7 +173,6 @@ class FormFrame : public UiTest {
 
   virtual efir::test::SkinExtras Extras() const { return FormFrameSkin(); }
 
-  static POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
   // The caption band between the text and the buttons, in window coordinates.
   POINT CaptionProbe() const { return {form->Width() / 2, GetSystemMetrics(SM_CYFRAME) + 3}; }
@@ -209,7 +208,7 @@ TEST_F(FormFrame, FrameCaptionAndButtonsComeFromTheSkinAndTheCornersAreCut) {
     const POINT probe = CaptionProbe();
     EXPECT_EQ(image.at(probe.x, probe.y), dlg::TitleActive) << "caption band";
     for (const RECT& button : {close, max, min}) {
-      const POINT c = Centre(button);
+      const POINT c = efir::test::centre(button);
       EXPECT_EQ(image.at(c.x, c.y), dlg::Close[0]) << "button at " << button.left;
     }
   }

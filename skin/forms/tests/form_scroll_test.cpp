@@ -25,9 +25,8 @@ namespace {
 
 namespace ss = scrollskin;
 
-constexpr TColor kForm = 0x5080A0, kShape = 0xC00000;
+constexpr TColor kScrollForm = 0x5080A0, kShape = 0xC00000;
 
-POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 class FormScroll : public UiTest {
  protected:
@@ -35,7 +34,7 @@ class FormScroll : public UiTest {
     UiTest::SetUp();
     StartWindowSkinning();
     manager = std::make_unique<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(ss::WriteScrollSkin(ss::Section("FORM", kForm, kForm)));
+    manager->SetSkinDirectory(ss::WriteScrollSkin(ss::Section("FORM", kScrollForm, kScrollForm)));
     manager->SetSkinName("Scrolls");
     ASSERT_TRUE(manager->Active());
     form = efir::Construct<TForm>(nullptr);
@@ -89,13 +88,13 @@ TEST_F(FormScroll, ShowsSkinnedBarsAndTheGripSquareAndScrollsWithAClickOnAnArrow
   EXPECT_EQ(at((vert.left + vert.right) / 2, vert.bottom - 1 - arrow / 2), ss::Glyph[0]) << "its second arrow";
   EXPECT_EQ(at(horz.left, horz.top), ss::Rim[0]) << "the horizontal bar's first arrow";
   EXPECT_EQ(at(corner.right - 1, corner.bottom - 1), ss::Grip) << "the grip in the square between them";
-  EXPECT_EQ(at(window.left + 5, window.top + 5), kForm) << "the form's skinned background";
+  EXPECT_EQ(at(window.left + 5, window.top + 5), kScrollForm) << "the form's skinned background";
 
   // The square answers as the size grip, from the bars' adapter and from the provider's own test.
   EXPECT_EQ(SendMessageW(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(corner.right - 2, corner.bottom - 2)), HTBOTTOMRIGHT);
   const POINT inFrame = provider->ScreenToFrame({corner.right - 2, corner.bottom - 2});
   EXPECT_TRUE(provider->InScrollCorner(inFrame));
-  EXPECT_FALSE(provider->InScrollCorner(provider->ScreenToFrame(Centre(vert))));
+  EXPECT_FALSE(provider->InScrollCorner(provider->ScreenToFrame(efir::test::centre(vert))));
 
   // A real click on the down arrow moves the form's controls one step up, on the screen too.
   const POINT before = ShapeOnScreen();
@@ -109,7 +108,7 @@ TEST_F(FormScroll, ShowsSkinnedBarsAndTheGripSquareAndScrollsWithAClickOnAnArrow
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   const Image moved = captureScreen({after.x, after.y - 2, after.x + 40, after.y + 30});
   EXPECT_EQ(moved.at(5, 2), kShape) << "the shape drawn where it moved";
-  EXPECT_EQ(moved.at(5, 0), kForm) << "the form above it";
+  EXPECT_EQ(moved.at(5, 0), kScrollForm) << "the form above it";
   EXPECT_EQ(ScrollState.PressedPart, spNone) << "the press ended with the release";
   EXPECT_TRUE(shown.empty());
 }
@@ -126,13 +125,13 @@ TEST_F(FormScroll, APrintHoldsTheBarsAsTheScreenShowsThem) {
   SendMessageW(form->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed.Canvas().Handle()),
                PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
   const RECT vert = adapter->BarRect(*adapter->VertBar), horz = adapter->BarRect(*adapter->HorzBar);
-  for (POINT p : {POINT{vert.left, vert.top}, Centre(vert), POINT{horz.left, horz.top}, Centre(horz),
+  for (POINT p : {POINT{vert.left, vert.top}, efir::test::centre(vert), POINT{horz.left, horz.top}, efir::test::centre(horz),
                   POINT{vert.right - 1, horz.bottom - 1}}) {
     const int x = p.x - window.left, y = p.y - window.top;
     EXPECT_EQ(GetPixel(printed.Canvas().Handle(), x, y), screen.at(x, y)) << x << "," << y;
   }
   EXPECT_EQ(GetPixel(printed.Canvas().Handle(), vert.left - window.left, vert.top - window.top), ss::Rim[0]);
-  EXPECT_EQ(GetPixel(printed.Canvas().Handle(), 5, 5), kForm) << "the form's skinned background";
+  EXPECT_EQ(GetPixel(printed.Canvas().Handle(), 5, 5), kScrollForm) << "the form's skinned background";
 }
 
 TEST_F(FormScroll, TheProviderHearsTheCommandsTheBarsSeeFirst) {
@@ -192,7 +191,7 @@ class FramedFormPicture : public UiTest, public ::testing::WithParamInterface<bo
     UiTest::SetUp();
     SkinExtras extras;
     const std::string gradient = std::to_string(0x200000) + ";" + std::to_string(0x20FFFF) + ";100;0;0";
-    extras.Sections = "[FORM]\r\nCOLOR=" + Hex(kForm) + "\r\nHOTCOLOR=" + Hex(kForm) +
+    extras.Sections = "[FORM]\r\nCOLOR=" + Hex(kScrollForm) + "\r\nHOTCOLOR=" + Hex(kScrollForm) +
                       "\r\nGRADIENTPERCENT=100\r\nGRADIENTDATA=" + gradient +
                       "\r\nHOTGRADIENTPERCENT=100\r\nHOTGRADIENTDATA=" + gradient +
                       "\r\nBORDERSMASK=!DLGFRAME.BMP!1!0!0!4!4!4!4\r\n";

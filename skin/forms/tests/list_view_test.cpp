@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/manager/fills.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
@@ -18,7 +19,7 @@
 namespace efir::test {
 namespace {
 
-COLORREF Rgb(TColor c) { return static_cast<COLORREF>(c); }
+using efir::test::Rgb;
 
 enum : WORD { kList = 10, kTree = 20 };
 

@@ -34,7 +34,7 @@ using efir::test::Hex;
 using efir::test::ScratchFolder;
 using efir::test::WriteSkinFolder;
 
-constexpr TColor kGlobal = 0x303030, kForm = 0x00A0C0, kMdiArea = 0x804020, kMenuLine = 0x206020,
+constexpr TColor kMdiGlobal = 0x303030, kForm = 0x00A0C0, kMdiArea = 0x804020, kMenuLine = 0x206020,
                  kMenuItem = 0x602080, kHotItem = 0x2080A0, kInk = 0x00FFFF, kImage = 0x10D0F0;
 
 std::string Section(const char* name, TColor colour, TColor hot) {
@@ -55,7 +55,7 @@ std::string Picture(const TColor (&cells)[3]) {
 }
 
 std::string WriteMdiSkin() {
-  const std::string options = Section("GLOBALINFO", kGlobal, kGlobal) +
+  const std::string options = Section("GLOBALINFO", kMdiGlobal, kMdiGlobal) +
                               "SICONMIN=!MIN.BMP!3!1!2\r\nSICONNORM=!NORM.BMP!3!1!2\r\n"
                               "SICONCLOSE=!CLOSE.BMP!3!1!2\r\nSICONMAX=!MAX.BMP!3!1!2\r\n" +
                               Section("FORM", kForm, kForm) + Section("MDIAREA", kMdiArea, kMdiArea) +
@@ -627,7 +627,6 @@ class MdiChildButtons : public MdiAndMenuLine {
     GetWindowRect(parent->Handle(), &r);
     return {r.left + inWindow.x, r.top + inWindow.y};
   }
-  static POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
   TColor OnScreen(POINT inWindow) const { return efir::test::captureScreenOf(parent->Handle()).at(inWindow.x, inWindow.y); }
   LRESULT HitAt(POINT inWindow) const {
     const POINT p = ScreenPoint(inWindow);
@@ -732,11 +731,11 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
     TColor normal;
   };
   const Place places[] = {
-      {"minimize", Centre(min), 103, kMinPic[0]},
-      {"restore (the normal picture)", Centre(restore), 102, kNormPic[0]},
-      {"close", Centre(close), 101, kClosePic[0]},
-      {"the line left of the buttons", {min.left - 40, Centre(min).y}, HTMENU, kMenuLine},
-      {"between restore and close", {restore.right, Centre(close).y}, HTMENU, kMenuLine},
+      {"minimize", efir::test::centre(min), 103, kMinPic[0]},
+      {"restore (the normal picture)", efir::test::centre(restore), 102, kNormPic[0]},
+      {"close", efir::test::centre(close), 101, kClosePic[0]},
+      {"the line left of the buttons", {min.left - 40, efir::test::centre(min).y}, HTMENU, kMenuLine},
+      {"between restore and close", {restore.right, efir::test::centre(close).y}, HTMENU, kMenuLine},
   };
   for (const Place& place : places) EXPECT_EQ(OnScreen(place.at), place.normal) << place.name;
   efir::test::saveScreenshot(parent->Handle(), "mdi_child_buttons");
@@ -756,21 +755,21 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
   efir::test::pumpFor(150);
   EXPECT_FALSE(IsZoomed(second->Handle()));
   EXPECT_FALSE(provider->ShowMDIChildButtons());
-  EXPECT_EQ(HitAt(Centre(close)), HTMENU);
-  EXPECT_EQ(OnScreen(Centre(close)), kMenuLine);
+  EXPECT_EQ(HitAt(efir::test::centre(close)), HTMENU);
+  EXPECT_EQ(OnScreen(efir::test::centre(close)), kMenuLine);
 }
 
 TEST_F(MdiChildButtons, ClicksOnTheButtonsActOnTheActiveChild) {
   ShowMaximized();
   HWND wnd = second->Handle();
-  ClickAt(Centre(provider->ButtonMDIRestore.Rect));
+  ClickAt(efir::test::centre(provider->ButtonMDIRestore.Rect));
   EXPECT_FALSE(IsZoomed(wnd)) << "restore";
   EXPECT_EQ(provider->HotButton, 0);
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   efir::test::pumpFor(150);
   ASSERT_TRUE(provider->ShowMDIChildButtons());
-  ClickAt(Centre(provider->ButtonMDIMin.Rect));
+  ClickAt(efir::test::centre(provider->ButtonMDIMin.Rect));
   EXPECT_TRUE(IsIconic(wnd)) << "minimize";
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -778,7 +777,7 @@ TEST_F(MdiChildButtons, ClicksOnTheButtonsActOnTheActiveChild) {
   ASSERT_TRUE(provider->ShowMDIChildButtons());
   bool closed = false;
   second->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
-  ClickAt(Centre(provider->ButtonMDIClose.Rect));
+  ClickAt(efir::test::centre(provider->ButtonMDIClose.Rect));
   EXPECT_TRUE(closed) << "close";
   EXPECT_FALSE(IsZoomed(first->Handle())) << "the other child is left alone";
 }
@@ -809,14 +808,14 @@ TEST_F(MdiChildButtons, AButtonTheChildMayNotUseIsPaleAndDoesNothing) {
     efir::test::pumpFor(100);
     const RECT r = c.code == 103 ? provider->ButtonMDIMin.Rect : provider->ButtonMDIRestore.Rect;
     const TColor normal = c.code == 103 ? kMinPic[0] : kNormPic[0];
-    const TColor pale = OnScreen(Centre(r));
+    const TColor pale = OnScreen(efir::test::centre(r));
     EXPECT_NE(pale, normal) << "drawn disabled";
     EXPECT_NE(pale, kMenuLine) << "but drawn";
-    ClickAt(Centre(r));
+    ClickAt(efir::test::centre(r));
     EXPECT_TRUE(IsZoomed(second->Handle())) << "the click does nothing";
     EXPECT_FALSE(IsIconic(second->Handle()));
     if (c.code == 103) {
-      EXPECT_EQ(OnScreen(Centre(r)), pale) << "the disabled minimize button never turns hot";
+      EXPECT_EQ(OnScreen(efir::test::centre(r)), pale) << "the disabled minimize button never turns hot";
     }
     second->SetBorderIcons(TBorderIcons(biSystemMenu | biMinimize | biMaximize));
     SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -834,7 +833,7 @@ TEST_F(MdiChildButtons, AChildMadeBesideAMaximizedOneComesUpMaximized) {
   EXPECT_FALSE(MaximizePending) << "done once the child is up";
   EXPECT_TRUE(provider->ShowMDIChildButtons());
   // Its buttons act on it.
-  ClickAt(Centre(provider->ButtonMDIRestore.Rect));
+  ClickAt(efir::test::centre(provider->ButtonMDIRestore.Rect));
   EXPECT_FALSE(IsZoomed(third->Handle()));
 }
 
@@ -1026,13 +1025,13 @@ TEST_F(MdiChildButtons, TheLastChildClosingLeavesTheParentsMenuLineAndClientClea
   first->Free();
   efir::test::pumpFor(100);
   const RECT close = provider->ButtonMDIClose.Rect;
-  ASSERT_EQ(OnScreen(Centre(close)), kClosePic[0]);
+  ASSERT_EQ(OnScreen(efir::test::centre(close)), kClosePic[0]);
   second->Free();
   second = nullptr;
   efir::test::pumpFor(150);
   EXPECT_EQ(parent->ActiveMDIChild(), nullptr);
   EXPECT_FALSE(provider->ShowMDIChildButtons());
-  EXPECT_EQ(OnScreen(Centre(close)), kMenuLine) << "the close button is gone from the line";
+  EXPECT_EQ(OnScreen(efir::test::centre(close)), kMenuLine) << "the close button is gone from the line";
   RECT client;
   GetWindowRect(parent->ClientHandle(), &client);
   const RECT frame = ScreenRectOf(parent->Handle());
@@ -1073,7 +1072,7 @@ TEST_F(MdiChildButtons, OpeningTheParentsMenuKeepsTheChildsButtonsDrawnFromTheSk
   RECT item;
   ASSERT_TRUE(GetMenuItemRect(parent->Handle(), GetMenu(parent->Handle()), 1, &item));
   const RECT frame = ScreenRectOf(parent->Handle());
-  InsideMenuLoop look{provider, Centre(provider->ButtonMDIMin.Rect), Centre(provider->ButtonMDIClose.Rect)};
+  InsideMenuLoop look{provider, efir::test::centre(provider->ButtonMDIMin.Rect), efir::test::centre(provider->ButtonMDIClose.Rect)};
   g_insideMenuLoop = &look;
   SetTimer(nullptr, 0, 300, &LookInsideMenuLoop);
   ClickAt({(item.left + item.right) / 2 - frame.left, (item.top + item.bottom) / 2 - frame.top});
@@ -1093,7 +1092,7 @@ TEST_F(MdiChildButtons, OpeningTheParentsMenuKeepsTheChildsButtonsDrawnFromTheSk
 // it draws afresh, with no buttons left on the menu line.
 TEST_F(MdiChildButtons, ClosingTheMaximizedChildLeavesTheParentsFrameRight) {
   ShowMaximized();
-  const POINT close = Centre(provider->ButtonMDIClose.Rect);
+  const POINT close = efir::test::centre(provider->ButtonMDIClose.Rect);
   ASSERT_EQ(OnScreen(close), kClosePic[0]);
   bool regionHeld = false;
   second->OnClose = [&](TObject*, TCloseAction& action) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/data/engine_routines.h"
 #include "skin/forms/controls/button_adapters.h"
 #include "skin/forms/dialogs/dialog_wnd.h"
@@ -18,9 +19,7 @@
 namespace efir::test {
 namespace {
 
-COLORREF Rgb(TColor c) { return static_cast<COLORREF>(c); }
-
-TacDialogWnd* DialogAdapterOf(HWND box) { return dynamic_cast<TacDialogWnd*>(AdapterOfWindow(box)); }
+using efir::test::Rgb;
 
 HWND ChildOfClass(HWND box, const std::string& name, LONG_PTR type = -1) {
   for (HWND child = GetTopWindow(box); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -35,7 +34,6 @@ POINT CentreOnScreen(HWND box, const RECT& inWindow) {
   return {w.left + (inWindow.left + inWindow.right) / 2, w.top + (inWindow.top + inWindow.bottom) / 2};
 }
 
-LPARAM ScreenParam(POINT p) { return MAKELPARAM(p.x, p.y); }
 
 class MessageBoxTest : public ::testing::Test {
  protected:
@@ -147,7 +145,7 @@ TEST_F(MessageBoxTest, CloseButtonTurnsHotAndPressedAndClosesOnlyWhenReleasedOnI
     auto closeColour = [&] { return captureWindow(box).at(inWindow.x, inWindow.y); };
     const POINT onCaption = CentreOnScreen(box, {dialog->BorderWidth() + 2, 2, dialog->BorderWidth() + 4, 6});
 
-    EXPECT_EQ(SendMessageW(box, WM_NCHITTEST, 0, ScreenParam(onClose)), HTCLOSE);
+    EXPECT_EQ(SendMessageW(box, WM_NCHITTEST, 0, efir::test::pointParam(onClose)), HTCLOSE);
     MoveMouse(onClose);
     EXPECT_EQ(closeColour(), Rgb(dlg::Close[1])) << "hot";
     Mouse(MOUSEEVENTF_LEFTDOWN);

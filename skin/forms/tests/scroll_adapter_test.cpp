@@ -82,8 +82,6 @@ LRESULT CALLBACK CountingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   return CallWindowProcW(received->Previous, wnd, msg, wParam, lParam);
 }
 
-POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-LPARAM ScreenParam(POINT p) { return MAKELPARAM(p.x, p.y); }
 LPARAM ClientParam(HWND wnd, POINT screen) {
   ScreenToClient(wnd, &screen);
   return MAKELPARAM(screen.x, screen.y);
@@ -166,7 +164,7 @@ TEST_F(ScrollAdapterTest, EachChildGetsItsAdapterAndARealScrollBarIsNoSizeGrip) 
   HWND bar = GetDlgItem(dialog, kBarId);
   RECT r;
   GetWindowRect(bar, &r);
-  EXPECT_EQ(SendMessageW(bar, WM_NCHITTEST, 0, ScreenParam(Centre(r))), HTCLIENT);
+  EXPECT_EQ(SendMessageW(bar, WM_NCHITTEST, 0, efir::test::pointParam(efir::test::centre(r))), HTCLIENT);
 }
 
 TEST_F(ScrollAdapterTest, AListBoxShowsTheSkinnedBarAtOnceAndAnswersTheHitTest) {
@@ -202,10 +200,10 @@ TEST_F(ScrollAdapterTest, AListBoxShowsTheSkinnedBarAtOnceAndAnswersTheHitTest) 
   saveScreenshot(dialog, "skinned_list_box");
 
   RECT screenBar = VertBarOnScreen(), client;
-  EXPECT_EQ(SendMessageW(list, WM_NCHITTEST, 0, ScreenParam(Centre(screenBar))), HTVSCROLL);
+  EXPECT_EQ(SendMessageW(list, WM_NCHITTEST, 0, efir::test::pointParam(efir::test::centre(screenBar))), HTVSCROLL);
   GetClientRect(list, &client);
   MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  EXPECT_EQ(SendMessageW(list, WM_NCHITTEST, 0, ScreenParam(Centre(client))), HTCLIENT);
+  EXPECT_EQ(SendMessageW(list, WM_NCHITTEST, 0, efir::test::pointParam(efir::test::centre(client))), HTCLIENT);
 }
 
 TEST_F(ScrollAdapterTest, HoldingAnArrowStepsOnceThenRepeatsAndPausesOffTheArrow) {
@@ -217,7 +215,7 @@ TEST_F(ScrollAdapterTest, HoldingAnArrowStepsOnceThenRepeatsAndPausesOffTheArrow
   pumpFor(30);
   counted.Scrolls.clear();
   counted.Timers.clear();
-  SendMessageW(list, WM_NCLBUTTONDOWN, HTVSCROLL, ScreenParam(onArrow));
+  SendMessageW(list, WM_NCLBUTTONDOWN, HTVSCROLL, efir::test::pointParam(onArrow));
   EXPECT_EQ(ScrollCodes(), std::vector<WORD>{SB_LINEDOWN}) << "one step at once";
   EXPECT_EQ(ScrollState.ShownPart, spSecondArrow);
   EXPECT_EQ(GetCapture(), list);
@@ -261,7 +259,7 @@ TEST_F(ScrollAdapterTest, ASkinLetGoWhileAnArrowIsHeldLeavesNoRepeatTicking) {
   const POINT onArrow{(bar.left + bar.right) / 2, bar.bottom - PlainArrowLength(*ListAdapter()->VertBar) / 2};
   SetCursorPos(onArrow.x, onArrow.y);
   pumpFor(30);
-  SendMessageW(list, WM_NCLBUTTONDOWN, HTVSCROLL, ScreenParam(onArrow));
+  SendMessageW(list, WM_NCLBUTTONDOWN, HTVSCROLL, efir::test::pointParam(onArrow));
   ASSERT_EQ(ScrollState.ShownPart, spSecondArrow);
   ListAdapter()->Detach(false);
   // The window's own procedure is the counting one again: it would see the bar's timers.
@@ -280,7 +278,7 @@ TEST_F(ScrollAdapterTest, AHoveredArrowLightsUpUntilTheCursorLeavesTheBar) {
   const int arrow = PlainArrowLength(*ListAdapter()->VertBar);
   const POINT onArrow{(bar.left + bar.right) / 2, bar.top + arrow / 2};
   SetCursorPos(onArrow.x, onArrow.y);
-  SendMessageW(list, WM_NCMOUSEMOVE, HTVSCROLL, ScreenParam(onArrow));
+  SendMessageW(list, WM_NCMOUSEMOVE, HTVSCROLL, efir::test::pointParam(onArrow));
   SendMessageW(list, WM_TIMER, kScrollHoverTimer, 0);
   EXPECT_EQ(ScrollState.HoverPart, spFirstArrow);
   EXPECT_EQ(captureWindow(list).at(inWindow.left, inWindow.top), ss::Rim[1]) << "hot";
@@ -331,7 +329,7 @@ TEST_F(ScrollAdapterTest, DraggingTheThumbToEitherEndReportsTheLastValidPosition
   const ThumbSpan thumb = ThumbGeometry(*adapter->VertBar, bar);
   const POINT grab{(bar.left + bar.right) / 2, thumb.Start + thumb.Size / 2};
   counted.Scrolls.clear();
-  SendMessageW(list, WM_NCLBUTTONDOWN, HTVSCROLL, ScreenParam(grab));
+  SendMessageW(list, WM_NCLBUTTONDOWN, HTVSCROLL, efir::test::pointParam(grab));
   EXPECT_TRUE(adapter->ThumbTracking);
   for (int y = grab.y; y <= bar.bottom + 40; y += 15)
     SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, ClientParam(list, {grab.x, y}));
@@ -360,7 +358,7 @@ TEST_F(ScrollAdapterTest, DraggingTheThumbToEitherEndReportsTheLastValidPosition
   const ThumbSpan end = ThumbGeometry(*adapter->VertBar, bar);
   const POINT grabEnd{grab.x, end.Start + end.Size / 2};
   counted.Scrolls.clear();
-  SendMessageW(list, WM_NCLBUTTONDOWN, HTVSCROLL, ScreenParam(grabEnd));
+  SendMessageW(list, WM_NCLBUTTONDOWN, HTVSCROLL, efir::test::pointParam(grabEnd));
   SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, ClientParam(list, {grab.x, bar.top - 50}));
   SendMessageW(list, WM_LBUTTONUP, 0, ClientParam(list, {grab.x, bar.top - 50}));
   ASSERT_GE(counted.Scrolls.size(), 3u);

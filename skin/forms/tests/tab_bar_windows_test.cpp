@@ -14,6 +14,7 @@
 #include "framework/controls/tab_controls.h"
 #include "framework/tests/ui_fixture.h"
 #include "framework/controls/tool_bar.h"
+#include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_third_party.h"
@@ -36,7 +37,7 @@ constexpr TColor kTab[3] = {0x10A0A0, 0xA010A0, 0xA0A010};  // normal, hot, sele
 constexpr TColor kBar = 0x406080, kStatus = 0x804020, kDivider = 0x00F0F0;
 constexpr TColor kSpeed[3] = {0x602000, 0x206000, 0x002060}, kGlyph = 0x00C0FF;
 
-COLORREF Rgb(TColor c) { return static_cast<COLORREF>(c); }
+using efir::test::Rgb;
 
 SkinExtras TabBarSkinExtras() {
   SkinExtras extras = ControlSkinExtras();

@@ -23,10 +23,10 @@ using efir::test::Hex;
 using efir::test::RegisterForeignGrid;
 using efir::test::TForeignGrid;
 
-constexpr TColor kGlobal = 0x203040, kGlobalInk = 0x00E0E0, kEditInk = 0x0000C0;
+constexpr TColor kAdaptedGlobal = 0x203040, kGlobalInk = 0x00E0E0, kEditInk = 0x0000C0;
 
 std::string WriteGridSkin() {
-  const std::string options = "[GLOBALINFO]\r\nCOLOR=" + Hex(kGlobal) + "\r\nHOTCOLOR=" + Hex(kGlobal) +
+  const std::string options = "[GLOBALINFO]\r\nCOLOR=" + Hex(kAdaptedGlobal) + "\r\nHOTCOLOR=" + Hex(kAdaptedGlobal) +
                               "\r\nFONTCOLOR=" + Hex(kGlobalInk) + "\r\n[EDIT]\r\nCOLOR=" + Hex(clWhite) +
                               "\r\nFONTCOLOR=" + Hex(kEditInk) + "\r\n";
   const std::string dir = efir::GetCurrentDir() + "\\grid_skins";

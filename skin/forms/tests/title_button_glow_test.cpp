@@ -22,8 +22,6 @@
 namespace efir::test {
 namespace {
 
-TacDialogWnd* DialogAdapterOf(HWND box) { return dynamic_cast<TacDialogWnd*>(AdapterOfWindow(box)); }
-
 // Puts the mouse beside the box, so that its buttons turn hot only when the test says so;
 // the box's place on the screen.
 RECT MouseBeside(HWND box) {

@@ -25,7 +25,7 @@ namespace {
 
 using efir::test::UiTest;
 
-constexpr TColor kForm = 0x406040, kFormActive = 0x00A0C0, kGlobal = 0x303030, kInk = 0x00FFFF;
+constexpr TColor kTitleForm = 0x406040, kFormActive = 0x00A0C0, kTitleGlobal = 0x303030, kInk = 0x00FFFF;
 constexpr int kCell = 14;
 // Normal, hot, pressed.
 constexpr TColor kClose[3] = {0x0000FF, 0x00FF00, 0xFF0000};
@@ -43,9 +43,9 @@ std::string WriteTitleSkin() {
     return "COLOR=" + efir::test::Hex(fill) + "\r\nHOTCOLOR=" + efir::test::Hex(hot) +
            "\r\nFONTCOLOR=" + efir::test::Hex(kInk) + "\r\nHOTFONTCOLOR=" + efir::test::Hex(kInk) + "\r\n";
   };
-  const std::string options = "[GLOBALINFO]\r\n" + colours(kGlobal, kGlobal) +
+  const std::string options = "[GLOBALINFO]\r\n" + colours(kTitleGlobal, kTitleGlobal) +
                               "BICONCLOSE=!CLOSE.BMP!3!1!2\r\nBICONMAX=!MAX.BMP!3!1!2\r\nBICONMIN=!MIN.BMP!3!1!2\r\n" +
-                              "[FORM]\r\n" + colours(kForm, kFormActive) + "[MENUITEM]\r\n" +
+                              "[FORM]\r\n" + colours(kTitleForm, kFormActive) + "[MENUITEM]\r\n" +
                               colours(0x303030, 0x006000);
   const std::string dir = efir::GetCurrentDir() + "\\title_skins";
   efir::test::ScratchFolder scratch("title_skins");
@@ -56,7 +56,6 @@ std::string WriteTitleSkin() {
   return dir;
 }
 
-POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 class TitleButtons : public UiTest {
  protected:
@@ -125,7 +124,7 @@ class TitleButtons : public UiTest {
   }
   // What the window shows at the button's centre.
   COLORREF Shown(const TitleButtonData& button) const {
-    const POINT c = Centre(button.Rect);
+    const POINT c = efir::test::centre(button.Rect);
     return efir::test::captureWindow(form->Handle()).at(c.x, c.y);
   }
   POINT CaptionPoint() const { return {form->Width() / 2, provider->ButtonClose.Rect.top + 4}; }
@@ -137,7 +136,7 @@ class TitleButtons : public UiTest {
 };
 
 TEST_F(TitleButtons, CloseTurnsHotThenPressedAndClosesWhenReleasedOnIt) {
-  const POINT close = Centre(provider->ButtonClose.Rect);
+  const POINT close = efir::test::centre(provider->ButtonClose.Rect);
   EXPECT_EQ(Send(WM_NCHITTEST, 0, close), HTCLOSE);
   EXPECT_EQ(provider->HotButton, HTCLOSE);
   EXPECT_EQ(Shown(provider->ButtonClose), kClose[1]);
@@ -158,7 +157,7 @@ TEST_F(TitleButtons, CloseTurnsHotThenPressedAndClosesWhenReleasedOnIt) {
 // The mouse leaving the form, as the system or the framework tells it, turns a hot button
 // normal on the screen.
 TEST_F(TitleButtons, TheMouseLeavingTheFormTurnsTheHotButtonNormal) {
-  const POINT close = Centre(provider->ButtonClose.Rect);
+  const POINT close = efir::test::centre(provider->ButtonClose.Rect);
   for (UINT leave : {static_cast<UINT>(WM_MOUSELEAVE), static_cast<UINT>(WM_NCMOUSELEAVE), CM_MOUSELEAVE}) {
     SCOPED_TRACE(leave);
     ASSERT_EQ(Send(WM_NCHITTEST, 0, close), HTCLOSE);
@@ -170,7 +169,7 @@ TEST_F(TitleButtons, TheMouseLeavingTheFormTurnsTheHotButtonNormal) {
 }
 
 TEST_F(TitleButtons, PressLeaveAndReleaseDoesNothing) {
-  const POINT close = Centre(provider->ButtonClose.Rect);
+  const POINT close = efir::test::centre(provider->ButtonClose.Rect);
   for (WPARAM releasedOn : {static_cast<WPARAM>(HTCAPTION), static_cast<WPARAM>(HTCLOSE)}) {
     Send(WM_NCHITTEST, 0, close);
     Send(WM_NCLBUTTONDOWN, HTCLOSE, close);
@@ -186,7 +185,7 @@ TEST_F(TitleButtons, PressLeaveAndReleaseDoesNothing) {
 }
 
 TEST_F(TitleButtons, MaximizeButtonAndCaptionDoubleClickToggleTheWindow) {
-  const POINT max = Centre(provider->ButtonMax.Rect);
+  const POINT max = efir::test::centre(provider->ButtonMax.Rect);
   EXPECT_EQ(Send(WM_NCHITTEST, 0, max), HTMAXBUTTON);
   EXPECT_EQ(Shown(provider->ButtonMax), kMax[1]);
   Send(WM_NCLBUTTONDOWN, HTMAXBUTTON, max);

@@ -10,6 +10,7 @@
 
 #include "framework/graphics/canvas.h"
 #include "framework/tests/ui_fixture.h"
+#include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/fills.h"
 #include "skin/engine/controls/published_props.h"
@@ -23,7 +24,7 @@
 namespace efir::test {
 namespace {
 
-COLORREF Rgb(TColor c) { return static_cast<COLORREF>(c); }
+using efir::test::Rgb;
 
 constexpr int kColumnWidth = 80, kHeaderHeight = 22;
 constexpr TColor kPlainHeader = 0x808080;
