@@ -39,6 +39,36 @@ int NewScrollPos(const SCROLLINFO& info, WORD code, int thumbPos) {
   return std::clamp(pos, info.nMin, std::max(info.nMin, info.nMax - std::max(page - 1, 0)));
 }
 
+// The bars' values are set without drawing them, and the window's frame, where they lie, is
+// painted again at the next paint instead: a frame painted by another hand (a skin's, with bars
+// of its own) would otherwise have the system's bars drawn straight over it.
+bool SetBarQuietly(HWND wnd, int bar, const SCROLLINFO& info) {
+  auto values = [&] {
+    SCROLLINFO now{sizeof now, SIF_RANGE | SIF_PAGE | SIF_POS};
+    if (!GetScrollInfo(wnd, bar, &now)) now = {sizeof now, 0, 0, 0, 0, 0, 0};
+    return now;
+  };
+  const SCROLLINFO before = values();
+  SetScrollInfo(wnd, bar, &info, FALSE);
+  const SCROLLINFO after = values();
+  return before.nMin != after.nMin || before.nMax != after.nMax || before.nPage != after.nPage ||
+         before.nPos != after.nPos;
+}
+
+// The non-client area, not the client, is painted again at the next paint.
+void InvalidateFrame(HWND wnd) {
+  RECT window, client;
+  GetWindowRect(wnd, &window);
+  MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&window), 2);
+  GetClientRect(wnd, &client);
+  HRGN frame = CreateRectRgnIndirect(&window);
+  HRGN inside = CreateRectRgnIndirect(&client);
+  CombineRgn(frame, frame, inside, RGN_DIFF);
+  RedrawWindow(wnd, nullptr, frame, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+  DeleteObject(inside);
+  DeleteObject(frame);
+}
+
 }  // namespace
 
 void TForm::SetAutoScroll(bool value) {
@@ -61,6 +91,7 @@ void TForm::UpdateScrollRange() {
   if (!autoScroll_ || !HandleAllocated()) return;
   const SIZE extent = ControlsExtent(*this, scrollPos_);
   // Two passes: a bar that appears takes room from the other direction.
+  bool changed = false;
   for (int pass = 0; pass < 2; ++pass) {
     RECT client;
     GetClientRect(Handle(), &client);
@@ -70,9 +101,10 @@ void TForm::UpdateScrollRange() {
       info.nMax = std::max<int>(0, (bar == SB_HORZ ? extent.cx : extent.cy) - 1);
       info.nPage = static_cast<UINT>(bar == SB_HORZ ? client.right : client.bottom);
       info.nPos = bar == SB_HORZ ? scrollPos_.x : scrollPos_.y;
-      SetScrollInfo(Handle(), bar, &info, TRUE);
+      changed |= SetBarQuietly(Handle(), bar, info);
     }
   }
+  if (changed) InvalidateFrame(Handle());
   // A grown client may leave the controls scrolled beyond the range: brought back in.
   for (int bar : {SB_HORZ, SB_VERT}) ScrollMessage(bar, SB_ENDSCROLL, 0);
 }
@@ -91,6 +123,8 @@ void TForm::ScrollMessage(int bar, WORD code, int thumbPos) {
     if (bar == SB_HORZ) c->SetBounds(c->Left() + delta, c->Top(), c->Width(), c->Height());
     else c->SetBounds(c->Left(), c->Top() + delta, c->Width(), c->Height());
   }
-  SetScrollPos(Handle(), bar, pos, TRUE);
+  SetScrollPos(Handle(), bar, pos, FALSE);
+  // A dragged thumb is drawn by the drag.
+  if (code != SB_THUMBTRACK) InvalidateFrame(Handle());
   Invalidate();
 }

@@ -131,6 +131,8 @@ void TacMDIWnd::AdapterWndProc(TMessage& message) {
     case WM_PRINT:
       if (!skinned || !message.WParam) break;
       message.Result = 0;
+      // With a border window too: the frame's print puts this one at the client's place in its
+      // picture, which itself holds neither the area under the client nor the client's bars.
       if (!MaximizedChild()) {
         HDC dc = reinterpret_cast<HDC>(message.WParam);
         efir::gdi::SavedState saved(dc);
@@ -152,6 +154,7 @@ void TacMDIWnd::AdapterWndProc(TMessage& message) {
       const bool besideMaximized = created && ActiveChildMaximized(reinterpret_cast<HWND>(message.LParam));
       TacBaseWnd::AdapterWndProc(message);
       if (created) ChildCreated(reinterpret_cast<HWND>(message.LParam), besideMaximized);
+      AfterBaseProc(message);
       return;
     }
     case WM_MDISETMENU:

@@ -179,6 +179,42 @@ bool TsSkinProvider::CoveredByMaximizedChild() const {
   return active && active != Form && active->HandleAllocated() && IsZoomed(active->Handle());
 }
 
+TForm* TsSkinProvider::MaximizedMDIChild() const {
+  TForm* child = MDIClientWnd() ? Form->ActiveMDIChild() : nullptr;
+  return child && child->HandleAllocated() && IsZoomed(child->Handle()) ? child : nullptr;
+}
+
+// The framework counts the frame as the active form of an MDI program: the child in front is
+// the one the user works in.
+bool TsSkinProvider::ActiveChildIsActiveForm() const {
+  return MDIClientWnd() && Form->ActiveMDIChild() && Screen.ActiveForm() == Form;
+}
+
+bool TsSkinProvider::MDIEraseMessage(TMessage& message) {
+  // A copy of the picture into a given DC is the form's own step, for every form.
+  if (!FormShowing() || (Form->ControlState() & csPaintCopy) || message.WParam == static_cast<WPARAM>(message.LParam))
+    return false;
+  if (Form->FormStyle() == fsMDIChild && !SkinData->CacheReusable()) CutMDIChildImageToTitle();
+  if (!MaximizedMDIChild()) return false;
+  EraseBackground(reinterpret_cast<HDC>(message.WParam));
+  message.Result = 1;
+  return true;
+}
+
+void TsSkinProvider::CutMDIChildImageToTitle() {
+  TBitmap* image = SkinData->CacheBitmap.get();
+  HWND client = Form->HandleAllocated() ? GetParent(Form->Handle()) : nullptr;
+  if (!image || !client) return;
+  RECT bounds, area, both;
+  GetWindowRect(Form->Handle(), &bounds);
+  MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&bounds), 2);
+  GetClientRect(client, &area);
+  if (!IntersectRect(&both, &bounds, &area) || !EqualRect(&both, &bounds)) return;
+  const int title = FrameTopBorderWidth(true) + CaptionHeight(true) + MenuLineRows() * MenuHeight() + 1;
+  if (title < image->Height()) image->SetHeight(title);
+  SkinData->BackgroundChanged = true;
+}
+
 void TsSkinProvider::EndMaximizePending() {
   if (!MaximizePending || Form->FormStyle() != fsMDIChild) return;
   MaximizePending = false;

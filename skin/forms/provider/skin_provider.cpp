@@ -475,6 +475,8 @@ void TsSkinProvider::UnskinnedMessage(TMessage& message) {
     if (command == SKC_NEWSKIN && !FormDestroying()) {
       if (reinterpret_cast<TsSkinManager*>(message.LParam) != Manager()) return;
       ApplyNewSkin();
+      // The activation the parent heard while unskinned was not kept.
+      if (ActiveChildIsActiveForm()) FormActive = true;
       TsSkinManager* manager = Manager();
       if (manager && !manager->Loading()) SkinMenus(true);
       ApplyFormColor();
@@ -580,8 +582,7 @@ void TsSkinProvider::Refresh() {
 
 void TsSkinProvider::RedrawRefreshedForm() {
   // A maximized MDI child's caption is drawn in its parent's frame.
-  TForm* child = MDIClientWnd() ? Form->ActiveMDIChild() : nullptr;
-  if (child && child->HandleAllocated() && IsZoomed(child->Handle())) {
+  if (TForm* child = MaximizedMDIChild()) {
     SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
     InvalidateRect(child->Handle(), nullptr, TRUE);
     return;
@@ -610,7 +611,9 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
     case WM_NCPAINT: return NCPaintMessage(message);
     case WM_SETTEXT: return SetTextMessage(message);
     case WM_SETICON: return SetIconMessage(message);
-    case WM_ERASEBKGND: return EraseMessage(message);
+    case WM_ERASEBKGND:
+      if (MDIEraseMessage(message)) return;
+      return EraseMessage(message);
     case WM_PAINT: return PaintMessage(message);
     case WM_PRINT: return PrintMessage(message);
     case WM_SYSCOLORCHANGE: return SysColorChangeMessage(message);
@@ -868,8 +871,11 @@ void TsSkinProvider::NCActivateMessage(TMessage& message) {
 }
 
 void TsSkinProvider::NCPaintMessage(TMessage& message) {
-  // A borderless form has no frame of its own to paint over, unless it can be sized.
+  // A borderless form has no frame of its own to paint over, unless it can be sized. An MDI
+  // child's frame waits for the end of a skin change or animation: the redraw after it brings
+  // the new look.
   if (!DrawNonClientArea || !(HasBorder() || SizableWithoutBorder())) return Prev(message);
+  if (Form->FormStyle() == fsMDIChild && (SkinChangeAnimating || ShowAnimating)) return Prev(message);
   if (IsIconic(Form->Handle())) SkinData->BackgroundChanged = true;
   if (AnimShowPending || !FormShowing() || Loading(this) || !SystemMenu) return;
   if (!CtrlAdapter) CreateControlAdapter();

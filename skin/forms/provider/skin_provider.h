@@ -315,6 +315,18 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   void EndMaximizePending();
   // An MDI child behind its parent's maximized active child: it paints neither frame nor client.
   bool CoveredByMaximizedChild() const;
+  // The active child of this MDI parent when it is maximized; nullptr otherwise.
+  TForm* MaximizedMDIChild() const;
+  // This MDI parent is the program's active window with a child in front: the form the user
+  // works in is that child, and the parent's frame is drawn active with it.
+  bool ActiveChildIsActiveForm() const;
+  // WM_ERASEBKGND of an MDI form ahead of the form's own handling: a parent behind a maximized
+  // child erases its client itself; a child whose picture is not reused keeps only the title
+  // part of it. True when the message is answered.
+  bool MDIEraseMessage(TMessage& message);
+  // The child's picture cut to its title part and marked out of date, while the child lies
+  // wholly inside its parent's client area.
+  void CutMDIChildImageToTitle();
   // An MDI child's system commands: the parent's frame follows the child's state.
   void MDIChildSysCommand(TMessage& message);
 

@@ -324,5 +324,93 @@ TEST_P(FramedFormPicture, APrintHoldsTheFrameAndWhatTheFormPaintsNow) {
 INSTANTIATE_TEST_SUITE_P(PlainAndExtendedBorder, FramedFormPicture, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Extended" : "Plain"; });
 
+// A sizeable captioned auto-scrolling form on a skin with both a frame and scroll-bar parts,
+// with and without the extended border round it, shown as a program shows it: nothing redraws
+// its frame behind its back.
+class BorderedFormBars : public UiTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    SkinExtras extras;
+    extras.Global = ss::GripImageLine();
+    ss::AddScrollParts(extras.Files, extras.Sections);
+    extras.Sections += ss::Section("FORM", kForm, kForm);
+    skin = std::make_unique<DialogSkin>(extras);
+    skin->manager->SetExtendedBorders(GetParam());
+    form = efir::Construct<TForm>(nullptr);
+    form->SetBounds(100, 100, 280, 240);
+    outside = efir::Place(new TColourShape(form, kShape), form, 400, 400, 10, 10);  // beyond the client both ways
+    form->SetAutoScroll(true);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    pumpFor(100);
+    provider = ProviderOfForm(form);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_EQ(provider->BorderForm != nullptr, GetParam());
+    adapter = dynamic_cast<TacScrollWnd*>(AdapterOfWindow(form->Handle()));
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_TRUE(adapter->HorzBar->Visible && adapter->VertBar->Visible);
+  }
+  void TearDown() override {
+    if (GetCapture()) ReleaseCapture();
+    form->Free();
+    skin.reset();
+    UiTest::TearDown();
+  }
+
+  // The share of the bar's pixels on the screen that are the skin's bar colours.
+  double SkinnedShare(const TacScrollBar& bar) const {
+    const RECT r = adapter->BarRect(bar);
+    const Image pixels = captureScreen(r);
+    int skinned = 0;
+    for (int y = 0; y < pixels.height; ++y)
+      for (int x = 0; x < pixels.width; ++x) skinned += ss::BarColour(static_cast<TColor>(pixels.at(x, y)));
+    const int all = pixels.width * pixels.height;
+    return all ? static_cast<double>(skinned) / all : 0;
+  }
+  void ExpectSkinnedBars(const char* when) {
+    EXPECT_GT(SkinnedShare(*adapter->VertBar), 0.9) << "the vertical bar " << when;
+    EXPECT_GT(SkinnedShare(*adapter->HorzBar), 0.9) << "the horizontal bar " << when;
+  }
+
+  std::unique_ptr<DialogSkin> skin;
+  TForm* form = nullptr;
+  TColourShape* outside = nullptr;
+  TsSkinProvider* provider = nullptr;
+  TacScrollWnd* adapter = nullptr;
+};
+
+// The form's own bars show the skin's look from the start and after every change of their
+// range or position, not the system's bars drawn over them.
+TEST_P(BorderedFormBars, TheFormsOwnBarsStaySkinnedAfterShowARangeChangeAndAClick) {
+  ExpectSkinnedBars("right after the show");
+  saveScreenshot(form->Handle(), GetParam() ? "bordered_bars_after_show_extended" : "bordered_bars_after_show_plain");
+
+  // The program moves a control further out: the range grows.
+  const int before = GetScrollPos(form->Handle(), SB_VERT);
+  SCROLLINFO grown{sizeof grown, SIF_RANGE};
+  GetScrollInfo(form->Handle(), SB_VERT, &grown);
+  const int oldMax = grown.nMax;
+  outside->SetBounds(outside->Left() + 200, outside->Top() + 200, outside->Width(), outside->Height());
+  form->UpdateScrollRange();
+  pumpFor(80);
+  GetScrollInfo(form->Handle(), SB_VERT, &grown);
+  ASSERT_GT(grown.nMax, oldMax);
+  ExpectSkinnedBars("after the range grew");
+
+  // A real click on the down arrow scrolls the form one step.
+  const RECT vert = adapter->BarRect(*adapter->VertBar);
+  const int arrow = PlainArrowLength(*adapter->VertBar);
+  const POINT onArrow{(vert.left + vert.right) / 2, vert.bottom - arrow / 2};
+  dragMouse(onArrow, onArrow, 1);
+  ASSERT_TRUE(pumpUntil([&] { return GetScrollPos(form->Handle(), SB_VERT) > before; }, 2000));
+  pumpFor(80);
+  ExpectSkinnedBars("after a click on an arrow");
+  EXPECT_TRUE(shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndExtendedBorder, BorderedFormBars, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Extended" : "Plain"; });
+
 }  // namespace
 }  // namespace efir::test

@@ -7,12 +7,14 @@
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/data/engine_routines.h"
 #include "skin/engine/manager/fills.h"
+#include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/controls/skin_constants.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_startup.h"
 #include "skin/forms/adapters/adapter_paint.h"
 #include "skin/forms/frames/frame_adapter.h"
+#include "skin/forms/provider/form_animation.h"
 #include "skin/forms/provider/mdi_client.h"
 #include "skin/forms/provider/skin_hook.h"
 #include "skin/forms/provider/skin_provider.h"
@@ -21,6 +23,7 @@
 #include "skin/forms/provider/title_buttons.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/tests/menu_fixtures.h"
+#include "skin/forms/tests/scroll_skin_fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 
@@ -36,6 +39,8 @@ using efir::test::WriteSkinFolder;
 
 constexpr TColor kMdiGlobal = 0x303030, kForm = 0x00A0C0, kMdiArea = 0x804020, kMenuLine = 0x206020,
                  kMenuItem = 0x602080, kHotItem = 0x2080A0, kInk = 0x00FFFF, kImage = 0x10D0F0;
+// The title in the first skin, inactive and active, and in the second.
+constexpr TColor kTitleInactive = 0x505050, kTitleActive = 0x0000A0, kTitle2 = 0x00A000;
 
 std::string Section(const char* name, TColor colour, TColor hot) {
   return std::string("[") + name + "]\r\nCOLOR=" + Hex(colour) + "\r\nHOTCOLOR=" + Hex(hot) + "\r\nFONTCOLOR=" +
@@ -54,6 +59,8 @@ std::string Picture(const TColor (&cells)[3]) {
   });
 }
 
+// "Mdi" with the title-button pictures and the scroll-bar parts, and "Mdi2" without them and
+// with a title of another colour.
 std::string WriteMdiSkin() {
   const std::string options = Section("GLOBALINFO", kMdiGlobal, kMdiGlobal) +
                               "SICONMIN=!MIN.BMP!3!1!2\r\nSICONNORM=!NORM.BMP!3!1!2\r\n"
@@ -62,12 +69,15 @@ std::string WriteMdiSkin() {
                               Section("MENULINE", kMenuLine, kMenuLine) + Section("MENUITEM", kMenuItem, kHotItem);
   const std::string dir = efir::GetCurrentDir() + "\\mdi_skins";
   ScratchFolder scratch("mdi_skins");
-  WriteSkinFolder(dir + "\\Mdi2", {{"Options.dat", options}});
-  WriteSkinFolder(dir + "\\Mdi", {{"Options.dat", options},
-                                   {"MIN.BMP", Picture(kMinPic)},
-                                   {"NORM.BMP", Picture(kNormPic)},
-                                   {"CLOSE.BMP", Picture(kClosePic)},
-                                   {"MAX.BMP", Picture(kMaxPic)}});
+  WriteSkinFolder(dir + "\\Mdi2", {{"Options.dat", options + Section("FORMTITLE", kTitle2, kTitle2)}});
+  efir::test::SkinFiles files{{"MIN.BMP", Picture(kMinPic)},
+                              {"NORM.BMP", Picture(kNormPic)},
+                              {"CLOSE.BMP", Picture(kClosePic)},
+                              {"MAX.BMP", Picture(kMaxPic)}};
+  std::string first = options + Section("FORMTITLE", kTitleInactive, kTitleActive);
+  efir::test::scrollskin::AddScrollParts(files, first);
+  files.push_back({"Options.dat", first});
+  WriteSkinFolder(dir + "\\Mdi", files);
   return dir;
 }
 
@@ -1124,6 +1134,255 @@ TEST_F(MdiChildButtons, ClosingTheMaximizedChildLeavesTheParentsFrameRight) {
     for (int x = 0; x < after.width; ++x)
       if (!PtInRect(&client, POINT{x, y}) && after.at(x, y) != fresh.at(x, y)) ++differing;
   EXPECT_EQ(differing, 0) << "frame pixels that differ from a fresh paint";
+}
+
+// The share of a window's caption row (the middle of its title band, from its left edge to
+// half its width) on the screen that is in `colour`.
+double TitleShare(TForm* form, TColor colour) {
+  TsSkinProvider* provider = ProviderOfForm(form);
+  if (!provider) return 0;
+  const efir::test::Image shown = efir::test::captureScreenOf(form->Handle());
+  const int y = provider->FrameTopBorderWidth(false) + provider->CaptionHeight(false) / 2;
+  int same = 0;
+  for (int x = 0; x < shown.width / 2; ++x) same += static_cast<TColor>(shown.at(x, y)) == colour;
+  return shown.width ? 2.0 * same / shown.width : 0;
+}
+
+// The share of a client window's vertical bar in the skin's bar colours, in the window's own
+// pixels (what it painted, whether or not the display has it yet).
+double OwnVertBarShare(HWND wnd, const RECT& bar) {
+  RECT window;
+  GetWindowRect(wnd, &window);
+  const efir::test::Image pixels = efir::test::captureWindow(wnd);
+  int skinned = 0, all = 0;
+  for (int y = bar.top; y < bar.bottom; ++y)
+    for (int x = bar.left; x < bar.right; ++x, ++all)
+      skinned += efir::test::scrollskin::BarColour(static_cast<TColor>(pixels.at(x - window.left, y - window.top)));
+  return all ? static_cast<double>(skinned) / all : 0;
+}
+
+// A skin that comes while an MDI parent is in front with a child active draws the parent
+// active, though the parent heard its activation while it had no skin.
+TEST_F(MdiAndMenuLine, ASkinComingWhileAChildIsActiveDrawsItsParentActive) {
+  TForm* parent = NewForm(fsMDIForm, nullptr, {60, 60, 520, 420});
+  parent->HandleNeeded();
+  TForm* child = NewForm(fsMDIChild, parent, {0, 0, 150, 120});
+  child->Show();
+  TForm* other = NewForm(fsNormal, nullptr, {560, 60, 760, 200});
+  ShowInFront(parent);
+  TsSkinProvider* provider = ProviderOfForm(parent);
+  ASSERT_NE(provider, nullptr);
+  ShowInFront(other);
+  ASSERT_FALSE(provider->FormActive);
+  EXPECT_GT(TitleShare(parent, kTitleInactive), 0.5);
+  manager->SetActive(false);
+  efir::test::pumpFor(50);
+  ShowInFront(parent);
+  ASSERT_EQ(Screen.ActiveForm(), parent) << "the framework's active form is the frame";
+  ASSERT_EQ(parent->ActiveMDIChild(), child);
+  manager->SetActive(true);
+  efir::test::pumpFor(150);
+  EXPECT_TRUE(provider->FormActive);
+  EXPECT_GT(TitleShare(parent, kTitleActive), 0.5);
+  efir::test::saveScreenshot(parent->Handle(), "mdi_parent_active_after_new_skin");
+}
+
+// An MDI child whose picture is not reused keeps only the title part of it at an erase while
+// it lies wholly inside the client, marked to be built again: its frame paint builds it whole,
+// and the screen shows the frame as before. One that reaches out of the client keeps its
+// picture.
+TEST_F(MdiAndMenuLine, AnMdiChildsEraseCutsItsPictureToTheTitleWhileItLiesInsideTheClient) {
+  TForm* parent = NewForm(fsMDIForm, nullptr, {60, 60, 520, 420});
+  parent->HandleNeeded();
+  struct Case {
+    RECT bounds;
+    bool cut;
+  };
+  const Case cases[] = {{{10, 10, 170, 130}, true}, {{300, 200, 560, 400}, false}};
+  for (const Case& c : cases) NewForm(fsMDIChild, parent, c.bounds)->Show();
+  ShowInFront(parent);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    TForm* child = parent->MDIChildren(i);
+    const Case& c = cases[child->Left() == cases[0].bounds.left ? 0 : 1];
+    TsSkinProvider* provider = ProviderOfForm(child);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_FALSE(provider->SkinData->CacheReusable()) << "a plain-colour form section";
+    RedrawWindow(child->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    efir::test::pumpFor(50);
+    const efir::test::Image before = efir::test::captureScreenOf(child->Handle());
+    provider->SkinData->BackgroundChanged = true;
+    provider->BuildFormFrameImage();
+    ASSERT_NE(provider->SkinData->CacheBitmap, nullptr);
+    const int whole = provider->FrameImageHeight();
+    ASSERT_EQ(provider->SkinData->CacheBitmap->Height(), whole);
+
+    TBitmap probe(8, 8, pf24bit);
+    EXPECT_EQ(SendMessageW(child->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Canvas().Handle()), 0), 1);
+    const int title = provider->FrameTopBorderWidth(true) + provider->CaptionHeight(true) +
+                      provider->MenuLineRows() * provider->MenuHeight() + 1;
+    ASSERT_LT(title, whole);
+    EXPECT_EQ(provider->SkinData->CacheBitmap->Height(), c.cut ? title : whole);
+    EXPECT_EQ(provider->SkinData->BackgroundChanged, c.cut) << "marked to be built again";
+
+    SendMessageW(child->Handle(), WM_NCPAINT, 1, 0);
+    EXPECT_EQ(provider->SkinData->CacheBitmap->Height(), whole) << "built whole for the frame";
+    RedrawWindow(child->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    efir::test::pumpFor(50);
+    const efir::test::Image after = efir::test::captureScreenOf(child->Handle());
+    ASSERT_EQ(after.height, before.height);
+    for (int y : {1, before.height / 2, before.height - 2})
+      EXPECT_EQ(after.at(1, y), before.at(1, y)) << "the frame's left edge at row " << y;
+  }
+}
+
+// Behind a maximized child the parent erases its client itself, from its picture, though the
+// picture is one it reuses; otherwise such a parent leaves its client to its paint.
+TEST_F(MdiChildButtons, AParentBehindAMaximizedChildErasesItsClientFromItsPicture) {
+  ShowMaximized();
+  // A picture the parent reuses, as a pictured section gives (the test skin's is plain).
+  provider->SkinData->SkinState &= static_cast<uint16_t>(~1u);
+  for (bool maximized : {true, false}) {
+    SCOPED_TRACE(maximized);
+    if (!maximized) {
+      SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+      efir::test::pumpFor(150);
+      ASSERT_FALSE(IsZoomed(second->Handle()));
+      provider->SkinData->SkinState &= static_cast<uint16_t>(~1u);
+    }
+    ASSERT_TRUE(provider->SkinData->CacheReusable());
+    constexpr TColor kMarker = 0x123456;
+    TBitmap probe(8, 8, pf24bit);
+    FillRectSolid(probe.Canvas().Handle(), {0, 0, 8, 8}, kMarker);
+    EXPECT_EQ(SendMessageW(parent->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Canvas().Handle()), 0), 1);
+    TBitmap* picture = provider->SkinData->CacheBitmap.get();
+    ASSERT_NE(picture, nullptr);
+    const COLORREF there = GetPixel(picture->Canvas().Handle(), provider->ClientOffsetX() + 4, provider->ClientOffsetY() + 4);
+    EXPECT_EQ(GetPixel(probe.Canvas().Handle(), 4, 4), maximized ? there : kMarker);
+  }
+}
+
+// While a skin change fades in, an MDI child's frame paint goes to the child's own procedure
+// and builds no picture (the child lies out of sight in its locked parent); after the change
+// its frame shows the new skin.
+TEST_F(MdiAndMenuLine, DuringASkinChangeAnMdiChildsFramePaintGoesToItsOwnProcedure) {
+  TForm* parent = NewForm(fsMDIForm, nullptr, {60, 60, 520, 420});
+  parent->HandleNeeded();
+  TForm* child = NewForm(fsMDIChild, parent, {10, 10, 250, 180});
+  // In front of the child's own procedure: the provider comes later, in front of this.
+  int ownPaints = 0;
+  TWndMethod own = child->WindowProc();
+  child->SetWindowProc([&ownPaints, own](TMessage& m) {
+    if (m.Msg == WM_NCPAINT) ++ownPaints;
+    own(m);
+  });
+  child->Show();
+  ShowInFront(parent);
+  TsSkinProvider* provider = ProviderOfForm(child);
+  ASSERT_NE(provider, nullptr);
+  manager->AnimEffects.SkinChanging.Active = true;
+  manager->AnimEffects.SkinChanging.Time = 40;
+  bool seen = false, passedOn = false, built = true;
+  AnimationFrameShown = [&](HWND, int) {
+    if (seen) return;
+    seen = true;
+    EXPECT_TRUE(SkinChangeAnimating);
+    provider->FrameImageBuilt = false;
+    const int before = ownPaints;
+    SendMessageW(child->Handle(), WM_NCPAINT, 1, 0);
+    passedOn = ownPaints > before;
+    built = provider->FrameImageBuilt;
+  };
+  manager->SetSkinName("Mdi2");
+  AnimationFrameShown = nullptr;
+  ASSERT_TRUE(seen) << "the change faded in";
+  EXPECT_TRUE(passedOn);
+  EXPECT_FALSE(built);
+  efir::test::pumpFor(150);
+  EXPECT_GT(TitleShare(child, kTitle2), 0.3) << "the child's title in the new skin";
+  child->SetWindowProc(own);
+}
+
+// A child closed behind the active one brings the client's bars up to date at once, from the
+// skin: what lay over them (as the system's bars drawn straight into the frame would) does not
+// stay till the client's frame is next painted.
+TEST_F(MdiAndMenuLine, AChildClosedBehindTheActiveOnePaintsTheClientsBarsAtOnce) {
+  TForm* parent = NewForm(fsMDIForm, nullptr, {60, 60, 520, 420});
+  parent->HandleNeeded();
+  NewForm(fsMDIChild, parent, {300, 220, 600, 460})->Show();  // beyond the client: bars
+  TForm* behind = NewForm(fsMDIChild, parent, {20, 20, 120, 100});
+  behind->Show();
+  TForm* front = NewForm(fsMDIChild, parent, {140, 20, 240, 100});
+  front->Show();
+  ShowInFront(parent);
+  ASSERT_EQ(parent->ActiveMDIChild(), front);
+  TsSkinProvider* provider = ProviderOfForm(parent);
+  ASSERT_NE(provider, nullptr);
+  ASSERT_NE(provider->MDIForm, nullptr);
+  TacMDIWnd* adapter = provider->MDIForm->ClientAdapter.get();
+  ASSERT_NE(adapter, nullptr);
+  HWND client = parent->ClientHandle();
+  ASSERT_TRUE(GetWindowLongPtrW(client, GWL_STYLE) & WS_VSCROLL);
+  ASSERT_TRUE(adapter->VertBar->Visible);
+  const RECT bar = adapter->BarRect(*adapter->VertBar);
+  EXPECT_GT(OwnVertBarShare(client, bar), 0.9);
+
+  RECT window;
+  GetWindowRect(client, &window);
+  RECT over = bar;
+  OffsetRect(&over, -window.left, -window.top);
+  HDC dc = GetWindowDC(client);
+  FillRect(dc, &over, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(client, dc);
+  ASSERT_LT(OwnVertBarShare(client, bar), 0.1);
+  behind->Free();
+  EXPECT_EQ(parent->ActiveMDIChild(), front);
+  EXPECT_GT(OwnVertBarShare(client, bar), 0.9) << "before any message is pumped";
+}
+
+// A print of the frame (the picture its fade-in shows) holds the client's area and skinned bars
+// where the screen shows them, with and without the border window round the frame: the frame's
+// print places the client's own print in its picture either way.
+TEST_F(MdiAndMenuLine, APrintOfTheFrameHoldsTheClientsBarsWithOrWithoutABorderWindow) {
+  for (bool extended : {false, true}) {
+    SCOPED_TRACE(extended);
+    manager->SetExtendedBorders(extended);
+    TForm* parent = NewForm(fsMDIForm, nullptr, {60, 60, 520, 420});
+    parent->HandleNeeded();
+    NewForm(fsMDIChild, parent, {300, 220, 600, 460})->Show();  // beyond the client: bars
+    ShowInFront(parent);
+    TsSkinProvider* provider = ProviderOfForm(parent);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_EQ(provider->BorderForm != nullptr, extended);
+    ASSERT_NE(provider->MDIForm, nullptr);
+    TacMDIWnd* adapter = provider->MDIForm->ClientAdapter.get();
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_TRUE(adapter->VertBar->Visible);
+    provider->BuildFormFrameImage();
+    TBitmap* picture = provider->SkinData->CacheBitmap.get();
+    ASSERT_NE(picture, nullptr);
+    TBitmap printed(picture->Width(), picture->Height(), pf24bit);
+    HDC dc = printed.Canvas().Handle();
+    SendMessageW(parent->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+
+    RECT window;
+    GetWindowRect(parent->Handle(), &window);
+    const POINT at = provider->WindowInFrame();
+    const RECT bar = adapter->BarRect(*adapter->VertBar);
+    int skinned = 0, all = 0;
+    for (int y = bar.top; y < bar.bottom; ++y)
+      for (int x = bar.left; x < bar.right; ++x, ++all)
+        skinned += efir::test::scrollskin::BarColour(
+            static_cast<TColor>(GetPixel(dc, x - window.left + at.x, y - window.top + at.y)));
+    EXPECT_GT(static_cast<double>(skinned) / all, 0.8) << "the client's vertical bar in the print";
+    RECT client;
+    GetWindowRect(parent->ClientHandle(), &client);
+    EXPECT_EQ(GetPixel(dc, client.left - window.left + at.x + 20, client.bottom - window.top + at.y - 40), kMdiArea)
+        << "the client's area";
+    made.back()->Free();
+    made.pop_back();
+    efir::test::pumpFor(30);
+  }
 }
 
 }  // namespace

@@ -40,38 +40,57 @@ inline std::string Section(const char* name, TColor color, TColor hot, const std
          "\r\nFONTCOLOR=" + Hex(Ink) + "\r\nHOTFONTCOLOR=" + Hex(Ink) + "\r\n" + extra;
 }
 
-// Writes the skin "Scrolls" under the current folder and gives the directory to load it from;
-// `moreSections` are added to its options as they stand.
-inline std::string WriteScrollSkin(const std::string& moreSections = "") {
-  SkinFiles files;
-  std::string options = Section("GLOBALINFO", Global, Global, "GRIPIMAGE=!GRIP.BMP!1!0!0\r\n") + moreSections;
-  // Each section's frame picture has its own face colours: normal, then hot for hot and pressed.
-  auto part = [&](const char* name, TColor color, TColor hot, bool glyph) {
-    const std::string frame = std::string(name) + ".BMP";
-    files.push_back({frame, FrameStrip(Rim, {color, hot, hot})});
-    options += Section(name, color, hot,
-                       "BORDERSMASK=!" + frame + "!3!0!0!3!3!3!3\r\n" +
-                           (glyph ? "GLYPHMASK=!ARROW.BMP!3!0!0\r\n" : ""));
-  };
+// One part's section and its frame picture: a rim round a face in `color` (in `hot` when hot
+// or pressed), with the arrow glyph when asked.
+inline void AddPart(SkinFiles& files, std::string& options, const char* name, TColor color, TColor hot, bool glyph) {
+  const std::string frame = std::string(name) + ".BMP";
+  files.push_back({frame, FrameStrip(Rim, {color, hot, hot})});
+  options += Section(name, color, hot,
+                     "BORDERSMASK=!" + frame + "!3!0!0!3!3!3!3\r\n" + (glyph ? "GLYPHMASK=!ARROW.BMP!3!0!0\r\n" : ""));
+}
+
+// Every scroll-bar part: their sections appended to `options`, their pictures (with the
+// arrow glyph's and the grip's, GRIP.BMP) to `files`.
+inline void AddScrollParts(SkinFiles& files, std::string& options) {
   for (const char* arrow : {"SCROLLBTNLEFT", "SCROLLBTNRIGHT", "SCROLLBTNTOP", "SCROLLBTNBOTTOM"})
-    part(arrow, Arrow, HotArrow, true);
-  part("SCROLLSLIDERH", Thumb, HotThumb, false);
-  part("SCROLLSLIDERV", Thumb, HotThumb, false);
-  part("SCROLLBAR1H", Track1, Track1, false);
-  part("SCROLLBAR2H", Track2, Track2, false);
-  part("SCROLLBAR1V", Track1, Track1, false);
-  part("SCROLLBAR2V", Track2, Track2, false);
-  part("EDIT", Edit, HotEdit, false);
-  part("COMBOBOX", Edit, HotEdit, true);
-  part("COMBOBTN", ComboBtn, HotComboBtn, false);
-  part("COLHEADER", Header, HotHeader, false);
-  part("BUTTON", Header, HotHeader, false);
-  part("TOOLBUTTON", Header, HotHeader, false);
-  files.push_back({"Options.dat", options});
+    AddPart(files, options, arrow, Arrow, HotArrow, true);
+  AddPart(files, options, "SCROLLSLIDERH", Thumb, HotThumb, false);
+  AddPart(files, options, "SCROLLSLIDERV", Thumb, HotThumb, false);
+  AddPart(files, options, "SCROLLBAR1H", Track1, Track1, false);
+  AddPart(files, options, "SCROLLBAR2H", Track2, Track2, false);
+  AddPart(files, options, "SCROLLBAR1V", Track1, Track1, false);
+  AddPart(files, options, "SCROLLBAR2V", Track2, Track2, false);
   files.push_back({"ARROW.BMP", BmpBytes(GlyphSize * 3, GlyphSize, [](int x, int) {
                      return static_cast<uint32_t>(Glyph[x / GlyphSize]);
                    })});
   files.push_back({"GRIP.BMP", BmpBytes(GripSize, GripSize, Grip)});
+}
+
+// The GLOBALINFO line of the grip picture AddScrollParts gives.
+inline const char* GripImageLine() { return "GRIPIMAGE=!GRIP.BMP!1!0!0\r\n"; }
+
+// Whether a pixel is one the skinned bars are drawn in: a rim or face of an arrow, the thumb or
+// the track, or a coloured glyph, in any look. The normal glyph's white is left out: the
+// system's bars have it too.
+inline bool BarColour(TColor c) {
+  for (TColor skinned : {Arrow, HotArrow, Thumb, HotThumb, Track1, Track2, Rim[0], Rim[1], Rim[2], Glyph[1], Glyph[2]})
+    if (c == skinned) return true;
+  return false;
+}
+
+// Writes the skin "Scrolls" under the current folder and gives the directory to load it from;
+// `moreSections` are added to its options as they stand.
+inline std::string WriteScrollSkin(const std::string& moreSections = "") {
+  SkinFiles files;
+  std::string options = Section("GLOBALINFO", Global, Global, GripImageLine()) + moreSections;
+  AddScrollParts(files, options);
+  AddPart(files, options, "EDIT", Edit, HotEdit, false);
+  AddPart(files, options, "COMBOBOX", Edit, HotEdit, true);
+  AddPart(files, options, "COMBOBTN", ComboBtn, HotComboBtn, false);
+  AddPart(files, options, "COLHEADER", Header, HotHeader, false);
+  AddPart(files, options, "BUTTON", Header, HotHeader, false);
+  AddPart(files, options, "TOOLBUTTON", Header, HotHeader, false);
+  files.push_back({"Options.dat", options});
   const std::string dir = efir::GetCurrentDir() + "\\scroll_skins";
   ScratchFolder parent("scroll_skins");
   WriteSkinFolder(dir + "\\Scrolls", files);
