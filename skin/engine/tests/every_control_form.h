@@ -1,6 +1,8 @@
 // A form holding one of each skinned control, laid out alike every time, and what the screen
 // shows of its controls next to those of another such form: after a skin comes, goes or
-// changes, each control should look as the same control made fresh under that skin.
+// changes, each control should look as the same control made fresh under that skin. The
+// checks at the end run the skin changes of a program on such a form, with window skinning
+// on or off.
 //
 //   EveryControlForm shown;                      // the form under test (the default manager's)
 //   ...switch the skin...
@@ -12,7 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "framework/controls/forms.h"
+#include "skin/engine/manager/embedded_data.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/controls/s_bit_btn.h"
 #include "skin/engine/controls/s_button.h"
 #include "skin/engine/controls/s_check_box.h"
@@ -114,6 +120,55 @@ inline std::string ControlsDiffering(const EveryControlForm& shown, const EveryC
     savePng(captureScreenOf(fresh.Form()->Handle()), screenshotPath(shot + "_fresh"));
   }
   return differing;
+}
+
+// The skins the programs carry stored in `manager`, the first of them in use.
+inline void UseStoredSkins(TsSkinManager& manager) {
+  manager.SetSkinDirectory("Z:\\no\\skins\\here");
+  for (const char* name : {"EfirNight", "EfirDusk", "EfirForest", "EfirGraphite"})
+    AddEmbeddedSkin(manager.InternalSkins(), name);
+  manager.SetSkinName("EfirNight");
+  ASSERT_TRUE(manager.LoadedSkin.Active);
+  ASSERT_EQ(TsSkinManager::DefaultManager(), &manager);
+  ASSERT_TRUE(manager.AnimEffects.SkinChanging.Active) << "the change animates, as in the programs";
+}
+
+// The controls of `shown` against those of a form made now, beside it.
+inline std::string DifferingFromFresh(const EveryControlForm& shown, const std::string& shot) {
+  EveryControlForm fresh(1);
+  return ControlsDiffering(shown, fresh, shot);
+}
+
+// The stored skins switched in a row, then out of order.
+inline void ExpectEachStoredSkinTakenAtRunTime(TsSkinManager& manager, const std::string& shot) {
+  EveryControlForm shown;
+  const char* order[] = {"EfirDusk",     "EfirForest", "EfirGraphite", "EfirNight",
+                         "EfirGraphite", "EfirDusk",   "EfirNight",    "EfirForest"};
+  for (const char* name : order) {
+    SCOPED_TRACE(name);
+    manager.SetSkinName(name);
+    pumpFor(100);
+    EXPECT_EQ(DifferingFromFresh(shown, shot + "_" + name), "");
+  }
+}
+
+// The skin removed and set again, twice; the track bar, whose window the removal makes again,
+// keeps its ticks.
+inline void ExpectNothingLeftByRemovalAndSettingAgain(TsSkinManager& manager, const std::string& shot) {
+  EveryControlForm shown;
+  auto* track = shown.Find<TsTrackBar>();
+  const LRESULT ticks = SendMessageW(track->Handle(), TBM_GETNUMTICS, 0, 0);
+  ASSERT_EQ(ticks, 101);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    manager.SetActive(false);
+    pumpFor(100);
+    EXPECT_EQ(SendMessageW(track->Handle(), TBM_GETNUMTICS, 0, 0), ticks) << "the track bar's window made again";
+    EXPECT_EQ(DifferingFromFresh(shown, shot + "_removed"), "");
+    manager.SetActive(true);
+    pumpFor(100);
+    EXPECT_EQ(DifferingFromFresh(shown, shot + "_set_again"), "");
+  }
 }
 
 }  // namespace efir::test
