@@ -22,6 +22,11 @@ TEST_F(RunTimeSkinTest, EveryControlTakesEachStoredSkinSwitchedAtRunTime) {
   ExpectEachStoredSkinTakenAtRunTime(manager, "run_time_skin");
 }
 
+TEST_F(RunTimeSkinTest, EveryControlTakesEachStoredSkinSwitchedWithoutAnimation) {
+  manager.AnimEffects.SkinChanging.Active = false;
+  ExpectEachStoredSkinTakenAtRunTime(manager, "run_time_skin_unanimated");
+}
+
 TEST_F(RunTimeSkinTest, ASkinRemovedAndSetAgainLeavesNothingBehind) {
   ExpectNothingLeftByRemovalAndSettingAgain(manager, "run_time_skin");
 }

@@ -37,6 +37,11 @@ TEST_F(SkinnedFormSkinChange, EveryControlTakesEachStoredSkinSwitchedAtRunTime) 
   ExpectEachStoredSkinTakenAtRunTime(*manager, "skinned_form_skin");
 }
 
+TEST_F(SkinnedFormSkinChange, EveryControlTakesEachStoredSkinSwitchedWithoutAnimation) {
+  manager->AnimEffects.SkinChanging.Active = false;
+  ExpectEachStoredSkinTakenAtRunTime(*manager, "skinned_form_skin_unanimated");
+}
+
 TEST_F(SkinnedFormSkinChange, ASkinRemovedAndSetAgainLeavesNothingBehind) {
   ExpectNothingLeftByRemovalAndSettingAgain(*manager, "skinned_form_skin");
 }
