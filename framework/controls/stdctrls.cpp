@@ -635,7 +635,16 @@ void TTrackBar::SetSelection(int start, int end) {
 void TTrackBar::SetThumbLength(int value) {
   if (value == thumbLength_) return;
   thumbLength_ = value;
-  if (HandleAllocated()) SendMessageW(Handle(), TBM_SETTHUMBLENGTH, static_cast<WPARAM>(value), 0);
+  if (HandleAllocated()) ShowThumbLength();
+}
+
+// The system bar places its channel for a new thumb length only when it is next painted or
+// sized: until then it reports the old channel, which a painter of the bar's own reads.
+void TTrackBar::ShowThumbLength() {
+  SendMessageW(Handle(), TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength_), 0);
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  SendMessageW(Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
 }
 
 void TTrackBar::CreateParams(TCreateParams& Params) {
@@ -651,8 +660,11 @@ void TTrackBar::CreateParams(TCreateParams& Params) {
 
 void TTrackBar::CreateWnd() {
   TRangeControl::CreateWnd();
-  SendMessageW(Handle(), TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength_), 0);
+  ShowThumbLength();
   UpdateWindow();
+  // The system bar lays out its automatic ticks only when its range changes: a window made
+  // again for 0..100, the range it starts with, would show the two end ticks alone.
+  if (tickStyle_ == tsAuto) SendMessageW(Handle(), TBM_SETTICFREQ, 1, 0);
 }
 
 void TTrackBar::UpdateWindow() {

@@ -327,6 +327,7 @@ class TTrackBar : public TRangeControl {
  private:
   bool HasSelection() const { return selStart_ != 0 || selEnd_ != 0; }
   void SetSelection(int start, int end);
+  void ShowThumbLength();
 
   TTrackBarOrientation orientation_ = trHorizontal;
   TTickStyle tickStyle_ = tsAuto;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -141,6 +142,73 @@ TEST_F(UiControls, TrackBarClampsItsPositionAndReportsEveryChange) {
   SendMessageW(form->Handle(), WM_VSCROLL, TB_THUMBPOSITION, reinterpret_cast<LPARAM>(bar->Handle()));
   EXPECT_EQ(bar->Position(), 30);
   EXPECT_EQ(changes, 1);
+}
+
+// What the system bar shows of the framework's properties, read back from its window.
+struct TrackBarWindow {
+  LRESULT ticks, min, max, position, selStart, selEnd, thumbLength;
+  LONG_PTR style;
+  RECT channel;
+  bool operator==(const TrackBarWindow& other) const {
+    return std::tie(ticks, min, max, position, selStart, selEnd, thumbLength, style) ==
+               std::tie(other.ticks, other.min, other.max, other.position, other.selStart, other.selEnd,
+                        other.thumbLength, other.style) &&
+           EqualRect(&channel, &other.channel);
+  }
+};
+
+TrackBarWindow ReadTrackBar(HWND bar) {
+  auto ask = [bar](UINT message) { return SendMessageW(bar, message, 0, 0); };
+  TrackBarWindow read{ask(TBM_GETNUMTICS), ask(TBM_GETRANGEMIN),   ask(TBM_GETRANGEMAX),
+                      ask(TBM_GETPOS),     ask(TBM_GETSELSTART),   ask(TBM_GETSELEND),
+                      ask(TBM_GETTHUMBLENGTH), GetWindowLongPtrW(bar, GWL_STYLE) & 0xFFFF, {}};
+  SendMessageW(bar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&read.channel));
+  return read;
+}
+
+// A bar's window made again (as a style change or a skin's going does) shows all the bar had:
+// its ticks above all, which the system lays out again only when told. And the window reports
+// its layout, channel included, before the system first paints it as after.
+TEST_F(UiControls, ATrackBarMadeAgainShowsAllItHad) {
+  struct Case {
+    const char* name;
+    TTickStyle ticks;
+    int min, max;
+    bool rangeBeforeWindow;
+    LRESULT tickCount;
+  };
+  const Case cases[] = {
+      {"ticks at every step of 0..100", tsAuto, 0, 100, false, 101},
+      {"0..100 given before the window is made", tsAuto, 0, 100, true, 101},
+      {"ticks at every step of -5..20", tsAuto, -5, 20, false, 26},
+      {"the two end ticks", tsManual, 0, 100, false, 2},
+      {"no ticks", tsNone, 0, 100, false, 0},
+  };
+  TForm* form = NewForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* bar = new TTrackBar(form);
+    bar->SetTickStyle(c.ticks);
+    bar->SetTickMarks(tmBoth);
+    bar->SetThumbLength(14);
+    bar->SetSelStart(c.min + 2);
+    bar->SetSelEnd(c.min + 5);
+    if (c.rangeBeforeWindow) bar->SetParams(c.min + 7, c.min, c.max);
+    bar->SetParent(form);
+    bar->HandleNeeded();
+    if (!c.rangeBeforeWindow) bar->SetParams(c.min + 7, c.min, c.max);
+    const TrackBarWindow made = ReadTrackBar(bar->Handle());
+    EXPECT_EQ(made.ticks, c.tickCount);
+    EXPECT_EQ(made.position, c.min + 7);
+    RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(ReadTrackBar(bar->Handle()) == made) << "painted, the same";
+
+    bar->RecreateWnd();
+    const TrackBarWindow again = ReadTrackBar(bar->Handle());
+    EXPECT_EQ(again.ticks, c.tickCount);
+    EXPECT_TRUE(again == made) << "range, position, selection, thumb and style as before";
+    bar->Free();
+  }
 }
 
 TEST_F(UiControls, CheckBoxRaisesOnClickFromItsSetterAndFromTheUser) {

@@ -132,8 +132,10 @@ bool TsEdit::SkinCommand(TMessage& Message) {
 bool TsEdit::SkinnedMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
-      if (SkinData->IsUpdating() || PaintHeldForAnimation(reinterpret_cast<HDC>(Message.WParam))) {
-        SkinData->SetUpdating(true);
+      // Only a parent still updating makes the edit wait for its word; a paint the skin
+      // change's animation holds back is made again when the animation hands over.
+      SkinData->SetUpdating(SkinData->IsUpdating());
+      if (SkinData->Updating || PaintHeldForAnimation(reinterpret_cast<HDC>(Message.WParam))) {
         PAINTSTRUCT ps;
         BeginPaint(Handle(), &ps);
         EndPaint(Handle(), &ps);

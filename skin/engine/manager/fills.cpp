@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "framework/controls/controls.h"
 #include "framework/core/text_encoding.h"
+#include "framework/graphics/gdi.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/background_answers.h"
 #include "skin/engine/manager/common_data.h"
@@ -42,14 +45,36 @@ void CopyBorderFrame(HDC destDC, int x, int y, int width, int height, HDC source
   copy(b, height - b, width - 2 * b, b);
 }
 
+namespace {
+
+// Leaves out of dc's clipping the shape the window gives a windowed child, its top left corner
+// at (x, y); false when the window has no shape of its own (it is its whole rectangle).
+bool ExcludeWindowShape(HDC dc, TWinControl* child, int x, int y) {
+  if (!child->HandleAllocated()) return false;
+  efir::gdi::Object<HRGN> shape(CreateRectRgn(0, 0, 0, 0));
+  if (GetWindowRgn(child->Handle(), shape.get()) == ERROR) return false;
+  const DWORD size = GetRegionData(shape.get(), 0, nullptr);
+  std::vector<std::byte> bytes(size);
+  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+  if (size == 0 || !GetRegionData(shape.get(), size, data)) return false;
+  const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+  for (DWORD i = 0; i < data->rdh.nCount; ++i)
+    ExcludeClipRect(dc, x + rects[i].left, y + rects[i].top, x + rects[i].right, y + rects[i].bottom);
+  return true;
+}
+
+}  // namespace
+
 void ExcludeChildControlRects(HDC dc, TWinControl* parent, int offsetX, int offsetY, ExcludedChildren kinds) {
   if (!parent) return;
   for (int i = 0; i < parent->ControlCount(); ++i) {
-    const TControl* child = parent->Controls(i);
+    TControl* child = parent->Controls(i);
     const ExcludedChildrenItem kind = child->IsWindowed() ? ecWindowed : ecGraphic;
     if (!child->Visible() || !(kinds & kind)) continue;
-    ExcludeClipRect(dc, child->Left() + offsetX, child->Top() + offsetY, child->Left() + child->Width() + offsetX,
-                    child->Top() + child->Height() + offsetY);
+    const int x = child->Left() + offsetX, y = child->Top() + offsetY;
+    // A window cut to a shape (a button's rounded corners) shows the parent round it.
+    if (kind == ecWindowed && ExcludeWindowShape(dc, static_cast<TWinControl*>(child), x, y)) continue;
+    ExcludeClipRect(dc, x, y, x + child->Width(), y + child->Height());
   }
 }
 

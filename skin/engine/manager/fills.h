@@ -36,7 +36,9 @@ void CopyBorderFrame(HDC destDC, int x, int y, int width, int height, HDC source
 // control painters want; the windowed ones too when a form's frame image is painted.
 enum ExcludedChildrenItem : uint8_t { ecGraphic = 1, ecWindowed = 2 };
 using ExcludedChildren = uint8_t;
-// Excludes the visible children of those kinds, moved by the offsets, from dc's clipping.
+// Excludes the visible children of those kinds, moved by the offsets, from dc's clipping: a
+// windowless child's rectangle, a windowed child's window shape (its rectangle, unless the
+// window was given a region).
 void ExcludeChildControlRects(HDC dc, TWinControl* parent, int offsetX, int offsetY,
                               ExcludedChildren kinds = ecGraphic);
 

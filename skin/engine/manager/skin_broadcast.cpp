@@ -293,7 +293,34 @@ void LockSkinnedForms(TsSkinManager& manager) {
   });
 }
 
+namespace {
+
+// While a skin change animates, the controls of every form paint only into the animation's
+// picture, and only the locked forms run one: a form the lock left alone (one without a skin
+// provider of the manager) is brought up in its new look whole.
+void RedrawFormsLeftUnlocked(const std::vector<HWND>& unlocked) {
+  std::vector<HWND> forms;
+  auto note = [&](TComponent* component) {
+    auto* form = dynamic_cast<TForm*>(component);
+    if (!form || Destroying(form) || !form->HandleAllocated() || form->Parent() || form->FormStyle() == fsMDIChild)
+      return;
+    const HWND window = form->Handle();
+    if (!IsWindowVisible(window) || IsIconic(window) || std::ranges::find(unlocked, window) != unlocked.end() ||
+        std::ranges::find(forms, window) != forms.end())
+      return;
+    forms.push_back(window);
+  };
+  for (int i = 0; i < Application.ComponentCount(); ++i) note(Application.Components(i));
+  for (TForm* form : Registry()) note(form);
+  for (HWND window : forms)
+    if (IsWindow(window))
+      RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+}
+
+}  // namespace
+
 void UnlockSkinnedForms(TsSkinManager& manager, bool repaint) {
+  const bool paintsHeld = manager.IsDefault() && SkinChangeAnimating;
   if (manager.IsDefault()) SkinChangeAnimating = false;
   // Picking the forms again would miss one minimized or hidden meanwhile (its redraw would stay
   // off for good) and turn redraw on for one shown meanwhile: the locked windows are unlocked.
@@ -315,6 +342,7 @@ void UnlockSkinnedForms(TsSkinManager& manager, bool repaint) {
     else if (form->Visible())
       SendMessageW(window, WM_SETREDRAW, TRUE, 0);
   }
+  if (repaint && paintsHeld) RedrawFormsLeftUnlocked(mine);
 }
 
 void BroadcastNewSkin(TsSkinManager& manager, bool animate) {

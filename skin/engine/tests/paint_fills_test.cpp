@@ -74,6 +74,24 @@ TEST_F(PaintFillsOnForm, ChildRectanglesOfTheKindsAskedAreExcluded) {
   }
 }
 
+// A window cut to a shape leaves its parent to show where it is cut: only the shape is
+// excluded, not the rectangle round it.
+TEST_F(PaintFillsOnForm, AShapedWindowIsExcludedByItsShape) {
+  TForm* form = NewForm(200, 100);
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(50, 10, 20, 20);
+  SetWindowRgn(panel->Handle(), CreateRectRgn(3, 0, 20, 17), FALSE);  // 3 columns cut on the left, 3 rows at the bottom
+  auto b = Solid(200, 100, pf24bit, Grey(7));
+  HDC dc = b->Canvas().Handle();
+  efir::gdi::SavedState saved(dc);
+  ExcludeChildControlRects(dc, form, 0, 0, ecWindowed);
+  EXPECT_TRUE(PtVisible(dc, 51, 15)) << "cut on the left";
+  EXPECT_TRUE(PtVisible(dc, 60, 28)) << "cut at the bottom";
+  EXPECT_FALSE(PtVisible(dc, 53, 10));
+  EXPECT_FALSE(PtVisible(dc, 69, 26));
+}
+
 TEST(PaintFills, TextIsMeasuredThroughTheCallThatDrawsIt) {
   // Captions are measured with the call that draws them: the rectangle comes back measured,
   // a word-wrapped Cyrillic caption two lines high.
