@@ -7,9 +7,11 @@
 // It lays out a program folder of its own (the shipped one with 1000 stations and a longer
 // catalogue) under the build folder (EFIR_BUILD_DIR, default build/x86_64), starts the player's
 // windows on it as the program does, with the sound going to a file, and prints
+//   tiles, first way down (reading their logos): F fps
 //   tiles F fps, list F fps, filter M ms per character
-// The aims are at least 60 frames a second and at most 16 ms a character; the machine is
-// shared, so a slow figure is worth a second run before it is believed.
+// the second line after the first way down. The aims are at least 90 frames a second and at
+// most 10 ms a character; the machine is shared, so a slow figure is worth a second run
+// before it is believed.
 #include <windows.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@ namespace {
 constexpr int kStations = 1000;
 constexpr int kCatalogueLines = 10000;
 constexpr double kSecondsPerView = 2;
+constexpr double kFirstWayLimit = 30;
 const char* const kTyped = "волна 7";  // as a listener looks a station up
 
 using Clock = std::chrono::steady_clock;
@@ -79,23 +82,39 @@ void pumpUntil(bool (*done)(), int timeoutMs) {
   }
 }
 
-// Pages down to the end and back up again and again, painting after every page; the frames
-// painted per second.
-double scrollFps(TDataGrid* grid) {
+// Pages down to the end and back up again and again, painting after every page. The first way
+// down (the tiles read their logos as they come into view) is counted apart from the rest: it
+// is a fixed amount of work, and inside a window of fixed time it made the figure swing with
+// whatever share of the window it took.
+struct Scrolling {
+  double firstWayDownFps = 0;  // 0 when the first way down did not end within kFirstWayLimit
+  double fps = 0;              // after the first way down (all of it when that never ended)
+};
+
+Scrolling scrollFps(TDataGrid* grid) {
+  using Seconds = std::chrono::duration<double>;
   HWND window = grid->Handle();
-  int frames = 0;
+  int frames = 0, firstWayFrames = 0;
   WPARAM direction = SB_PAGEDOWN;
   auto started = Clock::now();
-  std::chrono::duration<double> spent{};
-  while (spent.count() < kSecondsPerView) {
+  Seconds spent{}, firstWay{};
+  // To the end once (within a bound), then kSecondsPerView more.
+  auto until = [&] { return firstWayFrames ? firstWay + Seconds(kSecondsPerView) : Seconds(kFirstWayLimit); };
+  while (spent < until()) {
     int before = grid->TopRow();
     SendMessageW(window, WM_VSCROLL, direction, 0);
     UpdateWindow(window);
     ++frames;
-    if (grid->TopRow() == before) direction = direction == SB_PAGEDOWN ? SB_PAGEUP : SB_PAGEDOWN;
     spent = Clock::now() - started;
+    if (grid->TopRow() != before) continue;
+    direction = direction == SB_PAGEDOWN ? SB_PAGEUP : SB_PAGEDOWN;
+    if (firstWayFrames == 0) {
+      firstWayFrames = frames;
+      firstWay = spent;
+    }
   }
-  return frames / spent.count();
+  if (firstWayFrames == 0) return {0, frames / spent.count()};
+  return {firstWayFrames / firstWay.count(), (frames - firstWayFrames) / (spent - firstWay).count()};
 }
 
 // Types kTyped into the list filter a character at a time, the list painted after each, then
@@ -146,12 +165,13 @@ int main() {
                  kCatalogueLines);
     return 1;
   }
-  double tiles = scrollFps(Form1->DataGrid1);
+  const Scrolling tiles = scrollFps(Form1->DataGrid1);
   Form1->Image10Click(Form1->Image10);  // to the list
   pumpUntil([] { return false; }, 200);
-  double list = scrollFps(Form1->DataGrid3);
+  const Scrolling list = scrollFps(Form1->DataGrid3);
   double filter = filterMsPerCharacter();
-  std::printf("tiles %.0f fps, list %.0f fps, filter %.1f ms per character\n", tiles, list, filter);
+  std::printf("tiles, first way down (reading their logos): %.0f fps\n", tiles.firstWayDownFps);
+  std::printf("tiles %.0f fps, list %.0f fps, filter %.1f ms per character\n", tiles.fps, list.fps, filter);
   std::fflush(stdout);
   Application.MainForm()->Close();
   Application.Run();

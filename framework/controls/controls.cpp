@@ -10,12 +10,41 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 namespace efir {
 namespace {
 
 constexpr wchar_t kOwnClass[] = L"EfirControl";
-constexpr wchar_t kControlProp[] = L"EfirControl";
+
+// The control of each window of ours, asked at every message the window gets. A property of
+// the window would do, but under Wine each look-up of one is a call into the window server.
+class WindowControls {
+ public:
+  void Set(HWND hwnd, TWinControl* control) {
+    std::lock_guard lock(mutex_);
+    controls_[hwnd] = control;
+  }
+  void Forget(HWND hwnd) {
+    std::lock_guard lock(mutex_);
+    controls_.erase(hwnd);
+  }
+  TWinControl* Find(HWND hwnd) {
+    std::lock_guard lock(mutex_);
+    const auto found = controls_.find(hwnd);
+    return found == controls_.end() ? nullptr : found->second;
+  }
+
+ private:
+  std::mutex mutex_;  // a window may be made or asked about on another thread
+  std::unordered_map<HWND, TWinControl*> controls_;
+};
+
+WindowControls& Controls() {
+  static WindowControls controls;
+  return controls;
+}
 
 // The control whose window is being made: the first messages of a new window (before
 // CreateWindowEx returns) find their control here.
@@ -156,7 +185,7 @@ class ControlStateScope {
 }  // namespace
 
 TWinControl* FindControl(HWND hwnd) {
-  return hwnd ? static_cast<TWinControl*>(GetPropW(hwnd, kControlProp)) : nullptr;
+  return hwnd ? Controls().Find(hwnd) : nullptr;
 }
 
 void InitCommonControlClasses() {
@@ -523,6 +552,7 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
 
 TWinControl::~TWinControl() {
   DestroyHandle();
+  Detach();  // a window destroyed behind the framework's back never told it
   while (!controls_.empty()) controls_.back()->Free();
 }
 
@@ -593,12 +623,12 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
 
 void TWinControl::Attach(HWND hwnd) {
   handle_ = hwnd;
-  SetPropW(hwnd, efir::kControlProp, this);
+  efir::Controls().Set(hwnd, this);
 }
 
 void TWinControl::Detach() {
   if (!handle_) return;
-  RemovePropW(handle_, efir::kControlProp);
+  efir::Controls().Forget(handle_);
   efir::Hints().Forget(handle_);
   handle_ = nullptr;
   captureControl_ = nullptr;

@@ -249,6 +249,15 @@ void TBitmap::Draw(TCanvas& canvas, const RECT& rect) const {
   SetStretchBltMode(target, oldMode);
 }
 
+void TBitmap::DrawBlended(TCanvas& canvas, const RECT& rect) const {
+  if (Empty()) return;
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  WithDC([&](HDC from) {
+    AlphaBlend(canvas.Handle(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, from, 0, 0,
+               width_, height_, blend);
+  });
+}
+
 // ---- Windows bitmap files ----
 
 namespace {
@@ -364,24 +373,23 @@ void TBitmap::SaveToFile(const std::string& fileName) const {
 
 // ---- alpha ----
 
-void efir::DrawWithAlpha(TCanvas& canvas, const RECT& rect, const TBitmap& bitmap) {
-  if (bitmap.PixelFormat() != pf32bit) {
-    bitmap.Draw(canvas, rect);
-    return;
-  }
-  // AlphaBlend wants premultiplied colours; the picture keeps straight ones for its readers.
+std::unique_ptr<TBitmap> efir::PremultipliedCopy(const TBitmap& bitmap) {
   const int width = bitmap.Width(), height = bitmap.Height();
-  TBitmap premultiplied(width, height, pf32bit);
+  bool opaque = true;
+  for (int y = 0; y < height && opaque; ++y) {
+    const auto* row = static_cast<const uint8_t*>(bitmap.ScanLine(y));
+    for (int x = 3; x < width * 4 && opaque; x += 4) opaque = row[x] == 255;
+  }
+  if (opaque) return nullptr;
+  auto premultiplied = std::make_unique<TBitmap>(width, height, pf32bit);
   for (int y = 0; y < height; ++y) {
     const auto* from = static_cast<const uint8_t*>(bitmap.ScanLine(y));
-    auto* to = static_cast<uint8_t*>(premultiplied.ScanLine(y));
+    auto* to = static_cast<uint8_t*>(premultiplied->ScanLine(y));
     for (int x = 0; x < width * 4; x += 4) {
       const unsigned alpha = from[x + 3];
       for (int c = 0; c < 3; ++c) to[x + c] = static_cast<uint8_t>((from[x + c] * alpha + 127) / 255);
       to[x + 3] = static_cast<uint8_t>(alpha);
     }
   }
-  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(canvas.Handle(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-             premultiplied.Canvas().Handle(), 0, 0, width, height, blend);
+  return premultiplied;
 }

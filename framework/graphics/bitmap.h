@@ -71,6 +71,9 @@ class TBitmap : public TGraphic {
   void TakePicture(TBitmap& source);
   std::unique_ptr<TGraphic> Clone() const override;
   void Draw(TCanvas& canvas, const RECT& rect) const override;
+  // Blends a pf32bit bitmap whose colours are premultiplied by their alpha (what AlphaBlend
+  // takes) onto the canvas, stretched into `rect`.
+  void DrawBlended(TCanvas& canvas, const RECT& rect) const;
 
  private:
   // Replaces the picture by a new one of this size and format, copying the old one over.
@@ -109,8 +112,9 @@ namespace efir {
 // 0 when the bytes begin with no bitmap header.
 int64_t BitmapFileBytes(const void* data, size_t size);
 
-// Blends a pf32bit bitmap whose alpha bytes are straight (not premultiplied) opacity onto the
-// canvas, stretched into `rect`: how pictures with an alpha channel are drawn.
-void DrawWithAlpha(TCanvas& canvas, const RECT& rect, const TBitmap& bitmap);
+// What a pf32bit bitmap whose alpha bytes are straight (not premultiplied) opacity blends as
+// (TBitmap::DrawBlended): a copy with its colours premultiplied, or nullptr when every pixel
+// is opaque, since then the colours are the same.
+std::unique_ptr<TBitmap> PremultipliedCopy(const TBitmap& bitmap);
 
 }  // namespace efir

@@ -4,9 +4,14 @@
 
 namespace {
 
+// Asked once: the screen's resolution stays for the life of the process, and every font made
+// asks it (hundreds at a start), while each screen DC costs its visible region under Wine.
 int screenPixelsPerInch() {
-  efir::gdi::WindowDC screen;
-  return GetDeviceCaps(screen, LOGPIXELSY);
+  static const int pixelsPerInch = [] {
+    efir::gdi::WindowDC screen;
+    return GetDeviceCaps(screen, LOGPIXELSY);
+  }();
+  return pixelsPerInch;
 }
 
 }  // namespace

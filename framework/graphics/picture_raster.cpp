@@ -36,9 +36,16 @@ void TRasterGraphic::Assign(const TGraphic& source) {
 
 void TRasterGraphic::Take(TBitmap& decoded) {
   bitmap_.TakePicture(decoded);
+  premultiplied_.reset();
+  premultipliedMade_ = false;
   Changed();
 }
 
 void TRasterGraphic::Draw(TCanvas& canvas, const RECT& rect) const {
-  efir::DrawWithAlpha(canvas, rect, bitmap_);
+  if (bitmap_.PixelFormat() != pf32bit) return bitmap_.Draw(canvas, rect);
+  if (!premultipliedMade_) {
+    premultiplied_ = efir::PremultipliedCopy(bitmap_);
+    premultipliedMade_ = true;
+  }
+  (premultiplied_ ? *premultiplied_ : bitmap_).DrawBlended(canvas, rect);
 }

@@ -10,6 +10,7 @@
 #include "framework/graphics/bitmap.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace efir {
 // The widest and highest picture of ours.
@@ -44,6 +45,10 @@ class TRasterGraphic : public TGraphic {
   TPixelFormat format_;
   TBitmap bitmap_;
   int maxSide_ = efir::kMaxPictureSide;
+  // What a 32-bit picture blends as, made at its first draw rather than at every one (a page
+  // of tiles draws a few dozen): nullptr for an opaque picture, which blends as it is.
+  mutable std::unique_ptr<TBitmap> premultiplied_;
+  mutable bool premultipliedMade_ = false;
 };
 
 namespace efir {

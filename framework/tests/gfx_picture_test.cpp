@@ -58,13 +58,17 @@ void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
 const Pixel kPng[] = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0},
                       {10, 20, 30, 255}, {200, 100, 50, 64}, {255, 255, 255, 255}};
 
-void writePng(const std::string& name) {
+// 3×2, every pixel opaque.
+const Pixel kOpaquePng[] = {{0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255},
+                            {0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}};
+
+void writePng(const std::string& name, const Pixel (&pixels)[6] = kPng) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = 3;
   image.height = 2;
   image.format = PNG_FORMAT_RGBA;
-  ASSERT_TRUE(png_image_write_to_file(&image, name.c_str(), 0, kPng, 0, nullptr)) << image.message;
+  ASSERT_TRUE(png_image_write_to_file(&image, name.c_str(), 0, pixels, 0, nullptr)) << image.message;
 }
 
 // 16×8: a red block and a blue block, each one JPEG block so that the colours survive.
@@ -234,6 +238,32 @@ TEST(GfxPicture, PngIsBlendedOverWhatIsBelow) {
   target.Canvas().StretchDraw({0, 0, 6, 4}, png);
   EXPECT_TRUE(similar(pictureAt(target, 1, 1), {255, 0, 0}, 1)) << "stretched twice as large";
   EXPECT_TRUE(similar(pictureAt(target, 5, 1), {255, 255, 255}, 1));
+}
+
+// A picture blends from a copy made at its first draw: loaded again, it draws its new pixels,
+// opaque ones too.
+TEST(GfxPicture, APictureLoadedAgainDrawsItsNewPixels) {
+  writePng("with_alpha.png");
+  writePng("opaque.png", kOpaquePng);
+  TPngImage png;
+  png.LoadFromFile("with_alpha.png");
+  TBitmap target(3, 2, pf32bit);
+  target.Canvas().Brush().SetColor(clWhite);
+  target.Canvas().FillRect({0, 0, 3, 2});
+  target.Canvas().Draw(0, 0, png);
+  ASSERT_TRUE(similar(pictureAt(target, 1, 0), {127, 255, 127}, 2)) << pictureAt(target, 1, 0);
+
+  png.LoadFromFile("opaque.png");
+  target.Canvas().FillRect({0, 0, 3, 2});
+  target.Canvas().Draw(0, 0, png);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_TRUE(similar(pictureAt(target, i % 3, i / 3), kOpaquePng[i], 0)) << i << pictureAt(target, i % 3, i / 3);
+
+  png.LoadFromFile("with_alpha.png");
+  target.Canvas().FillRect({0, 0, 3, 2});
+  target.Canvas().Draw(0, 0, png);
+  EXPECT_TRUE(similar(pictureAt(target, 1, 0), {127, 255, 127}, 2)) << pictureAt(target, 1, 0);
+  EXPECT_TRUE(similar(pictureAt(target, 2, 0), {255, 255, 255}, 1)) << pictureAt(target, 2, 0);
 }
 
 TEST(GfxPicture, JpegDecodesToItsColours) {

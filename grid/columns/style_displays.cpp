@@ -271,6 +271,9 @@ int TStyleDisplay::MeasureHeader(TNxCustomColumn* Column) {
 
 bool TDefaultStyleDisplay::ThemedPart(const RECT& Rect, int Part, int State) {
   if (!Themed) return false;
+  // A part the paint's clip leaves out shows nothing either way (a page scrolled paints the
+  // body alone), and the system's theme drawing costs calls into the window server.
+  if (!RectVisible(Canvas->Handle(), &Rect)) return true;
   TWinControl* control = Control();
   HWND window = control && control->HandleAllocated() ? control->Handle() : nullptr;
   return grid::DrawThemePart(window, Canvas->Handle(), Rect, State, Part, L"header");

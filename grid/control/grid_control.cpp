@@ -30,6 +30,7 @@ void TNxCustomGridControl::BeforeDestruction() {
 }
 
 bool TNxCustomGridControl::Focused() {
+  if (FFocusedInPaint) return *FFocusedInPaint;
   return (HandleAllocated() && GetFocus() == Handle()) || EditorHasFocus();
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/controls/forms.h"
@@ -593,6 +594,10 @@ class TNxCustomGridControl : public TNxScrollControl, public IColumnsGrid, publi
   RECT GetCaptionRect();
   std::unique_ptr<TStyleDisplay> FStyleDisplays[7];
   grid::ClipKeeper* FPaintClip = nullptr;  // while Paint runs
+  // While Paint runs, whether the grid had the focus when the paint began: every cell asks,
+  // and nothing a paint does moves the focus, while asking the system costs a call into the
+  // window server under Wine (a few hundred a page).
+  std::optional<bool> FFocusedInPaint;
   TDrawingOptions FIndicatorDrawingOptions = doNormal;
 
   TAppearanceOptions FAppearanceOptions = aoHideSelection | aoHighlightSlideCells;

@@ -88,10 +88,15 @@ void TNxCustomGridControl::Paint() {
   TCanvas& canvas = Canvas();
   grid::ClipKeeper clip(canvas.Handle());
   FPaintClip = &clip;
+  FFocusedInPaint = Focused();
   struct Forget {
     grid::ClipKeeper*& clip;
-    ~Forget() { clip = nullptr; }
-  } forget{FPaintClip};
+    std::optional<bool>& focused;
+    ~Forget() {
+      clip = nullptr;
+      focused.reset();
+    }
+  } forget{FPaintClip, FFocusedInPaint};
 
   TStyleDisplay& display = ActiveStyleDisplay();
   display.Canvas = &canvas;
