@@ -311,7 +311,7 @@ void RedrawFormsLeftUnlocked(const std::vector<HWND>& unlocked) {
     forms.push_back(window);
   };
   for (int i = 0; i < Application.ComponentCount(); ++i) note(Application.Components(i));
-  for (TForm* form : Registry()) note(form);
+  for (TForm* form : BroadcastForms()) note(form);
   for (HWND window : forms)
     if (IsWindow(window))
       RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
