@@ -73,7 +73,8 @@ void TForm1::RegisterHotKeys() {
     if (RegisterHotKey(Handle(), static_cast<int>(hotKey.id), MOD_CONTROL | MOD_SHIFT,
                        hotKey.key))
       continue;
-    ShowMessage(std::string("Unable to assign Ctrl-Shift-") + hotKey.name + " as hotkey.");
+    ShowMessage(GetActiveWindow(), std::string("Unable to assign Ctrl-Shift-") + hotKey.name + " as hotkey.",
+                MB_ICONERROR);
   }
 }
 

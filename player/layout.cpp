@@ -57,6 +57,7 @@ TPlayerDialog::TPlayerDialog(TComponent* AOwner, const std::string& caption, int
   sLabel1->OnMouseDown = Image1->OnMouseDown;
   Image2 = NewPicture(this, clientWidth - 26, 5, 20, 20, "close.png");
   Image2->OnClick = [this](TObject* s) { Image2Click(s); };
+  SetCancelControl(Image2);
 }
 
 // As the main window: only the left button moves the window.

@@ -66,7 +66,8 @@ TLabelKind* NewLabel(TWinControl* parent, int left, int top, int width, int heig
 }  // namespace layout
 
 // The frame of the player's borderless dialogs: the background picture `Image1` and the title
-// `sLabel1` drag the window, the picture `Image2` at the top right closes it.
+// `sLabel1` drag the window, the picture `Image2` at the top right closes it, and so does Esc
+// where the dialog has no cancel button of its own.
 class TPlayerDialog : public TForm {
  public:
   TPlayerDialog(TComponent* AOwner, const std::string& caption, int clientWidth,

@@ -49,7 +49,8 @@ TDataGrid* NewGrid(TForm* form, bool visible) {
 // Five logo columns of about 91 pixels, the tiles of one grid.
 void AddTileColumns(TDataGrid* grid, std::initializer_list<TNxGraphicColumn**> columns) {
   grid->SetOptions(goDisableColumnMoving | goGrid);
-  grid->SetAppearanceOptions(aoHideFocus | aoHideSelection);
+  // No selection shows; the focus does, round the tile the keys stand on, while the grid has it.
+  grid->SetAppearanceOptions(aoHideSelection);
   grid->SetGridLinesColor(clWhite);
   grid->SetSelectionColor(clWhite);
   grid->SetInactiveSelectionColor(clWhite);
@@ -225,6 +226,7 @@ void TForm1::BuildBottomBar() {
   sTrackBar1 = Place(new TsTrackBar(this), this, 162, 357, 110, 28);
   sTrackBar1->SetParams(10, 0, 100);
   sTrackBar1->SetColor(kNavy);
+  sTrackBar1->SetShowFocus(true);  // a Tab stop shows it has the focus
   sTrackBar1->OnChange = [this](TObject* s) { sTrackBar1Change(s); };
   sTrackBar1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     sTrackBar1MouseDown(s, b, sh, x, y);

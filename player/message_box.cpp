@@ -6,6 +6,6 @@
 void ShowMessage(const std::string& Text) { ShowMessage(GetActiveWindow(), Text); }
 
 void ShowMessage(HWND owner, const std::string& Text, UINT extraFlags) {
-  MessageBoxW(owner, efir::text::fromAnsi(Text).c_str(),
-              efir::text::fromAnsi(Application.Title()).c_str(), MB_OK | extraFlags);
+  const UINT icon = (extraFlags & MB_ICONMASK) != 0 ? 0 : MB_ICONINFORMATION;
+  Application.ShowBox(owner, efir::text::fromAnsi(Text), MB_OK | icon | extraFlags);
 }

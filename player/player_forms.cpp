@@ -3,6 +3,7 @@
 #include "framework/controls/application.h"
 #include "player/about_box.h"
 #include "player/main_window.h"
+#include "player/player_state.h"
 #include "player/qr_dialog.h"
 #include "player/search_dialog.h"
 #include "player/settings_dialog.h"
@@ -10,6 +11,7 @@
 #include "player/update_notice.h"
 
 void CreatePlayerForms() {
+  Application.SetBoxTitle(kPlayerTitle);
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);
   Form2->OnSaveConfig = SaveConfig;

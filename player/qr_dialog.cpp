@@ -93,6 +93,6 @@ void TForm7::Button1Click(TObject*) {
       Image1->Picture().Assign(&png);
     }
   } catch (...) {
-    ShowMessage(efir::CurrentExceptionMessage());
+    ShowMessage(GetActiveWindow(), efir::CurrentExceptionMessage(), MB_ICONERROR);
   }
 }

@@ -70,6 +70,7 @@ TForm2::TForm2(TComponent* AOwner)
   sTrackBar1 = Place(new TsTrackBar(this), RbPanel1, 54, 80, 170, 28);
   sTrackBar1->SetParams(kDefaultBufferSeconds, 0, 99);
   sTrackBar1->SetColor(kPanelColor);
+  sTrackBar1->SetShowFocus(true);
   RxLabel1 = NewLabel<TRxLabel>(RbPanel1, 228, 86, 56, 16, BufferText(kDefaultBufferSeconds),
                                 kLightText);
 
@@ -93,6 +94,7 @@ TForm2::TForm2(TComponent* AOwner)
     Place(slider, RbPanel2, 4 + static_cast<int>(i) * 27, 4, 26, 82);
     slider->SetParams(kFlatBandValue, 0, 30);
     slider->SetColor(kPanelColor);
+    slider->SetShowFocus(true);  // a Tab stop shows it has the focus
     *bandSliders_[i] = slider;
   }
   // Small enough that the whole row fits under the sliders.

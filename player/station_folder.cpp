@@ -20,7 +20,7 @@ void TForm1::Button2Click(TObject*) {
   FillTileGrid();
   FillFavouritesGrid();
   if (NamesStationPastLimit(names))
-    Application.ShowException("Эфирушка показывает не больше " + std::to_string(kMaxStations) +
+    Application.ShowNotice("Эфирушка показывает не больше " + std::to_string(kMaxStations) +
                               " радиостанций: радиостанции папки Stations с номерами больше " +
                               std::to_string(kMaxStations) + " не показаны.");
 }

@@ -208,7 +208,7 @@ void TForm1::DataGrid3SelectCell(TObject*, int ACol, int ARow) {
   // The catalogue may name more stations than the store can hold: the user learns why
   // nothing happens.
   if (N > kMaxStations) {
-    Application.ShowException("Эфирушка показывает не больше " + std::to_string(kMaxStations) +
+    Application.ShowNotice("Эфирушка показывает не больше " + std::to_string(kMaxStations) +
                               " радиостанций: радиостанция " + std::to_string(N) +
                               " не включается.");
     return;

@@ -11,6 +11,5 @@ bool AcceptStationTextLoss(HWND owner, const std::vector<std::wstring>& typed) {
   const std::wstring question = efir::text::fromAnsi("Эти символы нельзя сохранить в файле радиостанции: ") + lost +
                                 efir::text::fromAnsi("\nВместо них будут записаны другие знаки. Сохранить всё равно?");
   // "No" is the default: Enter pressed out of habit changes nothing.
-  return MessageBoxW(owner, question.c_str(), efir::text::fromAnsi(Application.Title()).c_str(),
-                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+  return Application.ShowBox(owner, question, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }

@@ -402,24 +402,36 @@ TEST_F(EditWindow, TabWalksTheWindowAndEnterSavesAndEscCloses) {
   EXPECT_THAT(shown, IsEmpty());
 }
 
-// A name or address with characters a station file cannot keep is saved only once the user,
-// told which, agrees; "No" goes back to the window with nothing written.
+// A name typed with characters a station file cannot keep is saved only once the user, told
+// which as they were typed in a box of the editor's, agrees; "No" goes back to the window with
+// nothing written, "Yes" saves them as "?" (not as look-alikes: "☺" is no "O").
 TEST_F(EditWindow, SavingTextTheFileCannotKeepAsksFirst) {
   Start();
   const std::string before = ReadBytes(station("play2.txt"));
-  const std::wstring typed = L"Радио \u4E2D\u6587 \u263A";
+  const std::wstring typed = L"Тест \u4E2D\u6587\u263A";
   Edit(1, [&] {
-    SetWindowTextW(Form2->sEdit1->Handle(), typed.c_str());
-    std::vector<std::wstring> boxes = efir::test::answeringMessageBoxes(IDNO, [] { Press(Form2->sButton2); });
+    SetForegroundWindow(Form2->Handle());
+    Form2->sEdit1->SetFocus();
+    SendMessageW(Form2->sEdit1->Handle(), EM_SETSEL, 0, -1);
+    efir::test::typeText(typed);
+    efir::test::pumpUntil([&] { return Form2->sEdit1->WideText() == typed; }, 2000);
+    ASSERT_EQ(efir::text::toUtf8(Form2->sEdit1->WideText()), efir::text::toUtf8(typed));
+    auto pressEnter = [] {
+      efir::test::pressKey(VK_RETURN);
+      efir::test::pumpFor(150);
+    };
+    std::vector<efir::test::SeenMessageBox> boxes = efir::test::seeingMessageBoxes(IDNO, pressEnter);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find(L": \u4E2D\u6587\u263A\n"), std::wstring::npos) << efir::text::toUtf8(boxes[0]);
+    EXPECT_EQ(efir::text::toAnsi(boxes[0].caption), "ЭфРедактор");
+    EXPECT_EQ(boxes[0].icon, IDI_WARNING);
+    EXPECT_NE(boxes[0].text.find(L": \u4E2D\u6587\u263A\n"), std::wstring::npos) << efir::text::toUtf8(boxes[0].text);
     EXPECT_EQ(ReadBytes(station("play2.txt")), before);
     EXPECT_EQ(Form2->ModalResult(), mrNone) << "back in the window";
-    boxes = efir::test::answeringMessageBoxes(IDYES, [] { Press(Form2->sButton2); });
+    boxes = efir::test::seeingMessageBoxes(IDYES, pressEnter);
     EXPECT_EQ(boxes.size(), 1u);
   });
-  EXPECT_EQ(ReadStationFile(station("play2.txt").string()).Name, efir::text::toAnsi(typed));
-  EXPECT_EQ(Name(1), efir::text::toAnsi(typed));
+  EXPECT_EQ(ReadStationFile(station("play2.txt").string()).Name, "Тест ???");
+  EXPECT_EQ(Name(1), "Тест ???");
   EXPECT_THAT(shown, IsEmpty());
 }
 

@@ -19,10 +19,8 @@ UINT SynchronizeMessage();  // thread.cpp
 
 namespace {
 
-// The caption of the program's message boxes: its title, or while it has none its file name
-// without the extension.
-std::wstring MessageCaption(const std::string& title) {
-  if (!title.empty()) return efir::text::fromAnsi(title);
+// The program file's name without the extension.
+std::wstring ProgramFileName() {
   wchar_t path[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring name(path, length);
@@ -216,9 +214,16 @@ void TApplication::Show(const std::string& message, bool failure) {
     ExceptionHook(message);
     return;
   }
-  HWND owner = GetActiveWindow();
-  MessageBoxW(owner, efir::text::fromAnsi(message).c_str(), efir::MessageCaption(title_).c_str(),
-              MB_OK | (failure ? MB_ICONSTOP : MB_ICONINFORMATION));
+  ShowBox(GetActiveWindow(), efir::text::fromAnsi(message), MB_OK | (failure ? MB_ICONSTOP : MB_ICONINFORMATION));
+}
+
+std::wstring TApplication::BoxCaption() const {
+  const std::string& caption = boxTitle_.empty() ? title_ : boxTitle_;
+  return caption.empty() ? efir::ProgramFileName() : efir::text::fromAnsi(caption);
+}
+
+int TApplication::ShowBox(HWND owner, const std::wstring& text, UINT flags) const {
+  return MessageBoxW(owner, text.c_str(), BoxCaption().c_str(), flags);
 }
 
 void TApplication::ShowHeldExceptions() {

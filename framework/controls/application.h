@@ -52,6 +52,13 @@ class TApplication : public TComponent {
   // text is the title while one is set (its Caption stays what the layout gave it).
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title);
+  // The program's name, which captions its message boxes: a box speaks for the program, also
+  // while the title follows what the program shows (the player's track). Unset, the title
+  // serves, and without one the program file's name.
+  void SetBoxTitle(const std::string& name) { boxTitle_ = name; }
+  std::wstring BoxCaption() const;
+  // A message box over `owner` captioned with the program's name; returns the button pressed.
+  int ShowBox(HWND owner, const std::wstring& text, UINT flags) const;
 
   // The program-wide hint switch: while off, controls show no hints of their own (a grid's
   // text-fit hint excepted, which shows text the cell cuts off). On by default.
@@ -96,7 +103,7 @@ class TApplication : public TComponent {
   void UnhookMainWindow(int id);
 
   // The default exception handler: shows the message of the exception in flight (call it
-  // inside a catch block) and returns; it never raises.
+  // inside a catch block) and returns; it never raises. Its box (ShowBox) shows the error icon.
   void HandleException(TObject* Sender = nullptr);
   void ShowException(const std::string& message);
   // A notice after which everything works: the same way as ShowException (held alike, and
@@ -127,6 +134,7 @@ class TApplication : public TComponent {
 
   HWND handle_ = nullptr;
   std::string title_;
+  std::string boxTitle_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
   bool minimized_ = false;

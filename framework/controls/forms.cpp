@@ -587,7 +587,11 @@ bool TForm::DialogKey(TWinControl* from, WORD key, TShiftState shift) {
   if (key != VK_RETURN && key != VK_ESCAPE) return false;
   TButton* button = key == VK_RETURN ? dynamic_cast<TButton*>(from) : nullptr;
   if (!button) button = FindDialogButton(this, key == VK_ESCAPE);
-  if (!button) return false;
-  button->Click();
+  if (button) {
+    button->Click();
+    return true;
+  }
+  if (key != VK_ESCAPE || !cancelControl_ || !cancelControl_->Visible()) return false;
+  cancelControl_->Click();
   return true;
 }

@@ -101,6 +101,10 @@ class TForm : public TCustomControl {
   void SetTransparentColorValue(TColor value);
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool value) { keyPreview_ = value; }
+  // What Esc clicks in a form that has no cancel button: a control of the form that cancels
+  // as a button would (a borderless dialog's close picture); nullptr for nothing.
+  TControl* CancelControl() const { return cancelControl_; }
+  void SetCancelControl(TControl* value) { cancelControl_ = value; }
   TPosition Position() const { return position_; }
   void SetPosition(TPosition value) { position_ = value; }
   void SetClientWidth(int value);
@@ -132,7 +136,8 @@ class TForm : public TCustomControl {
   // move the focus to the next or previous control in tab order (the order of the controls
   // in their parents, depth first: the order they were placed in), over those that are tab
   // stops and can take the focus (a tab stop holding tab stops is passed over for them); Enter clicks the focused button, else the form's default
-  // button (Default), Esc its cancel button (Cancel). True when the key did something.
+  // button (Default), Esc its cancel button (Cancel) or else its CancelControl. True when the
+  // key did something.
   bool DialogKey(TWinControl* from, WORD key, TShiftState shift);
   // Focuses the control after (or before) `from` in tab order, wrapping round; false when
   // there is none other.
@@ -190,6 +195,7 @@ class TForm : public TCustomControl {
   bool transparentColor_ = false;
   TColor transparentColorValue_ = clBlack;
   bool keyPreview_ = false;
+  TControl* cancelControl_ = nullptr;
   TPosition position_ = poDesigned;
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;

@@ -15,12 +15,15 @@ std::wstring widen(UINT codePage, std::string_view bytes) {
   return out;
 }
 
+// Into 1251 without best fit: a character the code page lacks becomes "?", never a look-alike
+// ("☺" is not "O", "ö" not "o"), so that what was lost shows as lost.
 std::string narrow(UINT codePage, std::wstring_view wide) {
   if (wide.empty()) return {};
-  int n = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                              nullptr, nullptr);
+  const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  int n = WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), nullptr,
+                              0, nullptr, nullptr);
   std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
+  WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), out.data(), n,
                       nullptr, nullptr);
   return out;
 }

@@ -9,7 +9,8 @@
 namespace efir::text {
 
 std::wstring fromAnsi(std::string_view cp1251);
-std::string toAnsi(std::wstring_view wide);        // unmappable characters become '?'
+// A character 1251 lacks becomes '?' (never a look-alike: no best fit).
+std::string toAnsi(std::wstring_view wide);
 // The characters of `wide` that toAnsi cannot keep, each once, in their order (one outside
 // the basic plane as its surrogate pair): what a user must hear of before such a text is
 // saved.

@@ -82,4 +82,18 @@ TEST(TextEncodingTest, NotInAnsiNamesWhatTheCodePageCannotKeep) {
   for (const auto& [text, lost] : cases) EXPECT_EQ(text::notInAnsi(text), lost) << text::toUtf8(text);
 }
 
+// Into 1251 every character the code page lacks shows as lost ("?"), never as a look-alike
+// that passes for what was typed or sent: "☺" is not "O", "é" not "e". What 1251 holds is kept.
+TEST(TextEncodingTest, ToAnsiMarksWhatTheCodePageLacksInsteadOfGuessing) {
+  const std::pair<const wchar_t*, const char*> cases[] = {
+      {L"Радио Ёлка №1 «Хиты» — €", "Радио Ёлка №1 «Хиты» — €"},
+      {L"Тест \u4E2D\u6587\u263A", "Тест ???"},
+      {L"Café Ø \u0141\u00F6", "Caf? ? ??"},
+      {L"", ""},
+  };
+  for (const auto& [text, ansi] : cases) EXPECT_EQ(text::toAnsi(text), ansi) << text::toUtf8(text);
+  // A title sent as UTF-8 goes through the same conversion.
+  EXPECT_EQ(text::utf8ToAnsi("Artist \xE2\x98\xBA - Song"), "Artist ? - Song");
+}
+
 }  // namespace efir

@@ -5,6 +5,7 @@
 #include "framework/controls/stdctrls.h"
 #include "framework/controls/timer.h"
 #include "framework/core/exceptions.h"
+#include "framework/core/text_encoding.h"
 #include "framework/tests/ui_fixture.h"
 #include "tests/support/window.h"
 
@@ -79,6 +80,42 @@ TEST_F(UiApplication, HeldMessagesAreToldOnceTogetherAfterTheWorkIsDone) {
   Application.ShowException("сразу");
   Application.ProcessMessages();
   EXPECT_EQ(shown, std::vector<std::string>{"сразу"});
+}
+
+// The program's boxes speak for the program: captioned with its name while one is set, though
+// the title follows something else (a track), else with the title, else with the program
+// file's name; a failure shows the error icon, a notice after which everything works the
+// information icon.
+TEST_F(UiApplication, BoxesAreCaptionedWithTheProgramsNameAndIconedByWhatHappened) {
+  const std::string title = Application.Title();
+  auto hook = Application.ExceptionHook;
+  Application.ExceptionHook = nullptr;  // the boxes themselves
+  struct Case {
+    const char* boxTitle;
+    const char* title;
+    const wchar_t* caption;
+  };
+  const Case cases[] = {{"Программа", "Artist - Song", L"Программа"},
+                        {"", "Программа", L"Программа"},
+                        {"", "", L"framework_tests"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Application.SetBoxTitle(c.boxTitle);
+    Application.SetTitle(c.title);
+    const auto boxes = efir::test::seeingMessageBoxes(IDOK, [] {
+      Application.ShowException("Не удалось прочитать config.txt");
+      Application.ShowNotice("Показаны не все радиостанции.");
+    });
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, c.caption);
+    EXPECT_EQ(boxes[0].icon, IDI_ERROR);
+    EXPECT_EQ(boxes[1].caption, c.caption);
+    EXPECT_EQ(boxes[1].icon, IDI_INFORMATION);
+    EXPECT_EQ(boxes[1].text, efir::text::fromAnsi("Показаны не все радиостанции."));
+  }
+  Application.SetBoxTitle("");
+  Application.SetTitle(title);
+  Application.ExceptionHook = hook;
 }
 
 class LoggingForm : public TForm {

@@ -109,7 +109,7 @@ void TNxCustomGrid::WndProc(TMessage& Message) {
     case WM_SETFOCUS:
       TNxCustomGridControl::WndProc(Message);
       if (RowCount() > 0) {
-        RefreshSelection();
+        RefreshFocusMark();
       } else if (Options() & goInput) {
         SetInputSelected(true);
       }
@@ -128,7 +128,7 @@ void TNxCustomGrid::WndProc(TMessage& Message) {
       FGripColumn = -1;
       // A press made before the focus went starts no row move when the mouse moves on.
       FRowMoveSource = -1;
-      RefreshSelection();
+      RefreshFocusMark();
       break;
     case WM_ACTIVATEAPP:
       TNxCustomGridControl::WndProc(Message);

@@ -434,6 +434,16 @@ void TNxCustomGridControl::RefreshSlide(int Row, bool FrameOnly) {
   }
 }
 
+// In a grid of cells the whole body is painted again: the focus cell's own repaint left the
+// mark's dotted edge on the screen (the tiles of the player's skinned window).
+void TNxCustomGridControl::RefreshFocusMark() {
+  if (!(FOptions & goSelectFullRow) && !(FAppearanceOptions & aoHideFocus)) {
+    RefreshPart(gpBody);
+    return;
+  }
+  RefreshSelection();
+}
+
 void TNxCustomGridControl::RefreshSelection() {
   if (FInputSelected) RefreshPart(gpInput);
   if (FColumns->Count() == 0 || RowCount() == 0) return;

@@ -391,6 +391,8 @@ class TNxCustomGridControl : public TNxScrollControl, public IColumnsGrid, publi
   void RefreshColumn(TNxCustomColumn* Column, int Part) override;
   void RefreshColumnAll(TNxCustomColumn* Column);
   void RefreshSelection();
+  // The focus came or went: the selection and the focus mark are painted again.
+  void RefreshFocusMark();
 
   // --- in-place editing and the input row (grid_editing.cpp) ---
   // Opens the column's editor on the cell; a non-empty Text replaces the cell's text as the

@@ -25,7 +25,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // manager of its own.
     std::unique_ptr<TsSkinManager> skin(NewManagerWithBuiltInSkin(nullptr, "EfirNight"));
     MessageBoxW(nullptr, efir::text::fromAnsi("Программа уже запущена!").c_str(),
-                efir::text::fromAnsi(kPlayerTitle).c_str(), MB_OK);
+                efir::text::fromAnsi(kPlayerTitle).c_str(), MB_OK | MB_ICONINFORMATION);
     return 0;
   }
   BeginAudioStart();

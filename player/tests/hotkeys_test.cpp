@@ -9,6 +9,7 @@
 
 #include "grid/control/data_grid.h"
 #include "player/hotkeys.h"
+#include "player/player_state.h"
 #include "player/tests/hotkeys_fixture.h"
 #include "player/tests/views_fixture.h"
 #include "widgets/rus_clipboard.h"
@@ -47,12 +48,19 @@ TEST_F(HotKeys, HeldFromTheStartWhenOnAndReleasedAtTheClose) {
   for (auto [id, key] : kKeys) EXPECT_TRUE(KeyFree(key)) << "hot key " << id;
 }
 
+// Each failure is a box of the player's, with the error icon.
 TEST_F(HotKeys, AKeyAnotherProgramHoldsIsReportedAndTheStartGoesOn) {
   ASSERT_TRUE(RegisterHotKey(nullptr, 1, kCtrlShift, VK_F10));
   ASSERT_TRUE(RegisterHotKey(nullptr, 7, kCtrlShift, VK_F1));
-  auto messages = AnsweringMessageBoxes([this] { StartWithHotKeys(true); });
+  const auto boxes = efir::test::seeingMessageBoxes(IDOK, [this] { StartWithHotKeys(true); });
   UnregisterHotKey(nullptr, 1);
   UnregisterHotKey(nullptr, 7);
+  std::vector<std::string> messages;
+  for (const efir::test::SeenMessageBox& box : boxes) {
+    messages.push_back(efir::text::toAnsi(box.text));
+    EXPECT_EQ(efir::text::toAnsi(box.caption), kPlayerTitle);
+    EXPECT_EQ(box.icon, IDI_ERROR);
+  }
   EXPECT_EQ(messages, (std::vector<std::string>{"Unable to assign Ctrl-Shift-F10 as hotkey.",
                                                 "Unable to assign Ctrl-Shift-F1 as hotkey."}));
   EXPECT_FALSE(KeyFree(VK_F11));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "audio/audio.h"
 #include "framework/core/files.h"
@@ -17,6 +18,8 @@
 #include "player/views.h"
 #include "skin/engine/data/skin_command.h"
 #include "player/tests/player_fixture.h"
+#include "player/tests/tab_stops.h"
+#include "tests/support/caption_ink.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 
@@ -48,6 +51,26 @@ TEST_F(MainWindow, TabLeavesTheListFilterWithoutTypingIntoIt) {
   EXPECT_EQ(Form1->sEdit1->Text(), filter);
   EXPECT_TRUE(IsWindowVisible(Form1->Handle()));
   EXPECT_TRUE(shown.empty());
+}
+
+// Each Tab stop of the main window shows the keyboard user that it has the focus: the play,
+// stop and record buttons, the volume, the list filter, the views and the reminder's fields
+// look otherwise while focused than once Tab has moved on.
+TEST_F(MainWindow, EveryTabStopShowsItsFocus) {
+  WriteLines(Config(), ConfigLines(0, 1, 40, 2));
+  Start();
+  Form1->Image9->OnClick(Form1->Image9);  // the reminder's fields show too
+  PumpUntil([] { return false; }, 200);
+  const std::vector<player_test::TabStop> stops = player_test::WalkTabStops(Form1->sEdit1);
+  ASSERT_GE(stops.size(), 5u);
+  std::vector<TWinControl*> reached;
+  for (const player_test::TabStop& stop : stops) {
+    reached.push_back(stop.control);
+    EXPECT_GT(stop.changedPixels, 4) << stop.control->Name();
+  }
+  for (TWinControl* control : std::vector<TWinControl*>{Form1->sBitBtn2, Form1->sBitBtn3, Form1->sTrackBar1})
+    EXPECT_NE(std::find(reached.begin(), reached.end(), control), reached.end()) << control->Name();
+  EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 TEST_F(MainWindow, CloseWritesTheSettingsAndTheNextStartRestoresThem) {
@@ -512,13 +535,41 @@ TEST_F(MainWindow, TheStationNameAndTheTitleShowTheirAmpersands) {
   }
 }
 
-TEST_F(MainWindow, StartScreenshot) {
+// The window as it starts on the station played last: on the screen as it painted itself,
+// the station's name drawn whole, and a logo in each tile of the first row.
+TEST_F(MainWindow, StartsOnTheScreenWithTheStationsNameAndTheTiles) {
   WriteLines(Config(), ConfigLines(0, 1, 40, 2));
   Start();
+  efir::test::moveMouse({0, 0});
   Form1->Repaint();
+  PumpUntil([] { return false; }, 200);
+  efir::test::saveScreenshot(Form1->Handle(), "player-main-window");
+  EXPECT_LT(efir::test::shareNotOnScreen(Form1->Handle()), 0.05);
   // The window is a skinned form: its provider answers for it.
   EXPECT_TRUE(WindowAcknowledgesSkinCommand(Form1->Handle(), SKC_ISSKINNED));
-  efir::test::saveScreenshot(Form1->Handle(), "player-main-window");
+
+  const std::string station = ReadLines(folder_.file("Stations\\play2.txt"))[1];
+  ASSERT_EQ(Form1->RxLabel6->Caption(), station);
+  const RECT nameBox = Form1->RxLabel6->BoundsRect();
+  const efir::test::CaptionInk name =
+      efir::test::ReadCaptionInk(Form1->RxLabel6, [] { PumpUntil([] { return false; }, 100); });
+  EXPECT_GT(name.Width(), 30) << station;
+  EXPECT_LT(name.Last, nameBox.right - 2) << "the name shows whole";
+
+  TDataGrid* tiles = Form1->DataGrid1;
+  ASSERT_TRUE(tiles->Visible());
+  const efir::test::Image grid = player_test::OnScreen(tiles);
+  for (int column = 0; column < 5; ++column) {
+    SCOPED_TRACE(column);
+    RECT cell{};
+    tiles->GetCellRect(column, 0, cell);
+    std::set<uint32_t> colours;
+    for (int y = cell.top + 4; y < cell.bottom - 4; ++y)
+      for (int x = cell.left + 4; x < cell.right - 4; ++x)
+        colours.insert(grid.pixels.at(static_cast<size_t>(y) * grid.width + x));
+    EXPECT_GT(colours.size(), 8u) << "a logo, not an empty tile";
+  }
+  EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 }  // namespace

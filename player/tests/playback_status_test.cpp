@@ -509,6 +509,8 @@ TEST(StreamTitle, ShowsCharacterReferencesAsTheirCharacters) {
       {"&#8470; &#x2116;", "№ №"},
       // Outside Windows-1251: shown as the program shows such characters anywhere.
       {"&#x4E2D;&#128512;", efir::text::toAnsi(L"\x4E2D\xD83D\xDE00")},
+      // Each as "?", never as a look-alike: "☺" is no "O", "é" no "e".
+      {"Artist \xE2\x98\xBA &#233; - Song", "Artist ? ? - Song"},
       // Not references: left as sent.
       {"&copy; &nbsp; & ; &; &#; &#x; &#12a; &#0; &#xD800; &#1114112; &#99999999; &#1047",
        "&copy; &nbsp; & ; &; &#; &#x; &#12a; &#0; &#xD800; &#1114112; &#99999999; &#1047"},

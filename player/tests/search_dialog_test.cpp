@@ -14,7 +14,9 @@
 #include "player/main_window.h"
 #include "player/search_dialog.h"
 #include "player/tests/player_fixture.h"
+#include "tests/support/caption_ink.h"
 #include "tests/support/capture.h"
+#include "tests/support/window.h"
 
 namespace {
 
@@ -144,12 +146,41 @@ TEST_F(SearchDialog, TypingTurnsTheQueryIntoCapitalsAndKeepsTheCaret) {
   EXPECT_EQ(Form6->sEdit1->Text(), "ДЖАЁЗ");
 }
 
-TEST_F(SearchDialog, Screenshot) {
+// The search as the user makes it: "лунный" typed, "Поиск" clicked. The screen then shows
+// the query in capitals, "Результат: Удачно!" whole, and "Слушать" no longer greyed out.
+TEST_F(SearchDialog, AFoundStationShowsOnTheScreen) {
   StartWithFullFolder();
   RecordMainWindowCalls();
-  ASSERT_TRUE(Search("лунный").empty());
-  PumpUntil([] { return false; }, 200);
+  auto settle = [] { PumpUntil([] { return false; }, 100); };
+  SetForegroundWindow(Form6->Handle());
+  efir::test::moveMouse({0, 0});
+  settle();
+  const efir::test::Image greyListen = player_test::OnScreen(Form6->sButton2);
+  Form6->sEdit1->SetFocus();
+  efir::test::typeText(L"лунный");
+  ASSERT_TRUE(PumpUntil([] { return Form6->sEdit1->Text() == "ЛУННЫЙ"; }));
+  const std::vector<std::string> boxes = AnsweringMessageBoxes([] {
+    efir::test::clickMouse(Form6->sButton1->ClientToScreen({20, 10}));
+    PumpUntil([] { return Form6->FoundStation != 0; });
+  });
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(Form6->FoundStation, 2);
+  efir::test::moveMouse({0, 0});
+  Form6->Repaint();
+  settle();
   efir::test::saveScreenshot(Form6->Handle(), "player-search-dialog");
+
+  TsLabel* result = Form6->sLabel3;
+  const RECT box = result->BoundsRect();
+  const efir::test::CaptionInk found = efir::test::ReadCaptionInk(result, settle);
+  EXPECT_LT(found.Last, box.right - 2) << "the result shows whole";
+  result->SetCaption("Результат: ");
+  const efir::test::CaptionInk bare = efir::test::ReadCaptionInk(result, settle);
+  result->SetCaption("Результат: Удачно!");
+  EXPECT_GT(found.Width(), bare.Width() + 20) << "\"Удачно!\" is drawn after \"Результат:\"";
+  EXPECT_GT(efir::test::differingPixels(greyListen, player_test::OnScreen(Form6->sButton2)), 20)
+      << "\"Слушать\" is drawn as a button to press";
+  EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 }  // namespace

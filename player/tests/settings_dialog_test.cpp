@@ -16,6 +16,7 @@
 #include "player/stream_effects.h"
 #include "player/tests/playback_fixture.h"
 #include "player/tests/player_fixture.h"
+#include "player/tests/tab_stops.h"
 #include "player/tests/user_script.h"
 #include "player/web_pages.h"
 #include "tests/support/caption_ink.h"
@@ -142,6 +143,23 @@ TEST_F(SettingsDialog, TabWalksEveryControlOnceAndEnterIsOk) {
     PumpUntil([] { return false; }, 100);
   });
   EXPECT_FALSE(Form2->sBitBtn1->Enabled()) << "Enter applied the settings";
+}
+
+// Each Tab stop of the dialog shows the keyboard user that it has the focus, the equalizer's
+// switch, which has no caption, and the sliders included.
+TEST_F(SettingsDialog, EveryTabStopShowsItsFocus) {
+  StartWith(ConfigLines(0, 0, 40, -1, 400, 80));
+  Toggle();
+  Form2->sCheckBox5->SetChecked(true);  // a change: "OK" is enabled and a stop too
+  const std::vector<player_test::TabStop> stops = player_test::WalkTabStops(Form2->sCheckBox2);
+  std::vector<TWinControl*> reached;
+  for (const player_test::TabStop& stop : stops) {
+    reached.push_back(stop.control);
+    EXPECT_GT(stop.changedPixels, 4) << stop.control->Name();
+  }
+  for (TWinControl* control : std::vector<TWinControl*>{Form2->sCheckBox4, Form2->sTrackBar1, Form2->BandSlider(0),
+                                                        Form2->sComboBox1, Form2->sBitBtn1, Form2->sBitBtn2})
+    EXPECT_NE(std::find(reached.begin(), reached.end(), control), reached.end()) << control->Name();
 }
 
 // Opened with a click on its picture, the dialog sits left of the main window where there is
@@ -344,6 +362,53 @@ TEST_F(SettingsDialog, ThePresetBoxOpensWithAClickAndItsListTakesTheArrows) {
   clickMouse(Form2->sBitBtn2->ClientToScreen({40, 14}));
   ASSERT_TRUE(PumpUntil([] { return Form2->BandPositions() == kFlat; }));
   EXPECT_EQ(box->Text(), "Эквалайзер");
+}
+
+// Esc, pressed as the user presses it, closes the dialog as its close picture does, from
+// whichever control has the focus; with the preset list open it closes only the list.
+TEST_F(SettingsDialog, EscClosesTheDialogAndFirstAnOpenPresetList) {
+  using efir::test::clickMouse;
+  using efir::test::pressKey;
+  StartWith(ConfigLines(0, 0, 40, -1, 400, 80));
+  auto press = [](WORD key) {
+    pressKey(key);
+    PumpUntil([] { return false; }, 60);
+  };
+  auto dialogShown = [] { return IsWindowVisible(Form2->Handle()) != FALSE; };
+  // Opened with the user's click on "Настройки": nothing of the dialog has been clicked yet.
+  clickMouse(Form1->Image7->ClientToScreen({12, 12}));
+  ASSERT_TRUE(PumpUntil(dialogShown));
+  press(VK_ESCAPE);
+  EXPECT_FALSE(dialogShown()) << "Esc on the dialog as it opened";
+  EXPECT_TRUE(IsWindowVisible(Form1->Handle()));
+
+  for (TWinControl* focus : std::vector<TWinControl*>{Form2->sCheckBox4, Form2->sTrackBar1, Form2->BandSlider(3),
+                                                      Form2->sBitBtn2}) {
+    SCOPED_TRACE(focus->Name());
+    Toggle();
+    ASSERT_TRUE(dialogShown());
+    SetForegroundWindow(Form2->Handle());
+    focus->SetFocus();
+    press(VK_ESCAPE);
+    EXPECT_FALSE(dialogShown());
+  }
+
+  Toggle();
+  SetForegroundWindow(Form2->Handle());
+  TsComboBox* box = Form2->sComboBox1;
+  auto dropped = [box] { return SendMessageW(box->Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  bool opened = false, stayedWithTheListClosed = false;
+  player_test::UserScript script({Act([&] { clickMouse(box->ClientToScreen({box->ButtonRect().left / 2, box->Height() / 2})); }),
+                                  [&] { return opened = dropped(); },
+                                  Act([] { pressKey(VK_ESCAPE); }),
+                                  [&] { return !dropped(); },
+                                  Act([&] { stayedWithTheListClosed = dialogShown(); })});
+  ASSERT_TRUE(script.RunToEnd());
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(stayedWithTheListClosed);
+  press(VK_ESCAPE);
+  EXPECT_FALSE(dialogShown()) << "the next Esc closes the dialog";
+  EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 TEST_F(SettingsDialog, BrokenPresetIsReportedAndChangesNothing) {

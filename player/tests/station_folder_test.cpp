@@ -8,8 +8,10 @@
 #include "framework/core/files.h"
 #include "framework/graphics/picture_jpeg.h"
 #include "framework/graphics/picture_png.h"
+#include "framework/core/text_encoding.h"
 #include "grid/control/data_grid.h"
 #include "player/main_window.h"
+#include "player/player_state.h"
 #include "player/station_dialog.h"
 #include "player/tests/player_fixture.h"
 #include "player/tests/user_script.h"
@@ -240,25 +242,43 @@ TEST_F(StationFolder, TabWalksTheStationDialogAndEnterSavesAndEscCloses) {
 }
 
 // A name or address with characters a station file cannot keep is saved only once the user,
-// told which, agrees; "No" goes back with nothing written, and a text the file keeps asks
-// nothing.
+// told which as they were typed, agrees; "No" goes back with nothing written, "Yes" saves them
+// as "?", and a text the file keeps asks nothing. The box speaks for the player, whatever
+// track the title shows.
 TEST_F(StationFolder, SavingTextTheFileCannotKeepAsksFirst) {
   WriteLines(Config(), ConfigLines(0, 1, 40, 2));
   Start();
+  Application.SetTitle("Artist - Song");
   FillStationDialog();
+  Form3->Show();
+  PumpUntil([] { return IsWindowVisible(Form3->Handle()) != FALSE; });
+  SetForegroundWindow(Form3->Handle());
+  Form3->sEdit1->SetFocus();
+  SendMessageW(Form3->sEdit1->Handle(), EM_SETSEL, 0, -1);
+  const std::wstring typed = L"Тест \u4E2D\u6587\u263A";
+  efir::test::typeText(typed);
+  PumpUntil([&] { return Form3->sEdit1->WideText() == typed; });
+  ASSERT_EQ(efir::text::toUtf8(Form3->sEdit1->WideText()), efir::text::toUtf8(typed));
+
   const std::string path = folder_.file("Stations\\play2.txt");
   const std::vector<std::string> before = ReadLines(path);
-  const std::wstring typed = L"Радио \u4E2D\u6587 \u263A";
-  SetWindowTextW(Form3->sEdit1->Handle(), typed.c_str());
-  std::vector<std::wstring> boxes = efir::test::answeringMessageBoxes(IDNO, PressSave);
+  auto pressEnter = [] {
+    efir::test::pressKey(VK_RETURN);
+    PumpUntil([] { return false; }, 150);
+  };
+  std::vector<efir::test::SeenMessageBox> boxes = efir::test::seeingMessageBoxes(IDNO, pressEnter);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find(L": \u4E2D\u6587\u263A\n"), std::wstring::npos) << efir::text::toUtf8(boxes[0]);
+  EXPECT_EQ(efir::text::toAnsi(boxes[0].caption), kPlayerTitle);
+  EXPECT_EQ(boxes[0].icon, IDI_WARNING);
+  EXPECT_NE(boxes[0].text.find(L": \u4E2D\u6587\u263A\n"), std::wstring::npos) << efir::text::toUtf8(boxes[0].text);
   EXPECT_EQ(ReadLines(path), before);
   EXPECT_EQ(Form1->RxLabel6->Caption(), before[1]);
 
-  boxes = efir::test::answeringMessageBoxes(IDYES, PressSave);
+  boxes = efir::test::seeingMessageBoxes(IDYES, pressEnter);
   EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(ReadLines(path)[1], efir::text::toAnsi(typed));
+  // Each character the file cannot keep is saved as "?", none as a look-alike ("☺" is no "O").
+  EXPECT_EQ(ReadLines(path)[1], "Тест ???");
+  EXPECT_EQ(Form1->RxLabel6->Caption(), "Тест ???");
 
   Form3->sEdit1->SetText("Радио Ёлка");
   EXPECT_TRUE(efir::test::answeringMessageBoxes(IDNO, PressSave).empty());

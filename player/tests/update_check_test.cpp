@@ -10,11 +10,13 @@
 #include "player/about_box.h"
 #include "player/main_window.h"
 #include "player/tests/player_fixture.h"
+#include "player/tests/user_script.h"
 #include "player/update_check.h"
 #include "player/update_notice.h"
 #include "player/web_pages.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"
+#include "tests/support/window.h"
 
 namespace {
 
@@ -168,6 +170,37 @@ TEST_F(UpdateCheck, AboutBoxShowsTheVersionTheHotKeysAndItsLinks) {
   const std::vector<std::string> pages = {site + "/install.html", site, kDonationPage,
                                           kDonationPage};
   EXPECT_EQ(opened, pages);
+}
+
+// Esc, pressed as the user presses it, closes the about box (opened with the user's click)
+// and the update notice as their close pictures do: the modal loop ends and the main window
+// takes the keys again.
+TEST_F(UpdateCheck, EscClosesTheAboutBoxAndTheUpdateNotice) {
+  using efir::test::pressKey;
+  StartPlayer();
+  SetForegroundWindow(Form1->Handle());
+  const std::pair<TPlayerDialog*, std::function<void()>> dialogs[] = {
+      {Form5, [] { efir::test::clickMouse(Form1->Image6->ClientToScreen({12, 12})); }},
+      // Run from the program's loop, as a step that enters a loop would hold up the script.
+      {Form4, [] { Application.QueueCall([] { Form4->ShowModal(); }); }}};
+  for (const auto& [dialog, open] : dialogs) {
+    SCOPED_TRACE(dialog->Caption());
+    TPlayerDialog* form = dialog;
+    bool shownModal = false, closedByEsc = false;
+    player_test::UserScript script({player_test::Act(open),
+                                    [&] { return shownModal = form->Visible() && form->Modal(); },
+                                    player_test::Act([] { pressKey(VK_ESCAPE); }),
+                                    [&] { return closedByEsc = !form->Visible(); },
+                                    // Should Esc fail, the dialog still closes: the test goes on.
+                                    player_test::Act([form] { if (form->Modal()) form->Close(); })});
+    ASSERT_TRUE(script.RunToEnd());
+    EXPECT_TRUE(shownModal);
+    EXPECT_TRUE(closedByEsc);
+    EXPECT_FALSE(form->Visible());
+  }
+  EXPECT_TRUE(IsWindowEnabled(Form1->Handle()));
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 TEST_F(UpdateCheck, AboutBoxHandlersNoControlRaisesOpenTheirPages) {

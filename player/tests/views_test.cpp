@@ -672,17 +672,51 @@ TEST_F(Views, TheTileHintShowsOnTheScreenAsItPaintsItself) {
   EXPECT_LT(efir::test::shareNotOnScreen(hint), 0.05);
 }
 
-TEST_F(Views, ListViewScreenshot) {
+// The list as the user gets it: a click on the list picture, then "радио" typed into the
+// filter. The screen shows the list in place of the tiles, with just the three stations whose
+// name holds the text, one under the other from the top, each with its name, and nothing
+// below them.
+TEST_F(Views, TheListFilteredByTypingShowsJustTheMatchingStationsOnTheScreen) {
   WriteLines(folder_.file("Stations.txt"), Catalogue());
   StartWithStations(7);
-  Form1->Image10->Click();
-  Form1->sEdit1->SetText("радио");
-  WORD key = 'O';
-  Form1->sEdit1->OnKeyUp(Form1->sEdit1, key, 0);
+  Activate();
+  TDataGrid* list = Form1->DataGrid3;
+  efir::test::clickMouse(Form1->Image10->ClientToScreen({12, 12}));
+  ASSERT_TRUE(player_test::PumpUntil([list] { return list->Visible(); }));
+  Form1->sEdit1->SetFocus();
+  efir::test::typeText(L"радио");
+  ASSERT_TRUE(player_test::PumpUntil([] { return Form1->sEdit1->Text() == "радио"; }));
+  efir::test::moveMouse({0, 0});
   Form1->Repaint();
-  Application.ProcessMessages();
+  player_test::PumpUntil([] { return false; }, 200);
   efir::test::saveScreenshot(Form1->Handle(), "player-list-view");
-  EXPECT_TRUE(Form1->DataGrid3->Visible());
+
+  const efir::test::Image screen = player_test::OnScreen(list);
+  // The dark pixels (the names' ink, not the light grid lines) of the name column, between its
+  // edges, in the band of rows [top, bottom).
+  RECT name{};
+  list->GetCellRect(1, 0, name);
+  auto ink = [&](int top, int bottom) {
+    int n = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, screen.height); ++y)
+      for (int x = name.left + 2; x < name.right - 2; ++x) {
+        const COLORREF c = screen.at(x, y);
+        n += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
+      }
+    return n;
+  };
+  int nextTop = name.top;
+  for (int row : {0, 1, 6}) {  // Русское Радио, Радио Рекорд, радио ёлка
+    SCOPED_TRACE(row);
+    RECT cell{};
+    list->GetCellRect(1, row, cell);
+    EXPECT_LE(cell.top - nextTop, 1) << "right under the row before";
+    EXPECT_GT(ink(cell.top + 2, cell.bottom - 2), 20) << "the name is drawn";
+    nextTop = cell.bottom;
+  }
+  EXPECT_EQ(ink(nextTop + 1, screen.height - 2), 0) << "no other row shows";
+  EXPECT_FALSE(Form1->DataGrid1->Visible());
+  EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 }  // namespace

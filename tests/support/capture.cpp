@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "tests/support/paths.h"
@@ -40,6 +41,14 @@ Image readDc(HDC source, int x, int y, int width, int height) {
 COLORREF Image::at(int x, int y) const {
   uint32_t p = pixels.at(static_cast<size_t>(y) * width + x);
   return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+int differingPixels(const Image& a, const Image& b) {
+  if (a.width != b.width || a.height != b.height)
+    return static_cast<int>(std::max(a.pixels.size(), b.pixels.size()));
+  int n = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+  return n;
 }
 
 Image captureWindow(HWND hwnd) {

@@ -32,6 +32,10 @@ double shareNotOnScreen(HWND hwnd);
 // What a memory bitmap holds (any DIB or DDB the device context can select).
 Image captureBitmap(HBITMAP bitmap);
 
+// How many pixels two pictures of the same place differ in (all of the larger one when their
+// sizes differ).
+int differingPixels(const Image& a, const Image& b);
+
 // Writes the image as PNG; throws std::runtime_error when that fails.
 void savePng(const Image& image, const std::string& path);
 // Saves a picture of the window as build/screenshots/NAME.png and returns the path.

@@ -45,40 +45,61 @@ HWND shownThreadWindow(const wchar_t* className) {
 
 namespace {
 
-// The boxes answered by the running answeringMessageBoxes (one thread's timer at a time).
+// The boxes answered by the running seeingMessageBoxes (one thread's timer at a time).
 struct Answering {
   int answer;
-  std::vector<std::wstring> texts;
+  std::vector<SeenMessageBox> boxes;
   HWND last;  // answered already, maybe not closed yet
 };
 Answering* answering = nullptr;
+
+// Which of the system's icons the icon picture `child` shows.
+const wchar_t* SystemIconOf(HWND child) {
+  const auto shown = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+  for (const wchar_t* icon : {IDI_INFORMATION, IDI_ERROR, IDI_WARNING, IDI_QUESTION})
+    if (shown && shown == LoadIconW(nullptr, icon)) return icon;
+  return nullptr;
+}
 
 void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
   HWND box = shownThreadWindow(L"#32770");
   if (!answering || !box || box == answering->last) return;
   answering->last = box;
-  std::wstring text;
+  SeenMessageBox seen;
+  wchar_t caption[256] = {};
+  GetWindowTextW(box, caption, 256);
+  seen.caption = caption;
   for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     wchar_t name[16] = {}, part[1024] = {};
     GetClassNameW(child, name, 16);
     if (_wcsicmp(name, L"Static") != 0) continue;
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      seen.icon = SystemIconOf(child);
+      continue;
+    }
     GetWindowTextW(child, part, 1024);
-    text += part;
+    seen.text += part;
   }
-  answering->texts.push_back(text);
+  answering->boxes.push_back(seen);
   PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answering->answer), 0);
 }
 
 }  // namespace
 
-std::vector<std::wstring> answeringMessageBoxes(int answer, const std::function<void()>& action) {
+std::vector<SeenMessageBox> seeingMessageBoxes(int answer, const std::function<void()>& action) {
   Answering state{answer, {}, nullptr};
   answering = &state;
   const UINT_PTR timer = SetTimer(nullptr, 0, 20, AnswerBox);
   action();
   KillTimer(nullptr, timer);
   answering = nullptr;
-  return state.texts;
+  return state.boxes;
+}
+
+std::vector<std::wstring> answeringMessageBoxes(int answer, const std::function<void()>& action) {
+  std::vector<std::wstring> texts;
+  for (const SeenMessageBox& box : seeingMessageBoxes(answer, action)) texts.push_back(box.text);
+  return texts;
 }
 
 namespace {
@@ -119,6 +140,17 @@ void pressKey(WORD key, bool shift, bool alt) {
   keyInput(key, true);
   if (alt) keyInput(VK_MENU, true);
   if (shift) keyInput(VK_SHIFT, true);
+}
+
+void typeText(const std::wstring& text) {
+  for (wchar_t character : text)
+    for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+      INPUT event{};
+      event.type = INPUT_KEYBOARD;
+      event.ki.wScan = character;
+      event.ki.dwFlags = KEYEVENTF_UNICODE | up;
+      SendInput(1, &event, sizeof(event));
+    }
 }
 
 void dragMouse(POINT from, POINT to, int steps, bool hold) {

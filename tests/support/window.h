@@ -35,6 +35,9 @@ inline POINT centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.
 inline LPARAM pointParam(POINT p) { return MAKELPARAM(p.x, p.y); }
 void clickMouse(POINT at, bool right = false);
 void pressKey(WORD key, bool shift = false, bool alt = false);
+// Types `text` through the input queue as a keyboard with every character would (one
+// character a key, whatever the keyboard layout): what an input method sends.
+void typeText(const std::wstring& text);
 
 // The first shown top-level window of this thread whose class is `className` ("#32770" for a
 // message box or dialog, "#32768" for a popup menu), or null.
@@ -42,6 +45,15 @@ HWND shownThreadWindow(const wchar_t* className);
 // Runs `action`; each message box this thread shows meanwhile is answered with the button
 // `answer` (IDOK, IDYES, IDNO, ...). Returns the boxes' texts, in order.
 std::vector<std::wstring> answeringMessageBoxes(int answer, const std::function<void()>& action);
+// A message box as the user saw it: its caption, its text and which of the system's icons it
+// showed (IDI_INFORMATION, IDI_ERROR, IDI_WARNING, IDI_QUESTION; nullptr for none or another).
+struct SeenMessageBox {
+  std::wstring caption;
+  std::wstring text;
+  const wchar_t* icon = nullptr;
+};
+// As answeringMessageBoxes, returning the whole boxes.
+std::vector<SeenMessageBox> seeingMessageBoxes(int answer, const std::function<void()>& action);
 
 class TestWindow {
  public:

@@ -290,7 +290,9 @@ TEST_F(RxClock, Ctl3DRaisesTheHourDotsOfABigDial) {
   EXPECT_GE(litPixels(), 12 * 2);
 }
 
-// For people: a digital and an analog clock at 10:08:30.
+// A digital and an analog clock at 10:08:30, as a person would check them: the digital one
+// writes the time in the font's colour whole inside its face, the hours leftmost and the
+// seconds rightmost, each following the time; the analog one shows its hands.
 TEST_F(RxClock, Screenshot) {
   TForm* form = NewForm(330, 130);
   now = At(10, 8, 30);
@@ -307,8 +309,51 @@ TEST_F(RxClock, Screenshot) {
   form->Repaint();
   pumpFor(600);
   efir::test::saveScreenshot(form->Handle(), "widgets-clock");
-  efir::test::Image shot = efir::test::captureWindow(form->Handle());
-  EXPECT_EQ(shot.at(100, 12), ColorToRGB(clBtnFace)) << "the clock's face";
+
+  const COLORREF ink = ColorToRGB(clNavy);
+  // The columns of the digital clock that hold ink in `shot`.
+  auto inkColumns = [ink](const efir::test::Image& shot) {
+    std::vector<bool> columns(static_cast<size_t>(shot.width));
+    for (int x = 0; x < shot.width; ++x)
+      for (int y = 0; y < shot.height; ++y) columns[static_cast<size_t>(x)] = columns[static_cast<size_t>(x)] || shot.at(x, y) == ink;
+    return columns;
+  };
+  auto digital = [&] { return efir::test::captureScreenOf(clock->Handle()); };
+  const efir::test::Image at1008 = digital();
+  const std::vector<bool> columns = inkColumns(at1008);
+  const auto first = std::find(columns.begin(), columns.end(), true) - columns.begin();
+  const auto last = columns.rend() - std::find(columns.rbegin(), columns.rend(), true) - 1;
+  ASSERT_LT(first, last) << "the time is written";
+  EXPECT_GT(first, 2);
+  EXPECT_LT(last, at1008.width - 3) << "whole inside the face";
+  EXPECT_EQ(at1008.at(2, 2), ColorToRGB(clBtnFace)) << "the clock's face";
+  // The columns that change from `before` to the clock's picture at `time`.
+  auto changedColumns = [&](const efir::test::Image& before, double time) {
+    now = time;
+    pumpFor(1100);
+    const efir::test::Image after = digital();
+    std::vector<int> changed;
+    for (int x = 0; x < after.width; ++x)
+      for (int y = 0; y < after.height; ++y)
+        if (after.at(x, y) != before.at(x, y)) {
+          changed.push_back(x);
+          break;
+        }
+    return changed;
+  };
+  const auto third = (last - first) / 3;
+  const std::vector<int> second = changedColumns(at1008, At(10, 8, 31));
+  ASSERT_FALSE(second.empty()) << "the seconds go on";
+  EXPECT_GT(second.front(), last - third) << "the seconds are rightmost";
+  const std::vector<int> hour = changedColumns(digital(), At(11, 8, 31));
+  ASSERT_FALSE(hour.empty()) << "the hour goes on";
+  EXPECT_LT(hour.back(), first + third) << "the hours are leftmost";
+
+  const efir::test::Image face = efir::test::captureScreenOf(analog->Handle());
+  int hands = 0;
+  for (int y = 15; y < 55; ++y)
+    for (int x = 15; x < 95; ++x) hands += face.at(x, y) == ink;
+  EXPECT_GT(hands, 20) << "the hands of 10:08 in the upper half";
 }
 
 }  // namespace

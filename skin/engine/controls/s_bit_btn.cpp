@@ -15,6 +15,10 @@
 
 namespace {
 
+// How far inside the button's edge the focus of a button without a caption lies: clear of the
+// skin's frame, as the system's focus of a plain button.
+constexpr int kFaceFocusInset = 3;
+
 // The visual-style calls, looked up at run time: a system without them draws classic buttons.
 struct ThemeCalls {
   HTHEME(WINAPI* Open)(HWND, LPCWSTR) = nullptr;
@@ -248,6 +252,10 @@ void TsBitBtn::PaintFrame(int state) {
 void TsBitBtn::PaintFace(int state) {
   PaintCaption(SkinData->CacheBitmap.get(), state, true);
   PaintButtonGlyph(SkinData->CacheBitmap.get(), state, true);
+  // A button of a picture only (play, stop) is a Tab stop too: its focus goes round the face.
+  if (!showCaption_ || Caption().empty())
+    PaintFocus(SkinData->CacheBitmap->Canvas(), {kFaceFocusInset, kFaceFocusInset, Width() - kFaceFocusInset - 1,
+                                                 Height() - kFaceFocusInset - 1});
 }
 
 void TsBitBtn::PrepareCache() {

@@ -25,7 +25,7 @@ void TsButton::PaintCaption(int state) {
   canvas.Brush().SetStyle(bsClear);
   const RECT r = CaptionRect(state);
   WriteSkinText(canvas, Caption(), Enabled(), r, CaptionFormat(), *SkinData, state != 0);
-  PaintFocus(canvas, r);
+  if (!Caption().empty()) PaintFocus(canvas, r);
 }
 
 void TsButton::PrepareCache() {

@@ -248,12 +248,14 @@ void TsCheckBox::PaintCaption() {
   }
   OffsetRect(&r, wordWrap_ ? -1 : 0, -1);
   WriteSkinText(canvas, caption, Enabled(), r, wordWrap_ ? DT_WORDBREAK | DT_CENTER : DT_SINGLELINE, *SkinData, Hot());
-  if (showFocus_ && Focused()) {
-    if (!wordWrap_) --r.bottom;
-    ++r.top;
-    InflateRect(&r, 1, 1);
-    DrawDottedFocusRect(canvas, r);
-  }
+  if (!wordWrap_) --r.bottom;
+  ++r.top;
+  InflateRect(&r, 1, 1);
+  PaintFocus(r);
+}
+
+void TsCheckBox::PaintFocus(const RECT& shown) {
+  if (showFocus_ && Focused()) DrawDottedFocusRect(SkinData->CacheBitmap->Canvas(), shown);
 }
 
 void TsCheckBox::PrepareCache() {
@@ -262,6 +264,13 @@ void TsCheckBox::PrepareCache() {
   RenderControlItem(*SkinData, behind, true, Hot() ? 1 : 0, {0, 0, Width(), Height()}, {0, 0}, cache, false);
   PaintCaption();
   PaintGlyph();
+  // A box of a glyph only (the settings' equalizer switch) is a Tab stop too: its focus goes
+  // round the glyph.
+  if (Caption().empty()) {
+    RECT glyph = GlyphRect();
+    InflateRect(&glyph, 1, 1);
+    PaintFocus(glyph);
+  }
   FinishCache();
 }
 

@@ -96,6 +96,8 @@ class TsCheckBox : public TsSkinnedControl<TCheckBox> {
   int SkinGlyphIndex(const char* name);
   void PaintCaption();
   void PaintGlyph();
+  // The dotted focus rectangle at `shown` (round the caption, or the glyph) while focused.
+  void PaintFocus(const RECT& shown);
 
   int margin_ = 2;
   int textIndent_ = 0;

@@ -9,6 +9,7 @@
 #include "skin/engine/paint/item_paint.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/textures.h"
 #include "skin/engine/data/mouse_point.h"
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 // may come while the window is busy with a broadcast).
 constexpr UINT kRecreateWindow = WM_USER + 0x5C0;
 constexpr int kMinThumb = 14;
+// How far inside the thumb's edge its focus rectangle lies: clear of the thumb's frame.
+constexpr int kThumbFocusInset = 3;
 constexpr unsigned kRepeatDelay = 500, kRepeatInterval = 50;
 
 const char* TrackSection(bool vertical, bool second) {
@@ -427,8 +430,15 @@ void TsScrollBar::PrepareCache() {
     PaintPart(section, arrow, ArrowPaintRect(arrow, section), under, stateOf(arrow));
   }
   const Geometry g = Measure();
-  if (g.ThumbLength <= g.Length - 2 * g.Arrow)
+  if (g.ThumbLength <= g.Length - 2 * g.Arrow) {
     PaintPart(vertical ? "SCROLLSLIDERV" : "SCROLLSLIDERH", spThumb, PartRect(spThumb), under, stateOf(spThumb));
+    // A bar is a Tab stop too: focused, it shows the skin's dotted rectangle inside its thumb.
+    if (enabled && Focused()) {
+      RECT thumb = PartRect(spThumb);
+      InflateRect(&thumb, -kThumbFocusInset, -kThumbFocusInset);
+      DrawDottedFocusRect(SkinData->CacheBitmap->Canvas(), thumb);
+    }
+  }
   FinishCache();
 }
 
@@ -487,6 +497,11 @@ bool TsScrollBar::SkinnedMessage(TMessage& Message) {
       return TsSkinnedControl::SkinnedMessage(Message);
     case CM_ENABLEDCHANGED:
       Changed();
+      return false;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      redrawPending_ = true;
+      RepaintIfPending();
       return false;
     case WM_PAINT:
       if (!paintSuppressed_) return TsSkinnedControl::SkinnedMessage(Message);

@@ -202,14 +202,13 @@ class TsSkinnedButton : public TsSkinnedControl<Base> {
       CutMaskCornersFromRegion(this->SkinData->CacheBitmap.get(), region_.get(), state, mask);
   }
 
-  // The dotted rectangle round the caption at `captionRect` when the button shows focus.
-  void PaintFocus(TCanvas& canvas, RECT captionRect) {
+  // The dotted rectangle round `shown` (the caption, or the face of a button that shows none),
+  // grown by FocusMargin, when the button shows focus.
+  void PaintFocus(TCanvas& canvas, RECT shown) {
     const TsGeneralData* section = this->SkinData->Section();
-    if (!this->Enabled() || !this->Focused() || this->Caption().empty() || !section || !section->ShowFocus ||
-        !showFocus_)
-      return;
-    InflateRect(&captionRect, focusMargin_, focusMargin_);
-    DrawDottedFocusRect(canvas, captionRect);
+    if (!this->Enabled() || !this->Focused() || !section || !section->ShowFocus || !showFocus_) return;
+    InflateRect(&shown, focusMargin_, focusMargin_);
+    DrawDottedFocusRect(canvas, shown);
   }
 
  private:

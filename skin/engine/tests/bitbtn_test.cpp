@@ -190,6 +190,40 @@ TEST_F(SkinnedBitBtnTest, NormalHotPressedAndDisabledLookDifferent) {
       EXPECT_FALSE(SamePixels(*const_cast<TBitmap*>(looks[i]), *const_cast<TBitmap*>(looks[j]))) << i << " " << j;
 }
 
+// The pixels of the top edge of `r` where the skin's dotted focus rectangle puts its black
+// dots: black in `focused` and not in `unfocused`.
+int FocusDots(TBitmap& focused, TBitmap& unfocused, const RECT& r) {
+  int dots = 0;
+  for (int x = r.left; x < r.right; x += 3)
+    dots += At(focused, x, r.top) == clBlack && At(unfocused, x, r.top) != clBlack;
+  return dots;
+}
+
+// A button of a picture only (the player's play and stop) is a Tab stop as any: focused, it
+// shows the skin's dotted rectangle round its face, clear of the frame; with a caption the
+// rectangle goes round the caption as before.
+TEST_F(SkinnedBitBtnTest, AButtonWithoutACaptionShowsItsFocusRoundItsFace) {
+  for (const char* caption : {"", "Пуск"}) {
+    SCOPED_TRACE(caption);
+    TsBitBtn* button = NewButton<TsBitBtn>(caption);
+    button->SetBounds(10, 10, 36, 28);
+    auto glyph = NewBitmap24(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) Put(*glyph, x, y, 0x2080F0);
+    button->Glyph().Assign(glyph.get());
+    ::SetFocus(form->Handle());
+    auto unfocused = Printed(button);
+    button->SetFocus();
+    pumpFor(30);
+    auto focused = Printed(button);
+    const int face = FocusDots(*focused, *unfocused, {2, 2, button->Width() - 2, 3});
+    if (*caption)
+      EXPECT_EQ(face, 0) << "round the caption, not the face";
+    else
+      EXPECT_GE(face, 8);
+  }
+}
+
 TEST_F(SkinnedBitBtnTest, RemovedAndNewSkin) {
   TsBitBtn* button = NewButton<TsBitBtn>();
   button->SetFocus();  // as after the click below: a focused button looks hot

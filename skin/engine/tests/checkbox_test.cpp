@@ -148,6 +148,31 @@ bool Blank(TBitmap& b, const RECT& r) {
 }
 
 // The glyph and the caption sit on the sides the alignment names.
+// A box without a caption (a switch beside the list that names it) is a Tab stop as any:
+// focused, it shows the skin's dotted rectangle round its glyph, as a box with a caption shows
+// it round the caption.
+TEST_F(SkinnedCheckBoxTest, ABoxWithoutACaptionShowsItsFocusRoundItsGlyph) {
+  for (const char* caption : {"", "Звук"}) {
+    SCOPED_TRACE(caption);
+    TsCheckBox* box = NewBox(caption);
+    box->SetBounds(10, 10, *caption ? 120 : 18, 20);
+    ::SetFocus(box->GetParentForm()->Handle());
+    auto unfocused = Printed(box);
+    box->SetFocus();
+    pumpFor(30);
+    auto focused = Printed(box);
+    RECT ring = box->GlyphRect();
+    InflateRect(&ring, 1, 1);
+    int dots = 0;
+    for (int x = ring.left; x < ring.right; x += 3)
+      dots += At(*focused, x, ring.top) == clBlack && At(*unfocused, x, ring.top) != clBlack;
+    if (*caption)
+      EXPECT_EQ(dots, 0) << "round the caption, not the glyph";
+    else
+      EXPECT_GE(dots, 4);
+  }
+}
+
 TEST_F(SkinnedCheckBoxTest, AlignmentPlacesGlyphAndCaption) {
   struct Row {
     TAlignment Alignment;
