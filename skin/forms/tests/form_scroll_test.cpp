@@ -334,7 +334,7 @@ class BorderedFormBars : public UiTest, public ::testing::WithParamInterface<boo
     SkinExtras extras;
     extras.Global = ss::GripImageLine();
     ss::AddScrollParts(extras.Files, extras.Sections);
-    extras.Sections += ss::Section("FORM", kForm, kForm);
+    extras.Sections += ss::Section("FORM", kScrollForm, kScrollForm);
     skin = std::make_unique<DialogSkin>(extras);
     skin->manager->SetExtendedBorders(GetParam());
     form = efir::Construct<TForm>(nullptr);
