@@ -494,6 +494,37 @@ TEST_F(Recording, AacAndWmaStationsPlayThroughTheBandsShowTheirTitleAndRecordFil
   EXPECT_NEAR(levels[2], levels[0], levels[0] * 0.1);
 }
 
+// Served at real time and played as a sound device plays them, AAC and WMA stations keep their
+// title on the status label while the sound goes on, and a recording keeps its label: no
+// buffering shows while nothing stalls. The WMA station sends its four seconds once.
+TEST_F(Recording, AacAndWmaStationsAtRealTimeKeepTheirTitleAndTheRecordingItsLabel) {
+  for (const char* path : {"live.aac?metaint=1000", "live.wma"}) {
+    SCOPED_TRACE(path);
+    statuses.clear();
+    StartRecorder({{ToneUrl(path), "Станция"}});
+    SelectStation(1);
+    ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+    const size_t playing = label->Captions.size() - 1;
+    efir::test::pumpFor(1500);
+    const size_t recording = label->Captions.size();
+    Press();
+    // Until the server closes and the station connects again, or for three seconds.
+    WaitFor([&] { return Count(ssConnecting) > 1; }, 3000);
+    const std::vector<std::string> captions = label->Captions;
+    dialog->Answer.reset();
+    Press();
+    EndPlayer();
+    const auto first = captions.begin() + static_cast<std::ptrdiff_t>(playing);
+    const auto ended = std::find(first, captions.end(), "Подключение...");
+    ASSERT_GT(ended - first, static_cast<std::ptrdiff_t>(recording - playing));
+    for (auto caption = first; caption != ended; ++caption) {
+      EXPECT_FALSE(caption->starts_with("Буферизация")) << *caption;
+      if (caption - captions.begin() >= static_cast<std::ptrdiff_t>(recording))
+        EXPECT_TRUE(caption->starts_with("Идёт запись: ")) << *caption;
+    }
+  }
+}
+
 // Record pressed while a station connects, and the connect fails: the recording ends with it,
 // and the station picked next plays without being recorded.
 TEST_F(Recording, AFailedConnectEndsTheRecordingArmedForIt) {
