@@ -18,7 +18,8 @@
 //
 // When the environment variable EFIR_AUDIO_WAV names a file, BASS_Init writes the processed
 // output there as a 16-bit stereo WAV file instead of playing it (tests, machines without a
-// sound device); it is written as fast as the streams deliver and complete after BASS_Free.
+// sound device); it takes the sound in real time, as a device plays it (as fast as the
+// streams deliver it when EFIR_AUDIO_WAV_UNPACED is 1), and is complete after BASS_Free.
 // See audio/README.md for what plays and how positions behave on a live stream.
 #pragma once
 

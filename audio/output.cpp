@@ -2,8 +2,12 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace audio {
@@ -95,14 +99,38 @@ class WaveOutput : public Output {
   std::size_t next_ = 0;
 };
 
+// Takes the sound as a device plays it: a write returns once no more than the queue is left
+// ahead of the clock. Sound that stops coming lets the device run dry; it plays on from the
+// next write.
+class RealTimePace {
+ public:
+  RealTimePace(DWORD rate, DWORD queueMs) : rate_(rate), queue_(std::chrono::milliseconds(queueMs)) {}
+
+  void played(std::size_t frames) {
+    const auto now = Clock::now();
+    queueEnd_ = std::max(queueEnd_, now) +
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                    static_cast<double>(frames) / rate_));
+    if (queueEnd_ - now > queue_) std::this_thread::sleep_until(queueEnd_ - queue_);
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  DWORD rate_;
+  Clock::duration queue_;
+  Clock::time_point queueEnd_{};
+};
+
 // A RIFF WAVE file whose sizes are brought up to date after every write, so that it is
-// complete whenever it is read.
+// complete whenever it is read. Written at the pace of a device unless unpaced.
 class WavOutput : public Output {
  public:
-  static std::unique_ptr<WavOutput> open(const std::wstring& path, DWORD rate) {
+  static std::unique_ptr<WavOutput> open(const std::wstring& path, DWORD rate, DWORD queueMs,
+                                         bool paced) {
     FILE* file = _wfopen(path.c_str(), L"wb");
     if (!file) return nullptr;
     auto out = std::unique_ptr<WavOutput>(new WavOutput(file, rate));
+    if (paced) out->pace_.emplace(rate, queueMs);
     out->writeHeader();
     return out;
   }
@@ -114,7 +142,9 @@ class WavOutput : public Output {
     if (std::fwrite(stereo, 1, bytes, file_) != bytes) return false;
     dataBytes_ += static_cast<std::uint32_t>(bytes);
     writeHeader();
-    return std::fflush(file_) == 0;
+    if (std::fflush(file_) != 0) return false;
+    if (pace_) pace_->played(frames);
+    return true;
   }
 
  private:
@@ -143,19 +173,20 @@ class WavOutput : public Output {
   FILE* file_;
   DWORD rate_;
   std::uint32_t dataBytes_ = 0;
+  std::optional<RealTimePace> pace_;
 };
 
-std::wstring wavPathFromEnvironment() {
-  wchar_t path[MAX_PATH * 2];
-  DWORD n = GetEnvironmentVariableW(L"EFIR_AUDIO_WAV", path, static_cast<DWORD>(std::size(path)));
-  return n > 0 && n < std::size(path) ? std::wstring(path, n) : std::wstring();
+std::wstring environmentText(const wchar_t* name) {
+  wchar_t text[MAX_PATH * 2];
+  DWORD n = GetEnvironmentVariableW(name, text, static_cast<DWORD>(std::size(text)));
+  return n > 0 && n < std::size(text) ? std::wstring(text, n) : std::wstring();
 }
 
 }  // namespace
 
 std::unique_ptr<Output> openOutput(DWORD rate, DWORD queueMs) {
-  std::wstring wav = wavPathFromEnvironment();
-  if (!wav.empty()) return WavOutput::open(wav, rate);
+  std::wstring wav = environmentText(L"EFIR_AUDIO_WAV");
+  if (!wav.empty()) return WavOutput::open(wav, rate, queueMs, environmentText(L"EFIR_AUDIO_WAV_UNPACED") != L"1");
   return WaveOutput::open(rate, queueMs);
 }
 

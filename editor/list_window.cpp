@@ -254,6 +254,7 @@ void TForm1::AddStationRows(const std::vector<int>& stations) {
 }
 
 void TForm1::ReadRowsInView() {
+  TLogoReadBatch batch;
   // The row under the last whole one shows in part.
   const int last = std::min(DataGrid1->LastRowInView() + 1, static_cast<int>(rows_.size()) - 1);
   for (int r = DataGrid1->TopRow(); r <= last; ++r) ReadRow(r);

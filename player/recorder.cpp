@@ -8,6 +8,7 @@
 
 #include "framework/core/files.h"
 #include "framework/core/io_error.h"
+#include "framework/core/text_encoding.h"
 #include "framework/core/text_utils.h"
 #include "player/message_box.h"
 #include "player/playback.h"
@@ -42,12 +43,20 @@ void StartRecording() {
   Player.ShowStatus(kRecordingPrefix + Player.StatusText);
 }
 
-// The temporary file goes only once its copy is made: a failed copy is reported and the
-// recording stays for another try.
-void SaveRecording(const std::string& target) {
-  if (!efir::CopyFile(TempRecordingPath(), target, false))
-    efir::RaiseLastIOError("Запись не сохранена в файл " + target);
-  efir::DeleteFile(TempRecordingPath());
+// The temporary file goes only once its copy is made: a failed copy is reported, leaves no
+// file of its own behind, and the recording stays for another try. The target is the user's
+// choice in Unicode: a folder or name outside the code page is written by its short form.
+void SaveRecording(const std::wstring& target) {
+  bool made = false;
+  const std::string named = efir::AnsiPathToWrite(target, made);
+  if (!named.empty() && efir::CopyFile(TempRecordingPath(), named, false)) {
+    efir::DeleteFile(TempRecordingPath());
+    return;
+  }
+  const DWORD error = GetLastError();
+  if (made) efir::DeleteFile(named);
+  SetLastError(error);
+  efir::RaiseLastIOError("Запись не сохранена в файл " + efir::text::toAnsi(target));
 }
 
 // Ends the recording and stops the station; whether anything was recorded.
@@ -64,7 +73,7 @@ bool EndRecordingAndStop() {
 void OfferToSaveRecording(TForm1& form) {
   form.SaveDialog1->SetFilter("MP3 files (*.mp3)|*.mp3");
   form.SaveDialog1->SetFileName(RecordingTitle);
-  if (form.SaveDialog1->Execute()) SaveRecording(form.SaveDialog1->FileName() + ".mp3");
+  if (form.SaveDialog1->Execute()) SaveRecording(form.SaveDialog1->WideFileName() + L".mp3");
 }
 
 void StopRecording(TForm1& form) {

@@ -18,6 +18,7 @@ void FillTiles(TDataGrid* grid, const std::vector<int>& stations, TTileSet& tile
 }
 
 void ReadTilesInView(TDataGrid* grid, TTileSet& tiles) {
+  TLogoReadBatch batch;
   const int last = std::min(grid->LastRowInView() + 1, grid->RowCount() - 1);
   const size_t end = std::min(tiles.Stations.size(), static_cast<size_t>(last + 1) * kTilesPerRow);
   for (size_t tile = static_cast<size_t>(grid->TopRow()) * kTilesPerRow; tile < end; ++tile) {

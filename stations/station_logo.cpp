@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "framework/controls/application.h"
@@ -17,7 +18,11 @@ namespace {
 // The empty logo the editor also gives a new slot.
 constexpr char kEmptyLogo[] = "nil.jpg";
 
+// The run's one notice: whether it was given, and the logos waiting for it while a batch
+// is open.
 bool logoReported = false;
+int openBatches = 0;
+std::vector<std::string> unreadLogos;
 
 template <class TKind>
 std::unique_ptr<TKind> Load(const std::string& path) {
@@ -98,12 +103,28 @@ std::unique_ptr<TGraphic> EmptyLogo(const std::string& programFolder) {
   return nullptr;
 }
 
+std::string UnreadableLogosText(const std::vector<std::string>& paths) {
+  if (paths.size() == 1)
+    return "Не удалось прочитать логотип радиостанции \"" + paths[0] +
+           "\": вместо него показан пустой логотип.";
+  std::string text = "Не удалось прочитать логотипы радиостанций:";
+  for (const std::string& path : paths) text += "\n\"" + path + "\"";
+  return text + "\nВместо них показаны пустые логотипы.";
+}
+
 // One message a run: a folder of many damaged logos must not bury the user in boxes.
+void ReportUnreadLogos() {
+  if (unreadLogos.empty()) return;
+  const std::vector<std::string> paths = std::exchange(unreadLogos, {});
+  if (std::exchange(logoReported, true)) return;
+  Application.ShowException(UnreadableLogosText(paths));
+}
+
 void ReportUnreadableLogo(const std::string& path) {
   if (logoReported) return;
-  logoReported = true;
-  Application.ShowException("Не удалось прочитать логотип радиостанции \"" + path +
-                            "\": вместо него показан пустой логотип.");
+  if (std::find(unreadLogos.begin(), unreadLogos.end(), path) == unreadLogos.end())
+    unreadLogos.push_back(path);
+  if (openBatches == 0) ReportUnreadLogos();
 }
 
 // The bytes of a picture's rows, each padded to 4 bytes as a bitmap keeps them.
@@ -136,7 +157,16 @@ std::unique_ptr<TGraphic> ReadStationLogo(const std::string& programFolder, int 
   return EmptyLogo(programFolder);
 }
 
-void ResetLogoReport() { logoReported = false; }
+void ResetLogoReport() {
+  logoReported = false;
+  unreadLogos.clear();
+}
+
+TLogoReadBatch::TLogoReadBatch() { ++openBatches; }
+
+TLogoReadBatch::~TLogoReadBatch() {
+  if (--openBatches == 0) ReportUnreadLogos();
+}
 
 // --- TStationLogos -----------------------------------------------------------------------
 

@@ -8,7 +8,11 @@
 //   TStationLogos logos;                               // one per program folder's views
 //   std::shared_ptr<TGraphic> shared = logos.Get(folder, 4, ".jpg");  // decoded once
 //   ...
-//   ResetLogoReport();   // at each start of a program: its first bad logo is reported again
+//   {
+//     TLogoReadBatch batch;   // the logos of one view's rows: what fails is told together
+//     ... ReadStationLogo / logos.Get ...
+//   }
+//   ResetLogoReport();   // at each start of a program: bad logos are reported again
 //
 // What a logo costs is bounded by construction: a file wider or higher than kMaxLogoSide is
 // refused from its header, before its pixels are decoded, as a damaged logo; a readable one
@@ -40,12 +44,22 @@ std::unique_ptr<TGraphic> NewStationLogo(const std::string& path, const std::str
 // The logo of `station` in the program folder's `Stations`, as NewStationLogo reads it; nullptr
 // for an extension the store does not read. A logo that cannot be read costs only its own
 // picture: the empty logo `nil.jpg` of the program folder stands in (nothing when that cannot
-// be read either), and the first such logo since the last ResetLogoReport is reported, in
-// Russian and naming the file, through the application's default handler; later ones pass
-// in silence.
+// be read either), and it is reported, in Russian and naming the file, through the
+// application's default handler: at once, or with the other logos of its TLogoReadBatch.
+// One notice a run (since the last ResetLogoReport): logos that fail after it pass in silence.
 std::unique_ptr<TGraphic> ReadStationLogo(const std::string& programFolder, int station,
                                           const std::string& extension);
 void ResetLogoReport();
+
+// The logos read while it lives (the rows a view shows at once) are one reading: those that
+// cannot be read are named together, in one notice, when the outermost batch ends.
+class TLogoReadBatch {
+ public:
+  TLogoReadBatch();
+  ~TLogoReadBatch();
+  TLogoReadBatch(const TLogoReadBatch&) = delete;
+  TLogoReadBatch& operator=(const TLogoReadBatch&) = delete;
+};
 
 // Logos read once and shared by every view that shows them: a station named by a thousand
 // favourites costs one decode and one picture. Whoever shows a logo holds its pointer, so

@@ -17,7 +17,7 @@ void CALLBACK countEnd(DWORD, DWORD, DWORD, void* user) { ++*static_cast<std::at
 // Plays 2 s of the stream to its end, with `prepare` applied to the stream first, and returns
 // the level of the sound after its first half second.
 double levelWith(const std::function<void(DWORD)>& prepare) {
-  AudioSession session;
+  AudioSession session(AudioSession::Sink::UnpacedWav);  // served at 20 times real time
   if (!session.ok()) return -1;
   std::atomic<int> ends{0};
   DWORD stream = BASS_StreamCreateURL(streamUrl("drop/16000.mp3?speed=20").c_str(), 0, 0, nullptr, nullptr);

@@ -104,7 +104,7 @@ std::int16_t toPcm16(float sample) {
 class Stream : public testing::Test {
  protected:
   Seen seen;  // outlives the session, whose end frees the streams
-  AudioSession session;
+  AudioSession session{AudioSession::Sink::UnpacedWav};  // the servers send 20 times real time
 };
 
 TEST_F(Stream, PlaysTheDecodedStreamIntoTheWavFileAndEndsWithTheSync) {
@@ -305,6 +305,29 @@ TEST_F(Stream, SoundStartsOnceThePrebufferIsHeld) {
       EXPECT_LT(held, 8000u);
     }
     BASS_StreamFree(stream);
+  }
+}
+
+// A server that sends twenty times faster than the sound plays: the file takes the sound as a
+// device plays it, its queue (half a second) ahead of the clock, unless it is unpaced.
+TEST(WavSink, TakesTheSoundInRealTimeAsADeviceDoesUnlessUnpaced) {
+  for (auto sink : {AudioSession::Sink::Wav, AudioSession::Sink::UnpacedWav}) {
+    const bool paced = sink == AudioSession::Sink::Wav;
+    AudioSession session(sink);
+    ASSERT_TRUE(session.ok());
+    DWORD stream = open("live.mp3?speed=20");
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+    const DWORD started = GetTickCount();
+    Sleep(1500);
+    const double elapsed = (GetTickCount() - started) / 1000.0;
+    const double seconds = session.finish().size() / 2 / 44100.0;
+    if (paced) {
+      EXPECT_GT(seconds, elapsed - 0.2);
+      EXPECT_LT(seconds, elapsed + 0.5 + 0.2);
+    } else {
+      EXPECT_GT(seconds, elapsed * 4);
+    }
   }
 }
 

@@ -19,12 +19,13 @@ std::string streamUrl(const std::string& path) {
 
 AudioSession::AudioSession(Sink sink) {
   static int counter = 0;
-  if (sink == Sink::Wav) {
+  if (sink != Sink::Device) {
     wav_ = "out" + std::to_string(++counter) + ".wav";
     SetEnvironmentVariableA("EFIR_AUDIO_WAV", wav_.c_str());
   } else {
     SetEnvironmentVariableA("EFIR_AUDIO_WAV", nullptr);
   }
+  SetEnvironmentVariableA("EFIR_AUDIO_WAV_UNPACED", sink == Sink::UnpacedWav ? "1" : nullptr);
   BASS_SetConfig(audio::ConfigNetTimeout, 5000);
   BASS_SetConfig(audio::ConfigNetBuffer, 1000);
   BASS_SetConfig(audio::ConfigNetPrebuffer, 100);
@@ -37,6 +38,7 @@ AudioSession::AudioSession(Sink sink) {
 AudioSession::~AudioSession() {
   if (!freed_) BASS_Free();
   SetEnvironmentVariableA("EFIR_AUDIO_WAV", nullptr);
+  SetEnvironmentVariableA("EFIR_AUDIO_WAV_UNPACED", nullptr);
 }
 
 std::vector<std::int16_t> AudioSession::finish() {

@@ -15,10 +15,12 @@ namespace efir::test {
 std::string streamUrl(const std::string& path);
 
 // The library initialised with its output going to a new WAV file (or to the sound device),
-// and the settings the tests rely on; freed at the end of the scope.
+// and the settings the tests rely on; freed at the end of the scope. The file takes the sound
+// in real time, as a device does, or (UnpacedWav) as fast as the streams deliver it: for
+// tests of what plays from a server that sends many times faster than real time.
 class AudioSession {
  public:
-  enum class Sink { Wav, Device };
+  enum class Sink { Wav, UnpacedWav, Device };
   explicit AudioSession(Sink sink = Sink::Wav);
   ~AudioSession();
   bool ok() const { return ok_; }

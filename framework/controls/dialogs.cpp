@@ -32,8 +32,9 @@ bool TOpenDialog::Execute() {
   dialog.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
   dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR;
   if (!Run(dialog)) return false;
+  wideFileName_ = file.data();
   // A file in a folder named outside the code page keeps a name that opens it.
-  const std::string named = efir::AnsiPath(file.data());
+  const std::string named = efir::AnsiPath(wideFileName_);
   fileName_ = named.empty() ? efir::text::toAnsi(file.data()) : named;
   filterIndex_ = static_cast<int>(dialog.nFilterIndex);
   return true;

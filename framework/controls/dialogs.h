@@ -5,7 +5,8 @@
 //   if (SaveDialog1->Execute()) Save(SaveDialog1->FileName());
 //
 // Filter pairs a description with a pattern, all separated by "|". Texts are Windows-1251;
-// a chosen file whose path the code page cannot hold is named as efir::AnsiPath names it.
+// a chosen file whose path the code page cannot hold is named as efir::AnsiPath names it, and
+// WideFileName keeps it whole (a save dialog's new file has no short name yet).
 #pragma once
 
 #include "framework/core/component.h"
@@ -26,6 +27,9 @@ class TOpenDialog : public TComponent {
   void SetFilterIndex(int value) { filterIndex_ = value; }
   const std::string& FileName() const { return fileName_; }
   void SetFileName(const std::string& value) { fileName_ = value; }
+  // The chosen file as the dialog gave it, in Unicode: for a file still to be made whose path
+  // the code page cannot hold (FileName then keeps its lost characters as "?").
+  const std::wstring& WideFileName() const { return wideFileName_; }
   const std::string& DefaultExt() const { return defaultExt_; }
   void SetDefaultExt(const std::string& value) { defaultExt_ = value; }
   const std::string& InitialDir() const { return initialDir_; }
@@ -43,6 +47,7 @@ class TOpenDialog : public TComponent {
   std::string filter_;
   int filterIndex_ = 1;
   std::string fileName_;
+  std::wstring wideFileName_;
   std::string defaultExt_;
   std::string initialDir_;
   std::string title_;

@@ -97,6 +97,25 @@ std::string AnsiPath(const std::wstring& path) {
   return {};
 }
 
+std::string AnsiPathToWrite(const std::wstring& path, bool& made) {
+  made = false;
+  if (std::string named = AnsiPath(path); !named.empty()) return named;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    // A file that exists yet has no short form: its name is what cannot serve.
+    if (GetLastError() == ERROR_FILE_EXISTS) SetLastError(ERROR_INVALID_NAME);
+    return {};
+  }
+  CloseHandle(file);
+  if (std::string named = AnsiPath(path); !named.empty()) {
+    made = true;
+    return named;
+  }
+  ::DeleteFileW(path.c_str());
+  SetLastError(ERROR_INVALID_NAME);
+  return {};
+}
+
 namespace {
 
 std::wstring wideProgramFolder() {

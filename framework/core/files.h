@@ -50,6 +50,12 @@ std::string ExtractFileExt(std::string_view path);
 // AnsiPath gives the path itself when the code page keeps it, else that short form, else
 // (no short names on that volume) an empty text.
 std::string AnsiPath(const std::wstring& path);
+// The name to write a file by whose path the user chose in Unicode (a save dialog's), which
+// may not exist yet: AnsiPath's. Only an existing file has a short form, so a path that needs
+// one and names no file gets its file made first, empty, by its wide name; `made` says so,
+// for the caller to remove it should the write fail. Empty when no name serves (nothing made,
+// and the last error says why).
+std::string AnsiPathToWrite(const std::wstring& path, bool& made);
 // The running program's folder, ending in '\', named as AnsiPath names it (as the system
 // spells it, with its lost characters, when it cannot be named).
 std::string ProgramFolder();

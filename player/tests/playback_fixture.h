@@ -1,5 +1,6 @@
 // What the playback tests share: the player started on a program folder of its own with its
-// sound going to a WAV file and the fake media-player control, the loopback stream servers'
+// sound going to a WAV file (in real time, as a sound device takes it) and the fake
+// media-player control, the loopback stream servers'
 // addresses, a record of every status message as the main window showed it (and of every
 // caption the status label was given), and the WAV file read back once the player has ended.
 #pragma once
@@ -109,7 +110,20 @@ class PlaybackTest : public player_test::PlayerTest {
     PlayerTest::TearDown();
     SetMediaPlayerFactoryForTests(nullptr);
     SetEnvironmentVariableA("EFIR_AUDIO_WAV", nullptr);
+    SetEnvironmentVariableA("EFIR_AUDIO_WAV_UNPACED", nullptr);
     spied = nullptr;
+  }
+
+  // The WAV file takes the sound as a sound device plays it, in real time. A test that plays
+  // minutes of sound from a fast server, and looks at what it played rather than at when,
+  // calls this before StartPlayer: the file then takes the sound as fast as it comes.
+  static void UnpacedSound() { SetEnvironmentVariableA("EFIR_AUDIO_WAV_UNPACED", "1"); }
+
+  // Seconds of sound in the WAV file so far: where a change made now begins to be heard.
+  double SecondsPlayed() const {
+    WIN32_FILE_ATTRIBUTE_DATA file{};
+    if (!GetFileAttributesExA(wav_.c_str(), GetFileExInfoStandard, &file) || file.nFileSizeLow < 44) return 0;
+    return (file.nFileSizeLow - 44) / 4 / 44100.0;
   }
 
   // Starts the player with these stations (1, 2, ...), start volume, equalizer switch and band

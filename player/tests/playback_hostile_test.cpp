@@ -32,6 +32,7 @@ class PlayerHostile : public PlaybackTest {
     // Hundreds of seconds of sound a stream: heard in the audio library's own tests, not
     // written here.
     SetEnvironmentVariableA("EFIR_AUDIO_WAV", "NUL");
+    UnpacedSound();
   }
 
   // Plays station `n` until the server has sent kSent audio bytes; how much of them the stream

@@ -67,19 +67,20 @@ TEST_F(PlayerSound, HalfVolumeHalvesMuteSilencesAndTheSliderBringsTheSoundBack) 
   Select(1);
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   efir::test::pumpFor(1500);
-  double muted = Elapsed();
+  // Each change is heard from the sound written after it.
+  double muted = SecondsPlayed();
   Form1->Image2Click(Form1->Image2);
   EXPECT_EQ(Form1->Image2->Hint(), "Включить звук");
   efir::test::pumpFor(2000);
-  double raised = Elapsed();
+  double raised = SecondsPlayed();
   Form1->sTrackBar1->SetPosition(20);
   EXPECT_FALSE(Player.Sound.Muted);
   EXPECT_EQ(Form1->Image2->Hint(), "Выключить звук");
   efir::test::pumpFor(2000);
-  double ended = Elapsed();
+  double ended = SecondsPlayed();
   Sound sound = EndPlayer();
 
-  // Half a second around each change is left out: the output runs a little ahead of the clock.
+  // Half a second is left out around each change.
   EXPECT_NEAR(sound.Level(0.3, muted - 0.5), ToneLevel() * 0.5, ToneLevel() * 0.05);
   EXPECT_LT(sound.Level(muted + 0.5, raised - 0.5), 30);
   EXPECT_NEAR(sound.Level(raised + 0.5, ended - 0.5), ToneLevel() * 0.2, ToneLevel() * 0.03);
@@ -91,6 +92,7 @@ class Equalizer : public PlaybackTest {
   // when the equalizer is on, at a tenth of the volume so that nothing clips.
   double Level(const std::string& url, int equalizer) {
     statuses.clear();
+    UnpacedSound();  // the server sends twenty times faster than the sound plays
     StartPlayer({{url, "Тон"}}, 10, equalizer, {15, 15, 15, 15, 0, 15, 15, 15, 15, 15});
     SelectStation(1);
     EXPECT_TRUE(WaitFor([&] { return Count(ssConnecting) >= 2; }));

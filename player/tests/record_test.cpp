@@ -37,6 +37,7 @@ namespace fs = std::filesystem;
 
 // Paths are Windows-1251 text, as the player names files.
 fs::path PathOf(const std::string& name) { return fs::path(efir::text::fromAnsi(name)); }
+std::wstring Wide(const std::string& name) { return efir::text::fromAnsi(name); }
 
 using player_test::ReadBytes;
 
@@ -64,7 +65,7 @@ bool IsStretchOfLoop(const std::string& bytes, const std::string& loop) {
 class FakeSaveDialog : public TSaveDialog {
  public:
   using TSaveDialog::TSaveDialog;
-  std::optional<std::string> Answer;  // none: the user cancels
+  std::optional<std::wstring> Answer;  // none: the user cancels
   int Shown = 0;
   std::string OfferedName;
 
@@ -73,9 +74,8 @@ class FakeSaveDialog : public TSaveDialog {
     ++Shown;
     OfferedName = efir::text::toAnsi(dialog.lpstrFile);
     if (!Answer) return false;
-    const std::wstring name = efir::text::fromAnsi(*Answer);
-    name.copy(dialog.lpstrFile, dialog.nMaxFile - 1);
-    dialog.lpstrFile[name.size()] = L'\0';
+    Answer->copy(dialog.lpstrFile, dialog.nMaxFile - 1);
+    dialog.lpstrFile[Answer->size()] = L'\0';
     return true;
   }
 };
@@ -183,7 +183,7 @@ TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
   // Saved over an existing file, with ".mp3" added even to a name that has it.
   const std::string target = folder_.file("Запись.mp3.mp3");
   player_test::WriteLines(target, {"old"});
-  dialog->Answer = folder_.file("Запись.mp3");
+  dialog->Answer = Wide(folder_.file("Запись.mp3"));
   const int connects = Count(ssConnecting);
   Press();
   EXPECT_EQ(dialog->Shown, 1);
@@ -217,7 +217,7 @@ TEST_F(Recording, TheStopHotKeyEndsARecordingAndTheRecordButtonThenSavesIt) {
   efir::test::pumpFor(500);
   EXPECT_EQ(SizeOf(Temp()), kept);
 
-  dialog->Answer = folder_.file("Запись");
+  dialog->Answer = Wide(folder_.file("Запись"));
   Press();
   EXPECT_EQ(dialog->Shown, 1);
   EXPECT_FALSE(Player.Recorder.RecordingActive);
@@ -250,7 +250,7 @@ TEST_F(Recording, ClosingWhileRecordingOffersToSaveTheRecording) {
   Press();
   ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 20000; }));
 
-  dialog->Answer = folder_.file("Запись");
+  dialog->Answer = Wide(folder_.file("Запись"));
   Form1->Image4Click(Form1->Image4);  // the close picture
   EXPECT_EQ(dialog->Shown, 1);
   EXPECT_EQ(dialog->OfferedName, "Группа - Песня");
@@ -274,7 +274,7 @@ TEST_F(Recording, ArmedBeforeTheStationConnectsItHoldsExactlyWhatTheServerSent) 
   ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsIdle; }));
   EXPECT_TRUE(Player.Recorder.RecordingActive);
 
-  dialog->Answer = folder_.file("drop");
+  dialog->Answer = Wide(folder_.file("drop"));
   Press();
   EXPECT_FALSE(Player.Recorder.RecordingActive);
   std::string loop = StreamLoop();
@@ -302,7 +302,7 @@ TEST_F(Recording, AStationConnectedAgainMeanwhileKeepsPlayingAndIsNotRecorded) {
   EXPECT_NE(BASS_StreamGetFilePosition(SharedAudio.ChannelHandle, audio::PositionDownload),
             ~std::uint64_t{0});
 
-  dialog->Answer = folder_.file("first");
+  dialog->Answer = Wide(folder_.file("first"));
   Press();
   EXPECT_TRUE(IsStretchOfLoop(ReadBytes(folder_.file("first.mp3")), StreamLoop()));
   EndPlayer();
@@ -327,12 +327,49 @@ TEST_F(Recording, CancelOrAFailedCopyKeepsTheRecording) {
   Press();
   ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
   ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
-  dialog->Answer = folder_.file("no such folder\\x");
+  dialog->Answer = Wide(folder_.file("no such folder\\x"));
   Press();
   ASSERT_EQ(shown.size(), 1u);
   const std::string told = "Запись не сохранена в файл " + folder_.file("no such folder\\x.mp3");
   EXPECT_TRUE(shown[0].starts_with(told + ". ")) << shown[0];
   EXPECT_TRUE(IsStretchOfLoop(ReadBytes(Temp()), StreamLoop()));
+  shown.clear();
+  EndPlayer();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// The save dialog answers in Unicode: a folder and a name Windows-1251 cannot hold take the
+// recording all the same, and nothing stays behind.
+TEST_F(Recording, ARecordingIsSavedIntoAFolderAndANameOutsideTheCodePage) {
+  const fs::path folder = PathOf(folder_.name()) / L"\u7535\u53F0\U0001F3B5";
+  fs::create_directory(folder);
+  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  Press();
+  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
+  dialog->Answer = (folder / L"\u5F55\u97F3 \u263A").wstring();
+  Press();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+  EXPECT_FALSE(fs::exists(PathOf(Temp())));
+  std::ifstream in(folder / L"\u5F55\u97F3 \u263A.mp3", std::ios::binary);
+  const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_GT(saved.size(), 8000u);
+  EXPECT_TRUE(IsStretchOfLoop(saved, StreamLoop()));
+  in.close();
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+  // A folder outside the code page that is not there: told, and no file made anywhere.
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  Press();
+  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
+  dialog->Answer = (folder / L"\u65E0" / L"x").wstring();
+  Press();
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string told = "Запись не сохранена в файл " + efir::text::toAnsi(*dialog->Answer + L".mp3");
+  EXPECT_TRUE(shown[0].starts_with(told + ". ")) << shown[0];
+  EXPECT_TRUE(IsStretchOfLoop(ReadBytes(Temp()), StreamLoop()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
   shown.clear();
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
@@ -425,7 +462,7 @@ TEST_F(Recording, AacAndWmaStationsPlayThroughTheBandsShowTheirTitleAndRecordFil
 
     Press();
     ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 12000; })) << c.path;
-    dialog->Answer = folder_.file("recorded");
+    dialog->Answer = Wide(folder_.file("recorded"));
     Press();
     // Under the name the user gave and ".mp3", whatever they are: MP3 and AAC as the station's
     // own bytes; WMA with the stream's header first, so that it plays.
@@ -452,6 +489,37 @@ TEST_F(Recording, AacAndWmaStationsPlayThroughTheBandsShowTheirTitleAndRecordFil
   EXPECT_LT(levels[0], 0.8 * 12000 / std::sqrt(2.0));
   EXPECT_NEAR(levels[1], levels[0], levels[0] * 0.1);
   EXPECT_NEAR(levels[2], levels[0], levels[0] * 0.1);
+}
+
+// Served at real time and played as a sound device plays them, AAC and WMA stations keep their
+// title on the status label while the sound goes on, and a recording keeps its label: no
+// buffering shows while nothing stalls. The WMA station sends its four seconds once.
+TEST_F(Recording, AacAndWmaStationsAtRealTimeKeepTheirTitleAndTheRecordingItsLabel) {
+  for (const char* path : {"live.aac?metaint=1000", "live.wma"}) {
+    SCOPED_TRACE(path);
+    statuses.clear();
+    StartRecorder({{ToneUrl(path), "Станция"}});
+    SelectStation(1);
+    ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+    const size_t playing = label->Captions.size() - 1;
+    efir::test::pumpFor(1500);
+    const size_t recording = label->Captions.size();
+    Press();
+    // Until the server closes and the station connects again, or for three seconds.
+    WaitFor([&] { return Count(ssConnecting) > 1; }, 3000);
+    const std::vector<std::string> captions = label->Captions;
+    dialog->Answer.reset();
+    Press();
+    EndPlayer();
+    const auto first = captions.begin() + static_cast<std::ptrdiff_t>(playing);
+    const auto ended = std::find(first, captions.end(), "Подключение...");
+    ASSERT_GT(ended - first, static_cast<std::ptrdiff_t>(recording - playing));
+    for (auto caption = first; caption != ended; ++caption) {
+      EXPECT_FALSE(caption->starts_with("Буферизация")) << *caption;
+      if (caption - captions.begin() >= static_cast<std::ptrdiff_t>(recording))
+        EXPECT_TRUE(caption->starts_with("Идёт запись: ")) << *caption;
+    }
+  }
 }
 
 // Record pressed while a station connects, and the connect fails: the recording ends with it,

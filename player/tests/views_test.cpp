@@ -104,6 +104,32 @@ TEST_F(Views, ATileClickedWithTheMousePlaysAndNamesTheStationItShows) {
   EXPECT_TRUE(mediaPlayer->Calls().empty());
 }
 
+// The grid shows two rows of tiles and part of a third: a click on the part that shows brings
+// that row into view and plays the station whose tile it hit, at once.
+TEST_F(Views, AClickOnAHalfVisibleTilePlaysItsStationAndBringsItsRowIntoView) {
+  auto config = ConfigLines(0, 0, 40, -1);
+  config[15] = "1";  // name hints
+  StartWithStations(20, config);
+  mediaPlayer->ClearCalls();
+  Activate();
+  SetForegroundWindow(Form1->Handle());
+  TDataGrid* grid = Form1->DataGrid1;
+  ASSERT_EQ(grid->TopRow(), 0);
+  RECT cell{};
+  grid->GetCellRect(3, 2, cell);
+  ASSERT_GT(cell.bottom, grid->ClientHeight()) << "the third row shows whole";
+  ASSERT_LT(cell.top + 20, grid->ClientHeight()) << "the third row does not show";
+  const POINT at = grid->ClientToScreen({(cell.left + cell.right) / 2, (cell.top + grid->ClientHeight()) / 2});
+  efir::test::moveMouse(at);
+  EXPECT_TRUE(player_test::PumpUntil([&] { return ShownHint() == Name(14); })) << ShownHint();
+  efir::test::clickMouse(at);
+  EXPECT_TRUE(player_test::PumpUntil([&] { return PlayedStation() == 14; })) << PlayedStation();
+  EXPECT_EQ(Form1->RxLabel6->Caption(), Name(14));
+  EXPECT_EQ(grid->TopRow(), 1);
+  EXPECT_EQ(Form1->sScrollBar1->Position(), 1);
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
 // The list, the random-station key and the search name the station itself, tile or none.
 TEST_F(Views, CodeThatNamesAStationPlaysItWithOrWithoutItsTile) {
   LayStations(20, ConfigLines(0, 0, 40, -1));
@@ -140,17 +166,17 @@ TEST_F(Views, ATileWithoutAStationFileDoesNothing) {
 }
 
 TEST_F(Views, ADamagedLogoCostsOnlyItsOwnPicture) {
-  // Cut short, as a broken download leaves them: two logos, one message.
-  for (const char* logo : {"Stations\\2.jpg", "Stations\\5.jpg"}) {
-    const std::string path = folder_.file(logo);
-    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
-  }
+  // Emptied and cut short, as broken downloads leave them: two logos, one message naming both.
+  std::filesystem::resize_file(folder_.file("Stations\\2.jpg"), 0);
+  const std::string cut = folder_.file("Stations\\5.jpg");
+  std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
   WriteLines(Favs(), {"5", "2", "1"});
   LayStations(7, ConfigLines(0, 0, 40, -1));
   Start();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].rfind("Не удалось прочитать логотип", 0), 0u) << shown[0];
-  EXPECT_NE(shown[0].find(folder_.name() + "Stations\\2.jpg"), std::string::npos) << shown[0];
+  for (const char* logo : {"Stations\\2.jpg", "Stations\\5.jpg"})
+    EXPECT_NE(shown[0].find(folder_.name() + logo), std::string::npos) << shown[0];
 
   // Every station keeps its tile, the damaged ones with the empty logo; the list is whole.
   EXPECT_EQ(Player.Views.AllStationTiles.Stations, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));

@@ -170,6 +170,55 @@ TEST(StationLogo, AnUnreadableLogoCostsOnlyItsPictureAndIsReportedOnceARun) {
   std::filesystem::remove_all(folder);
 }
 
+// A view reads the logos of its rows as one batch: every one of them that cannot be shown is
+// named, in the one notice of the run, once the batch ends.
+TEST(StationLogo, TheLogosOneReadingCannotShowAreAllNamedInOneNotice) {
+  const std::filesystem::path folder = std::filesystem::absolute("LogoBatch");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "Stations");
+  std::filesystem::copy_file(efir::test::sourceDir() + "/assets/program/nil.jpg", folder / "nil.jpg");
+  const std::string programFolder = folder.string() + "\\";
+  auto file = [&](int N, const char* extension) {
+    return programFolder + "Stations\\" + std::to_string(N) + extension;
+  };
+  // An empty file, three headers stating sizes past the limit, and a good logo between them.
+  std::ofstream(file(1, ".jpg")).close();
+  WriteJpegStating(file(2, ".jpg"), 30000, 30000);
+  WritePng(file(3, ".png"), kMaxLogoSide + 1, 2);
+  std::filesystem::copy_file(DemoLogo("1.png"), file(4, ".png"));
+  WriteGif(file(5, ".gif"), 5000, 3);
+  const char* extensions[] = {".jpg", ".jpg", ".png", ".png", ".gif"};
+  std::vector<std::string> shown;
+  Application.ExceptionHook = [&](const std::string& message) { shown.push_back(message); };
+
+  ResetLogoReport();
+  TStationLogos logos;
+  {
+    TLogoReadBatch rows;
+    for (int N = 1; N <= 5; ++N) {
+      TLogoReadBatch row;  // a batch inside another reports with the outer one
+      EXPECT_NE(logos.Get(programFolder, N, extensions[N - 1]), nullptr) << N;
+    }
+    EXPECT_NE(ReadStationLogo(programFolder, 1, ".jpg"), nullptr);  // read again, named once
+    EXPECT_TRUE(shown.empty());
+  }
+  EXPECT_EQ(shown, std::vector<std::string>{
+                       "Не удалось прочитать логотипы радиостанций:\n\"" + file(1, ".jpg") + "\"\n\"" +
+                       file(2, ".jpg") + "\"\n\"" + file(3, ".png") + "\"\n\"" + file(5, ".gif") +
+                       "\"\nВместо них показаны пустые логотипы."});
+
+  // Later readings of the run pass in silence, whether batched or not.
+  logos.Clear();
+  {
+    TLogoReadBatch rows;
+    logos.Get(programFolder, 2, ".jpg");
+  }
+  logos.Get(programFolder, 3, ".png");
+  EXPECT_EQ(shown.size(), 1u);
+  Application.ExceptionHook = nullptr;
+  std::filesystem::remove_all(folder);
+}
+
 // Every logo a view shows is read once, at most kMaxLogoSide a side, and kept no larger than
 // the place it shows in; a larger file is a damaged logo.
 TEST(StationLogo, LogosAreDecodedOnceAndKeptAtTheSizeTheyShow) {
