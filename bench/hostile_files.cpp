@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <png.h>
 
 #include "framework/core/exceptions.h"
@@ -22,6 +21,7 @@
 #include "framework/graphics/picture_jpeg.h"
 #include "player/character_references.h"
 #include "skin/engine/manager/alpha_image_list.h"
+#include "tests/support/picture_bytes.h"
 
 namespace {
 
@@ -50,30 +50,8 @@ std::vector<uint8_t> smallPng() {
 // A 16 x 8 JPEG, arithmetic-coded and progressive, its frame header stating 8192 x 8192 and its
 // last scan padded to pass any bound on coded bytes a block.
 std::vector<uint8_t> forgedArithmeticJpeg() {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &out, &size);
-  info.image_width = 16;
-  info.image_height = 8;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_simple_progression(&info);
-  info.arith_code = TRUE;
-  jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(16 * 3, 0x80);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&info, &p, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<uint8_t> bytes(out, out + size);
-  free(out);
+  const std::string coded = efir::test::JpegBytes(16, 8, true, true);
+  std::vector<uint8_t> bytes(coded.begin(), coded.end());
   for (size_t i = 2; i + 9 < bytes.size(); ++i)
     if (bytes[i] == 0xFF && bytes[i + 1] == 0xCA) {
       bytes[i + 5] = bytes[i + 7] = 0x20;

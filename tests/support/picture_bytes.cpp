@@ -8,7 +8,7 @@
 
 namespace efir::test {
 
-std::string JpegBytes(int width, int height, bool progressive) {
+std::string JpegBytes(int width, int height, bool progressive, bool arithmetic) {
   jpeg_compress_struct c{};
   jpeg_error_mgr err{};
   c.err = jpeg_std_error(&err);
@@ -22,6 +22,7 @@ std::string JpegBytes(int width, int height, bool progressive) {
   c.in_color_space = JCS_RGB;
   jpeg_set_defaults(&c);
   if (progressive) jpeg_simple_progression(&c);
+  c.arith_code = arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&c, TRUE);
   std::vector<unsigned char> row(static_cast<size_t>(width) * 3, 0x40);
   while (c.next_scanline < c.image_height) {

@@ -9,7 +9,7 @@
 namespace efir::test {
 
 // A JPEG of one grey, of any size (a large one costs only its compressed bytes), baseline or
-// progressive.
-std::string JpegBytes(int width, int height, bool progressive = false);
+// progressive, Huffman- or arithmetic-coded.
+std::string JpegBytes(int width, int height, bool progressive = false, bool arithmetic = false);
 
 }  // namespace efir::test
