@@ -27,6 +27,18 @@ namespace ss = scrollskin;
 
 constexpr TColor kScrollForm = 0x5080A0, kShape = 0xC00000;
 
+// An auto-scrolling form of that size shown in front, with a shape beyond its client both
+// ways so that it has both bars; the shape.
+TColourShape* ShowScrollingForm(TForm*& form, int width, int height) {
+  form = efir::Construct<TForm>(nullptr);
+  form->SetBounds(100, 100, width, height);
+  auto* outside = efir::Place(new TColourShape(form, kShape), form, 400, 400, 10, 10);
+  form->SetAutoScroll(true);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(100);
+  return outside;
+}
 
 class FormScroll : public UiTest {
  protected:
@@ -197,13 +209,7 @@ class FramedFormPicture : public UiTest, public ::testing::WithParamInterface<bo
                       "\r\nBORDERSMASK=!DLGFRAME.BMP!1!0!0!4!4!4!4\r\n";
     skin = std::make_unique<DialogSkin>(extras);
     skin->manager->SetExtendedBorders(GetParam());
-    form = efir::Construct<TForm>(nullptr);
-    form->SetBounds(100, 100, 260, 240);
-    efir::Place(new TColourShape(form, kShape), form, 400, 400, 10, 10);  // beyond the client both ways
-    form->SetAutoScroll(true);
-    form->Show();
-    SetForegroundWindow(form->Handle());
-    pumpFor(100);
+    ShowScrollingForm(form, 260, 240);
     provider = ProviderOfForm(form);
     ASSERT_NE(provider, nullptr);
     ASSERT_EQ(provider->BorderForm != nullptr, GetParam());
@@ -337,13 +343,7 @@ class BorderedFormBars : public UiTest, public ::testing::WithParamInterface<boo
     extras.Sections += ss::Section("FORM", kScrollForm, kScrollForm);
     skin = std::make_unique<DialogSkin>(extras);
     skin->manager->SetExtendedBorders(GetParam());
-    form = efir::Construct<TForm>(nullptr);
-    form->SetBounds(100, 100, 280, 240);
-    outside = efir::Place(new TColourShape(form, kShape), form, 400, 400, 10, 10);  // beyond the client both ways
-    form->SetAutoScroll(true);
-    form->Show();
-    SetForegroundWindow(form->Handle());
-    pumpFor(100);
+    outside = ShowScrollingForm(form, 280, 240);
     provider = ProviderOfForm(form);
     ASSERT_NE(provider, nullptr);
     ASSERT_EQ(provider->BorderForm != nullptr, GetParam());
