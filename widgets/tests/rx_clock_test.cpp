@@ -259,9 +259,9 @@ TEST_F(RxClock, TheAnalogFaceMovesItsHandsOnTheScreen) {
   EXPECT_EQ(hands(1, 1), 0);
   EXPECT_GT(count(1, 1, 50, 62), 0) << "the dots";
   now = At(10, 22, 30);
-  // The clock's next tick draws the new time: on a busy machine it may come later than its
-  // interval.
-  pumpUntil([&] { return hands(1, 1) > 0; }, 5000);
+  // The clock's ticks draw the new time and erase the old hands: on a busy machine they may
+  // come later than their interval, and the new hand may show before the old one is gone.
+  pumpUntil([&] { return hands(1, -1) == 0 && hands(1, 1) > 0; }, 5000);
   EXPECT_EQ(hands(1, -1), 0) << "the old minute hand is erased";
   EXPECT_GT(hands(1, 1), 0) << "the minute hand at 22";
 }
