@@ -356,6 +356,49 @@ void TsScrollBar::TrackRepeat() {
     StopRepeat();
 }
 
+// ---------------------------------------------------------------- the keys
+
+namespace {
+
+// The scroll code a system bar sends for the key, or -1.
+int KeyScrollCode(WPARAM key) {
+  switch (key) {
+    case VK_UP:
+    case VK_LEFT: return SB_LINEUP;
+    case VK_DOWN:
+    case VK_RIGHT: return SB_LINEDOWN;
+    case VK_PRIOR: return SB_PAGEUP;
+    case VK_NEXT: return SB_PAGEDOWN;
+    case VK_HOME: return SB_TOP;
+    case VK_END: return SB_BOTTOM;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+bool TsScrollBar::KeyDown(WPARAM key) {
+  const int code = KeyScrollCode(key);
+  if (code < 0) return false;
+  lastCode_ = code;
+  switch (code) {
+    case SB_LINEUP: ScrollBy(-1); break;
+    case SB_LINEDOWN: ScrollBy(1); break;
+    case SB_PAGEUP: ScrollBy(-Page()); break;
+    case SB_PAGEDOWN: ScrollBy(Page()); break;
+    case SB_TOP: SetThumbPos(sbMin_); break;
+    default: SetThumbPos(LastThumbPos()); break;
+  }
+  return true;
+}
+
+bool TsScrollBar::KeyUp(WPARAM key) {
+  if (KeyScrollCode(key) < 0) return false;
+  lastCode_ = SB_ENDSCROLL;
+  ScrollBy(0);
+  return true;
+}
+
 void TsScrollBar::RestoreHints() {
   if (!hintsHeld_) return;
   Application.SetShowHint(savedShowHint_);
@@ -515,6 +558,27 @@ bool TsScrollBar::SkinnedMessage(TMessage& Message) {
     default:
       return TsSkinnedControl::SkinnedMessage(Message);
   }
+}
+
+// The keys reach the plain window's own procedure as they would the system bar's: after the
+// framework's key events, and only when those let them through.
+void TsScrollBar::DefaultHandler(TMessage& Message) {
+  if (plain_) {
+    switch (Message.Msg) {
+      case WM_KEYDOWN:
+        if (Enabled() && KeyDown(Message.WParam)) return;
+        break;
+      case WM_KEYUP:
+        if (Enabled() && KeyUp(Message.WParam)) return;
+        break;
+      case WM_GETDLGCODE:
+        Message.Result = DLGC_WANTARROWS;
+        return;
+      default:
+        break;
+    }
+  }
+  TsSkinnedControl::DefaultHandler(Message);
 }
 
 void TsScrollBar::WndProc(TMessage& Message) {

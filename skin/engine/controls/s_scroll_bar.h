@@ -16,6 +16,8 @@
 // track pages towards the cursor until the thumb reaches it; the thumb follows the mouse
 // (SB_THUMBTRACK for every new position, SB_THUMBPOSITION at the release). Every press ends
 // with SB_ENDSCROLL; no hints show while it lasts.
+// The keys, while it has the focus, as a system bar's: an arrow steps by one, Page Up and Page
+// Down by a page, Home and End go to the ends; each key's step ends at its release.
 #pragma once
 
 #include <memory>
@@ -47,6 +49,7 @@ class TsScrollBar : public TsSkinnedControl<TScrollBar> {
 
   void PrepareCache() override;
   void WndProc(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -91,6 +94,9 @@ class TsScrollBar : public TsSkinnedControl<TScrollBar> {
   void ArrowRepeat();
   void TrackRepeat();
   void RestoreHints();
+  // The step a key makes, or false for a key the bar does not take.
+  bool KeyDown(WPARAM key);
+  bool KeyUp(WPARAM key);
 
   void PaintPart(const char* section, TPart part, const RECT& rect, CacheSourceInfo& behind, int state);
   void PaintGlyph(const char* section, const RECT& rect, int state);

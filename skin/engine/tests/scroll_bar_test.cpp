@@ -196,6 +196,37 @@ TEST_F(SkinnedScrollBarTest, ArrowAndTrackClicksStepAndPageAsTheSystemsBar) {
   EXPECT_EQ(bar->ThumbPos(), 91) << "the thumb's last position leaves room for the page";
 }
 
+// The user's keys on the focused bar, one after another from 45 (a page of 10 in 0..100).
+TEST_F(SkinnedScrollBarTest, TheKeysStepPageAndGoToTheEndsAsTheSystemsBar) {
+  auto* bar = NewBar<TsScrollBar>();
+  SetForegroundWindow(bar->GetParentForm()->Handle());
+  bar->SetFocus();
+  pumpFor(40);
+  ASSERT_EQ(GetFocus(), bar->Handle());
+  EXPECT_EQ(SendMessageW(bar->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS, DLGC_WANTARROWS);
+  struct Case {
+    WORD key;
+    TScrollCode code;
+    int thumb;  // where the thumb then stands
+  };
+  const Case cases[] = {{VK_DOWN, scLineDown, 46}, {VK_RIGHT, scLineDown, 47}, {VK_UP, scLineUp, 46},
+                        {VK_LEFT, scLineUp, 45},   {VK_NEXT, scPageDown, 55},  {VK_PRIOR, scPageUp, 45},
+                        {VK_END, scBottom, 91},    {VK_HOME, scTop, 0}};
+  for (const Case& c : cases) {
+    steps.clear();
+    pressKey(c.key);
+    ASSERT_TRUE(pumpUntil([&] { return steps.size() >= 2; }, 2000)) << "key " << c.key;
+    EXPECT_EQ(steps.front().first, c.code) << "key " << c.key;
+    EXPECT_EQ(steps.back().first, scEndScroll) << "the step ends at the release of key " << c.key;
+    EXPECT_EQ(bar->ThumbPos(), c.thumb) << "key " << c.key;
+  }
+  steps.clear();
+  pressKey('A');
+  pumpFor(60);
+  EXPECT_TRUE(steps.empty()) << "a key the bar does not take scrolls nothing";
+  EXPECT_EQ(bar->ThumbPos(), 0);
+}
+
 TEST_F(SkinnedScrollBarTest, HoldingAnArrowRepeatsAndHoldingTheTrackPagesToTheCursor) {
   auto* bar = NewBar<TsScrollBar>();
   bar->SetPosition(0);
