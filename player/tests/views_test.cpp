@@ -680,6 +680,24 @@ TEST_F(Views, DraggingTheScrollBarsThumbScrollsTheTiles) {
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
+// The window's bar, once it has the focus, scrolls the tiles with the user's keys too.
+TEST_F(Views, TheScrollBarsKeysScrollTheTiles) {
+  StartWithStations(100);
+  Activate();
+  TsScrollBar* bar = Form1->sScrollBar1;
+  bar->SetFocus();
+  efir::test::pressKey(VK_NEXT);
+  ASSERT_TRUE(player_test::PumpUntil([&] { return bar->Position() > 0; }));
+  EXPECT_GT(Form1->DataGrid1->TopRow(), 0);
+  efir::test::pressKey(VK_END);
+  ASSERT_TRUE(player_test::PumpUntil([&] { return Form1->DataGrid1->LastRowInView() == Form1->DataGrid1->RowCount() - 1; }))
+      << "End shows the last row";
+  efir::test::pressKey(VK_HOME);
+  ASSERT_TRUE(player_test::PumpUntil([] { return Form1->DataGrid1->TopRow() == 0; })) << "Home shows the first row";
+  EXPECT_EQ(Player.Views.AllStationsScrollPos, 0);
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
 // The name hint the mouse brings up over a tile shows on the screen as it paints itself, not
 // as a black box.
 TEST_F(Views, TheTileHintShowsOnTheScreenAsItPaintsItself) {
