@@ -1,6 +1,7 @@
 #include "skin/forms/controls/edit_wnd.h"
 
 #include "framework/controls/controls.h"
+#include "skin/forms/adapters/adapter_paint.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/fills.h"
 #include "skin/engine/manager/glow.h"
@@ -124,11 +125,8 @@ void TacEditWnd::NonClientPaint(TMessage& message) {
   HDC dc = GetWindowDC(Wnd);
   if (!dc) return;
   const int saved = SaveDC(dc);
-  try {
-    message.Result = PaintFrame(dc);
-  } catch (...) {
-    // A frame that cannot be painted keeps what it showed.
-  }
+  // A frame that cannot be painted keeps what it showed, and the fault is told once.
+  PaintGuarded([&] { message.Result = PaintFrame(dc); });
   RestoreDC(dc, saved);
   ReleaseDC(Wnd, dc);
 }
