@@ -95,7 +95,9 @@ build_step() {
   # fewer cores, shares one set of libraries.
   local commands=${*//$root/ROOT}
   commands=${commands//-j$jobs/-jN}
-  recipe=$(printf '%s\n' "$commands" "$(cat "$root/cmake/toolchain-$arch-w64-mingw32.cmake" "$root/cmake/toolchain-mingw.cmake")" \
+  local facts=("$root/cmake/toolchain-$arch-w64-mingw32.cmake" "$root/cmake/toolchain-mingw.cmake")
+  [ "$name" = curl ] && facts+=("$root/cmake/curl-checks.cmake")
+  recipe=$(printf '%s\n' "$commands" "$(cat "${facts[@]}")" \
     "$(srcdir "$name" 2>/dev/null || echo "$name")" | sha1sum | cut -c1-16)
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then return; fi
   log "building $name for $arch"
@@ -135,7 +137,11 @@ build_libraries() {
       -DBUILD_SHARED_LIBS=OFF -DBUILD_LIBOUT123=OFF \
     && cmake --build $build/mpg123 --target install -j$jobs"
 
-  build_step curl "$arch" "cmake -S $(srcdir curl) -B $build/curl $common $zlib \
+  # The toolchain's answers to curl's configure checks are given (cmake/curl-checks.cmake),
+  # and its extra warning flags, each a check of its own, are left out: both cost more than
+  # compiling the library.
+  build_step curl "$arch" "cmake -C $root/cmake/curl-checks.cmake -S $(srcdir curl) -B $build/curl $common $zlib \
+      -DPICKY_COMPILER=OFF \
       -DBUILD_SHARED_LIBS=OFF -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF \
       -DHTTP_ONLY=ON -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF \
       -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF -DUSE_LIBIDN2=OFF \
