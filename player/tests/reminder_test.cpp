@@ -242,6 +242,9 @@ TEST_F(Reminder, SpinButtonsShowTheSkinAndStepTheTimeOnAClick) {
 // the time it is set for and the clock.
 TEST_F(Reminder, TheOpenPanelShowsTheReminderOnTheScreen) {
   StartAt(7, 5, 0);
+  // The test ticks the clock itself: the window's own tick, once the test has run a second,
+  // would put the clock's caption back while its ink is read without it.
+  Form1->Timer3->SetEnabled(false);
   Form1->Timer3Timer(Form1->Timer3);
   Form1->Image9Click(Form1->Image9);
   Form1->sEdit5->SetText("Проверить почту");

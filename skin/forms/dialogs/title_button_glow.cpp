@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/controls/application.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/gdi.h"
 #include "framework/controls/timer.h"
@@ -43,6 +42,24 @@ SIZE MaskSize(const TsMaskData& mask) {
 }
 
 bool IsSystemButton(int hitCode) { return hitCode == HTCLOSE || hitCode == HTMAXBUTTON || hitCode == HTMINBUTTON; }
+
+// Handles what waits in the queue for the owner's windows, and nothing else: a fade starts
+// inside the owner's hit test or paint, made and not yet lit, and the thread's timers and other
+// windows' input must not run in that gap (a timer that sees the fade there finds no frame).
+void HandleOwnerMessages(const TitleGlowSource& source) {
+  for (HWND window : {source.Wnd, source.BorderWnd}) {
+    MSG msg;
+    while (window && IsWindow(window) && PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        // Not ours to take: the program's own loop ends on it.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
 
 }  // namespace
 
@@ -266,7 +283,7 @@ void StartButtonAnimation(TitleButtonData& button, int state, int steps, const T
   // its first frame shows over a place the button has left. A leave handled meanwhile has
   // already changed the button's state and faded this picture out: lighting it now would
   // leave a glow that nothing takes away.
-  Application.ProcessMessages();
+  HandleOwnerMessages(source);
   if (Alive(made) && button.State == state) made->ChangeState(state, true);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/controls/forms.h"
+#include "framework/controls/timer.h"
 #include "framework/graphics/bitmap.h"
 #include "skin/forms/dialogs/dialog_wnd.h"
 #include "skin/forms/provider/skin_provider.h"
@@ -165,6 +166,32 @@ TEST_F(TitleButtonGlow, ALeaveWaitingInTheQueueLeavesNoGlowBehind) {
     for (int i = 0; i < 12; ++i) StepGlowAnimations();
     EXPECT_EQ(GlowWindowsOfThisThread(), 0);
     EXPECT_EQ(dialog->ButtonClose.State, 0);
+  });
+}
+
+// A timer of the program that is due when the button turns hot waits for the program's own
+// loop: the fade's start handles only what waits for the box, and lights its first frame
+// before anything else runs.
+TEST_F(TitleButtonGlow, ATimerDueWhenTheButtonTurnsHotRunsAfterTheFirstFrame) {
+  GlowSeam.ManualSteps = true;
+  WithMessageBox(L"Текст", MB_OKCANCEL, [&](HWND box) {
+    TacDialogWnd* dialog = DialogAdapterOf(box);
+    ASSERT_NE(dialog, nullptr);
+    MouseBeside(box);
+    int framesBeforeTheTick = -1;
+    TTimer tick(nullptr);
+    tick.SetInterval(1);
+    tick.OnTimer = [&](TObject*) {
+      tick.SetEnabled(false);
+      framesBeforeTheTick = static_cast<int>(alphas.size());
+    };
+    tick.SetEnabled(true);
+    Sleep(30);  // due
+    dialog->SetHotButton(HTCLOSE, true);
+    EXPECT_EQ(alphas, (std::vector<int>{25}));
+    ASSERT_TRUE(pumpUntil([&] { return framesBeforeTheTick >= 0; }, 2000));
+    EXPECT_EQ(framesBeforeTheTick, 1);
+    dialog->SetHotButton(0, true);
   });
 }
 
