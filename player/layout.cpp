@@ -17,7 +17,7 @@ void LoadPicture(TImage* image, const std::string& fileName) {
 TImage* NewPicture(TWinControl* parent, int left, int top, int width, int height,
                    const std::string& fileName, const std::string& hint) {
   auto* image = Place(new TImage(parent->GetParentForm()), parent, left, top, width, height);
-  if (!fileName.empty()) LoadPicture(image, fileName);
+  if (!fileName.empty()) image->LoadPictureWhenShown(PlayerFolder() + fileName);
   image->SetHint(hint);
   return image;
 }

@@ -27,7 +27,8 @@ using efir::Place;
 // the window is usable without it.
 void LoadPicture(TImage* image, const std::string& fileName);
 
-// A picture of the program folder placed on `parent` (owned by its form).
+// A picture of the program folder placed on `parent` (owned by its form), read when it is
+// first painted.
 TImage* NewPicture(TWinControl* parent, int left, int top, int width, int height,
                    const std::string& fileName, const std::string& hint = "");
 

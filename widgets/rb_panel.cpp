@@ -359,8 +359,23 @@ int TRbPanel::CaptionHeight() {
   return measure.TextHeight(Caption().empty() ? std::string("W") : Caption());
 }
 
+// A panel with a window draws its face at once; one without (a dialog that was never shown)
+// leaves it for its first paint: a dialog's panels cost the program's start nothing.
 void TRbPanel::RenderPanel() {
   if (ComponentState() & csLoading) return;
+  faceStale_ = true;
+  if (!HandleAllocated()) return;
+  RenderFace();
+  Invalidate();
+}
+
+const TBitmap& TRbPanel::PanelImage() {
+  if (faceStale_) RenderFace();
+  return panelImage_;
+}
+
+void TRbPanel::RenderFace() {
+  faceStale_ = false;
   const int w = Width(), h = Height();
   panelImage_.SetSize(w, h);
   if (w <= 0 || h <= 0) return;
@@ -389,7 +404,6 @@ void TRbPanel::RenderPanel() {
   RoundRect(canvas.Handle(), inset, top, a * w - inset, a * h - inset, corner, corner);
   canvas.Brush().SetStyle(bsSolid);
   if (large) efir::rb::DownscaleBitmap(*large, panelImage_, 3, cornerWidth_ + 20, Color());
-  Invalidate();
 }
 
 void TRbPanel::Paint() {
@@ -398,7 +412,7 @@ void TRbPanel::Paint() {
   canvas.Brush().SetStyle(bsSolid);
   canvas.Brush().SetColor(outerColor_);
   canvas.FillRect(canvas.ClipRect());
-  canvas.Draw(0, 0, panelImage_);
+  canvas.Draw(0, 0, PanelImage());
   if (!ShowCaption()) return;
   HDC dc = canvas.Handle();
   if (captionPosition_ != cpGroupBox) SetBkMode(dc, TRANSPARENT);

@@ -2,7 +2,8 @@
 // border, an optional gradient face and a caption at one of ten places. The face is rendered
 // once into PanelImage whenever a drawing property changes (at three times the size and
 // averaged down along the edges with Antialiased, so corners and border come out smooth);
-// painting only copies it and draws the caption.
+// painting only copies it and draws the caption. A panel without a window yet (in a dialog
+// never shown) renders its face at its first paint instead.
 //
 //   RbPanel1 = new TRbPanel(this);
 //   RbPanel1->SetParent(this);
@@ -118,8 +119,8 @@ class TRbPanel : public TRbCustomControl {
   TGradientType GradientType() const { return gradientType_; }
   void SetGradientType(TGradientType value);
 
-  // The rendered face, the control's size.
-  const TBitmap& PanelImage() const { return panelImage_; }
+  // The rendered face, the control's size (drawn now if a change left it for the first paint).
+  const TBitmap& PanelImage();
   void RenderControl() override { RenderPanel(); }
 
   void WndProc(TMessage& Message) override;
@@ -135,6 +136,7 @@ class TRbPanel : public TRbCustomControl {
 
  private:
   void RenderPanel();
+  void RenderFace();
   template <class T>
   bool Store(T& field, T value);
   int CaptionHeight();
@@ -151,6 +153,7 @@ class TRbPanel : public TRbCustomControl {
   TColor defaultTo_ = 0xE3DFDF;
   TGradientType gradientType_ = gtVertical;
   TBitmap panelImage_;
+  bool faceStale_ = true;
 };
 
 namespace efir::rb {

@@ -5,6 +5,7 @@
 //   Image1->SetParent(this);
 //   Image1->SetBounds(0, 0, 514, 391);
 //   Image1->Picture().LoadFromFile(folder + "back.png");
+//   Image2->LoadPictureWhenShown(folder + "logo.png");   // read at its first paint
 //   Image1->OnMouseDown = ...;   // a press on the background moves the window (efir::StartMoving)
 #pragma once
 
@@ -14,7 +15,11 @@
 class TImage : public TGraphicControl {
  public:
   explicit TImage(TComponent* AOwner);
-  TPicture& Picture() { return picture_; }
+  // The picture shown; a file left for the first paint is read now.
+  TPicture& Picture();
+  // Shows the picture of the file from the first time it is painted or asked for, so that a
+  // window never shown reads no file. A file missing or not a picture leaves the image empty.
+  void LoadPictureWhenShown(const std::string& fileName);
   bool Stretch() const { return stretch_; }
   void SetStretch(bool value);
   bool Center() const { return center_; }
@@ -25,6 +30,7 @@ class TImage : public TGraphicControl {
 
  private:
   TPicture picture_;
+  std::string pendingFile_;
   bool stretch_ = false;
   bool center_ = false;
 };

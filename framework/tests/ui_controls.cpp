@@ -6,11 +6,13 @@
 #include "framework/controls/tab_controls.h"
 #include "framework/tests/ui_fixture.h"
 #include "framework/core/text_encoding.h"
+#include "tests/support/capture.h"
 #include "tests/support/window.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,6 +27,39 @@ std::string WindowText(HWND hwnd) {
   wchar_t text[256] = {};
   GetWindowTextW(hwnd, text, 256);
   return efir::text::toAnsi(text);
+}
+
+// A picture left for the first paint is read then (a dialog never shown reads no file), or
+// when asked for before; a file that is missing leaves the picture empty.
+TEST_F(UiControls, APictureLeftForItsFirstPaintIsReadThenOrWhenAskedFor) {
+  const std::string path = (std::filesystem::temp_directory_path() / "efir-late-picture.bmp").string();
+  auto writePicture = [&](TColor color) {
+    TBitmap bitmap(40, 30, pf24bit);
+    bitmap.Canvas().Brush().SetColor(color);
+    bitmap.Canvas().FillRect({0, 0, 40, 30});
+    bitmap.SaveToFile(path);
+  };
+  writePicture(clRed);
+  TForm* form = NewForm();
+  auto* image = new TImage(form);
+  image->SetParent(form);
+  image->SetBounds(10, 10, 40, 30);
+  image->LoadPictureWhenShown(path);
+  writePicture(clLime);
+  form->Repaint();
+  EXPECT_EQ(efir::test::captureWindow(form->Handle()).at(20, 20), ColorToRGB(clLime));
+
+  auto* asked = new TImage(form);
+  asked->LoadPictureWhenShown(path);
+  EXPECT_EQ(asked->Picture().Width(), 40);
+
+  auto* missing = new TImage(form);
+  missing->SetParent(form);
+  missing->SetBounds(60, 10, 40, 30);
+  missing->LoadPictureWhenShown(path + ".gone.png");
+  form->Repaint();
+  EXPECT_EQ(missing->Picture().Graphic(), nullptr);
+  std::filesystem::remove(path);
 }
 
 TEST_F(UiControls, AClickOnAPictureRaisesItsEventsInItsOwnCoordinates) {

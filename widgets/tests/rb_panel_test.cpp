@@ -89,6 +89,37 @@ TEST_F(RbPanel, TheFaceIsARoundedRectangleWithASmoothBorder) {
   EXPECT_EQ(PixelOf(face, 2, 150), 0xE3DFDF) << "a pen of one pixel";
 }
 
+// A dialog's panels are made long before the dialog shows, if it ever does: their faces are
+// drawn at the first paint, as they would have been at once.
+TEST_F(RbPanel, APanelWithoutAWindowDrawsItsFaceWhenFirstPaintedOrAskedFor) {
+  auto* loose = new TRbPanel(nullptr);
+  loose->SetBounds(0, 0, 60, 40);
+  loose->SetColor(clRed);
+  TBitmap& face = const_cast<TBitmap&>(loose->PanelImage());
+  EXPECT_EQ(face.Width(), 60);
+  EXPECT_EQ(PixelOf(face, 30, 20), clRed);
+  loose->Free();
+
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(20, 20, 200, 150);
+  auto* panel = new TRbPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(10, 10, 120, 90);
+  panel->SetOuterColor(clWhite);
+  panel->SetColor(clBlue);
+  ASSERT_FALSE(panel->HandleAllocated());
+  form->Show();
+  form->Repaint();
+  efir::test::Image shot = efir::test::captureWindow(form->Handle());
+  EXPECT_EQ(shot.at(10 + 60, 10 + 45), ColorToRGB(clBlue));
+  EXPECT_EQ(shot.at(10, 10), ColorToRGB(clWhite)) << "outside the corner";
+  panel->SetColor(clLime);  // with a window, at once
+  form->Repaint();
+  EXPECT_EQ(efir::test::captureWindow(form->Handle()).at(10 + 60, 10 + 45), ColorToRGB(clLime));
+  form->Free();
+}
+
 TEST_F(RbPanel, WritersIgnoreWhatTheyCannotDraw) {
   auto* panel = new TRbPanel(nullptr);
   panel->SetCornerWidth(-1);
