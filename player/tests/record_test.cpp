@@ -516,8 +516,9 @@ TEST_F(Recording, AacAndWmaStationsAtRealTimeKeepTheirTitleAndTheRecordingItsLab
     ASSERT_GT(ended - first, static_cast<std::ptrdiff_t>(recording - playing));
     for (auto caption = first; caption != ended; ++caption) {
       EXPECT_FALSE(caption->starts_with("Буферизация")) << *caption;
-      if (caption - captions.begin() >= static_cast<std::ptrdiff_t>(recording))
+      if (caption - captions.begin() >= static_cast<std::ptrdiff_t>(recording)) {
         EXPECT_TRUE(caption->starts_with("Идёт запись: ")) << *caption;
+      }
     }
   }
 }
