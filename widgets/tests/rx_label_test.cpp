@@ -29,6 +29,18 @@ RECT Extent(const efir::test::Image& image, const RECT& area,
   return found;
 }
 
+// Puts the cursor at a client point of the form, where the label's own check reads it. The
+// system queues a real move there for the form as well; the tests drive the label with sent
+// moves, so it is taken off at once: never pumped here, it would stay queued and reach the
+// window of a later test that holds the mouse capture at that test's first pump.
+void PlaceCursor(TForm* form, POINT client) {
+  const POINT screen = form->ClientToScreen(client);
+  SetCursorPos(screen.x, screen.y);
+  MSG queued;
+  while (PeekMessageW(&queued, form->Handle(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+  }
+}
+
 bool Dark(COLORREF c) { return GetRValue(c) < 90 && GetGValue(c) < 90 && GetBValue(c) < 90; }
 bool Red(COLORREF c) { return GetRValue(c) > 160 && GetGValue(c) < 110 && GetBValue(c) < 110; }
 
@@ -172,8 +184,7 @@ TEST_F(RxLabel, EnterAndLeaveWaitForTheReleaseOfAPress) {
   label->OnMouseLeave = [&](TObject*) { events.push_back("leave"); };
   ASSERT_EQ(GetActiveWindow(), form->Handle()) << "the test form is the active window";
   HWND h = form->Handle();
-  POINT outside = form->ClientToScreen({250, 110});
-  SetCursorPos(outside.x, outside.y);
+  PlaceCursor(form, {250, 110});
 
   SendMessageW(h, WM_MOUSEMOVE, 0, At(30, 30));
   SendMessageW(h, WM_MOUSEMOVE, 0, At(250, 110));
@@ -216,8 +227,7 @@ TEST_F(RxLabel, ADisabledControlLaidOverTheLabelHidesItFromTheCursor) {
     events.clear();
     SendMessageW(h, WM_MOUSEMOVE, 0, At(250, 110));
     events.clear();
-    POINT screen = form->ClientToScreen(c.at);
-    SetCursorPos(screen.x, screen.y);
+    PlaceCursor(form, c.at);
     SendMessageW(h, WM_MOUSEMOVE, 0, At(70, 40));
     SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, At(70, 40));
     SendMessageW(h, WM_LBUTTONUP, 0, At(70, 40));
