@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,10 +25,20 @@ bool logoReported = false;
 int openBatches = 0;
 std::vector<std::string> unreadLogos;
 
+// The first frame of a GIF file, held as a JPEG picture: decoded straight into the 24 bits a
+// JPEG picture keeps, with the colours under its transparent pixels.
+class TGifFrameAsJpeg : public TJPEGImage {
+ protected:
+  void Decode(const uint8_t* data, size_t size, TBitmap& into) const override {
+    efir::DecodeGif(data, size, into, MaxSide());
+  }
+};
+
 template <class TKind>
 std::unique_ptr<TKind> Load(const std::string& path) {
   auto picture = std::make_unique<TKind>();
   picture->SetMaxSide(kMaxLogoSide);
+  if constexpr (std::is_same_v<TKind, TJPEGImage>) picture->SetLeastSize(kLogoShownSize);
   picture->LoadFromFile(path);
   return picture;
 }
@@ -77,22 +88,14 @@ void ScaleDown(const TBitmap& source, bool blendAlpha, TBitmap& into) {
   }
 }
 
-// The picture as it is when it fits the place it shows in, else a new picture of `TKind`
-// holding it scaled down.
-template <class TKind>
+// The picture, scaled down in place when it is larger than the place it shows in: each logo
+// is one bitmap of its kind's format from its decode on.
 std::unique_ptr<TGraphic> Fitted(std::unique_ptr<TRasterGraphic> picture, bool blendAlpha) {
-  if (FitsShownSize(picture->Bitmap())) {
-    if (dynamic_cast<TKind*>(picture.get())) return picture;
-    auto converted = std::make_unique<TKind>();
-    converted->Assign(picture->Bitmap());
-    return converted;
-  }
+  if (FitsShownSize(picture->Bitmap())) return picture;
   TBitmap scaled;
   ScaleDown(picture->Bitmap(), blendAlpha, scaled);
-  picture.reset();  // the whole-size picture goes before the small one is copied
-  auto fitted = std::make_unique<TKind>();
-  fitted->Assign(scaled);
-  return fitted;
+  picture->TakeBitmap(scaled);  // the whole-size picture goes
+  return picture;
 }
 
 std::unique_ptr<TGraphic> EmptyLogo(const std::string& programFolder) {
@@ -138,11 +141,10 @@ size_t PictureBytes(const TGraphic& picture) {
 }  // namespace
 
 std::unique_ptr<TGraphic> NewStationLogo(const std::string& path, const std::string& extension) {
-  if (extension == ".jpg") return Fitted<TJPEGImage>(Load<TJPEGImage>(path), false);
-  if (extension == ".png") return Fitted<TPngImage>(Load<TPngImage>(path), true);
-  // The grids draw a still picture: the first frame, as a JPEG picture, which keeps the
-  // colours under its transparent pixels.
-  if (extension == ".gif") return Fitted<TJPEGImage>(Load<TGIFImage>(path), false);
+  if (extension == ".jpg") return Fitted(Load<TJPEGImage>(path), false);
+  if (extension == ".png") return Fitted(Load<TPngImage>(path), true);
+  // The grids draw a still picture: the first frame, as a JPEG picture.
+  if (extension == ".gif") return Fitted(Load<TGifFrameAsJpeg>(path), false);
   return nullptr;
 }
 

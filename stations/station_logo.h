@@ -16,7 +16,8 @@
 //
 // What a logo costs is bounded by construction: a file wider or higher than kMaxLogoSide is
 // refused from its header, before its pixels are decoded, as a damaged logo; a readable one
-// is decoded once, at its own size, and kept no larger than kLogoShownSize.
+// is decoded once (a large JPEG at the fraction of its size libjpeg can skip to), into one
+// bitmap, and kept no larger than kLogoShownSize.
 #pragma once
 
 #include <windows.h>

@@ -72,7 +72,10 @@ void readFrame(GifReader& gif, int transparent, int maxSide, TBitmap& into) {
                          static_cast<uint64_t>(maxSide));
   efir::CheckPictureSize(static_cast<uint64_t>(std::max(frame.Width, 0)), static_cast<uint64_t>(std::max(frame.Height, 0)),
                          static_cast<uint64_t>(maxSide));
+  if (into.PixelFormat() != pf24bit) into.SetPixelFormat(pf32bit);
   into.SetSize(width, height);
+  const bool alpha = into.PixelFormat() == pf32bit;
+  const int bytes = alpha ? 4 : 3;
 
   // Interlaced frames arrive in four passes: every 8th row from 0, from 4, every 4th from 2,
   // every 2nd from 1.
@@ -94,12 +97,12 @@ void readFrame(GifReader& gif, int transparent, int maxSide, TBitmap& into) {
       const int x = frame.Left + i;
       if (x < 0 || x >= width) continue;
       const int index = line[i];
-      uint8_t* pixel = row + x * 4;
+      uint8_t* pixel = row + x * bytes;
       if (index < colours->ColorCount) {
         const GifColorType& c = colours->Colors[index];
         pixel[0] = c.Blue, pixel[1] = c.Green, pixel[2] = c.Red;
       }
-      pixel[3] = index == transparent ? 0 : 255;
+      if (alpha) pixel[3] = index == transparent ? 0 : 255;
     }
   }
 }
@@ -113,13 +116,17 @@ std::unique_ptr<TGraphic> TGIFImage::Clone() const {
 }
 
 void TGIFImage::Decode(const uint8_t* data, size_t size, TBitmap& into) const {
-  GifReader gif(data, size);
+  efir::DecodeGif(data, size, into, MaxSide());
+}
+
+void efir::DecodeGif(const void* data, size_t size, TBitmap& into, int maxSide) {
+  GifReader gif(static_cast<const uint8_t*>(data), size);
   int transparent = -1;
   for (;;) {
     GifRecordType record;
     gif.check(DGifGetRecordType(gif.get(), &record));
     if (record == IMAGE_DESC_RECORD_TYPE) {
-      readFrame(gif, transparent, MaxSide(), into);
+      readFrame(gif, transparent, maxSide, into);
       return;
     }
     if (record == TERMINATE_RECORD_TYPE) throw EPictureError("Invalid GIF data: no picture in the file");

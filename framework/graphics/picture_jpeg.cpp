@@ -47,9 +47,23 @@ bool StatesMoreThanItHolds(const efir::JpegLayout& layout) {
   return layout.Blocks > layout.EntropyBytes * 8 * blocksPerBit;
 }
 
+// The largest of libjpeg's reductions (1/8, 1/4, 1/2) that keeps each side of a picture at
+// least as large as `least`, or as the picture's own side where that is smaller; 1 for none,
+// and for no `least`.
+unsigned reduction(JDIMENSION width, JDIMENSION height, SIZE least) {
+  if (least.cx <= 0 || least.cy <= 0) return 1;
+  const auto keeps = [](JDIMENSION side, LONG wanted, unsigned by) {
+    const JDIMENSION needed = std::min(side, static_cast<JDIMENSION>(wanted));
+    return (side + by - 1) / by >= needed;
+  };
+  for (unsigned by : {8u, 4u, 2u})
+    if (keeps(width, least.cx, by) && keeps(height, least.cy, by)) return by;
+  return 1;
+}
+
 // Only objects without destructors live in this frame, so the long jump skips nothing.
 // Returns false with the library's message in `errors` on failure.
-bool decode(const uint8_t* data, size_t size, TBitmap& into, JpegErrors& errors, int maxSide) {
+bool decode(const uint8_t* data, size_t size, TBitmap& into, JpegErrors& errors, int maxSide, SIZE least) {
   jpeg_decompress_struct info;
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = onJpegError;
@@ -81,6 +95,8 @@ bool decode(const uint8_t* data, size_t size, TBitmap& into, JpegErrors& errors,
     jpeg_destroy_decompress(&info);
     return true;
   }
+  info.scale_num = 1;
+  info.scale_denom = reduction(info.image_width, info.image_height, least);
   ++decompressionsStarted;
   jpeg_start_decompress(&info);
   try {
@@ -192,7 +208,7 @@ std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
 
 void TJPEGImage::Decode(const uint8_t* data, size_t size, TBitmap& into) const {
   JpegErrors errors{};
-  if (!decode(data, size, into, errors, MaxSide())) throw EPictureError(std::string("Invalid JPEG data: ") + errors.message);
+  if (!decode(data, size, into, errors, MaxSide(), leastSize_)) throw EPictureError(std::string("Invalid JPEG data: ") + errors.message);
   if (errors.truncated) throw EPictureError("Invalid JPEG data: the file is truncated or damaged");
 }
 

@@ -14,9 +14,17 @@ class TJPEGImage : public TRasterGraphic {
  public:
   TJPEGImage() : TRasterGraphic(pf24bit) {}
   std::unique_ptr<TGraphic> Clone() const override;
+  // For a picture that is to be shown smaller anyway: a file larger than `size` is decoded
+  // at 1/2, 1/4 or 1/8 of its sides (libjpeg's scaling, which skips most of the work) where
+  // that leaves each side at least as large as `size` or the file's own. {0, 0}, the
+  // default, decodes every file whole.
+  void SetLeastSize(SIZE size) { leastSize_ = size; }
 
  protected:
   void Decode(const uint8_t* data, size_t size, TBitmap& into) const override;
+
+ private:
+  SIZE leastSize_ = {0, 0};
 };
 
 namespace efir {

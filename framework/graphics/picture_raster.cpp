@@ -34,6 +34,15 @@ void TRasterGraphic::Assign(const TGraphic& source) {
   Take(copy);
 }
 
+void TRasterGraphic::TakeBitmap(TBitmap& picture) {
+  if (picture.PixelFormat() != format_) {
+    Assign(picture);
+    picture.SetSize(0, 0);
+    return;
+  }
+  Take(picture);
+}
+
 void TRasterGraphic::Take(TBitmap& decoded) {
   bitmap_.TakePicture(decoded);
   premultiplied_.reset();

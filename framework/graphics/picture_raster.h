@@ -31,6 +31,9 @@ class TRasterGraphic : public TGraphic {
   void LoadFromMemory(const void* data, size_t size) override;
   // Takes any graphic through its bitmap form; a picture without alpha becomes opaque.
   void Assign(const TGraphic& source) override;
+  // Holds `picture`, which is left empty: moved in without a copy when it has the picture's
+  // pixel format (a picture scaled elsewhere, say), else taken as Assign takes it.
+  void TakeBitmap(TBitmap& picture);
   void AssignTo(TBitmap& dest) const override { dest.Assign(bitmap_); }
   void Draw(TCanvas& canvas, const RECT& rect) const override;
 

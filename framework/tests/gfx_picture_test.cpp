@@ -19,6 +19,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "tests/support/picture_bytes.h"
+
 namespace {
 
 struct Pixel {
@@ -294,6 +296,52 @@ TEST(GfxPicture, GifFirstFrameWithTransparency) {
   }
 }
 
+// A picture that is shown as a JPEG picture anyway takes the frame's colours straight into
+// 24 bits: those under the transparent colour too, and black where the frame does not reach.
+TEST(GfxPicture, GifFrameDecodedStraightIntoTwentyFourBits) {
+  writeGif("straight.gif", true);
+  const std::vector<uint8_t> bytes = readFile("straight.gif");
+  TBitmap frame;
+  frame.SetPixelFormat(pf24bit);
+  efir::DecodeGif(bytes.data(), bytes.size(), frame);
+  ASSERT_EQ(frame.PixelFormat(), pf24bit);
+  ASSERT_EQ(frame.Width(), 5);
+  ASSERT_EQ(frame.Height(), 9);
+  for (int y = 0; y < 9; ++y) {
+    const GifColorType c = kGifColours[y % 3];
+    EXPECT_EQ(pictureAt(frame, 2, y), (Pixel{c.Red, c.Green, c.Blue, 255})) << "row " << y;
+    EXPECT_EQ(pictureAt(frame, 0, y), (Pixel{0, 0, 0, 255})) << "outside the frame, row " << y;
+  }
+}
+
+// A JPEG picture told the least size it is needed at decodes a large file at the smallest of
+// 1/2, 1/4, 1/8 that keeps each side at least that large (or as large as the file's own).
+TEST(GfxPicture, AJpegNeededSmallerIsDecodedAtAFractionOfItsSize) {
+  struct Case {
+    int width, height;
+    SIZE least;
+    int decodedWidth, decodedHeight;
+  };
+  const Case cases[] = {
+      {2000, 1000, {91, 90}, 250, 125},  // an eighth
+      {800, 400, {91, 90}, 200, 100},    // a quarter: an eighth would leave 50 rows
+      {200, 200, {91, 90}, 100, 100},    // a half
+      {100, 100, {91, 90}, 100, 100},    // a half would be too small
+      {16, 4096, {91, 90}, 16, 4096},    // the narrow side is no larger than asked for
+      {2000, 1000, {0, 0}, 2000, 1000},  // no least size: whole
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at least " +
+                 std::to_string(c.least.cx) + " x " + std::to_string(c.least.cy));
+    const std::string bytes = efir::test::JpegBytes(c.width, c.height);
+    TJPEGImage jpeg;
+    jpeg.SetLeastSize(c.least);
+    jpeg.LoadFromMemory(bytes.data(), bytes.size());
+    EXPECT_EQ(jpeg.Width(), c.decodedWidth);
+    EXPECT_EQ(jpeg.Height(), c.decodedHeight);
+  }
+}
+
 TEST(GfxPicture, GifFrameAssignedIntoAJpegPicture) {
   writeGif("frame.gif", false);
   TGIFImage gif;
@@ -303,6 +351,14 @@ TEST(GfxPicture, GifFrameAssignedIntoAJpegPicture) {
   EXPECT_EQ(jpeg.Width(), 5);
   EXPECT_EQ(jpeg.Bitmap().PixelFormat(), pf24bit);
   EXPECT_EQ(pictureAt(jpeg.Bitmap(), 3, 1), (Pixel{0, 0, 255, 255}));
+  // Taken rather than copied, the frame becomes a JPEG picture all the same.
+  TBitmap frame;
+  frame.Assign(gif.Bitmap());
+  TJPEGImage taken;
+  taken.TakeBitmap(frame);
+  EXPECT_EQ(taken.Bitmap().PixelFormat(), pf24bit);
+  EXPECT_EQ(pictureAt(taken.Bitmap(), 3, 1), (Pixel{0, 0, 255, 255}));
+  EXPECT_TRUE(frame.Empty());
 
   TPngImage opaque;
   opaque.Assign(jpeg);
