@@ -249,6 +249,9 @@ TEST_F(Reminder, TheOpenPanelShowsTheReminderOnTheScreen) {
   Form1->Image13Click(Form1->Image13);
   Form1->Repaint();
   efir::test::saveScreenshot(Form1->Handle(), "player-reminder-panel");
+  // The clock's tick writes the clock label again each second: between the reading with
+  // its caption and the one without, it would put the caption back.
+  Form1->Timer3->SetEnabled(false);
   auto settle = [] { PumpUntil([] { return false; }, 100); };
   for (TControl* shown : std::initializer_list<TControl*>{Form1->sEdit5, Form1->sEdit2, Form1->sEdit3,
                                                           Form1->sEdit4, Form1->sLabel5}) {
