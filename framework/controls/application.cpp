@@ -189,6 +189,9 @@ bool TApplication::ProcessMessage(MSG& msg) {
 }
 
 void TApplication::Terminate() {
+  // Once the loop has seen the end, another quit would wait in the queue and end the next
+  // Run at once.
+  if (terminated_) return;
   PostQuitMessage(0);
 }
 

@@ -163,6 +163,32 @@ TEST_F(UiApplication, ClosingASecondFormHidesItAndClosingTheMainFormEndsRun) {
   Application.SetTitle("");
 }
 
+// A program told to end twice (a close command after the loop has seen the end) ends once:
+// a program run again afterwards lasts until its own end.
+TEST_F(UiApplication, EndingTwiceLeavesNothingForTheNextRun) {
+  Application.CreateForm(MainWindow);
+  MainWindow->Close();
+  for (int waited = 0; waited < 3000 && !Application.Terminated(); waited += 10) {
+    Application.ProcessMessages();
+    Sleep(10);
+  }
+  ASSERT_TRUE(Application.Terminated());
+  MainWindow->Close();
+  Application.Run();
+  ASSERT_FALSE(Application.Terminated());
+
+  Application.CreateForm(MainWindow);
+  TTimer timer(nullptr);
+  timer.SetInterval(20);
+  int ticks = 0;
+  timer.OnTimer = [&](TObject*) {
+    if (++ticks == 1) MainWindow->Close();
+  };
+  Application.Run();
+  EXPECT_EQ(ticks, 1) << "the second run ended before its timer";
+  EXPECT_EQ(Application.MainForm(), nullptr);
+}
+
 TEST_F(UiApplication, TheMessageHookSeesMessagesFirstAndHandledDropsThem) {
   TForm* form = NewForm();
   auto* edit = new TEdit(form);

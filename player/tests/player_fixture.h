@@ -144,6 +144,9 @@ class PlayerTest : public ::testing::Test {
     savedDir_ = current;
     SetCurrentDirectoryW(folder_.path().wstring().c_str());
     SetPlayerFolderForTests(folder_.name());
+    // The station table outlives the player's windows, and the folder scan only adds to it:
+    // the extra logos of one test must not stand for stations in the next one's folder.
+    Player.Folder.LogoExtensions.Clear();
     Application.Initialize();
     Application.ExceptionHook = [this](const std::string& message) { shown.push_back(message); };
   }
@@ -154,6 +157,7 @@ class PlayerTest : public ::testing::Test {
       Application.Run();
     }
     Application.ExceptionHook = nullptr;
+    Player.Folder.LogoExtensions.Clear();
     SetPlayerFolderForTests("");
     SetCurrentDirectoryW(savedDir_.c_str());
   }

@@ -34,11 +34,8 @@ inline std::string Url(int N) { return kUrlBase + std::to_string(N); }
 
 class ViewsTest : public player_test::PlayerTest {
  protected:
-  // The station table outlives the player's windows: the extra logos of one test must not
-  // stand for stations in the next one's folder.
   void SetUp() override {
     PlayerTest::SetUp();
-    Player.Folder.LogoExtensions.Clear();
     SetMediaPlayerFactoryForTests([this] {
       auto player = std::make_unique<efir::FakeMediaPlayer>();
       mediaPlayer = player.get();
@@ -48,7 +45,6 @@ class ViewsTest : public player_test::PlayerTest {
 
   void TearDown() override {
     PlayerTest::TearDown();
-    Player.Folder.LogoExtensions.Clear();
     SetMediaPlayerFactoryForTests(nullptr);
   }
 
