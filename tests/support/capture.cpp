@@ -36,6 +36,13 @@ Image readDc(HDC source, int x, int y, int width, int height) {
   return image;
 }
 
+// Wine paints a window into a surface of its own and copies that to the X screen when the
+// painting thread next waits on its queue, or else at most every 50 ms after the thread last
+// looked at its queue: a test that paints and then reads the screen can read the old pixels.
+// A wait on the queue with nothing to wait for and no time to wait copies every surface of the
+// process to the screen at once; elsewhere it is only a look at the queue.
+void showWhatWasPainted() { MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0); }
+
 }  // namespace
 
 COLORREF Image::at(int x, int y) const {
@@ -61,6 +68,7 @@ Image captureWindow(HWND hwnd) {
 }
 
 Image captureScreen(const RECT& area) {
+  showWhatWasPainted();
   HDC screen = GetDC(nullptr);
   Image image = readDc(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
   ReleaseDC(nullptr, screen);
