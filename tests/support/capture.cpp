@@ -36,9 +36,10 @@ Image readDc(HDC source, int x, int y, int width, int height) {
   return image;
 }
 
-// Wine paints a window into a surface of its own and copies that to the X screen when the
-// painting thread next waits on its queue, or else at most every 50 ms after the thread last
-// looked at its queue: a test that paints and then reads the screen can read the old pixels.
+// Wine paints a window into a surface of its own and copies that to the X screen when a
+// thread of the process next waits on its queue, or else at most every 50 ms after a thread
+// last looked at its queue: a test that paints and then reads the screen can read the old
+// pixels.
 // A wait on the queue with nothing to wait for and no time to wait copies every surface of the
 // process to the screen at once; elsewhere it is only a look at the queue.
 void showWhatWasPainted() { MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0); }
