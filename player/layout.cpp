@@ -2,22 +2,18 @@
 
 #include <algorithm>
 
-#include "framework/core/exceptions.h"
 #include "player/player_state.h"
 
 namespace layout {
 
 void LoadPicture(TImage* image, const std::string& fileName) {
-  try {
-    image->Picture().LoadFromFile(PlayerFolder() + fileName);
-  } catch (const EPictureError&) {
-  }
+  image->LoadPictureWhenShown(PlayerFolder() + fileName);
 }
 
 TImage* NewPicture(TWinControl* parent, int left, int top, int width, int height,
                    const std::string& fileName, const std::string& hint) {
   auto* image = Place(new TImage(parent->GetParentForm()), parent, left, top, width, height);
-  if (!fileName.empty()) image->LoadPictureWhenShown(PlayerFolder() + fileName);
+  if (!fileName.empty()) LoadPicture(image, fileName);
   image->SetHint(hint);
   return image;
 }

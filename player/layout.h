@@ -23,8 +23,9 @@ inline constexpr TColor kPanelColor = 0x442D15;  // the dialogs' styled panels
 
 using efir::Place;
 
-// Shows the program folder's picture; a picture missing there leaves the control empty, as
-// the window is usable without it.
+// Shows the program folder's picture from the control's next paint (or its first look at
+// Picture()); a picture missing there leaves the control empty, as the window is usable
+// without it.
 void LoadPicture(TImage* image, const std::string& fileName);
 
 // A picture of the program folder placed on `parent` (owned by its form), read when it is
