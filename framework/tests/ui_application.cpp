@@ -43,8 +43,9 @@ TEST_F(UiApplication, AFailingHandlerEndsInTheDefaultHandlerAndTheProgramGoesOn)
 }
 
 // The program's own handler takes every failure in place of the box, with the control whose
-// message failed as Sender (a plain C++ exception as an Exception with its message); an EAbort reaches neither
-// it nor the box; a handler that fails in turn has its own failure shown.
+// window procedure caught it as Sender (a plain C++ exception as an Exception with its
+// message); an EAbort reaches neither it nor the box; a handler that fails in turn has its own
+// failure shown.
 TEST_F(UiApplication, FailuresGoToOnExceptionWhenAssignedAndAnAbortNowhere) {
   TForm* form = NewForm();
   auto* button = new TButton(form);
@@ -63,8 +64,8 @@ TEST_F(UiApplication, FailuresGoToOnExceptionWhenAssignedAndAnAbortNowhere) {
       {"abort, a handler", abort, Handler::Records, {}, {}},
       {"failure, no handler", inOut, Handler::None, {}, {"Cannot open config.txt"}},
       {"failure, a handler", inOut, Handler::Records, {"Cannot open config.txt (EInOutError)"}, {}},
-      {"C++ exception, a handler", [] { throw std::runtime_error("Timer failed"); }, Handler::Records,
-       {"Timer failed"}, {}},
+      {"C++ exception, a handler", [] { throw std::runtime_error("Bad value"); }, Handler::Records,
+       {"Bad value"}, {}},
       {"the handler fails", inOut, Handler::Fails, {}, {"Handler failed"}},
   };
   for (const Case& c : cases) {
