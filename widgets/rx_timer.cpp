@@ -154,13 +154,21 @@ void TRxTimer::WorkerTick() {
     RunInGuiThread([this] { RaiseTimerEvent(); });
     return;
   }
+  TThread* worker = thread_;
   try {
     RaiseTimerEvent();
   } catch (...) {
-    // Shown by the GUI thread; the worker goes on with the next interval.
-    std::string message = efir::CurrentExceptionMessage();
+    // Handled on the GUI thread, as a failure of the worker; the worker goes on with the next
+    // interval.
+    std::exception_ptr failure = std::current_exception();
     try {
-      TThread::Synchronize([&message] { Application.ShowException(message); });
+      TThread::Synchronize([worker, &failure] {
+        try {
+          std::rethrow_exception(failure);
+        } catch (...) {
+          Application.HandleException(worker);
+        }
+      });
     } catch (...) {
     }
   }

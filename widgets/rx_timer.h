@@ -2,7 +2,9 @@
 // while the GUI thread sits in a modal loop. The worker sleeps for the interval and then
 // hands OnTimer to the GUI thread (SyncEvent on, the default), or runs it itself (SyncEvent
 // off: the handler must then be safe on a worker). With Threaded off it is a plain window
-// timer. Events flow only while Enabled, Interval > 0 and OnTimer is set.
+// timer. Events flow only while Enabled, Interval > 0 and OnTimer is set. What a handler raises
+// goes to Application.HandleException on the GUI thread (an EAbort shows nothing); a handler
+// run on the worker fails with the worker thread as Sender, and the ticks go on.
 //
 //   timer_ = new TRxTimer(this);
 //   timer_->SetInterval(450);

@@ -195,12 +195,31 @@ void TApplication::Terminate() {
   PostQuitMessage(0);
 }
 
-void TApplication::HandleException(TObject*) {
+void TApplication::HandleException(TObject* Sender) {
   // Called inside catch blocks of callbacks: nothing may leave it.
   try {
-    ShowException(efir::CurrentExceptionMessage());
+    try {
+      throw;
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+      Report(Sender, e);
+    } catch (...) {
+      Report(Sender, Exception(efir::CurrentExceptionMessage()));
+    }
   } catch (...) {
+    // The program's own handler failed in turn: its failure is shown, never handed back to it.
+    try {
+      ShowException(efir::CurrentExceptionMessage());
+    } catch (...) {
+    }
   }
+}
+
+void TApplication::Report(TObject* Sender, const Exception& e) {
+  if (OnException)
+    OnException(Sender, e);
+  else
+    ShowException(e.Message());
 }
 
 void TApplication::ShowException(const std::string& message) { Show(message, true); }

@@ -11,8 +11,9 @@
 //
 // Failures end the current command, never the program: the window procedures and callbacks
 // of the framework catch every exception and hand it to HandleException, which shows its
-// message in a message box captioned with the title. Code that runs a Win32 callback of its
-// own wraps its body in efir::Guarded.
+// message in a message box captioned with the title (or hands it to OnException, when the
+// program has assigned one; an EAbort is not shown at all). Code that runs a Win32 callback
+// of its own wraps its body in efir::Guarded.
 //
 // Threads reach the GUI thread through TThread::Synchronize, which every loop services: the
 // main loop, modal forms, ProcessMessages, and also the loops of message boxes, menus and
@@ -32,9 +33,12 @@
 
 #include "framework/core/messages.h"
 
+class Exception;
 class TForm;
 
 using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
+// Sender: what failed (a control, a form, a worker thread), or nullptr when nothing says.
+using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
 
 class TApplication : public TComponent {
  public:
@@ -102,9 +106,14 @@ class TApplication : public TComponent {
   int HookMainWindow(TWindowHook hook);  // the id to unhook with
   void UnhookMainWindow(int id);
 
-  // The default exception handler: shows the message of the exception in flight (call it
-  // inside a catch block) and returns; it never raises. Its box (ShowBox) shows the error icon.
+  // The default exception handler, for the exception in flight (call it inside a catch
+  // block): an EAbort is dropped unseen; any other failure goes to OnException when assigned,
+  // else ShowException shows its message. It never raises. Its box (ShowBox) shows the error
+  // icon.
   void HandleException(TObject* Sender = nullptr);
+  // The program's own handler of every failure HandleException meets, in place of the box;
+  // a raised object that is not an Exception reaches it as an Exception with its message.
+  TExceptionEvent OnException;
   void ShowException(const std::string& message);
   // A notice after which everything works: the same way as ShowException (held alike, and
   // to ExceptionHook), with the information icon instead of the error one.
@@ -142,6 +151,8 @@ class TApplication : public TComponent {
   bool running_ = false;
   bool showHint_ = true;
   void Show(const std::string& message, bool failure);
+  // A failure HandleException kept: to OnException, else shown.
+  void Report(TObject* Sender, const Exception& e);
 
   bool holding_ = false;
   std::vector<std::string> held_;

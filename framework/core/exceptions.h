@@ -4,6 +4,7 @@
 //
 //   throw EInOutError("Cannot open config.txt");
 //   catch (const Exception& e) { ... e.Message() ... }
+//   throw EAbort();                    // ends the command and shows nothing
 #pragma once
 
 #include <stdexcept>
@@ -43,4 +44,11 @@ class EListError : public Exception {
 // An automation (COM) call that failed.
 class EAutomationError : public Exception {
   using Exception::Exception;
+};
+
+// The silent failure: it ends the current command like any other, but the default handler
+// shows nothing (the user cancelled, or what went wrong has been told already).
+class EAbort : public Exception {
+ public:
+  explicit EAbort(const std::string& message = "Operation aborted") : Exception(message) {}
 };

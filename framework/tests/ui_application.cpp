@@ -42,6 +42,53 @@ TEST_F(UiApplication, AFailingHandlerEndsInTheDefaultHandlerAndTheProgramGoesOn)
   EXPECT_TRUE(IsWindow(form->Handle()));
 }
 
+// The program's own handler takes every failure in place of the box, with the control whose
+// window procedure caught it as Sender (a plain C++ exception as an Exception with its
+// message); an EAbort reaches neither it nor the box; a handler that fails in turn has its own
+// failure shown.
+TEST_F(UiApplication, FailuresGoToOnExceptionWhenAssignedAndAnAbortNowhere) {
+  TForm* form = NewForm();
+  auto* button = new TButton(form);
+  button->SetParent(form);
+  enum class Handler { None, Records, Fails };
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    Handler handler;
+    std::vector<std::string> handled, shown;
+  };
+  const auto abort = [] { throw EAbort(); };
+  const auto inOut = [] { throw EInOutError("Cannot open config.txt"); };
+  const Case cases[] = {
+      {"abort, no handler", abort, Handler::None, {}, {}},
+      {"abort, a handler", abort, Handler::Records, {}, {}},
+      {"failure, no handler", inOut, Handler::None, {}, {"Cannot open config.txt"}},
+      {"failure, a handler", inOut, Handler::Records, {"Cannot open config.txt (EInOutError)"}, {}},
+      {"C++ exception, a handler", [] { throw std::runtime_error("Bad value"); }, Handler::Records,
+       {"Bad value"}, {}},
+      {"the handler fails", inOut, Handler::Fails, {}, {"Handler failed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    std::vector<std::string> handled;
+    Application.OnException = nullptr;
+    if (c.handler == Handler::Records)
+      Application.OnException = [&](TObject* sender, const Exception& e) {
+        EXPECT_EQ(sender, form) << "the window whose procedure the click's notice reached";
+        handled.push_back(e.Message() + (dynamic_cast<const EInOutError*>(&e) ? " (EInOutError)" : ""));
+      };
+    if (c.handler == Handler::Fails)
+      Application.OnException = [](TObject*, const Exception&) { throw Exception("Handler failed"); };
+    button->OnClick = [&](TObject*) { c.raise(); };
+    SendMessageW(button->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(handled, c.handled);
+    EXPECT_EQ(shown, c.shown);
+  }
+  Application.OnException = nullptr;
+  EXPECT_TRUE(IsWindow(form->Handle()));
+}
+
 class FailingCreate : public TForm {
  public:
   explicit FailingCreate(TComponent* owner) : TForm(owner) {

@@ -43,6 +43,7 @@ class UiTest : public ::testing::Test {
   void TearDown() override {
     for (TForm* form : forms_) form->Free();
     Application.ExceptionHook = nullptr;
+    Application.OnException = nullptr;
     Application.OnMessage = nullptr;
   }
 

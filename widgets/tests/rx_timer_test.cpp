@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -156,6 +157,54 @@ TEST_F(RxTimer, AFailingHandlerIsReportedAndTheTicksGoOn) {
     EXPECT_EQ(shown.front(), "Сбой таймера");
     FreeTimer();
     ticks = 0;
+  }
+}
+
+// With the handler on the worker, its failures take the application's road on the GUI thread
+// with the worker thread as Sender: an EAbort goes nowhere, another failure to OnException
+// when assigned, else to the box (a raised object that is no exception too); the ticks go on.
+TEST_F(RxTimer, AWorkersFailureIsHandledAsTheWorkersOnTheGuiThread) {
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    bool handler;
+    std::vector<std::string> handled, shown;
+  };
+  const Case cases[] = {
+      {"abort, a handler", [] { throw EAbort(); }, true, {}, {}},
+      {"abort, no handler", [] { throw EAbort(); }, false, {}, {}},
+      {"failure, a handler", [] { throw Exception("Сбой таймера"); }, true, {"Сбой таймера"}, {}},
+      {"failure, no handler", [] { throw Exception("Сбой таймера"); }, false, {}, {"Сбой таймера"}},
+      {"no exception, no handler", [] { throw 42; }, false, {}, {"Unknown exception"}},
+  };
+  const DWORD gui = GetCurrentThreadId();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    ticks = 0;
+    std::vector<std::string> handled;
+    std::atomic<DWORD> worker{0};
+    Application.OnException = nullptr;
+    if (c.handler)
+      Application.OnException = [&](TObject* sender, const Exception& e) {
+        auto* thread = dynamic_cast<TThread*>(sender);
+        ASSERT_NE(thread, nullptr);
+        EXPECT_EQ(thread->ThreadID(), worker);
+        EXPECT_EQ(GetCurrentThreadId(), gui);
+        handled.push_back(e.Message());
+      };
+    timer = new TRxTimer(nullptr);
+    timer->SetInterval(5);
+    timer->SetSyncEvent(false);
+    timer->SetOnTimer([&](TObject*) {
+      worker = GetCurrentThreadId();
+      if (++ticks == 1) c.raise();
+    });
+    // The worker waits for the GUI thread to handle a failure before its next tick.
+    ASSERT_TRUE(pumpUntil([&] { return ticks >= 3; }, 3000));
+    FreeTimer();
+    EXPECT_EQ(handled, c.handled);
+    EXPECT_EQ(shown, c.shown);
   }
 }
 

@@ -153,8 +153,10 @@ void TacListViewWnd::PaintHeaderItem(HDC dc, int index, const RECT& rect) {
   TsSkinManager* manager = Manager();
   const int state = HeaderItemState(index);
   auto item = NewBitmap24(w, h);
+  // A see-through header image shows the list's own colour through it.
+  const TColor behind = SkinData->OwnerControl ? SkinData->OwnerControl->Color() : clWindow;
   const int section =
-      RenderItemBySectionName(item.get(), "COLHEADER", "BUTTON", state, manager, rect, ColorToRGB(clWindow), nullptr);
+      RenderItemBySectionName(item.get(), "COLHEADER", "BUTTON", state, manager, rect, ColorToRGB(behind), nullptr);
   if (index >= 0) {
     wchar_t text[129] = {};
     HDITEMW column{};

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "skin/engine/tests/pixels_fixtures.h"
+#include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/fills.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_third_party.h"
+#include "skin/engine/paint/item_paint.h"
 #include "skin/forms/controls/list_view_adapters.h"
 #include "skin/forms/scroll/scroll_engine.h"
 #include "skin/forms/tests/template_dialog.h"
@@ -198,6 +201,90 @@ TEST_F(ListViewTest, ListsTakeTheWindowColourInADialogAndTheSkinsElsewhereAndGiv
   EXPECT_EQ(static_cast<TColor>(SendMessageW(ownList.wnd, LVM_GETBKCOLOR, 0, 0)), window) << "given back";
   EXPECT_EQ(static_cast<TColor>(SendMessageW(ownList.wnd, LVM_GETTEXTCOLOR, 0, 0)), ColorToRGB(clWindowText));
   EXPECT_EQ(Shot(ownTree.wnd).at(20, 90), Rgb(window));
+}
+
+// A framework control on a report list view: the owner its adapter paints the header for.
+class TReportList : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    TWinControl::CreateParams(params);
+    params.SystemClass = WC_LISTVIEWW;
+    params.Style |= LVS_REPORT | WS_BORDER;
+  }
+};
+
+// A header image that lets half of what lies behind it through shows the list's own colour
+// there: its owning control's Color, or the window colour for a list of no control. Read
+// from the screen once the lists have shown, against the same image rendered over that
+// colour: the filler right of the columns whole, and a column's face.
+TEST(SeeThroughListHeader, ShowsTheOwnersColourThroughOrTheWindowColourWithoutOne) {
+  // The header an image of its colour alone, half see-through (no border image, which would
+  // cover it); the lists' section and the form's.
+  auto section = [](const char* name, TColor colour, TColor hot, const std::string& more = "") {
+    return "[" + std::string(name) + "]\r\nCOLOR=" + Hex(colour) + "\r\nHOTCOLOR=" + Hex(hot) +
+           "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\nHOTFONTCOLOR=" + Hex(dlg::Ink) + "\r\n" + more;
+  };
+  SkinExtras extras;
+  extras.Sections = section("COLHEADER", ctl::Header[0], ctl::Header[1], "TRANSPARENCY=50\r\n") +
+                    section("EDIT", ctl::Edit[0], ctl::Edit[1]) + section("FORM", dlg::Face, dlg::Face);
+  DialogSkin skin(extras);
+  skin.manager->ThirdParty.SetThird(ThirdListViews, "TReportList");
+  UpdateThirdLists(*skin.manager, false);
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(300, 60, 220, 140);
+  struct Freed {
+    TForm* form;
+    ~Freed() { form->Free(); }
+  } freed{form};
+  auto* owned = efir::Place(new TReportList(form), form, 10, 10, 200, 110);
+  owned->HandleNeeded();
+  OwnList raw(WC_LISTVIEWW, LVS_REPORT);
+  auto rawAdapter = AttachAdapter<TacListViewWnd>(raw.wnd, nullptr, skin.manager.get(), "EDIT", true);
+  for (HWND list : {owned->Handle(), raw.wnd}) {
+    FillList(list, 3);
+    for (int column = 0; column < 2; ++column) SendMessageW(list, LVM_SETCOLUMNWIDTH, column, 50);
+  }
+  ShowWithControlAdapter(form);
+  AwayCursor();
+  ASSERT_NE(dynamic_cast<TacListViewWnd*>(AdapterOfWindow(owned->Handle())), nullptr);
+  ASSERT_NE(ColorToRGB(owned->Color()), ColorToRGB(clWindow)) << "an owner whose colour tells";
+
+  struct Case {
+    const char* name;
+    HWND list;
+    TColor behind;
+  };
+  const Case cases[] = {{"owned", owned->Handle(), owned->Color()}, {"no owner", raw.wnd, clWindow}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND header = HeaderOf(c.list);
+    const Image shot = captureScreenOf(header);
+    const RECT column = ColumnRect(header, 0);
+    const RECT filler{ColumnRect(header, 1).right, 0, shot.width, shot.height};
+    ASSERT_GT(filler.right - filler.left, 20);
+    auto over = [&](TColor behind, const RECT& r) {
+      auto image = NewBitmap24(r.right - r.left, r.bottom - r.top);
+      RenderItemBySectionName(image.get(), "COLHEADER", "BUTTON", 0, skin.manager.get(), r, ColorToRGB(behind),
+                              nullptr);
+      return image;
+    };
+    const auto fillerOver = over(c.behind, filler), columnOver = over(c.behind, column);
+    const auto otherOver = over(c.behind == clWindow ? owned->Color() : clWindow, filler);
+    const int w = fillerOver->Width(), h = fillerOver->Height();
+    ASSERT_NE(At(*fillerOver, w / 2, h / 2), At(*otherOver, w / 2, h / 2)) << "the image shows what lies behind it";
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) wrong += shot.at(filler.left + x, y) != Rgb(At(*fillerOver, x, y));
+    EXPECT_EQ(wrong, 0) << "pixels of the filler unlike the image over its colour";
+    const POINT face = FaceOf(column);
+    EXPECT_EQ(shot.at(face.x, face.y), Rgb(At(*columnOver, face.x - column.left, face.y - column.top)));
+  }
+  saveScreenshot(form->Handle(), "see_through_list_header");
+  rawAdapter->Detach(true);
 }
 
 }  // namespace
