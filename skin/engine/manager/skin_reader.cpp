@@ -171,6 +171,8 @@ std::shared_ptr<TJPEGImage> SharedJpeg(const TSkinSource& source, const std::str
   const bool found = ReadPictureBytes(source, name, [&](const uint8_t* data, size_t size) {
     CheckRoom(source, StatedPictureBytes(data, size));
     ++source.Decoded.Decodes;
+    // Whatever its header made of it, the decode itself takes no more than the room left.
+    jpeg->SetMostDecodeMemory(static_cast<uint64_t>(MaxDecodedSkinSize - source.Decoded.Bytes));
     jpeg->LoadFromMemory(data, size);
   });
   if (found)
