@@ -1,5 +1,8 @@
 // JPEG pictures, kept as 24-bit bitmaps. A JPEG picture can also take another picture
-// (a GIF's first frame, say) through Assign, and then holds that picture's pixels.
+// (a GIF's first frame, say) through Assign, and then holds that picture's pixels. A file that
+// ends early or whose scans code again what earlier ones coded is refused as damaged, one of
+// more than efir::kMostJpegScans scans is refused, and the decode never holds more memory
+// than its caller gives (SetMostDecodeMemory) or its sides may need.
 //
 //   TJPEGImage jpeg;
 //   jpeg.LoadFromFile("logo.jpg");
