@@ -1,16 +1,27 @@
 // What hostile titles and pictures cost: a title of ampersands as a station may send it,
 // image lists of thousands of small items of another size than the list's, and forged JPEG
-// headers the picture loader must refuse; each timed.
+// headers the picture loader must refuse; each timed. Then forged and valid pictures through
+// the paths the programs take them (a picture, a station logo, a skin folder through the skin
+// manager), each in a process of its own so that its peak memory is its own.
 //
 //   bench_hostile_files.exe        (no arguments; from the repository root after a build)
 //
 // Prints, a line a case:
 //   NAME: T ms
+// and for the pictures taken through the programs' paths:
+//   NAME (B bytes) as PATH: T ms, peak +M MB (what became of it)
 // The machine is shared: compare the lines of one run, not figures across runs.
 #include <windows.h>
 
+#include <psapi.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,9 +29,12 @@
 
 #include "framework/core/exceptions.h"
 #include "framework/core/streams.h"
+#include "framework/graphics/picture.h"
 #include "framework/graphics/picture_jpeg.h"
 #include "player/character_references.h"
 #include "skin/engine/manager/alpha_image_list.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "stations/station_logo.h"
 #include "tests/support/picture_bytes.h"
 
 namespace {
@@ -62,9 +76,182 @@ std::vector<uint8_t> forgedArithmeticJpeg() {
   return bytes;
 }
 
+// ---------------------------------------------------------------- pictures through the programs' paths
+
+// A black 1-bit BMP: an eighth of a byte a pixel in the file, three in the picture decoded.
+std::string oneBitBmp(int width, int height) {
+  const int stride = (width + 31) / 32 * 4;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  const RGBQUAD palette[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info + sizeof palette;
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 1;
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  bytes.append(reinterpret_cast<const char*>(palette), sizeof palette);
+  bytes.append(static_cast<size_t>(stride) * static_cast<size_t>(height), '\0');
+  return bytes;
+}
+
+// A run-length coded 8-bit picture of one colour, coded as encoders code it: runs of 255.
+std::string runLengthBmp(int width, int height) {
+  std::vector<uint8_t> codes;
+  for (int y = 0; y < height; ++y) {
+    for (int left = width; left > 0; left -= 255) codes.insert(codes.end(), {static_cast<uint8_t>(std::min(left, 255)), 1});
+    codes.insert(codes.end(), {0, 0});
+  }
+  codes.insert(codes.end(), {0, 1});
+  return efir::test::RunLengthBmpBytes(width, height, 8, {0x000000, 0x3366CC}, codes);
+}
+
+enum class Path { Picture, Logo, Skin };
+
+struct PictureCase {
+  const char* Name;
+  Path Through;
+  // Name and bytes of each file; a picture or logo is the first, a skin the folder of them.
+  std::function<std::vector<std::pair<std::string, std::string>>()> Files;
+};
+
+std::vector<PictureCase> pictureCases() {
+  using namespace efir::test;
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  const auto one = [](const char* name, std::function<std::string()> bytes) {
+    return [=] { return Files{{name, bytes()}}; };
+  };
+  const auto skin = [](std::string options, std::vector<std::pair<std::string, std::function<std::string()>>> pictures) {
+    return [=] {
+      Files files = {{"Options.dat", options}};
+      for (const auto& [name, bytes] : pictures) files.push_back({name, bytes()});
+      return files;
+    };
+  };
+  const auto hiddenArithmetic = [](int side, JpegHidingTrick trick) {
+    return [=] { return WithHiddenFrame(JpegBytes(side, side, true, true), trick); };
+  };
+  const auto shortHuffman = [] { return WithHiddenFrame(WithStatedSides(JpegBytes(16, 8, true), 8192, 8192), kZeroAfterStart); };
+  const auto repeated2048 = [] { return WithRepeatedLastScan(JpegBytes(2048, 2048, true), 1000); };
+  const auto greyEndOfBands = [] { return WithRepeatedLastScan(GreyJpegOfScans(8192, 8192, 3), 1000); };
+  return {
+      {"an 8192 x 8192 arithmetic JPEG behind a stray zero", Path::Picture, one("a.jpg", hiddenArithmetic(8192, kZeroAfterStart))},
+      {"an 8192 x 8192 arithmetic JPEG behind an empty APP0", Path::Picture, one("a.jpg", hiddenArithmetic(8192, kEmptyApp0))},
+      {"an 8192 x 8192 arithmetic JPEG behind a short comment", Path::Picture, one("a.jpg", hiddenArithmetic(8192, kShortComment))},
+      {"a short Huffman JPEG stating 8192 x 8192 behind a stray zero", Path::Picture, one("a.jpg", shortHuffman)},
+      {"a 4096 x 4096 arithmetic JPEG behind a stray zero", Path::Logo, one("a.jpg", hiddenArithmetic(4096, kZeroAfterStart))},
+      {"a skin of an arithmetic JPEG behind a stray zero", Path::Skin,
+       skin("[S]\r\nK=A.JPG\r\n", {{"A.JPG", hiddenArithmetic(8192, kZeroAfterStart)}})},
+      {"a skin of three of them", Path::Skin,
+       skin("[S]\r\nK0=A.JPG\r\nK1=B.JPG\r\nK2=C.JPG\r\n", {{"A.JPG", hiddenArithmetic(8192, kZeroAfterStart)},
+                                                          {"B.JPG", hiddenArithmetic(8192, kEmptyApp0)},
+                                                          {"C.JPG", hiddenArithmetic(8192, kShortComment)}})},
+      {"a 2048 x 2048 JPEG of its last scan repeated 1000 times", Path::Picture, one("a.jpg", repeated2048)},
+      {"an 8192 x 8192 grey JPEG of 1000 end-of-band scans", Path::Picture, one("a.jpg", greyEndOfBands)},
+      {"a 2048 x 2048 JPEG of its last scan repeated 1000 times", Path::Logo, one("a.jpg", repeated2048)},
+      {"a skin of a JPEG of its last scan repeated 1000 times", Path::Skin, skin("[S]\r\nK=A.JPG\r\n", {{"A.JPG", repeated2048}})},
+      {"a JPEG of 101 valid scans", Path::Picture, one("a.jpg", [] { return GreyJpegOfScans(2048, 2048, efir::kMostJpegScans + 1); })},
+      {"a skin of three 1-bit 8192 x 8192 BMPs", Path::Skin,
+       skin("[S]\r\nK0=!A.BMP!1!0!1\r\nK1=!B.BMP!1!0!1\r\nK2=!C.BMP!1!0!1\r\n",
+            {{"A.BMP", [] { return oneBitBmp(8192, 8192); }}, {"B.BMP", [] { return oneBitBmp(8192, 8192); }},
+             {"C.BMP", [] { return oneBitBmp(8192, 8192); }}})},
+      {"a run-length coded BMP stating 8192 x 8192 in 2 bytes of codes", Path::Picture,
+       one("a.bmp", [] { return RunLengthBmpBytes(8192, 8192, 8, {0}, {0, 1}); })},
+      // Valid files: their cost is their picture's.
+      {"a valid 2048 x 2048 arithmetic progressive JPEG", Path::Picture, one("a.jpg", [] { return JpegBytes(2048, 2048, true, true); })},
+      {"a valid 8192 x 8192 arithmetic sequential JPEG", Path::Picture, one("a.jpg", [] { return JpegBytes(8192, 8192, false, true); })},
+      {"a valid 1024 x 1024 run-length coded BMP", Path::Picture, one("a.bmp", [] { return runLengthBmp(1024, 1024); })},
+      {"a skin of a valid 1024 x 1024 run-length coded BMP", Path::Skin,
+       skin("[S]\r\nK=!A.BMP!1!0!1\r\n", {{"A.BMP", [] { return runLengthBmp(1024, 1024); }}})},
+  };
+}
+
+size_t peakMemory() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PeakWorkingSetSize;
+}
+
+std::string caseFolder(int index) { return "bench-picture-" + std::to_string(index); }
+
+// Reads the case's files, written by the parent process, through the case's path, and prints
+// its line.
+void runPictureCase(const PictureCase& c, int index, const std::string& first, size_t bytes) {
+  const std::string folder = caseFolder(index);
+  std::string outcome = "shown";
+  const size_t before = peakMemory();
+  const double ms = millis([&] {
+    try {
+      if (c.Through == Path::Picture) {
+        TPicture picture;
+        picture.LoadFromFile(folder + "\\" + first);
+      } else if (c.Through == Path::Logo) {
+        NewStationLogo(folder + "\\" + first, ".jpg");
+      } else {
+        SkinFileNotice = [&](const std::string&, const Exception& e) { outcome = "refused: " + e.Message(); };
+        TsSkinManager manager(nullptr);
+        char current[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, current);
+        manager.SetSkinDirectory(current);
+        manager.SetSkinName(folder);
+      }
+    } catch (const Exception& e) {
+      outcome = "refused: " + e.Message();
+    }
+  });
+  const double growth = static_cast<double>(peakMemory() - before) / (1024 * 1024);
+  const char* path = c.Through == Path::Picture ? "a picture" : c.Through == Path::Logo ? "a station logo" : "a skin folder";
+  std::printf("%s (%u bytes) as %s: %.1f ms, peak +%.0f MB (%s)\n", c.Name, unsigned(bytes), path, ms, growth, outcome.c_str());
+  std::fflush(stdout);
+}
+
+constexpr char kPictureCaseSwitch[] = "--picture-case";
+
+// Each case read in a process of its own, after this one made its files: a peak reached by
+// making them, or by another case, would hide the case's own.
+void runPictureCases() {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::fflush(stdout);
+  const std::vector<PictureCase> cases = pictureCases();
+  for (int i = 0; i < static_cast<int>(cases.size()); ++i) {
+    const std::string folder = caseFolder(i);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const auto files = cases[static_cast<size_t>(i)].Files();
+    size_t bytes = 0;
+    for (const auto& [name, data] : files) {
+      std::ofstream(folder + "\\" + name, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+      bytes += data.size();
+    }
+    std::string command = std::string("\"") + self + "\" " + kPictureCaseSwitch + " " + std::to_string(i) + " " +
+                          files[0].first + " " + std::to_string(bytes);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+      WaitForSingleObject(process.hProcess, INFINITE);
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+    } else {
+      std::printf("%s: could not start\n", cases[static_cast<size_t>(i)].Name);
+    }
+    for (const auto& [name, data] : files) DeleteFileA((folder + "\\" + name).c_str());
+    RemoveDirectoryA(folder.c_str());
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], kPictureCaseSwitch) == 0) {
+    const int index = std::atoi(argv[2]);
+    runPictureCase(pictureCases().at(static_cast<size_t>(index)), index, argv[3], std::strtoul(argv[4], nullptr, 10));
+    return 0;
+  }
   for (size_t length : {size_t{4080}, size_t{65536}}) {
     const std::wstring title(length, L'&');
     const double ms = millis([&] { DecodeCharacterReferences(title); });
@@ -95,5 +282,6 @@ int main() {
   });
   std::printf("a %u-byte arithmetic JPEG stating 8192 x 8192: %.2f ms (%s)\n", unsigned(jpeg.size()), jpegMs,
               refusal.c_str());
+  runPictureCases();
   return 0;
 }

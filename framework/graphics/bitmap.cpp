@@ -4,6 +4,7 @@
 #include "framework/graphics/picture_raster.h"
 #include "framework/core/text_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -271,6 +272,72 @@ T readAt(const uint8_t* data, size_t offset) {
 
 bool keptIn32Bits(int bits, DWORD compression) { return bits == 32 && compression != BI_BITFIELDS; }
 
+bool runLengthCoded(const BITMAPINFOHEADER& header) {
+  return (header.biCompression == BI_RLE8 && header.biBitCount == 8) ||
+         (header.biCompression == BI_RLE4 && header.biBitCount == 4);
+}
+
+// GDI converts a file's rows a band of about this many bytes of picture at a time: the system
+// converts the rows it is given into a buffer of the picture's format before it copies them,
+// so a whole picture given at once would for a moment exist twice.
+constexpr size_t kBandBytes = 1024 * 1024;
+
+int bandRows(int width) { return std::max(1, static_cast<int>(kBandBytes / static_cast<size_t>(rowStride(width, 24)))); }
+
+// Run-length coded rows (8 or 4 bits a pixel, bottom row first) painted into a 24-bit picture
+// through the palette, as Windows reads them: pixels the codes skip (a delta, the end of a
+// row or of the picture) stay black, and pixels past a row's end are dropped.
+class RunLengthPainter {
+ public:
+  RunLengthPainter(TBitmap& into, const RGBQUAD* palette, size_t colours, int bits)
+      : top_(static_cast<uint8_t*>(into.ScanLine(0))), width_(into.Width()), height_(into.Height()),
+        stride_(rowStride(into.Width(), 24)), palette_(palette), colours_(colours), bits_(bits) {}
+
+  void Paint(const uint8_t* codes, size_t size) {
+    size_t at = 0;
+    while (at + 2 <= size && y_ < height_) {
+      const unsigned count = codes[at], value = codes[at + 1];
+      at += 2;
+      if (count > 0) {
+        for (unsigned i = 0; i < count; ++i) Put(bits_ == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 15));
+      } else if (value == 0) {
+        x_ = 0;
+        ++y_;
+      } else if (value == 1) {
+        return;
+      } else if (value == 2) {
+        if (at + 2 > size) return;
+        x_ = std::min(x_ + codes[at], width_);
+        y_ += codes[at + 1];
+        at += 2;
+      } else {
+        const size_t bytes = bits_ == 8 ? value : (value + 1) / 2;
+        if (at + bytes > size) return;
+        for (unsigned i = 0; i < value; ++i)
+          Put(bits_ == 8 ? codes[at + i] : (i % 2 == 0 ? codes[at + i / 2] >> 4 : codes[at + i / 2] & 15));
+        at += (bytes + 1) / 2 * 2;  // absolute runs end on a 16-bit boundary
+      }
+    }
+  }
+
+ private:
+  void Put(unsigned index) {
+    if (x_ >= width_ || y_ >= height_) return;
+    uint8_t* pixel = top_ + static_cast<ptrdiff_t>(height_ - 1 - y_) * stride_ + 3 * x_++;
+    const RGBQUAD colour = index < colours_ ? palette_[index] : RGBQUAD{};
+    pixel[0] = colour.rgbBlue;
+    pixel[1] = colour.rgbGreen;
+    pixel[2] = colour.rgbRed;
+  }
+
+  uint8_t* top_;  // the top row; the rows of a 24-bit bitmap follow it
+  int width_, height_, stride_;
+  const RGBQUAD* palette_;
+  size_t colours_;
+  int bits_;
+  int x_ = 0, y_ = 0;
+};
+
 }  // namespace
 
 int64_t efir::BitmapFileBytes(const void* data, size_t size) {
@@ -281,11 +348,15 @@ int64_t efir::BitmapFileBytes(const void* data, size_t size) {
   if (header.biSize < sizeof(BITMAPINFOHEADER)) return 0;
   const uint64_t width = static_cast<uint64_t>(std::llabs(header.biWidth));
   const uint64_t height = static_cast<uint64_t>(std::llabs(header.biHeight));
-  const int bits = keptIn32Bits(header.biBitCount, header.biCompression) ? 32 : 24;
+  const bool raw = keptIn32Bits(header.biBitCount, header.biCompression);
+  const int bits = raw ? 32 : 24;
   // Sides a file may state multiply within 64 bits; past that no bound can be met anyway.
   const uint64_t rowBytes = (width * static_cast<uint64_t>(bits) + 31) / 32 * 4;
   if (height != 0 && rowBytes > static_cast<uint64_t>(INT64_MAX) / height) return INT64_MAX;
-  return static_cast<int64_t>(rowBytes * height);
+  const uint64_t picture = rowBytes * height;
+  // A converted file's band, and the system's own copy of it, besides the picture.
+  const uint64_t band = raw || runLengthCoded(header) ? 0 : std::min<uint64_t>(picture, 2 * (kBandBytes + rowBytes));
+  return picture > static_cast<uint64_t>(INT64_MAX) - band ? INT64_MAX : static_cast<int64_t>(picture + band);
 }
 
 void TBitmap::LoadFromMemory(const void* data, size_t size) {
@@ -307,18 +378,26 @@ void TBitmap::LoadFromMemory(const void* data, size_t size) {
   // may state gigabytes of picture.
   efir::CheckPictureSize(static_cast<uint64_t>(width), static_cast<uint64_t>(height));
   const bool bitfields = header.biCompression == BI_BITFIELDS;
-  if (header.biCompression != BI_RGB && !(bitfields && (bits == 16 || bits == 32)))
+  const bool runLength = runLengthCoded(header);
+  if (header.biCompression != BI_RGB && !runLength && !(bitfields && (bits == 16 || bits == 32)))
     throw EPictureError("Unsupported bitmap compression");
+  // Run-length coded rows run from the bottom up.
+  if (runLength && header.biHeight < 0) throw EPictureError("Invalid bitmap header");
   size_t tableBytes = 0;
   if (bits <= 8) tableBytes = sizeof(RGBQUAD) * (header.biClrUsed ? header.biClrUsed : 1u << bits);
   if (bitfields && header.biSize == sizeof(BITMAPINFOHEADER)) tableBytes = 3 * sizeof(DWORD);
   const size_t stride = static_cast<size_t>(rowStride(width, bits));
-  if (kFileHeader + header.biSize + tableBytes > pixelsAt || pixelsAt > size ||
-      uint64_t{stride} * height > size - pixelsAt)
+  if (kFileHeader + header.biSize + tableBytes > pixelsAt || pixelsAt > size)
+    throw EPictureError("Bitmap data is truncated");
+  // A code of two bytes paints at most 255 pixels: codes that could not paint the picture
+  // would leave most of a picture of any size black, from a file of a few bytes.
+  const uint64_t codedPixels = runLength ? (size - pixelsAt) / 2 * 255 : 0;
+  if (runLength ? uint64_t{static_cast<uint32_t>(width)} * height > codedPixels : uint64_t{stride} * height > size - pixelsAt)
     throw EPictureError("Bitmap data is truncated");
 
   // 32-bit rows are taken as they are, so an alpha channel survives; every other layout is
-  // converted to 24 bits by GDI, which knows the palettes and bit fields.
+  // converted to 24 bits, by GDI, which knows the palettes and bit fields, or for run-length
+  // codes by our own painter.
   const bool raw = keptIn32Bits(bits, header.biCompression);
   TBitmap loaded(width, height, raw ? pf32bit : pf24bit);
   if (raw) {
@@ -326,12 +405,38 @@ void TBitmap::LoadFromMemory(const void* data, size_t size) {
       const int from = header.biHeight < 0 ? y : height - 1 - y;
       std::memcpy(loaded.Row(y), bytes + pixelsAt + stride * from, stride);
     }
+  } else if (runLength) {
+    RunLengthPainter painter(loaded, reinterpret_cast<const RGBQUAD*>(bytes + kFileHeader + header.biSize),
+                             tableBytes / sizeof(RGBQUAD), bits);
+    painter.Paint(bytes + pixelsAt, size - pixelsAt);
   } else {
-    SetDIBits(nullptr, loaded.bitmap_.get(), 0, static_cast<UINT>(height), bytes + pixelsAt,
-              reinterpret_cast<const BITMAPINFO*>(bytes + kFileHeader), DIB_RGB_COLORS);
+    loaded.ConvertRows(bytes + kFileHeader, bytes + pixelsAt, stride);
   }
   loaded.loadedBits_ = bits;
   TakePicture(loaded);
+}
+
+void TBitmap::ConvertRows(const uint8_t* fileInfo, const uint8_t* rows, size_t stride) {
+  const auto& header = *reinterpret_cast<const BITMAPINFOHEADER*>(fileInfo);
+  const bool topDown = header.biHeight < 0;
+  const size_t infoBytes = header.biSize + (fileInfo + header.biSize <= rows ? static_cast<size_t>(rows - fileInfo - header.biSize) : 0);
+  // The file's header and colours, stating the height of one band at a time.
+  std::string info(reinterpret_cast<const char*>(fileInfo), std::min<size_t>(infoBytes, header.biSize + 256 * sizeof(RGBQUAD) + 3 * sizeof(DWORD)));
+  auto& bandHeader = *reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+  bandHeader.biSizeImage = 0;
+  const int step = bandRows(width_);
+  TBitmap band(width_, std::min(step, height_), pf24bit);
+  for (int top = 0; top < height_; top += step) {
+    const int count = std::min(step, height_ - top);
+    if (count != band.Height()) band.SetSize(width_, count);
+    // The band's rows as the file holds them: top-down files from the top, others from the bottom.
+    const int firstInFile = topDown ? top : height_ - top - count;
+    bandHeader.biHeight = topDown ? -count : count;
+    SetDIBits(nullptr, band.bitmap_.get(), 0, static_cast<UINT>(count), rows + stride * static_cast<size_t>(firstInFile),
+              reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+    GdiFlush();
+    for (int y = 0; y < count; ++y) std::memcpy(Row(top + y), band.Row(y), static_cast<size_t>(stride_));
+  }
 }
 
 std::string TBitmap::SaveToMemory() const {

@@ -54,7 +54,8 @@ class TBitmap : public TGraphic {
   TColor TransparentColor() const;
   void SetTransparentColor(TColor color);
 
-  // Windows bitmap files (.bmp): read in any format GDI knows, written in the bitmap's own.
+  // Windows bitmap files (.bmp): read in any format GDI knows, run-length coded ones too, written
+  // in the bitmap's own.
   void LoadFromMemory(const void* data, size_t size) override;
   // Bits a pixel of the file the picture was read from (1, 4, 8, 16, 24, 32): the picture is
   // kept in 24 or 32 bits, but glyphs drawn in 16 colours order their cells differently. 0 for
@@ -79,6 +80,9 @@ class TBitmap : public TGraphic {
   // Replaces the picture by a new one of this size and format, copying the old one over.
   void Recreate(int width, int height, TPixelFormat format, bool keepPicture);
   uint8_t* Row(int row) const;
+  // Fills this 24-bit picture from a bitmap file's rows of another layout, converted by GDI a
+  // band at a time. `fileInfo` is the file's header and colours, `rows` its first row.
+  void ConvertRows(const uint8_t* fileInfo, const uint8_t* rows, size_t stride);
   HDC MemoryDC();
   void ReleaseMemoryDC();
   // Calls use(dc) with the bitmap selected into a DC: the canvas's when there is one, else a
@@ -107,9 +111,10 @@ class TBitmap : public TGraphic {
 
 namespace efir {
 
-// The bytes TBitmap::LoadFromMemory takes for a bitmap file's picture, from its header alone:
-// its pixels in 32 bits for a 32-bit file without bit fields, in 24 for every other depth.
-// 0 when the bytes begin with no bitmap header.
+// The most bytes TBitmap::LoadFromMemory takes for a bitmap file's picture, from its header
+// alone: its pixels in 32 bits for a 32-bit file without bit fields, in 24 for every other
+// depth, and for a file whose rows GDI converts the band converted at a time. 0 when the
+// bytes begin with no bitmap header.
 int64_t BitmapFileBytes(const void* data, size_t size);
 
 // What a pf32bit bitmap whose alpha bytes are straight (not premultiplied) opacity blends as

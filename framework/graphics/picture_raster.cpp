@@ -5,10 +5,9 @@
 #include <algorithm>
 
 void efir::CheckPictureSize(uint64_t width, uint64_t height, uint64_t maxSide) {
-  constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
   maxSide = std::min<uint64_t>(maxSide, kMaxPictureSide);
   if (width == 0 || height == 0) throw EPictureError("The picture has no pixels");
-  if (width > maxSide || height > maxSide || width * height > kMaxPixels)
+  if (width > maxSide || height > maxSide || width * height > kMaxPicturePixels)
     throw EPictureError("The picture is too large");
 }
 

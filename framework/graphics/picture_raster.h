@@ -13,8 +13,9 @@
 #include <memory>
 
 namespace efir {
-// The widest and highest picture of ours.
+// The widest and highest picture of ours, and the most pixels one may have.
 inline constexpr int kMaxPictureSide = 0x8000;
+inline constexpr uint64_t kMaxPicturePixels = uint64_t{1} << 26;
 }  // namespace efir
 
 class TRasterGraphic : public TGraphic {

@@ -2,12 +2,17 @@
 #include "framework/graphics/bitmap.h"
 
 #include "framework/core/exceptions.h"
+#include "framework/graphics/picture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <vector>
+
+#include "tests/support/picture_bytes.h"
 
 namespace {
 
@@ -199,6 +204,72 @@ TEST(GfxBitmap, ReadsHandMadeBmpFiles) {
   }
 }
 
+// Run-length coded files read as Windows reads them: runs and absolute runs through the
+// palette, a delta, the end of a row and of the picture leaving the pixels they skip black, and
+// a run past a row's end dropped there.
+TEST(GfxBitmap, ReadsRunLengthCodedFiles) {
+  const COLORREF K = RGB(0, 0, 0), R = RGB(255, 0, 0), G = RGB(0, 255, 0), B = RGB(0, 0, 255);
+  const std::vector<uint32_t> palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+  const struct {
+    const char* What;
+    int Width, Bits;
+    std::vector<uint8_t> Codes;  // bottom row first
+    std::vector<COLORREF> Pixels;  // top row first, 3 rows
+  } cases[] = {
+      {"8 bits", 5, 8,
+       {2, 1, 0, 3, 2, 3, 1, 0, 0, 0,  // R R, absolute G B R (padded), end of row
+        0, 2, 2, 1,                    // delta: two right, one up
+        3, 3, 0, 1},                   // B B B, end of picture
+       {K, K, B, B, B, K, K, K, K, K, R, R, G, B, R}},
+      {"4 bits", 6, 4,
+       {3, 0x12, 0, 3, 0x31, 0x20, 0, 0,  // R G R, absolute B R G, end of row
+        9, 0x33, 0, 0,                    // nine blues, three past the row's end
+        0, 1},
+       {K, K, K, K, K, K, B, B, B, B, B, B, R, G, R, B, R, G}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string file = efir::test::RunLengthBmpBytes(c.Width, 3, c.Bits, palette, c.Codes);
+    writeFile("runs.bmp", std::vector<uint8_t>(file.begin(), file.end()));
+    TPicture picture;
+    picture.LoadFromFile("runs.bmp");
+    const auto* bmp = dynamic_cast<const TBitmap*>(picture.Graphic());
+    ASSERT_NE(bmp, nullptr);
+    ASSERT_EQ(bmp->Width(), c.Width);
+    ASSERT_EQ(bmp->Height(), 3);
+    EXPECT_EQ(bmp->LoadedBitCount(), c.Bits);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < c.Width; ++x) EXPECT_EQ(pixelAt(*bmp, x, y), c.Pixels[y * c.Width + x]) << x << "," << y;
+  }
+}
+
+// A converted file is read a band of rows at a time: rows far apart in a picture of many
+// bands land where they belong, bottom-up and top-down alike.
+TEST(GfxBitmap, ConvertedRowsLandInTheirPlaceAcrossBands) {
+  constexpr int kWidth = 1000, kHeight = 1500;  // about four bands of 24-bit rows
+  std::vector<COLORREF> pixels(kWidth * kHeight, RGB(10, 20, 30));
+  for (int y : {0, 349, 350, 700, 1499}) pixels[y * kWidth + y % kWidth] = RGB(200, 100, 50);
+  std::vector<uint8_t> bottomUp = handMadeBmp(kWidth, kHeight, 8, pixels);
+  for (bool topDown : {false, true}) {
+    SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+    std::vector<uint8_t> file = bottomUp;
+    if (topDown) {
+      // The same rows in the other order, and a negative height that says so.
+      const size_t offset = file[10] | file[11] << 8, stride = (kWidth + 3) / 4 * 4;
+      for (int y = 0; y < kHeight / 2; ++y)
+        std::swap_ranges(file.begin() + offset + y * stride, file.begin() + offset + (y + 1) * stride,
+                         file.begin() + offset + (kHeight - 1 - y) * stride);
+      const int32_t height = -kHeight;
+      std::memcpy(&file[22], &height, 4);
+    }
+    TBitmap bmp;
+    bmp.LoadFromMemory(file.data(), file.size());
+    for (int y : {0, 349, 350, 351, 700, 1498, 1499})
+      for (int x : {0, y % kWidth, kWidth - 1})
+        EXPECT_EQ(pixelAt(bmp, x, y), pixels[y * kWidth + x]) << x << "," << y;
+  }
+}
+
 TEST(GfxBitmap, SavedBmpFilesReadBackTheSame) {
   for (TPixelFormat format : {pf24bit, pf32bit}) {
     SCOPED_TRACE(format);
@@ -244,19 +315,27 @@ TEST(GfxBitmap, BrokenBmpFilesRaisePictureErrors) {
 
 // Every depth is kept in 24 or 32 bits: a file is judged by the picture it would make, so a
 // 1-bit file of 64 MB stating 32768 x 16383 pixels (1.6 GB in 24 bits) is refused from its
-// header, as what it holds could never be taken; what the decoder would keep is known first.
+// header, as what it holds could never be taken; what the decoder would take at its most (the
+// picture, and for rows GDI converts a band of them twice over) is known first.
 TEST(GfxBitmap, AFileIsJudgedByThePictureItMakes) {
+  // A band of converted rows, and the system's copy of it: a megabyte of rows and one more row
+  // each, or the whole picture again when that is smaller.
+  auto band = [](int64_t rowBytes) { return 2 * (1024 * 1024 + rowBytes); };
   const struct {
     int width, height, bits;
     uint32_t compression;
-    int64_t kept;       // BitmapFileBytes
+    int64_t peak;       // BitmapFileBytes
     const char* error;  // of a file of the header alone
   } cases[] = {
-      {32768, 16383, 1, BI_RGB, int64_t{32768} * 3 * 16383, "The picture is too large"},
-      {8193, 8192, 8, BI_RGB, int64_t{24580} * 8192, "The picture is too large"},
-      {100, 10, 1, BI_RGB, 300 * 10, "Bitmap data is truncated"},
+      {32768, 16383, 1, BI_RGB, int64_t{32768} * 3 * 16383 + band(32768 * 3), "The picture is too large"},
+      {8193, 8192, 8, BI_RGB, int64_t{24580} * 8192 + band(24580), "The picture is too large"},
+      {100, 10, 1, BI_RGB, 300 * 10 * 2, "Bitmap data is truncated"},
       {100, 10, 32, BI_RGB, 400 * 10, "Bitmap data is truncated"},
-      {100, 10, 32, BI_BITFIELDS, 300 * 10, "Bitmap data is truncated"},
+      {100, 10, 32, BI_BITFIELDS, 300 * 10 * 2, "Bitmap data is truncated"},
+      // Run-length codes are painted straight into the picture; a few bytes of them cannot
+      // paint millions of pixels.
+      {8192, 8192, 8, BI_RLE8, int64_t{8192} * 3 * 8192, "Bitmap data is truncated"},
+      {8192, 8192, 4, BI_RLE4, int64_t{8192} * 3 * 8192, "Bitmap data is truncated"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " in " + std::to_string(c.bits));
@@ -270,7 +349,7 @@ TEST(GfxBitmap, AFileIsJudgedByThePictureItMakes) {
     put(28, static_cast<uint32_t>(c.bits), 2);
     put(30, c.compression, 4);
     put(46, 0, 4);
-    EXPECT_EQ(efir::BitmapFileBytes(header.data(), header.size()), c.kept);
+    EXPECT_EQ(efir::BitmapFileBytes(header.data(), header.size()), c.peak);
     TBitmap bmp;
     try {
       bmp.LoadFromMemory(header.data(), header.size());

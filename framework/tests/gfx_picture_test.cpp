@@ -526,4 +526,118 @@ TEST(GfxPicture, ForgedSizesAreRefusedFromTheHeader) {
   }
 }
 
+// A frame behind bytes that libjpeg passes over (a stray zero, an application segment of
+// length 0, a comment of length 1) is judged as the decoder reads it: libjpeg's own 8192 x 8192
+// arithmetic progressive picture is too large, a short Huffman file stating that size is
+// damaged, both from the header.
+TEST(GfxPicture, AFrameBehindBytesTheDecoderSkipsIsJudgedAsItReadsIt) {
+  const std::string arithmetic = efir::test::JpegBytes(8192, 8192, true, true);
+  const std::string shortHuffman = efir::test::WithStatedSides(efir::test::JpegBytes(16, 8, true), 8192, 8192);
+  for (efir::test::JpegHidingTrick trick : {efir::test::kZeroAfterStart, efir::test::kEmptyApp0, efir::test::kShortComment}) {
+    for (const auto& [file, error] : {std::pair{arithmetic, "too large"}, std::pair{shortHuffman, "truncated"}}) {
+      SCOPED_TRACE(std::to_string(trick) + " " + error);
+      const std::string hidden = efir::test::WithHiddenFrame(file, trick);
+      const efir::JpegLayout layout = efir::ReadJpegLayout(reinterpret_cast<const uint8_t*>(hidden.data()), hidden.size());
+      EXPECT_EQ(layout.Width, 8192u);
+      EXPECT_EQ(layout.Blocks, uint64_t{1024} * 1024 * 3 / 2);  // full-size brightness, colours at a quarter
+      EXPECT_TRUE(layout.WholeCoefficients);
+      const int64_t before = efir::JpegDecompressionsStarted();
+      TJPEGImage jpeg;
+      try {
+        jpeg.LoadFromMemory(hidden.data(), hidden.size());
+        ADD_FAILURE() << "loaded";
+      } catch (const EPictureError& e) {
+        EXPECT_NE(e.Message().find(error), std::string::npos) << e.Message();
+      }
+      EXPECT_EQ(efir::JpegDecompressionsStarted(), before);
+    }
+  }
+}
+
+// libjpeg's memory manager holds the decode to what its caller gives: a progressive picture
+// of 3 MiB keeps 3 MiB of coefficients besides, and one of either that does not fit is
+// refused as too large once the library asks for it.
+TEST(GfxPicture, ADecodeTakesNoMoreMemoryThanItsCallerGives) {
+  constexpr uint64_t kMiB = 1024 * 1024;
+  const struct {
+    bool Progressive;
+    uint64_t Most;
+    bool Loads;
+  } cases[] = {
+      {true, 8 * kMiB, true},
+      {true, 5 * kMiB, false},
+      {false, 4 * kMiB, true},
+      {false, 2 * kMiB, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Progressive) + " " + std::to_string(c.Most));
+    const std::string file = efir::test::JpegBytes(1024, 1024, c.Progressive);
+    TJPEGImage jpeg;
+    jpeg.SetMostDecodeMemory(c.Most);
+    std::string error;
+    try {
+      jpeg.LoadFromMemory(file.data(), file.size());
+    } catch (const EPictureError& e) {
+      error = e.Message();
+    }
+    EXPECT_EQ(error, c.Loads ? "" : "The picture is too large");
+    EXPECT_EQ(jpeg.Width(), c.Loads ? 1024 : 0);
+  }
+}
+
+// A progressive picture may have as many scans as encoders write, and no more; scans that code
+// again what earlier ones coded are damage, refused at the first of them.
+TEST(GfxPicture, AProgressivePicturesScansAreLimited) {
+  const struct {
+    const char* What;
+    std::string File;
+    const char* Error;  // nullptr: loads
+  } cases[] = {
+      {"the most scans", efir::test::GreyJpegOfScans(64, 64, efir::kMostJpegScans), nullptr},
+      {"one scan more", efir::test::GreyJpegOfScans(64, 64, efir::kMostJpegScans + 1),
+       "Invalid JPEG data: the picture has more than 100 scans"},
+      {"a scan repeated", efir::test::WithRepeatedLastScan(efir::test::JpegBytes(64, 64, true), 1),
+       "Invalid JPEG data: the file is truncated or damaged"},
+      {"a scan repeated a thousand times", efir::test::WithRepeatedLastScan(efir::test::JpegBytes(64, 64, true), 1000),
+       "Invalid JPEG data: the file is truncated or damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TJPEGImage jpeg;
+    std::string error;
+    try {
+      jpeg.LoadFromMemory(c.File.data(), c.File.size());
+    } catch (const EPictureError& e) {
+      error = e.Message();
+    }
+    EXPECT_EQ(error, c.Error ? c.Error : "");
+    EXPECT_EQ(jpeg.Width(), c.Error ? 0 : 64);
+  }
+}
+
+// Files libjpeg writes itself with arithmetic coding load, however little their plain blocks
+// cost it: a 2048 x 2048 progressive picture of a few hundred bytes, and an 8192 x 8192
+// sequential one (read at an eighth of its sides).
+TEST(GfxPicture, ArithmeticCodedFilesOfFewBytesLoad) {
+  const struct {
+    int Side;
+    bool Progressive;
+    SIZE Least;
+    int Decoded;
+  } cases[] = {
+      {2048, true, {0, 0}, 2048},
+      {8192, false, {1024, 1024}, 1024},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Side);
+    const std::string file = efir::test::JpegBytes(c.Side, c.Side, c.Progressive, true);
+    EXPECT_LT(file.size(), 1000u);
+    TJPEGImage jpeg;
+    jpeg.SetLeastSize(c.Least);
+    jpeg.LoadFromMemory(file.data(), file.size());
+    EXPECT_EQ(jpeg.Width(), c.Decoded);
+    EXPECT_TRUE(similar(pictureAt(jpeg.Bitmap(), c.Decoded / 2, c.Decoded / 2), {0x40, 0x40, 0x40, 255}, 2));
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "player/station_dialog.h"
 #include "player/tests/views_fixture.h"
 #include "tests/support/capture.h"
+#include "tests/support/picture_bytes.h"
 #include "tests/support/window.h"
 #include "widgets/rus_clipboard.h"
 
@@ -204,6 +206,31 @@ TEST_F(Views, ADamagedLogoCostsOnlyItsOwnPicture) {
   Form1->DataGrid2->SelectCell(0, 0);
   EXPECT_EQ(PlayedStation(), 5);
   EXPECT_EQ(shown.size(), 1u);
+}
+
+// Logos forged against the JPEG limits cost only their own picture too: a frame behind an
+// empty segment and a scan repeated a thousand times are damaged logos, refused before libjpeg
+// takes their memory or their time; their tiles show the empty logo, one notice names both.
+TEST_F(Views, ForgedLogosCostOnlyTheirOwnPicture) {
+  using namespace efir::test;
+  const std::pair<const char*, std::string> forged[] = {
+      {"Stations\\2.jpg", WithHiddenFrame(JpegBytes(4096, 4096, true, true), kEmptyApp0)},
+      {"Stations\\5.jpg", WithRepeatedLastScan(JpegBytes(2048, 2048, true), 1000)}};
+  for (const auto& [logo, bytes] : forged)
+    std::ofstream(folder_.file(logo), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  LayStations(7, ConfigLines(0, 0, 40, -1));
+  Start();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Не удалось прочитать логотип", 0), 0u) << shown[0];
+  for (const auto& [logo, bytes] : forged)
+    EXPECT_NE(shown[0].find(folder_.name() + logo), std::string::npos) << shown[0];
+  const TGraphic* empty = Player.Folder.StationLogos.Get(PlayerFolder(), 2, ".jpg").get();
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(Player.Folder.StationLogos.Get(PlayerFolder(), 5, ".jpg").get(), empty);
+  EXPECT_NE(Player.Folder.StationLogos.Get(PlayerFolder(), 7, ".jpg").get(), empty);
+  for (int tile = 0; tile < 7; ++tile)
+    EXPECT_NE(Form1->DataGrid1->GetCell(tile % 5, tile / 5)->CellObject, nullptr) << tile;
+  efir::test::saveScreenshot(Form1->Handle(), "player-forged-logos");
 }
 
 // A logo larger than a tile: 1000 x 1000 pixels of one colour.

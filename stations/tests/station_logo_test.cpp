@@ -17,6 +17,7 @@
 #include "framework/graphics/picture_png.h"
 #include "stations/station_logo.h"
 #include "tests/support/paths.h"
+#include "tests/support/picture_bytes.h"
 
 namespace {
 
@@ -292,6 +293,46 @@ TEST(StationLogo, LogosAreDecodedOnceAndKeptAtTheSizeTheyShow) {
   EXPECT_NE(logos.Get(programFolder, 1, ".png"), nullptr);
   EXPECT_EQ(logos.Decodes(), count + 2);
   Application.ExceptionHook = nullptr;
+  std::filesystem::remove_all(folder);
+}
+
+// Logos forged against the JPEG limits are damaged logos, refused before libjpeg takes their
+// coefficients or spends its time on their scans: a frame behind bytes the decoder skips, and
+// a scan repeated a thousand times. A valid arithmetic-coded logo of a few hundred bytes is
+// shown.
+TEST(StationLogo, ForgedJpegLogosAreRefusedAndValidArithmeticOnesShown) {
+  using namespace efir::test;
+  const std::filesystem::path folder = std::filesystem::absolute("ForgedLogos");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const struct {
+    const char* What;
+    std::string File;
+    bool Decompresses;  // gets past the header
+    bool Shown;
+  } cases[] = {
+      {"an arithmetic 4096 x 4096 behind a stray zero", WithHiddenFrame(JpegBytes(4096, 4096, true, true), kZeroAfterStart), false, false},
+      {"a short Huffman one behind a short comment",
+       WithHiddenFrame(WithStatedSides(JpegBytes(16, 8, true), 4096, 4096), kShortComment), false, false},
+      {"a scan repeated a thousand times", WithRepeatedLastScan(JpegBytes(2048, 2048, true), 1000), true, false},
+      {"a valid arithmetic one", JpegBytes(2048, 2048, true, true), true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string path = (folder / "logo.jpg").string();
+    std::ofstream(path, std::ios::binary).write(c.File.data(), static_cast<std::streamsize>(c.File.size()));
+    const int64_t before = efir::JpegDecompressionsStarted();
+    std::unique_ptr<TGraphic> logo;
+    if (c.Shown)
+      logo = NewStationLogo(path, ".jpg");
+    else
+      EXPECT_THROW(NewStationLogo(path, ".jpg"), EPictureError);
+    EXPECT_EQ(efir::JpegDecompressionsStarted() - before, c.Decompresses ? 1 : 0);
+    if (c.Shown) {
+      ASSERT_NE(logo, nullptr);
+      EXPECT_EQ(logo->Width(), kLogoShownSize.cx);
+    }
+  }
   std::filesystem::remove_all(folder);
 }
 

@@ -96,10 +96,11 @@ int64_t BoundedBytes(uint64_t bytes) {
   return bytes > static_cast<uint64_t>(MaxDecodedSkinSize) ? MaxDecodedSkinSize + 1 : static_cast<int64_t>(bytes);
 }
 
-// What decoding a picture will take, from its header alone: a PNG in 32 bits a pixel, a
-// Windows bitmap in the 24 or 32 its decoder keeps whatever the file's depth, a JPEG in 24
-// and, for a file that keeps every block's coefficients until its last scan, those too; 0
-// when the header says nothing (the decoder refuses such bytes, or bounds the sides itself).
+// What decoding a picture will take at its peak, from its header alone: a PNG in 32 bits a
+// pixel, a Windows bitmap in the 24 or 32 its decoder keeps whatever the file's depth and the
+// band of rows the system converts at a time, a JPEG in 24 and, for a file that keeps every
+// block's coefficients until its last scan, those too; 0 when the header says nothing (the
+// decoder refuses such bytes, or bounds the sides itself).
 int64_t StatedPictureBytes(const uint8_t* data, size_t size) {
   if (size >= 24 && std::memcmp(data, "\x89PNG", 4) == 0)
     return AreaBytes(RowBytes(BigEndian(data + 16, 4), 32), BigEndian(data + 20, 4));
@@ -171,6 +172,8 @@ std::shared_ptr<TJPEGImage> SharedJpeg(const TSkinSource& source, const std::str
   const bool found = ReadPictureBytes(source, name, [&](const uint8_t* data, size_t size) {
     CheckRoom(source, StatedPictureBytes(data, size));
     ++source.Decoded.Decodes;
+    // Whatever its header made of it, the decode itself takes no more than the room left.
+    jpeg->SetMostDecodeMemory(static_cast<uint64_t>(MaxDecodedSkinSize - source.Decoded.Bytes));
     jpeg->LoadFromMemory(data, size);
   });
   if (found)

@@ -12,7 +12,7 @@
 // missing pictures and keys of no known form are skipped. Every reader takes time in
 // proportion to the skin's size. A picture is decoded once however many keys name it, and
 // the entries share it; the pictures of one source together may not decode to more than
-// MaxDecodedSkinSize bytes.
+// MaxDecodedSkinSize bytes, each decode counted at its peak.
 #pragma once
 
 #include <cstdint>

@@ -369,9 +369,11 @@ TEST(HostileSkins, APictureIsJudgedAtWhatItsDecodeTakes) {
     int64_t Room;  // left under the skin's bound
     int Decodes;   // 0: refused before its decode
   } cases[] = {
-      // 512 KB in the file, 12 MiB decoded.
+      // 512 KB in the file, 12 MiB decoded, its rows converted a band of about 1 MiB at a
+      // time by the system, which copies each band once more: the decode peaks at 14 MiB.
       {"1-bit BMP in too little room", "!ONE.BMP!1!0!1", "ONE.BMP", OneBitBmp(2048, 2048), 4 * kMiB64, 0},
-      {"1-bit BMP with room", "!ONE.BMP!1!0!1", "ONE.BMP", OneBitBmp(2048, 2048), 13 * kMiB64, 1},
+      {"1-bit BMP with room for its picture only", "!ONE.BMP!1!0!1", "ONE.BMP", OneBitBmp(2048, 2048), 13 * kMiB64, 0},
+      {"1-bit BMP with room", "!ONE.BMP!1!0!1", "ONE.BMP", OneBitBmp(2048, 2048), 15 * kMiB64, 1},
       // 3 MiB of picture and 3 MiB of coefficients.
       {"progressive JPEG in too little room", "ONE.JPG", "ONE.JPG", efir::test::JpegBytes(1024, 1024, true), 4 * kMiB64, 0},
       {"progressive JPEG with room", "ONE.JPG", "ONE.JPG", efir::test::JpegBytes(1024, 1024, true), 7 * kMiB64, 1},
@@ -428,6 +430,91 @@ TEST(HostileSkins, AFileLargerThanAnySkinsIsNotRead) {
     EXPECT_LT(growth, 64 * kMiB);
   }
   SkinFileNotice = saved;
+}
+
+// Pictures forged to pass a reader's checks and take the memory or time behind them: each
+// skin, packed or in a folder, is refused in little memory and the stored skin takes its place.
+// A decode's peak counts against the budget, not only the picture it keeps: three 1-bit
+// 8192 x 8192 BMPs decode to 192 MiB each and may not pass 512 MiB on the way.
+TEST(HostileSkins, ForgedPicturesAreRefusedWithinTheSkinsBudget) {
+  using namespace efir::test;
+  const std::string arithmetic = WithHiddenFrame(JpegBytes(8192, 8192, true, true), kZeroAfterStart);
+  const std::string shortHuffman = WithHiddenFrame(WithStatedSides(JpegBytes(16, 8, true), 8192, 8192), kEmptyApp0);
+  const std::string repeatedScans = WithRepeatedLastScan(JpegBytes(256, 256, true), 1000);
+  const struct {
+    const char* What;
+    SkinFiles Files;
+    const char* Refusal;
+    size_t MostGrowth;
+  } cases[] = {
+      {"an arithmetic JPEG behind a stray zero", {{"Options.dat", "[S]\r\nK=ONE.JPG\r\n"}, {"ONE.JPG", arithmetic}},
+       "The picture is too large", 32 * kMiB},
+      {"three of them", {{"Options.dat", "[S]\r\nK0=A.JPG\r\nK1=B.JPG\r\nK2=C.JPG\r\n"},
+                         {"A.JPG", arithmetic}, {"B.JPG", arithmetic}, {"C.JPG", arithmetic}},
+       "The picture is too large", 32 * kMiB},
+      {"a short Huffman JPEG behind an empty segment", {{"Options.dat", "[S]\r\nK=ONE.JPG\r\n"}, {"ONE.JPG", shortHuffman}},
+       "Invalid JPEG data: the file is truncated or damaged", 32 * kMiB},
+      {"a JPEG of a scan repeated", {{"Options.dat", "[S]\r\nK=ONE.JPG\r\n"}, {"ONE.JPG", repeatedScans}},
+       "Invalid JPEG data: the file is truncated or damaged", 32 * kMiB},
+      {"three 1-bit BMPs", {{"Options.dat", "[S]\r\nK0=!A.BMP!1!0!1\r\nK1=!B.BMP!1!0!1\r\nK2=!C.BMP!1!0!1\r\n"},
+                            {"A.BMP", OneBitBmp(8192, 8192)}, {"B.BMP", OneBitBmp(8192, 8192)}, {"C.BMP", OneBitBmp(8192, 8192)}},
+       "Skin pictures decode to more than 512 MiB", 512 * kMiB},
+  };
+  efir::test::ScratchFolder folder("forged");
+  const std::string directory = efir::GetCurrentDir() + "\\forged";
+  auto saved = SkinFileNotice;
+  std::string refusal;
+  SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
+  for (const auto& c : cases) {
+    for (bool packed : {true, false}) {
+      SCOPED_TRACE(std::string(c.What) + (packed ? ", packed" : ", in a folder"));
+      if (packed)
+        efir::test::writeBytes(folder / "P.asz", PackSkin(c.Files));
+      else
+        WriteSkinFolder(folder / "F", c.Files);
+      TsSkinManager manager(nullptr);
+      manager.SetSkinDirectory(directory);
+      refusal.clear();
+      const size_t growth = PeakGrowth([&] { manager.SetSkinName(packed ? "P" : "F"); });
+      EXPECT_EQ(refusal, c.Refusal);
+      EXPECT_FALSE(manager.LoadedSkin.Active);
+      EXPECT_LT(growth, c.MostGrowth);
+    }
+  }
+  SkinFileNotice = saved;
+}
+
+// Run-length coded pictures read in a skin as in any picture, packed or in a folder: the skin
+// loads with their pixels.
+TEST(HostileSkins, RunLengthCodedPicturesLoad) {
+  // 8 x 2, bottom row red, top row blue: 8 bits and 4.
+  const std::vector<uint32_t> palette = {0x000000, 0xFF0000, 0x0000FF};
+  const std::string rle8 = efir::test::RunLengthBmpBytes(8, 2, 8, palette, {8, 1, 0, 0, 8, 2, 0, 1});
+  const std::string rle4 = efir::test::RunLengthBmpBytes(8, 2, 4, palette, {8, 0x11, 0, 0, 8, 0x22, 0, 1});
+  efir::test::ScratchFolder folder("runs");
+  const std::string directory = efir::GetCurrentDir() + "\\runs";
+  for (const std::string& picture : {rle8, rle4}) {
+    const SkinFiles files = {{"Options.dat", "[S]\r\nK=!ONE.BMP!1!0!1\r\n"}, {"ONE.BMP", picture}};
+    for (bool packed : {true, false}) {
+      SCOPED_TRACE(std::string(&picture == &rle8 ? "8 bits" : "4 bits") + (packed ? ", packed" : ", in a folder"));
+      if (packed)
+        efir::test::writeBytes(folder / "P.asz", PackSkin(files));
+      else
+        WriteSkinFolder(folder / "F", files);
+      TsSkinManager manager(nullptr);
+      manager.SetSkinDirectory(directory);
+      manager.SetSkinName(packed ? "P" : "F");
+      EXPECT_TRUE(manager.LoadedSkin.Active);
+      const int mask = MaskIndexExact(&manager, "S", "K");
+      ASSERT_GE(mask, 0);
+      const TBitmap& image = *manager.Masks[static_cast<size_t>(mask)].Image;
+      ASSERT_EQ(image.Width(), 8);
+      const auto* top = static_cast<const uint8_t*>(image.ScanLine(0));
+      const auto* bottom = static_cast<const uint8_t*>(image.ScanLine(1));
+      EXPECT_EQ(RGB(top[2], top[1], top[0]), RGB(0, 0, 255));
+      EXPECT_EQ(RGB(bottom[2], bottom[1], bottom[0]), RGB(255, 0, 0));
+    }
+  }
 }
 
 }  // namespace
