@@ -49,6 +49,10 @@ bool IconHasAlpha(HICON icon) {
   return std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0; });
 }
 
+// The most pixels a strip gathers before it goes to the system list: 16 MB at a time, so that
+// lists of large items do not gather all of them at once.
+constexpr size_t kStripPixels = 4 << 20;
+
 }  // namespace
 
 TsAlphaImageList::TsAlphaImageList(TComponent* owner, int width, int height)
@@ -123,19 +127,50 @@ bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
   return ImageList_ReplaceIcon(handle_, index, icon.Handle()) >= 0;
 }
 
-bool TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip) const {
-  if (item.ImageFormat != ifPNG) return false;
-  TBitmap picture, colour, mask;
-  ListSizedPicture(item, picture);
-  if (picture.Width() != width_ || picture.Height() != height_ || !IconPictures(picture, false, colour, mask))
-    return false;
-  for (int y = 0; y < height_; ++y) {
-    const auto* pixels = static_cast<const uint32_t*>(colour.ScanLine(y));
-    const auto* bits = static_cast<const uint8_t*>(mask.ScanLine(y));
-    strip.Colour.insert(strip.Colour.end(), pixels, pixels + width_);
-    for (int x = 0; x < width_; ++x) strip.Clear.push_back((bits[x / 8] >> (7 - x % 8)) & 1);
+TsAlphaImageList::IconCell::IconCell(int width, int height)
+    : overBlack(width, height, pf32bit), overWhite(width, height, pf32bit) {}
+
+void TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip, IconCell& cell) const {
+  if (item.ImageFormat == ifPNG) {
+    // Its pixels as they are: a picture with alpha needs no mask.
+    TBitmap picture;
+    ListSizedPicture(item, picture);
+    if (picture.Width() != width_ || picture.Height() != height_) {
+      // A picture of no pixels keeps its place, see-through.
+      strip.Colour.resize(strip.Colour.size() + static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+      strip.Clear.resize(strip.Colour.size(), 1);
+      return;
+    }
+    for (int y = 0; y < height_; ++y) {
+      const auto* pixels = static_cast<const uint32_t*>(picture.ScanLine(y));
+      strip.Colour.insert(strip.Colour.end(), pixels, pixels + width_);
+    }
+    strip.Clear.resize(strip.Colour.size(), 0);
+    return;
   }
-  return true;
+  // An icon drawn at the list's size over black and over white: where the two differ it lets
+  // the background through, and by how much gives its alpha, whatever depth and mask it has.
+  TIcon icon;
+  icon.LoadFromMemory(item.ImgData.data(), item.ImgData.size());
+  for (int y = 0; y < height_; ++y) {
+    std::memset(cell.overBlack.ScanLine(y), 0, static_cast<size_t>(width_) * 4);
+    std::memset(cell.overWhite.ScanLine(y), 0xFF, static_cast<size_t>(width_) * 4);
+  }
+  DrawIconEx(cell.overBlack.Canvas().Handle(), 0, 0, icon.Handle(), width_, height_, 0, nullptr, DI_NORMAL);
+  DrawIconEx(cell.overWhite.Canvas().Handle(), 0, 0, icon.Handle(), width_, height_, 0, nullptr, DI_NORMAL);
+  GdiFlush();
+  for (int y = 0; y < height_; ++y) {
+    const auto* black = static_cast<const uint8_t*>(cell.overBlack.ScanLine(y));
+    const auto* white = static_cast<const uint8_t*>(cell.overWhite.ScanLine(y));
+    for (int x = 0; x < width_ * 4; x += 4) {
+      const int alpha = std::clamp(255 - (white[x + 1] - black[x + 1]), 0, 255);
+      uint32_t pixel = static_cast<uint32_t>(alpha) << 24;
+      for (int c = 0; c < 3; ++c)
+        pixel |= static_cast<uint32_t>(alpha > 0 ? std::min(255, black[x + c] * 255 / alpha) : 0) << (8 * c);
+      strip.Colour.push_back(pixel);
+      strip.Clear.push_back(alpha == 0);
+    }
+  }
 }
 
 void TsAlphaImageList::AddStrip(Strip& strip) {
@@ -166,13 +201,13 @@ void TsAlphaImageList::GenerateStdList() {
   if (!handle_) return;
   UpdateScope guard(updating_);
   ImageList_RemoveAll(handle_);
-  // PNG items go to the system in strips, at the list's size; icons one by one, in order.
+  // Every item goes to the system in one strip, at the list's size, in order.
   Strip strip;
+  IconCell cell(width_, height_);
   try {
     for (const TsImgListItem& item : Items) {
-      if (AddToStrip(item, strip)) continue;
-      AddStrip(strip);
-      AddToStdList(item, -1);
+      AddToStrip(item, strip, cell);
+      if (strip.Colour.size() >= kStripPixels) AddStrip(strip);
     }
   } catch (...) {
     // A damaged item: the list holds the pictures before it.

@@ -100,8 +100,13 @@ class TsAlphaImageList : public TComponent {
   // The PNG item's picture in 32 bits at the list's size, scaled when it has another (from a
   // single pixel on). EPictureError for damaged bytes.
   void ListSizedPicture(const TsImgListItem& item, TBitmap& picture) const;
-  // Adds the picture of a PNG item, at the list's size, to the strip; false for an icon.
-  bool AddToStrip(const TsImgListItem& item, Strip& strip) const;
+  // The two pictures of the list's size an icon item is drawn on, made once for a whole build.
+  struct IconCell {
+    IconCell(int width, int height);
+    TBitmap overBlack, overWhite;
+  };
+  // Adds the item's picture, at the list's size, to the strip. EPictureError for damaged bytes.
+  void AddToStrip(const TsImgListItem& item, Strip& strip, IconCell& cell) const;
   // Appends the strip's pictures to the system list in one call (one call an image costs the
   // system milliseconds each) and empties it.
   void AddStrip(Strip& strip);

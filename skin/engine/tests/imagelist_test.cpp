@@ -260,7 +260,7 @@ TEST(imagelist_Stream, ThousandsOfTinyItemsAllArrive) {
     TsAlphaImageList source(nullptr);
     const std::vector<uint8_t> red = SolidPng(16, {255, 0, 0, 255}), blue = SolidPng(16, {0, 0, 255, 255});
     for (int i = 0; i < kItems; ++i) source.Items.push_back({ifPNG, pf32bit, i % 1000 == 999 ? blue : red});
-    source.Items.back() = {ifICO, pf32bit, MaskedIco()};
+    source.Items[250] = source.Items.back() = {ifICO, pf32bit, MaskedIco()};  // icons amid pictures too
     source.WriteItems(stream);
   }
   stream.Seek(0, soBeginning);
@@ -286,6 +286,9 @@ TEST(imagelist_Stream, ThousandsOfTinyItemsAllArrive) {
     return At(*page, x, 8);
   };
   EXPECT_EQ(drawn(0, 12), clRed);
+  EXPECT_EQ(drawn(250, 12), clRed);
+  EXPECT_EQ(drawn(250, 2), clLime);
+  EXPECT_EQ(drawn(251, 2), clRed);
   EXPECT_EQ(drawn(999, 12), clBlue);
   EXPECT_EQ(drawn(1000, 12), clRed);
   EXPECT_EQ(drawn(kItems - 2, 12), clRed);
