@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,7 +38,6 @@
 #include "player/config_file.h"
 #include "skin/engine/manager/alpha_image_list.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "tests/support/paths.h"
 #include "tests/support/picture_bytes.h"
 
 namespace {
@@ -81,12 +81,12 @@ std::vector<uint8_t> forgedArithmeticJpeg() {
 
 // ---------------------------------------------------------------- with their peak memory
 
-// The process's private memory now.
-size_t privateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
+// The process's memory in use now (its working set).
+size_t memoryInUse() {
+  PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
-  K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-  return counters.PrivateUsage;
+  K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.WorkingSetSize;
 }
 
 struct Cost {
@@ -94,22 +94,22 @@ struct Cost {
   double PeakMb = 0;  // above what the process held before
 };
 
-// The time run() takes and the most private memory it holds above the start, sampled each
+// The time run() takes and the most memory it holds above the start, sampled each
 // millisecond.
 template <class Run>
 Cost costOf(Run run) {
-  const size_t before = privateBytes();
+  const size_t before = memoryInUse();
   std::atomic<bool> done{false};
   std::atomic<size_t> peak{before};
   std::thread sampler([&] {
     while (!done) {
-      peak = std::max(peak.load(), privateBytes());
+      peak = std::max(peak.load(), memoryInUse());
       Sleep(1);
     }
   });
   Cost cost;
   cost.Ms = millis(run);
-  peak = std::max(peak.load(), privateBytes());
+  peak = std::max(peak.load(), memoryInUse());
   done = true;
   sampler.join();
   cost.PeakMb = static_cast<double>(peak - before) / (1024.0 * 1024.0);
@@ -194,8 +194,8 @@ void benchSkinTexts() {
   std::filesystem::remove_all(folder);
 }
 
-// A 16 x 16 icon file of 24-bit pixels, the left half masked out.
-std::vector<uint8_t> maskedIco() {
+// A 16 x 16 icon file of 24-bit pixels of that blue, the left half masked out.
+std::vector<uint8_t> maskedIco(uint8_t blue = 0) {
   const int side = 16;
   std::vector<uint8_t> b;
   auto put16 = [&](uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); };
@@ -205,14 +205,15 @@ std::vector<uint8_t> maskedIco() {
   put32(40 + side * side * 3 + 4 * side), put32(6 + 16);
   put32(40), put32(side), put32(side * 2), put16(1), put16(24);
   for (int i = 0; i < 6; ++i) put32(0);
-  for (int i = 0; i < side * side; ++i) b.insert(b.end(), {0, 0, 255});
+  for (int i = 0; i < side * side; ++i) b.insert(b.end(), {blue, 0, 255});
   for (int y = 0; y < side; ++y) b.insert(b.end(), {0xFF, 0x00, 0, 0});
   return b;
 }
 
-// An opaque square PNG of that side.
-std::vector<uint8_t> squarePng(int side) {
-  const std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4, 0x80);
+// A square PNG of that side, its pixels of that value in every channel but the last.
+std::vector<uint8_t> squarePng(int side, uint8_t value = 0x80) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4, value);
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = static_cast<uint8_t>(i);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(side);
@@ -225,22 +226,30 @@ std::vector<uint8_t> squarePng(int side) {
   return bytes;
 }
 
-// Stored image lists of 8 192 items of each kind read at 16 x 16.
+// Stored image lists of 8 192 items of each kind read at 16 x 16: a few pictures many times
+// over, and every item a picture of its own.
 void benchImageListKinds() {
-  const std::vector<uint8_t> ico = maskedIco();
-  std::vector<std::vector<uint8_t>> pngs;
-  for (int side : {1, 3, 16, 24, 48, 64}) pngs.push_back(squarePng(side));
+  const int sides[] = {1, 3, 16, 24, 48, 64};
   const struct {
     const char* What;
     int Kinds;  // 0 icons, 1 PNGs of mixed sizes, 2 both in turn
-  } cases[] = {{"icons", 0}, {"PNGs of 1 to 64 pixels a side", 1}, {"icons and PNGs in turn", 2}};
+    bool Distinct;
+  } cases[] = {{"icons", 0, false},
+               {"PNGs of 1 to 64 pixels a side", 1, false},
+               {"icons and PNGs in turn", 2, false},
+               {"distinct icons", 0, true},
+               {"distinct PNGs of 1 to 64 pixels a side", 1, true}};
   for (const auto& c : cases) {
     TMemoryStream stored;
     {
       TsAlphaImageList source(nullptr);
       for (int i = 0; i < 8192; ++i) {
         const bool icon = c.Kinds == 0 || (c.Kinds == 2 && i % 2 == 0);
-        source.Items.push_back({icon ? ifICO : ifPNG, pf32bit, icon ? ico : pngs[static_cast<size_t>(i) % pngs.size()]});
+        const auto value = static_cast<uint8_t>(c.Distinct ? i / 32 : 0x80);
+        const int side = sides[static_cast<size_t>(i) % std::size(sides)];
+        std::vector<uint8_t> bytes = icon ? maskedIco(value) : squarePng(side, value);
+        if (c.Distinct) bytes.push_back(static_cast<uint8_t>(i));  // trailing bytes the decoders pass over
+        source.Items.push_back({icon ? ifICO : ifPNG, pf32bit, std::move(bytes)});
       }
       source.WriteItems(stored);
     }
@@ -255,7 +264,8 @@ void benchImageListKinds() {
 // A recording joining a WMA stream whose header states packets of 2 GiB and of 4 GiB less a
 // byte: recorded as it came, nothing skipped.
 void benchForgedWmaPackets() {
-  std::ifstream in(efir::test::fixturePath("tone.wma"), std::ios::binary);
+  const char* build = std::getenv("EFIR_BUILD_DIR");
+  std::ifstream in(std::string(build ? build : "build/x86_64") + "/fixtures/tone.wma", std::ios::binary);
   const std::string wma{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const std::string id("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
   const size_t sizes = wma.find(id);

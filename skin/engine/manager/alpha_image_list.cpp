@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 #include "framework/core/exceptions.h"
 #include "framework/graphics/gdi.h"
@@ -98,7 +100,13 @@ void TsAlphaImageList::AddItem(TsImageFormat format, std::vector<uint8_t> bytes)
 
 void TsAlphaImageList::ListSizedPicture(const TsImgListItem& item, TBitmap& picture) const {
   TPNGGraphic png;
-  png.LoadFromMemory(item.ImgData.data(), item.ImgData.size());
+  if (item.ImageFormat == ifPNG) {
+    png.LoadFromMemory(item.ImgData.data(), item.ImgData.size());
+  } else {
+    TBitmap icon;
+    DecodeIcon(item.ImgData.data(), item.ImgData.size(), icon);
+    png.TakePicture(icon);
+  }
   if (png.Width() == width_ && png.Height() == height_) {
     picture.TakePicture(png);
     return;
@@ -127,49 +135,20 @@ bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
   return ImageList_ReplaceIcon(handle_, index, icon.Handle()) >= 0;
 }
 
-TsAlphaImageList::IconCell::IconCell(int width, int height)
-    : overBlack(width, height, pf32bit), overWhite(width, height, pf32bit) {}
-
-void TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip, IconCell& cell) const {
-  if (item.ImageFormat == ifPNG) {
-    // Its pixels as they are: a picture with alpha needs no mask.
-    TBitmap picture;
-    ListSizedPicture(item, picture);
-    if (picture.Width() != width_ || picture.Height() != height_) {
-      // A picture of no pixels keeps its place, see-through.
-      strip.Colour.resize(strip.Colour.size() + static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
-      strip.Clear.resize(strip.Colour.size(), 1);
-      return;
-    }
-    for (int y = 0; y < height_; ++y) {
-      const auto* pixels = static_cast<const uint32_t*>(picture.ScanLine(y));
-      strip.Colour.insert(strip.Colour.end(), pixels, pixels + width_);
-    }
-    strip.Clear.resize(strip.Colour.size(), 0);
+void TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip) const {
+  TBitmap picture;
+  ListSizedPicture(item, picture);
+  if (picture.Width() != width_ || picture.Height() != height_) {
+    // A picture of no pixels keeps its place, see-through.
+    strip.Colour.resize(strip.Colour.size() + static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    strip.Clear.resize(strip.Colour.size(), 1);
     return;
   }
-  // An icon drawn at the list's size over black and over white: where the two differ it lets
-  // the background through, and by how much gives its alpha, whatever depth and mask it has.
-  TIcon icon;
-  icon.LoadFromMemory(item.ImgData.data(), item.ImgData.size());
+  // Its pixels as they are, see-through where their alpha is none.
   for (int y = 0; y < height_; ++y) {
-    std::memset(cell.overBlack.ScanLine(y), 0, static_cast<size_t>(width_) * 4);
-    std::memset(cell.overWhite.ScanLine(y), 0xFF, static_cast<size_t>(width_) * 4);
-  }
-  DrawIconEx(cell.overBlack.Canvas().Handle(), 0, 0, icon.Handle(), width_, height_, 0, nullptr, DI_NORMAL);
-  DrawIconEx(cell.overWhite.Canvas().Handle(), 0, 0, icon.Handle(), width_, height_, 0, nullptr, DI_NORMAL);
-  GdiFlush();
-  for (int y = 0; y < height_; ++y) {
-    const auto* black = static_cast<const uint8_t*>(cell.overBlack.ScanLine(y));
-    const auto* white = static_cast<const uint8_t*>(cell.overWhite.ScanLine(y));
-    for (int x = 0; x < width_ * 4; x += 4) {
-      const int alpha = std::clamp(255 - (white[x + 1] - black[x + 1]), 0, 255);
-      uint32_t pixel = static_cast<uint32_t>(alpha) << 24;
-      for (int c = 0; c < 3; ++c)
-        pixel |= static_cast<uint32_t>(alpha > 0 ? std::min(255, black[x + c] * 255 / alpha) : 0) << (8 * c);
-      strip.Colour.push_back(pixel);
-      strip.Clear.push_back(alpha == 0);
-    }
+    const auto* pixels = static_cast<const uint32_t*>(picture.ScanLine(y));
+    strip.Colour.insert(strip.Colour.end(), pixels, pixels + width_);
+    for (int x = 0; x < width_; ++x) strip.Clear.push_back(item.ImageFormat == ifICO && pixels[x] >> 24 == 0);
   }
 }
 
@@ -203,10 +182,25 @@ void TsAlphaImageList::GenerateStdList() {
   ImageList_RemoveAll(handle_);
   // Every item goes to the system in one strip, at the list's size, in order.
   Strip strip;
-  IconCell cell(width_, height_);
+  // Items of the same bytes share one decoding: a stored list may hold one picture thousands
+  // of times. Cells are kept for that up to a strip's worth.
+  std::unordered_map<std::string_view, Strip> made;
+  size_t madePixels = 0;
+  const size_t cell = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   try {
     for (const TsImgListItem& item : Items) {
-      AddToStrip(item, strip, cell);
+      const std::string_view bytes(reinterpret_cast<const char*>(item.ImgData.data()), item.ImgData.size());
+      if (auto known = made.find(bytes); known != made.end()) {
+        strip.Colour.insert(strip.Colour.end(), known->second.Colour.begin(), known->second.Colour.end());
+        strip.Clear.insert(strip.Clear.end(), known->second.Clear.begin(), known->second.Clear.end());
+      } else {
+        AddToStrip(item, strip);
+        if (madePixels + cell <= kStripPixels) {
+          madePixels += cell;
+          made[bytes] = {{strip.Colour.end() - static_cast<std::ptrdiff_t>(cell), strip.Colour.end()},
+                         {strip.Clear.end() - static_cast<std::ptrdiff_t>(cell), strip.Clear.end()}};
+        }
+      }
       if (strip.Colour.size() >= kStripPixels) AddStrip(strip);
     }
   } catch (...) {
