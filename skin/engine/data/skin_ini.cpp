@@ -35,10 +35,11 @@ uint32_t FoldedHash(std::string_view name) {
 // "=", whether or not a section came before it. The walk ends where section() returns false.
 template <class OnSection, class OnValue>
 void ForEachLine(std::string_view text, OnSection section, OnValue value) {
-  while (!text.empty()) {
-    const size_t end = text.find_first_of("\r\n");
-    const std::string_view line = Trim(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  for (const char *at = text.data(), *end = at + text.size(); at < end;) {
+    const char* lineEnd = at;
+    while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
+    const std::string_view line = Trim(std::string_view(at, static_cast<size_t>(lineEnd - at)));
+    at = lineEnd < end ? lineEnd + 1 : end;
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
       if (!section(line.substr(1, line.size() - 2))) return;
@@ -76,7 +77,6 @@ void TMemIniFile::SetText(std::string text) {
     uint32_t Name, Length, Hash;
   };
   std::vector<Named> named;
-  named.reserve(static_cast<size_t>(Measure(all).Sections));
   ForEachLine(
       all,
       [&](std::string_view header) {
