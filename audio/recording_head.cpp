@@ -15,6 +15,9 @@ constexpr std::size_t kSizeEnd = 24;
 constexpr std::size_t kHeaderObjectBytes = 30;
 constexpr std::uint64_t kDataHeaderBytes = 50;
 constexpr std::uint64_t kHeaderLimit = 1 << 20;  // a longer header is no radio stream's
+// Nor is a longer packet (a minute of the richest radio stream): a header stating one is
+// forged, and cutting at its packets would leave gigabytes of the recording out.
+constexpr std::uint64_t kPacketLimit = 1 << 20;
 // The file properties object, and where its least and greatest packet sizes stand in it.
 constexpr std::uint8_t kFilePropertiesId[kIdBytes] = {0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
                                                       0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
@@ -54,7 +57,8 @@ void RecordingHead::take(const std::uint8_t* data, std::size_t size) {
   if (kind_ == Kind::Other) header_ = std::string();
 }
 
-// A stream whose packets differ in size cannot be cut at a packet: it is recorded as it came.
+// A stream whose packets differ in size, or are larger than any stream's, cannot be cut at a
+// packet: it is recorded as it came.
 // A header with more than one file properties object is read as the decoder reads it: each
 // object replaces what the one before said, and the last one's packets are the stream's.
 void RecordingHead::readPacketSize() {
@@ -68,7 +72,7 @@ void RecordingHead::readPacketSize() {
       if (objectBytes >= kMaxPacketAt + 4) {
         const std::uint64_t least = littleEndian(header_, static_cast<std::size_t>(at) + kMinPacketAt, 4);
         const std::uint64_t greatest = littleEndian(header_, static_cast<std::size_t>(at) + kMaxPacketAt, 4);
-        packetBytes_ = least == greatest ? least : 0;
+        packetBytes_ = least == greatest && least <= kPacketLimit ? least : 0;
       }
     }
     at += objectBytes;

@@ -9,8 +9,8 @@
 //   RecordingStart start = head.startBefore(size);   // a recording takes the block just taken
 //   file.write(start.lead);                   // then the blocks, less start.skip bytes first
 //
-// A header too long for any radio stream's (past a megabyte) or one that does not say its
-// packets' size leaves the recording as the bytes that came.
+// A header too long for any radio stream's (past a megabyte), one stating packets as long, or
+// one that does not say its packets' size leaves the recording as the bytes that came.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 
 #include "framework/core/convert.h"
 #include "framework/core/exceptions.h"
+#include "framework/core/text_file.h"
 
 namespace {
 
@@ -63,6 +64,24 @@ TPlayerConfig StartupConfig() {
   config.open_last = false;
   config.LastStation = 0;
   return config;
+}
+
+std::vector<std::string> ReadConfigLines(const std::string& path) {
+  std::vector<std::string> lines;
+  TTextFile file;
+  file.Reset(path);
+  while (!file.Eof() && lines.size() < kConfigLines) {
+    // Room for the line's CR and one byte more, which tells a line too long.
+    std::string line = file.ReadLine(kLongestConfigLine + 2);
+    if (line.size() <= kLongestConfigLine) {
+      lines.push_back(std::move(line));
+      continue;
+    }
+    lines.push_back(line.substr(0, kLongestConfigLine) + "...");
+    break;
+  }
+  file.Close();
+  return lines;
 }
 
 std::string ParseConfig(const std::vector<std::string>& lines, TPlayerConfig& config) {

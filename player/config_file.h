@@ -1,7 +1,7 @@
 // The player's settings file `config.txt`: 23 lines of keys and values in a fixed order.
 //
 //   TPlayerConfig config = StartupConfig();     // TPlayerConfig{}: the defaults of a first run
-//   std::string error = ParseConfig(lines, config);
+//   std::string error = ParseConfig(ReadConfigLines(path), config);
 //   std::vector<std::string> lines = FormatConfig(config);
 #pragma once
 
@@ -24,6 +24,8 @@ struct TPlayerConfig {
 };
 
 constexpr int kConfigLines = 23;
+// The longest a known line can be: a key, or a number with room for blanks around it.
+constexpr size_t kLongestConfigLine = 64;
 // The range of "buffer" in the file: the settings' buffer slider's.
 constexpr int kLeastBufferSeconds = 0, kMostBufferSeconds = 99;
 
@@ -31,6 +33,11 @@ constexpr int kLeastBufferSeconds = 0, kMostBufferSeconds = 99;
 // no last station to open, none chosen yet), the first-run defaults for the rest. A file that
 // breaks at a value leaves that value and the later ones so.
 TPlayerConfig StartupConfig();
+
+// The file's first kConfigLines lines, each read only as far as a known line can be: a longer
+// one ends the reading, given as its beginning and "...", which is no number. EInOutError
+// when the file cannot be read.
+std::vector<std::string> ReadConfigLines(const std::string& path);
 
 // Reads the lines in file order into `config`, as far as they are valid. Key lines are not
 // examined. Returns the conversion error's message of the first value that is missing, not a

@@ -73,12 +73,7 @@ TPlayerConfig ReadConfigFile(int left, int top) {
   StartupStep("Не удалось прочитать настройки из файла config.txt, непрочитанные взяты по "
               "умолчанию",
               [&] {
-                std::vector<std::string> lines;
-                TTextFile file;
-                file.Reset(path);
-                while (!file.Eof() && lines.size() < kConfigLines) lines.push_back(file.ReadLine());
-                file.Close();
-                if (std::string error = ParseConfig(lines, config); !error.empty())
+                if (std::string error = ParseConfig(ReadConfigLines(path), config); !error.empty())
                   throw EConvertError(error);
               });
   return config;

@@ -76,11 +76,18 @@ TEST(RecordingHead, OtherStreamsAreRecordedAsTheyCame) {
   ++varied[sizes + 4];  // packets of more than one size: no whole packet can be found
   std::string huge = ReadFixture("tone.wma");
   huge[16 + 3] = 0x10;  // a header of a quarter of a gigabyte
+  // Packets stated as 2 GiB and 4 GiB less a byte, whose cut would skip gigabytes.
+  auto withPackets = [&](std::uint32_t packet) {
+    std::string forged = ReadFixture("tone.wma");
+    for (std::size_t i = 0; i < 8; ++i) forged[sizes + i] = static_cast<char>(packet >> (8 * (i % 4)));
+    return forged;
+  };
   const struct {
     const char* name;
     std::string stream;
-  } cases[] = {
-      {"mp3", ReadFixture("stream.mp3")}, {"aac", ReadFixture("tone.aac")}, {"varied", varied}, {"huge", huge}};
+  } cases[] = {{"mp3", ReadFixture("stream.mp3")}, {"aac", ReadFixture("tone.aac")}, {"varied", varied},
+               {"huge", huge}, {"packets of 2^31", withPackets(0x80000000u)},
+               {"packets of 2^32 - 1", withPackets(0xFFFFFFFFu)}};
   for (const auto& [name, stream] : cases) {
     ASSERT_GT(stream.size(), 7000u) << name;
     const audio::RecordingStart begin = StartAt(stream, 6000, 1000);

@@ -84,10 +84,12 @@ bool TTextFile::atEnd() {
   return in_[inPos_] == kEndOfFile;
 }
 
-std::string TTextFile::ReadLine() {
+std::string TTextFile::ReadLine() { return ReadLine(std::string::npos); }
+
+std::string TTextFile::ReadLine(size_t most) {
   requireMode(Mode::Input);
   std::string line;
-  while (!atEnd()) {
+  for (size_t taken = 0; taken < most && !atEnd(); ++taken) {
     char c = in_[inPos_++];
     if (c == '\n') break;
     if (c != '\r') line += c;

@@ -33,6 +33,9 @@ class TTextFile {
   bool IsOpen() const { return mode_ != Mode::Closed; }
 
   std::string ReadLine();
+  // The line's first `most` bytes (a dropped CR counts) when it is longer; the next read
+  // goes on inside it.
+  std::string ReadLine(size_t most);
   char ReadChar();
   bool Eof();
 

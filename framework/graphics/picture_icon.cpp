@@ -2,8 +2,10 @@
 
 #include "framework/graphics/bitmap.h"
 #include "framework/core/exceptions.h"
+#include "framework/graphics/picture_png.h"
 #include "framework/graphics/picture_raster.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -75,7 +77,74 @@ void CheckEntryPicture(const uint8_t* picture, DWORD bytes) {
   if (needed > bytes) throw EPictureError("Icon data is truncated");
 }
 
+// The entry of an icon file TIcon takes, checked: its picture's bytes and their count, and
+// the sides the file states for it.
+struct Chosen {
+  const uint8_t* Picture;
+  DWORD Bytes;
+  int Width, Height;
+};
+
+Chosen ChosenEntry(const void* data, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  IconDirectory directory{};
+  if (size >= sizeof(directory)) std::memcpy(&directory, bytes, sizeof(directory));
+  if (size < sizeof(directory) || directory.reserved != 0 || directory.type != 1 || directory.count == 0)
+    throw EPictureError("Not an icon file");
+  if (sizeof(directory) + sizeof(IconEntry) * directory.count > size)
+    throw EPictureError("Icon data is truncated");
+  std::vector<IconEntry> entries(directory.count);
+  std::memcpy(entries.data(), bytes + sizeof(directory), sizeof(IconEntry) * directory.count);
+  const IconEntry* entry = bestEntry(entries.data(), directory.count);
+  if (entry->offset > size || entry->bytes > size - entry->offset || entry->bytes < sizeof(BITMAPINFOHEADER))
+    throw EPictureError("Icon data is truncated");
+  CheckEntryPicture(bytes + entry->offset, entry->bytes);
+  return {bytes + entry->offset, entry->bytes, side(entry->width), side(entry->height)};
+}
+
 }  // namespace
+
+void DecodeIcon(const void* data, size_t size, TBitmap& picture) {
+  const Chosen chosen = ChosenEntry(data, size);
+  const uint8_t* entry = chosen.Picture;
+  const DWORD bytes = chosen.Bytes;
+  if (std::memcmp(entry, "\x89PNG", 4) == 0) {
+    efir::DecodePng(entry, bytes, picture);
+    picture.SetPixelFormat(pf32bit);
+    return;
+  }
+  // CheckEntryPicture has made sure the colour rows, the mask rows and the colour table fit.
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, entry, sizeof(header));
+  const int width = header.biWidth, height = header.biHeight / 2, bits = header.biBitCount;
+  const bool masks = header.biCompression == BI_BITFIELDS && header.biSize == sizeof(header);
+  const size_t paletteSize = header.biClrUsed != 0 ? header.biClrUsed : bits <= 8 ? size_t{1} << bits : 0;
+  const size_t tableBytes = (masks ? 3 * 4 : 0) + paletteSize * 4;
+  std::vector<uint8_t> info(header.biSize + tableBytes);
+  std::memcpy(info.data(), entry, info.size());
+  reinterpret_cast<BITMAPINFOHEADER*>(info.data())->biHeight = height;  // the colour rows only
+  const uint8_t* colour = entry + info.size();
+  const uint8_t* mask = colour + static_cast<size_t>((width * bits + 31) / 32 * 4) * height;
+  const size_t maskStride = static_cast<size_t>((width + 31) / 32 * 4);
+
+  picture.SetPixelFormat(pf32bit);
+  picture.SetSize(width, height);
+  if (!SetDIBits(nullptr, picture.Handle(), 0, static_cast<UINT>(height), colour,
+                 reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS))
+    throw EPictureError("Invalid icon data");
+  bool alpha = false;
+  for (int y = 0; y < height && bits == 32 && !alpha; ++y) {
+    const auto* row = static_cast<const uint32_t*>(picture.ScanLine(y));
+    alpha = std::any_of(row, row + width, [](uint32_t p) { return (p >> 24) != 0; });
+  }
+  if (alpha) return;
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<uint32_t*>(picture.ScanLine(y));
+    const uint8_t* maskRow = mask + static_cast<size_t>(height - 1 - y) * maskStride;  // bottom-up
+    for (int x = 0; x < width; ++x)
+      row[x] = (maskRow[x / 8] >> (7 - x % 8)) & 1 ? 0 : row[x] | 0xFF000000u;
+  }
+}
 
 TIcon::~TIcon() {
   if (icon_) DestroyIcon(icon_);
@@ -101,21 +170,9 @@ void TIcon::SetHandle(HICON icon) {
 }
 
 void TIcon::LoadFromMemory(const void* data, size_t size) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  IconDirectory directory{};
-  if (size >= sizeof(directory)) std::memcpy(&directory, bytes, sizeof(directory));
-  if (size < sizeof(directory) || directory.reserved != 0 || directory.type != 1 || directory.count == 0)
-    throw EPictureError("Not an icon file");
-  if (sizeof(directory) + sizeof(IconEntry) * directory.count > size)
-    throw EPictureError("Icon data is truncated");
-  std::vector<IconEntry> entries(directory.count);
-  std::memcpy(entries.data(), bytes + sizeof(directory), sizeof(IconEntry) * directory.count);
-  const IconEntry* entry = bestEntry(entries.data(), directory.count);
-  if (entry->offset > size || entry->bytes > size - entry->offset || entry->bytes < sizeof(BITMAPINFOHEADER))
-    throw EPictureError("Icon data is truncated");
-  CheckEntryPicture(bytes + entry->offset, entry->bytes);
-  HICON icon = CreateIconFromResourceEx(const_cast<uint8_t*>(bytes + entry->offset), entry->bytes, TRUE,
-                                        0x00030000, side(entry->width), side(entry->height), LR_DEFAULTCOLOR);
+  const Chosen entry = ChosenEntry(data, size);
+  HICON icon = CreateIconFromResourceEx(const_cast<uint8_t*>(entry.Picture), entry.Bytes, TRUE, 0x00030000,
+                                        entry.Width, entry.Height, LR_DEFAULTCOLOR);
   if (!icon) throw EPictureError("Invalid icon data");
   SetHandle(icon);
 }

@@ -5,6 +5,8 @@
 //   icon.LoadFromFile("player.ico");
 //   HICON h = icon.Handle();                  // owned by the icon
 //   std::string file = icon.SaveToMemory();   // one 32-bit entry with its alpha
+//   TBitmap picture;
+//   DecodeIcon(bytes, size, picture);         // the same entry's pixels, no icon handle made
 #pragma once
 
 #include <string>
@@ -37,3 +39,9 @@ class TIcon : public TGraphic {
   HICON icon_ = nullptr;
   int width_ = 0, height_ = 0;
 };
+
+// The entry TIcon takes from an icon file, as a 32-bit picture of its own size with straight
+// alpha: its own alpha when it has any, else its mask's (a masked pixel transparent black).
+// Decoded without making an icon, so that lists of thousands cost no system objects each.
+// EPictureError as TIcon::LoadFromMemory.
+void DecodeIcon(const void* data, size_t size, TBitmap& picture);

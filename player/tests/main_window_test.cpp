@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "framework/core/registry.h"
 #include "grid/control/data_grid.h"
 #include "player/equalizer.h"
+#include "player/config_file.h"
 #include "player/main_window.h"
 #include "player/station_dialog.h"
 #include "player/views.h"
@@ -186,16 +189,47 @@ TEST_F(MainWindow, WithoutASoundDeviceTheProgramEnds) {
   EXPECT_FALSE(efir::FileExists(nowhere));
 }
 
+// The process's highest memory use so far (its peak working set), in bytes.
+size_t PeakMemory() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PeakWorkingSetSize;
+}
+
+// A line longer than any setting's is read only as far as one can be: 64 MiB of digits cost
+// the start no more than a word does (the first start's peak is the second one's measure).
 TEST_F(MainWindow, BrokenSettingsAreReportedAndStartUpGoesOn) {
-  auto lines = ConfigLines(0, 0, 40, -1);
-  lines[11] = "пять";
-  WriteLines(Config(), lines);
-  Start();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "Не удалось прочитать настройки из файла config.txt, непрочитанные взяты "
-                      "по умолчанию: «пять» — не число.");
-  EXPECT_EQ(Form1->sTrackBar1->Position(), 40);  // read before the bad line
-  EXPECT_GT(Form1->DataGrid3->RowCount(), 0);     // the steps after it ran
+  const struct {
+    const char* What;
+    const char* Word;
+    size_t Digits;  // instead of the word
+    std::string Shown;
+  } cases[] = {
+      {"a word", "пять", 0, "пять"},
+      {"64 MiB of digits", "", 64 << 20, std::string(kLongestConfigLine, '7') + "..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    {
+      auto lines = ConfigLines(0, 0, 40, -1);
+      lines[11] = c.Digits ? std::string(c.Digits, '7') : c.Word;
+      WriteLines(Config(), lines);
+    }
+    shown.clear();
+    const size_t before = PeakMemory();
+    Start();
+    if (c.Digits) {
+      EXPECT_LT(PeakMemory() - before, size_t{32} << 20);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Не удалось прочитать настройки из файла config.txt, непрочитанные взяты "
+                        "по умолчанию: «" + c.Shown + "» — не число.");
+    EXPECT_EQ(Form1->sTrackBar1->Position(), 40);  // read before the bad line
+    EXPECT_GT(Form1->DataGrid3->RowCount(), 0);     // the steps after it ran
+    Form1->Close();
+    RunToEnd();
+  }
 }
 
 // Broken at its first value, the file switches on no update check (a first run would).

@@ -1,38 +1,54 @@
 // A skin's INI text held in memory, and the number rules of skin values.
 //
 //   TMemIniFile ini;
-//   ini.SetText(text);                                       // "[SECTION]" lines, "KEY=VALUE" lines
+//   TMemIniFile::Shape shape = TMemIniFile::Measure(text);   // what holding it costs, nothing held
+//   ini.SetText(std::move(text));                            // "[SECTION]" lines, "KEY=VALUE" lines
 //   std::string v = ini.ReadString("BUTTON", "COLOR", "?");  // names blind to case
-//   for (const auto& [key, value] : ini.SectionValues("BUTTON")) ...   // as written, text order
+//   ini.ForEachValue(ini.SectionIndex("BUTTON"), [](std::string_view key, std::string_view value) {});
 //
 // Lines are trimmed; lines starting with ";" and lines without "=" are skipped. A section
 // named twice continues the first; of a key named twice the first counts. Names match blind
-// to the case of Latin and Cyrillic letters. Sections and keys are indexed by name, so that
-// reading a skin of any size costs time in proportion to it.
+// to the case of Latin and Cyrillic letters.
+//
+// The text is held once, as given: sections and values are places in it, a few bytes each,
+// and every name and value handed out is a view into it. Look-ups go through indexes sorted
+// by the names' hashes, so that reading a skin of any size costs time in proportion to it and
+// memory a small multiple of it (Measure says how much before any is taken).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 class TMemIniFile {
  public:
-  void SetText(std::string_view text);
+  // What a text holds and what SetText takes for it at most, counted in one pass over the
+  // text without taking memory.
+  struct Shape {
+    int64_t Sections = 0;  // section lines (a name given twice counts twice)
+    int64_t Values = 0;    // value lines under a section
+    int64_t Bytes = 0;     // the text and its indexes, also while they are built
+  };
+  static Shape Measure(std::string_view text);
 
-  // The sections' names in text order; a section's place here is its index below.
-  std::vector<std::string> Sections() const;
+  // Holds the text (4 GiB at most) and indexes it.
+  void SetText(std::string text);
+
   int SectionCount() const { return static_cast<int>(sections_.size()); }
+  // The name of the section at that index (0 .. SectionCount() - 1), as written; sections
+  // are in text order.
+  std::string_view SectionName(int section) const;
   // -1 when there is no such section.
   int SectionIndex(std::string_view section) const;
-  // The value of a key of the section at that index; nullptr when either is missing.
-  const std::string* Value(int section, std::string_view key) const;
-  // Every key with its value, as written and in text order (a key named twice twice).
-  std::vector<std::pair<std::string, std::string>> SectionValues(std::string_view section) const;
-  bool SectionExists(std::string_view section) const { return Find(section) != nullptr; }
+  bool SectionExists(std::string_view section) const { return SectionIndex(section) >= 0; }
+  // The value of a key of the section at that index; nullopt when either is missing.
+  std::optional<std::string_view> Value(int section, std::string_view key) const;
+  // Calls visit(key, value) for every key of the section at that index, as written and in
+  // text order (a key named twice twice); nothing for an index of no section.
+  void ForEachValue(int section, const std::function<void(std::string_view key, std::string_view value)>& visit) const;
   // The default when the section or the key is missing.
   std::string ReadString(std::string_view section, std::string_view key, const std::string& fallback) const;
   // The default also when the value is no number (efir::skin::ParseInteger).
@@ -40,14 +56,24 @@ class TMemIniFile {
 
  private:
   struct Section {
-    std::string Name;
-    std::vector<std::pair<std::string, std::string>> Values;
-    std::unordered_map<std::string, size_t> Keys;  // folded name -> first value with it
+    uint32_t Name;         // where the name starts in the text (of its first line)
+    uint32_t NameLength;
+    uint32_t Hash;         // of the folded name
+    uint32_t FirstValue;   // its values are keys_[FirstValue .. the next section's FirstValue)
+    uint32_t FirstLine;    // its lines are lines_[FirstLine .. the next section's FirstLine)
   };
-  const Section* Find(std::string_view section) const;
+  struct Line {
+    std::string_view Key, Value;
+  };
+  Line LineAt(uint32_t start) const;
 
-  std::vector<Section> sections_;
-  std::unordered_map<std::string, size_t> index_;  // folded name -> section
+  std::string text_;
+  std::vector<Section> sections_;         // text order
+  std::vector<uint32_t> sectionsByHash_;  // section indexes by (hash, index)
+  std::vector<uint32_t> lines_;           // where each section's lines name it, by section, in text order
+  // Each value line as its folded key's hash (high half) and where it starts (low half); a
+  // section's in order, so by hash and then text order.
+  std::vector<uint64_t> keys_;
 };
 
 namespace efir::skin {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 #include "framework/core/exceptions.h"
 #include "framework/graphics/gdi.h"
@@ -49,6 +51,10 @@ bool IconHasAlpha(HICON icon) {
   return std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0; });
 }
 
+// The most pixels a strip gathers before it goes to the system list: 16 MB at a time, so that
+// lists of large items do not gather all of them at once.
+constexpr size_t kStripPixels = 4 << 20;
+
 }  // namespace
 
 TsAlphaImageList::TsAlphaImageList(TComponent* owner, int width, int height)
@@ -94,7 +100,13 @@ void TsAlphaImageList::AddItem(TsImageFormat format, std::vector<uint8_t> bytes)
 
 void TsAlphaImageList::ListSizedPicture(const TsImgListItem& item, TBitmap& picture) const {
   TPNGGraphic png;
-  png.LoadFromMemory(item.ImgData.data(), item.ImgData.size());
+  if (item.ImageFormat == ifPNG) {
+    png.LoadFromMemory(item.ImgData.data(), item.ImgData.size());
+  } else {
+    TBitmap icon;
+    DecodeIcon(item.ImgData.data(), item.ImgData.size(), icon);
+    png.TakePicture(icon);
+  }
   if (png.Width() == width_ && png.Height() == height_) {
     picture.TakePicture(png);
     return;
@@ -123,19 +135,21 @@ bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
   return ImageList_ReplaceIcon(handle_, index, icon.Handle()) >= 0;
 }
 
-bool TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip) const {
-  if (item.ImageFormat != ifPNG) return false;
-  TBitmap picture, colour, mask;
+void TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip) const {
+  TBitmap picture;
   ListSizedPicture(item, picture);
-  if (picture.Width() != width_ || picture.Height() != height_ || !IconPictures(picture, false, colour, mask))
-    return false;
-  for (int y = 0; y < height_; ++y) {
-    const auto* pixels = static_cast<const uint32_t*>(colour.ScanLine(y));
-    const auto* bits = static_cast<const uint8_t*>(mask.ScanLine(y));
-    strip.Colour.insert(strip.Colour.end(), pixels, pixels + width_);
-    for (int x = 0; x < width_; ++x) strip.Clear.push_back((bits[x / 8] >> (7 - x % 8)) & 1);
+  if (picture.Width() != width_ || picture.Height() != height_) {
+    // A picture of no pixels keeps its place, see-through.
+    strip.Colour.resize(strip.Colour.size() + static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    strip.Clear.resize(strip.Colour.size(), 1);
+    return;
   }
-  return true;
+  // Its pixels as they are, see-through where their alpha is none.
+  for (int y = 0; y < height_; ++y) {
+    const auto* pixels = static_cast<const uint32_t*>(picture.ScanLine(y));
+    strip.Colour.insert(strip.Colour.end(), pixels, pixels + width_);
+    for (int x = 0; x < width_; ++x) strip.Clear.push_back(item.ImageFormat == ifICO && pixels[x] >> 24 == 0);
+  }
 }
 
 void TsAlphaImageList::AddStrip(Strip& strip) {
@@ -166,13 +180,28 @@ void TsAlphaImageList::GenerateStdList() {
   if (!handle_) return;
   UpdateScope guard(updating_);
   ImageList_RemoveAll(handle_);
-  // PNG items go to the system in strips, at the list's size; icons one by one, in order.
+  // Every item goes to the system in one strip, at the list's size, in order.
   Strip strip;
+  // Items of the same bytes share one decoding: a stored list may hold one picture thousands
+  // of times. Cells are kept for that up to a strip's worth.
+  std::unordered_map<std::string_view, Strip> made;
+  size_t madePixels = 0;
+  const size_t cell = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   try {
     for (const TsImgListItem& item : Items) {
-      if (AddToStrip(item, strip)) continue;
-      AddStrip(strip);
-      AddToStdList(item, -1);
+      const std::string_view bytes(reinterpret_cast<const char*>(item.ImgData.data()), item.ImgData.size());
+      if (auto known = made.find(bytes); known != made.end()) {
+        strip.Colour.insert(strip.Colour.end(), known->second.Colour.begin(), known->second.Colour.end());
+        strip.Clear.insert(strip.Clear.end(), known->second.Clear.begin(), known->second.Clear.end());
+      } else {
+        AddToStrip(item, strip);
+        if (madePixels + cell <= kStripPixels) {
+          madePixels += cell;
+          made[bytes] = {{strip.Colour.end() - static_cast<std::ptrdiff_t>(cell), strip.Colour.end()},
+                         {strip.Clear.end() - static_cast<std::ptrdiff_t>(cell), strip.Clear.end()}};
+        }
+      }
+      if (strip.Colour.size() >= kStripPixels) AddStrip(strip);
     }
   } catch (...) {
     // A damaged item: the list holds the pictures before it.

@@ -97,11 +97,11 @@ class TsAlphaImageList : public TComponent {
     std::vector<uint32_t> Colour;
     std::vector<uint8_t> Clear;
   };
-  // The PNG item's picture in 32 bits at the list's size, scaled when it has another (from a
-  // single pixel on). EPictureError for damaged bytes.
+  // The item's picture in 32 bits at the list's size, scaled when it has another (from a
+  // single pixel on); an icon's without making an icon. EPictureError for damaged bytes.
   void ListSizedPicture(const TsImgListItem& item, TBitmap& picture) const;
-  // Adds the picture of a PNG item, at the list's size, to the strip; false for an icon.
-  bool AddToStrip(const TsImgListItem& item, Strip& strip) const;
+  // Adds the item's picture, at the list's size, to the strip. EPictureError for damaged bytes.
+  void AddToStrip(const TsImgListItem& item, Strip& strip) const;
   // Appends the strip's pictures to the system list in one call (one call an image costs the
   // system milliseconds each) and empties it.
   void AddStrip(Strip& strip);

@@ -43,13 +43,10 @@ std::string WithBackslash(std::string path) {
 
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
-std::string StreamText(TMemoryStream& stream) {
-  return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
-}
-
-std::string OptionsText(const TacSkinConvertor& packed) {
+// Reads the container's text into the source, which then holds the only copy of it.
+void ReadOptionsText(TSkinSource& source, TacSkinConvertor& packed) {
   if (!packed.OptionsData) throw Exception("Packed skin has no Options.dat");
-  return StreamText(*packed.OptionsData);
+  efir::skin::ReadSkinText(source, std::move(packed.OptionsData));
 }
 
 // A skin file's text without a single section is no skin (random bytes, an empty text):
@@ -269,14 +266,14 @@ bool TsSkinManager::OpenSkin(TSkinSource& source, std::unique_ptr<TacSkinConvert
   if (files && efir::FileExists(packedPath)) {
     skinFile = packedPath;
     OpenPackedSkinFile(packedPath, packed, true);
-    source.Ini.SetText(OptionsText(*packed));
+    ReadOptionsText(source, *packed);
     CheckSkinText(source.Ini);
     LoadedSkin.SkinPath = directory;
   } else if (files && efir::FileExists(folder + "Options.dat")) {
     skinFile = folder + "Options.dat";
-    TMemoryStream text;
-    text.LoadFromFile(skinFile, MaxSkinFileSize);
-    source.Ini.SetText(StreamText(text));
+    auto text = std::make_unique<TMemoryStream>();
+    text->LoadFromFile(skinFile, MaxSkinFileSize);
+    efir::skin::ReadSkinText(source, std::move(text));
     CheckSkinText(source.Ini);
     LoadedSkin.SkinPath = folder;
   } else {
@@ -291,7 +288,7 @@ bool TsSkinManager::OpenSkin(TSkinSource& source, std::unique_ptr<TacSkinConvert
       packed->PackedData = &stored->Data;
       packed->ReadPackedSkin();
       packed->PackedData = nullptr;
-      source.Ini.SetText(OptionsText(*packed));
+      ReadOptionsText(source, *packed);
     }
   }
   source.Packed = packed.get();

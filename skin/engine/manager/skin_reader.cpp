@@ -41,6 +41,12 @@ constexpr TColor kKeyColor = 0xFF00FF;
 constexpr int kMinPatternPixels = 90000;
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+// Whether the text holds `upper` (upper-case Latin letters and signs) in any letter case.
+bool ContainsLatin(std::string_view text, std::string_view upper) {
+  return std::search(text.begin(), text.end(), upper.begin(), upper.end(), [](char c, char u) {
+           return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) == u;
+         }) != text.end();
+}
 bool IsGlobalInfo(std::string_view section) { return AnsiUpperCase(section) == "GLOBALINFO"; }
 
 // The number in the 1-based columns from..to of a value; too short or no number fails.
@@ -122,6 +128,23 @@ void Hold(const TSkinSource& source, const TBitmap& picture) {
   CheckRoom(source, PictureBytes(picture));
   source.Decoded.Bytes += PictureBytes(picture);
 }
+
+// Counts what a record made from the skin's text takes against the bound its pictures have,
+// refusing what would pass it.
+void ChargeText(const TSkinSource& source, int64_t bytes) {
+  if (source.Decoded.Bytes + bytes > MaxDecodedSkinSize) throw Exception("Skin text takes more than 512 MiB");
+  source.Decoded.Bytes += bytes;
+}
+
+// What one of the manager's entries named in the text takes.
+template <class Entry>
+int64_t EntryBytes(const std::string& section, const std::string& key) {
+  return static_cast<int64_t>(sizeof(Entry) + section.size() + key.size());
+}
+
+// What ReadSkinSections takes for one section line: the section's record and its place in the
+// table of every key it resolves along the parent chains.
+constexpr int64_t kSectionReadBytes = sizeof(TsGeneralData) + 32 * sizeof(std::optional<int>) + sizeof(int);
 
 // Decodes a picture by the kind its name says: PNG into 32 bits with alpha, anything else as
 // a Windows bitmap. Null when it is missing.
@@ -240,6 +263,7 @@ class MaskReader {
 
   // A value naming a whole bitmap used as a frame of three states with one mask row.
   void WholeBitmap(const std::string& section, const std::string& key, const std::string& value) {
+    if (!ContainsLatin(value, ".BMP")) return;  // before the locale's upper-casing, a system call
     std::string name = AnsiUpperCase(value);
     if (!Contains(name, ".BMP")) return;
     auto picture = SharedPicture(source_, name, true);
@@ -275,6 +299,7 @@ class MaskReader {
   TsMaskData& Add(std::string section, std::string key) { return Append(TsMaskData{}, std::move(section), std::move(key)); }
 
   TsMaskData& Append(TsMaskData m, std::string section, std::string key) {
+    ChargeText(source_, EntryBytes<TsMaskData>(section, key));
     m.SectionName = std::move(section);
     m.PropertyName = std::move(key);
     m.Manager = &manager_;
@@ -356,6 +381,7 @@ void ReadJpeg(TsSkinManager& manager, const TSkinSource& source, const std::stri
   auto jpeg = SharedJpeg(source, name);
   if (!jpeg || jpeg->Width() == 0) return;
   if (smallAsTexture && jpeg->Width() * jpeg->Height() < kMinPatternPixels) {
+    ChargeText(source, EntryBytes<TsMaskData>(section, key));
     TsMaskData m;
     m.Image = SharedJpegTexture(source, name, *jpeg);
     m.ImageCount = 1;
@@ -366,23 +392,27 @@ void ReadJpeg(TsSkinManager& manager, const TSkinSource& source, const std::stri
     manager.Masks.push_back(std::move(m));
     return;
   }
+  ChargeText(source, EntryBytes<TsPatternData>(section, key));
   manager.Patterns.push_back({std::move(jpeg), AnsiUpperCase(section), AnsiUpperCase(key)});
 }
 
-std::string JpegName(const std::string& value) {
+std::string JpegName(std::string_view value) {
+  // Only a value with such an extension in Latin letters of any case can name a JPEG: the
+  // locale's upper-casing, a system call, is left for those.
+  if (!ContainsLatin(value, ".JPG") && !ContainsLatin(value, ".JPEG")) return {};
   std::string upper = AnsiUpperCase(value);
   return Contains(upper, ".JPG") || Contains(upper, ".JPEG") ? upper : std::string();
 }
 
 // ---------------------------------------------------------------- sections
 
-// Where the values of one section come from; nullptr and nullopt mean "not given here". A
-// text is the skin text's own value, so that one value inherited by many sections is one
+// Where the values of one section come from; nullopt means "not given here". A text is a
+// view of the skin text's own value, so that one value inherited by many sections is one
 // string.
 class SectionValues {
  public:
   virtual ~SectionValues() = default;
-  virtual const std::string* Text(std::string_view key) const = 0;
+  virtual std::optional<std::string_view> Text(std::string_view key) const = 0;
   virtual std::optional<int> Integer(std::string_view key) const = 0;
 };
 
@@ -395,16 +425,16 @@ class InheritedSections {
   explicit InheritedSections(const TMemIniFile& ini) : ini_(ini), parents_(ParentIndexes(ini)) {}
 
   // Resolved as the section that gives the text, so no text is copied per section.
-  const std::string* Text(int section, std::string_view key) {
+  std::optional<std::string_view> Text(int section, std::string_view key) {
     const std::optional<int> owner = Resolved(textOwners_, key, [&](int s) {
-      const std::string* v = ini_.Value(s, key);
+      const std::optional<std::string_view> v = ini_.Value(s, key);
       return v && *v != "?" ? std::optional<int>(s) : std::nullopt;
     })[static_cast<size_t>(section)];
-    return owner ? ini_.Value(*owner, key) : nullptr;
+    return owner ? ini_.Value(*owner, key) : std::nullopt;
   }
   std::optional<int> Integer(int section, std::string_view key) {
     return Resolved(integers_, key, [&](int s) {
-      const std::string* v = ini_.Value(s, key);
+      const std::optional<std::string_view> v = ini_.Value(s, key);
       std::optional<int> n = v ? ParseInteger(*v) : std::nullopt;
       return n && *n != -1 ? n : std::nullopt;
     })[static_cast<size_t>(section)];
@@ -425,7 +455,7 @@ class InheritedSections {
   static std::vector<int> ParentIndexes(const TMemIniFile& ini) {
     std::vector<int> parents(static_cast<size_t>(ini.SectionCount()), -1);
     for (int s = 0; s < ini.SectionCount(); ++s) {
-      const std::string* name = ini.Value(s, "PARENTCLASS");
+      const std::optional<std::string_view> name = ini.Value(s, "PARENTCLASS");
       int parent = name && *name != "?" ? ini.SectionIndex(*name) : -1;
       if (parent != s) parents[static_cast<size_t>(s)] = parent;
     }
@@ -442,7 +472,7 @@ class InheritedSections {
 class InheritedValues : public SectionValues {
  public:
   InheritedValues(InheritedSections& all, int section) : all_(all), section_(section) {}
-  const std::string* Text(std::string_view key) const override { return all_.Text(section_, key); }
+  std::optional<std::string_view> Text(std::string_view key) const override { return all_.Text(section_, key); }
   std::optional<int> Integer(std::string_view key) const override { return all_.Integer(section_, key); }
 
  private:
@@ -454,11 +484,11 @@ class InheritedValues : public SectionValues {
 class OverlayValues : public SectionValues {
  public:
   OverlayValues(const TIniSections& sections, std::string section) : sections_(sections), section_(std::move(section)) {}
-  const std::string* Text(std::string_view key) const override {
+  std::optional<std::string_view> Text(std::string_view key) const override {
     std::string v = IniSectionsReadString(sections_, section_, "?", key);
-    if (v == "?") return nullptr;
+    if (v == "?") return std::nullopt;
     // Callers hold each answer while asking for the next.
-    return &texts_.emplace_back(std::move(v));
+    return texts_.emplace_back(std::move(v));
   }
   std::optional<int> Integer(std::string_view key) const override {
     int v = IniSectionsReadInteger(sections_, section_, -1, key);
@@ -507,10 +537,10 @@ constexpr const char* kHotFontKeys[5] = {"HOTFONTCOLOR", "HOTTCLEFT", "HOTTCTOP"
 // Each gradient text of a skin held and parsed once, however many sections inherit it.
 class SharedGradients {
  public:
-  // The one shared copy of a value of the skin's text.
-  TsSharedText Text(const std::string& value) {
-    auto [known, added] = texts_.try_emplace(&value);
-    if (added) known->second = TsSharedText(value);
+  // The one shared copy of a value of the skin's text (a value is known by where it lies).
+  TsSharedText Text(std::string_view value) {
+    auto [known, added] = texts_.try_emplace(value.data());
+    if (added) known->second = TsSharedText(std::string(value));
     return known->second;
   }
   // The bands of a text; " " stands for none.
@@ -525,7 +555,7 @@ class SharedGradients {
   }
 
  private:
-  std::unordered_map<const std::string*, TsSharedText> texts_;
+  std::unordered_map<const char*, TsSharedText> texts_;
   std::unordered_map<const std::string*, std::pair<TsSharedText, TsGradArray>> bands_;
 };
 
@@ -571,6 +601,16 @@ void ShowVersionNotice(const TsSkinData& skin) {
 
 }  // namespace
 
+void ReadSkinText(TSkinSource& source, std::unique_ptr<TMemoryStream> bytes) {
+  std::string_view text(reinterpret_cast<const char*>(bytes->Memory()), static_cast<size_t>(bytes->Size()));
+  const TMemIniFile::Shape shape = TMemIniFile::Measure(text);
+  // The names and values the records copy out of the text come to the text's size at most.
+  ChargeText(source, shape.Bytes + static_cast<int64_t>(text.size()) + shape.Sections * kSectionReadBytes);
+  std::string held(text);
+  bytes.reset();  // before the indexes are built
+  source.Ini.SetText(std::move(held));
+}
+
 void ReadSkinMasks(TsSkinManager& manager, const TSkinSource& source) {
   manager.Masks.clear();
   manager.MasterBitmap = std::make_unique<TBitmap>();
@@ -582,20 +622,25 @@ void ReadSkinMasks(TsSkinManager& manager, const TSkinSource& source) {
   manager.MasterBitmap->SetTransparent(true);
 
   MaskReader reader(manager, source);
-  for (const std::string& section : source.Ini.Sections())
-    for (const auto& [key, value] : source.Ini.SectionValues(section)) {
-      if (value.empty() || (IsGlobalInfo(section) && AnsiUpperCase(key) == "MASTERBITMAP")) continue;
-      reader.Read(section, key, value);
-    }
+  const TMemIniFile& ini = source.Ini;
+  for (int s = 0; s < ini.SectionCount(); ++s) {
+    const std::string section(ini.SectionName(s));
+    const bool globalInfo = IsGlobalInfo(section);
+    ini.ForEachValue(s, [&](std::string_view key, std::string_view value) {
+      if (value.empty() || (globalInfo && AnsiUpperCase(key) == "MASTERBITMAP")) return;
+      reader.Read(section, std::string(key), std::string(value));
+    });
+  }
 }
 
 void ReadSkinPatterns(TsSkinManager& manager, const TSkinSource& source) {
   manager.Patterns.clear();
-  for (const std::string& section : source.Ini.Sections())
-    for (const auto& [key, value] : source.Ini.SectionValues(section)) {
+  const TMemIniFile& ini = source.Ini;
+  for (int s = 0; s < ini.SectionCount(); ++s)
+    ini.ForEachValue(s, [&](std::string_view key, std::string_view value) {
       std::string name = JpegName(value);
-      if (!name.empty()) ReadJpeg(manager, source, section, key, name, true);
-    }
+      if (!name.empty()) ReadJpeg(manager, source, std::string(ini.SectionName(s)), std::string(key), name, true);
+    });
 }
 
 std::function<void(const std::string& text)> SkinVersionNotice = [](const std::string& text) {
@@ -640,12 +685,10 @@ void ReadSkinSections(TsGeneralDataArray& sections, const TMemIniFile& ini) {
   sections.clear();
   InheritedSections inherited(ini);
   SharedGradients gradients;
-  const std::vector<std::string> names = ini.Sections();
-  for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+  for (int i = 0; i < ini.SectionCount(); ++i) {
     TsGeneralData g;
-    g.SectionName = names[static_cast<size_t>(i)];
-    const std::string* parent = ini.Value(i, "PARENTCLASS");
-    g.ParentClass = parent ? *parent : std::string();
+    g.SectionName = ini.SectionName(i);
+    g.ParentClass = ini.Value(i, "PARENTCLASS").value_or(std::string_view());
     FillSection(g, InheritedValues(inherited, i), true, gradients);
     sections.push_back(std::move(g));
   }
@@ -749,20 +792,21 @@ void ReadCommonSections(TsSkinManager& manager, const TStringList& overlayLines,
   files.InSkinFolderOnly = true;
   bool hasMaster = manager.MasterBitmap && !manager.MasterBitmap->Empty();
   MaskReader masks(manager, files);
-  for (const std::string& section : overlay.Sections()) {
+  for (int s = 0; s < overlay.SectionCount(); ++s) {
+    const std::string section(overlay.SectionName(s));
     if (IsGlobalInfo(section)) continue;
-    for (const auto& [key, value] : overlay.SectionValues(section)) {
+    overlay.ForEachValue(s, [&](std::string_view key, std::string_view value) {
       if (!hasMaster || !Contains(value, "#"))
-        masks.WholeBitmap(section, key, value);
+        masks.WholeBitmap(section, std::string(key), std::string(value));
       else if (value != "#")
-        masks.OlderSyntax(section, key, value);
-    }
+        masks.OlderSyntax(section, std::string(key), std::string(value));
+    });
   }
-  for (const std::string& section : overlay.Sections())
-    for (const auto& [key, value] : overlay.SectionValues(section)) {
+  for (int s = 0; s < overlay.SectionCount(); ++s)
+    overlay.ForEachValue(s, [&](std::string_view key, std::string_view value) {
       std::string name = JpegName(value);
-      if (!name.empty()) ReadJpeg(manager, files, section, key, name, false);
-    }
+      if (!name.empty()) ReadJpeg(manager, files, std::string(overlay.SectionName(s)), std::string(key), name, false);
+    });
 
   std::vector<std::string> lines;
   for (int i = 0; i < overlayLines.Count(); ++i) lines.push_back(overlayLines[i]);

@@ -4,9 +4,13 @@
 // ReadCommonSections when it has an overlay.
 //
 //   TSkinSource source;
-//   source.Ini.SetText(optionsText);
+//   efir::skin::ReadSkinText(source, std::move(optionsBytes));
 //   source.SkinPath = folder + "\\";          // or source.Packed = &convertor
 //   efir::skin::ReadSkinMasks(manager, source);
+//
+// The text costs the skin as the pictures do: ReadSkinText charges the text, its indexes and
+// the record of every section against MaxDecodedSkinSize before it holds any of it, and the
+// readers charge every entry they make.
 //
 // Malformed numbers raise EConvertError and a picture that cannot be decoded EPictureError;
 // missing pictures and keys of no known form are skipped. Every reader takes time in
@@ -32,8 +36,8 @@
 class TsSkinManager;
 
 // The most the pictures of one skin may decode to ("Skin pictures decode to more than
-// 512 MiB"): room for the largest picture we decode and more, far below what a few bytes of
-// forged names could otherwise make us hold.
+// 512 MiB"), its text and records included: room for the largest picture we decode and more,
+// far below what a few bytes of forged names could otherwise make us hold.
 constexpr int64_t MaxDecodedSkinSize = 512 * 1024 * 1024;
 
 struct TSkinSource {
@@ -50,8 +54,8 @@ struct TSkinSource {
   const TacImageItem* PackedPicture(const std::string& name) const;
 
   // The pictures decoded from this source so far, each once, by the name the skin gives and
-  // the form kept (a null picture: missing). Bytes counts every picture held, Decodes every
-  // picture file decoded.
+  // the form kept (a null picture: missing). Bytes counts every picture held and what the text
+  // and the records made from it take, Decodes every picture file decoded.
   struct DecodedPictures {
     std::map<std::pair<std::string, bool>, std::shared_ptr<TBitmap>> Bitmaps;  // (name, as 24-bit)
     std::map<std::string, std::shared_ptr<TJPEGImage>> Jpegs;
@@ -68,6 +72,10 @@ struct TSkinSource {
 
 namespace efir::skin {
 
+// Holds the text in source.Ini, counted against the skin's bound with what reading it takes;
+// Exception "Skin text takes more than 512 MiB", holding nothing, when it would pass it. The
+// bytes are freed as soon as the text holds them.
+void ReadSkinText(TSkinSource& source, std::unique_ptr<TMemoryStream> bytes);
 // Clears the manager's masks and master bitmap, loads "MASTERBITMAP", and appends one mask
 // per image value of every section.
 void ReadSkinMasks(TsSkinManager& manager, const TSkinSource& source);

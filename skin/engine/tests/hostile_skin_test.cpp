@@ -82,6 +82,61 @@ TEST(HostileSkins, EachIsRefusedOrLoadedInLittleMemory) {
   SkinFileNotice = saved;
 }
 
+// A short name for each number: many distinct names in few bytes.
+std::string ShortName(int64_t number) {
+  std::string name;
+  do {
+    name += static_cast<char>('A' + number % 26);
+    number /= 26;
+  } while (number > 0);
+  return name;
+}
+
+// `count` lines made by line(i), as the text a few KB of packed skin unpack to.
+std::string ManyLines(int64_t count, std::string (*line)(int64_t)) {
+  std::string text;
+  for (int64_t i = 0; i < count; ++i) text += line(i);
+  return text;
+}
+
+// Texts of millions of lines are charged what holding and reading them takes: one past the
+// skin's bound is refused before any of it is held, one within it is held in a small multiple
+// of its size. Both a packed skin and a skin folder, through the manager.
+TEST(HostileSkins, ASkinsTextIsChargedWhatItTakes) {
+  const struct {
+    const char* What;
+    std::string Text;
+    bool Loads;
+  } cases[] = {
+      {"5 million sections", ManyLines(5'000'000, [](int64_t i) { return "[" + ShortName(i) + "]\r\n"; }), false},
+      {"5 million keys", "[X]\r\nCOLOR=0x123456\r\n" +
+           ManyLines(5'000'000, [](int64_t i) { return ShortName(i) + "=1\r\n"; }), true},
+  };
+  efir::test::ScratchFolder folder("text");
+  auto saved = SkinFileNotice;
+  std::string refusal;
+  SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
+  for (const auto& c : cases) {
+    efir::test::writeBytes(folder / "Packed.asz", PackSkin({{"Options.dat", c.Text}}));
+    efir::test::WriteSkinFolder(folder / "Folder", {{"Options.dat", c.Text}});
+    for (const char* skin : {"Packed", "Folder"}) {
+      SCOPED_TRACE(std::string(c.What) + ", " + skin);
+      TsSkinManager manager(nullptr);
+      manager.SetSkinDirectory(efir::GetCurrentDir() + "\\text");
+      refusal.clear();
+      const size_t growth = PeakGrowth([&] { manager.SetSkinName(skin); });
+      EXPECT_EQ(refusal, c.Loads ? "" : "Skin text takes more than 512 MiB");
+      EXPECT_EQ(manager.LoadedSkin.Active, c.Loads);
+      // Refused: the text read and nothing more; held: the text, its copy and its indexes.
+      EXPECT_LT(growth, (c.Loads ? 3 : 1) * c.Text.size() + 16 * kMiB);
+      if (!c.Loads) continue;
+      ASSERT_EQ(manager.GeneralData.size(), 1u);
+      EXPECT_EQ(manager.GeneralData[0].Color, 0x123456);
+    }
+  }
+  SkinFileNotice = saved;
+}
+
 TEST(HostileSkins, UnknownVersionLoadsAndTellsTheUser) {
   std::string notice;
   auto saved = efir::skin::SkinVersionNotice;

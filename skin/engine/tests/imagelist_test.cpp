@@ -6,6 +6,7 @@
 
 #include "framework/core/exceptions.h"
 #include "framework/core/streams.h"
+#include "framework/graphics/picture_icon.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/tests/png_fixtures.h"
 
@@ -179,6 +180,63 @@ TEST(imagelist_Icon, IconWithoutAlphaGetsTheAlphaOfItsMask) {
   ExpectNear(At(*page, 12, 8), clRed);
 }
 
+// A 16 x 16 .ico file of that depth: for 32 bits a blue growing more opaque to the right, else
+// palette colours by column; the mask hides the left four columns, black under it as icons are.
+std::vector<uint8_t> IcoOfDepth(int bits) {
+  const int side = 16, colourRow = (side * bits + 31) / 32 * 4, maskRow = 4;
+  const int palette = bits <= 8 ? 1 << bits : 0;
+  std::vector<uint8_t> b;
+  auto put16 = [&](uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+  auto put32 = [&](uint32_t v) { put16(uint16_t(v)), put16(uint16_t(v >> 16)); };
+  put16(0), put16(1), put16(1);
+  b.insert(b.end(), {side, side, 0, 0}), put16(1), put16(static_cast<uint16_t>(bits));
+  put32(static_cast<uint32_t>(40 + palette * 4 + (colourRow + maskRow) * side)), put32(6 + 16);
+  put32(40), put32(side), put32(side * 2), put16(1), put16(static_cast<uint16_t>(bits));
+  for (int i = 0; i < 6; ++i) put32(0);
+  for (int i = 0; i < palette; ++i)
+    b.insert(b.end(), {uint8_t(i * 37), uint8_t(i == 0 ? 0 : 255 - i * 11), uint8_t(i * 90), 0});
+  for (int y = 0; y < side; ++y) {
+    std::vector<uint8_t> row(static_cast<size_t>(colourRow), 0);
+    for (int x = 0; x < side; ++x) {
+      if (bits == 32) {
+        const uint8_t pixel[4] = {255, 0, 0, uint8_t(x * 16 + 15)};
+        std::memcpy(&row[static_cast<size_t>(x) * 4], pixel, 4);
+      } else {
+        const int index = x < 4 ? 0 : 1 + x % (palette - 1), at = x * bits;
+        row[static_cast<size_t>(at / 8)] |= static_cast<uint8_t>(index << (8 - bits - at % 8));
+      }
+    }
+    b.insert(b.end(), row.begin(), row.end());
+  }
+  for (int y = 0; y < side; ++y) b.insert(b.end(), {0xF0, 0x00, 0, 0});
+  return b;
+}
+
+// Icons go to the list without becoming icons: every depth shows in the list as the system
+// shows the icon itself, alpha and mask alike.
+TEST(imagelist_Icon, IconsOfEveryDepthShowAsTheSystemShowsThem) {
+  for (int bits : {1, 4, 8, 24, 32}) {
+    SCOPED_TRACE(bits);
+    const std::vector<uint8_t> bytes = bits == 24 ? MaskedIco() : IcoOfDepth(bits);
+    TsAlphaImageList list(nullptr);
+    list.Items.push_back({ifPNG, pf32bit, SolidPng(16, {0, 255, 0, 255})});
+    list.Items.push_back({ifICO, pf32bit, bytes});
+    list.GenerateStdList();
+    ASSERT_EQ(list.Count(), 2);
+    TBitmap listed, own;
+    ASSERT_TRUE(list.GetBitmap32(1, &listed));
+    TIcon icon;
+    icon.LoadFromMemory(bytes.data(), bytes.size());
+    icon.AssignTo(own);
+    for (int y : {0, 7, 15})
+      for (int x = 0; x < 16; ++x) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        EXPECT_NEAR(AlphaAt(listed, x, y), AlphaAt(own, x, y), 1);
+        if (AlphaAt(own, x, y) > 16) ExpectNear(At(listed, x, y), At(own, x, y), 3);
+      }
+  }
+}
+
 // The pictures an image list shows: entry by entry, their pixels at (8, 8) and (2, 8).
 std::vector<TColor> Shown(TsAlphaImageList& list) {
   std::vector<TColor> out;
@@ -260,7 +318,7 @@ TEST(imagelist_Stream, ThousandsOfTinyItemsAllArrive) {
     TsAlphaImageList source(nullptr);
     const std::vector<uint8_t> red = SolidPng(16, {255, 0, 0, 255}), blue = SolidPng(16, {0, 0, 255, 255});
     for (int i = 0; i < kItems; ++i) source.Items.push_back({ifPNG, pf32bit, i % 1000 == 999 ? blue : red});
-    source.Items.back() = {ifICO, pf32bit, MaskedIco()};
+    source.Items[250] = source.Items.back() = {ifICO, pf32bit, MaskedIco()};  // icons amid pictures too
     source.WriteItems(stream);
   }
   stream.Seek(0, soBeginning);
@@ -286,6 +344,9 @@ TEST(imagelist_Stream, ThousandsOfTinyItemsAllArrive) {
     return At(*page, x, 8);
   };
   EXPECT_EQ(drawn(0, 12), clRed);
+  EXPECT_EQ(drawn(250, 12), clRed);
+  EXPECT_EQ(drawn(250, 2), clLime);
+  EXPECT_EQ(drawn(251, 2), clRed);
   EXPECT_EQ(drawn(999, 12), clBlue);
   EXPECT_EQ(drawn(1000, 12), clRed);
   EXPECT_EQ(drawn(kItems - 2, 12), clRed);

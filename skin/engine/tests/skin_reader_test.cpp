@@ -224,6 +224,43 @@ TEST(SkinDefinitionErrors, MalformedValuesFailTheRead) {
   }
 }
 
+// The text's rules, as the readers see them through the views the text is held as.
+TEST(SkinText, NamesAndValuesFollowTheTextsRules) {
+  TMemIniFile ini;
+  ini.SetText("K=before any section\r\n"
+              "[Кнопка]\r\n"
+              "  Цвет = 1 \r\n"
+              "; K=a comment\n"
+              "no sign here\r"
+              "K=first\n"
+              "[OTHER]\r\n"
+              "K=other\r\n"
+              "[КНОПКА]\r\n"   // the first section again
+              "k=second\r\n"
+              "EMPTY=\r\n"
+              "[=]\r\n"        // a section's name may hold "="
+              "A=B=C");
+  EXPECT_EQ(ini.SectionCount(), 3);
+  EXPECT_EQ(ini.SectionName(0), "Кнопка");
+  EXPECT_EQ(ini.SectionIndex("кнопка"), 0);
+  EXPECT_EQ(ini.SectionIndex("=") , 2);
+  EXPECT_EQ(ini.SectionIndex("MISSING"), -1);
+  EXPECT_EQ(ini.ReadString("КНОПКА", "ЦВЕТ", "?"), "1");
+  EXPECT_EQ(ini.ReadString("Кнопка", "K", "?"), "first");  // of a key named twice the first
+  EXPECT_EQ(ini.ReadString("OTHER", "K", "?"), "other");
+  EXPECT_EQ(ini.ReadString("OTHER", "MISSING", "?"), "?");
+  EXPECT_EQ(ini.ReadString("=", "A", "?"), "B=C");
+  EXPECT_EQ(ini.ReadInteger("Кнопка", "Цвет", 7), 1);
+  EXPECT_EQ(ini.ReadInteger("Кнопка", "K", 7), 7);
+  EXPECT_EQ(ini.Value(0, "EMPTY"), std::optional<std::string_view>(""));
+  EXPECT_EQ(ini.Value(3, "K"), std::nullopt);
+  std::vector<std::string> values;
+  ini.ForEachValue(0, [&](std::string_view key, std::string_view value) {
+    values.push_back(std::string(key) + "=" + std::string(value));
+  });
+  EXPECT_EQ(values, (std::vector<std::string>{"Цвет=1", "K=first", "k=second", "EMPTY="}));
+}
+
 TEST(SkinDefinitionOverlay, AddsOnlyWhatTheSkinLacks) {
   WriteSkinFolder("overlay_skin", {{"Options.dat", "[BUTTON]\r\nCOLOR=0x112233\r\nHOTCOLOR=0x445566\r\n"},
                                    {"EXTRA.BMP", BmpBytes(30, 20, 0xFF00FF)}});
