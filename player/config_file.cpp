@@ -77,7 +77,9 @@ std::vector<std::string> ReadConfigLines(const std::string& path) {
       lines.push_back(std::move(line));
       continue;
     }
-    lines.push_back(line.substr(0, kLongestConfigLine) + "...");
+    line.resize(kLongestConfigLine);
+    line.append("...");
+    lines.push_back(std::move(line));
     break;
   }
   file.Close();
