@@ -391,6 +391,9 @@ class TNxCustomGridControl : public TNxScrollControl, public IColumnsGrid, publi
   void RefreshColumn(TNxCustomColumn* Column, int Part) override;
   void RefreshColumnAll(TNxCustomColumn* Column);
   void RefreshSelection();
+  // The focus mark's place when it stands on cell (ACol, ARow) (nothing for a row that
+  // does not exist).
+  void RefreshMarkAt(int ACol, int ARow);
   // The focus came or went: the selection and the focus mark are painted again.
   void RefreshFocusMark();
 
