@@ -482,6 +482,35 @@ TEST_F(ListWindow, EnterOnTheMarkedRowOpensItsStation) {
   EXPECT_EQ(SelectedStation, 1);
 }
 
+// Tab brings the mark onto the first row; the user's click on another row takes it there: the
+// first row shows on the screen, read after the click, as before Tab.
+TEST_F(ListWindow, AClickAfterTabTakesTheMarkOffTheFirstRow) {
+  Start();
+  SetForegroundWindow(Form1->Handle());
+  efir::test::pumpFor(100);
+  TDataGrid* grid = Form1->DataGrid1;
+  auto rowOnScreen = [grid](int row) {
+    RECT cell{};
+    grid->GetCellRect(1, row, cell);
+    MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
+    return efir::test::captureScreen(cell);
+  };
+  const efir::test::Image before = rowOnScreen(0);
+  for (int i = 0; i < 8 && GetFocus() != grid->Handle(); ++i) {
+    efir::test::pressKey(VK_TAB);
+    efir::test::pumpFor(100);
+  }
+  ASSERT_EQ(GetFocus(), grid->Handle());
+  ASSERT_GT(efir::test::differingPixels(before, rowOnScreen(0)), 100) << "the mark on row 1";
+  RECT name{};
+  grid->GetCellRect(1, 3, name);
+  efir::test::clickMouse(grid->ClientToScreen(efir::test::centre(name)));
+  efir::test::pumpFor(150);
+  EXPECT_EQ(grid->SelectedRow(), 3);
+  EXPECT_EQ(efir::test::differingPixels(before, rowOnScreen(0)), 0) << "no mark left on row 1";
+  EXPECT_THAT(shown, IsEmpty());
+}
+
 // The edit window, opened with Enter and closed with Esc or a click on "ОК", gives the keys
 // back to the list on the row it edited: Down moves on from that row, and the screen shows it.
 TEST_F(ListWindow, TheEditWindowClosedGivesTheKeysBackToTheListOnTheEditedRow) {
