@@ -38,9 +38,10 @@ void TNxCustomGrid::KeyToAction(WORD& Key, TShiftState Shift) {
                          (AppearanceOptions() & aoIndicateSelectedCell);
   switch (Key) {
     case VK_TAB:
-      // A grid that leaves Tab to its form (WantTabs off) only hands the focus on: moving
-      // its cell first would select, and on the player's tiles play, the next one.
-      if (!WantTabs()) break;
+      // The grid's own Tab, which it leaves to its form (WantTabs off), only hands the focus
+      // on: moving its cell first would select, and on the player's tiles play, the next
+      // one. Tab in a cell's editor still stores the text and moves on.
+      if (!WantTabs() && !KeyFromEditor()) break;
       if (Shift & ssShift) TabBackward(true);
       else TabForward(true);
       break;
