@@ -103,6 +103,36 @@ TEST_F(KeysAndFocus, AClickTakesTheFocusMarkOffTheFirstTile) {
   }
 }
 
+// The list the same way: Tab from the filter brings the mark onto its first row, and the click
+// on another row's name takes it there, off the first row on the screen.
+TEST_F(KeysAndFocus, AClickTakesTheFocusMarkOffTheListsFirstRow) {
+  StartWithStations(7);
+  ShowWindow();
+  ClickControl(Form1->Image10);
+  TDataGrid* list = Form1->DataGrid3;
+  ASSERT_TRUE(PumpUntil([list] { return list->Visible(); }));
+  ClickControl(Form1->sEdit1);
+  const efir::test::Image unmarked = efir::test::captureScreen(TileOnScreen(list, 1, 0));
+  for (int i = 0; i < 12 && GetFocus() != list->Handle(); ++i) {
+    efir::test::pressKey(VK_TAB);
+    Settle(80);
+  }
+  ASSERT_EQ(GetFocus(), list->Handle());
+  ASSERT_EQ(list->SelectedRow(), -1);
+  EXPECT_GT(efir::test::differingPixels(unmarked,
+                                        efir::test::captureScreen(TileOnScreen(list, 1, 0))),
+            8)
+      << "the mark on the first row";
+  efir::test::clickMouse(TileCentre(list, 1, 3));
+  Settle();
+  EXPECT_EQ(list->SelectedRow(), 3);
+  EXPECT_EQ(efir::test::differingPixels(unmarked,
+                                        efir::test::captureScreen(TileOnScreen(list, 1, 0))),
+            0)
+      << "no mark left on the first row";
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
 // Tab on the tiles only gives the focus to the next control: the station that plays keeps
 // playing and the tiles keep their cell.
 TEST_F(KeysAndFocus, TabOnTheTilesMovesTheFocusAndSwitchesNoStation) {
