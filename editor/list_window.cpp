@@ -78,6 +78,9 @@ TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.pn
   DataGrid1->SetRowSize(32);
   DataGrid1->SetHeaderSize(0);
   DataGrid1->SetOptions(goGrid | goHeader | goSelectFullRow);
+  // Tabbed into with nothing selected, the list is walked from the keyboard: the first arrow
+  // takes the row the focus mark stands on (selecting a row opens nothing here).
+  DataGrid1->SetArrowSelectsFocusRow(true);
   DataGrid1->SetSelectionColor(clBlack);
   DataGrid1->SetInactiveSelectionColor(clWhite);
   NxGraphicColumn1 = AddPictureColumn(DataGrid1);

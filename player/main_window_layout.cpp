@@ -217,10 +217,9 @@ void TForm1::BuildBottomBar() {
     }
     button->SetEnabled(false);
   }
-  for (TsBitBtn* cancel : {sBitBtn3, sBitBtn1}) {
-    cancel->SetCancel(true);
-    cancel->SetModalResult(mrCancel);
-  }
+  // Laid out as cancel buttons, but not the form's: Esc hides the window to the tray (the
+  // form's key press) and the radio plays on.
+  for (TsBitBtn* button : {sBitBtn3, sBitBtn1}) button->SetModalResult(mrCancel);
   Image2 = NewPicture(this, 136, 359, 24, 24, "vol.png", "Выключить звук");
   Image2->OnClick = [this](TObject* s) { Image2Click(s); };
   sTrackBar1 = Place(new TsTrackBar(this), this, 162, 357, 110, 28);

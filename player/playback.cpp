@@ -62,12 +62,13 @@ void PlayInMediaPlayer() {
 }  // namespace
 
 void TPlayerState::PlayStation(int N) {
+  // Read first: a station file that cannot be read leaves the playing station playing.
+  const TStationFile station = ReadStationFile(StationFilePath(PlayerFolder(), N));
   Stop();
   const bool wasMuted = Sound.Muted;
   SoundOn();
   if (wasMuted) Raise(OnMuteChanged);
 
-  const TStationFile station = ReadStationFile(StationFilePath(PlayerFolder(), N));
   Station.CurrentUrl = station.Url;
   Station.ConnectionMode = station.Mode;
   Station.Name = station.Name;

@@ -5,7 +5,7 @@
 // main_window_playback.cpp; the stream-open thread is in stream_thread.h, the status message
 // in station_status.h.
 //
-//   Player.PlayStation(7);         // stops what plays, reads play7.txt, connects
+//   Player.PlayStation(7);         // reads play7.txt, stops what plays, connects
 //   Player.Connect();              // connects the current station again
 #pragma once
 

@@ -482,6 +482,88 @@ TEST_F(ListWindow, EnterOnTheMarkedRowOpensItsStation) {
   EXPECT_EQ(SelectedStation, 1);
 }
 
+// Tab brings the mark onto the first row; the user's click on another row takes it there: the
+// first row shows on the screen, read after the click, as before Tab.
+TEST_F(ListWindow, AClickAfterTabTakesTheMarkOffTheFirstRow) {
+  Start();
+  SetForegroundWindow(Form1->Handle());
+  efir::test::pumpFor(100);
+  TDataGrid* grid = Form1->DataGrid1;
+  auto rowOnScreen = [grid](int row) {
+    RECT cell{};
+    grid->GetCellRect(1, row, cell);
+    MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
+    return efir::test::captureScreen(cell);
+  };
+  const efir::test::Image before = rowOnScreen(0);
+  for (int i = 0; i < 8 && GetFocus() != grid->Handle(); ++i) {
+    efir::test::pressKey(VK_TAB);
+    efir::test::pumpFor(100);
+  }
+  ASSERT_EQ(GetFocus(), grid->Handle());
+  ASSERT_GT(efir::test::differingPixels(before, rowOnScreen(0)), 100) << "the mark on row 1";
+  RECT name{};
+  grid->GetCellRect(1, 3, name);
+  efir::test::clickMouse(grid->ClientToScreen(efir::test::centre(name)));
+  efir::test::pumpFor(150);
+  EXPECT_EQ(grid->SelectedRow(), 3);
+  EXPECT_EQ(efir::test::differingPixels(before, rowOnScreen(0)), 0) << "no mark left on row 1";
+  EXPECT_THAT(shown, IsEmpty());
+}
+
+// The edit window, opened with Enter and closed with Esc or a click on "ОК", gives the keys
+// back to the list on the row it edited: Down moves on from that row, and the screen shows it.
+TEST_F(ListWindow, TheEditWindowClosedGivesTheKeysBackToTheListOnTheEditedRow) {
+  Start();
+  SetForegroundWindow(Form1->Handle());
+  efir::test::pumpFor(100);
+  TDataGrid* grid = Form1->DataGrid1;
+  auto blackShare = [grid](int row) {
+    RECT cell{};
+    grid->GetCellRect(1, row, cell);
+    MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
+    const std::vector<uint32_t> pixels = efir::test::captureScreen(cell).pixels;
+    return static_cast<double>(std::count(pixels.begin(), pixels.end(), 0x000000u)) /
+           static_cast<double>(pixels.size());
+  };
+  static bool useEsc = false;
+  static bool closing = false;
+  for (const bool esc : {true, false}) {
+    SCOPED_TRACE(esc ? "Esc" : "ОК");
+    useEsc = esc;
+    closing = false;
+    SetFocus(grid->Handle());
+    efir::test::pressKey(VK_DOWN);
+    efir::test::pumpFor(100);
+    const int edited = grid->SelectedRow();
+    ASSERT_GE(edited, 0);
+    // Closes the edit window once it shows, as the user does.
+    const UINT_PTR closer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+      if (!Form2->Modal() || !IsWindowVisible(Form2->Handle()) || closing) return;
+      closing = true;
+      if (useEsc) {
+        efir::test::pressKey(VK_ESCAPE);
+      } else {
+        RECT ok{};
+        GetWindowRect(Form2->sButton1->Handle(), &ok);
+        efir::test::clickMouse(efir::test::centre(ok));
+      }
+    });
+    efir::test::pressKey(VK_RETURN);
+    EXPECT_TRUE(efir::test::pumpUntil([] { return closing && !Form2->Modal(); }, 3000));
+    KillTimer(nullptr, closer);
+    efir::test::pumpFor(150);
+    EXPECT_EQ(GetFocus(), grid->Handle()) << "the list has the keys";
+    EXPECT_EQ(grid->SelectedRow(), edited);
+    EXPECT_GT(blackShare(edited), 0.5) << "the edited row shows selected";
+    efir::test::pressKey(VK_DOWN);
+    efir::test::pumpFor(150);
+    EXPECT_EQ(grid->SelectedRow(), edited + 1);
+    EXPECT_GT(blackShare(edited + 1), 0.5) << "Down moved on from the edited row";
+  }
+  EXPECT_THAT(shown, IsEmpty());
+}
+
 // What a user checks on the started window: every station's row shows its logo, its name
 // and both symbols; below the last row the list is empty; the window is the skin's.
 TEST_F(ListWindow, TheScreenShowsEveryStationsRowAndNothingBelow) {

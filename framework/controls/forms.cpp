@@ -17,9 +17,15 @@ namespace {
 // stops of its own (a panel round a check box) is their frame, not a stop: the focus would
 // vanish from sight on it.
 void CollectTabStops(TWinControl* parent, std::vector<TWinControl*>& stops) {
+  const RECT area = parent->ClientRect();
   for (int i = 0; i < parent->ControlCount(); ++i) {
     auto* control = dynamic_cast<TWinControl*>(parent->Controls(i));
     if (!control || !control->Visible() || !control->Enabled()) continue;
+    // Wholly outside its parent's client area (laid out below a window's edge until the
+    // window grows) the control cannot be seen, nor what is typed into it.
+    const RECT bounds = control->BoundsRect();
+    RECT seen{};
+    if (!IntersectRect(&seen, &bounds, &area)) continue;
     const size_t before = stops.size();
     CollectTabStops(control, stops);
     if (control->TabStop() && stops.size() == before) stops.push_back(control);
@@ -296,6 +302,9 @@ TModalResult TForm::ShowModal() {
     throw Exception("Cannot make a visible window modal");
   HandleNeeded();
   HWND active = GetActiveWindow();
+  // The window under the dialog gets its focus back where the user left it (the system
+  // gives it to the window itself, where no key acts).
+  HWND focused = GetFocus();
   WindowList others{Handle(), {}};
   EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&others));
   for (HWND w : others.windows) EnableWindow(w, FALSE);
@@ -306,6 +315,9 @@ TModalResult TForm::ShowModal() {
     modal_ = false;
     Hide();
     if (active && IsWindow(active)) SetActiveWindow(active);
+    if (focused && IsWindow(focused) && IsWindowVisible(focused) && IsWindowEnabled(focused) &&
+        GetAncestor(focused, GA_ROOT) == GetActiveWindow())
+      ::SetFocus(focused);
   };
   try {
     Show();

@@ -444,13 +444,17 @@ void TNxCustomGridControl::RefreshFocusMark() {
   RefreshSelection();
 }
 
+void TNxCustomGridControl::RefreshMarkAt(int ACol, int ARow) {
+  if (!(FOptions & goSelectFullRow)) RefreshCell(ACol, ARow);
+  else if (FGridStyle == gsReport) RefreshRow(ARow, false);
+}
+
 void TNxCustomGridControl::RefreshSelection() {
   if (FInputSelected) RefreshPart(gpInput);
   if (FColumns->Count() == 0 || RowCount() == 0) return;
   // Nothing selected: the focus mark's row (it comes and goes with the focus).
   if (!IsValidRow(FSelectedRow)) {
-    if (!(FOptions & goSelectFullRow)) RefreshCell(FSelectedColumn, FocusRow());
-    else if (FGridStyle == gsReport) RefreshRow(FocusRow(), false);
+    RefreshMarkAt(FSelectedColumn, FocusRow());
     return;
   }
   if (!(FOptions & goSelectFullRow)) {

@@ -391,6 +391,9 @@ class TNxCustomGridControl : public TNxScrollControl, public IColumnsGrid, publi
   void RefreshColumn(TNxCustomColumn* Column, int Part) override;
   void RefreshColumnAll(TNxCustomColumn* Column);
   void RefreshSelection();
+  // The focus mark's place when it stands on cell (ACol, ARow) (nothing for a row that
+  // does not exist).
+  void RefreshMarkAt(int ACol, int ARow);
   // The focus came or went: the selection and the focus mark are painted again.
   void RefreshFocusMark();
 
@@ -503,6 +506,8 @@ class TNxCustomGridControl : public TNxScrollControl, public IColumnsGrid, publi
   virtual void EditorShown() {}
   void EditorChange();
   void EditorKeyDown(WORD& Key, TShiftState Shift);
+  // The key the grid handles now came from its cell editor.
+  bool KeyFromEditor() const { return FKeyFromEditor; }
   void AfterScroll(TScrollBarKind Kind) override;
   void Notification(TComponent* Component, TOperation Operation) override;
   RECT VertScrollArea() override;
@@ -578,6 +583,7 @@ class TNxCustomGridControl : public TNxScrollControl, public IColumnsGrid, publi
   TNxCustomEdit* FEditor = nullptr;
   bool FEditorEventsBound = false;
   bool FSuppressEditorChange = false;
+  bool FKeyFromEditor = false;  // the keys run on to the grid's own from its cell editor
 
   // --- painting ---
   void ClipTo(const RECT& Rect);  // the paint's own clip narrowed to Rect

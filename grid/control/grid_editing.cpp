@@ -7,6 +7,7 @@
 // that is freed under it, so no editor calls into a grid that has closed it or is gone.
 #include <algorithm>
 
+#include "framework/core/flag_scope.h"
 #include "grid/control/grid_control.h"
 #include "grid/editors/inplace_edit.h"
 
@@ -272,6 +273,7 @@ void TNxCustomGridControl::EditorKeyDown(WORD& Key, TShiftState Shift) {
       }
       break;
   }
+  FlagScope fromEditor(FKeyFromEditor);
   KeyDown(Key, Shift);
 }
 

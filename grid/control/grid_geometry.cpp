@@ -262,6 +262,7 @@ void TNxCustomGridControl::SelectCell(int ACol, int ARow, TShiftState Shift,
   if (ARow < -1 || ARow >= RowCount()) return;
 
   const int oldCol = FSelectedColumn, oldRow = FSelectedRow;
+  const int oldMarkRow = FocusRow();
   const bool cellChanged = oldCol != ACol || oldRow != ARow;
   const bool leaving = cellChanged && IsValidCell(oldCol, oldRow);
   FSelectedColumn = ACol;
@@ -279,6 +280,10 @@ void TNxCustomGridControl::SelectCell(int ACol, int ARow, TShiftState Shift,
   } else if (body) {
     MarkSelection(ACol, ARow, oldCol, oldRow);
   }
+  // Without a selected row the focus mark stands on the first row in view: it leaves that
+  // row when a row is selected, and comes back to it when the selection is cleared.
+  if (body && !IsValidRow(oldRow)) RefreshMarkAt(oldCol, oldMarkRow);
+  if (body && !IsValidRow(ARow)) RefreshMarkAt(ACol, FocusRow());
 
   if (leaving) DoDeselectCell(oldCol, oldRow);
   if (cellChanged && IsEditing()) EndEdit();

@@ -38,6 +38,10 @@ void TNxCustomGrid::KeyToAction(WORD& Key, TShiftState Shift) {
                          (AppearanceOptions() & aoIndicateSelectedCell);
   switch (Key) {
     case VK_TAB:
+      // The grid's own Tab, which it leaves to its form (WantTabs off), only hands the focus
+      // on: moving its cell first would select, and on the player's tiles play, the next
+      // one. Tab in a cell's editor still stores the text and moves on.
+      if (!WantTabs() && !KeyFromEditor()) break;
       if (Shift & ssShift) TabBackward(true);
       else TabForward(true);
       break;
@@ -77,12 +81,14 @@ void TNxCustomGrid::KeyToAction(WORD& Key, TShiftState Shift) {
   }
 }
 
-// With no row selected, an arrow selects the row the focus mark stands on and goes no
-// further: the arrows move from the selected row and would otherwise do nothing. (Home, End
-// and the page keys find their rows without one.)
+// With no row selected and ArrowSelectsFocusRow, an arrow selects the row the focus mark
+// stands on and goes no further: the arrows move from the selected row and would otherwise
+// do nothing. (Home, End and the page keys find their rows without one.)
 bool TNxCustomGrid::TakesFocusRow(WORD Key) {
   const bool arrow = Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN;
-  if (!arrow || InputSelected() || IsValidRow(SelectedRow()) || FocusRow() < 0) return false;
+  if (!FArrowSelectsFocusRow || !arrow || InputSelected() || IsValidRow(SelectedRow()) ||
+      FocusRow() < 0)
+    return false;
   if (!Columns()->ValidIndex(SelectedColumn()) || !CanSelectCell(SelectedColumn(), FocusRow()))
     return false;
   const int row = FocusRow();

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "grid/tests/control_fixture.h"
+#include "tests/support/window.h"
 
 using namespace gridtest;
 
@@ -89,9 +90,9 @@ TEST_F(Keys, NavigationKeysMoveTheSelectionAndStopAtTheEnds) {
   EXPECT_EQ(grid->SelectedRow(), 0);
 }
 
-// With nothing selected, the first arrow selects the row the focus mark stands on (the first
-// row in view) and goes no further; the keys then move on from there. Home still goes to the
-// top.
+// With nothing selected and ArrowSelectsFocusRow (the editor's list), the first arrow
+// selects the row the focus mark stands on (the first row in view) and goes no further; the
+// keys then move on from there. Home still goes to the top.
 TEST_F(Keys, FromNothingSelectedTheFirstArrowTakesTheFirstRowInView) {
   struct Case {
     WORD key;
@@ -104,6 +105,7 @@ TEST_F(Keys, FromNothingSelectedTheFirstArrowTakesTheFirstRowInView) {
     AddTextColumn(grid, {}, 60);
     AddNamedRows(grid, 30);
     grid->SetOptions(goSelectFullRow);
+    grid->SetArrowSelectsFocusRow(true);
     grid->ScrollToRow(14);  // the last row in view: rows 5 to 14 show
     ASSERT_EQ(grid->TopRow(), 5);
     ASSERT_EQ(grid->SelectedRow(), -1);
@@ -112,6 +114,62 @@ TEST_F(Keys, FromNothingSelectedTheFirstArrowTakesTheFirstRowInView) {
     EXPECT_EQ(grid->TopRow(), c.top) << c.key;
     Press(grid, VK_DOWN);
     EXPECT_EQ(grid->SelectedRow(), c.row + 1) << c.key;
+  }
+}
+
+// Without it (the default, the player's tiles, where selecting plays), an arrow selects no
+// row while none is selected, in a grid of cells as in one of whole rows.
+TEST_F(Keys, FromNothingSelectedAnArrowSelectsNoRowByDefault) {
+  for (const TGridOptions options : {TGridOptions(0), TGridOptions(goSelectFullRow)}) {
+    TDataGrid* grid = WindowGrid(200, 160);
+    AddTextColumn(grid, {}, 60);
+    AddTextColumn(grid, {}, 60);
+    AddNamedRows(grid, 30);
+    grid->SetOptions(options);
+    EventLog log;
+    log.Attach(grid);
+    for (WORD key : {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP}) {
+      Press(grid, key);
+      EXPECT_EQ(grid->SelectedRow(), -1) << options << " key " << key;
+    }
+    for (const std::string& line : log.Take())
+      EXPECT_FALSE(line.starts_with("select")) << options << ": " << line;
+  }
+}
+
+// Tab pressed as the user presses it: a grid that leaves Tab to its form (WantTabs off) only
+// gives the focus to the next control and keeps its selected cell; one that wants Tab moves
+// its cell.
+TEST_F(Keys, TabLeftToTheFormMovesTheFocusAndNotTheCell) {
+  for (bool wantTabs : {false, true}) {
+    TForm* form = NewForm(400, 160);
+    auto* grid = new TDataGrid(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 200, 160);
+    auto* next = new TDataGrid(form);
+    next->SetParent(form);
+    next->SetBounds(200, 0, 200, 160);
+    for (TDataGrid* g : {grid, next}) {
+      g->SetOptions(0);
+      AddTextColumn(g, {}, 60);
+      AddTextColumn(g, {}, 60);
+      AddNamedRows(g, 3);
+    }
+    grid->SetWantTabs(wantTabs);
+    grid->SelectCell(0, 1);
+    SetForegroundWindow(form->Handle());
+    grid->SetFocus();
+    efir::test::pumpFor(50);
+    efir::test::pressKey(VK_TAB);
+    efir::test::pumpFor(100);
+    if (wantTabs) {
+      EXPECT_EQ(grid->SelectedColumn(), 1);
+      EXPECT_EQ(GetFocus(), grid->Handle());
+    } else {
+      EXPECT_EQ(grid->SelectedColumn(), 0) << "the cell stays";
+      EXPECT_EQ(GetFocus(), next->Handle()) << "the focus moved on";
+    }
+    EXPECT_EQ(grid->SelectedRow(), 1);
   }
 }
 

@@ -1,9 +1,11 @@
 // The grid's window around the mouse: a grid made taller shows its rows without empty space
 // below the last one, auto-size columns follow its width, and its columns follow its font; a
-// right click asks OnContextPopup with the client point.
+// right click asks OnContextPopup with the client point; the focus mark follows the user's
+// click on the screen.
 #include <gtest/gtest.h>
 
 #include "grid/tests/control_fixture.h"
+#include "tests/support/capture.h"
 #include "tests/support/window.h"
 
 using namespace gridtest;
@@ -72,4 +74,42 @@ TEST_F(MouseWindow, ARightClickAsksForTheContextMenuAtItsClientPoint) {
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1].x, -1);
   EXPECT_EQ(asked[1].y, -1);
+}
+
+// With nothing selected the focus mark stands on the first row in view; the user's click on
+// another row takes it there, and the screen, read after the click with no redraw of the
+// whole grid, keeps no mark on the first row. In a grid of cells (the player's tiles) as in
+// one of whole rows (the lists).
+TEST_F(MouseWindow, AClickTakesTheFocusMarkOffTheFirstRowOnTheScreen) {
+  for (const TGridOptions options : {TGridOptions(0), TGridOptions(goSelectFullRow)}) {
+    SCOPED_TRACE(options);
+    TDataGrid* grid = WindowGrid(200, 160);
+    grid->SetColor(clWhite);
+    grid->SetAppearanceOptions(aoAlphaBlendedSelection);  // the mark: a frame of one colour
+    AddTextColumn(grid, {}, 100);
+    AddNamedRows(grid, 8);
+    grid->SetOptions(options);
+    SetForegroundWindow(grid->GetParentForm()->Handle());
+    grid->SetFocus();
+    efir::test::pumpFor(100);
+    auto markPixels = [&](int row) {
+      RECT cell{};
+      grid->GetCellRect(0, row, cell);
+      const POINT origin = grid->ClientToScreen({0, cell.top});
+      const efir::test::Image shown =
+          efir::test::captureScreen({origin.x, origin.y, origin.x + 200, origin.y + cell.bottom - cell.top});
+      int count = 0;
+      for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) count += shown.at(x, y) == ColorToRGB(clHighlight);
+      return count;
+    };
+    ASSERT_GT(markPixels(0), 0) << "the mark before the click";
+    RECT target{};
+    grid->GetCellRect(0, 3, target);
+    efir::test::clickMouse(grid->ClientToScreen(efir::test::centre(target)));
+    efir::test::pumpFor(100);
+    EXPECT_EQ(grid->SelectedRow(), 3);
+    EXPECT_EQ(markPixels(0), 0) << "no mark left where it stood";
+    EXPECT_GT(markPixels(3), 0) << "the mark on the clicked row";
+  }
 }
