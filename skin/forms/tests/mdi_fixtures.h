@@ -47,8 +47,8 @@ inline std::string Picture(const TColor (&cells)[3]) {
   });
 }
 
-// "Mdi" with the title-button pictures and the scroll-bar parts, and "Mdi2" without them and
-// with a title of another colour.
+// "Mdi" with the title-button pictures (the same for the big and the small buttons) and the
+// scroll-bar parts, and "Mdi2" without them and with a title of another colour.
 inline std::string WriteMdiSkin() {
   const std::string options = Section("GLOBALINFO", kMdiGlobal, kMdiGlobal) +
                               "SICONMIN=!MIN.BMP!3!1!2\r\nSICONNORM=!NORM.BMP!3!1!2\r\n"
