@@ -367,13 +367,16 @@ void TBitmap::LoadFromMemory(const void* data, size_t size) {
   const auto header = readAt<BITMAPINFOHEADER>(bytes, kFileHeader);
   const size_t pixelsAt = readAt<BITMAPFILEHEADER>(bytes, 0).bfOffBits;
   const int width = header.biWidth;
-  const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+  // Taken whole before it is checked: the smallest int has no positive twin.
+  const int64_t statedHeight = std::llabs(static_cast<int64_t>(header.biHeight));
   const int bits = header.biBitCount;
   if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > size - kFileHeader ||
-      width <= 0 || height <= 0 || width > efir::kMaxPictureSide || height > efir::kMaxPictureSide || header.biPlanes != 1 ||
+      width <= 0 || statedHeight <= 0 || width > efir::kMaxPictureSide || statedHeight > efir::kMaxPictureSide ||
+      header.biPlanes != 1 ||
       header.biClrUsed > 256 ||
       (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
     throw EPictureError("Invalid bitmap header");
+  const int height = static_cast<int>(statedHeight);
   // Kept in 24 or 32 bits a pixel whatever the file's depth: a 1-bit file of a few megabytes
   // may state gigabytes of picture.
   efir::CheckPictureSize(static_cast<uint64_t>(width), static_cast<uint64_t>(height));

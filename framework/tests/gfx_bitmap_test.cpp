@@ -295,13 +295,16 @@ TEST(GfxBitmap, BrokenBmpFilesRaisePictureErrors) {
   hugeSize[18] = 0xFF, hugeSize[19] = 0xFF, hugeSize[20] = 0xFF, hugeSize[21] = 0x7F;
   std::vector<uint8_t> badOffset = good;
   badOffset[10] = 0xF0, badOffset[11] = 0xFF, badOffset[12] = 0xFF;
+  std::vector<uint8_t> smallestHeight = good;  // the smallest int: no positive twin to flip to
+  smallestHeight[22] = 0x00, smallestHeight[23] = 0x00, smallestHeight[24] = 0x00, smallestHeight[25] = 0x80;
   const struct { const char* name; std::vector<uint8_t> bytes; } cases[] = {
       {"empty", {}},
       {"garbage", std::vector<uint8_t>(200, 0x5A)},
       {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 54)},
       {"truncated pixels", std::vector<uint8_t>(good.begin(), good.end() - 10)},
       {"huge width", hugeSize},
-      {"offset past the end", badOffset}};
+      {"offset past the end", badOffset},
+      {"height of the smallest int", smallestHeight}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     writeFile("broken.bmp", c.bytes);

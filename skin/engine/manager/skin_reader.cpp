@@ -16,6 +16,7 @@
 #include "framework/core/files.h"
 #include "framework/graphics/picture_jpeg.h"
 #include "framework/graphics/picture_png.h"
+#include "framework/graphics/picture_raster.h"
 #include "framework/core/text_utils.h"
 #include "skin/engine/data/engine_routines.h"
 #include "skin/engine/data/gradients.h"
@@ -220,6 +221,47 @@ std::shared_ptr<TBitmap> SharedJpegTexture(const TSkinSource& source, const std:
   return texture;
 }
 
+// ---------------------------------------------------------------- ranges
+
+// The ranges a real skin keeps its numbers in. A damaged number is held at the edge of its
+// range when it is read, so that no painter's sum, product or divisor made of it can overflow
+// or come to zero: a picture holds a handful of states over at most a few mask rows, and no
+// border, rectangle or caption measure is wider than a picture can be.
+constexpr int kMaxStates = 64, kMaxMaskRows = 8, kMaxMeasure = 1024;
+
+int Held(int value, int low, int high) { return std::clamp(value, low, high); }
+int Side(int value) { return Held(value, 0, kMaxPictureSide); }
+int Percent(int value) { return Held(value, 0, 100); }
+int Measure(int value) { return Held(value, -kMaxMeasure, kMaxMeasure); }
+
+void HoldMaskNumbers(TsMaskData& m) {
+  m.R = {Side(m.R.left), Side(m.R.top), Side(m.R.right), Side(m.R.bottom)};
+  m.ImageCount = Held(m.ImageCount, 0, kMaxStates);
+  m.MaskType = Held(m.MaskType, -1, kMaxMaskRows);
+  m.BorderWidth = Side(m.BorderWidth);
+  m.WL = Side(m.WL), m.WT = Side(m.WT), m.WR = Side(m.WR), m.WB = Side(m.WB);
+}
+
+void HoldSectionNumbers(TsGeneralData& g) {
+  for (int* percent : {&g.Transparency, &g.HotTransparency, &g.GradientPercent, &g.HotGradientPercent,
+                       &g.ImagePercent, &g.HotImagePercent})
+    *percent = Percent(*percent);
+  g.FadingIterations = Held(g.FadingIterations, 0, 100);
+  g.GlowCount = Held(g.GlowCount, 0, kMaxMeasure);
+  g.GlowMargin = Measure(g.GlowMargin);
+}
+
+void HoldGlobalNumbers(TsSkinData& skin) {
+  for (int* size : {&skin.BorderWidth, &skin.TitleHeight, &skin.MaxHeight, &skin.BICloseGlow, &skin.BIMaxGlow,
+                    &skin.BIMinGlow})
+    *size = Held(*size, 0, kMaxMeasure);
+  for (int* offset : {&skin.FormOffset, &skin.CenterOffset, &skin.BISpace, &skin.BIRight, &skin.BILeft,
+                      &skin.Shadow1Offset, &skin.BICloseGlowMargin, &skin.BIMaxGlowMargin, &skin.BIMinGlowMargin})
+    *offset = Measure(*offset);
+  skin.Shadow1Blur = Held(skin.Shadow1Blur, -1, kMaxMeasure);
+  skin.Shadow1Transparency = Percent(skin.Shadow1Transparency);
+}
+
 // ---------------------------------------------------------------- masks
 
 // Border widths from the size of one state: a third of its width and height. A count that
@@ -291,6 +333,7 @@ class MaskReader {
     m.BorderWidth = counts.size() > 2 ? std::max(0, StrictInteger(counts[2])) : 0;
     m.StretchMode = counts.size() > 3 ? StrictInteger(counts[3]) : 1;
     m.ImgType = itisaBorder;
+    HoldMaskNumbers(m);
     DefaultWidths(m);
     Append(std::move(m), AnsiUpperCase(section), AnsiUpperCase(key));
   }
@@ -327,13 +370,14 @@ class MaskReader {
     m.MaskType = maskType;
     m.ImgType = type;
     m.StretchMode = 4;
-    if (words.size() > 4) {
+    const bool widths = words.size() > 4;
+    if (widths) {
       words.resize(8);
       auto word = [&](size_t i) { return words[i].empty() ? 0 : StrictInteger(words[i]); };
       m.WL = word(4), m.WT = word(5), m.WR = word(6), m.WB = word(7);
-    } else {
-      WidthsFromStateSize(m, m.R.right, m.R.bottom);
     }
+    HoldMaskNumbers(m);
+    if (!widths) WidthsFromStateSize(m, m.R.right, m.R.bottom);
   }
 
   void MasterGlyph(const std::string& section, const std::string& key, const std::string& value) {
@@ -342,6 +386,7 @@ class MaskReader {
     m.ImageCount = Columns(value, 22, 22);
     m.MaskType = Columns(value, 24, 24);
     m.ImgType = itisaGlyph;
+    HoldMaskNumbers(m);
     Append(std::move(m), section, key);
   }
 
@@ -357,6 +402,7 @@ class MaskReader {
     m.StretchMode = Columns(value, 46, 46);
     m.BorderWidth = Columns(value, 48, 48);
     m.ImgType = itisaBorder;
+    HoldMaskNumbers(m);
     DefaultWidths(m);
     Append(std::move(m), section, key);
   }
@@ -368,6 +414,7 @@ class MaskReader {
     m.StretchMode = Columns(value, 22, 23);
     m.MaskType = value.size() >= 25 ? Columns(value, 25, 25) : 0;
     m.ImgType = itisaTexture;
+    HoldMaskNumbers(m);
     Append(std::move(m), section, key);
   }
 
@@ -575,6 +622,7 @@ void FillSection(TsGeneralData& g, const SectionValues& values, bool colorToRgb,
   if (auto t = values.Text("HOTGRADIENTDATA")) g.HotGradientData = gradients.Text(*t);
   g.GradientArray = gradients.Bands(g.GradientData);
   g.HotGradientArray = gradients.Bands(g.HotGradientData);
+  HoldSectionNumbers(g);
 }
 
 // A stored text of five colours; any other number of words gives the plain defaults.
@@ -678,6 +726,7 @@ void ReadGlobalInfo(TsSkinData& skin, const TSkinSource& source) {
   skin.BIMaxGlowMargin = strict("BICONMAXGLOWMARGIN", "0");
   skin.BIMinGlow = strict("BICONMINGLOW", "0");
   skin.BIMinGlowMargin = strict("BICONMINGLOWMARGIN", "0");
+  HoldGlobalNumbers(skin);
   ShowVersionNotice(skin);
 }
 
@@ -721,6 +770,7 @@ void ReadStoredSkin(TsSkinManager& manager, const TsStoredSkin& stored) {
     m.StretchMode = item.StretchMode;
     m.ImgType = item.ImgType;
     m.WL = item.WL, m.WT = item.WT, m.WR = item.WR, m.WB = item.WB;
+    HoldMaskNumbers(m);
     DefaultWidths(m);
     m.Manager = &manager;
     manager.Masks.push_back(std::move(m));
@@ -751,6 +801,7 @@ void ReadStoredSkin(TsSkinManager& manager, const TsStoredSkin& stored) {
   skin.Shadow1Blur = stored.Shadow1Blur;
   skin.Shadow1Transparency = stored.Shadow1Transparency;
   skin.BorderColor = stored.BorderColor;
+  HoldGlobalNumbers(skin);
   ShowVersionNotice(skin);
 
   manager.GeneralData.clear();
@@ -780,6 +831,7 @@ void ReadStoredSkin(TsSkinManager& manager, const TsStoredSkin& stored) {
     g.GiveOwnFont = item.GiveOwnFont;
     ParseGradientData(g.GradientData.str(), g.GradientArray);
     ParseGradientData(g.HotGradientData.str(), g.HotGradientArray);
+    HoldSectionNumbers(g);
     manager.GeneralData.push_back(std::move(g));
   }
 }

@@ -201,6 +201,57 @@ TEST_F(SkinDefinition, PictureSyntaxes) {
   EXPECT_EQ(manager.Patterns[0].Image->Width(), 300);
 }
 
+// Numbers no real skin states are held at the edges of the ranges real skins use, as they are
+// read: no painter's sum, product or divisor made of them overflows or comes to zero.
+TEST(SkinDefinitionRanges, DamagedNumbersAreHeldWhereTheyAreRead) {
+  WriteSkinFolder("damaged", {{"F.BMP", BmpBytes(30, 10, 0)}, {"MASTER.BMP", BmpBytes(40, 40, 0)}});
+  TsSkinManager manager(nullptr);
+  ReadDefinition(manager,
+                 "[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\nTITLEHEIGHT=2147483647\nMAXHEIGHT=-2147483648\n"
+                 "CENTEROFFSET=-2147483648\nSHADOW1BLUR=-2147483648\nBICONCLOSEGLOW=2147483647\n"
+                 "[X]\nHUGE=!F.BMP!2147483647!2147483647!0\nLOW=!F.BMP!-2147483648!-2147483648!0\n"
+                 "WIDE=!F.BMP!3!1!0!2147483647!-2147483648!2147483647!2147483647\n"
+                 "OLD=# (-2147483648,0,2147483647,10) (2147483647,2147483647,2147483647)\n"
+                 "TRANSPARENCY=2147483647\nGRADIENTPERCENT=-5\nFADINGITERATIONS=2147483647\nGLOW=2147483647\n"
+                 "GLOWMARGIN=-2147483648\n",
+                 "damaged");
+  const struct {
+    RECT R;
+    int ImageCount, MaskType, BorderWidth, WL, WT, WR, WB;
+  } rows[] = {
+      {{0, 0, 30, 10}, 64, 8, 0, 0, 0, 0, 0},
+      {{0, 0, 30, 10}, 0, -1, 0, 0, 0, 0, 0},
+      {{0, 0, 30, 10}, 3, 1, 0, 32768, 0, 32768, 32768},
+      {{0, 0, 32768, 10}, 64, 8, 32768, 32768, 32768, 32768, 32768},
+  };
+  ASSERT_EQ(manager.Masks.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(manager.Masks[i].PropertyName);
+    const TsMaskData& m = manager.Masks[i];
+    EXPECT_TRUE(EqualRect(&m.R, &rows[i].R));
+    EXPECT_EQ(m.ImageCount, rows[i].ImageCount);
+    EXPECT_EQ(m.MaskType, rows[i].MaskType);
+    EXPECT_EQ(m.BorderWidth, rows[i].BorderWidth);
+    EXPECT_EQ(m.WL, rows[i].WL);
+    EXPECT_EQ(m.WT, rows[i].WT);
+    EXPECT_EQ(m.WR, rows[i].WR);
+    EXPECT_EQ(m.WB, rows[i].WB);
+    EXPECT_GE(MaskStateHeight(m), 0);
+  }
+  const TsGeneralData& x = Section(manager, "X");
+  EXPECT_EQ(x.Transparency, 100);
+  EXPECT_EQ(x.GradientPercent, 0);
+  EXPECT_EQ(x.FadingIterations, 100);
+  EXPECT_EQ(x.GlowCount, 1024);
+  EXPECT_EQ(x.GlowMargin, -1024);
+  const TsSkinData& skin = manager.LoadedSkin;
+  EXPECT_EQ(skin.TitleHeight, 1024);
+  EXPECT_EQ(skin.MaxHeight, 0);
+  EXPECT_EQ(skin.CenterOffset, -1024);
+  EXPECT_EQ(skin.Shadow1Blur, -1);
+  EXPECT_EQ(skin.BICloseGlow, 1024);
+}
+
 TEST(SkinDefinitionErrors, MalformedValuesFailTheRead) {
   WriteSkinFolder("malformed", {{"F.BMP", BmpBytes(30, 10, 0)}});
   const struct {

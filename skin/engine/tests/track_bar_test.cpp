@@ -321,4 +321,35 @@ TEST_F(SkinnedTrackBarTest, EveryLayoutPaintsAndTinyBarsDoNotFail) {
     }
 }
 
+// Numbers of a damaged skin are held in the ranges a real skin uses when it is read: a bar
+// whose tick picture states absurd counts still paints, on the screen, with its thumb and
+// channel in the skin's looks (a mask type of the largest int once wrapped the tick's divisor
+// to 0 and left every bar of the window unpainted).
+TEST_F(TrackBarTest, BarsPaintUnderTickPicturesWithDamagedNumbers) {
+  const char* numbers[] = {"!3!0!2", "!3!2147483647!2", "!2147483647!1!2", "!-2147483648!-2147483648!2",
+                           "!3!1!2!2147483647!2147483647!2147483647!2147483647"};
+  for (const char* n : numbers) {
+    SCOPED_TRACE(n);
+    TsSkinManager manager(nullptr);
+    const std::string ticks = std::string("TICKVERT=!TICK.BMP") + n + "\r\nTICKHORZ=!TICK.BMP" + n + "\r\n";
+    UseSkin(manager, WriteRangeSkin(false, ticks), "Ranges");
+    for (bool vertical : {false, true}) {
+      auto* bar = NewBar<TsTrackBar>(vertical);
+      bar->SetTickStyle(tsAuto);
+      MouseAway(bar);
+      pumpFor(30);
+      const Image screen = captureScreenOf(bar->Handle());
+      const POINT thumb = efir::test::centre(bar->ThumbRect());
+      EXPECT_EQ(screen.at(thumb.x, thumb.y), ranges::Thumb[0]) << vertical;
+      EXPECT_EQ(screen.at(1, bar->Height() / 2), synth::Rim[0]) << vertical;
+      if (n == numbers[0]) {
+        int ticks = 0;
+        for (int y = 0; y < screen.height; ++y)
+          for (int x = 0; x < screen.width; ++x) ticks += screen.at(x, y) == ranges::Tick[0];
+        EXPECT_GT(ticks, 0) << "the tick pictures of a sound skin";
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -50,7 +50,7 @@ LRESULT CALLBACK HeaderProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 constexpr UINT kListHeaderTextFormat = DT_END_ELLIPSIS | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER;
 
-// Sets a list-view colour when it differs: every set restyles what the control draws.
+// Sets a list or tree colour when it differs: every set restyles what the control draws.
 void SetListColour(HWND wnd, UINT get, UINT set, TColor colour) {
   if (static_cast<TColor>(SendMessageW(wnd, get, 0, 0)) != colour) SendMessageW(wnd, set, 0, static_cast<LPARAM>(colour));
 }
@@ -82,8 +82,23 @@ void TacListViewWnd::RestoreStdLook() {
     SetListColour(Wnd, LVM_GETTEXTBKCOLOR, LVM_SETTEXTBKCOLOR, SavedTextBkColor);
   }
   if (IsWindow(Wnd)) SendMessageW(Wnd, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(ColorToRGB(clWindowText)));
+  HWND header = HeaderWnd;
   UnhookHeader();
+  ClearEmptyHeader(header);
   TacEditWnd::RestoreStdLook();
+}
+
+// A header with no columns paints nothing of its own, so the band the skin drew would stay: it
+// shows what a list never skinned shows there, the list's background.
+void TacListViewWnd::ClearEmptyHeader(HWND header) const {
+  if (!header || !IsWindow(header) || !IsWindow(Wnd) || SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) != 0) return;
+  auto back = static_cast<COLORREF>(SendMessageW(Wnd, LVM_GETBKCOLOR, 0, 0));
+  if (back == CLR_NONE) back = GetSysColor(COLOR_WINDOW);
+  RECT band;
+  GetClientRect(header, &band);
+  HDC dc = GetDC(header);
+  FillRectSolid(dc, band, static_cast<TColor>(back));
+  ReleaseDC(header, dc);
 }
 
 void TacListViewWnd::ApplySkinLook() {
@@ -359,17 +374,28 @@ TColor TacTreeViewWnd::FillColour() const {
   return DialogMode || !section ? ColorToRGB(clWindow) : ColorToRGB(section->HotColor);
 }
 
+TColor TacTreeViewWnd::TextColour() const {
+  const TsGeneralData* section = SkinData->Section();
+  return DialogMode || !section ? SavedTextColor : ColorToRGB(section->HotFontColor[0]);
+}
+
+void TacTreeViewWnd::SaveStdLook() {
+  TacEditWnd::SaveStdLook();
+  if (Wnd) SavedTextColor = static_cast<TColor>(SendMessageW(Wnd, TVM_GETTEXTCOLOR, 0, 0));
+}
+
 void TacTreeViewWnd::ApplySkinLook() {
   TacEditWnd::ApplySkinLook();
   if (!Wnd) return;
-  const TColor fill = FillColour();
-  if (static_cast<TColor>(SendMessageW(Wnd, TVM_GETBKCOLOR, 0, 0)) != fill)
-    SendMessageW(Wnd, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(fill));
+  SetListColour(Wnd, TVM_GETBKCOLOR, TVM_SETBKCOLOR, FillColour());
+  SetListColour(Wnd, TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR, TextColour());
 }
 
 void TacTreeViewWnd::RestoreStdLook() {
   TacEditWnd::RestoreStdLook();
-  if (IsWindow(Wnd)) SendMessageW(Wnd, TVM_SETBKCOLOR, 0, -1);
+  if (!IsWindow(Wnd)) return;
+  SendMessageW(Wnd, TVM_SETBKCOLOR, 0, -1);
+  SetListColour(Wnd, TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR, SavedTextColor);
 }
 
 void TacTreeViewWnd::AdapterWndProc(TMessage& message) {

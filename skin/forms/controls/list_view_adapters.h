@@ -45,6 +45,7 @@ class TacListViewWnd : public TacEditWnd {
 
  private:
   void PaintHeaderItem(HDC dc, int index, const RECT& rect);
+  void ClearEmptyHeader(HWND header) const;
   bool HandleThumbTrack(TMessage& message);
   void RepaintHeader();
   TColor SavedTextBkColor = 0;
@@ -53,10 +54,17 @@ class TacListViewWnd : public TacEditWnd {
 class TacTreeViewWnd : public TacEditWnd {
  public:
   using TacEditWnd::TacEditWnd;
+  void SaveStdLook() override;
   void RestoreStdLook() override;
   void ApplySkinLook() override;
   void AdapterWndProc(TMessage& message) override;
   // The colour the tree is filled with: the window colour in a standard dialog, else the
   // section's hot colour.
   TColor FillColour() const;
+  // Its text: the section's hot font colour, or the window's own in a standard dialog. Set on
+  // the window itself (no framework control carries a tree's colours to it).
+  TColor TextColour() const;
+
+ private:
+  TColor SavedTextColor = -1;  // the system's colour
 };

@@ -78,8 +78,8 @@ extern TsSkinProvider* ActiveMDIChildProvider;
 // An MDI child is being made while the active one is maximized: it maximizes itself at its
 // first erase or paint, and restoring waits till then.
 extern bool MaximizePending;
-// The maximized active child of the application's MDI parent shows its icon at the start
-// of the parent's menu line (it has a system menu and an icon).
+// The maximized active child of the application's MDI parent shows an icon at the start of
+// the parent's menu line (it has a system menu): its own, else the program's or the stock one.
 bool MDIChildIconOnMenuLine();
 // The MDI parent builds its frame again and redraws it with its client window (now, when
 // `repaint`).

@@ -43,6 +43,10 @@ void TsSkinProvider::UpdateMDIForm(bool create) {
   MDISkinProvider = this;
   MDIForm = std::make_unique<TsMDIForm>(this);
   MDIForm->ConnectToClient();
+  // A frame image built before (a menu bar refreshed while the skin was set up paints the
+  // frame) has no MDI area, and the client would be erased from it: it is built anew, whole.
+  SkinData->BackgroundChanged = true;
+  TitleBmp.reset();
 }
 
 void TsSkinProvider::SetupMDIForSkin() {

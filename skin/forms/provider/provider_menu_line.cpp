@@ -11,6 +11,7 @@
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/data/engine_routines.h"
 #include "skin/engine/manager/extended_borders.h"
+#include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/paint/item_paint.h"
 #include "skin/engine/controls/skin_constants.h"
 #include "skin/engine/manager/skin_lookups.h"
@@ -125,9 +126,20 @@ bool MDIChildIconOnMenuLine() {
   TForm* parent = MDISkinProvider ? MDISkinProvider->Form : nullptr;
   if (!parent || parent->FormStyle() != fsMDIForm) return false;
   TForm* child = parent->ActiveMDIChild();
-  return child && child->HandleAllocated() && IsZoomed(child->Handle()) && (child->BorderIcons() & biSystemMenu) &&
-         child->Icon().Handle();
+  return child && child->HandleAllocated() && IsZoomed(child->Handle()) && (child->BorderIcons() & biSystemMenu);
 }
+
+namespace {
+
+// The icon a maximized child shows on the menu line: its own, else the program's, else the
+// system's stock one (the system's menu keeps the first place for it either way).
+HICON MenuLineIconOf(TForm& child) {
+  if (HICON own = child.Icon().Handle()) return own;
+  if (HICON program = AppIconSmall()) return program;
+  return LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+}  // namespace
 
 void TsSkinProvider::RegisterMenuLineHosts() { SetMenuLineHostLookup(&MenuLineHostOfItem); }
 
@@ -171,7 +183,7 @@ void TsSkinProvider::PaintMenuLineItems(TBitmap& image) {
     const int size = MenuHeight() - 2;
     // On the menu line, which starts inside the shadow round the frame.
     DrawIconEx(image.Canvas().Handle(), ExtShadowMargins().left + FrameBorderWidth(true) + 1,
-               ClientOffsetY() - MenuLineRows() * MenuHeight(), child->Icon().Handle(), size, size, 0, nullptr,
+               ClientOffsetY() - MenuLineRows() * MenuHeight(), MenuLineIconOf(*child), size, size, 0, nullptr,
                DI_NORMAL);
   }
   if (DwmCompositionEnabled() && Manager()) SkinableMenusOf(*Manager()).HookMainMenu(form->Menu(), DrawNonClientArea);

@@ -242,6 +242,9 @@ void SkinMDIChildren(TForm& parent) {
     if (WindowAcknowledgesSkinCommand(child->Handle(), SKC_ISSKINNED)) continue;
     auto provider = std::make_unique<TacProvider>();
     provider->AttachFormProvider(child);
+    // Only the child in front is active: the others heard their last activation change
+    // before they had a provider.
+    if (provider->FormProvider) provider->FormProvider->FormActive = parent.ActiveMDIChild() == child;
     providers.push_back(std::move(provider));
   }
 }

@@ -878,6 +878,12 @@ void TsSkinProvider::NCPaintMessage(TMessage& message) {
   if (Form->FormStyle() == fsMDIChild && (SkinChangeAnimating || ShowAnimating)) return Prev(message);
   if (IsIconic(Form->Handle())) SkinData->BackgroundChanged = true;
   if (AnimShowPending || !FormShowing() || Loading(this) || !SystemMenu) return;
+  if (Form->ControlState() & csCreating) {
+    // No frame image is built while the window is being made (an MDI child is shown in the
+    // making): the frame is asked for again, and painted once the window is whole.
+    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    return;
+  }
   if (!CtrlAdapter) CreateControlAdapter();
   // The first frame image is made 32-bit for a border window: the window must be there first.
   if (TsSkinManager* manager = Manager(); manager && (!SkinData->CacheBitmap || SkinData->CacheBitmap->Empty()))

@@ -26,6 +26,7 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_third_party.h"
 #include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/adapters/window_relays.h"
 #include "skin/forms/controls/button_adapters.h"
 #include "skin/forms/controls/combo_wnd.h"
 #include "skin/forms/controls/control_adapter.h"
@@ -562,6 +563,8 @@ TEST(SimpleCombo, InADialogItsListIsTheCombosAndTheStripBelowShowsTheDialog) {
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
   ASSERT_TRUE(GetComboBoxInfo(box, &info));
+  EXPECT_EQ(WindowClassLower(info.hwndList), "combolbox");
+  EXPECT_TRUE(IsChild(dialog.Wnd(), info.hwndList)) << "a child the dialog's walk reaches, unlike a drop-down's list";
   TacMainWnd* list = AdapterOfWindow(info.hwndList);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(std::type_index(typeid(*list)), std::type_index(typeid(TacComboListWnd)));

@@ -94,7 +94,9 @@ std::wstring RunFileDialog(BOOL(WINAPI* run)(OPENFILENAMEW*), const std::wstring
 // What each kind of child a file dialog holds must carry, written out: a class (lower case),
 // the style bits that tell its kind (Mask and Value; 0 and 0 for any), and the adapter, or
 // nullptr for none. A child no row names fails the check, so the table covers the dialog.
-// A combo's drop-down list is a popup, no descendant: its combo's adapter adapts it.
+// No row for a combo's list ("combolbox"): a drop-down combo's list is a popup, no descendant,
+// and the file dialogs hold no simple combo, whose list is a child the dialog's walk does
+// reach; the walk leaves that one to its combo, whose adapter gives it the combo's list adapter.
 struct ChildRow {
   const char* Class;
   DWORD Mask, Value;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/manager/alpha_blend.h"
@@ -197,6 +198,8 @@ TEST_F(ListViewTest, ListsTakeTheWindowColourInADialogAndTheSkinsElsewhereAndGiv
     EXPECT_EQ(shot.at(client.left + 2, client.bottom - 3), Rgb(c.Expected)) << "the empty part of the list";
   }
   EXPECT_EQ(static_cast<TColor>(SendMessageW(ownList.wnd, LVM_GETTEXTCOLOR, 0, 0)), dlg::Ink);
+  EXPECT_EQ(static_cast<TColor>(SendMessageW(dialog.Item(kTree), TVM_GETTEXTCOLOR, 0, 0)), static_cast<TColor>(-1))
+      << "a dialog's tree keeps its own text colour";
   for (auto& adapter : own) adapter->Detach(true);
   EXPECT_EQ(static_cast<TColor>(SendMessageW(ownList.wnd, LVM_GETBKCOLOR, 0, 0)), window) << "given back";
   EXPECT_EQ(static_cast<TColor>(SendMessageW(ownList.wnd, LVM_GETTEXTCOLOR, 0, 0)), ColorToRGB(clWindowText));
@@ -285,6 +288,86 @@ TEST(SeeThroughListHeader, ShowsTheOwnersColourThroughOrTheWindowColourWithoutOn
   }
   saveScreenshot(form->Handle(), "see_through_list_header");
   rawAdapter->Detach(true);
+}
+
+// A report list with no columns draws its empty header band from the skin; removed, the skin
+// takes the band with it: the list looks, on the screen, as a twin that was never skinned.
+TEST(ColumnlessReportList, LooksNeverSkinnedAfterRemoval) {
+  DialogSkin skin(ControlSkinExtras());
+  OwnList skinned(WC_LISTVIEWW, LVS_REPORT);
+  OwnList twin(WC_LISTVIEWW, LVS_REPORT);
+  SetWindowPos(twin.parent.handle(), nullptr, 260, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  pumpFor(50);
+  auto adapter = AttachAdapter<TacListViewWnd>(skinned.wnd, nullptr, skin.manager.get(), "EDIT", true);
+  pumpFor(100);
+  HWND header = HeaderOf(skinned.wnd);
+  ASSERT_EQ(adapter->HeaderWnd, header);
+  RECT band, list;
+  GetWindowRect(header, &band);
+  GetWindowRect(skinned.wnd, &list);
+  OffsetRect(&band, -list.left, -list.top);  // where the band lies in either list
+  ASSERT_GT(band.bottom - band.top, 0) << "the list keeps a header band";
+  auto bandOf = [&](HWND wnd) {
+    const Image shown = captureScreenOf(wnd);
+    std::vector<COLORREF> pixels;
+    for (int y = band.top; y < band.bottom; ++y)
+      for (int x = band.left; x < band.right; ++x) pixels.push_back(shown.at(x, y));
+    return pixels;
+  };
+  EXPECT_EQ(bandOf(skinned.wnd)[0], Rgb(ctl::Rim[0])) << "the skin's band";
+  adapter->Detach(true);
+  pumpFor(100);
+  EXPECT_EQ(bandOf(skinned.wnd), bandOf(twin.wnd)) << "right after the removal";
+  for (HWND list : {skinned.wnd, twin.wnd})
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  pumpFor(50);
+  EXPECT_EQ(bandOf(skinned.wnd), bandOf(twin.wnd)) << "after a redraw";
+}
+
+// The pixels of the tree's first item on the screen in `colour`.
+int InkOfFirstItem(HWND tree, TColor colour) {
+  RECT item{};
+  *reinterpret_cast<HTREEITEM*>(&item) = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&item))) return -1;
+  RECT client;
+  ClientRectInWindowCoords(tree, client);
+  OffsetRect(&item, client.left, client.top);
+  const Image shown = captureScreenOf(tree);
+  int ink = 0;
+  for (int y = item.top; y < item.bottom; ++y)
+    for (int x = item.left; x < item.right; ++x) ink += shown.at(x, y) == Rgb(colour);
+  return ink;
+}
+
+// A tree's text takes the section's hot font colour over its hot colour, on a dark skin and on
+// a light one, as the window's own colour and as ink on the screen; removal gives the window
+// its own colour back.
+TEST(TreeViewText, TakesTheSkinsInkAndGivesItBack) {
+  struct Case {
+    const char* Name;
+    TColor Fill, Ink;
+  } cases[] = {{"dark", 0x402010, 0xA0F0F0}, {"light", 0xE0F0F0, 0x601010}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SkinExtras extras;
+    extras.Sections = "[EDIT]\r\nCOLOR=" + Hex(c.Fill) + "\r\nHOTCOLOR=" + Hex(c.Fill) + "\r\nFONTCOLOR=" + Hex(c.Ink) +
+                      "\r\nHOTFONTCOLOR=" + Hex(c.Ink) + "\r\n";
+    DialogSkin skin(extras);
+    OwnList tree(WC_TREEVIEWW, 0);
+    FillTree(tree.wnd);
+    pumpFor(50);
+    const auto own = static_cast<TColor>(SendMessageW(tree.wnd, TVM_GETTEXTCOLOR, 0, 0));
+    auto adapter = AttachAdapter<TacTreeViewWnd>(tree.wnd, nullptr, skin.manager.get(), "EDIT", true);
+    pumpFor(100);
+    EXPECT_EQ(static_cast<TColor>(SendMessageW(tree.wnd, TVM_GETTEXTCOLOR, 0, 0)), c.Ink);
+    EXPECT_EQ(static_cast<TColor>(SendMessageW(tree.wnd, TVM_GETBKCOLOR, 0, 0)), c.Fill);
+    EXPECT_GT(InkOfFirstItem(tree.wnd, c.Ink), 10) << "the item's text in the skin's ink";
+    adapter->Detach(true);
+    pumpFor(100);
+    EXPECT_EQ(static_cast<TColor>(SendMessageW(tree.wnd, TVM_GETTEXTCOLOR, 0, 0)), own) << "given back";
+    EXPECT_EQ(InkOfFirstItem(tree.wnd, c.Ink), 0);
+    EXPECT_GT(InkOfFirstItem(tree.wnd, static_cast<TColor>(GetSysColor(COLOR_WINDOWTEXT))), 10) << "the system's ink";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+// An MDI program's windows in the order a program opens them: the frame shown first, then
+// document windows opened one by one, each read on the screen right after it shows (no redraw
+// the test forces), then worked by the real mouse; and a frame skinned after its children were
+// shown.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/controls/main_menu.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_startup.h"
+#include "skin/forms/provider/mdi_client.h"
+#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/tests/mdi_fixtures.h"
+#include "tests/support/capture.h"
+#include "tests/support/window.h"
+
+namespace {
+
+using namespace efir::test::mdi;
+
+// The share of the window's frame (its pixels outside its client area, on the screen) in the
+// skin's frame and title colours.
+double FrameShare(HWND wnd) {
+  RECT window, client;
+  GetWindowRect(wnd, &window);
+  GetClientRect(wnd, &client);
+  MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  OffsetRect(&client, -window.left, -window.top);
+  const efir::test::Image shown = efir::test::captureScreen(window);
+  int skinned = 0, all = 0;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) {
+      if (PtInRect(&client, POINT{x, y})) continue;
+      const auto c = static_cast<TColor>(shown.at(x, y));
+      ++all;
+      skinned += c == kForm || c == kTitleActive || c == kTitleInactive || c == kInk;
+    }
+  return all ? static_cast<double>(skinned) / all : 0;
+}
+
+// The share of the frame's free client area (away from its children) in the MDI area colour.
+double AreaShare(TForm* frame, const RECT& free) {
+  RECT client;
+  GetWindowRect(frame->ClientHandle(), &client);
+  RECT r = free;
+  OffsetRect(&r, client.left, client.top);
+  const efir::test::Image shown = efir::test::captureScreen(r);
+  int area = 0;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) area += static_cast<TColor>(shown.at(x, y)) == kMdiArea;
+  return shown.width * shown.height ? static_cast<double>(area) / (shown.width * shown.height) : 0;
+}
+
+class MdiOpenOrder : public MdiAndMenuLine {
+ protected:
+  // A frame with a main menu, shown in front and skinned.
+  TForm* ShownFrame() {
+    TForm* frame = NewForm(fsMDIForm, nullptr, {60, 60, 620, 480});
+    GiveMenu(frame, {"&Файл", "&Окно"});
+    frame->Show();
+    SetForegroundWindow(frame->Handle());
+    efir::test::pumpFor(100);
+    return frame;
+  }
+  // A document window opened in the frame as a program opens one: made and shown.
+  TForm* Open(TForm* frame, RECT bounds) {
+    TForm* child = NewForm(fsMDIChild, frame, bounds);
+    child->Show();
+    efir::test::pumpFor(100);
+    return child;
+  }
+  // A real click on the middle of a title button of the provider's form (the button's place
+  // is in frame-image coordinates, which hold the border window's shadow when there is one).
+  static void Click(TsSkinProvider* provider, const RECT& button) {
+    RECT r;
+    GetWindowRect(provider->Form->Handle(), &r);
+    const POINT centre = efir::test::centre(button), origin = provider->WindowInFrame();
+    const POINT p{r.left + centre.x - origin.x, r.top + centre.y - origin.y};
+    efir::test::dragMouse(p, p, 1);
+    efir::test::pumpFor(150);
+  }
+};
+
+TEST_F(MdiOpenOrder, ChildrenOpenedOneByOneInAShownFrameAreSkinnedAsTheyOpen) {
+  for (bool extended : {false, true}) {
+    SCOPED_TRACE(extended ? "with the border window" : "plain frame");
+    if (extended && !ShadowPngActive) StartSkinEngine();  // the built-in shadow: margins round the frame
+    manager->SetExtendedBorders(extended);
+    TForm* frame = ShownFrame();
+    TsSkinProvider* provider = ProviderOfForm(frame);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_EQ(provider->BorderForm != nullptr, extended);
+    EXPECT_GT(AreaShare(frame, {300, 200, 500, 300}), 0.95) << "the client in the MDI area at once";
+
+    std::vector<TForm*> children;
+    const RECT places[] = {{0, 0, 200, 150}, {40, 40, 240, 190}, {80, 80, 280, 230}};
+    for (const RECT& place : places) {
+      SCOPED_TRACE(children.size());
+      TForm* child = Open(frame, place);
+      children.push_back(child);
+      ASSERT_EQ(frame->ActiveMDIChild(), child);
+      TsSkinProvider* own = ProviderOfForm(child);
+      ASSERT_NE(own, nullptr);
+      EXPECT_GT(FrameShare(child->Handle()), 0.8) << "its frame and caption as it opens";
+      EXPECT_GT(TitleShare(child, kTitleActive), 0.5) << "the active title";
+      EXPECT_GT(own->ButtonClose.Rect.right, own->ButtonClose.Rect.left) << "its title buttons laid out";
+      for (TForm* before : children)
+        if (before != child) EXPECT_GT(TitleShare(before, kTitleInactive), 0.5) << "an inactive title";
+      EXPECT_GT(AreaShare(frame, {300, 200, 500, 300}), 0.95) << "the client beside the children";
+    }
+    efir::test::saveScreenshot(frame->Handle(), extended ? "mdi_opened_children_border" : "mdi_opened_children");
+
+    // The last child through its own title buttons and the frame's menu line, by the mouse.
+    TForm* last = children.back();
+    TsSkinProvider* own = ProviderOfForm(last);
+    Click(own, own->ButtonMax.Rect);
+    ASSERT_TRUE(IsZoomed(last->Handle())) << "maximized by its button";
+    ASSERT_TRUE(provider->ShowMDIChildButtons());
+    Click(provider, provider->ButtonMDIRestore.Rect);
+    EXPECT_FALSE(IsZoomed(last->Handle())) << "restored from the menu line";
+    EXPECT_GT(FrameShare(last->Handle()), 0.8) << "its frame back after the restore";
+    Click(own, own->ButtonMin.Rect);
+    EXPECT_TRUE(IsIconic(last->Handle())) << "minimized by its button";
+    SendMessageW(last->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    efir::test::pumpFor(100);
+    ASSERT_FALSE(IsIconic(last->Handle()));
+    bool closed = false;
+    last->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
+    Click(own, own->ButtonClose.Rect);
+    EXPECT_TRUE(closed) << "closed by its button";
+    made.back()->Free();
+    made.pop_back();
+    efir::test::pumpFor(50);
+  }
+}
+
+// A maximized child that has no icon of its own shows the program's icon (else the stock one)
+// at the start of the frame's menu line, and the frame's first item in its own place after it.
+TEST_F(MdiOpenOrder, AMaximizedChildWithoutAnIconShowsTheProgramsIconOnTheMenuLine) {
+  TForm* frame = ShownFrame();
+  TsSkinProvider* provider = ProviderOfForm(frame);
+  ASSERT_NE(provider, nullptr);
+  TForm* child = Open(frame, {0, 0, 200, 150});
+  ASSERT_EQ(child->Icon().Handle(), nullptr) << "no icon of its own";
+  Click(ProviderOfForm(child), ProviderOfForm(child)->ButtonMax.Rect);
+  ASSERT_TRUE(IsZoomed(child->Handle()));
+  EXPECT_TRUE(MDIChildIconOnMenuLine()) << "an icon on the line all the same";
+  HMENU bar = GetMenu(frame->Handle());
+  RECT icon, file;
+  ASSERT_TRUE(GetMenuItemRect(frame->Handle(), bar, 0, &icon));
+  ASSERT_TRUE(GetMenuItemRect(frame->Handle(), bar, 1, &file));
+  const efir::test::Image line = efir::test::captureScreen({icon.left, icon.top, file.right, file.bottom});
+  const int iconWidth = icon.right - icon.left;
+  int iconInk = 0;
+  for (int y = 1; y < line.height - 1; ++y)
+    for (int x = 1; x < iconWidth - 1; ++x) {
+      const auto c = static_cast<TColor>(line.at(x, y));
+      iconInk += c != kMenuLine && c != kMenuItem;
+    }
+  EXPECT_GT(iconInk, 10) << "an icon drawn in the icon's place";
+  EXPECT_EQ(line.at(iconWidth + (file.right - file.left) / 2, 1), kMenuItem) << "the first item in its own place";
+  efir::test::saveScreenshot(frame->Handle(), "mdi_maximized_child_without_icon");
+}
+
+// A frame skinned when it first shows, after its children were shown: its client is in the MDI
+// area colour at once, and its children's titles are in their two colours.
+TEST_F(MdiOpenOrder, AFrameSkinnedAfterItsChildrenShowedPaintsAtOnce) {
+  TForm* frame = NewForm(fsMDIForm, nullptr, {60, 60, 620, 480});
+  GiveMenu(frame, {"&Файл", "&Окно"});
+  frame->HandleNeeded();
+  TForm* first = NewForm(fsMDIChild, frame, {0, 0, 200, 150});
+  TForm* second = NewForm(fsMDIChild, frame, {220, 0, 420, 150});
+  first->Show();
+  second->Show();
+  frame->Show();
+  SetForegroundWindow(frame->Handle());
+  efir::test::pumpFor(100);
+  ASSERT_NE(ProviderOfForm(frame), nullptr);
+  ASSERT_EQ(frame->ActiveMDIChild(), second);
+  EXPECT_GT(AreaShare(frame, {300, 200, 500, 300}), 0.95) << "right after the show";
+  EXPECT_FALSE(ProviderOfForm(first)->FormActive);
+  EXPECT_GT(TitleShare(first, kTitleInactive), 0.5) << "the inactive child";
+  EXPECT_GT(TitleShare(second, kTitleActive), 0.5) << "the active child";
+  efir::test::pumpFor(1000);
+  EXPECT_GT(AreaShare(frame, {300, 200, 500, 300}), 0.95) << "and a second later";
+  efir::test::saveScreenshot(frame->Handle(), "mdi_frame_skinned_after_children");
+}
+
+}  // namespace
