@@ -177,7 +177,8 @@ void TForm1::sBitBtn3Click(TObject*) {
   std::vector<std::string> names;
   for (const TSearchRec& entry : efir::FindFiles(EditorFolder() + "Stations\\*.*"))
     if (entry.Name != "." && entry.Name != "..") names.push_back(entry.Name);
-  ScanStationNames(names, LogoExtensions);
+  // A name that is no station number would be told bare, without the folder it lies in.
+  RaisingAs("Не удалось прочитать папку радиостанций Stations", [&] { ScanStationNames(names, LogoExtensions); });
   FillStationGrid();
   // The rows stop at the station tables' size: the user must hear why the others are missing.
   if (NamesStationPastLimit(names))

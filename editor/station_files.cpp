@@ -43,7 +43,10 @@ int ReadSlotCount(const std::string& path) {
   file.Reset(path);
   std::string line = file.ReadLine();
   file.Close();
-  return efir::StrToInt(line);
+  // The bare conversion error would not say which file holds the text.
+  int count = 0;
+  RaisingAs("Не удалось прочитать число радиостанций из файла " + path, [&] { count = efir::StrToInt(line); });
+  return count;
 }
 
 void WriteSlotCount(const std::string& path, int count) {

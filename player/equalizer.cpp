@@ -15,7 +15,10 @@ TEqualizerValues ReadEqualizerFile(const std::string& Path) {
     // Past the end a read gives an empty line, which would only say "'' — неверное
     // целое число" without naming the file.
     if (file.Eof()) throw EInOutError("Файл «" + Path + "» кончается раньше десятой полосы", 38);
-    value = efir::StrToInt(file.ReadLine());
+    const std::string line = file.ReadLine();
+    // Named, as above: a preset's file is one of many.
+    if (!efir::TryStrToInt(line, value))
+      throw EConvertError("Файл «" + Path + "»: '" + line + "' — неверное целое число");
   }
   file.Close();
   return values;

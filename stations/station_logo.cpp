@@ -120,7 +120,7 @@ void ReportUnreadLogos() {
   if (unreadLogos.empty()) return;
   const std::vector<std::string> paths = std::exchange(unreadLogos, {});
   if (std::exchange(logoReported, true)) return;
-  Application.ShowException(UnreadableLogosText(paths));
+  Application.ShowNotice(UnreadableLogosText(paths));
 }
 
 void ReportUnreadableLogo(const std::string& path) {

@@ -420,11 +420,14 @@ TEST_F(EditWindow, SavingTextTheFileCannotKeepAsksFirst) {
       efir::test::pressKey(VK_RETURN);
       efir::test::pumpFor(150);
     };
-    std::vector<efir::test::SeenMessageBox> boxes = efir::test::seeingMessageBoxes(IDNO, pressEnter);
+    std::vector<efir::test::SeenMessageBox> boxes = efir::test::readingMessageBoxes(IDNO, pressEnter);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(efir::text::toAnsi(boxes[0].caption), "ЭфРедактор");
     EXPECT_EQ(boxes[0].icon, IDI_WARNING);
     EXPECT_NE(boxes[0].text.find(L": \u4E2D\u6587\u263A\n"), std::wstring::npos) << efir::text::toUtf8(boxes[0].text);
+    // On the screen too: the characters themselves, not "?".
+    EXPECT_EQ(boxes[0].textInk.Width(), boxes[0].systemInk.Width());
+    EXPECT_LT(efir::test::inkMismatch(boxes[0].textInk, boxes[0].systemInk), 0.1);
     EXPECT_EQ(ReadBytes(station("play2.txt")), before);
     EXPECT_EQ(Form2->ModalResult(), mrNone) << "back in the window";
     boxes = efir::test::seeingMessageBoxes(IDYES, pressEnter);

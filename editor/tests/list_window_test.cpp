@@ -80,10 +80,10 @@ TEST_F(ListWindow, StartFailuresAreShownAndTheListKeepsTheRowsBuilt) {
   const Case cases[] = {
       {"no sc.txt", [](auto& f) { std::filesystem::remove(f / "sc.txt"); },
        "Не удаётся открыть файл \"sc.txt\". Файл не найден.", 0},
-      {"sc.txt not a number", [](auto& f) { WriteBytes(f / "sc.txt", "sieben"); },
-       "'sieben' — неверное целое число", 0},
+      {"sc.txt not a number", [](auto& f) { WriteBytes(f / "sc.txt", "три"); },
+       "Не удалось прочитать число радиостанций из файла sc.txt: «три» — не число.", 0},
       {"a stray file", [](auto& f) { WriteBytes(f / "Stations" / "readme", "x"); },
-       "'readme' — неверное целое число", 0},
+       "Не удалось прочитать папку радиостанций Stations: «readme» — не число.", 0},
       {"station file missing", [](auto& f) { std::filesystem::remove(f / "Stations" / "play3.txt"); },
        "Не удаётся открыть файл", 2},
       // A logo costs only its own picture (the empty logo shows instead).
@@ -160,6 +160,14 @@ TEST_F(ListWindow, StartUpBoxesShowAfterTheWindowTitledAndIconedByWhatTheyTell) 
   const Case cases[] = {
       {"no sc.txt", [this] { std::filesystem::remove(folder_ / "sc.txt"); }, IDI_ERROR},
       {"stations past the limit", [this] { AddStations(1003); }, IDI_INFORMATION},
+      {"a logo not a picture", [this] { WriteBytes(folder_ / "Stations" / "5.jpg", "no picture"); }, IDI_INFORMATION},
+      // The built-in skin shows instead.
+      {"a damaged skin",
+       [] {
+         std::filesystem::create_directories("C:\\Skins\\EfirNight");
+         WriteBytes("C:\\Skins\\EfirNight\\Options.dat", "no skin");
+       },
+       IDI_INFORMATION},
   };
   for (const Case& c : cases) {
     Fresh();
@@ -189,6 +197,8 @@ TEST_F(ListWindow, StartUpBoxesShowAfterTheWindowTitledAndIconedByWhatTheyTell) 
     EXPECT_EQ(icon, LoadIconW(nullptr, c.icon)) << c.what;
     efir::test::pumpFor(100);
     Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all("C:\\Skins", ignored);
   }
 }
 

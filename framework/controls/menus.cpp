@@ -139,6 +139,9 @@ bool RouteOwnerDraw(UINT msg, LPARAM lp) {
         item->AdvancedDrawItem(&canvas, draw->rcItem, StateOf(*draw));
       }
       RestoreDC(draw->hDC, saved);
+      // The system draws a submenu's arrow over the item after this message, on the same DC.
+      if (item->OnAdvancedDrawItem && item->Count() > 0)
+        ExcludeClipRect(draw->hDC, draw->rcItem.left, draw->rcItem.top, draw->rcItem.right, draw->rcItem.bottom);
     });
     return true;
   }

@@ -17,6 +17,9 @@
 // not set. While the menu is open its owner window's WM_MEASUREITEM and WM_DRAWITEM for
 // menu items reach the items, whichever window that is (the active form, or the
 // application's window for a menu opened from the tray).
+// An OnAdvancedDrawItem handler draws its item whole, the arrow of an item with sub-items
+// too: the system's own arrow, which it draws after the item, is kept off it. The default
+// look leaves the arrow to the system.
 #pragma once
 
 #include "framework/graphics/bitmap.h"

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "download/web_download.h"
@@ -12,6 +13,8 @@
 #include "player/tests/hotkeys_fixture.h"
 #include "player/tests/user_script.h"
 #include "player/tests/views_fixture.h"
+#include "tests/support/capture.h"
+#include "tests/support/paths.h"
 #include "tests/support/window.h"
 #include "widgets/rus_clipboard.h"
 
@@ -134,6 +137,49 @@ TEST_F(Menus, TheStatusLabelLosesItsUnderlineWhenTheMouseLeavesAfterItsMenu) {
     EXPECT_TRUE(player_test::OnScreen(Form1->RxLabel7).pixels == plain.pixels) << right;
   }
   SetCursorPos(mouse.x, mouse.y);
+}
+
+// The open popup's item `index` on the screen, its right end (where a submenu's arrow goes).
+efir::test::Image ItemEndOnScreen(HWND menuWindow, int index) {
+  const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+  RECT item{};
+  GetMenuItemRect(nullptr, menu, static_cast<UINT>(index), &item);
+  return efir::test::captureScreen({item.right - 24, item.top, item.right, item.bottom});
+}
+
+// The arrow of the item that opens a submenu is the skin's, as the rest of the dark item: not
+// the system's black arrow on a white square. The tray opens the same menu.
+TEST_F(Menus, TheSubmenuArrowOfTheStationMenuIsTheSkins) {
+  using player_test::Act;
+  POINT mouse;
+  GetCursorPos(&mouse);
+  SetForegroundWindow(Form1->Handle());
+  HWND menuWindow = nullptr;
+  int submenu = -1;
+  efir::test::Image arrowEnd, plainEnd;
+  player_test::UserScript script(
+      {Act([&] { efir::test::clickMouse(Form1->RxLabel6->ClientToScreen({30, 8}), true); }),
+       [&] { return (menuWindow = efir::test::shownThreadWindow(L"#32768")) != nullptr; },
+       // Off the menu, so that no item is hot.
+       Act([&] { efir::test::moveMouse(Form1->ClientToScreen({Form1->ClientWidth() - 5, Form1->ClientHeight() - 5})); }),
+       Act([&] {
+         const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+         for (int i = 0; i < GetMenuItemCount(menu) && submenu < 0; ++i)
+           if (GetSubMenu(menu, i)) submenu = i;
+         if (submenu < 1) return;
+         arrowEnd = ItemEndOnScreen(menuWindow, submenu);
+         plainEnd = ItemEndOnScreen(menuWindow, submenu - 1);
+       }),
+       Act([] { efir::test::pressKey(VK_ESCAPE); })});
+  ASSERT_TRUE(script.RunToEnd());
+  SetCursorPos(mouse.x, mouse.y);
+  ASSERT_GE(submenu, 1) << "the title's submenu, below another item";
+  ASSERT_GT(arrowEnd.width, 0);
+  const auto white = std::count(arrowEnd.pixels.begin(), arrowEnd.pixels.end(), 0xFFFFFFu);
+  EXPECT_EQ(white, 0) << "the system's white square";
+  // An arrow is there all the same, where the item without one shows only the item.
+  EXPECT_GT(efir::test::differingPixels(arrowEnd, plainEnd), 10);
+  efir::test::savePng(arrowEnd, efir::test::screenshotPath("player-submenu-arrow"));
 }
 
 TEST_F(Menus, TheContextMenuNamesTheCurrentStation) {

@@ -421,7 +421,7 @@ TEST_F(SettingsDialog, BrokenPresetIsReportedAndChangesNothing) {
   const std::pair<const char*, std::string> cases[] = {
       {"ska", "ska.txt"},
       {"club", "Файл «" + folder + "club.txt» кончается раньше десятой полосы"},
-      {"pop", "'три' — неверное целое число"}};
+      {"pop", "Файл «" + folder + "pop.txt»: 'три' — неверное целое число"}};
   for (const auto& [preset, message] : cases) {
     shown.clear();
     ChoosePreset(preset);

@@ -13,6 +13,7 @@
 #include "player/main_window.h"
 #include "player/player_state.h"
 #include "player/station_dialog.h"
+#include "player/tests/dialog_title.h"
 #include "player/tests/player_fixture.h"
 #include "player/tests/user_script.h"
 #include "tests/support/capture.h"
@@ -149,6 +150,7 @@ TEST_F(StationFolder, EditorDialogSavesTheStationFileButKeepsThePlayingMode) {
   EXPECT_EQ(Form3->Image3->Picture().Width(), 90);  // station 2's logo
   Form3->Show();
   PumpUntil([] { return IsWindowVisible(Form3->Handle()) != FALSE; });
+  player_test::ExpectTitleSpacedAsTheSystemSpacesIt(Form3);
   Form3->Repaint();
   Application.ProcessMessages();
   efir::test::saveScreenshot(Form3->Handle(), "player-station-dialog");
@@ -266,11 +268,14 @@ TEST_F(StationFolder, SavingTextTheFileCannotKeepAsksFirst) {
     efir::test::pressKey(VK_RETURN);
     PumpUntil([] { return false; }, 150);
   };
-  std::vector<efir::test::SeenMessageBox> boxes = efir::test::seeingMessageBoxes(IDNO, pressEnter);
+  std::vector<efir::test::SeenMessageBox> boxes = efir::test::readingMessageBoxes(IDNO, pressEnter);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(efir::text::toAnsi(boxes[0].caption), kPlayerTitle);
   EXPECT_EQ(boxes[0].icon, IDI_WARNING);
   EXPECT_NE(boxes[0].text.find(L": \u4E2D\u6587\u263A\n"), std::wstring::npos) << efir::text::toUtf8(boxes[0].text);
+  // On the screen too: the characters themselves, not "?".
+  EXPECT_EQ(boxes[0].textInk.Width(), boxes[0].systemInk.Width());
+  EXPECT_LT(efir::test::inkMismatch(boxes[0].textInk, boxes[0].systemInk), 0.1);
   EXPECT_EQ(ReadLines(path), before);
   EXPECT_EQ(Form1->RxLabel6->Caption(), before[1]);
 

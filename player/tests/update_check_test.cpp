@@ -14,6 +14,7 @@
 #include "player/update_check.h"
 #include "player/update_notice.h"
 #include "player/web_pages.h"
+#include "player/tests/dialog_title.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"
 #include "tests/support/window.h"
@@ -30,10 +31,13 @@ class ModalWatch {
   ModalWatch(TPlayerDialog* form, std::function<void()> whileShown) {
     timer_.SetInterval(20);
     timer_.OnTimer = [this, form, whileShown](TObject*) {
-      if (!form->Visible() || !form->Modal()) return;
+      // `whileShown` may pump messages, this timer's among them.
+      if (inside_ || !form->Visible() || !form->Modal()) return;
+      inside_ = true;
       ++shows_;
       whileShown();
       form->Image2->OnClick(form->Image2);
+      inside_ = false;
     };
   }
   int Shows() const { return shows_; }
@@ -41,6 +45,7 @@ class ModalWatch {
  private:
   TTimer timer_{nullptr};
   int shows_ = 0;
+  bool inside_ = false;
 };
 
 class UpdateCheck : public player_test::PlayerTest {
@@ -130,6 +135,7 @@ TEST_F(UpdateCheck, AboutBoxShowsTheVersionTheHotKeysAndItsLinks) {
   bool gridHidden = false;
   int left = 0, top = 0;
   ModalWatch watch(Form5, [&] {
+    player_test::ExpectTitleSpacedAsTheSystemSpacesIt(Form5);
     left = Form5->Left();
     top = Form5->Top();
     gridHidden = !Form5->DataGrid1->Visible();

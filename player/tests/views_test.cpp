@@ -11,6 +11,9 @@
 #include <png.h>
 
 #include "framework/core/text_encoding.h"
+#include "framework/graphics/canvas.h"
+#include "framework/graphics/gdi.h"
+#include "framework/graphics/picture.h"
 #include "grid/columns/column_kinds.h"
 #include "player/settings_dialog.h"
 #include "player/station_dialog.h"
@@ -506,6 +509,40 @@ TEST_F(Views, TileHintsNameTheStationWhenTheSettingsAskForIt) {
   }
 }
 
+// What the screen shows over `image` after the user's click on it.
+efir::test::Image ClickedAndShown(TImage* image) {
+  efir::test::clickMouse(image->ClientToScreen({image->Width() / 2, image->Height() / 2}));
+  player_test::PumpUntil([] { return false; }, 200);
+  return player_test::OnScreen(image);
+}
+
+// What the screen would show over `image` were it showing the picture file `name`: the file
+// drawn over what lies behind the image on the screen.
+efir::test::Image ShowingFile(TImage* image, const std::string& name) {
+  image->SetVisible(false);
+  const efir::test::Image behind = player_test::OnScreen(image);
+  image->SetVisible(true);
+  player_test::PumpUntil([] { return false; }, 50);
+  TPicture picture;
+  picture.LoadFromFile(PlayerFolder() + name);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), behind.width, -behind.height, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  efir::gdi::MemoryDC dc(nullptr);
+  efir::gdi::Object<HBITMAP> dib(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  efir::gdi::Selection keep(dc, dib.get());
+  std::copy(behind.pixels.begin(), behind.pixels.end(), static_cast<uint32_t*>(bits));
+  {
+    TCanvas canvas(dc);
+    canvas.Draw(0, 0, *picture.Graphic());
+  }
+  GdiFlush();
+  efir::test::Image drawn = behind;
+  const auto* drawnBits = static_cast<const uint32_t*>(bits);
+  for (size_t i = 0; i < drawn.pixels.size(); ++i) drawn.pixels[i] = drawnBits[i] & 0xFFFFFF;
+  return drawn;
+}
+
 TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
   WriteLines(folder_.file("favs.txt"), {"3", "1"});
   StartWithStations(20);
@@ -548,10 +585,13 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
   EXPECT_EQ(bar->Position(), 3);
 
   // The list: the bar drives it and the tiles keep their place.
-  form.Image10->Click();
+  Activate();
+  efir::test::Image shown = ClickedAndShown(form.Image10);
   EXPECT_EQ(visible(), (Shown{false, false, true}));
   EXPECT_EQ(form.Image10->Hint(), "Переключить в режим иконок");
-  EXPECT_GT(form.Image10->Picture().Width(), 0);
+  // The switch shows the way back to the tiles, not the way to the list any more.
+  EXPECT_EQ(efir::test::differingPixels(shown, ShowingFile(form.Image10, "icons.png")), 0);
+  EXPECT_GT(efir::test::differingPixels(shown, ShowingFile(form.Image10, "list.png")), 20);
   UserScrollsTo(20);
   EXPECT_EQ(Player.Views.ListScrollPos, 20);
   EXPECT_EQ(Player.Views.AllStationsScrollPos, 3);
@@ -566,9 +606,11 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
   EXPECT_EQ(visible(), (Shown{false, false, true}));
 
   // Back to the tiles.
-  form.Image10->Click();
+  shown = ClickedAndShown(form.Image10);
   EXPECT_EQ(visible(), (Shown{true, false, false}));
   EXPECT_EQ(form.Image10->Hint(), "Переключить в режим списка");
+  EXPECT_EQ(efir::test::differingPixels(shown, ShowingFile(form.Image10, "list.png")), 0);
+  EXPECT_GT(efir::test::differingPixels(shown, ShowingFile(form.Image10, "icons.png")), 20);
   EXPECT_TRUE(Player.Views.TileMode && Player.Views.AllStationsViewActive && !Player.Views.ListShown);
 
   // A grid's own scrolling moves the bar.

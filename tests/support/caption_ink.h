@@ -7,6 +7,9 @@
 //   EXPECT_LT(ink.Last, box.right - 2);       // in the control's parent's coordinates
 //   EXPECT_LT(ink.Last, closeButtonLeft);
 //
+// ReadCaptionTextInk gives the caption's ink itself, to set against the system's drawing of the
+// same text in the control's font (text_ink.h).
+//
 // For the test programs of the framework's users (header only: the support library itself
 // knows no framework).
 #pragma once
@@ -18,6 +21,7 @@
 
 #include "framework/controls/controls.h"
 #include "tests/support/capture.h"
+#include "tests/support/text_ink.h"
 
 namespace efir::test {
 
@@ -29,9 +33,13 @@ struct CaptionInk {
   int Width() const { return First < 0 ? 0 : Last - First + 1; }
 };
 
-// Reads the screen over the control with its caption and without it (`settle` pumps until the
+// The screen over the control with its caption and without it (`settle` pumps until the
 // control has painted); the caption is put back.
-inline CaptionInk ReadCaptionInk(TControl* control, const std::function<void()>& settle) {
+struct CaptionShots {
+  Image With;
+  Image Without;
+};
+inline CaptionShots ShootCaption(TControl* control, const std::function<void()>& settle) {
   const std::string caption = control->Caption();
   const RECT bounds = control->BoundsRect();
   const POINT origin = control->ClientToScreen({0, 0});
@@ -42,21 +50,33 @@ inline CaptionInk ReadCaptionInk(TControl* control, const std::function<void()>&
     settle();
     return captureScreen(area);
   };
-  const Image with = shot();
+  CaptionShots shots;
+  shots.With = shot();
   control->SetCaption("");
-  const Image without = shot();
+  shots.Without = shot();
   control->SetCaption(caption);
   shot();
+  return shots;
+}
 
+inline CaptionInk ReadCaptionInk(TControl* control, const std::function<void()>& settle) {
+  const RECT bounds = control->BoundsRect();
+  const CaptionShots shots = ShootCaption(control, settle);
   CaptionInk ink;
-  for (int x = 0; x < with.width; ++x)
-    for (int y = 0; y < with.height; ++y) {
-      if (with.at(x, y) == without.at(x, y)) continue;
+  for (int x = 0; x < shots.With.width; ++x)
+    for (int y = 0; y < shots.With.height; ++y) {
+      if (shots.With.at(x, y) == shots.Without.at(x, y)) continue;
       if (ink.First < 0) ink.First = bounds.left + x;
       ink.Last = bounds.left + x;
       break;
     }
   return ink;
+}
+
+// The caption's ink on the screen, to set against the system's drawing of it (text_ink.h).
+inline TextInk ReadCaptionTextInk(TControl* control, const std::function<void()>& settle) {
+  const CaptionShots shots = ShootCaption(control, settle);
+  return inkBetween(shots.With, shots.Without);
 }
 
 }  // namespace efir::test

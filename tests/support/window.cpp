@@ -1,5 +1,8 @@
 #include "tests/support/window.h"
+
 #include <cwchar>
+
+#include "tests/support/capture.h"
 
 namespace efir::test {
 namespace {
@@ -50,6 +53,7 @@ struct Answering {
   int answer;
   std::vector<SeenMessageBox> boxes;
   HWND last;  // answered already, maybe not closed yet
+  bool readInk = false;
 };
 Answering* answering = nullptr;
 
@@ -59,6 +63,24 @@ const wchar_t* SystemIconOf(HWND child) {
   for (const wchar_t* icon : {IDI_INFORMATION, IDI_ERROR, IDI_WARNING, IDI_QUESTION})
     if (shown && shown == LoadIconW(nullptr, icon)) return icon;
   return nullptr;
+}
+
+// What the screen shows of a text control (read first, as the box came up), against the same
+// text drawn by the system in the control's font. The text goes for a moment to read the
+// place without it.
+void ReadTextInk(HWND text, const std::wstring& shown, SeenMessageBox& seen) {
+  RECT area;
+  GetWindowRect(text, &area);
+  const Image with = captureScreen(area);
+  SetWindowTextW(text, L"");
+  RedrawWindow(text, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  const Image without = captureScreen(area);
+  SetWindowTextW(text, shown.c_str());
+  seen.textInk = inkBetween(with, without);
+  const UINT noPrefix = (GetWindowLongW(text, GWL_STYLE) & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+  seen.systemInk = systemTextInk(reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)), shown,
+                                 {area.right - area.left, area.bottom - area.top},
+                                 DT_WORDBREAK | DT_EXPANDTABS | noPrefix);
 }
 
 void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
@@ -79,6 +101,7 @@ void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
     }
     GetWindowTextW(child, part, 1024);
     seen.text += part;
+    if (answering->readInk && part[0] != L'\0') ReadTextInk(child, part, seen);
   }
   answering->boxes.push_back(seen);
   PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answering->answer), 0);
@@ -86,14 +109,26 @@ void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-std::vector<SeenMessageBox> seeingMessageBoxes(int answer, const std::function<void()>& action) {
-  Answering state{answer, {}, nullptr};
+namespace {
+
+std::vector<SeenMessageBox> answerBoxes(int answer, bool readInk, const std::function<void()>& action) {
+  Answering state{answer, {}, nullptr, readInk};
   answering = &state;
   const UINT_PTR timer = SetTimer(nullptr, 0, 20, AnswerBox);
   action();
   KillTimer(nullptr, timer);
   answering = nullptr;
   return state.boxes;
+}
+
+}  // namespace
+
+std::vector<SeenMessageBox> seeingMessageBoxes(int answer, const std::function<void()>& action) {
+  return answerBoxes(answer, false, action);
+}
+
+std::vector<SeenMessageBox> readingMessageBoxes(int answer, const std::function<void()>& action) {
+  return answerBoxes(answer, true, action);
 }
 
 std::vector<std::wstring> answeringMessageBoxes(int answer, const std::function<void()>& action) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/text_ink.h"
+
 namespace efir::test {
 
 // Pumps this thread's messages until `done` holds or `timeoutMs` passes; says which.
@@ -51,9 +53,15 @@ struct SeenMessageBox {
   std::wstring caption;
   std::wstring text;
   const wchar_t* icon = nullptr;
+  // Read by readingMessageBoxes only: the ink of the box's text on the screen, and of the same
+  // text drawn by the system in the text's font (see text_ink.h).
+  TextInk textInk;
+  TextInk systemInk;
 };
 // As answeringMessageBoxes, returning the whole boxes.
 std::vector<SeenMessageBox> seeingMessageBoxes(int answer, const std::function<void()>& action);
+// As seeingMessageBoxes, reading each box's text from the screen too.
+std::vector<SeenMessageBox> readingMessageBoxes(int answer, const std::function<void()>& action);
 
 class TestWindow {
  public:

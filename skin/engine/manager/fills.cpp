@@ -105,14 +105,24 @@ std::string CutTextWithEllipsis(TCanvas& canvas, std::string_view text, int maxW
   return result.empty() ? result : result + "...";
 }
 
-RECT DrawTextOnDC(HDC dc, std::string_view text, RECT rect, UINT format) {
-  const std::wstring wide = efir::text::fromAnsi(text);
-  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, format);
+RECT DrawTextOnDC(HDC dc, std::wstring_view text, RECT rect, UINT format) {
+  // DrawTextW may write into the text with DT_MODIFYSTRING, which is never asked for here:
+  // the copy only gives it the writable buffer its signature wants.
+  std::wstring copy(text);
+  DrawTextW(dc, copy.data(), static_cast<int>(copy.size()), &rect, format & ~static_cast<UINT>(DT_MODIFYSTRING));
   return rect;
 }
 
-RECT MeasureTextOnDC(HDC dc, std::string_view text, RECT rect, UINT format) {
+RECT DrawTextOnDC(HDC dc, std::string_view text, RECT rect, UINT format) {
+  return DrawTextOnDC(dc, efir::text::fromAnsi(text), rect, format);
+}
+
+RECT MeasureTextOnDC(HDC dc, std::wstring_view text, RECT rect, UINT format) {
   return DrawTextOnDC(dc, text, rect, format | DT_CALCRECT);
+}
+
+RECT MeasureTextOnDC(HDC dc, std::string_view text, RECT rect, UINT format) {
+  return MeasureTextOnDC(dc, efir::text::fromAnsi(text), rect, format);
 }
 
 int CanvasTextWidth(TCanvas& canvas, std::string_view text) { return canvas.TextWidth(text); }
@@ -123,14 +133,14 @@ void CanvasTextRect(TCanvas& canvas, const RECT& rect, int x, int y, std::string
 
 namespace {
 
-void DrawInColour(TCanvas& canvas, std::string_view text, RECT rect, UINT format, TColor color) {
+void DrawInColour(TCanvas& canvas, std::wstring_view text, RECT rect, UINT format, TColor color) {
   canvas.Font().SetColor(color);
   DrawTextOnDC(canvas.Handle(), text, rect, format);
 }
 
 // The contours of a section's font colours: 1 to 4 (left, top, right, bottom) each draw the
 // text one pixel out that way, and -1 draws none.
-void DrawContours(TCanvas& canvas, std::string_view text, RECT rect, UINT format,
+void DrawContours(TCanvas& canvas, std::wstring_view text, RECT rect, UINT format,
                   const std::array<TColor, 5>& colours) {
   const POINT shifts[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
   for (size_t i = 0; i < 4; ++i) {
@@ -143,7 +153,7 @@ void DrawContours(TCanvas& canvas, std::string_view text, RECT rect, UINT format
 
 }  // namespace
 
-void DrawSectionText(TCanvas& canvas, std::string_view text, bool enabled, RECT rect, UINT format, int sectionIndex,
+void DrawSectionText(TCanvas& canvas, std::wstring_view text, bool enabled, RECT rect, UINT format, int sectionIndex,
                      bool hot, TsSkinManager* manager) {
   manager = ManagerOrDefault(manager);
   if (!TsSkinManager::DefaultManager() || !SectionIndexValid(manager, sectionIndex)) return;
@@ -154,6 +164,11 @@ void DrawSectionText(TCanvas& canvas, std::string_view text, bool enabled, RECT 
   if (!enabled) return DrawInColour(canvas, text, rect, format, MixColors(section.FontColor[0], section.Color, 0.4));
   DrawContours(canvas, text, rect, format, colours);
   DrawInColour(canvas, text, rect, format, colours[0]);
+}
+
+void DrawSectionText(TCanvas& canvas, std::string_view text, bool enabled, RECT rect, UINT format, int sectionIndex,
+                     bool hot, TsSkinManager* manager) {
+  DrawSectionText(canvas, efir::text::fromAnsi(text), enabled, rect, format, sectionIndex, hot, manager);
 }
 
 namespace {
@@ -172,7 +187,7 @@ int CaptionSection(TsCommonData& skinData, bool hot, TsSkinManager* manager) {
 
 }  // namespace
 
-void WriteSkinText(TCanvas& canvas, std::string_view text, bool enabled, RECT rect, UINT format,
+void WriteSkinText(TCanvas& canvas, std::wstring_view text, bool enabled, RECT rect, UINT format,
                    TsCommonData& skinData, bool hot) {
   if (TControl* owner = skinData.OwnerControl) {
     canvas.Font().Assign(owner->Font());
@@ -202,6 +217,11 @@ void WriteSkinText(TCanvas& canvas, std::string_view text, bool enabled, RECT re
     canvas.Font().SetColor(colours[0]);
   }
   DrawTextOnDC(canvas.Handle(), text, rect, format | DT_NOCLIP);
+}
+
+void WriteSkinText(TCanvas& canvas, std::string_view text, bool enabled, RECT rect, UINT format,
+                   TsCommonData& skinData, bool hot) {
+  WriteSkinText(canvas, efir::text::fromAnsi(text), enabled, rect, format, skinData, hot);
 }
 
 void PaintSoftShadow(TBitmap* bitmap, const RECT& rect, int transparency, TColor color, int blur, int radius) {

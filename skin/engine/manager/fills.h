@@ -8,7 +8,9 @@
 //   DrawSectionText(canvas, "OK", true, rect, DT_CENTER, section, hot, manager);
 //
 // Every routine gives back what it took: device-context states, brushes and temporary
-// bitmaps are released on every path. Text is Windows-1251 and drawn with the wide calls.
+// bitmaps are released on every path. Text is drawn with the wide calls: the program's own
+// texts come in Windows-1251, and what a window holds (a message box's text, a caption the
+// user typed) comes wide, so that characters outside Windows-1251 show as they are.
 #pragma once
 
 #include <windows.h>
@@ -52,8 +54,10 @@ std::string CutTextWithEllipsis(TCanvas& canvas, std::string_view text, int maxW
 // DrawText of the whole text with the DT_ flags; the rectangle as DrawText leaves it, which
 // with DT_CALCRECT is the text's measure. Measure and draw with this one call, so that both
 // see the same (wide) text.
+RECT DrawTextOnDC(HDC dc, std::wstring_view text, RECT rect, UINT format);
 RECT DrawTextOnDC(HDC dc, std::string_view text, RECT rect, UINT format);
 // The rectangle DrawText with DT_CALCRECT and these flags gives the text, starting at `rect`.
+RECT MeasureTextOnDC(HDC dc, std::wstring_view text, RECT rect, UINT format);
 RECT MeasureTextOnDC(HDC dc, std::string_view text, RECT rect, UINT format);
 int CanvasTextWidth(TCanvas& canvas, std::string_view text);
 SIZE CanvasTextExtent(TCanvas& canvas, std::string_view text);
@@ -62,8 +66,14 @@ void CanvasTextRect(TCanvas& canvas, const RECT& rect, int x, int y, std::string
 // Text in the colours of a skin section: the contours, then the font colour (the hot ones when
 // hot); disabled text once, in 40 % font colour over 60 % section colour. Nothing for an
 // invalid section or without a manager (nullptr: the default one).
+void DrawSectionText(TCanvas& canvas, std::wstring_view text, bool enabled, RECT rect, UINT format, int sectionIndex,
+                     bool hot, TsSkinManager* manager);
 void DrawSectionText(TCanvas& canvas, std::string_view text, bool enabled, RECT rect, UINT format, int sectionIndex,
                      bool hot, TsSkinManager* manager);
+inline void WriteSectionText(TCanvas& canvas, std::wstring_view text, bool enabled, RECT rect, UINT format,
+                             int sectionIndex, bool hot, TsSkinManager* manager) {
+  DrawSectionText(canvas, text, enabled, rect, format, sectionIndex, hot, manager);
+}
 inline void WriteSectionText(TCanvas& canvas, std::string_view text, bool enabled, RECT rect, UINT format,
                              int sectionIndex, bool hot, TsSkinManager* manager) {
   DrawSectionText(canvas, text, enabled, rect, format, sectionIndex, hot, manager);
@@ -73,6 +83,8 @@ inline void WriteSectionText(TCanvas& canvas, std::string_view text, bool enable
 // box, radio button, group box or windowless control with ParentFont over a see-through
 // section takes its parent's font colours. Disabled text: 40 % font colour over 60 % of the
 // GLOBALINFO colour.
+void WriteSkinText(TCanvas& canvas, std::wstring_view text, bool enabled, RECT rect, UINT format,
+                   TsCommonData& skinData, bool hot);
 void WriteSkinText(TCanvas& canvas, std::string_view text, bool enabled, RECT rect, UINT format,
                    TsCommonData& skinData, bool hot);
 

@@ -29,7 +29,7 @@ std::function<void(const std::string& path, const Exception& failure)> SkinFileN
       while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
       const std::string text =
           "Не удалось загрузить скин из файла " + path + ": " + reason + ". Окна показаны со встроенным скином.";
-      Application.QueueCall([text] { Application.ShowException(text); });
+      Application.QueueCall([text] { Application.ShowNotice(text); });
     };
 
 namespace {

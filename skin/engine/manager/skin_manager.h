@@ -49,7 +49,7 @@ using TacGetExtraLineData = std::function<void(TMenuItem* FirstItem, std::string
 extern bool SkinLoading;
 
 // Receives the skin file a manager passed over and why, once per file as it stands. By
-// default it queues the application's message box (in Russian, naming the file and the
+// default it queues the application's notice (in Russian, naming the file and the
 // reason) for when the program next serves its messages, so that the program starts first.
 // Tests put their own receiver here.
 extern std::function<void(const std::string& path, const Exception& failure)> SkinFileNotice;

@@ -187,7 +187,7 @@ bool TacMainWnd::SkinActive() const {
   return manager && manager->LoadedSkin.Active;
 }
 
-void TacMainWnd::ReadWindowText() { WindowText = efir::text::toAnsi(WindowTextWide(Wnd)); }
+void TacMainWnd::ReadWindowText() { WindowText = WindowTextWide(Wnd); }
 
 void TacMainWnd::ReadWindowPlacement() {
   GetWindowRect(Wnd, &WindowRect);

@@ -95,7 +95,9 @@ class TacMainWnd {
   TsCommonData& Data() const { return *SkinData; }
 
   bool DialogMode = false;
-  std::string WindowText;  // Windows-1251
+  // As the window holds it: a message box's text or a caption the user typed may hold
+  // characters outside Windows-1251.
+  std::wstring WindowText;
   RECT WindowRect{};
   SIZE WindowSize{};
   POINT WindowPos{};

@@ -10,15 +10,15 @@ namespace {
 LONG_PTR Style(HWND wnd) { return GetWindowLongPtrW(wnd, GWL_STYLE); }
 LONG_PTR ExStyle(HWND wnd) { return GetWindowLongPtrW(wnd, GWL_EXSTYLE); }
 
-void ReplaceAll(std::string& text, const std::string& what) {
+void ReplaceAll(std::wstring& text, std::wstring_view what) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
 }
 
 }  // namespace
 
-std::string LinkTextWithoutAnchors(std::string text) {
-  ReplaceAll(text, "<A>");
-  ReplaceAll(text, "</A>");
+std::wstring LinkTextWithoutAnchors(std::wstring text) {
+  ReplaceAll(text, L"<A>");
+  ReplaceAll(text, L"</A>");
   return text;
 }
 

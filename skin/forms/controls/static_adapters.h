@@ -41,4 +41,4 @@ class TacIconWnd : public TacStaticWnd {
 };
 
 // The link text as drawn: every "<A>" and "</A>" (upper case only) taken out.
-std::string LinkTextWithoutAnchors(std::string text);
+std::wstring LinkTextWithoutAnchors(std::wstring text);

@@ -128,7 +128,7 @@ void TacDialogWnd::PaintTitle(TBitmap& cache, int w, int headerBottom) {
   RECT r{left + (IconHandle ? iconSize : 0) + 4, m.top + 2, w - buttons - 6 - m.right, headerBottom};
   if (borderMode1) OffsetRect(&r, 0, manager->LoadedSkin.CenterOffset);
   if (r.right <= r.left || r.bottom <= r.top) return;
-  const RECT extent = MeasureTextOnDC(canvas.Handle(), WindowText.empty() ? "W" : WindowText, {0, 0, 0, 0},
+  const RECT extent = MeasureTextOnDC(canvas.Handle(), WindowText.empty() ? L"W" : WindowText, {0, 0, 0, 0},
                                       DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   const int th = extent.bottom - extent.top;
   r.top += (r.bottom - r.top - th) / 2;

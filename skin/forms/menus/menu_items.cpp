@@ -18,6 +18,7 @@
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/engine/manager/textures.h"
 #include "skin/forms/menus/skinnable_menus.h"
+#include "skin/forms/adapters/adapter_paint.h"
 #include "skin/forms/adapters/window_relays.h"
 
 TsMenuItemType CurrentMenuItemType = smNormal;
@@ -281,6 +282,7 @@ void TsSkinableMenus::PaintOrdinaryItem(TCanvas& canvas, RECT r, TOwnerDrawState
     RECT place{width - (measured.right - measured.left) - 8 - extraX, 0, width - 8 - extraX, height};
     WriteSectionText(out, shortCut, enabled, place, kShortCutFlags, section, hot, owner_);
   }
+  if (item->Count() > 0) PaintSubmenuArrow(*b, hot);
   if (OnDrawItem) OnDrawItem(item, &out, {0, 0, b->Width(), b->Height()}, state, CurrentMenuItemType);
   if (!enabled) {
     const int left = extraX + r.left + inset.x, top = r.top + inset.y;
@@ -290,6 +292,15 @@ void TsSkinableMenus::PaintOrdinaryItem(TCanvas& canvas, RECT r, TOwnerDrawState
   CopyFromBitmap(dc, extraX + r.left, r.top, b->Width(), height, *b, 0, 0);
   if (extraX > 0 && IsFirstVisibleItem(item))
     CopyFromBitmap(dc, 0, 0, extraX + BorderWidth, bg.Height(), bg, inset.x, inset.y);
+}
+
+// The skin's right arrow (its right scroll button's glyph) at the item's right end, where the
+// system puts its own: the item is drawn whole, so the system's arrow never shows over it.
+void TsSkinableMenus::PaintSubmenuArrow(TBitmap& b, bool hot) {
+  const int arrow = owner_->FixedIndexes.GlyphScrollBtnRight;
+  if (!MaskIndexValid(owner_, arrow)) return;
+  const SIZE cell = GlyphCellSize(owner_, arrow);
+  PaintSkinGlyph(b, owner_, arrow, {b.Width() - cell.cx - Margin, (b.Height() - cell.cy) / 2}, hot ? 1 : 0);
 }
 
 void TsSkinableMenus::PaintPressedFrame(TBitmap& b, const RECT& glyph) {

@@ -150,6 +150,8 @@ class TsSkinableMenus {
   void PaintOrdinaryItem(TCanvas& canvas, RECT r, TOwnerDrawState state, TMenuItem* item, const MenuCacheEntry& entry,
                          int extraX, POINT inset);
   void PaintItemGlyph(TBitmap& b, const TMenuItem* item, TOwnerDrawState state);
+  // The arrow of an item that opens a submenu, over the item's picture.
+  void PaintSubmenuArrow(TBitmap& b, bool hot);
   // The pressed SPEEDBUTTON_SMALL look one pixel round a checked item's picture.
   void PaintPressedFrame(TBitmap& b, const RECT& glyph);
   void CopyBorderBands(HWND wnd, TBitmap& bg, const TMenuItem* item, RECT r, int extraX, POINT inset);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "framework/core/text_encoding.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/data/engine_routines.h"
 #include "skin/forms/controls/button_adapters.h"
@@ -114,11 +115,26 @@ TEST_F(MessageBoxTest, CaptionStaysSkinnedThroughDeactivationAndANewTitle) {
     SetWindowTextW(box, L"Новый заголовок");
     pumpFor(50);
     EXPECT_EQ(captureWindow(box).at(x, y), Rgb(dlg::TitleInactive));
-    EXPECT_EQ(dialog->WindowText, "Новый заголовок");
+    EXPECT_EQ(dialog->WindowText, L"Новый заголовок");
     SendMessageW(box, WM_NCACTIVATE, TRUE, 0);
     pumpFor(50);
     EXPECT_EQ(captureWindow(box).at(x, y), Rgb(dlg::TitleActive));
   });
+}
+
+// The box's text as the user reads it: characters outside Windows-1251 (a name typed in an
+// edit) are drawn, not turned into "?", and spaced as the system spaces them in that font.
+TEST_F(MessageBoxTest, TheTextIsDrawnAsTheSystemDrawsItCharactersOutsideWindows1251Too) {
+  for (const wchar_t* text : {L"Эти символы: \u4E2D\u6587\u263A\nСохранить?", L"Эфирушка Плюс 23.10"}) {
+    SCOPED_TRACE(efir::text::toUtf8(text));
+    const auto boxes = readingMessageBoxes(IDOK, [&] { MessageBoxW(nullptr, text, L"Skinned box", MB_OK); });
+    ASSERT_EQ(boxes.size(), 1u);
+    const SeenMessageBox& box = boxes[0];
+    ASSERT_GT(box.systemInk.Count(), 0);
+    EXPECT_EQ(box.textInk.Width(), box.systemInk.Width());
+    EXPECT_EQ(box.textInk.Height(), box.systemInk.Height());
+    EXPECT_LT(inkMismatch(box.textInk, box.systemInk), 0.1);
+  }
 }
 
 void Mouse(DWORD flags) {
