@@ -6,8 +6,6 @@
 #include "framework/controls/menus.h"
 #include "framework/core/text_encoding.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -98,8 +96,6 @@ HCURSOR CursorHandle(TCursor cursor) {
   HCURSOR own = Screen.Cursors(cursor);
   return own ? own : LoadCursorW(nullptr, IDC_ARROW);
 }
-
-POINT MessagePoint(LPARAM lp) { return {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
 
 LPARAM PointParam(POINT p) {
   return MAKELPARAM(static_cast<WORD>(static_cast<short>(p.x)), static_cast<WORD>(static_cast<short>(p.y)));
@@ -372,7 +368,7 @@ void TControl::WndProc(TMessage& Message) {
       MouseButtonMessage(Message);
       return;
     case WM_MOUSEMOVE: {
-      POINT p = efir::MessagePoint(Message.LParam);
+      POINT p = PointOf(Message.LParam);
       MouseMove(efir::MouseShiftState(Message.WParam), p.x, p.y);
       break;
     }
@@ -394,7 +390,7 @@ void TControl::WndProc(TMessage& Message) {
 // A press or release: the events first, then the window's own handling.
 void TControl::MouseButtonMessage(TMessage& Message) {
   UINT msg = Message.Msg;
-  POINT p = efir::MessagePoint(Message.LParam);
+  POINT p = PointOf(Message.LParam);
   TShiftState shift = efir::MouseShiftState(Message.WParam);
   TMouseButton button = mbLeft;
   if (msg >= WM_RBUTTONDOWN && msg <= WM_RBUTTONDBLCLK) button = mbRight;
@@ -972,7 +968,7 @@ bool TWinControl::HandleDialogKey(TForm& form, const TMessage& Message) {
 
 // Mouse messages over a graphic child (or while one has the mouse) go to that child.
 bool TWinControl::RouteMouse(TMessage& Message) {
-  POINT p = efir::MessagePoint(Message.LParam);
+  POINT p = PointOf(Message.LParam);
   TControl* target = captureControl_;
   if (!target && GetCapture() != handle_) target = ControlAtPos(p);
   if (!target) return false;
@@ -1002,7 +998,7 @@ void TWinControl::TrackMouse(POINT point) {
 }
 
 bool TWinControl::ShowContextMenu(TMessage& Message) {
-  POINT screen = efir::MessagePoint(Message.LParam);
+  POINT screen = PointOf(Message.LParam);
   if (screen.x == -1 && screen.y == -1) GetCursorPos(&screen);
   POINT local = screen;
   ::ScreenToClient(handle_, &local);
@@ -1079,7 +1075,7 @@ void TWinControl::WndProc(TMessage& Message) {
       }
       break;
     case WM_MOUSEMOVE:
-      TrackMouse(efir::MessagePoint(Message.LParam));
+      TrackMouse(PointOf(Message.LParam));
       if (RouteMouse(Message)) return;
       break;
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:

@@ -9,7 +9,7 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/engine/data/mouse_point.h"
+#include "framework/core/messages.h"
 #include "skin/forms/frames/frame_metrics.h"
 #include "skin/forms/adapters/adapter_host.h"
 #include "skin/forms/menus/skinnable_menus.h"
