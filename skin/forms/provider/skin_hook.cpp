@@ -193,6 +193,10 @@ bool TacProvider::AdaptDialogControl(HWND wnd) {
   return true;
 }
 
+std::unique_ptr<TacScrollWnd> SkinScrollBars(HWND wnd, TsSkinManager* manager) {
+  return AttachAdapter<TacScrollWnd>(wnd, nullptr, manager, "EDIT", true);
+}
+
 void StartWindowSkinning() {
   static HookSkinning skinning;
   SetWindowSkinning(&skinning);
