@@ -72,7 +72,7 @@ void TNxCustomGrid::ShowHintAt(int X, int Y, const std::wstring& Text) {
 
 bool TNxCustomGrid::ContextPopupHandled(LPARAM ScreenPoint) {
   if (!OnContextPopup) return false;
-  POINT at{static_cast<short>(LOWORD(ScreenPoint)), static_cast<short>(HIWORD(ScreenPoint))};
+  POINT at = PointOf(ScreenPoint);
   if (at.x != -1 || at.y != -1) ::ScreenToClient(Handle(), &at);
   bool handled = false;
   OnContextPopup(this, at, handled);
