@@ -16,6 +16,7 @@
 #include "grid/columns/column_parts.h"
 #include "skin/engine/manager/embedded_data.h"
 #include "skin/forms/adapters/scroll_wnd.h"
+#include "skin/forms/provider/skin_hook.h"
 #include "stations/station_logo.h"
 
 TForm1* Form1 = nullptr;
@@ -132,8 +133,7 @@ void TForm1::FormCreate(TObject*) {
   TStartupMessagesHeld held;
   efir::Guarded([this] {
     // The list keeps its own white and black; only its scroll bar takes the skin's look.
-    listBars_ =
-        AttachAdapter<TacScrollWnd>(DataGrid1->Handle(), nullptr, sSkinManager1, "EDIT", true);
+    listBars_ = SkinScrollBars(DataGrid1->Handle(), sSkinManager1);
     ResetLogoReport();
     // From the current folder, which is the program folder when the editor is started as usual.
     StationCount = ReadSlotCount("sc.txt");

@@ -6,8 +6,6 @@
 #include "framework/controls/menus.h"
 #include "framework/core/text_encoding.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -98,8 +96,6 @@ HCURSOR CursorHandle(TCursor cursor) {
   HCURSOR own = Screen.Cursors(cursor);
   return own ? own : LoadCursorW(nullptr, IDC_ARROW);
 }
-
-POINT MessagePoint(LPARAM lp) { return {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
 
 LPARAM PointParam(POINT p) {
   return MAKELPARAM(static_cast<WORD>(static_cast<short>(p.x)), static_cast<WORD>(static_cast<short>(p.y)));
@@ -372,7 +368,7 @@ void TControl::WndProc(TMessage& Message) {
       MouseButtonMessage(Message);
       return;
     case WM_MOUSEMOVE: {
-      POINT p = efir::MessagePoint(Message.LParam);
+      POINT p = PointOf(Message.LParam);
       MouseMove(efir::MouseShiftState(Message.WParam), p.x, p.y);
       break;
     }
@@ -394,7 +390,7 @@ void TControl::WndProc(TMessage& Message) {
 // A press or release: the events first, then the window's own handling.
 void TControl::MouseButtonMessage(TMessage& Message) {
   UINT msg = Message.Msg;
-  POINT p = efir::MessagePoint(Message.LParam);
+  POINT p = PointOf(Message.LParam);
   TShiftState shift = efir::MouseShiftState(Message.WParam);
   TMouseButton button = mbLeft;
   if (msg >= WM_RBUTTONDOWN && msg <= WM_RBUTTONDBLCLK) button = mbRight;
@@ -972,7 +968,7 @@ bool TWinControl::HandleDialogKey(TForm& form, const TMessage& Message) {
 
 // Mouse messages over a graphic child (or while one has the mouse) go to that child.
 bool TWinControl::RouteMouse(TMessage& Message) {
-  POINT p = efir::MessagePoint(Message.LParam);
+  POINT p = PointOf(Message.LParam);
   TControl* target = captureControl_;
   if (!target && GetCapture() != handle_) target = ControlAtPos(p);
   if (!target) return false;
@@ -1002,7 +998,7 @@ void TWinControl::TrackMouse(POINT point) {
 }
 
 bool TWinControl::ShowContextMenu(TMessage& Message) {
-  POINT screen = efir::MessagePoint(Message.LParam);
+  POINT screen = PointOf(Message.LParam);
   if (screen.x == -1 && screen.y == -1) GetCursorPos(&screen);
   POINT local = screen;
   ::ScreenToClient(handle_, &local);
@@ -1061,123 +1057,144 @@ void TWinControl::UpdateBoundsFromWindow() {
 }
 
 void TWinControl::WndProc(TMessage& Message) {
-  UINT msg = Message.Msg;
+  const UINT msg = Message.Msg;
   if (msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK)
     efir::Hints().Relay(handle_, msg, Message.WParam, Message.LParam);
-  switch (msg) {
-    case WM_PAINT:
-      if (PaintsItself()) {
-        PaintHandler(Message);
-        return;
-      }
-      break;
-    case WM_ERASEBKGND:
-      if (PaintsItself()) {
-        if (!doubleBuffered_) EraseBackground(reinterpret_cast<HDC>(Message.WParam));
-        Message.Result = 1;
-        return;
-      }
-      break;
-    case WM_MOUSEMOVE:
-      TrackMouse(efir::MessagePoint(Message.LParam));
-      if (RouteMouse(Message)) return;
-      break;
+  if (HandleMessage(Message)) return;
+  TControl::WndProc(Message);
+}
+
+bool TWinControl::HandleMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_PAINT: return PaintMessage(Message);
+    case WM_ERASEBKGND: return EraseMessage(Message);
+    case WM_MOUSEMOVE: return MouseMoveMessage(Message);
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
-      if (RouteMouse(Message)) {
-        // The window still turns a right click into WM_CONTEXTMENU, for the child's menu.
-        if (msg == WM_RBUTTONUP) DefaultHandler(Message);
-        return;
-      }
-      break;
-    case WM_MOUSELEAVE:
-      tracking_ = false;
-      if (hoverControl_) std::exchange(hoverControl_, nullptr)->Perform(CM_MOUSELEAVE);
-      Perform(CM_MOUSELEAVE);
-      break;
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: return ButtonMessage(Message);
+    case WM_MOUSELEAVE: return MouseLeaveMessage();
     case WM_CAPTURECHANGED:
       captureControl_ = nullptr;
-      break;
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR:
-      if (HandleKey(Message)) return;
-      break;
-    case WM_SETFOCUS:
-      if (OnEnter) OnEnter(this);
-      if (TForm* form = GetParentForm())
-        form->Broadcast(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(this));
-      break;
-    case WM_SYSCHAR:
-      // Alt and a letter: the form's control whose accelerator it is acts on it.
-      if (TForm* form = GetParentForm(); form && form->Broadcast(CM_DIALOGCHAR, Message.WParam)) {
-        Message.Result = 0;
-        return;
-      }
-      break;
+      return false;
+    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR: return HandleKey(Message);
+    case WM_SETFOCUS: return SetFocusMessage();
+    case WM_SYSCHAR: return SysCharMessage(Message);
     case WM_KILLFOCUS:
       if (OnExit) OnExit(this);
-      break;
-    case WM_SETCURSOR:
-      if (SetCursorFor(Message)) return;
-      break;
-    case WM_CONTEXTMENU:
-      if (ShowContextMenu(Message)) return;
-      break;
+      return false;
+    case WM_SETCURSOR: return SetCursorFor(Message);
+    case WM_CONTEXTMENU: return ShowContextMenu(Message);
     case WM_WINDOWPOSCHANGED:
       UpdateBoundsFromWindow();
-      break;
-    case WM_COMMAND:
-      Reflect(Message, reinterpret_cast<HWND>(Message.LParam));
-      return;
-    case WM_NOTIFY:
-      Reflect(Message, reinterpret_cast<NMHDR*>(Message.LParam)->hwndFrom);
-      return;
-    case WM_DRAWITEM:
-      if (reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->CtlType != ODT_MENU) {
-        Reflect(Message, reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->hwndItem);
-        return;
-      }
-      break;
+      return false;
+    case WM_COMMAND: case WM_NOTIFY: case WM_DRAWITEM:
     case WM_HSCROLL: case WM_VSCROLL:
     case WM_CTLCOLOREDIT: case WM_CTLCOLORSTATIC: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORLISTBOX: case WM_CTLCOLORSCROLLBAR:
-      if (Message.LParam) {
-        Reflect(Message, reinterpret_cast<HWND>(Message.LParam));
-        return;
-      }
-      break;
-    case CN_CTLCOLOREDIT: case CN_CTLCOLORSTATIC: case CN_CTLCOLORBTN: case CN_CTLCOLORLISTBOX: {
-      HDC dc = reinterpret_cast<HDC>(Message.WParam);
-      SetTextColor(dc, ColorToRGB(Font().Color()));
-      SetBkColor(dc, ColorToRGB(Color()));
-      Message.Result = reinterpret_cast<LRESULT>(BackgroundBrush().Handle());
-      return;
-    }
-    case CM_FONTCHANGED:
-      if (handle_) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
-      for (TControl* c : controls_) c->ParentFontChanged();
-      break;
+    case WM_CTLCOLORLISTBOX: case WM_CTLCOLORSCROLLBAR: return ReflectMessage(Message);
+    case CN_CTLCOLOREDIT: case CN_CTLCOLORSTATIC: case CN_CTLCOLORBTN: case CN_CTLCOLORLISTBOX: return CtlColorMessage(Message);
+    case CM_FONTCHANGED: return FontChangedMessage();
     case CM_COLORCHANGED:
       for (TControl* c : controls_) c->ParentColorChanged();
-      break;
+      return false;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
       // Only this window's own enter and leave: the children's come from TrackMouse.
-      break;
-    case WM_MOUSEWHEEL:
-      if ((Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam)) != 0) return;
-      break;
+      return false;
+    case WM_MOUSEWHEEL: return (Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam)) != 0;
     case CM_SHOWINGCHANGED:
       if (handle_) ShowWindow(handle_, Message.WParam ? SW_SHOWNA : SW_HIDE);
-      return;
+      return true;
     case CM_INVALIDATE:
       if (handle_) InvalidateRect(handle_, nullptr, !(ControlStyle() & csOpaque));
-      return;
+      return true;
     case CM_CONTROLLISTCHANGE:
       if (Parent()) Parent()->Perform(Message.Msg, Message.WParam, Message.LParam);
-      return;
+      return true;
+    default: return false;
   }
-  TControl::WndProc(Message);
+}
+
+bool TWinControl::PaintMessage(TMessage& Message) {
+  if (!PaintsItself()) return false;
+  PaintHandler(Message);
+  return true;
+}
+
+bool TWinControl::EraseMessage(TMessage& Message) {
+  if (!PaintsItself()) return false;
+  if (!doubleBuffered_) EraseBackground(reinterpret_cast<HDC>(Message.WParam));
+  Message.Result = 1;
+  return true;
+}
+
+bool TWinControl::MouseMoveMessage(TMessage& Message) {
+  TrackMouse(PointOf(Message.LParam));
+  return RouteMouse(Message);
+}
+
+bool TWinControl::ButtonMessage(TMessage& Message) {
+  if (!RouteMouse(Message)) return false;
+  // The window still turns a right click into WM_CONTEXTMENU, for the child's menu.
+  if (Message.Msg == WM_RBUTTONUP) DefaultHandler(Message);
+  return true;
+}
+
+bool TWinControl::MouseLeaveMessage() {
+  tracking_ = false;
+  if (hoverControl_) std::exchange(hoverControl_, nullptr)->Perform(CM_MOUSELEAVE);
+  Perform(CM_MOUSELEAVE);
+  return false;
+}
+
+bool TWinControl::SetFocusMessage() {
+  if (OnEnter) OnEnter(this);
+  if (TForm* form = GetParentForm()) form->Broadcast(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(this));
+  return false;
+}
+
+bool TWinControl::SysCharMessage(TMessage& Message) {
+  // Alt and a letter: the form's control whose accelerator it is acts on it.
+  TForm* form = GetParentForm();
+  if (!form || !form->Broadcast(CM_DIALOGCHAR, Message.WParam)) return false;
+  Message.Result = 0;
+  return true;
+}
+
+// A child's notice goes back to the child's control (as CN_*); a menu's drawing and a scroll
+// bar or colour question without a child window stay here.
+bool TWinControl::ReflectMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_COMMAND:
+      Reflect(Message, reinterpret_cast<HWND>(Message.LParam));
+      return true;
+    case WM_NOTIFY:
+      Reflect(Message, reinterpret_cast<NMHDR*>(Message.LParam)->hwndFrom);
+      return true;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+      if (item->CtlType == ODT_MENU) return false;
+      Reflect(Message, item->hwndItem);
+      return true;
+    }
+    default:
+      if (!Message.LParam) return false;
+      Reflect(Message, reinterpret_cast<HWND>(Message.LParam));
+      return true;
+  }
+}
+
+bool TWinControl::CtlColorMessage(TMessage& Message) {
+  HDC dc = reinterpret_cast<HDC>(Message.WParam);
+  SetTextColor(dc, ColorToRGB(Font().Color()));
+  SetBkColor(dc, ColorToRGB(Color()));
+  Message.Result = reinterpret_cast<LRESULT>(BackgroundBrush().Handle());
+  return true;
+}
+
+bool TWinControl::FontChangedMessage() {
+  if (handle_) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
+  for (TControl* c : controls_) c->ParentFontChanged();
+  return false;
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {

@@ -365,6 +365,19 @@ class TWinControl : public TControl {
   void DestroyHandle();
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
+  // One handler a message of WndProc's: true when the message is done, false when it goes
+  // on to TControl.
+  bool HandleMessage(TMessage& Message);
+  bool PaintMessage(TMessage& Message);
+  bool EraseMessage(TMessage& Message);
+  bool MouseMoveMessage(TMessage& Message);
+  bool ButtonMessage(TMessage& Message);
+  bool MouseLeaveMessage();
+  bool SetFocusMessage();
+  bool SysCharMessage(TMessage& Message);
+  bool ReflectMessage(TMessage& Message);
+  bool CtlColorMessage(TMessage& Message);
+  bool FontChangedMessage();
   bool RouteMouse(TMessage& Message);
   void TrackMouse(POINT point);
   void PaintHandler(TMessage& Message);

@@ -2,8 +2,6 @@
 
 #include "framework/controls/forms.h"
 
-#include <windowsx.h>
-
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -134,7 +132,7 @@ bool TDragControl::DragMessage(TMessage& Message) {
   const UINT msg = Message.Msg;
   if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && msg != WM_MOUSEWHEEL &&
       msg != WM_MOUSEHWHEEL) {
-    mouse_ = self_.ClientToScreen({GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)});
+    mouse_ = self_.ClientToScreen(PointOf(Message.LParam));
     sawMouse_ = true;
   }
   switch (msg) {

@@ -21,6 +21,13 @@ struct TMessage {
   LRESULT Result = 0;
 };
 
+// The point a mouse message packs into its lParam, in client or screen coordinates as the
+// message has them: `PointOf(Message.LParam)`. Signed: a point left of or above the window, or
+// on a monitor left of the primary one, is negative.
+inline POINT PointOf(LPARAM lParam) {
+  return {static_cast<short>(LOWORD(static_cast<DWORD>(lParam))), static_cast<short>(HIWORD(static_cast<DWORD>(lParam)))};
+}
+
 // Framework notices, sent with Perform to a control (the last one is posted to a control's
 // window). The range lies below the tray icon's callback (0xB054) and away from the
 // programs' WM_APP messages.

@@ -321,8 +321,7 @@ void TNxScrollControl::WndProc(TMessage& Message) {
         ScrollMessage(Message.Msg == WM_VSCROLL ? sbVertical : sbHorizontal, Message);
       return;
     case WM_MOUSEWHEEL: {
-      POINT point{static_cast<short>(LOWORD(Message.LParam)),
-                  static_cast<short>(HIWORD(Message.LParam))};
+      POINT point = PointOf(Message.LParam);
       TShiftState shift = efir::KeyboardShiftState();
       if (DoMouseWheel(shift, static_cast<short>(HIWORD(Message.WParam)), point)) {
         Message.Result = 0;

@@ -72,7 +72,7 @@ void TNxCustomGrid::ShowHintAt(int X, int Y, const std::wstring& Text) {
 
 bool TNxCustomGrid::ContextPopupHandled(LPARAM ScreenPoint) {
   if (!OnContextPopup) return false;
-  POINT at{static_cast<short>(LOWORD(ScreenPoint)), static_cast<short>(HIWORD(ScreenPoint))};
+  POINT at = PointOf(ScreenPoint);
   if (at.x != -1 || at.y != -1) ::ScreenToClient(Handle(), &at);
   bool handled = false;
   OnContextPopup(this, at, handled);
@@ -81,6 +81,12 @@ bool TNxCustomGrid::ContextPopupHandled(LPARAM ScreenPoint) {
 
 void TNxCustomGrid::WndProc(TMessage& Message) {
   if (DragMessage(Message)) return;
+  if (HandleMessage(Message)) return;
+  TNxCustomGridControl::WndProc(Message);
+}
+
+// The handlers that pass the message on themselves answer true, as those that end it do.
+bool TNxCustomGrid::HandleMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_VSCROLL:
       // The range must be the one the user sees before the step is taken.
@@ -88,101 +94,118 @@ void TNxCustomGrid::WndProc(TMessage& Message) {
         EndEdit();
         UpdateVertScrollBar();
       }
-      break;
-    case WM_HSCROLL:
-      if (Message.LParam == 0) {
-        // The selected cell's frame is drawn where the cell is: off the moved pixels.
-        EndEdit();
-        const bool frame = !(AppearanceOptions() & aoAlphaBlendedSelection);
-        if (frame) RefreshCell(SelectedColumn(), SelectedRow());
-        TNxCustomGridControl::WndProc(Message);
-        if (frame) RefreshCell(SelectedColumn(), SelectedRow());
-        return;
-      }
-      break;
-    case WM_SIZE:
-      TNxCustomGridControl::WndProc(Message);
-      HeightChanged();
-      WidthChanged();
-      EndEdit();
-      return;
-    case WM_SETFOCUS:
-      TNxCustomGridControl::WndProc(Message);
-      if (RowCount() > 0) {
-        RefreshFocusMark();
-      } else if (Options() & goInput) {
-        SetInputSelected(true);
-      }
-      return;
+      return false;
+    case WM_HSCROLL: return HScrollMessage(Message);
+    case WM_SIZE: return SizeMessage(Message);
+    case WM_SETFOCUS: return SetFocusMessage(Message);
     case WM_CONTEXTMENU:
-      if (ContextPopupHandled(Message.LParam)) {
-        Message.Result = 0;
-        return;
-      }
-      break;
-    case WM_KILLFOCUS:
-      CancelDrag();
-      HideHint();
-      ForgetPress();
-      SetHotHeaderColumn(-1);
-      FGripColumn = -1;
-      // A press made before the focus went starts no row move when the mouse moves on.
-      FRowMoveSource = -1;
-      RefreshFocusMark();
-      break;
-    case WM_ACTIVATEAPP:
-      TNxCustomGridControl::WndProc(Message);
-      if (!Message.WParam) {
-        CancelDrag();
-        ForgetPress();
-        FDownCell = {-1, -1};
-        SetCursor(crDefault);
-      }
-      RefreshSelection();
-      return;
-    case CM_MOUSELEAVE:
-      HideRowDropMarker();
-      FDropRow = -1;
-      FHintKind = hkNone;
-      HideHint();
-      FHintedHeaderColumn = -1;
-      SetHotHeaderColumn(-1);
-      break;  // then OnMouseLeave
-    case CM_FONTCHANGED:
-      for (int col = 0; col < Columns()->Count(); ++col) {
-        TNxCustomColumn* column = Columns()->Item(col);
-        if (column->ParentFont()) column->SetParentFont(true);
-      }
-      break;
-    case WM_LBUTTONUP: {
-      // The framework lets the mouse go before the release reaches MouseUp: that is the
-      // end of the drag, not the loss of the mouse.
-      const bool releasing = std::exchange(FReleasingButton, true);
-      try {
-        TNxCustomGridControl::WndProc(Message);
-      } catch (...) {
-        FReleasingButton = releasing;
-        throw;
-      }
-      FReleasingButton = releasing;
-      return;
-    }
+      if (!ContextPopupHandled(Message.LParam)) return false;
+      Message.Result = 0;
+      return true;
+    case WM_KILLFOCUS: return KillFocusMessage();
+    case WM_ACTIVATEAPP: return ActivateAppMessage(Message);
+    case CM_MOUSELEAVE: return MouseLeaveMessage();
+    case CM_FONTCHANGED: return FontChangedMessage();
+    case WM_LBUTTONUP: return LButtonUpMessage(Message);
     case WM_CAPTURECHANGED:
       // The drag box takes the mouse over for a column move; anyone else ends a drag.
       if (!FReleasingButton && FDrag != gdColumnMove) CancelDrag();
-      break;
+      return false;
     case WM_KEYDOWN:
-      if (Message.WParam == VK_ESCAPE && FDrag != gdNone) {
-        CancelDrag();
-        return;
-      }
-      break;
+      if (Message.WParam != VK_ESCAPE || FDrag == gdNone) return false;
+      CancelDrag();
+      return true;
     case WM_GETDLGCODE:
       TNxCustomGridControl::WndProc(Message);
       Message.Result = DialogCode(Message.Result);
-      return;
+      return true;
+    default: return false;
   }
+}
+
+bool TNxCustomGrid::HScrollMessage(TMessage& Message) {
+  if (Message.LParam != 0) return false;
+  // The selected cell's frame is drawn where the cell is: off the moved pixels.
+  EndEdit();
+  const bool frame = !(AppearanceOptions() & aoAlphaBlendedSelection);
+  if (frame) RefreshCell(SelectedColumn(), SelectedRow());
   TNxCustomGridControl::WndProc(Message);
+  if (frame) RefreshCell(SelectedColumn(), SelectedRow());
+  return true;
+}
+
+bool TNxCustomGrid::SizeMessage(TMessage& Message) {
+  TNxCustomGridControl::WndProc(Message);
+  HeightChanged();
+  WidthChanged();
+  EndEdit();
+  return true;
+}
+
+bool TNxCustomGrid::SetFocusMessage(TMessage& Message) {
+  TNxCustomGridControl::WndProc(Message);
+  if (RowCount() > 0) {
+    RefreshFocusMark();
+  } else if (Options() & goInput) {
+    SetInputSelected(true);
+  }
+  return true;
+}
+
+bool TNxCustomGrid::KillFocusMessage() {
+  CancelDrag();
+  HideHint();
+  ForgetPress();
+  SetHotHeaderColumn(-1);
+  FGripColumn = -1;
+  // A press made before the focus went starts no row move when the mouse moves on.
+  FRowMoveSource = -1;
+  RefreshFocusMark();
+  return false;
+}
+
+bool TNxCustomGrid::ActivateAppMessage(TMessage& Message) {
+  TNxCustomGridControl::WndProc(Message);
+  if (!Message.WParam) {
+    CancelDrag();
+    ForgetPress();
+    FDownCell = {-1, -1};
+    SetCursor(crDefault);
+  }
+  RefreshSelection();
+  return true;
+}
+
+bool TNxCustomGrid::MouseLeaveMessage() {
+  HideRowDropMarker();
+  FDropRow = -1;
+  FHintKind = hkNone;
+  HideHint();
+  FHintedHeaderColumn = -1;
+  SetHotHeaderColumn(-1);
+  return false;  // then OnMouseLeave
+}
+
+bool TNxCustomGrid::FontChangedMessage() {
+  for (int col = 0; col < Columns()->Count(); ++col) {
+    TNxCustomColumn* column = Columns()->Item(col);
+    if (column->ParentFont()) column->SetParentFont(true);
+  }
+  return false;
+}
+
+bool TNxCustomGrid::LButtonUpMessage(TMessage& Message) {
+  // The framework lets the mouse go before the release reaches MouseUp: that is the end of
+  // the drag, not the loss of the mouse.
+  const bool releasing = std::exchange(FReleasingButton, true);
+  try {
+    TNxCustomGridControl::WndProc(Message);
+  } catch (...) {
+    FReleasingButton = releasing;
+    throw;
+  }
+  FReleasingButton = releasing;
+  return true;
 }
 
 // ---------------------------------------------------------------------------- size

@@ -139,6 +139,17 @@ class TNxCustomGrid : public TNxCustomGridControl, public TDragControl {
   void DoFooterClick(int ACol);
 
  private:
+  // One handler a message of WndProc's: true when the message is done, false when it goes
+  // on to the grid control.
+  bool HandleMessage(TMessage& Message);
+  bool HScrollMessage(TMessage& Message);
+  bool SizeMessage(TMessage& Message);
+  bool SetFocusMessage(TMessage& Message);
+  bool KillFocusMessage();
+  bool ActivateAppMessage(TMessage& Message);
+  bool MouseLeaveMessage();
+  bool FontChangedMessage();
+  bool LButtonUpMessage(TMessage& Message);
   TNxCustomColumn* ColumnOrNull(int ACol) const;
   bool IsEditingAny() const { return (FState & (kEditingCell | kEditingInput)) != 0; }
   int VisibleLeft(const TNxCustomColumn* Column);

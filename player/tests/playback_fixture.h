@@ -93,22 +93,16 @@ struct Sound {
   }
 };
 
-class PlaybackTest : public player_test::PlayerTest {
+class PlaybackTest : public player_test::FakeMediaPlayerTest {
  protected:
   void SetUp() override {
-    PlayerTest::SetUp();
+    FakeMediaPlayerTest::SetUp();
     wav_ = folder_.file("output.wav");
     SetEnvironmentVariableA("EFIR_AUDIO_WAV", wav_.c_str());
-    SetMediaPlayerFactoryForTests([this] {
-      auto player = std::make_unique<efir::FakeMediaPlayer>();
-      mediaPlayer = player.get();
-      return player;
-    });
   }
 
   void TearDown() override {
-    PlayerTest::TearDown();
-    SetMediaPlayerFactoryForTests(nullptr);
+    FakeMediaPlayerTest::TearDown();
     SetEnvironmentVariableA("EFIR_AUDIO_WAV", nullptr);
     SetEnvironmentVariableA("EFIR_AUDIO_WAV_UNPACED", nullptr);
     spied = nullptr;
@@ -183,7 +177,6 @@ class PlaybackTest : public player_test::PlayerTest {
   // The status label on the window, which `label` stands in for: a test that looks at the
   // screen gives it back to the window (Form1->RxLabel7 = windowLabel).
   TRxLabel* windowLabel = nullptr;
-  efir::FakeMediaPlayer* mediaPlayer = nullptr;
 
  private:
   static LRESULT CALLBACK Spy(HWND window, UINT msg, WPARAM wp, LPARAM lp) {

@@ -1,7 +1,8 @@
 // What the player's window tests share: a program folder of their own, copied from the
 // shipped one into the test's working folder (and made the current folder, as the program
 // reads some files from there), the default handler's messages captured instead of shown,
-// and the player's windows started and ended as the program does.
+// and the player's windows started and ended as the program does; FakeMediaPlayerTest adds
+// the fake media-player control.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,9 @@
 #include "framework/core/text_encoding.h"
 #include "framework/core/text_file.h"
 #include "framework/controls/timer.h"
+#include "mediaplayer/fake_media_player.h"
 #include "player/main_window.h"
+#include "player/playback.h"
 #include "player/player_forms.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"
@@ -188,6 +192,28 @@ class PlayerTest : public ::testing::Test {
 
  private:
   std::wstring savedDir_;
+};
+
+// The player with every station of the media-player mode played through the fake control, so
+// that a test reads what played from the control's calls and nothing is heard.
+class FakeMediaPlayerTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    SetMediaPlayerFactoryForTests([this] {
+      auto player = std::make_unique<efir::FakeMediaPlayer>();
+      mediaPlayer = player.get();
+      return player;
+    });
+  }
+
+  void TearDown() override {
+    PlayerTest::TearDown();
+    SetMediaPlayerFactoryForTests(nullptr);
+  }
+
+  // The control the player made last.
+  efir::FakeMediaPlayer* mediaPlayer = nullptr;
 };
 
 }  // namespace player_test

@@ -32,22 +32,8 @@ inline std::string Name(int N) { return "Станция " + std::to_string(N); }
 inline constexpr char kUrlBase[] = "http://127.0.0.1:9/station";
 inline std::string Url(int N) { return kUrlBase + std::to_string(N); }
 
-class ViewsTest : public player_test::PlayerTest {
+class ViewsTest : public player_test::FakeMediaPlayerTest {
  protected:
-  void SetUp() override {
-    PlayerTest::SetUp();
-    SetMediaPlayerFactoryForTests([this] {
-      auto player = std::make_unique<efir::FakeMediaPlayer>();
-      mediaPlayer = player.get();
-      return player;
-    });
-  }
-
-  void TearDown() override {
-    PlayerTest::TearDown();
-    SetMediaPlayerFactoryForTests(nullptr);
-  }
-
   // Starts the player on stations 1..count (LayStations), with these settings.
   void StartWithStations(int count, std::vector<std::string> config = ConfigLines(0, 0, 40, -1)) {
     LayStations(count, config);
@@ -111,8 +97,6 @@ class ViewsTest : public player_test::PlayerTest {
     text.resize(static_cast<size_t>(GetWindowTextW(hint, text.data(), 256)));
     return efir::text::toAnsi(text);
   }
-
-  efir::FakeMediaPlayer* mediaPlayer = nullptr;
 };
 
 }  // namespace views_test

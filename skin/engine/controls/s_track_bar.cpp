@@ -11,7 +11,7 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/textures.h"
-#include "skin/engine/data/mouse_point.h"
+#include "framework/core/messages.h"
 
 namespace {
 

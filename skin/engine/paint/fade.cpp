@@ -94,6 +94,7 @@ void TsFadeTimer::Tick() {
     try {
       control->Perform(SM_ALPHACMD, MakeSkinWParam(SKC_STOPANIMATION), 0);
     } catch (...) {
+      Application.HandleException();
     }
     return;
   }

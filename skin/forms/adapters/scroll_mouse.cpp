@@ -2,7 +2,7 @@
 // One bar in the program is hovered or pressed at a time (ScrollState).
 #include "skin/forms/scroll/scroll_engine.h"
 #include "skin/forms/adapters/scroll_wnd.h"
-#include "skin/engine/data/mouse_point.h"
+#include "framework/core/messages.h"
 
 namespace {
 

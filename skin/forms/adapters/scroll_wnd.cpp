@@ -8,7 +8,7 @@
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
-#include "skin/engine/data/mouse_point.h"
+#include "framework/core/messages.h"
 #include "skin/forms/scroll/scroll_engine.h"
 #include "skin/forms/scroll/scroll_paint.h"
 #include "skin/forms/adapters/window_relays.h"

@@ -1,8 +1,11 @@
 #include "skin/forms/controls/control_adapter.h"
 
+#include <algorithm>
+
 #include "framework/controls/controls.h"
 #include "framework/controls/forms.h"
 #include "framework/core/flag_scope.h"
+#include "framework/controls/speed_button.h"
 #include "framework/controls/stdctrls.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/controls/s_label.h"
@@ -225,4 +228,35 @@ TacAdapterItem* TacCtrlAdapter::ItemOf(const TControl* control) {
   for (auto& item : Items)
     if (item && item->Ctrl == control) return item.get();
   return nullptr;
+}
+
+void TacCtrlAdapter::AddGraphicControl(TControl* control) {
+  if (!control || control->Tag() == -98 || !control->Parent() || AskControlSkinCommand(control, SKC_ISSKINNED) == 1)
+    return;
+  bool canBeAdded = true;
+  std::string section = "SPEEDBUTTON";
+  Host->AskSkinItem(control, canBeAdded, section);
+  if (!canBeAdded) return;
+  auto found = std::find_if(GraphItems.begin(), GraphItems.end(), [&](const auto& item) { return item->Ctrl == control; });
+  const bool fresh = found == GraphItems.end();
+  TacGraphItem* item;
+  if (fresh) {
+    GraphItems.push_back(std::make_unique<TacGraphItem>());
+    item = GraphItems.back().get();
+    item->Adapter = this;
+    item->Ctrl = control;
+  } else {
+    item = found->get();
+  }
+  auto* button = dynamic_cast<TSpeedButton*>(control);
+  item->SkinData->SetSkinSection(button && button->Flat() ? "SPEEDBUTTON_SMALL" : "SPEEDBUTTON");
+  if (!fresh) {
+    if (item->Handler && item->Handler->Detached) {
+      item->Handler.reset();
+      item->HookGraphicControl(control, Host->Manager());
+    }
+    return;
+  }
+  if (control->Parent()) item->HookGraphicControl(control, Host->Manager());
+  if (!item->Handler) GraphItems.pop_back();
 }

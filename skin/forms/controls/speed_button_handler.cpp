@@ -17,7 +17,6 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/forms/adapters/adapter_paint.h"
-#include "skin/forms/controls/control_adapter.h"
 #include "skin/forms/adapters/adapter_host.h"
 #include "skin/forms/controls/speed_button_layout.h"
 
@@ -224,42 +223,10 @@ TacGraphItem::~TacGraphItem() {
   Handler.reset();
 }
 
-void TacGraphItem::HookGraphicControl(TControl* control) {
+void TacGraphItem::HookGraphicControl(TControl* control, TsSkinManager* manager) {
   if (!control || control->Tag() == -98) return;
   Ctrl = control;
   SkinData->OwnerControl = control;
-  TsSkinManager* manager = Adapter ? Adapter->Host->Manager() : nullptr;
   if (manager) SkinData->SetSkinManager(manager);
   Handler = std::make_unique<TacSpeedButtonHandler>(control, SkinData.get(), manager, SkinData->SkinSection());
-}
-
-void TacCtrlAdapter::AddGraphicControl(TControl* control) {
-  if (!control || control->Tag() == -98 || !control->Parent() || AskControlSkinCommand(control, SKC_ISSKINNED) == 1)
-    return;
-  bool canBeAdded = true;
-  std::string section = "SPEEDBUTTON";
-  Host->AskSkinItem(control, canBeAdded, section);
-  if (!canBeAdded) return;
-  auto found = std::find_if(GraphItems.begin(), GraphItems.end(), [&](const auto& item) { return item->Ctrl == control; });
-  const bool fresh = found == GraphItems.end();
-  TacGraphItem* item;
-  if (fresh) {
-    GraphItems.push_back(std::make_unique<TacGraphItem>());
-    item = GraphItems.back().get();
-    item->Adapter = this;
-    item->Ctrl = control;
-  } else {
-    item = found->get();
-  }
-  auto* button = dynamic_cast<TSpeedButton*>(control);
-  item->SkinData->SetSkinSection(button && button->Flat() ? "SPEEDBUTTON_SMALL" : "SPEEDBUTTON");
-  if (!fresh) {
-    if (item->Handler && item->Handler->Detached) {
-      item->Handler.reset();
-      item->HookGraphicControl(control);
-    }
-    return;
-  }
-  if (control->Parent()) item->HookGraphicControl(control);
-  if (!item->Handler) GraphItems.pop_back();
 }

@@ -54,8 +54,9 @@ class TacSpeedButtonHandler {
 struct TacGraphItem {
   TacGraphItem();
   ~TacGraphItem();
-  // Gives the control a handler with the item's section (nothing for Tag -98).
-  void HookGraphicControl(TControl* control);
+  // Gives the control a handler with the item's section and `manager`'s skin (nothing for
+  // Tag -98).
+  void HookGraphicControl(TControl* control, TsSkinManager* manager);
 
   TacCtrlAdapter* Adapter = nullptr;
   TControl* Ctrl = nullptr;

@@ -4,7 +4,7 @@
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/engine/data/mouse_point.h"
+#include "framework/core/messages.h"
 #include "skin/forms/dialogs/dialog_wnd.h"
 
 namespace {

@@ -9,11 +9,10 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/engine/data/mouse_point.h"
+#include "framework/core/messages.h"
 #include "skin/forms/frames/frame_metrics.h"
 #include "skin/forms/adapters/adapter_host.h"
 #include "skin/forms/menus/skinnable_menus.h"
-#include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/dialogs/title_button_glow.h"
 #include "skin/forms/adapters/window_relays.h"
 
@@ -618,4 +617,46 @@ void TacDialogWnd::AdapterWndProc(TMessage& message) {
   if (message.Msg == SM_ALPHACMD ? HandleSkinCommand(message) : HandleWindowMessage(message)) return;
   TacScrollWnd::AdapterWndProc(message);
   AfterMessage(message);
+}
+
+TacSystemMenu::TacSystemMenu(TacDialogWnd* owner) : TsCustomSysMenu(nullptr), Owner(owner) {
+  miRestore = AddItem("Restore", "miRestore", SC_RESTORE, true);
+  miMove = AddItem("Move", "miMove", SC_MOVE, false);
+  miSize = AddItem("Size", "miSize", SC_SIZE, false);
+  miMinimize = AddItem("Minimize", "miMinimize", SC_MINIMIZE, false);
+  miMaximize = AddItem("Maximize", "miMaximize", SC_MAXIMIZE, true);
+  Items()->Add(NewSystemMenuItem(this, "-"));
+  miClose = AddItem("Close", "miClose", SC_CLOSE, false);
+  miClose->SetShortCut(ShortCut(VK_F4, scAlt));
+}
+
+TMenuItem* TacSystemMenu::AddItem(const char* caption, const char* name, WPARAM command, bool updateAfter) {
+  TMenuItem* item = NewSystemMenuItem(this, caption);
+  item->SetName(name);
+  item->SetTag(static_cast<intptr_t>(command));
+  item->OnClick = [this, command, updateAfter](TObject*) {
+    if (!Owner || !IsWindow(Owner->Wnd)) return;
+    SendMessageW(Owner->Wnd, WM_SYSCOMMAND, command, 0);
+    if (updateAfter) UpdateItems();
+  };
+  Items()->Add(item);
+  return item;
+}
+
+bool TacSystemMenu::VisibleClose() { return Owner && (Owner->Style & WS_SYSMENU); }
+
+void TacSystemMenu::UpdateItems() {
+  if (!Owner) return;
+  const TacDialogWnd& d = *Owner;
+  const bool zoomed = IsZoomed(d.Wnd), iconic = IsIconic(d.Wnd);
+  miRestore->SetVisible(d.RestoreVisible());
+  miRestore->SetEnabled(d.RestoreEnabled());
+  miMove->SetEnabled(!zoomed);
+  miSize->SetVisible(d.FrameKind != 0 && d.FrameKind != 2 && d.FrameKind != 4);
+  miSize->SetEnabled(d.FrameKind != 1 && !iconic);
+  miMinimize->SetVisible(d.MinVisible());
+  miMinimize->SetEnabled(d.MinEnabled());
+  miMaximize->SetVisible(d.MaxVisible());
+  miMaximize->SetEnabled(d.MaxEnabled());
+  miClose->SetVisible(d.CloseVisible());
 }

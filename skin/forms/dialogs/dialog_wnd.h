@@ -24,6 +24,7 @@
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/frames/frame_metrics.h"
 #include "skin/forms/adapters/scroll_wnd.h"
+#include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/dialogs/title_button_data.h"
 
 class TacAdapterHost;
@@ -161,4 +162,27 @@ class TacDialogWnd : public TacScrollWnd {
   TColor brushColor_ = 0;
   bool sysMenuTaken_ = false;
   mutable TacBorderFormInfo borderInfo_;
+};
+
+// The window menu of a skinned standard dialog: six fixed items, shown and enabled as the
+// dialog's title buttons are.
+class TacSystemMenu : public TsCustomSysMenu {
+ public:
+  explicit TacSystemMenu(TacDialogWnd* owner);
+
+  // Visibility and enabled state of the items from the dialog's tests.
+  void UpdateItems();
+
+  bool VisibleClose() override;
+  bool VisibleMax() override { return false; }
+  bool VisibleMin() override { return false; }
+  bool EnabledMax() override { return false; }
+  bool EnabledMin() override { return false; }
+  bool EnabledRestore() override { return false; }
+
+  TacDialogWnd* Owner;
+  TMenuItem *miRestore, *miMove, *miSize, *miMinimize, *miMaximize, *miClose;
+
+ private:
+  TMenuItem* AddItem(const char* caption, const char* name, WPARAM command, bool updateAfter);
 };

@@ -7,7 +7,6 @@
 #include "framework/core/string_list.h"
 #include "framework/core/text_encoding.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/dialogs/dialog_wnd.h"
 
 namespace {
 
@@ -15,13 +14,13 @@ namespace {
 constexpr char kInternalMarker[] = "(internal)";
 constexpr int kSkinsPerColumn = 20;
 
-TMenuItem* NewItem(TComponent* owner, const std::string& caption) {
+}  // namespace
+
+TMenuItem* NewSystemMenuItem(TComponent* owner, const std::string& caption) {
   auto* item = new TMenuItem(owner);
   item->SetCaption(caption);
   return item;
 }
-
-}  // namespace
 
 SystemMenuText ReadSystemMenuText(HMENU menu, UINT item, UINT byFlag) {
   SystemMenuText text;
@@ -44,7 +43,7 @@ void TsSystemMenu::Send(WPARAM command) const {
 TMenuItem* TsSystemMenu::AddCommandItem(HMENU windowMenu, UINT command, const char* fallback, const char* name,
                                         bool updateAfter) {
   const SystemMenuText text = ReadSystemMenuText(windowMenu, command, MF_BYCOMMAND);
-  TMenuItem* item = NewItem(this, text.Found ? text.Caption : fallback);
+  TMenuItem* item = NewSystemMenuItem(this, text.Found ? text.Caption : fallback);
   item->OnClick = [this, command, updateAfter](TObject*) {
     Send(command);
     if (updateAfter) UpdateItems(false);
@@ -55,7 +54,7 @@ TMenuItem* TsSystemMenu::AddCommandItem(HMENU windowMenu, UINT command, const ch
   return item;
 }
 
-void TsSystemMenu::AddSeparator() { Items()->Add(NewItem(this, "-")); }
+void TsSystemMenu::AddSeparator() { Items()->Add(NewSystemMenuItem(this, "-")); }
 
 void TsSystemMenu::MakeItems() {
   Items()->Clear();
@@ -81,7 +80,7 @@ void TsSystemMenu::MakeItems() {
     const auto id = static_cast<int>(GetMenuItemID(windowMenu, i));
     const SystemMenuText text = ReadSystemMenuText(windowMenu, static_cast<UINT>(i), MF_BYPOSITION);
     if (id >= static_cast<int>(SC_SIZE) || text.Caption.empty()) continue;
-    TMenuItem* item = NewItem(this, text.Caption);
+    TMenuItem* item = NewSystemMenuItem(this, text.Caption);
     item->SetTag(id);
     if (!text.ShortCut.empty()) item->SetShortCut(TextToShortCut(text.ShortCut));
     item->OnClick = [this](TObject* sender) {
@@ -94,7 +93,7 @@ void TsSystemMenu::MakeItems() {
   }
   if (ExtraItemCount > 0) AddSeparator();
   const SystemMenuText close = ReadSystemMenuText(windowMenu, SC_CLOSE, MF_BYCOMMAND);
-  acIC = NewItem(this, close.Found ? close.Caption : "Close");
+  acIC = NewSystemMenuItem(this, close.Found ? close.Caption : "Close");
   if (!close.ShortCut.empty()) acIC->SetShortCut(TextToShortCut(close.ShortCut));
   acIC->OnClick = [this](TObject*) { Send(SC_CLOSE); };
   acIC->SetName("acIC");
@@ -111,12 +110,12 @@ void TsSystemMenu::AddSkinItems() {
   std::string first;
   manager->ListSkinNames(names, 2, first);
   if (names.Count() == 0) return;
-  TMenuItem* skins = NewItem(this, "Available skins");
+  TMenuItem* skins = NewSystemMenuItem(this, "Available skins");
   skins->SetName("SkinSelectItem");
   Items()->Insert(0, skins);
-  Items()->Insert(1, NewItem(this, "-"));
+  Items()->Insert(1, NewSystemMenuItem(this, "-"));
   for (int i = 0; i < names.Count(); ++i) {
-    TMenuItem* item = NewItem(this, names[i]);
+    TMenuItem* item = NewSystemMenuItem(this, names[i]);
     item->SetName("SkinSelectItem" + std::to_string(i));
     item->SetRadioItem(true);
     item->SetChecked(names[i] == manager->SkinName());
@@ -188,46 +187,4 @@ bool TsSystemMenu::EnabledMin() { return (Form->BorderIcons() & biMinimize) && F
 
 bool TsSystemMenu::EnabledRestore() {
   return ((Form->BorderIcons() & biMaximize) && Form->WindowState() != wsNormal) || Form->WindowState() == wsMinimized;
-}
-
-TacSystemMenu::TacSystemMenu(TacDialogWnd* owner) : TsCustomSysMenu(nullptr), Owner(owner) {
-  miRestore = AddItem("Restore", "miRestore", SC_RESTORE, true);
-  miMove = AddItem("Move", "miMove", SC_MOVE, false);
-  miSize = AddItem("Size", "miSize", SC_SIZE, false);
-  miMinimize = AddItem("Minimize", "miMinimize", SC_MINIMIZE, false);
-  miMaximize = AddItem("Maximize", "miMaximize", SC_MAXIMIZE, true);
-  Items()->Add(NewItem(this, "-"));
-  miClose = AddItem("Close", "miClose", SC_CLOSE, false);
-  miClose->SetShortCut(ShortCut(VK_F4, scAlt));
-}
-
-TMenuItem* TacSystemMenu::AddItem(const char* caption, const char* name, WPARAM command, bool updateAfter) {
-  TMenuItem* item = NewItem(this, caption);
-  item->SetName(name);
-  item->SetTag(static_cast<intptr_t>(command));
-  item->OnClick = [this, command, updateAfter](TObject*) {
-    if (!Owner || !IsWindow(Owner->Wnd)) return;
-    SendMessageW(Owner->Wnd, WM_SYSCOMMAND, command, 0);
-    if (updateAfter) UpdateItems();
-  };
-  Items()->Add(item);
-  return item;
-}
-
-bool TacSystemMenu::VisibleClose() { return Owner && (Owner->Style & WS_SYSMENU); }
-
-void TacSystemMenu::UpdateItems() {
-  if (!Owner) return;
-  const TacDialogWnd& d = *Owner;
-  const bool zoomed = IsZoomed(d.Wnd), iconic = IsIconic(d.Wnd);
-  miRestore->SetVisible(d.RestoreVisible());
-  miRestore->SetEnabled(d.RestoreEnabled());
-  miMove->SetEnabled(!zoomed);
-  miSize->SetVisible(d.FrameKind != 0 && d.FrameKind != 2 && d.FrameKind != 4);
-  miSize->SetEnabled(d.FrameKind != 1 && !iconic);
-  miMinimize->SetVisible(d.MinVisible());
-  miMinimize->SetEnabled(d.MinEnabled());
-  miMaximize->SetVisible(d.MaxVisible());
-  miMaximize->SetEnabled(d.MaxEnabled());
-  miClose->SetVisible(d.CloseVisible());
 }

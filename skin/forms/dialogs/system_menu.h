@@ -6,7 +6,7 @@
 //   TsSystemMenu     the menu of a skinned form: the captions and shortcuts of the form's
 //                    own window menu, the items the program added to it (between Maximize
 //                    and Close), and an optional submenu that lists the skins.
-//   TacSystemMenu    the menu of a skinned standard dialog: six fixed items.
+//   TacSystemMenu    the menu of a skinned standard dialog: six fixed items (dialog_wnd.h).
 //
 //   auto menu = std::make_unique<TsSystemMenu>(owner, form);   // items made from the window
 //   menu->UpdateItems(true);                                   // rebuilt, shown and enabled
@@ -17,7 +17,6 @@
 
 #include "framework/controls/menus.h"
 
-class TacDialogWnd;
 class TForm;
 class TsSkinManager;
 
@@ -73,26 +72,8 @@ class TsSystemMenu : public TsCustomSysMenu {
   void Send(WPARAM command) const;
 };
 
-class TacSystemMenu : public TsCustomSysMenu {
- public:
-  explicit TacSystemMenu(TacDialogWnd* owner);
-
-  // Visibility and enabled state of the items from the dialog's tests.
-  void UpdateItems();
-
-  bool VisibleClose() override;
-  bool VisibleMax() override { return false; }
-  bool VisibleMin() override { return false; }
-  bool EnabledMax() override { return false; }
-  bool EnabledMin() override { return false; }
-  bool EnabledRestore() override { return false; }
-
-  TacDialogWnd* Owner;
-  TMenuItem *miRestore, *miMove, *miSize, *miMinimize, *miMaximize, *miClose;
-
- private:
-  TMenuItem* AddItem(const char* caption, const char* name, WPARAM command, bool updateAfter);
-};
+// An item of a window menu, owned by the menu, with its caption ("-": a separator).
+TMenuItem* NewSystemMenuItem(TComponent* owner, const std::string& caption);
 
 // The text of a menu item of a system menu split at its tab: the caption and the shortcut.
 struct SystemMenuText {

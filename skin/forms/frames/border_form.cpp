@@ -11,7 +11,7 @@
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/engine/data/mouse_point.h"
+#include "framework/core/messages.h"
 #include "skin/forms/frames/frame_metrics.h"
 
 namespace {

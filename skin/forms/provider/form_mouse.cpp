@@ -11,7 +11,7 @@
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/engine/data/mouse_point.h"
+#include "framework/core/messages.h"
 #include "skin/forms/provider/mdi_client.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/menus/skinnable_menus.h"
@@ -42,8 +42,6 @@ struct BorderDragState {
 BorderDragState Drag;
 
 bool IsBorderCode(int code) { return code >= HTLEFT && code <= HTBOTTOMRIGHT; }
-
-POINT MessagePoint(const TMessage& message) { return PointOf(message.LParam); }
 
 }  // namespace
 
@@ -93,7 +91,7 @@ bool TsSkinProvider::FormMouseMessage(TMessage& message) {
   const bool fromBorder =
       message.Msg == WM_NCLBUTTONDOWN || message.Msg == WM_NCLBUTTONUP || message.Msg == WM_NCRBUTTONUP;
   if (fromBorder && BorderForm && message.WParam == static_cast<WPARAM>(-1))
-    message.WParam = static_cast<WPARAM>(BorderForm->HitTest(MessagePoint(message)));
+    message.WParam = static_cast<WPARAM>(BorderForm->HitTest(PointOf(message.LParam)));
   switch (message.Msg) {
     case WM_NCHITTEST: NCHitTestMessage(message); return true;
     case WM_NCLBUTTONDOWN: NCLButtonDownMessage(message); return true;
@@ -180,7 +178,7 @@ void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
   }
   if (TsTitleButton* user = UserButtonOfCode(code)) {
     PressButton(code);
-    const POINT at = MessagePoint(message);
+    const POINT at = PointOf(message.LParam);
     user->DoMouseDown(mbLeft, 0, at.x, at.y);
     return;
   }
@@ -191,7 +189,7 @@ void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
   SetHotButton(0, true);
   if (IsZoomed(wnd)) {
     // A maximized form is not dragged by its caption.
-    const POINT p = ScreenToFrame({0, MessagePoint(message).y});
+    const POINT p = ScreenToFrame({0, PointOf(message.LParam).y});
     if (p.y <= FrameTopBorderWidth(true) + CaptionHeight(true)) {
       if (!Form->Active()) Form->SetFocus();
       return;
@@ -201,7 +199,7 @@ void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
     // The command starts the provider's drag (the system's own would run beside it).
     const bool moving = !IsBorderCode(code);
     Form->Perform(WM_SYSCOMMAND, moving ? SC_MOVE : SC_SIZE, 0);
-    if (moving) Drag.Start = MessagePoint(message);
+    if (moving) Drag.Start = PointOf(message.LParam);
     else Drag.Kind = code;
     return;
   }
@@ -238,7 +236,7 @@ void TsSkinProvider::ButtonUpMessage(TMessage& message) {
   HWND wnd = Form->Handle();
   if (IsIconic(wnd)) return IconicButtonUp(message);
   if (ResizeMode == rmBorder && !IsZoomed(wnd) && Drag.Active) {
-    POINT p = MessagePoint(message);
+    POINT p = PointOf(message.LParam);
     if (message.Msg == WM_LBUTTONUP) ClientToScreen(wnd, &p);
     EndBorderDrag(p.x, p.y);
     ReleaseCapture();
@@ -282,7 +280,7 @@ void TsSkinProvider::MinButtonUp(TMessage& message, bool pressed) {
   }
   // The buttons lie in the frame image, which a border window shows from its own corner:
   // past the form by the extended frame as well as the shadow.
-  POINT p = MessagePoint(message);
+  POINT p = PointOf(message.LParam);
   if (BorderForm) {
     RECT image;
     GetWindowRect(BorderForm->Window(), &image);
@@ -310,7 +308,7 @@ void TsSkinProvider::HelpButtonUp(TsSystemMenu* menu, bool pressed) {
 
 void TsSkinProvider::UserButtonUp(TsTitleButton& user, const TMessage& message, bool pressed) {
   if (pressed) {
-    const POINT at = MessagePoint(message);
+    const POINT at = PointOf(message.LParam);
     user.DoMouseUp(mbLeft, 0, at.x, at.y);
   }
   SetHotButton(0, true);
@@ -328,7 +326,7 @@ void TsSkinProvider::NCLButtonDblClkMessage(TMessage& message) {
   HWND wnd = Form->Handle();
   message.Result = 0;
   if (ResizeMode == rmBorder && Drag.Active) {
-    const POINT p = MessagePoint(message);
+    const POINT p = PointOf(message.LParam);
     EndBorderDrag(p.x, p.y);
     ReleaseCapture();
     Drag.Active = false;
@@ -358,7 +356,7 @@ void TsSkinProvider::NCRButtonUpMessage(TMessage& message) {
   message.Result = 0;
   if (code != HTCAPTION && code != HTSYSMENU) return;
   SetHotButton(0, true);
-  const POINT p = MessagePoint(message);
+  const POINT p = PointOf(message.LParam);
   DropSystemMenu(p.x, p.y);
 }
 
@@ -367,7 +365,7 @@ void TsSkinProvider::MouseMoveMessage(TMessage& message) {
   // The mouse is over the form itself now, no longer over one of its skinned controls.
   if (TsSkinManager* manager = TsSkinManager::DefaultManager()) SetHotWindow(*manager, nullptr);
   if (ResizeMode != rmBorder || !Form->HandleAllocated()) return;
-  POINT p = MessagePoint(message);
+  POINT p = PointOf(message.LParam);
   ClientToScreen(Form->Handle(), &p);
   if (Drag.Moving) {
     Drag.First = false;

@@ -1,5 +1,6 @@
 #include "skin/forms/provider/skin_hook.h"
 
+#include "framework/controls/application.h"
 #include "framework/controls/forms.h"
 
 #include "skin/engine/manager/common_data.h"
@@ -7,6 +8,7 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/adapters/adapter_lifetime.h"
+#include "skin/forms/adapters/adapter_paint.h"
 #include "skin/forms/controls/combo_wnd.h"
 #include "skin/forms/dialogs/dialog_children.h"
 #include "skin/forms/dialogs/dialog_wnd.h"
@@ -48,7 +50,9 @@ LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam) {
     else if (code == HCBT_DESTROYWND) ReleaseClosedProviders();
     else if (code == HCBT_ACTIVATE) SkinActivatedWindow(reinterpret_cast<HWND>(wParam));
   } catch (...) {
-    // A window that cannot be skinned keeps its standard look.
+    // A window that cannot be skinned keeps its standard look. The report's own box is made
+    // through this hook too, so a fault is told once, as a paint fault is.
+    ReportPaintFault(efir::CurrentExceptionMessage());
   }
   return result;
 }
@@ -187,6 +191,10 @@ bool TacProvider::AdaptDialogControl(HWND wnd) {
   if (choice.Kind != DialogChildKind::DlgPanel) adapter->ReadWindowPlacement();
   ChildAdapters.push_back(std::move(adapter));
   return true;
+}
+
+std::unique_ptr<TacScrollWnd> SkinScrollBars(HWND wnd, TsSkinManager* manager) {
+  return AttachAdapter<TacScrollWnd>(wnd, nullptr, manager, "EDIT", true);
 }
 
 void StartWindowSkinning() {

@@ -24,6 +24,7 @@
 
 class TacDialogWnd;
 class TacMainWnd;
+class TacScrollWnd;
 class TForm;
 class TsSkinManager;
 class TsSkinProvider;
@@ -61,6 +62,10 @@ class TacProvider : public TacAdapterHost {
 
 // Plugs window skinning into the skin engine (idempotent).
 void StartWindowSkinning();
+
+// Skins the scroll bars of a window that keeps its own colours otherwise (a list that paints
+// itself): they take the look of `manager`'s skin for as long as the returned adapter lives.
+std::unique_ptr<TacScrollWnd> SkinScrollBars(HWND wnd, TsSkinManager* manager);
 
 // The hook is set / removed with every provider.
 bool SkinHookInstalled();

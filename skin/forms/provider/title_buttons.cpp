@@ -7,7 +7,7 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
-#include "skin/engine/data/mouse_point.h"
+#include "framework/core/messages.h"
 #include "skin/forms/adapters/adapter_paint.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/dialogs/system_menu.h"

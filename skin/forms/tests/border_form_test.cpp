@@ -38,8 +38,8 @@ namespace {
 constexpr int kSkinBorder = 12, kSkinTitle = 40;
 
 // The skin's border and title sizes, as the tests' skin text states them.
-std::string BorderAndTitle() {
-  return "BORDERWIDTH=" + std::to_string(kSkinBorder) + "\r\nTITLEHEIGHT=" + std::to_string(kSkinTitle) + "\r\n";
+std::string BorderAndTitle(int titleHeight = kSkinTitle) {
+  return "BORDERWIDTH=" + std::to_string(kSkinBorder) + "\r\nTITLEHEIGHT=" + std::to_string(titleHeight) + "\r\n";
 }
 
 // Messages a plain test window receivedMessages.
@@ -188,10 +188,27 @@ class BorderFormTest : public ::testing::Test {
   std::unique_ptr<TacBorderForm> border;
 };
 
+// A plain form at (150, 150), not yet shown.
+TForm* NewForm(int width, int height = 200) {
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBounds(150, 150, width, height);
+  return form;
+}
+
+// Shows the form as the active window and lets its skinning settle: `provider` is its skin
+// provider, which has a border window.
+void ShowWithBorderWindow(TForm* form, TsSkinProvider*& provider, int settleMs = 100) {
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(settleMs);
+  provider = ProviderOfForm(form);
+  ASSERT_NE(provider, nullptr);
+  ASSERT_NE(provider->BorderForm, nullptr);
+}
+
 // A form with a main menu of one item: its frame has a menu line under the caption.
 TForm* FormWithFileMenu() {
-  auto* form = efir::Construct<TForm>(nullptr);
-  form->SetBounds(150, 150, 320, 220);
+  auto* form = NewForm(320, 220);
   auto* menu = new TMainMenu(form);
   auto* item = new TMenuItem(form);
   item->SetCaption("&Файл");
@@ -320,14 +337,9 @@ TEST_F(BorderFormTest, MovingTheBorderWindowStopsTheOwnersFades) {
 TEST(ProviderBorderForm, ASkinnedBorderedFormHasOneWhileExtendedBordersAreOn) {
   DialogSkin skin;
   skin.manager->SetExtendedBorders(true);
-  auto* form = efir::Construct<TForm>(nullptr);
-  form->SetBounds(150, 150, 300, 200);
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  pumpFor(100);
-  TsSkinProvider* provider = ProviderOfForm(form);
-  ASSERT_NE(provider, nullptr);
-  ASSERT_NE(provider->BorderForm, nullptr);
+  auto* form = NewForm(300);
+  TsSkinProvider* provider = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider));
   HWND window = provider->BorderForm->Window();
   EXPECT_TRUE(IsWindow(window));
   EXPECT_EQ(GetWindow(form->Handle(), GW_HWNDNEXT), window) << "directly behind the form";
@@ -362,8 +374,7 @@ TEST(ProviderBorderForm, ASkinChangeKeepsAMaximizedFormMaximizedAndTheActiveWind
   DialogSkin skin;
   skin.manager->SetExtendedBorders(true);
   skin.manager->AnimEffects.SkinChanging.Active = false;
-  auto* form = efir::Construct<TForm>(nullptr);
-  form->SetBounds(150, 150, 300, 200);
+  auto* form = NewForm(300);
   form->Show();
   SetForegroundWindow(form->Handle());
   pumpFor(100);
@@ -396,14 +407,9 @@ TEST(ProviderBorderForm, UserTitleButtonsAnswerThroughTheBorderWindow) {
   extras.Sections = "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nHOTCOLOR=" + Hex(dlg::Face) + "\r\n";
   DialogSkin skin(extras);
   skin.manager->SetExtendedBorders(true);
-  auto* form = efir::Construct<TForm>(nullptr);
-  form->SetBounds(150, 150, 320, 200);
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  pumpFor(100);
-  TsSkinProvider* provider = ProviderOfForm(form);
-  ASSERT_NE(provider, nullptr);
-  ASSERT_NE(provider->BorderForm, nullptr);
+  auto* form = NewForm(320);
+  TsSkinProvider* provider = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider));
   TsTitleButton& pin = provider->TitleButtons.Add();
   pin.Hint = "Pin";
   TsTitleButton& off = provider->TitleButtons.Add();
@@ -453,12 +459,8 @@ TEST(ProviderBorderForm, ClientMenuLineAndChildBackgroundComeFromTheWindowsPlace
   // The check box's own section is transparent: it shows the form behind it.
   auto* box = efir::Place(new TsCheckBox(form), form, 0, 0, 150, 24);
   box->SetCaption("A");
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  pumpFor(150);
-  TsSkinProvider* provider = ProviderOfForm(form);
-  ASSERT_NE(provider, nullptr);
-  ASSERT_NE(provider->BorderForm, nullptr);
+  TsSkinProvider* provider = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider, 150));
   const RECT margins = skin.manager->ExtBorderMargins;
   ASSERT_GT(margins.left, 0);
   EXPECT_EQ(provider->ClientOffsetX(), margins.left + kSkinBorder);
@@ -497,12 +499,8 @@ TEST(ProviderBorderForm, TheWholeExtendedCaptionOfAFormWithAMenuIsCaption) {
                              "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
   skin.manager->SetExtendedBorders(true);
   auto* form = FormWithFileMenu();
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  pumpFor(150);
-  TsSkinProvider* provider = ProviderOfForm(form);
-  ASSERT_NE(provider, nullptr);
-  ASSERT_NE(provider->BorderForm, nullptr);
+  TsSkinProvider* provider = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider, 150));
   RECT outer;
   GetWindowRect(provider->BorderForm->Window(), &outer);
   const RECT margins = skin.manager->ExtBorderMargins;
@@ -528,9 +526,7 @@ TEST(ProviderBorderForm, TheWholeExtendedCaptionOfAFormWithAMenuIsCaption) {
 // past the form by the extended frame as well as the shadow.
 TEST(ProviderBorderForm, EachTitleButtonActsWhenClickedWithOrWithoutTheBorderWindow) {
   const std::string glyphs = "BICONCLOSE=!CLOSE.BMP!3!1!2\r\nBICONMAX=!CLOSE.BMP!3!1!2\r\nBICONMIN=!CLOSE.BMP!3!1!2\r\n";
-  DialogSkin skin{SkinExtras{"BORDERWIDTH=" + std::to_string(kSkinBorder) + "\r\nTITLEHEIGHT=" +
-                                 std::to_string(kSkinTitle) + "\r\n" + glyphs,
-                             "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"}};
+  DialogSkin skin{SkinExtras{BorderAndTitle() + glyphs, "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"}};
   const struct {
     int Code;
     const char* Name;
@@ -539,8 +535,7 @@ TEST(ProviderBorderForm, EachTitleButtonActsWhenClickedWithOrWithoutTheBorderWin
     skin.manager->SetExtendedBorders(extended);
     for (const auto& button : buttons) {
       SCOPED_TRACE(std::string(button.Name) + (extended ? " through the border window" : " without one"));
-      auto* form = efir::Construct<TForm>(nullptr);
-      form->SetBounds(150, 150, 320, 200);
+      auto* form = NewForm(320);
       int closes = 0;
       form->OnClose = [&](TObject*, TCloseAction& action) {
         ++closes;
@@ -635,22 +630,14 @@ TEST(DialogBorderForm, AMessageBoxShowsItsFrameInABorderWindowAndClosesThroughIt
 class ProviderBorderWindow : public ::testing::Test {
  public:  // the modal test's timer reaches in
   explicit ProviderBorderWindow(int titleHeight = kSkinTitle)
-      : skin(SkinExtras{"BORDERWIDTH=" + std::to_string(kSkinBorder) + "\r\nTITLEHEIGHT=" +
-                            std::to_string(titleHeight) + "\r\n",
-                        "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"}) {}
+      : skin(SkinExtras{BorderAndTitle(titleHeight), "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"}) {}
   void SetUp() override {
     skin.manager->SetExtendedBorders(true);
-    form = efir::Construct<TForm>(nullptr);
-    form->SetBounds(150, 150, 300, 200);
+    form = NewForm(300);
   }
   void TearDown() override { form->Free(); }
   void ShowSettled() {
-    form->Show();
-    SetForegroundWindow(form->Handle());
-    pumpFor(100);
-    provider = ProviderOfForm(form);
-    ASSERT_NE(provider, nullptr);
-    ASSERT_NE(provider->BorderForm, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider));
     window = provider->BorderForm->Window();
   }
   static RECT RectOf(HWND wnd) {
