@@ -1,6 +1,7 @@
 // The main window's playback controls: the play, stop and volume handlers, which call the
 // player's operations (player_state.h), the controls' lock while a station connects, the
 // audio library's reset after a failed connect and the status label's stall display.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -14,9 +15,9 @@
 
 namespace {
 
-// The stream as the last look for a stall found it: its handle and how much of it had come.
+// The stream as the last look for a stall found it: its handle and how much of it had played.
 DWORD WatchedChannel = 0;
-std::uint64_t WatchedDownload = 0;
+std::uint64_t WatchedPlayed = 0;
 // While a stall shows: what the status label showed before it, and what it shows now.
 std::optional<std::string> CaptionBeforeStall;
 std::string StallCaption;
@@ -68,7 +69,8 @@ void LockPlaybackUi() { SetPlaybackUiEnabled(false); }
 void UnlockPlaybackUi() { SetPlaybackUiEnabled(true); }
 
 void TForm1::Timer2Timer(TObject*) {
-  if (Player.Recorder.RecorderState == rsIdle) UnlockPlaybackUi();
+  // A recording waiting to go on after its station's reconnect runs all the same.
+  if (Player.Recorder.RecorderState == rsIdle && !Player.Recorder.RecordingActive) UnlockPlaybackUi();
   Timer2->SetEnabled(false);
 }
 
@@ -94,15 +96,17 @@ bool StreamStallShows() {
 void ShowStreamStall() {
   const bool showing = StreamStallShows();
   const DWORD channel = SharedAudio.ChannelHandle;
+  const std::uint64_t played = BASS_ChannelGetPosition(channel, audio::PositionPlayed);
   const std::uint64_t download = BASS_StreamGetFilePosition(channel, audio::PositionDownload);
   const std::uint64_t end = BASS_StreamGetFilePosition(channel, audio::PositionEnd);
-  // Waiting for data, and none has come since the last look. (A sound device that takes the
-  // sound faster than it comes also waits, while the data keeps coming.)
-  const bool stalled = audio::channelState(channel) == audio::ChannelState::Stalled &&
-                       channel == WatchedChannel && download == WatchedDownload &&
+  // Playing, and no sound since the last look: the line gives no data, or the decoder makes
+  // nothing of what comes. (A sound device that takes the sound faster than it comes waits
+  // now and then, yet plays between.)
+  const bool stalled = audio::channelState(channel) != audio::ChannelState::Stopped &&
+                       channel == WatchedChannel && played == WatchedPlayed &&
                        end != static_cast<std::uint64_t>(-1) && end != 0;
   WatchedChannel = channel;
-  WatchedDownload = download;
+  WatchedPlayed = played;
   if (!stalled) {
     if (showing) Player.ShowStatus(*CaptionBeforeStall);
     CaptionBeforeStall.reset();
@@ -110,6 +114,6 @@ void ShowStreamStall() {
   }
   const std::uint64_t held = download - BASS_StreamGetFilePosition(channel, audio::PositionCurrent);
   if (!showing) CaptionBeforeStall = Player.StatusText;
-  StallCaption = efir::Format("Буферизация... %d%%", static_cast<int>(held * 100 / end));
+  StallCaption = efir::Format("Буферизация... %d%%", static_cast<int>(std::min<std::uint64_t>(held * 100 / end, 100)));
   Player.ShowStatus(StallCaption);
 }
