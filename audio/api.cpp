@@ -246,6 +246,14 @@ std::uint64_t WINAPI BASS_StreamGetFilePosition(DWORD handle, DWORD mode) {
   });
 }
 
+std::uint64_t WINAPI BASS_ChannelGetPosition(DWORD handle, DWORD mode) {
+  return guarded(kNoPosition, [&]() -> std::uint64_t {
+    if (mode != PositionPlayed) return fail(Error::BadParameter, kNoPosition);
+    auto stream = streamOf(handle);
+    return stream ? stream->playedBytes() : kNoPosition;
+  });
+}
+
 BOOL WINAPI BASS_StreamFree(DWORD handle) {
   return guarded(FALSE, [&]() -> BOOL {
     auto stream = handles.remove(handle);

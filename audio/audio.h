@@ -32,7 +32,7 @@ namespace audio {
 // BASS_SetConfig / BASS_SetConfigPtr options. The settings belong to the process: they
 // survive BASS_Free and BASS_Init, and the network ones apply to streams created later.
 inline constexpr DWORD ConfigPlaybackBuffer = 0;   // ms of sound queued on the device (500)
-inline constexpr DWORD ConfigNetTimeout = 11;      // ms to connect, or without data (17000)
+inline constexpr DWORD ConfigNetTimeout = 11;      // ms to connect, or without data or sound (17000)
 inline constexpr DWORD ConfigNetBuffer = 12;       // ms of stream held ahead (5000; 0 -> 500; at most MostNetBufferMs)
 inline constexpr DWORD ConfigNetPrebuffer = 15;    // % of the network buffer before sound (100)
 inline constexpr DWORD ConfigNetAgent = 16;        // pointer: zero-terminated user agent
@@ -51,6 +51,10 @@ inline constexpr DWORD StreamHeadersToProc = 0x800000;
 inline constexpr DWORD PositionCurrent = 0;   // taken by the decoder
 inline constexpr DWORD PositionDownload = 1;  // received
 inline constexpr DWORD PositionEnd = 2;       // a live stream: the network buffer's size
+
+// BASS_ChannelGetPosition mode: bytes of the sound the stream has played, as 16-bit stereo
+// at the output rate.
+inline constexpr DWORD PositionPlayed = 0;
 
 // BASS_ChannelGetTags kinds.
 inline constexpr DWORD TagHeaders = 1;  // status and header lines, each zero-terminated, then ""
@@ -145,6 +149,8 @@ DWORD streamCreateUrl(const char* url, DWORD flags, DownloadProc proc, void* use
 }  // namespace audio
 // -1 for a bad handle or mode; PositionEnd is -1 too once the download has ended.
 std::uint64_t WINAPI BASS_StreamGetFilePosition(DWORD handle, DWORD mode);
+// audio::PositionPlayed; -1 for a bad handle or mode.
+std::uint64_t WINAPI BASS_ChannelGetPosition(DWORD handle, DWORD mode);
 BOOL WINAPI BASS_StreamFree(DWORD handle);
 
 // The text stays valid until the stream is freed, or until 16 newer titles have come (a
@@ -160,7 +166,9 @@ DWORD WINAPI BASS_ChannelSetFX(DWORD handle, DWORD type, int priority);
 BOOL WINAPI BASS_FXSetParameters(DWORD fx, const void* params);
 BOOL WINAPI BASS_FXGetParameters(DWORD fx, void* params);
 
-// Starts or resumes; sound begins once the pre-buffer is filled. restart is not used.
+// Starts or resumes; sound begins once the pre-buffer is filled. restart is not used. A stream
+// that plays and gives no sound for the network time-out, though its data may keep coming (a
+// decoder that makes nothing of it), ends its download as a line silent that long does.
 BOOL WINAPI BASS_ChannelPlay(DWORD handle, BOOL restart);
 BOOL WINAPI BASS_ChannelStop(DWORD handle);
 BOOL WINAPI BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value);

@@ -188,7 +188,16 @@ bool Channel::wantsMore() {
   return !ready_ || bufferedLocked() < capacity_;
 }
 
-bool Channel::cancelled() { return cancel_; }
+// A stream that plays and gives no sound for the time-out has nothing more to give, whatever
+// still comes (a forged header's decoder may take every byte and make nothing of it): its
+// download ends as a silent line's does, and its end reconnects the station.
+bool Channel::cancelled() {
+  if (cancel_) return true;
+  std::lock_guard lock(m_);
+  const auto silence = std::chrono::steady_clock::now() - lastSound_;
+  if (playing_ && silence > std::chrono::milliseconds(setup_.net.timeoutMs)) cancel_ = true;
+  return cancel_;
+}
 
 void Channel::runSyncs(DWORD type) {
   std::vector<Sync> due;
@@ -235,6 +244,11 @@ const char* Channel::tags(DWORD kind) const {
   if (kind == TagMeta) return metaTags_.empty() ? nullptr : metaTags_.back().c_str();
   if (kind == TagHeaders) return headerTag_.empty() ? nullptr : headerTag_.c_str();
   return nullptr;
+}
+
+std::uint64_t Channel::playedBytes() const {
+  std::lock_guard lock(m_);
+  return playedFrames_ * 4;
 }
 
 std::size_t Channel::heldBytes() const {
@@ -291,6 +305,7 @@ void Channel::play() {
   if (playing_ || freed_) return;
   playing_ = true;
   refilling_ = true;
+  lastSound_ = std::chrono::steady_clock::now();
 }
 
 void Channel::stop() {
@@ -344,6 +359,8 @@ std::size_t Channel::render(float* stereo, std::size_t frames) {
     }
     return 0;
   }
+  playedFrames_ += n;
+  lastSound_ = std::chrono::steady_clock::now();
   chain_.process(stereo, n);
   applyVolume(stereo, n * 2, volume_);
   return n;

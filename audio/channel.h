@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -55,6 +56,8 @@ class Channel : public Receiver, public std::enable_shared_from_this<Channel> {
   bool getEffectParams(DWORD fx, void* params) const;
   void setVolume(float volume);
 
+  // The sound rendered so far, in bytes of 16-bit stereo.
+  std::uint64_t playedBytes() const;
   // What the stream holds of what the server sent: the bytes ahead, the decoder's, the titles.
   std::size_t heldBytes() const;
 
@@ -125,6 +128,9 @@ class Channel : public Receiver, public std::enable_shared_from_this<Channel> {
   bool playing_ = false;
   bool refilling_ = true;
   bool playedOut_ = false;
+  std::uint64_t playedFrames_ = 0;
+  // While playing: when the stream last gave sound (or began to play).
+  std::chrono::steady_clock::time_point lastSound_;
   bool freed_ = false;
   std::atomic<bool> cancel_{false};
 };

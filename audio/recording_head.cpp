@@ -34,6 +34,9 @@ std::uint64_t littleEndian(const std::string& bytes, std::size_t at, int size) {
 
 void RecordingHead::take(const std::uint8_t* data, std::size_t size) {
   taken_ += size;
+  const std::size_t before = header_.size();  // until the kind is Other, every byte so far
+  const bool wasOther = kind_ == Kind::Other;
+  undecided_.clear();
   // header_ holds every byte before this block while the header is being read.
   std::size_t used = 0;
   while (kind_ != Kind::Other && !headerComplete()) {
@@ -54,6 +57,7 @@ void RecordingHead::take(const std::uint8_t* data, std::size_t size) {
     }
   }
   if (kind_ == Kind::Asf && headerComplete() && packetBytes_ == 0) readPacketSize();
+  if (kind_ == Kind::Other && !wasOther) undecided_ = header_.substr(0, before);
   if (kind_ == Kind::Other) header_ = std::string();
 }
 
@@ -78,6 +82,17 @@ void RecordingHead::readPacketSize() {
     at += objectBytes;
   }
   if (packetBytes_ == 0) kind_ = Kind::Other;
+}
+
+Join RecordingHead::joinAfter(const RecordingHead& recorded, std::size_t size) const {
+  if (kind_ == Kind::Unknown || (kind_ == Kind::Asf && !headerComplete())) return {};
+  if (recorded.kind_ != Kind::Asf) return {kind_ == Kind::Asf ? Join::Refused : Join::Go, undecided_, 0};
+  if (kind_ != Kind::Asf || header_ != recorded.header_) return {Join::Refused, {}, 0};
+  // The header is the file's already: from the first packet after it.
+  const std::uint64_t blockStart = taken_ - std::min<std::uint64_t>(size, taken_);
+  if (blockStart <= dataStart_) return {Join::Go, {}, dataStart_ - blockStart};
+  const std::uint64_t intoPacket = (blockStart - dataStart_) % packetBytes_;
+  return {Join::Go, {}, intoPacket == 0 ? 0 : packetBytes_ - intoPacket};
 }
 
 RecordingStart RecordingHead::startBefore(std::size_t size) const {

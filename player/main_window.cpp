@@ -221,7 +221,11 @@ void TForm1::FollowPlayerState() {
   Player.IdHTTP2 = &IdHTTP2;
   Player.Sound.Volume = sTrackBar1->Position();
   Player.OnStationChanged = [this] { RxLabel6->SetCaption(Player.Station.Name); };
-  Player.OnStatusText = [this](const std::string& text) { RxLabel7->SetCaption(text); };
+  Player.OnStatusText = [this](const std::string& text) {
+    RxLabel7->SetCaption(text);
+    ShowApplicationTitle();
+  };
+  Player.OnRecordingEnds = [this] { EndRecordingUnasked(); };
   Player.ShowStatus(kVersionTitle);
   Player.OnVolumeChanged = [this] { RxLabel5->SetCaption(std::to_string(Player.Sound.Volume)); };
   Player.OnMuteChanged = [this] {

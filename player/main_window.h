@@ -222,6 +222,7 @@ class TForm1 : public TForm {
   void sBitBtn1Click(TObject* Sender);
   void FinishRecordingOnClose();
   void DropArmedRecording();
+  void EndRecordingUnasked();
 
   // Settings dialog (main_window.cpp), version check (update_check.cpp), about box
   // (about_box.cpp).
@@ -342,9 +343,13 @@ void ResetAudio(const std::string& Message);
 void LockPlaybackUi();
 void UnlockPlaybackUi();
 
-// Called every second: while the playing stream has run dry and waits for the network (until
-// the time-out ends it and it reconnects), the status label shows how full its buffer is, as
-// while connecting; once the sound is back, the label gets back what it showed before.
+// The application's title (the task bar's text) after the status label changed.
+void ShowApplicationTitle();
+
+// Called every second: while the playing stream gives no sound (its line is silent, or its
+// decoder makes nothing of what comes, until the time-out ends it and it reconnects), the
+// status label shows how full its buffer is, as while connecting; once the sound is back, the
+// label gets back what it showed before.
 void ShowStreamStall();
 // Whether the status label shows a stall's buffer instead of what it showed before.
 bool StreamStallShows();

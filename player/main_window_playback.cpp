@@ -1,6 +1,7 @@
 // The main window's playback controls: the play, stop and volume handlers, which call the
 // player's operations (player_state.h), the controls' lock while a station connects, the
 // audio library's reset after a failed connect and the status label's stall display.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -14,9 +15,16 @@
 
 namespace {
 
-// The stream as the last look for a stall found it: its handle and how much of it had come.
-DWORD WatchedChannel = 0;
-std::uint64_t WatchedDownload = 0;
+// The stream as the last look for a stall found it: its handle, how much of it had played, come
+// and been taken by its decoder; and what its decoder had taken when its sound last stopped.
+struct TStallWatch {
+  DWORD Channel = 0;
+  std::uint64_t Played = 0;
+  std::uint64_t Download = 0;
+  std::uint64_t Current = 0;
+  std::optional<std::uint64_t> CurrentWhenSilent;
+};
+TStallWatch Watch;
 // While a stall shows: what the status label showed before it, and what it shows now.
 std::optional<std::string> CaptionBeforeStall;
 std::string StallCaption;
@@ -68,7 +76,8 @@ void LockPlaybackUi() { SetPlaybackUiEnabled(false); }
 void UnlockPlaybackUi() { SetPlaybackUiEnabled(true); }
 
 void TForm1::Timer2Timer(TObject*) {
-  if (Player.Recorder.RecorderState == rsIdle) UnlockPlaybackUi();
+  // A recording waiting to go on after its station's reconnect runs all the same.
+  if (Player.Recorder.RecorderState == rsIdle && !Player.Recorder.RecordingActive) UnlockPlaybackUi();
   Timer2->SetEnabled(false);
 }
 
@@ -94,22 +103,34 @@ bool StreamStallShows() {
 void ShowStreamStall() {
   const bool showing = StreamStallShows();
   const DWORD channel = SharedAudio.ChannelHandle;
+  const std::uint64_t played = BASS_ChannelGetPosition(channel, audio::PositionPlayed);
   const std::uint64_t download = BASS_StreamGetFilePosition(channel, audio::PositionDownload);
+  const std::uint64_t current = BASS_StreamGetFilePosition(channel, audio::PositionCurrent);
   const std::uint64_t end = BASS_StreamGetFilePosition(channel, audio::PositionEnd);
-  // Waiting for data, and none has come since the last look. (A sound device that takes the
-  // sound faster than it comes also waits, while the data keeps coming.)
-  const bool stalled = audio::channelState(channel) == audio::ChannelState::Stalled &&
-                       channel == WatchedChannel && download == WatchedDownload &&
-                       end != static_cast<std::uint64_t>(-1) && end != 0;
-  WatchedChannel = channel;
-  WatchedDownload = download;
+  const bool silent = audio::channelState(channel) != audio::ChannelState::Stopped &&
+                      channel == Watch.Channel && played == Watch.Played &&
+                      end != static_cast<std::uint64_t>(-1) && end != 0;
+  if (!silent)
+    Watch.CurrentWhenSilent.reset();
+  else if (!Watch.CurrentWhenSilent)
+    Watch.CurrentWhenSilent = Watch.Current;
+  // No sound since the last look, and no data came either (the line is silent), or the decoder
+  // has taken half a buffer since the sound stopped and made nothing of it. A sound device that
+  // takes the sound faster than it comes waits silent too while the buffer fills again: the
+  // data comes, and the decoder takes none of it meanwhile.
+  const bool stalled =
+      silent && (download == Watch.Download || current - *Watch.CurrentWhenSilent >= end / 2);
+  Watch.Channel = channel;
+  Watch.Played = played;
+  Watch.Download = download;
+  Watch.Current = current;
   if (!stalled) {
     if (showing) Player.ShowStatus(*CaptionBeforeStall);
     CaptionBeforeStall.reset();
     return;
   }
-  const std::uint64_t held = download - BASS_StreamGetFilePosition(channel, audio::PositionCurrent);
+  const std::uint64_t held = download - current;
   if (!showing) CaptionBeforeStall = Player.StatusText;
-  StallCaption = efir::Format("Буферизация... %d%%", static_cast<int>(held * 100 / end));
+  StallCaption = efir::Format("Буферизация... %d%%", static_cast<int>(std::min<std::uint64_t>(held * 100 / end, 100)));
   Player.ShowStatus(StallCaption);
 }

@@ -22,60 +22,65 @@ void ShowTitle(const std::string& raw) {
   if (Player.StatusText.find("status") != std::string::npos) Player.ShowStatus("");
 }
 
-// The task bar follows the status label, or the station name while the label is empty.
-void ShowApplicationTitle() {
-  const std::string& status = Player.StatusText;
-  Application.SetTitle(status.empty() ? Player.Station.Name : status);
-}
-
 const char* TextOf(LPARAM value) { return value ? reinterpret_cast<const char*>(value) : ""; }
 
-// Returns whether the application title follows.
-bool HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
+void HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
   switch (code) {
     case ssConnecting:
       Player.ShowStatus("Подключение...");
       form.Timer2->SetEnabled(true);
       LockPlaybackUi();
-      return true;
+      return;
     case ssConnectFailed:
+      // Overtaken by a later connect (a click meanwhile): that one is the station's state
+      // now, and the reset would only cover it.
+      if (!IsLatestConnect(value)) return;
       Player.ShowStatus("Остановлено");
       ResetAudio("");
       form.DropArmedRecording();
       UnlockPlaybackUi();
-      return true;
+      return;
     case ssBuffering:
       Player.ShowStatus(efir::Format("Буферизация... %d%%", static_cast<int>(value)));
       LockPlaybackUi();
-      return true;
+      return;
     case ssShowText:
       ShowMessage(form.Handle(), TextOf(value));
       if (Player.Recorder.RecorderState == rsIdle) UnlockPlaybackUi();
-      return true;
+      return;
     case ssRecordingText:
       if (Player.Recorder.RecorderState == rsWriting) {
         ShowRecordingText(TextOf(value));
-        return true;
+        return;
       }
       if (Player.Recorder.RecorderState == rsIdle) UnlockPlaybackUi();
-      return false;
+      return;
     case ssTitle:
       switch (Player.Recorder.RecorderState.load()) {
         case rsWriting:
           ShowRecordingText(TextOf(value));
-          return true;
+          return;
         case rsArmed:  // the recording takes the title it started with
-          return false;
+          return;
         default:
           ShowTitle(TextOf(value));
-          return true;
+          return;
       }
     default:
-      return false;
+      return;
   }
 }
 
 }  // namespace
+
+// The task bar follows the status label, or the station name while the label is empty, for a
+// station the audio library plays: whatever sets the label (a status, a stall, a recording).
+// The media-player control's reports stay in the label; the task bar keeps the station name.
+void ShowApplicationTitle() {
+  if (!Player.Station.Chosen() || Player.Station.ConnectionMode != "0") return;
+  const std::string& status = Player.StatusText;
+  Application.SetTitle(status.empty() ? Player.Station.Name : status);
+}
 
 void TForm1::WndProc(TMessage& Message) {
   TForm::WndProc(Message);
@@ -84,9 +89,17 @@ void TForm1::WndProc(TMessage& Message) {
     return;
   }
   if (Message.Msg == WM_STATION_RECONNECT) {
-    ReconnectEndedStream(static_cast<DWORD>(Message.WParam));
+    // Until the pause is over nothing connects, and a click on play connects at once; a
+    // recording keeps the controls to its station.
+    if (ReconnectEndedStream(static_cast<DWORD>(Message.WParam)) == 0) return;
+    Player.ShowStatus("Нет сигнала");
+    if (!Player.Recorder.RecordingActive) UnlockPlaybackUi();
+    return;
+  }
+  if (Message.Msg == WM_RECORDING_ENDED) {
+    EndRecordingUnasked();
     return;
   }
   if (Message.Msg != WM_STATION_STATUS || StreamThreadsStopping()) return;
-  if (HandleStationStatus(*this, Message.WParam, Message.LParam)) ShowApplicationTitle();
+  HandleStationStatus(*this, Message.WParam, Message.LParam);
 }

@@ -1,5 +1,6 @@
 #include "player/playback.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "player/equalizer.h"
 #include "player/player_state.h"
 #include "player/address_resolvers.h"
+#include "player/recorder_download.h"
 
 namespace {
 
@@ -21,6 +23,12 @@ constexpr DWORD kPlaybackBufferMs = 500;
 constexpr DWORD kNetTimeoutMs = 17000;
 constexpr DWORD kUpdateThreads = 4;
 constexpr DWORD kFullPrebuffer = 100;
+// A stream that ends sooner after its connect began is connected again only after a pause:
+// the first, doubled each time, up to the longest. A server that answers and closes at once
+// would otherwise be asked several times a second for as long as the player runs.
+constexpr ULONGLONG kPlayedAWhileMs = 5000;
+constexpr DWORD kFirstPauseMs = 1000;
+constexpr DWORD kLongestPauseMs = 30000;
 
 std::function<std::unique_ptr<efir::IMediaPlayer>()> mediaPlayerFactory;
 
@@ -83,17 +91,40 @@ void TPlayerState::PlayStation(int N) {
   }
 }
 
+// A recording armed before anything came (record pressed while nothing plays) waits for the
+// stream connected now, as the record button's arming does; one with its file ends.
 void TPlayerState::Connect() {
+  if (Recorder.RecordingActive && RecordingMadeItsFile()) Raise(OnRecordingEnds);
   if (Station.ConnectionMode == "1") {
     PlayInMediaPlayer();
     return;
   }
+  Reconnects.NextMs = kFirstPauseMs;
+  OpenStream(0);
+}
+
+DWORD TPlayerState::ReconnectEnded() {
+  DWORD pause = 0;
+  if (GetTickCount64() - Reconnects.ConnectedAt < kPlayedAWhileMs) {
+    pause = std::max(Reconnects.NextMs, kFirstPauseMs);
+    Reconnects.NextMs = std::min(pause * 2, kLongestPauseMs);
+  } else {
+    Reconnects.NextMs = kFirstPauseMs;
+  }
+  if (Recorder.RecordingActive) ContinueRecording();
+  OpenStream(pause);
+  return pause;
+}
+
+void TPlayerState::OpenStream(DWORD pauseMs) {
   if (IsPortalApiAddress(Station.CurrentUrl)) Station.CurrentUrl = ResolvePortalApiUrl(Station.CurrentUrl);
   if (!Sound.Muted) SharedAudio.VolumePosition = Sound.Volume;
-  StartStreamThread({Station.CurrentUrl, Settings.equalizer == 1, Sound.EqualizerBands});
+  Reconnects.ConnectedAt = GetTickCount64() + pauseMs;
+  StartStreamThread({Station.CurrentUrl, Settings.equalizer == 1, Sound.EqualizerBands, pauseMs});
 }
 
 void TPlayerState::Stop() {
+  if (Recorder.RecordingActive && RecordingMadeItsFile()) Raise(OnRecordingEnds);
   MediaPlayerControl().Stop();
   CancelStreamThreads();
   BASS_ChannelStop(SharedAudio.ChannelHandle);
@@ -138,8 +169,9 @@ void TPlayerState::EndMute() {
 void SelectStation(int N) { Player.PlayStation(N); }
 
 
-void ReconnectEndedStream(DWORD channel) {
-  if (channel != 0 && channel == SharedAudio.ChannelHandle) Player.Connect();
+DWORD ReconnectEndedStream(DWORD channel) {
+  if (channel == 0 || channel != SharedAudio.ChannelHandle) return 0;
+  return Player.ReconnectEnded();
 }
 
 void ApplyNetConfig() {

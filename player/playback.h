@@ -30,8 +30,9 @@ void ApplyNetTexts();
 void InstallEqualizerFx();
 
 // The end-of-stream callback's reconnect, handed to the GUI thread: connects the current
-// station again when the stream that ended is still the current one.
-void ReconnectEndedStream(DWORD channel);
+// station again (Player.ReconnectEnded) when the stream that ended is still the current one;
+// the pause before it connects, in ms.
+DWORD ReconnectEndedStream(DWORD channel);
 
 // Shut-down: stops the stream-open threads, then frees the audio library.
 void ShutDownAudio();

@@ -99,6 +99,13 @@ struct TRecorderStatus {
   bool RecordingActive = false;
 };
 
+// When the current connect began to open its stream, and the pause the next stream that ends
+// soon after it began waits before the player connects it again (playback.cpp).
+struct TReconnectPause {
+  ULONGLONG ConnectedAt = 0;
+  DWORD NextMs = 0;
+};
+
 struct TReminderState {
   bool ReminderPanelOpen = false;
   bool ReminderArmed = false;
@@ -120,6 +127,7 @@ struct TPlayerState {
   TSoundState Sound;
   TRecorderStatus Recorder;
   TReminderState Reminder;
+  TReconnectPause Reconnects;
   // What the status label shows: a status of the connect, the title that plays, or the
   // recording's. The recorder, the song history and the title's copy and share read it here.
   std::string StatusText = kVersionTitle;
@@ -132,8 +140,14 @@ struct TPlayerState {
   // Playback (playback.cpp). The window shows what changes through the events below.
   // Stops what plays, reads station N's file (it raises when that fails) and connects it.
   void PlayStation(int N);
-  // Connects the current station again.
+  // Connects the current station again, at once. A recording that has made its file ends
+  // (OnRecordingEnds).
   void Connect();
+  // The stream ended by itself and is connected again: at once after one that played a while,
+  // after a pause after one that ended soon after it began (returned, in ms); a recording
+  // goes on in its file.
+  DWORD ReconnectEnded();
+  // A recording that has made its file ends (OnRecordingEnds).
   void Stop();
   // Sound off; on again at the volume it had.
   void ToggleMute();
@@ -148,8 +162,13 @@ struct TPlayerState {
   std::function<void()> OnStationChanged;
   // StatusText changed.
   std::function<void(const std::string&)> OnStatusText;
+  // A connect or stop the user asked for ends the recording, which the window tells.
+  std::function<void()> OnRecordingEnds;
   std::function<void()> OnMuteChanged;    // Sound.Muted
   std::function<void()> OnVolumeChanged;  // Sound.Volume
+
+ private:
+  void OpenStream(DWORD pauseMs);
 };
 
 extern TPlayerState Player;

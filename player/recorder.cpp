@@ -17,6 +17,7 @@
 namespace {
 
 constexpr char kRecordingPrefix[] = "Идёт запись: ";
+constexpr char kRecordingEnded[] = "Запись остановлена";
 
 // The track title when the recording started, cleaned: the name the save dialog proposes.
 std::string RecordingTitle;
@@ -100,9 +101,26 @@ void TForm1::sBitBtn1Click(TObject*) {
 
 // Record pressed while a station connects arms the recording for the connect's download: when
 // the connect fails there is none, and the next station the user picks must not be recorded
-// without asking.
+// without asking. A recording that waited to go on after a reconnect ends with what it holds.
 void TForm1::DropArmedRecording() {
-  if (DisarmRecording()) Player.Recorder.RecordingActive = false;
+  if (!Player.Recorder.RecordingActive) return;
+  if (DisarmRecording())
+    Player.Recorder.RecordingActive = false;
+  else
+    EndRecordingUnasked();
+}
+
+// A recording that ends without the record button (its station stopped, switched or lost, a
+// stream it cannot go on with, a file it cannot write): the window says so at once, the
+// button starts a recording again, and what was recorded is offered as the button's stop
+// offers it.
+void TForm1::EndRecordingUnasked() {
+  if (!Player.Recorder.RecordingActive) return;
+  Player.Recorder.RecordingActive = false;
+  const bool recorded = EndRecording();
+  UnlockPlaybackUi();
+  Player.ShowStatus(kRecordingEnded);
+  if (recorded) OfferToSaveRecording(*this);
 }
 
 // However the window closes, a running recording is not dropped without a word: the user is

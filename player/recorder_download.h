@@ -9,6 +9,12 @@
 //   RecorderDownloadStep(buffer, length);    // download callback, every call
 //   bool made = EndRecording();              // GUI thread: stopped; the file is closed
 //
+// A download that ends by itself leaves the file closed and whole; the station's reconnect
+// then arms the recording to go on in it with the next download, from where that joins
+// (audio/recording_head.h), or to end there, which the window is told (WM_RECORDING_ENDED).
+//
+//   ContinueRecording();                     // GUI thread: the ended stream's reconnect
+//
 // RecorderState (main_window.h) says where it stands; it changes only under this module's lock.
 #pragma once
 
@@ -24,6 +30,12 @@ void ArmRecording();
 // Closes the file now, whatever the download does later, and leaves the recorder idle; true
 // when this recording made its file.
 bool EndRecording();
+
+// Whether the recording armed last has made its file (and so holds what was recorded).
+bool RecordingMadeItsFile();
+
+// After the recorded download has ended by itself: the next download goes on in the file.
+void ContinueRecording();
 
 // Ends an armed recording that has not made its file yet; whether there was one.
 bool DisarmRecording();

@@ -17,11 +17,14 @@ inline constexpr UINT WM_STATION_STATUS = WM_USER + 101;
 // Posted by the end-of-stream callback with the ended stream in wParam: the main window
 // reconnects on its own thread.
 inline constexpr UINT WM_STATION_RECONNECT = WM_USER + 102;
+// Posted by the recording's download side when the recording ends without the window asking
+// (a stream it cannot go on with, a file it cannot write): the window tells the user.
+inline constexpr UINT WM_RECORDING_ENDED = WM_USER + 103;
 
 // wParam of WM_STATION_STATUS; lParam as noted.
 enum TStationStatus : WPARAM {
   ssConnecting = 0,     // 0
-  ssConnectFailed = 1,  // 0
+  ssConnectFailed = 1,  // the failed connect's number (IsLatestConnect)
   ssBuffering = 2,      // the pre-buffer's percent
   ssShowText = 4,       // zero-terminated text for a message box
   ssRecordingText = 6,  // zero-terminated text

@@ -86,19 +86,27 @@ bool Prebuffer(const TStreamJob& job, DWORD channel) {
   }
 }
 
+// Waits out the pause before a reconnect; false when a later connect has taken over meanwhile.
+bool Pause(const TStreamJob& job) {
+  const ULONGLONG until = GetTickCount64() + job.Request.PauseMs;
+  for (ULONGLONG now = GetTickCount64(); now < until && IsCurrent(job); now = GetTickCount64())
+    WaitForSingleObject(DownloadStep(), static_cast<DWORD>(until - now));
+  return IsCurrent(job);
+}
+
 void OpenStream(TStreamJob& job) {
   if (job.Previous) WaitForSingleObject(job.Previous.get(), INFINITE);
   job.Previous.reset();
   if (!IsCurrent(job)) return;
 
   FreeStream(SharedAudio.ChannelHandle.exchange(0));
-  if (!Report(job, ssConnecting, 0)) return;
+  if (!Pause(job) || !Report(job, ssConnecting, 0)) return;
   const std::string address = job.Request.Address.substr(0, kMaxAddressLength);
   // A later connect, Stop or closing ends the open at once, however long the server is silent.
   DWORD channel = audio::streamCreateUrl(address.c_str(), audio::StreamHeadersToProc,
                                          StreamDownloadProc, nullptr, *job.Abort);
   if (!channel) {
-    Report(job, ssConnectFailed, 0);
+    Report(job, ssConnectFailed, static_cast<LPARAM>(job.Connect));
     return;
   }
   if (!Publish(job, channel) || !Prebuffer(job, channel)) return;
@@ -161,6 +169,8 @@ void StopStreamThreads() {
 }
 
 bool StreamThreadsStopping() { return stopping; }
+
+bool IsLatestConnect(LPARAM connect) { return static_cast<unsigned>(connect) == currentConnect; }
 
 DWORD WINAPI OpenStreamThread(void* request) {
   std::unique_ptr<TStreamJob> job(static_cast<TStreamJob*>(request));

@@ -29,6 +29,8 @@ struct TStreamRequest {
   std::string Address;
   bool Equalizer = false;  // apply Bands
   std::array<int, kBandCount> Bands{};
+  // How long to wait before connecting; a later connect ends the wait at once.
+  DWORD PauseMs = 0;
 };
 
 void StartStreamThread(const TStreamRequest& request);
@@ -39,6 +41,9 @@ void CancelStreamThreads();
 // send the GUI thread meanwhile (which the main window then ignores).
 void StopStreamThreads();
 bool StreamThreadsStopping();
+// Whether the connect numbered `connect` (a failure's report carries its number) is the
+// latest: a failure a later connect has overtaken is no longer the station's state.
+bool IsLatestConnect(LPARAM connect);
 
 // Thread procedure of a connect; takes ownership of its request.
 DWORD WINAPI OpenStreamThread(void* request);

@@ -23,6 +23,9 @@ each .mp3 path has its .aac twin playing the AAC loop:
     /agent.mp3         the live stream titled with the request's User-Agent
     /live.wma          "HTTP/1.0 200 OK", the WMA file once (its titles are its own tags,
                        no metadata), then the line closes
+    /hostile/silent.wma  the WMA file once, then zero bytes at its rate on an open line: a
+                       stream whose decoder makes no sound of what keeps coming
+    /served/PATH       how many requests /PATH has had, as a decimal number
     /redirect/PATH     302 to /PATH
     /list.pls          playlists naming a dead address, then /live.mp3 (with the query)
     /list.m3u
@@ -36,6 +39,7 @@ A request for an absolute address (what a client sends to a proxy) is served by 
 titled "via proxy". The server ends by itself after --lifetime seconds (default 1800).
 """
 import argparse
+import collections
 import http.server
 import socket
 import time
@@ -168,9 +172,15 @@ class Station:
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.0"
     stations = {}  # by kind ("mp3", "aac", "wma"), set by serve()
+    served = collections.Counter()  # requests by path
 
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
+        if url.path.startswith("/served/"):
+            count = self.served[url.path[len("/served"):]]
+            self.answer(200, str(count).encode(), [("Content-Type", "text/plain")])
+            return
+        self.served[url.path] += 1
         self.via_proxy = bool(url.scheme)
         self.query = urllib.parse.parse_qs(url.query)
         path = url.path
@@ -180,6 +190,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         try:
             if self.station and kind == "wma" and path == "/live.wma":
                 self.stream(icy=False, titles=[], limit=len(self.station.audio))
+            elif self.station and kind == "wma" and path == "/hostile/silent.wma":
+                self.stream(icy=False, titles=[], source=AudioLoop(bytes(1024), self.station.audio))
             elif self.station and kind == "wma":
                 self.answer(404, b"not found\n", [("Content-Type", "text/plain")])
             elif self.station and name in ("/live.mp3", "/demo", "/http.mp3", "/agent.mp3"):

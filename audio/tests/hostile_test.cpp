@@ -162,5 +162,35 @@ TEST(HostileStream, CostsWhatTheSoundNeedsAndPlaysTheSoundAroundTheForgedPart) {
   }
 }
 
-}  // namespace
+// A stream whose data keeps coming while its decoder makes no sound of it ends its download
+// once it has been silent for the time-out, as a silent line does; a stopped one waits.
+TEST(HostileStream, AStreamThatPlaysNoSoundForTheTimeOutEnds) {
+  for (bool playing : {true, false}) {
+    SCOPED_TRACE(playing ? "playing" : "stopped");
+    audio::ChannelSetup setup;
+    setup.prebufferPercent = 0;
+    setup.net.timeoutMs = 300;
+    auto stream = std::make_shared<audio::Channel>(setup);
+    audio::Receiver& download = *stream;
+    download.headers({"ICY 200 OK", "icy-br: 64"});
+    const std::string sound = loop(kSecond);
+    download.audio(reinterpret_cast<const std::uint8_t*>(sound.data()), sound.size());
+    if (playing) stream->play();
+    std::vector<float> block(2 * 1024);
+    std::size_t played = 0;
+    while (std::size_t n = stream->render(block.data(), 1024)) played += n;
+    EXPECT_EQ(played > 0, playing);
+    EXPECT_FALSE(download.cancelled());
+    // Zeros: no frame in them, and they keep coming.
+    const std::vector<std::uint8_t> zeros(400, 0);
+    const bool ended = efir::test::waitUntil([&] {
+      download.audio(zeros.data(), zeros.size());
+      stream->render(block.data(), 1024);
+      return download.cancelled();
+    }, playing ? 20000 : 1000);
+    EXPECT_EQ(ended, playing);
+    stream->free();
+  }
+}
 
+}  // namespace

@@ -69,6 +69,49 @@ TEST(RecordingHead, AnAsfRecordingStartsWithTheHeaderAndAWholePacket) {
   }
 }
 
+// The heads of two downloads fed in blocks of `block`: the recorded one whole, then the next up
+// to the block where it says how it joins; that block's start, and the join.
+struct Joined {
+  std::size_t blockStart = 0;
+  audio::Join join;
+};
+Joined JoinOf(const std::string& recorded, const std::string& next, std::size_t block) {
+  audio::RecordingHead first, second;
+  for (std::size_t at = 0; at < recorded.size(); at += block)
+    first.take(reinterpret_cast<const std::uint8_t*>(recorded.data()) + at, std::min(block, recorded.size() - at));
+  Joined joined;
+  for (std::size_t at = 0; at < next.size(); at += block) {
+    const std::size_t size = std::min(block, next.size() - at);
+    second.take(reinterpret_cast<const std::uint8_t*>(next.data()) + at, size);
+    joined = {at, second.joinAfter(first, size)};
+    if (joined.join.kind != audio::Join::Wait) break;
+  }
+  return joined;
+}
+
+// A reconnect's download goes on in the recording: MP3 and AAC from their first byte; ASF,
+// once its header is known to be the recorded one's, from its first packet; other streams not.
+TEST(RecordingHead, ARecordingGoesOnWithTheNextDownloadWhereItJoins) {
+  const std::string asf = ReadFixture("tone.wma");
+  const std::string mp3 = ReadFixture("stream.mp3");
+  const std::uint64_t packets = LittleEndian(asf, 16, 8) + 50;
+  std::string otherAsf = asf;
+  otherAsf[PacketSizesAt(asf) - 20] ^= 1;  // a field of the file properties: another header
+  for (std::size_t block : {5u, 1000u, 4096u}) {
+    SCOPED_TRACE(block);
+    for (const std::string* stream : {&mp3, &asf}) {
+      const Joined same = JoinOf(*stream, *stream, block);
+      ASSERT_EQ(same.join.kind, audio::Join::Go);
+      const std::uint64_t from = stream == &mp3 ? 0 : packets;
+      EXPECT_EQ(same.blockStart - same.join.lead.size() + same.join.skip, from);
+      EXPECT_EQ(same.join.lead, stream->substr(same.blockStart - same.join.lead.size(), same.join.lead.size()));
+    }
+    EXPECT_EQ(JoinOf(asf, otherAsf, block).join.kind, audio::Join::Refused);
+    EXPECT_EQ(JoinOf(asf, mp3, block).join.kind, audio::Join::Refused);
+    EXPECT_EQ(JoinOf(mp3, asf, block).join.kind, audio::Join::Refused);
+  }
+}
+
 TEST(RecordingHead, OtherStreamsAreRecordedAsTheyCame) {
   std::string varied = ReadFixture("tone.wma");
   const std::size_t sizes = PacketSizesAt(varied);

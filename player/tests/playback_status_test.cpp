@@ -14,6 +14,7 @@
 #include "framework/core/text_encoding.h"
 #include "framework/core/text_utils.h"
 #include "grid/control/data_grid.h"
+#include "net/http_client.h"
 #include "player/tests/playback_fixture.h"
 #include "tests/support/silent_server.h"
 #include "tests/support/window.h"
@@ -181,6 +182,116 @@ TEST_F(Playback, DroppedStreamConnectsAgain) {
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return Count(ssConnecting) >= 2 && statuses.back().code == ssTitle; }))
       << statuses.size();
+  EndPlayer();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// How many requests the stream server has had for `path`.
+int Served(const std::string& path) {
+  efir::HttpClient http;
+  return std::stoi(http.Get(ToneUrl("served/" + path)));
+}
+
+// A server that sends a few KB and closes: the player asks it again after a pause that grows
+// with each such stream (a second, doubled each time), not several times a second; while it
+// waits the label says there is no signal, the title follows, and a click on play connects at
+// once.
+TEST_F(Playback, AServerThatClosesAtOnceIsAskedAgainAfterLongerAndLongerPauses) {
+  const std::string path = "drop/4000.mp3";
+  StartPlayer({{ToneUrl(path), "Обрыв"}});
+  const int before = Served(path);
+  SelectStation(1);
+  efir::test::pumpFor(8000);
+  // Half a second of sound a stream: at once again would be a dozen requests; with the pauses
+  // at 0 s, after 1 s, 2 s and 4 s more.
+  const int asked = Served(path) - before;
+  EXPECT_GE(asked, 2);
+  EXPECT_LE(asked, 5);
+  for (const playback_test::Shown& s : statuses) EXPECT_EQ(s.title, s.status);
+
+  // Within a pause of 8 s the user clicks play: it connects now, and the pauses begin anew.
+  ASSERT_TRUE(WaitFor([&] { return Player.Reconnects.NextMs >= 16000; }));
+  EXPECT_EQ(label->Caption(), "Нет сигнала");
+  EXPECT_EQ(Application.Title(), "Нет сигнала");
+  ASSERT_TRUE(Form1->sBitBtn2->Enabled());
+  const int waiting = Served(path);
+  SetForegroundWindow(Form1->Handle());
+  efir::test::clickMouse(Form1->sBitBtn2->ClientToScreen({18, 14}));
+  EXPECT_TRUE(WaitFor([&] { return Served(path) > waiting; }, 4000));
+  EXPECT_LE(Player.Reconnects.NextMs, 2000u);
+  EndPlayer();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// A WMA whose sound stops while its server goes on sending (bytes its decoder makes nothing
+// of) shows as a stall: the label shows the buffer, the title follows; silent for the network
+// time-out (here 3 s), it is connected again as a silent line is.
+TEST_F(Playback, AStreamWhoseDataGivesNoSoundShowsAStallAndConnectsAgain) {
+  const std::string path = "hostile/silent.wma";
+  StartPlayer({{ToneUrl(path), "Тишина"}});
+  BASS_SetConfig(audio::ConfigNetTimeout, 3000);
+  const int before = Served(path);
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  EXPECT_EQ(label->Caption(), "Группа - Песня");
+  EXPECT_EQ(Application.Title(), "Группа - Песня");
+  ASSERT_TRUE(WaitFor([&] { return label->Caption().starts_with("Буферизация... "); }, 15000))
+      << label->Caption();
+  EXPECT_EQ(Application.Title(), label->Caption());
+  EXPECT_EQ(Count(ssConnecting), 1);
+  EXPECT_EQ(Served(path) - before, 1);
+  ASSERT_TRUE(WaitFor([&] { return Count(ssConnecting) == 2; }, 15000));
+  EXPECT_TRUE(WaitFor([&] { return Served(path) - before == 2; }, 5000));
+  ASSERT_TRUE(WaitFor([&] { return statuses.back().code == ssTitle; }));
+  EXPECT_EQ(label->Caption(), "Группа - Песня");
+  EXPECT_EQ(Application.Title(), "Группа - Песня");
+  EndPlayer();
+  BASS_SetConfig(audio::ConfigNetTimeout, 17000);
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// Runs `action` when the next failed connect reaches the main window, before the window
+// handles it: a click the user makes just then.
+class OnFailure {
+ public:
+  explicit OnFailure(std::function<void()> action) {
+    action_ = std::move(action);
+    before_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(Form1->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Hook)));
+  }
+
+ private:
+  static LRESULT CALLBACK Hook(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_STATION_STATUS && wp == ssConnectFailed && action_) std::exchange(action_, nullptr)();
+    return CallWindowProcW(before_, window, msg, wp, lp);
+  }
+  static inline std::function<void()> action_;
+  static inline WNDPROC before_ = nullptr;
+};
+
+// The server was down and is back: a click on play while the failure of the connect before it
+// is on its way to the window wins. The overtaken failure shows nothing and resets nothing; the
+// station plays.
+TEST_F(Playback, AClickWhileAFailedConnectIsReportedWins) {
+  StartPlayer({{"http://127.0.0.1:1/dead.mp3", "Сервер"}});
+  size_t clicked = 0;
+  OnFailure click([&] {
+    Player.Station.CurrentUrl = ToneUrl("live.mp3");
+    clicked = label->Captions.size();
+    Form1->N2Click(Form1->N2);
+  });
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  ASSERT_GT(clicked, 0u);
+  const std::vector<std::string> after(label->Captions.begin() + static_cast<std::ptrdiff_t>(clicked),
+                                       label->Captions.end());
+  for (const std::string& caption : after) {
+    EXPECT_NE(caption, "Остановлено");
+    EXPECT_NE(caption, "Нет сигнала");
+  }
+  EXPECT_EQ(label->Caption(), "Artist - \"Song\"");
+  efir::test::pumpFor(500);
+  EXPECT_NE(audio::channelState(SharedAudio.ChannelHandle), audio::ChannelState::Stopped);
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
 }

@@ -204,24 +204,32 @@ TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
-TEST_F(Recording, TheStopHotKeyEndsARecordingAndTheRecordButtonThenSavesIt) {
+// A stop the record button did not ask for ends the recording all the same: the window says so
+// at once, offers what was recorded, and the record button starts a new recording.
+TEST_F(Recording, TheStopHotKeyEndsARecordingAndOffersItAtOnce) {
   StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   Press();
   ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 20000; }));
   ASSERT_FALSE(Form1->sBitBtn3->Enabled());
-  SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0);
-  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsIdle; }));
-  const auto kept = SizeOf(Temp());
-  efir::test::pumpFor(500);
-  EXPECT_EQ(SizeOf(Temp()), kept);
-
   dialog->Answer = Wide(folder_.file("Запись"));
-  Press();
+  SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0);
   EXPECT_EQ(dialog->Shown, 1);
   EXPECT_FALSE(Player.Recorder.RecordingActive);
-  EXPECT_EQ(ReadBytes(folder_.file("Запись.mp3")).size(), kept);
+  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+  EXPECT_EQ(label->Caption(), "Запись остановлена");
+  EXPECT_EQ(Application.Title(), "Запись остановлена");
+  EXPECT_TRUE(Form1->sBitBtn2->Enabled());
+  const std::string saved = ReadBytes(folder_.file("Запись.mp3"));
+  EXPECT_GT(saved.size(), 20000u);
+  EXPECT_TRUE(IsStretchOfLoop(saved, StreamLoop()));
+  EXPECT_FALSE(fs::exists(PathOf(Temp())));
+
+  Press();
+  EXPECT_TRUE(Player.Recorder.RecordingActive);
+  Press();
+  EXPECT_EQ(dialog->Shown, 1) << "nothing recorded, nothing offered";
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
@@ -265,8 +273,8 @@ TEST_F(Recording, ClosingWhileRecordingOffersToSaveTheRecording) {
 }
 
 TEST_F(Recording, ArmedBeforeTheStationConnectsItHoldsExactlyWhatTheServerSent) {
-  // The server closes after 30000 bytes of sound: the end of the download ends the recording,
-  // and the user still stops and saves it.
+  // The server closes after 30000 bytes of sound: the recording waits for the station's
+  // reconnect to go on, and the user stops and saves it meanwhile.
   StartRecorder({{ToneUrl("drop/30000.mp3"), "Обрыв"}});
   Press();
   SelectStation(1);
@@ -284,6 +292,8 @@ TEST_F(Recording, ArmedBeforeTheStationConnectsItHoldsExactlyWhatTheServerSent) 
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
+// Play asked for while a recording runs connects the station anew: the recording ends there,
+// told and offered at once, and the new stream plays unrecorded.
 TEST_F(Recording, AStationConnectedAgainMeanwhileKeepsPlayingAndIsNotRecorded) {
   StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
   SelectStation(1);
@@ -294,19 +304,155 @@ TEST_F(Recording, AStationConnectedAgainMeanwhileKeepsPlayingAndIsNotRecorded) {
   // The tray menu's play is not locked while recording.
   const DWORD recorded = SharedAudio.ChannelHandle;
   statuses.clear();
+  dialog->Answer = Wide(folder_.file("first"));
   Form1->N2Click(Form1->N2);
-  ASSERT_TRUE(WaitFor([&] { return HasTitle() && Player.Recorder.RecorderState == rsIdle; }));
+  EXPECT_EQ(dialog->Shown, 1);
+  EXPECT_FALSE(Player.Recorder.RecordingActive);
+  EXPECT_TRUE(IsStretchOfLoop(ReadBytes(folder_.file("first.mp3")), StreamLoop()));
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   efir::test::pumpFor(500);
+  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+  EXPECT_FALSE(fs::exists(PathOf(Temp())));
   EXPECT_NE(SharedAudio.ChannelHandle, recorded);
   EXPECT_NE(audio::channelState(SharedAudio.ChannelHandle), audio::ChannelState::Stopped);
   EXPECT_NE(BASS_StreamGetFilePosition(SharedAudio.ChannelHandle, audio::PositionDownload),
             ~std::uint64_t{0});
-
-  dialog->Answer = Wide(folder_.file("first"));
-  Press();
-  EXPECT_TRUE(IsStretchOfLoop(ReadBytes(folder_.file("first.mp3")), StreamLoop()));
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// The first `size` bytes of the looped fixture: what a server closing after `size` sends on
+// every connection.
+std::string LoopPrefix(const std::string& fixture, size_t size) {
+  const std::string loop = ReadBytes(efir::test::fixturePath(fixture));
+  std::string bytes;
+  while (bytes.size() < size) bytes += loop;
+  return bytes.substr(0, size);
+}
+
+// The ASF header's end: where the packets begin.
+size_t AsfPacketsStart(const std::string& asf) {
+  std::uint64_t headerBytes = 0;
+  for (int i = 7; i >= 0; --i) headerBytes = headerBytes << 8 | static_cast<std::uint8_t>(asf[16 + i]);
+  return static_cast<size_t>(headerBytes) + 50;
+}
+
+// Servers that close every few seconds: the recording goes on in its file across the player's
+// own reconnect, its bytes those the server sent before the drop and after it (MP3 and AAC from
+// the new connection's first byte; WMA, whose header the file holds, from its first packet);
+// the label says recording, then connecting, then recording again, and the title follows it.
+TEST_F(Recording, ARecordingGoesOnAcrossTheStationsOwnReconnect) {
+  struct Case {
+    const char* path;
+    const char* fixture;
+    size_t sent;  // bytes a connection sends
+  } cases[] = {
+      {"drop/24000.mp3", "stream.mp3", 24000},
+      {"drop/24000.aac", "tone.aac", 24000},
+      {"live.wma", "tone.wma", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    statuses.clear();
+    StartRecorder({{ToneUrl(c.path), "Обрыв"}});
+    SelectStation(1);
+    ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+    Press();
+    EXPECT_TRUE(label->Caption().starts_with("Идёт запись: ")) << label->Caption();
+    EXPECT_EQ(Application.Title(), label->Caption());
+    const size_t recordingFrom = statuses.size();
+    ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
+    // The recorded download has ended: the file holds what came before the drop, until the
+    // reconnect goes on in it.
+    ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsIdle; }));
+    const uintmax_t beforeDrop = SizeOf(Temp());
+    EXPECT_GT(beforeDrop, 4000u);
+    EXPECT_TRUE(Player.Recorder.RecordingActive);
+    ASSERT_TRUE(WaitFor([&] { return Count(ssConnecting) == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > beforeDrop + 8000; }));
+    ASSERT_TRUE(WaitFor([&] { return statuses.back().code == ssTitle; }));
+    EXPECT_TRUE(label->Caption().starts_with("Идёт запись: ")) << label->Caption();
+    EXPECT_EQ(Count(ssConnectFailed), 0);
+    EXPECT_FALSE(Form1->sBitBtn2->Enabled());
+
+    dialog->Answer = Wide(folder_.file("recorded"));
+    Press();
+    EXPECT_EQ(dialog->Shown, 1);
+    const std::string saved = ReadBytes(folder_.file("recorded.mp3"));
+    fs::remove(PathOf(folder_.file("recorded.mp3")));
+    const std::string before = saved.substr(0, beforeDrop), after = saved.substr(beforeDrop);
+    if (c.sent > 0) {
+      const std::string connection = LoopPrefix(c.fixture, c.sent);
+      EXPECT_TRUE(connection.ends_with(before)) << "what the first connection sent last";
+      EXPECT_TRUE(connection.starts_with(after)) << "what the second sent first";
+    } else {
+      const std::string asf = ReadBytes(efir::test::fixturePath(c.fixture));
+      const size_t packets = AsfPacketsStart(asf);
+      ASSERT_GT(before.size(), packets);
+      EXPECT_TRUE(before.starts_with(asf.substr(0, packets)));
+      EXPECT_TRUE(asf.ends_with(before.substr(packets))) << "the first connection's packets, to its last";
+      EXPECT_EQ(after, asf.substr(packets, after.size())) << "the second's from its first packet";
+    }
+    std::vector<playback_test::Shown> shownSince(statuses.begin() + static_cast<std::ptrdiff_t>(recordingFrom),
+                                                statuses.end());
+    std::vector<std::string> steps;
+    for (const playback_test::Shown& s : shownSince) {
+      EXPECT_EQ(s.title, s.status);
+      const std::string step = s.status.substr(0, s.status.find(' '));
+      if (steps.empty() || steps.back() != step) steps.push_back(step);
+    }
+    while (!steps.empty() && steps.front() == "Идёт") steps.erase(steps.begin());  // titles before the drop
+    EXPECT_EQ(steps, (std::vector<std::string>{"Подключение...", "Буферизация...", "Идёт"}));
+    EndPlayer();
+    EXPECT_TRUE(shown.empty()) << shown.front();
+  }
+}
+
+// Where a recording cannot go on (the reconnect fails; the new stream's bytes cannot join the
+// file), it ends there: the window says so at once, offers what was recorded, and the record
+// button starts a new recording.
+TEST_F(Recording, ARecordingThatCannotGoOnEndsToldAndOffered) {
+  struct Case {
+    const char* path;
+    std::string nextAddress;  // where the station's reconnect goes
+    bool plays;               // whether the station plays on
+  } cases[] = {
+      {"drop/24000.mp3", "http://127.0.0.1:1/dead.mp3", false},
+      {"live.wma", ToneUrl("live.mp3"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    statuses.clear();
+    StartRecorder({{ToneUrl(c.path), "Обрыв"}});
+    SelectStation(1);
+    ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+    Press();
+    ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 4000; }));
+    Player.Station.CurrentUrl = c.nextAddress;
+    dialog->Answer = Wide(folder_.file("recorded"));
+    ASSERT_TRUE(WaitFor([&] { return dialog->Shown == 1; }));
+    EXPECT_FALSE(Player.Recorder.RecordingActive);
+    EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+    // Said at once; a station that plays on goes on to buffer its new stream.
+    EXPECT_NE(std::find(label->Captions.begin(), label->Captions.end(), "Запись остановлена"), label->Captions.end());
+    EXPECT_EQ(Application.Title(), label->Caption());
+    const std::string saved = ReadBytes(folder_.file("recorded.mp3"));
+    fs::remove(PathOf(folder_.file("recorded.mp3")));
+    EXPECT_GT(saved.size(), 4000u);
+    EXPECT_FALSE(fs::exists(PathOf(Temp())));
+    if (c.plays) {
+      ASSERT_TRUE(WaitFor([&] { return statuses.back().code == ssTitle; }));
+      EXPECT_EQ(label->Caption(), "Artist - \"Song\"");
+      EXPECT_FALSE(fs::exists(PathOf(Temp()))) << "the new stream is not recorded";
+    }
+    EXPECT_TRUE(Form1->sBitBtn2->Enabled());
+    Press();
+    EXPECT_TRUE(Player.Recorder.RecordingActive);
+    dialog->Answer.reset();
+    Press();
+    EndPlayer();
+    EXPECT_TRUE(shown.empty()) << shown.front();
+  }
 }
 
 TEST_F(Recording, CancelOrAFailedCopyKeepsTheRecording) {

@@ -551,8 +551,10 @@ TEST_F(SettingsEqualizer, TheNextStationPlaysWithTheBandsTheSlidersShow) {
   EXPECT_EQ(Gains(), GainsOf(bands));
 
   const int titles = Count(ssTitle);
+  const DWORD reverb = SharedAudio.ReverbFx;
   SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return Count(ssTitle) > titles; }));
+  // The title comes before the new stream's effects; the reverb is published after its bands.
+  ASSERT_TRUE(WaitFor([&] { return Count(ssTitle) > titles && SharedAudio.ReverbFx != reverb; }));
   EXPECT_EQ(Gains(), GainsOf(bands));
   EndPlayer();
 }
