@@ -20,7 +20,7 @@
 namespace {
 
 // The system menu of the child whose buttons the line shows.
-TsSystemMenu* ActiveChildMenu() { return ActiveMDIChildProvider ? ActiveMDIChildProvider->FormSystemMenu() : nullptr; }
+TsSystemMenu* ActiveChildMenu() { return ActiveMDIChildProvider ? ActiveMDIChildProvider->CaptionButtons.FormSystemMenu() : nullptr; }
 
 bool ChildMayRestore() {
   TsSystemMenu* menu = ActiveChildMenu();
@@ -41,13 +41,13 @@ bool TsSkinProvider::ShowMDIChildButtons() const {
 }
 
 int TsSkinProvider::MDIButtonWidth() const {
-  const TsMaskData* mask = MaskAt(Manager(), ButtonMDIClose.ImageIndex);
+  const TsMaskData* mask = MaskAt(Manager(), CaptionButtons.ButtonMDIClose.ImageIndex);
   if (!mask) return 16;
   return mask->Image ? mask->Image->Width() / 3 : MaskStateWidth(*mask);
 }
 
 int TsSkinProvider::MDIButtonHeight() const {
-  const TsMaskData* mask = MaskAt(Manager(), ButtonMDIClose.ImageIndex);
+  const TsMaskData* mask = MaskAt(Manager(), CaptionButtons.ButtonMDIClose.ImageIndex);
   if (!mask) return 16;
   return mask->Image ? mask->Image->Height() / 2 : MaskStateHeight(*mask);
 }
@@ -55,15 +55,15 @@ int TsSkinProvider::MDIButtonHeight() const {
 void TsSkinProvider::LoadMDIChildButtonImages() {
   TsSkinManager* manager = Manager();
   if (!Form || Form->FormStyle() != fsMDIForm || !manager) return;
-  ButtonMDIMin.HitCode = kMdiMinHit;
-  ButtonMDIRestore.HitCode = kMdiRestoreHit;
-  ButtonMDIClose.HitCode = kMdiCloseHit;
+  CaptionButtons.ButtonMDIMin.HitCode = kMdiMinHit;
+  CaptionButtons.ButtonMDIRestore.HitCode = kMdiRestoreHit;
+  CaptionButtons.ButtonMDIClose.HitCode = kMdiCloseHit;
   // The small pictures, or the big ones for a skin without them.
   const bool small = GlobalMaskIndex(manager, "SICONCLOSE") >= 0 && GlobalMaskIndex(manager, "SICONMIN") >= 0;
-  ButtonMDIMin.ImageIndex = GlobalMaskIndex(manager, small ? "SICONMIN" : "BICONMIN");
-  ButtonMDIRestore.ImageIndex = GlobalMaskIndex(manager, small ? "SICONMAX" : "BICONMAX");
-  ButtonMDIClose.ImageIndex = GlobalMaskIndex(manager, small ? "SICONCLOSE" : "BICONCLOSE");
-  for (TitleButtonData* b : {&ButtonMDIMin, &ButtonMDIRestore, &ButtonMDIClose}) b->BigIcon = !small;
+  CaptionButtons.ButtonMDIMin.ImageIndex = GlobalMaskIndex(manager, small ? "SICONMIN" : "BICONMIN");
+  CaptionButtons.ButtonMDIRestore.ImageIndex = GlobalMaskIndex(manager, small ? "SICONMAX" : "BICONMAX");
+  CaptionButtons.ButtonMDIClose.ImageIndex = GlobalMaskIndex(manager, small ? "SICONCLOSE" : "BICONCLOSE");
+  for (TitleButtonData* b : {&CaptionButtons.ButtonMDIMin, &CaptionButtons.ButtonMDIRestore, &CaptionButtons.ButtonMDIClose}) b->BigIcon = !small;
 }
 
 namespace {
@@ -79,7 +79,7 @@ int RestoreImage(const TsSkinProvider& provider) {
 }  // namespace
 
 void TsSkinProvider::PaintMDIChildButtons(TBitmap& image) {
-  for (TitleButtonData* b : {&ButtonMDIMin, &ButtonMDIRestore, &ButtonMDIClose}) SetRectEmpty(&b->Rect);
+  for (TitleButtonData* b : {&CaptionButtons.ButtonMDIMin, &CaptionButtons.ButtonMDIRestore, &CaptionButtons.ButtonMDIClose}) SetRectEmpty(&b->Rect);
   if (!ShowMDIChildButtons()) return;
   TsSkinManager* manager = Manager();
   const RECT shadow = ExtShadowMargins();
@@ -93,13 +93,13 @@ void TsSkinProvider::PaintMDIChildButtons(TBitmap& image) {
     const int mode = FormActive && enabled ? 1 : 2;
     PaintMaskFrame(&image, {x, y}, std::clamp(button.State, 0, 2), mode, *mask, BitmapSource(image));
   };
-  if (MaskAt(manager, ButtonMDIMin.ImageIndex)) place(ButtonMDIMin, right - 3 * w - 3, ButtonMDIMin.ImageIndex, ChildMayMinimize());
-  place(ButtonMDIRestore, right - 2 * w - 2, RestoreImage(*this), ChildMayRestore());
-  if (MaskAt(manager, ButtonMDIClose.ImageIndex)) place(ButtonMDIClose, right - w - 1, ButtonMDIClose.ImageIndex, true);
+  if (MaskAt(manager, CaptionButtons.ButtonMDIMin.ImageIndex)) place(CaptionButtons.ButtonMDIMin, right - 3 * w - 3, CaptionButtons.ButtonMDIMin.ImageIndex, ChildMayMinimize());
+  place(CaptionButtons.ButtonMDIRestore, right - 2 * w - 2, RestoreImage(*this), ChildMayRestore());
+  if (MaskAt(manager, CaptionButtons.ButtonMDIClose.ImageIndex)) place(CaptionButtons.ButtonMDIClose, right - w - 1, CaptionButtons.ButtonMDIClose.ImageIndex, true);
 }
 
 void TsSkinProvider::RepaintMDIChildButton(int hitCode) {
-  TitleButtonData* button = TitleButtonOfCode(hitCode);
+  TitleButtonData* button = CaptionButtons.TitleButtonOfCode(hitCode);
   TBitmap* image = SkinData->CacheBitmap.get();
   if (!button || !image || image->Width() <= 0 || !MenuLineBmp || !ShowMDIChildButtons() || IsRectEmpty(&button->Rect))
     return;

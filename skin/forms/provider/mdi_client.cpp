@@ -196,7 +196,7 @@ void TacMDIWnd::Arranged(TMessage& message) {
   InvalidateRect(Wnd, nullptr, TRUE);
   if (Form && Form->HandleAllocated())
     RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
-  if (Provider->SystemMenu) Provider->SystemMenu->UpdateItems(false);
+  if (Provider->CaptionButtons.SystemMenu) Provider->CaptionButtons.SystemMenu->UpdateItems(false);
 }
 
 void TacMDIWnd::AfterBaseProc(TMessage& message) {

@@ -118,7 +118,7 @@ void TsSkinProvider::RefreshMDIParentOnActivation() {
       (Form->ControlState() & csCreating) || !FormShowing())
     return;
   // A child activated before its first paint has no system menu yet: its buttons need one.
-  if (!SystemMenu) SetupForSkin();
+  if (!CaptionButtons.SystemMenu) SetupForSkin();
   parent->MDIForm->RefreshFrame();
   SendMessageW(parent->Form->Handle(), WM_NCPAINT, 0, 0);
   if (HWND client = parent->Form->ClientHandle()) SendMessageW(client, WM_NCPAINT, 0, 0);
@@ -236,7 +236,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
   bool lock = IsZoomed(wnd) && command != SC_MAXIMIZE;
   if (lock && parent) parent->SkinData->StartUpdate();
   auto updateMenu = [&] {
-    if (IsWindow(wnd) && SystemMenu) SystemMenu->UpdateItems(false);
+    if (IsWindow(wnd) && CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
   };
   switch (command) {
     case SC_CLOSE: {
@@ -248,7 +248,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
       Prev(message);
       if (parent && parent == MDISkinProvider) parent->InMenuLoop = false;
       if (!IsWindow(wnd)) return;
-      SetHotButton(0, false);
+      CaptionButtons.SetHotButton(0, false);
       if (refresh) RefreshMDIParentFrame(true);
       return;
     }

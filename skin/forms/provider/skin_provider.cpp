@@ -86,7 +86,7 @@ TsSkinProvider::~TsSkinProvider() {
   BorderForm.reset();
   ForgetMDIParent();
   ForgetFormProvider(this);
-  for (TitleButtonData* button : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp}) ReleaseTitleButtonGlow(*button);
+  for (TitleButtonData* button : {&CaptionButtons.ButtonMin, &CaptionButtons.ButtonMax, &CaptionButtons.ButtonClose, &CaptionButtons.ButtonHelp}) CaptionButtons.ReleaseTitleButtonGlow(*button);
   // A form that is being freed is past its control part by now: leave it alone.
   if (Form && !Destroying(Form)) {
     UnregisterSkinnedForm(Form);
@@ -112,7 +112,7 @@ void TsSkinProvider::Loaded() {
   if (Form && Form->HandleAllocated()) SetDwmTransitions(Form->Handle(), true);
   if (!CtrlAdapter) CreateControlAdapter();
   SetupForSkin();
-  if (SystemMenu) SystemMenu->UpdateItems(false);
+  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
   if (MDIForm) MDIForm->ConnectToClient();
 }
 
@@ -241,10 +241,10 @@ void TsSkinProvider::SetupForSkin() {
   if (!manager || !Form || !Form->HandleAllocated()) return;
   SkinData->ApplySkinColors();
   UpdateSysMenuStyle(manager->Active());
-  if (!SystemMenu) {
-    SystemMenu = std::make_unique<TsSystemMenu>(nullptr, Form);
-    SystemMenu->SysMenuStyleRemoved = SysMenuStyleRemoved;
-    SystemMenu->UpdateItems(false);
+  if (!CaptionButtons.SystemMenu) {
+    CaptionButtons.SystemMenu = std::make_unique<TsSystemMenu>(nullptr, Form);
+    CaptionButtons.SystemMenu->SysMenuStyleRemoved = SysMenuStyleRemoved;
+    CaptionButtons.SystemMenu->UpdateItems(false);
   }
   if (SetupPending && manager->Active()) SetupPending = false;
   UpdateSkinIndexes(*SkinData);
@@ -283,7 +283,7 @@ void TsSkinProvider::UpdateSysMenuStyle(bool skinActive) {
   } else {
     SysMenuStyleRemoved = false;
   }
-  if (SystemMenu) SystemMenu->SysMenuStyleRemoved = SysMenuStyleRemoved;
+  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->SysMenuStyleRemoved = SysMenuStyleRemoved;
 }
 
 void TsSkinProvider::LoadTitleButtonImages() {
@@ -295,24 +295,24 @@ void TsSkinProvider::LoadTitleButtonImages() {
     TsTitleButton& user = TitleButtons.Items(i);
     user.Data.ImageIndex = user.UseSkinData ? UserButtonMaskIndex : -1;
   }
-  ButtonMin.HitCode = HTMINBUTTON;
-  ButtonMax.HitCode = HTMAXBUTTON;
-  ButtonClose.HitCode = HTCLOSE;
-  ButtonHelp.HitCode = HTHELP;
+  CaptionButtons.ButtonMin.HitCode = HTMINBUTTON;
+  CaptionButtons.ButtonMax.HitCode = HTMAXBUTTON;
+  CaptionButtons.ButtonClose.HitCode = HTCLOSE;
+  CaptionButtons.ButtonHelp.HitCode = HTHELP;
   auto mask = [&](const char* name) { return MaskIndexByName(manager, global, "GLOBALINFO", name); };
   const bool big = HasNormalCaption();
-  ButtonMin.ImageIndex = mask(big ? "BICONMIN" : "SICONMIN");
-  ButtonMax.ImageIndex = mask(big ? "BICONMAX" : "SICONMAX");
-  ButtonClose.ImageIndex = mask(big ? "BICONCLOSE" : "SICONCLOSE");
-  ButtonHelp.ImageIndex = big ? mask("BICONHELP") : mask("SICONHELP");
-  if (!big && ButtonHelp.ImageIndex < 0) ButtonHelp.ImageIndex = mask("BICONHELP");
-  for (TitleButtonData* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp}) b->BigIcon = big;
-  if (ButtonClose.ImageIndex < 0) {
-    ButtonMin.ImageIndex = mask("BICONMIN");
-    ButtonMax.ImageIndex = mask("BICONMAX");
-    ButtonClose.ImageIndex = mask("BICONCLOSE");
-    ButtonHelp.ImageIndex = mask("BICONHELP");
-    for (TitleButtonData* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp}) b->BigIcon = true;
+  CaptionButtons.ButtonMin.ImageIndex = mask(big ? "BICONMIN" : "SICONMIN");
+  CaptionButtons.ButtonMax.ImageIndex = mask(big ? "BICONMAX" : "SICONMAX");
+  CaptionButtons.ButtonClose.ImageIndex = mask(big ? "BICONCLOSE" : "SICONCLOSE");
+  CaptionButtons.ButtonHelp.ImageIndex = big ? mask("BICONHELP") : mask("SICONHELP");
+  if (!big && CaptionButtons.ButtonHelp.ImageIndex < 0) CaptionButtons.ButtonHelp.ImageIndex = mask("BICONHELP");
+  for (TitleButtonData* b : {&CaptionButtons.ButtonMin, &CaptionButtons.ButtonMax, &CaptionButtons.ButtonClose, &CaptionButtons.ButtonHelp}) b->BigIcon = big;
+  if (CaptionButtons.ButtonClose.ImageIndex < 0) {
+    CaptionButtons.ButtonMin.ImageIndex = mask("BICONMIN");
+    CaptionButtons.ButtonMax.ImageIndex = mask("BICONMAX");
+    CaptionButtons.ButtonClose.ImageIndex = mask("BICONCLOSE");
+    CaptionButtons.ButtonHelp.ImageIndex = mask("BICONHELP");
+    for (TitleButtonData* b : {&CaptionButtons.ButtonMin, &CaptionButtons.ButtonMax, &CaptionButtons.ButtonClose, &CaptionButtons.ButtonHelp}) b->BigIcon = true;
   }
   LoadMDIChildButtonImages();
 }
@@ -377,7 +377,7 @@ bool TsSkinProvider::AnswerAnyState(TMessage& message) {
   auto* manager = reinterpret_cast<TsSkinManager*>(message.LParam);
   switch (SkinSubCommand(message.WParam)) {
     case SKC_NEWSKIN:
-      if (!FormDestroying() && manager == Manager() && !SystemMenu) SetupForSkin();
+      if (!FormDestroying() && manager == Manager() && !CaptionButtons.SystemMenu) SetupForSkin();
       return false;
     case SKC_REMOVESKIN:
       RemoveSkin(manager);
@@ -575,7 +575,7 @@ void TsSkinProvider::Refresh() {
   ApplyFormColor();
   if (MDIForm) MDIForm->RefreshFrame();
   SkinData->SetUpdating(false);
-  if (SystemMenu) SystemMenu->UpdateItems(false);
+  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
   BroadcastToAdapters(TMessage{SM_ALPHACMD, MakeSkinWParam(SKC_REFRESH), reinterpret_cast<LPARAM>(manager), 0});
   if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
 }
@@ -819,7 +819,7 @@ void TsSkinProvider::ActivateMessage(TMessage& message) {
   if (Form->FormStyle() == fsMDIChild) RepaintOtherMDIChildren();
   TsSkinManager* manager = Manager();
   if (manager) SkinMenus(SkinActiveFor(SkinData.get(), true));
-  if (SystemMenu) SystemMenu->UpdateItems(false);
+  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
   if (Form->BorderStyle() == bsNone) NotifyChildrenParentUpdated(Form);
 }
 
@@ -877,7 +877,7 @@ void TsSkinProvider::NCPaintMessage(TMessage& message) {
   if (!DrawNonClientArea || !(HasBorder() || SizableWithoutBorder())) return Prev(message);
   if (Form->FormStyle() == fsMDIChild && (SkinChangeAnimating || ShowAnimating)) return Prev(message);
   if (IsIconic(Form->Handle())) SkinData->BackgroundChanged = true;
-  if (AnimShowPending || !FormShowing() || Loading(this) || !SystemMenu) return;
+  if (AnimShowPending || !FormShowing() || Loading(this) || !CaptionButtons.SystemMenu) return;
   if (Form->ControlState() & csCreating) {
     // No frame image is built while the window is being made (an MDI child is shown in the
     // making): the frame is asked for again, and painted once the window is whole.

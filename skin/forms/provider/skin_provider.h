@@ -54,7 +54,10 @@ enum TsResizeMode { rmStandard, rmBorder };
 // Asked before a control of the form is adapted: may veto it or name another section.
 using TAddItemEvent = std::function<void(TComponent* Item, bool& CanBeAdded, std::string& SkinSection)>;
 
-class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuLineHost {
+class TsSkinProvider : public TComponent,
+                       public TacAdapterHost,
+                       public TacMenuLineHost,
+                       public TacTitleButtonHost {
  public:
   // Works on the nearest form in the owner chain; a newer provider replaces an older one.
   explicit TsSkinProvider(TComponent* AOwner);
@@ -90,14 +93,10 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
 
   // Fields the frame and the window procedure keep in step.
   bool RegionChanged = true;
-  int HotButton = 0;
   bool SysMenuStyleRemoved = false;
   bool FrameImageBuilt = false;
   int RedrawLockCount = 0;
   bool SetupPending = false;
-  TitleButtonData ButtonMin, ButtonMax, ButtonClose, ButtonHelp;
-  // A maximized MDI child's buttons on this MDI parent's menu line (hit codes 101, 102, 103).
-  TitleButtonData ButtonMDIClose, ButtonMDIRestore, ButtonMDIMin;
   RECT LastClientRect{};
   int TitleSectionIndex = -1;
   int CaptionSectionIndex = -1;
@@ -118,7 +117,7 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   // The adapter's bar of SB_HORZ or SB_VERT while it shows, else nullptr.
   const TacScrollBar* OwnScrollBar(int kind) const;
   // The point (frame-image coordinates) lies in the square between the two bars.
-  bool InScrollCorner(POINT p) const;
+  bool InScrollCorner(POINT p) const override;
   // The skinned horizontal bar's height while it shows, else 0.
   int OwnHorzBarThickness() const;
   bool RegionUpdating = false;
@@ -137,7 +136,7 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   // Frees the fades of the system and the user title buttons.
   void StopButtonAnimations();
   // What the buttons' fades need of this form.
-  TitleGlowSource GlowSource();
+  TitleGlowSource GlowSource() override;
   // Before and after the form's own handling: fades end on move, hide and destroy; the border
   // window follows moves, sizes, activation and state.
   void BorderMessageBefore(const TMessage& message);
@@ -146,7 +145,7 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   // What kind of form it is.
   bool HasBorder() const;
   bool HasNormalCaption() const;
-  bool GripVisible() const;
+  bool GripVisible() const override;
 
   // The manager that paints the form (nullptr when none).
   TsSkinManager* Manager() const override;
@@ -191,8 +190,10 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
 
   // The frame and the title bar of a bordered form (form_frame.cpp, title_bar.cpp).
   TsTitleIcon TitleIcon;
-  TsTitleButtons TitleButtons{this};
-  TacAddedTitle AddedTitle{this};
+  TsTitleButtons TitleButtons{[this] { RepaintNonClient(); }};
+  TacAddedTitle AddedTitle{[this] {
+    if (!(ComponentState() & csLoading)) RepaintNonClient();
+  }};
   TAOR RegionCorners;                      // key-colour corner runs cut out of the region
   std::unique_ptr<TBitmap> TitleButtonsBg; // the frame image's strip behind the title buttons
   // The frame image's top as the last full build left it before the caption was drawn: an
@@ -204,7 +205,15 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   // The caption band, its text and the title buttons painted anew over TitleBmp.
   void RepaintTitleFromCache(const RECT& frameArea, int captionBottom);
   int UserButtonMaskIndex = -1;            // GLOBALINFO "TITLEBUTTON"
-  std::unique_ptr<TsSystemMenu> SystemMenu;
+  // The system and the MDI child's buttons, which is hot, their hints and fades; the system menu.
+  TacCaptionButtons CaptionButtons{*this};
+  // As the caption buttons' host (title_bar.cpp).
+  TsCommonData* FormSkinData() const override { return SkinData.get(); }
+  bool PaintsNonClient() const override { return DrawNonClientArea; }
+  TsTitleButtons& UserTitleButtons() override { return TitleButtons; }
+  void FrameHitMeasures(TitleHitInput& in) const override;
+  bool HasBorderWindow() const override { return BorderForm != nullptr; }
+  void DrawTitleButton(int hitCode, const TitleButtonData& button, int imageIndex) override;
 
   // The extended-border window's measures; nullptr while the form has none.
   const TacBorderFormInfo* BorderFormInfo() const;
@@ -215,7 +224,7 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   int CaptionHeight(bool useExt) const;
   int ExtSideMargin() const;
   int ExtTopMargin() const;
-  RECT ExtShadowMargins() const;
+  RECT ExtShadowMargins() const override;
   int HeaderHeight() const;
   // Maximized with a border window and an extended caption less than 4 pixels above the
   // window's own: the caption, region and border window then sit lower. Set after every
@@ -237,7 +246,7 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   int VisibleSysButtonCount() const;
   int TitleButtonWidth(const TsTitleButton& button) const;
   int TitleButtonsWidth() const;
-  POINT GripPosition(int maskIndex) const;
+  POINT GripPosition(int maskIndex) const override;
 
   // Frame painting.
   void PaintFrameToDC(HDC dc);
@@ -264,8 +273,6 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   // from one column left of its width from the image's right edge).
   int TitleButtonsBgX(int frameX) const { return TitleButtonsBg->Width() + frameX - FrameImageWidth() + 1; }
   void RestoreTitleButtonsBg();
-  void ShowTitleButtonHint(TsTitleButton& button);
-  void HideTitleButtonHint(TsTitleButton& button);
   // The menu line: the form's main menu drawn from the skin (provider_menu_line.cpp).
   int MenuLineCount = -1;  // rows of the bar; -1: count again
   std::unique_ptr<TBitmap> MenuLineBmp;
@@ -341,26 +348,11 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   // frame image (after the MENULINE band, which they lie on).
   void PaintMDIChildButtons(TBitmap& image);
   // One of them (101, 102, 103) again, into the frame image and onto the window.
-  void RepaintMDIChildButton(int hitCode);
+  void RepaintMDIChildButton(int hitCode) override;
 
-  // ---- Title buttons and the form's mouse and system commands (title_buttons.cpp,
-  // form_mouse.cpp). The caption layout sets the buttons' Rect and saves TitleButtonsBg (the
-  // frame image's top-right strip, taken one column left of its width from the right edge).
-  // The skinned system menu, made from the form's window menu at first use.
-  TsSystemMenu* FormSystemMenu();
-  TitleButtonData* TitleButtonOfCode(int hitCode);
-  // The hit code of a mouse message's screen point; makes the button under it hot.
-  LRESULT HitTest(const TMessage& message);
-  // The point (frame-image coordinates) lies on the shown size grip.
-  bool InSizeGrip(POINT p) const;
-  TitleHitInput TitleHitInputAt(POINT screen);
-  // The frame image's (0, 0) on the screen, and a screen point in frame-image coordinates.
-  POINT FrameOrigin() const;
-  POINT ScreenToFrame(POINT screen) const;
-  void SetHotButton(int hitCode, bool repaint);
-  void PressButton(int hitCode);
-  // Repaints one button into the frame image and onto the window.
-  void PaintTitleButton(int hitCode);
+  // ---- The form's mouse and system commands (form_mouse.cpp). The caption layout sets the
+  // buttons' Rect and saves TitleButtonsBg (the frame image's top-right strip, taken one column
+  // left of its width from the right edge).
   void DropSystemMenu(int x, int y);
   void MinMaxInfo(TMessage& message);
   // WM_INITMENUPOPUP: the window menu of a form that cannot be sized shows Size greyed; any
@@ -443,8 +435,6 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   void PlaceTitleButton(TitleButtonData& button, int imageIndex, const TsTitleButton* user, bool enabled);
   // Into `target`, where the button's corner lies at `corner`.
   void PaintUserButtonGlyph(TsTitleButton& user, TBitmap& target, POINT corner);
-  // The user title button of a hit code, or nullptr.
-  TsTitleButton* UserButtonOfCode(int hitCode);
   void ApplyFormColor();
   void Prev(TMessage& message);
   bool FormDestroying() const;
@@ -469,12 +459,6 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   void SysCommandMessage(TMessage& message);
   void DropSystemMenuUnderIcon();
   void PopupWindowMenu(TsSystemMenu& menu, int x, int y);
-  void TrackTitleButtonLeave();
-  int TitleButtonImage(int hitCode, const TitleButtonData& button) const;
-  void RepaintTitleButton(int hitCode, const TitleButtonData& button);
-  void StartTitleButtonGlow(int hitCode, TitleButtonData& button);
-  void ShowTitleButtonGlow(int hitCode, TitleButtonData& button);
-  void ReleaseTitleButtonGlow(TitleButtonData& button);
 
   TWndMethod oldWndProc_;
   bool useGlobalColor_ = true;

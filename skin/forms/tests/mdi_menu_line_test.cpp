@@ -588,8 +588,8 @@ TEST_F(MdiChildIcon, WithTheExtendedBorderTheMaximizedChildsIconStillStartsTheMe
 
 TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsMenuLine) {
   ShowMaximized();
-  const RECT min = provider->ButtonMDIMin.Rect, restore = provider->ButtonMDIRestore.Rect,
-             close = provider->ButtonMDIClose.Rect;
+  const RECT min = provider->CaptionButtons.ButtonMDIMin.Rect, restore = provider->CaptionButtons.ButtonMDIRestore.Rect,
+             close = provider->CaptionButtons.ButtonMDIClose.Rect;
   EXPECT_EQ(provider->MDIButtonWidth(), kPic);
   EXPECT_EQ(provider->MDIButtonHeight(), kPic);
   // From the line's right end inwards, one pixel apart.
@@ -622,10 +622,10 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
     EXPECT_EQ(HitAt(place.at), place.code) << place.name;
     efir::test::pumpFor(30);
     if (place.code == HTMENU) {
-      EXPECT_EQ(provider->HotButton, 0) << place.name << ": no button stays hot";
+      EXPECT_EQ(provider->CaptionButtons.HotButton, 0) << place.name << ": no button stays hot";
       continue;
     }
-    EXPECT_EQ(provider->HotButton, place.code) << place.name;
+    EXPECT_EQ(provider->CaptionButtons.HotButton, place.code) << place.name;
     const TColor hot = place.code == 103 ? kMinPic[1] : place.code == 102 ? kNormPic[1] : kClosePic[1];
     EXPECT_EQ(OnScreen(place.at), hot) << place.name << " turns hot";
   }
@@ -641,14 +641,14 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
 TEST_F(MdiChildButtons, ClicksOnTheButtonsActOnTheActiveChild) {
   ShowMaximized();
   HWND wnd = second->Handle();
-  ClickAt(efir::test::centre(provider->ButtonMDIRestore.Rect));
+  ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIRestore.Rect));
   EXPECT_FALSE(IsZoomed(wnd)) << "restore";
-  EXPECT_EQ(provider->HotButton, 0);
+  EXPECT_EQ(provider->CaptionButtons.HotButton, 0);
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   efir::test::pumpFor(150);
   ASSERT_TRUE(provider->ShowMDIChildButtons());
-  ClickAt(efir::test::centre(provider->ButtonMDIMin.Rect));
+  ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIMin.Rect));
   EXPECT_TRUE(IsIconic(wnd)) << "minimize";
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -656,7 +656,7 @@ TEST_F(MdiChildButtons, ClicksOnTheButtonsActOnTheActiveChild) {
   ASSERT_TRUE(provider->ShowMDIChildButtons());
   bool closed = false;
   second->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
-  ClickAt(efir::test::centre(provider->ButtonMDIClose.Rect));
+  ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIClose.Rect));
   EXPECT_TRUE(closed) << "close";
   EXPECT_FALSE(IsZoomed(first->Handle())) << "the other child is left alone";
 }
@@ -685,7 +685,7 @@ TEST_F(MdiChildButtons, AButtonTheChildMayNotUseIsPaleAndDoesNothing) {
     provider->SkinData->BackgroundChanged = true;
     RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     efir::test::pumpFor(100);
-    const RECT r = c.code == 103 ? provider->ButtonMDIMin.Rect : provider->ButtonMDIRestore.Rect;
+    const RECT r = c.code == 103 ? provider->CaptionButtons.ButtonMDIMin.Rect : provider->CaptionButtons.ButtonMDIRestore.Rect;
     const TColor normal = c.code == 103 ? kMinPic[0] : kNormPic[0];
     const TColor pale = OnScreen(efir::test::centre(r));
     EXPECT_NE(pale, normal) << "drawn disabled";
@@ -712,7 +712,7 @@ TEST_F(MdiChildButtons, AChildMadeBesideAMaximizedOneComesUpMaximized) {
   EXPECT_FALSE(MaximizePending) << "done once the child is up";
   EXPECT_TRUE(provider->ShowMDIChildButtons());
   // Its buttons act on it.
-  ClickAt(efir::test::centre(provider->ButtonMDIRestore.Rect));
+  ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIRestore.Rect));
   EXPECT_FALSE(IsZoomed(third->Handle()));
 }
 
@@ -903,7 +903,7 @@ TEST_F(MdiChildButtons, TheLastChildClosingLeavesTheParentsMenuLineAndClientClea
   ShowMaximized();
   first->Free();
   efir::test::pumpFor(100);
-  const RECT close = provider->ButtonMDIClose.Rect;
+  const RECT close = provider->CaptionButtons.ButtonMDIClose.Rect;
   ASSERT_EQ(OnScreen(efir::test::centre(close)), kClosePic[0]);
   second->Free();
   second = nullptr;
@@ -951,7 +951,7 @@ TEST_F(MdiChildButtons, OpeningTheParentsMenuKeepsTheChildsButtonsDrawnFromTheSk
   RECT item;
   ASSERT_TRUE(GetMenuItemRect(parent->Handle(), GetMenu(parent->Handle()), 1, &item));
   const RECT frame = ScreenRectOf(parent->Handle());
-  InsideMenuLoop look{provider, efir::test::centre(provider->ButtonMDIMin.Rect), efir::test::centre(provider->ButtonMDIClose.Rect)};
+  InsideMenuLoop look{provider, efir::test::centre(provider->CaptionButtons.ButtonMDIMin.Rect), efir::test::centre(provider->CaptionButtons.ButtonMDIClose.Rect)};
   g_insideMenuLoop = &look;
   SetTimer(nullptr, 0, 300, &LookInsideMenuLoop);
   ClickAt({(item.left + item.right) / 2 - frame.left, (item.top + item.bottom) / 2 - frame.top});
@@ -971,7 +971,7 @@ TEST_F(MdiChildButtons, OpeningTheParentsMenuKeepsTheChildsButtonsDrawnFromTheSk
 // it draws afresh, with no buttons left on the menu line.
 TEST_F(MdiChildButtons, ClosingTheMaximizedChildLeavesTheParentsFrameRight) {
   ShowMaximized();
-  const POINT close = efir::test::centre(provider->ButtonMDIClose.Rect);
+  const POINT close = efir::test::centre(provider->CaptionButtons.ButtonMDIClose.Rect);
   ASSERT_EQ(OnScreen(close), kClosePic[0]);
   bool regionHeld = false;
   second->OnClose = [&](TObject*, TCloseAction& action) {
