@@ -86,6 +86,27 @@ void TsSkinProvider::PaintMDIArea(TBitmap& image) {
                         manager);
 }
 
+POINT TsSkinProvider::MDIClientShift() const {
+  if (!BorderForm) return {0, 0};
+  const RECT shadow = ExtShadowMargins();
+  return {shadow.left + ExtSideMargin(), shadow.top + ExtTopMargin()};
+}
+
+void TsSkinProvider::FrameOutOfDate() {
+  SkinData->BackgroundChanged = true;
+  MenuLineCount = -1;
+}
+
+void TsSkinProvider::UpdateSystemMenuItems() {
+  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
+}
+
+void MDIParentMenuChanged() {
+  if (!MDISkinProvider) return;
+  MDISkinProvider->FrameOutOfDate();
+  MDISkinProvider->RebuildTitle = true;
+}
+
 void TsSkinProvider::InvalidateMDIParentFrame() {
   TsSkinProvider* parent = MDISkinProvider;
   if (!parent || parent->FormDestroying() || !parent->Form->HandleAllocated()) return;

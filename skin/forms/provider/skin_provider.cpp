@@ -85,7 +85,7 @@ TsSkinProvider::~TsSkinProvider() {
   StopButtonAnimations();
   BorderForm.reset();
   ForgetMDIParent();
-  ForgetFormProvider(this);
+  if (auto forget = std::move(Forget)) forget();
   for (TitleButtonData* button : {&CaptionButtons.ButtonMin, &CaptionButtons.ButtonMax, &CaptionButtons.ButtonClose, &CaptionButtons.ButtonHelp}) CaptionButtons.ReleaseTitleButtonGlow(*button);
   // A form that is being freed is past its control part by now: leave it alone.
   if (Form && !Destroying(Form)) {
@@ -153,7 +153,12 @@ void TsSkinProvider::AskSkinItem(TComponent* item, bool& canBeAdded, std::string
 }
 
 // The form's controls are walked whole: the control adapter skips those it holds already.
-bool TsSkinProvider::AdaptChildren(HWND) {
+bool TsSkinProvider::AdaptChildren(HWND parent) {
+  if (parent && MDIClientWnd() == parent) {
+    for (HWND child = GetTopWindow(parent); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_MDICHILD) SkinActivatedWindow(child);
+    return true;
+  }
   if (CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);
   return true;
 }

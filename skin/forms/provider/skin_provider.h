@@ -37,6 +37,7 @@
 #include "skin/forms/adapters/scroll_wnd.h"
 #include "skin/forms/menus/skinnable_menus.h"
 #include "skin/forms/dialogs/title_button_glow.h"
+#include "skin/forms/provider/mdi_client.h"
 #include "skin/forms/provider/title_objects.h"
 #include "skin/forms/provider/title_buttons.h"
 
@@ -45,7 +46,6 @@ class TsSkinManager;
 class TacCtrlAdapter;
 class TBitmap;
 class TsSystemMenu;
-class TsMDIForm;
 class TMenuItem;
 
 enum TsGripMode { gmNone, gmRightBottom };
@@ -57,7 +57,8 @@ using TAddItemEvent = std::function<void(TComponent* Item, bool& CanBeAdded, std
 class TsSkinProvider : public TComponent,
                        public TacAdapterHost,
                        public TacMenuLineHost,
-                       public TacTitleButtonHost {
+                       public TacTitleButtonHost,
+                       public TacMDIHost {
  public:
   // Works on the nearest form in the owner chain; a newer provider replaces an older one.
   explicit TsSkinProvider(TComponent* AOwner);
@@ -90,6 +91,9 @@ class TsSkinProvider : public TComponent,
 
   std::unique_ptr<TsCommonData> SkinData;
   TForm* Form = nullptr;
+  // Set by whoever keeps a list of providers (the window skinning hook): called as the
+  // provider goes, so that the list forgets it.
+  std::function<void()> Forget;
 
   // Fields the frame and the window procedure keep in step.
   bool RegionChanged = true;
@@ -152,6 +156,8 @@ class TsSkinProvider : public TComponent,
   // As the form's adapter host: the form, its OnSkinItem, a walk of its controls again.
   TForm* HostForm() const override { return Form; }
   void AskSkinItem(TComponent* item, bool& canBeAdded, std::string& section) override;
+  // The MDI client's new children get their providers; for any other parent the form's
+  // controls are walked again.
   bool AdaptChildren(HWND parent) override;
   // The skin paints the form now.
   bool Skinned() const;
@@ -176,8 +182,8 @@ class TsSkinProvider : public TComponent,
   POINT WindowInFrame() const;
   int ClientOffsetX() const;
   int ClientOffsetY() const;
-  TColor FormBackgroundColor() const;
-  void BuildFormFrameImage();
+  TColor FormBackgroundColor() const override;
+  void BuildFormFrameImage() override;
   void PaintClientBackground(HDC dc, bool notifyChildren);
   void EraseBackground(HDC dc);
   void PaintClient(TMessage& message);
@@ -297,6 +303,11 @@ class TsSkinProvider : public TComponent,
 
   // MDI (provider_mdi.cpp): the companion of an MDI parent, which skins its client window.
   std::unique_ptr<TsMDIForm> MDIForm;
+  // As the MDI client's host (provider_mdi.cpp).
+  POINT MDIClientShift() const override;
+  bool AnimatingShow() const override { return ShowAnimating; }
+  void FrameOutOfDate() override;
+  void UpdateSystemMenuItems() override;
   void UpdateMDIForm(bool create);
   // With an active skin: an MDI parent gets its companion, an MDI child marks its parent's
   // frame out of date.
