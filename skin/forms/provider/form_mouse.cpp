@@ -412,7 +412,7 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
     // The child buttons on the menu line come and go with the child's state.
     if (message.WParam == SC_MINIMIZE || message.WParam == SC_MAXIMIZE || message.WParam == SC_RESTORE) {
       SkinData->BackgroundChanged = true;
-      MenuLineCount = -1;
+      MenuLine.MenuLineCount = -1;
       if (IsWindow(wnd)) SendMessageW(wnd, WM_NCPAINT, 0, 0);
     }
     return;

@@ -142,7 +142,8 @@ const TacBorderFormInfo* TsSkinProvider::BorderFormInfo() const {
 }
 
 void TsSkinProvider::StopButtonAnimations() {
-  ::StopButtonAnimations({&CaptionButtons.ButtonMin, &CaptionButtons.ButtonMax, &CaptionButtons.ButtonClose, &CaptionButtons.ButtonHelp});
+  TacCaptionButtons& buttons = CaptionButtons;
+  ::StopButtonAnimations({&buttons.ButtonMin, &buttons.ButtonMax, &buttons.ButtonClose, &buttons.ButtonHelp});
   for (int i = 0; i < TitleButtons.Count(); ++i) ::StopButtonAnimations({&TitleButtons.Items(i).Data});
 }
 
@@ -196,7 +197,7 @@ void TsSkinProvider::UpdateZoomedShortTitle() {
   SkinData->BackgroundChanged = true;
   RegionChanged = true;
   RebuildTitle = true;
-  MenuLineCount = -1;
+  MenuLine.MenuLineCount = -1;
   if (FormShowing() && DrawNonClientArea && HasBorder() && !ShowAnimating && !SkinChangeAnimating)
     SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
 }

@@ -56,7 +56,7 @@ void TsSkinProvider::SetupMDIForSkin() {
       !SkinActiveFor(SkinData.get(), true))
     return;
   MDISkinProvider->SkinData->BackgroundChanged = true;
-  MDISkinProvider->MenuLineCount = -1;
+  MDISkinProvider->MenuLine.MenuLineCount = -1;
   // A child skinned after it came to the front missed its activation.
   if (MDISkinProvider->Form->ActiveMDIChild() == Form) ActiveMDIChildProvider = this;
 }
@@ -94,7 +94,7 @@ POINT TsSkinProvider::MDIClientShift() const {
 
 void TsSkinProvider::FrameOutOfDate() {
   SkinData->BackgroundChanged = true;
-  MenuLineCount = -1;
+  MenuLine.MenuLineCount = -1;
 }
 
 void TsSkinProvider::UpdateSystemMenuItems() {
@@ -112,7 +112,7 @@ void TsSkinProvider::InvalidateMDIParentFrame() {
   if (!parent || parent->FormDestroying() || !parent->Form->HandleAllocated()) return;
   parent->SkinData->BackgroundChanged = true;
   parent->RebuildTitle = true;
-  parent->MenuLineCount = -1;
+  parent->MenuLine.MenuLineCount = -1;
   SendMessageW(parent->Form->Handle(), WM_NCPAINT, 1, 0);
 }
 
@@ -124,7 +124,7 @@ void RefreshMDIParentFrame(bool repaint) {
   if (parent->MDIForm) parent->MDIForm->RefreshFrame();
   parent->SkinData->BackgroundChanged = true;
   parent->RebuildTitle = true;
-  parent->MenuLineCount = -1;
+  parent->MenuLine.MenuLineCount = -1;
   parent->SkinData->FinishUpdate();
   if (HWND client = parent->Form->ClientHandle())
     RedrawWindow(client, nullptr, nullptr,
@@ -159,7 +159,7 @@ bool TsSkinProvider::MDIChildMessage(TMessage& message) {
     }
     case WM_CHILDACTIVATE: {
       Prev(message);
-      RefreshMainMenu();
+      MenuLine.RefreshMainMenu();
       // The buttons on the parent's menu line are the newly active child's now.
       TsSkinProvider* parent = MDISkinProvider;
       TForm* active = parent && parent->MDIForm ? parent->Form->ActiveMDIChild() : nullptr;
@@ -170,7 +170,7 @@ bool TsSkinProvider::MDIChildMessage(TMessage& message) {
       Prev(message);
       // A maximized child's caption lives in the parent's frame, which it repaints itself.
       if (!IsZoomed(Form->Handle())) {
-        MainMenuRefreshed = false;
+        MenuLine.MainMenuRefreshed = false;
         InvalidateMDIParentFrame();
       }
       // The child that comes to the front shows its buttons on the menu line (the one that
@@ -235,7 +235,7 @@ void TsSkinProvider::CutMDIChildImageToTitle() {
   MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&bounds), 2);
   GetClientRect(client, &area);
   if (!IntersectRect(&both, &bounds, &area) || !EqualRect(&both, &bounds)) return;
-  const int title = FrameTopBorderWidth(true) + CaptionHeight(true) + MenuLineRows() * MenuHeight() + 1;
+  const int title = FrameTopBorderWidth(true) + CaptionHeight(true) + MenuLine.MenuLineRows() * MenuLine.MenuHeight() + 1;
   if (title < image->Height()) image->SetHeight(title);
   SkinData->BackgroundChanged = true;
 }
@@ -348,6 +348,31 @@ void TsSkinProvider::RefreshMergedMenuLine() {
       !parent->Form->HandleAllocated())
     return;
   parent->SkinData->BackgroundChanged = true;
-  parent->MenuLineCount = -1;
+  parent->MenuLine.MenuLineCount = -1;
   SendMessageW(parent->Form->Handle(), WM_NCPAINT, 0, 0);
 }
+
+// A menu opened on an MDI parent whose maximized child's buttons sit on the menu line: the
+// region is held while the loop runs, and the line, which the system draws in its own look
+// as it tracks the menu, is painted from the skin again when the loop ends.
+void TsSkinProvider::MenuLoopMessage(TMessage& message) {
+  if (message.Msg == WM_ENTERMENULOOP) {
+    if (Form->FormStyle() == fsMDIForm && ShowMDIChildButtons()) InMenuLoop = true;
+    return Prev(message);
+  }
+  const bool held = InMenuLoop;
+  InMenuLoop = false;
+  Prev(message);
+  if (!held || FormDestroying() || !Form->HandleAllocated()) return;
+  MenuLine.MenuLineCount = -1;
+  SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
+}
+
+bool MDIChildIconOnMenuLine() {
+  TForm* parent = MDISkinProvider ? MDISkinProvider->Form : nullptr;
+  if (!parent || parent->FormStyle() != fsMDIForm) return false;
+  TForm* child = parent->ActiveMDIChild();
+  return child && child->HandleAllocated() && IsZoomed(child->Handle()) && (child->BorderIcons() & biSystemMenu);
+}
+
+bool TsSkinProvider::ChildIconOnMenuLine() const { return this == MDISkinProvider && MDIChildIconOnMenuLine(); }

@@ -86,7 +86,9 @@ TsSkinProvider::~TsSkinProvider() {
   BorderForm.reset();
   ForgetMDIParent();
   if (auto forget = std::move(Forget)) forget();
-  for (TitleButtonData* button : {&CaptionButtons.ButtonMin, &CaptionButtons.ButtonMax, &CaptionButtons.ButtonClose, &CaptionButtons.ButtonHelp}) CaptionButtons.ReleaseTitleButtonGlow(*button);
+  TacCaptionButtons& buttons = CaptionButtons;
+  for (TitleButtonData* button : {&buttons.ButtonMin, &buttons.ButtonMax, &buttons.ButtonClose, &buttons.ButtonHelp})
+    buttons.ReleaseTitleButtonGlow(*button);
   // A form that is being freed is past its control part by now: leave it alone.
   if (Form && !Destroying(Form)) {
     UnregisterSkinnedForm(Form);
@@ -145,8 +147,6 @@ bool TsSkinProvider::GripVisible() const {
 }
 
 TsSkinManager* TsSkinProvider::Manager() const { return SkinData ? SkinData->SkinManager() : nullptr; }
-
-TBitmap* TsSkinProvider::FrameImage() const { return SkinData->CacheBitmap.get(); }
 
 void TsSkinProvider::AskSkinItem(TComponent* item, bool& canBeAdded, std::string& section) {
   if (OnSkinItem) OnSkinItem(item, canBeAdded, section);
@@ -258,7 +258,7 @@ void TsSkinProvider::SetupForSkin() {
   LoadTitleButtonImages();
   if (!(Form->ControlState() & csCreating) && !Loading(Form) && !Loading(this)) ApplyFormColor();
   SkinMenus(SkinActiveFor(SkinData.get(), false));
-  RefreshMainMenuOnce();
+  MenuLine.RefreshMainMenuOnce();
   if (!Loading(Form)) UpdateBorderFormPresence(manager->ExtendedBorders());
   if (manager->Active()) SetupMDIForSkin();
 }
@@ -292,6 +292,7 @@ void TsSkinProvider::UpdateSysMenuStyle(bool skinActive) {
 }
 
 void TsSkinProvider::LoadTitleButtonImages() {
+  TacCaptionButtons& buttons = CaptionButtons;
   TsSkinManager* manager = Manager();
   const int global = SectionIndexByName(manager, "GLOBALINFO");
   if (!manager || !SectionIndexValid(manager, global)) return;
@@ -300,24 +301,25 @@ void TsSkinProvider::LoadTitleButtonImages() {
     TsTitleButton& user = TitleButtons.Items(i);
     user.Data.ImageIndex = user.UseSkinData ? UserButtonMaskIndex : -1;
   }
-  CaptionButtons.ButtonMin.HitCode = HTMINBUTTON;
-  CaptionButtons.ButtonMax.HitCode = HTMAXBUTTON;
-  CaptionButtons.ButtonClose.HitCode = HTCLOSE;
-  CaptionButtons.ButtonHelp.HitCode = HTHELP;
+  buttons.ButtonMin.HitCode = HTMINBUTTON;
+  buttons.ButtonMax.HitCode = HTMAXBUTTON;
+  buttons.ButtonClose.HitCode = HTCLOSE;
+  buttons.ButtonHelp.HitCode = HTHELP;
   auto mask = [&](const char* name) { return MaskIndexByName(manager, global, "GLOBALINFO", name); };
   const bool big = HasNormalCaption();
-  CaptionButtons.ButtonMin.ImageIndex = mask(big ? "BICONMIN" : "SICONMIN");
-  CaptionButtons.ButtonMax.ImageIndex = mask(big ? "BICONMAX" : "SICONMAX");
-  CaptionButtons.ButtonClose.ImageIndex = mask(big ? "BICONCLOSE" : "SICONCLOSE");
-  CaptionButtons.ButtonHelp.ImageIndex = big ? mask("BICONHELP") : mask("SICONHELP");
-  if (!big && CaptionButtons.ButtonHelp.ImageIndex < 0) CaptionButtons.ButtonHelp.ImageIndex = mask("BICONHELP");
-  for (TitleButtonData* b : {&CaptionButtons.ButtonMin, &CaptionButtons.ButtonMax, &CaptionButtons.ButtonClose, &CaptionButtons.ButtonHelp}) b->BigIcon = big;
-  if (CaptionButtons.ButtonClose.ImageIndex < 0) {
-    CaptionButtons.ButtonMin.ImageIndex = mask("BICONMIN");
-    CaptionButtons.ButtonMax.ImageIndex = mask("BICONMAX");
-    CaptionButtons.ButtonClose.ImageIndex = mask("BICONCLOSE");
-    CaptionButtons.ButtonHelp.ImageIndex = mask("BICONHELP");
-    for (TitleButtonData* b : {&CaptionButtons.ButtonMin, &CaptionButtons.ButtonMax, &CaptionButtons.ButtonClose, &CaptionButtons.ButtonHelp}) b->BigIcon = true;
+  buttons.ButtonMin.ImageIndex = mask(big ? "BICONMIN" : "SICONMIN");
+  buttons.ButtonMax.ImageIndex = mask(big ? "BICONMAX" : "SICONMAX");
+  buttons.ButtonClose.ImageIndex = mask(big ? "BICONCLOSE" : "SICONCLOSE");
+  buttons.ButtonHelp.ImageIndex = big ? mask("BICONHELP") : mask("SICONHELP");
+  if (!big && buttons.ButtonHelp.ImageIndex < 0) buttons.ButtonHelp.ImageIndex = mask("BICONHELP");
+  const auto all = {&buttons.ButtonMin, &buttons.ButtonMax, &buttons.ButtonClose, &buttons.ButtonHelp};
+  for (TitleButtonData* b : all) b->BigIcon = big;
+  if (buttons.ButtonClose.ImageIndex < 0) {
+    buttons.ButtonMin.ImageIndex = mask("BICONMIN");
+    buttons.ButtonMax.ImageIndex = mask("BICONMAX");
+    buttons.ButtonClose.ImageIndex = mask("BICONCLOSE");
+    buttons.ButtonHelp.ImageIndex = mask("BICONHELP");
+    for (TitleButtonData* b : all) b->BigIcon = true;
   }
   LoadMDIChildButtonImages();
 }
@@ -407,7 +409,7 @@ void TsSkinProvider::RemoveSkin(TsSkinManager* manager) {
   UpdateBorderFormPresence(false);
   TMessage command{SM_ALPHACMD, MakeSkinWParam(SKC_REMOVESKIN), reinterpret_cast<LPARAM>(manager), 0};
   SkinCommandHandler(command, SkinData.get());
-  MenuLineCount = TitleSectionIndex = CaptionSectionIndex = -1;
+  MenuLine.MenuLineCount = TitleSectionIndex = CaptionSectionIndex = -1;
   RelaySkinMessageToControls(Form, SKC_REMOVESKIN, reinterpret_cast<LPARAM>(manager));
   ClearMenuCache();
   if (FormDestroying()) return;
@@ -416,7 +418,7 @@ void TsSkinProvider::RemoveSkin(TsSkinManager* manager) {
   if (HasBorder() && !InMenuLoop && Form->HandleAllocated()) SetWindowRgn(Form->Handle(), nullptr, TRUE);
   UpdateMDIForm(false);
   // The bar's items were measured for the skin: the system's look measures them again.
-  RefreshMainMenu();
+  MenuLine.RefreshMainMenu();
   // The labels the adapter recoloured get the system's text colour back; the skinned labels
   // follow the skin themselves.
   for (int i = 0; i < Form->ComponentCount(); ++i) {
@@ -469,7 +471,7 @@ void TsSkinProvider::ApplyNewSkin() {
     UpdateSysMenuStyle(true);
   }
   SkinData->BackgroundChanged = true;
-  MenuLineCount = -1;
+  MenuLine.MenuLineCount = -1;
   // The companion went with the last skin.
   if (MDIClientWnd() && !MDIForm) UpdateMDIForm(true);
 }
@@ -564,10 +566,10 @@ void TsSkinProvider::Refresh() {
   if (!CtrlAdapter) CreateControlAdapter();
   else CtrlAdapter->AdaptControls(nullptr);
   if (DrawNonClientArea) UpdateScrollAdapter();
-  MenuLineCount = -1;
+  MenuLine.MenuLineCount = -1;
   if (manager && !manager->Loading()) {
     // The owner-drawn bar items take the new skin's measures.
-    RefreshMainMenu();
+    MenuLine.RefreshMainMenu();
     SkinMenus(SkinActiveFor(SkinData.get(), true));
   }
   if (HasBorder()) RegionChanged = true;
@@ -666,14 +668,14 @@ void TsSkinProvider::SetIconMessage(TMessage& message) {
 void TsSkinProvider::PrintMessage(TMessage& message) {
   if ((FormShowing() || RedrawLockCount > 0) && !Loading(this) && !(Form->ControlState() & csCreating) &&
       !FormDestroying()) {
-    RefreshMainMenuOnce();
+    MenuLine.RefreshMainMenuOnce();
     PrintForm(reinterpret_cast<HDC>(message.WParam));
   }
 }
 
 void TsSkinProvider::SysColorChangeMessage(TMessage& message) {
   Prev(message);
-  RefreshMainMenu();
+  MenuLine.RefreshMainMenu();
 }
 
 // A page control shows a page whose controls the program may have made just now.
@@ -798,7 +800,7 @@ void TsSkinProvider::SizeMessage(TMessage& message) {
     SkinData->BackgroundChanged = true;
     RegionChanged = true;
     // The bar may wrap into another number of rows.
-    MenuLineCount = -1;
+    MenuLine.MenuLineCount = -1;
     if (DrawNonClientArea && (HasBorder() || SizableWithoutBorder())) SendMessageW(wnd, WM_NCPAINT, 0, 0);
     // The whole client: the grip, the section's right-hand pictures and its gradient all
     // follow the size.
@@ -820,7 +822,7 @@ void TsSkinProvider::ActivateMessage(TMessage& message) {
   if (!FormShowing()) return;
   if (!ScrollWnd && DrawNonClientArea) UpdateScrollAdapter();
   if (Form->ControlState() & csCreating) return;
-  MenuLineCount = -1;
+  MenuLine.MenuLineCount = -1;
   if (Form->FormStyle() == fsMDIChild) RepaintOtherMDIChildren();
   TsSkinManager* manager = Manager();
   if (manager) SkinMenus(SkinActiveFor(SkinData.get(), true));
@@ -865,13 +867,13 @@ void TsSkinProvider::NCActivateMessage(TMessage& message) {
     TForm* child = Form->ActiveMDIChild();
     if (active || (child && child->Active())) {
       FormActive = true;
-      MenuLineCount = -1;
+      MenuLine.MenuLineCount = -1;
     }
   }
   if (framed) SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
   // The border window is brought up to date after the message, in BorderMessageAfter.
   if (Manager()) SkinMenus(SkinActiveFor(SkinData.get(), true));
-  RefreshMainMenuOnce();
+  MenuLine.RefreshMainMenuOnce();
   if (Skinned() && !CtrlAdapter) CreateControlAdapter();
 }
 
@@ -1033,3 +1035,28 @@ void TsSkinProvider::ShowingChanged(TMessage& message) {
                RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE |
                    (SkinData->CacheReusable() ? RDW_NOERASE : RDW_ERASE));
 }
+
+void TsSkinProvider::MeasureMenuBarItem(const TMessage& message) {
+  if (Form && Form->FormStyle() == fsMDIForm) MDISkinProvider = this;
+  const auto* measure = reinterpret_cast<const MEASUREITEMSTRUCT*>(message.LParam);
+  TsSkinManager* manager = Manager();
+  if (!Form || Form->FormStyle() == fsMDIChild || !Form->Menu() || !manager || !measure || measure->CtlType != ODT_MENU)
+    return;
+  TMenuItem* item = TMenuItem::FromItemData(measure->itemData);
+  if (item && MenuLine.HoldsItem(item)) SkinableMenusOf(*manager).InstallItemPainters(item, true);
+}
+
+namespace {
+
+// The menu line that paints the item: the MDI parent's, else that of the form showing the
+// item's main menu.
+TacMenuLineHost* MenuLineHostOfItem(const TMenuItem* item) {
+  if (MDISkinProvider) return &MDISkinProvider->MenuLine;
+  auto* menu = dynamic_cast<TMainMenu*>(item->GetParentMenu());
+  TsSkinProvider* provider = menu ? ProviderOfForm(menu->Form()) : nullptr;
+  return provider ? &provider->MenuLine : nullptr;
+}
+
+}  // namespace
+
+void TsSkinProvider::RegisterMenuLineHosts() { SetMenuLineHostLookup(&MenuLineHostOfItem); }

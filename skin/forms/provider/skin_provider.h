@@ -38,6 +38,7 @@
 #include "skin/forms/menus/skinnable_menus.h"
 #include "skin/forms/dialogs/title_button_glow.h"
 #include "skin/forms/provider/mdi_client.h"
+#include "skin/forms/provider/provider_menu_line.h"
 #include "skin/forms/provider/title_objects.h"
 #include "skin/forms/provider/title_buttons.h"
 
@@ -56,7 +57,7 @@ using TAddItemEvent = std::function<void(TComponent* Item, bool& CanBeAdded, std
 
 class TsSkinProvider : public TComponent,
                        public TacAdapterHost,
-                       public TacMenuLineHost,
+                       public TacMenuLineOwner,
                        public TacTitleButtonHost,
                        public TacMDIHost {
  public:
@@ -80,7 +81,7 @@ class TsSkinProvider : public TComponent,
   void SetAllowExtBorders(bool value);
   TAlignment CaptionAlignment() const { return captionAlignment_; }
   void SetCaptionAlignment(TAlignment value);
-  const std::string& MenuLineSkin() const { return menuLineSkin_; }
+  const std::string& MenuLineSkin() const override { return menuLineSkin_; }
   void SetMenuLineSkin(const std::string& value);
   bool ShowAppIcon() const { return showAppIcon_; }
   void SetShowAppIcon(bool value);
@@ -179,9 +180,9 @@ class TsSkinProvider : public TComponent,
   bool FrameImageSizeChanged() const;
   // Frame coordinates are places in the frame image; with a border window the image carries the
   // extended frame and the shadow round the window, whose top-left corner lies at WindowInFrame.
-  POINT WindowInFrame() const;
-  int ClientOffsetX() const;
-  int ClientOffsetY() const;
+  POINT WindowInFrame() const override;
+  int ClientOffsetX() const override;
+  int ClientOffsetY() const override;
   TColor FormBackgroundColor() const override;
   void BuildFormFrameImage() override;
   void PaintClientBackground(HDC dc, bool notifyChildren);
@@ -223,7 +224,7 @@ class TsSkinProvider : public TComponent,
 
   // The extended-border window's measures; nullptr while the form has none.
   const TacBorderFormInfo* BorderFormInfo() const;
-  int FrameBorderWidth(bool useExt) const;
+  int FrameBorderWidth(bool useExt) const override;
   int FrameTopBorderWidth(bool useExt) const;
   int FrameSideWidth(bool useExt) const;
   int FrameTopWidth(bool useExt) const;
@@ -280,25 +281,9 @@ class TsSkinProvider : public TComponent,
   int TitleButtonsBgX(int frameX) const { return TitleButtonsBg->Width() + frameX - FrameImageWidth() + 1; }
   void RestoreTitleButtonsBg();
   // The menu line: the form's main menu drawn from the skin (provider_menu_line.cpp).
-  int MenuLineCount = -1;  // rows of the bar; -1: count again
-  std::unique_ptr<TBitmap> MenuLineBmp;
-  bool MainMenuRefreshed = false;
-  int MenuHeight() const;
-  bool MenuLineVisible() const;
-  int MenuLineRows();
-  bool RefreshMainMenu();
-  // The first successful RefreshMainMenu only (MainMenuRefreshed): a new skin measures the
-  // owner-drawn bar items again once, not at every paint.
-  void RefreshMainMenuOnce();
-  void RepaintMenuLineItem(TMenuItem* item, const RECT& rect, TOwnerDrawState state);
-  // Steps of the frame image: the MENULINE band with its items, MenuLineBmp kept from it.
-  void PaintMenuLine(TBitmap& image);
-  void PaintMenuLineItems(TBitmap& image);
-  // As the menu line's host of the skinned menus' item painters (skinnable_menus.h).
-  POINT MenuLinePlace(const RECT& rect, bool onFrameImage) override;
-  TBitmap* FrameImage() const override;
-  TBitmap* MenuLinePicture() const override { return MenuLineBmp.get(); }
-  // The item painters find a form's provider through MenuLineHostOfItem (provider_menu_line.cpp).
+  TacMenuLine MenuLine{*this};
+  bool ChildIconOnMenuLine() const override;
+  // The item painters find a form's menu line through its provider (skin_provider.cpp).
   static void RegisterMenuLineHosts();
 
   // MDI (provider_mdi.cpp): the companion of an MDI parent, which skins its client window.
@@ -357,7 +342,7 @@ class TsSkinProvider : public TComponent,
   void LoadMDIChildButtonImages();
   // Lays the three buttons out at the right end of the menu line and paints them into the
   // frame image (after the MENULINE band, which they lie on).
-  void PaintMDIChildButtons(TBitmap& image);
+  void PaintMDIChildButtons(TBitmap& image) override;
   // One of them (101, 102, 103) again, into the frame image and onto the window.
   void RepaintMDIChildButton(int hitCode) override;
 

@@ -254,19 +254,21 @@ void TsSkinProvider::PaintTitleButtons() {
     return own >= 0 ? own : MaskIndexByName(manager, SkinData->SectionIndex, SkinData->SkinSection(), "BICONNORM");
   };
   HWND wnd = Form->Handle();
-  if (CaptionButtons.SystemMenu && CaptionButtons.SystemMenu->VisibleClose()) {
-    show(CaptionButtons.ButtonClose, CaptionButtons.ButtonClose.ImageIndex, true);
-    if (CaptionButtons.SystemMenu->VisibleMax()) {
+  TacCaptionButtons& buttons = CaptionButtons;
+  TsSystemMenu* menu = buttons.SystemMenu.get();
+  if (menu && menu->VisibleClose()) {
+    show(buttons.ButtonClose, buttons.ButtonClose.ImageIndex, true);
+    if (menu->VisibleMax()) {
       const bool zoomed = IsZoomed(wnd) != 0;
-      CaptionButtons.ButtonMax.ImageIndex = zoomed ? normalImage() : GlobalMaskIndex(manager, "BICONMAX");
-      show(CaptionButtons.ButtonMax, CaptionButtons.ButtonMax.ImageIndex, zoomed ? CaptionButtons.SystemMenu->EnabledRestore() : CaptionButtons.SystemMenu->EnabledMax());
+      buttons.ButtonMax.ImageIndex = zoomed ? normalImage() : GlobalMaskIndex(manager, "BICONMAX");
+      show(buttons.ButtonMax, buttons.ButtonMax.ImageIndex, zoomed ? menu->EnabledRestore() : menu->EnabledMax());
     }
-    if (CaptionButtons.SystemMenu->VisibleMin()) {
+    if (menu->VisibleMin()) {
       const bool iconic = IsIconic(wnd) != 0;
-      show(CaptionButtons.ButtonMin, iconic ? normalImage() : CaptionButtons.ButtonMin.ImageIndex,
-           iconic ? CaptionButtons.SystemMenu->EnabledRestore() : CaptionButtons.SystemMenu->EnabledMin());
+      show(buttons.ButtonMin, iconic ? normalImage() : buttons.ButtonMin.ImageIndex,
+           iconic ? menu->EnabledRestore() : menu->EnabledMin());
     }
-    if (Form->BorderIcons() & biHelp) show(CaptionButtons.ButtonHelp, CaptionButtons.ButtonHelp.ImageIndex, true);
+    if (Form->BorderIcons() & biHelp) show(buttons.ButtonHelp, buttons.ButtonHelp.ImageIndex, true);
   }
   TitleRowInput input;
   input.FrameImageWidth = FrameImageWidth();
@@ -317,7 +319,7 @@ void TsSkinProvider::SaveTitleButtonsBg(bool fullHeight) {
   TBitmap& image = *SkinData->CacheBitmap;
   const RECT shadow = ExtShadowMargins();
   const int w = FrameBorderWidth(true) + TitleButtonsWidth() + shadow.right + 10;
-  const int h = FrameTopBorderWidth(true) + CaptionHeight(true) + FrameBorderWidth(false) + MenuHeight() + shadow.top;
+  const int h = FrameTopBorderWidth(true) + CaptionHeight(true) + FrameBorderWidth(false) + MenuLine.MenuHeight() + shadow.top;
   if (!TitleButtonsBg) TitleButtonsBg = std::make_unique<TBitmap>();
   TitleButtonsBg->SetPixelFormat(image.PixelFormat());
   TitleButtonsBg->SetSize(w, h);
@@ -337,7 +339,7 @@ void TsSkinProvider::FrameHitMeasures(TitleHitInput& in) const {
   in.TopBorder = FrameTopBorderWidth(false);
   in.TopBorderExt = FrameTopBorderWidth(true);
   in.Caption = CaptionHeight(false);
-  in.MenuHeight = MenuLineVisible() ? MenuHeight() : 0;
+  in.MenuHeight = MenuLine.MenuLineVisible() ? MenuLine.MenuHeight() : 0;
   in.TitleIcon = ShownTitleIconRect();
   if (!ShowMDIChildButtons()) return;
   const RECT shadow = ExtShadowMargins();

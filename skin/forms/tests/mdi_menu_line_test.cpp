@@ -196,14 +196,14 @@ TEST_F(MdiAndMenuLine, MenuLineItemsAreDrawnFromTheSkin) {
   EXPECT_TRUE(menus.IsOwnMenuLineHandler(menu->Items()->Items(0)));
   EXPECT_FALSE(menus.IsOwnDraw(menu->Items()->Items(0))) << "top-level items never get the popup painters";
   EXPECT_TRUE(menus.IsOwnDraw(menu->Items()->Items(0)->Items(0)));
-  EXPECT_TRUE(provider->MenuLineVisible());
-  EXPECT_EQ(provider->MenuHeight(), GetSystemMetrics(SM_CYMENU) - 1);
-  EXPECT_EQ(provider->MenuLineRows(), 1);
+  EXPECT_TRUE(provider->MenuLine.MenuLineVisible());
+  EXPECT_EQ(provider->MenuLine.MenuHeight(), GetSystemMetrics(SM_CYMENU) - 1);
+  EXPECT_EQ(provider->MenuLine.MenuLineRows(), 1);
 
   form->Invalidate();
   efir::test::pumpFor(150);
-  ASSERT_NE(provider->MenuLineBmp, nullptr);
-  TBitmap& band = *provider->MenuLineBmp;
+  ASSERT_NE(provider->MenuLine.MenuLineBmp, nullptr);
+  TBitmap& band = *provider->MenuLine.MenuLineBmp;
   ASSERT_GT(band.Width(), 0);
   EXPECT_EQ(GetPixel(band.Canvas().Handle(), band.Width() / 2, band.Height() / 2), kMenuLine)
       << "the band behind the items is MENULINE";
@@ -234,8 +234,8 @@ TEST_F(MdiAndMenuLine, MenuLineItemsAreDrawnFromTheSkin) {
 
   menu->Items()->Items(0)->SetVisible(false);
   menu->Items()->Items(1)->SetVisible(false);
-  EXPECT_FALSE(provider->MenuLineVisible()) << "only invisible items: no menu line";
-  EXPECT_NE(provider->MenuHeight(), 0);
+  EXPECT_FALSE(provider->MenuLine.MenuLineVisible()) << "only invisible items: no menu line";
+  EXPECT_NE(provider->MenuLine.MenuHeight(), 0);
 
   manager->SetActive(false);
   EXPECT_FALSE(menu->OwnerDraw()) << "the bar is the system's again";
@@ -250,7 +250,7 @@ TEST_F(MdiAndMenuLine, ANarrowerFormDrawsItsWrappedMenuLineFromTheSkin) {
   ShowInFront(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  ASSERT_EQ(provider->MenuLineRows(), 1);
+  ASSERT_EQ(provider->MenuLine.MenuLineRows(), 1);
   form->SetBounds(80, 80, 150, 300);
   efir::test::pumpFor(150);
   const int last = menu->Items()->Count() - 1;
@@ -258,7 +258,7 @@ TEST_F(MdiAndMenuLine, ANarrowerFormDrawsItsWrappedMenuLineFromTheSkin) {
   ASSERT_TRUE(GetMenuItemRect(form->Handle(), GetMenu(form->Handle()), 0, &first));
   ASSERT_TRUE(GetMenuItemRect(form->Handle(), GetMenu(form->Handle()), last, &wrapped));
   ASSERT_GT(wrapped.top, first.top) << "the system wrapped the bar";
-  EXPECT_GT(provider->MenuLineRows(), 1);
+  EXPECT_GT(provider->MenuLine.MenuLineRows(), 1);
   const efir::test::Image pixels = efir::test::captureScreen(wrapped);
   EXPECT_EQ(pixels.at(pixels.width / 2, 1), kMenuItem) << "the item on the last row is drawn from the skin";
 }
@@ -312,7 +312,7 @@ TEST_F(MdiAndMenuLine, BarItemsAreMeasuredAgainAfterASkinChange) {
   ShowInFront(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  EXPECT_TRUE(provider->MainMenuRefreshed);
+  EXPECT_TRUE(provider->MenuLine.MainMenuRefreshed);
   TWndMethod previous = form->WindowProc();
   form->SetWindowProc([previous](TMessage& m) {
     if (m.Msg == WM_MEASUREITEM && reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam)->CtlType == ODT_MENU)
@@ -352,7 +352,7 @@ TEST_F(MdiAndMenuLine, TheActiveChildsItemsAreDrawnInTheParentsMenuLine) {
   parent->Invalidate();
   efir::test::pumpFor(150);
   EXPECT_TRUE(SkinableMenusOf(*manager).IsOwnMenuLineHandler(edit)) << "the merged item is painted by the skin";
-  EXPECT_EQ(provider->MenuLineRows(), 1);
+  EXPECT_EQ(provider->MenuLine.MenuLineRows(), 1);
   RECT item;
   ASSERT_TRUE(GetMenuItemRect(parent->Handle(), GetMenu(parent->Handle()), 1, &item));
   const efir::test::Image pixels = efir::test::captureScreen(item);
@@ -393,10 +393,10 @@ TEST_F(MdiAndMenuLine, TheMainMenuRebuildHoldsTheSharedPressedPaintByte) {
     previous(m);
   });
   ButtonPressedPaint = true;
-  EXPECT_FALSE(provider->RefreshMainMenu()) << "skipped while held";
+  EXPECT_FALSE(provider->MenuLine.RefreshMainMenu()) << "skipped while held";
   ButtonPressedPaint = false;
   heard = heardHeld = 0;
-  EXPECT_TRUE(provider->RefreshMainMenu());
+  EXPECT_TRUE(provider->MenuLine.RefreshMainMenu());
   EXPECT_GT(heard, 0) << "the bar was rebuilt";
   EXPECT_EQ(heardHeld, heard) << "held all through";
   EXPECT_FALSE(ButtonPressedPaint) << "given back";
@@ -567,7 +567,7 @@ class MdiChildIcon : public MdiChildButtons {
     const RECT frame = ScreenRectOf(parent->Handle());
     POINT client{0, 0};
     ClientToScreen(parent->Handle(), &client);
-    const int size = provider->MenuHeight() - 2, top = client.y - provider->MenuLineRows() * provider->MenuHeight();
+    const int size = provider->MenuLine.MenuHeight() - 2, top = client.y - provider->MenuLine.MenuLineRows() * provider->MenuLine.MenuHeight();
     const POINT middle{client.x + 1 + size / 2 - frame.left, top + size / 2 - frame.top};
     EXPECT_EQ(OnScreen(middle), kChildIcon) << "its middle";
     EXPECT_EQ(OnScreen({client.x + 1 - frame.left, middle.y}), kChildIcon) << "its first column";
@@ -1077,7 +1077,7 @@ TEST_F(MdiAndMenuLine, AnMdiChildsEraseCutsItsPictureToTheTitleWhileItLiesInside
     TBitmap probe(8, 8, pf24bit);
     EXPECT_EQ(SendMessageW(child->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Canvas().Handle()), 0), 1);
     const int title = provider->FrameTopBorderWidth(true) + provider->CaptionHeight(true) +
-                      provider->MenuLineRows() * provider->MenuHeight() + 1;
+                      provider->MenuLine.MenuLineRows() * provider->MenuLine.MenuHeight() + 1;
     ASSERT_LT(title, whole);
     EXPECT_EQ(provider->SkinData->CacheBitmap->Height(), c.cut ? title : whole);
     EXPECT_EQ(provider->SkinData->BackgroundChanged, c.cut) << "marked to be built again";
