@@ -175,7 +175,7 @@ void TsSkinProvider::PaintNonClient() {
   // behind a maximized sibling shows no frame at all.
   const bool mdiChild = Form->FormStyle() == fsMDIChild;
   if (mdiChild && (MaximizePending || CoveredByMaximizedChild())) return;
-  RefreshMainMenuOnce();
+  MenuLine.RefreshMainMenuOnce();
   HWND wnd = Form->Handle();
   if (!RegionUpdating && !InMenuLoop && RegionChanged && (HasBorder() || IsIconic(wnd))) {
     if (SkinData->BackgroundChanged) BuildFormFrameImage();

@@ -113,7 +113,7 @@ bool TsSkinProvider::FormMouseMessage(TMessage& message) {
     case WM_NCMOUSELEAVE:
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
-      SetHotButton(0, true);
+      CaptionButtons.SetHotButton(0, true);
       Prev(message);
       return true;
     case WM_SYSCOMMAND: SysCommandMessage(message); return true;
@@ -125,10 +125,10 @@ bool TsSkinProvider::FormMouseMessage(TMessage& message) {
 
 void TsSkinProvider::NCHitTestMessage(TMessage& message) {
   if (CaptionHeight(true) == 0 || !DrawNonClientArea) return Prev(message);
-  const LRESULT code = HitTest(message);
+  const LRESULT code = CaptionButtons.HitTest(message);
   if (code == HTNOWHERE || code == HTCLIENT || code == HTCAPTION || code == HTMENU) {
     Prev(message);
-    SetHotButton(0, true);
+    CaptionButtons.SetHotButton(0, true);
     return;
   }
   message.Result = code;
@@ -148,19 +148,19 @@ void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
     case HTMINBUTTON:
     case HTMAXBUTTON:
     case HTCLOSE:
-    case HTHELP: PressButton(code); return;
+    case HTHELP: CaptionButtons.PressButton(code); return;
     case kMdiCloseHit:
     case kMdiRestoreHit:
     case kMdiMinHit: {
       // What the child may not do is not pressed either.
-      TsSystemMenu* child = ActiveMDIChildProvider ? ActiveMDIChildProvider->FormSystemMenu() : nullptr;
+      TsSystemMenu* child = ActiveMDIChildProvider ? ActiveMDIChildProvider->CaptionButtons.FormSystemMenu() : nullptr;
       if (child && ((code == kMdiMinHit && !child->EnabledMin()) || (code == kMdiRestoreHit && !child->EnabledRestore())))
         return;
-      PressButton(code);
+      CaptionButtons.PressButton(code);
       return;
     }
     case HTSYSMENU: {
-      SetHotButton(0, true);
+      CaptionButtons.SetHotButton(0, true);
       TsSkinManager* manager = Manager();
       if (manager && !manager->SkinnedPopups()) {
         // A double click on the icon closes the form: give it the time to come first.
@@ -176,8 +176,8 @@ void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
     }
     case HTMENU: return Prev(message);
   }
-  if (TsTitleButton* user = UserButtonOfCode(code)) {
-    PressButton(code);
+  if (TsTitleButton* user = CaptionButtons.UserButtonOfCode(code)) {
+    CaptionButtons.PressButton(code);
     const POINT at = PointOf(message.LParam);
     user->DoMouseDown(mbLeft, 0, at.x, at.y);
     return;
@@ -186,10 +186,10 @@ void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
     Form->Perform(WM_SYSCOMMAND, kDragMove, 0);
     return;
   }
-  SetHotButton(0, true);
+  CaptionButtons.SetHotButton(0, true);
   if (IsZoomed(wnd)) {
     // A maximized form is not dragged by its caption.
-    const POINT p = ScreenToFrame({0, PointOf(message.LParam).y});
+    const POINT p = CaptionButtons.ScreenToFrame({0, PointOf(message.LParam).y});
     if (p.y <= FrameTopBorderWidth(true) + CaptionHeight(true)) {
       if (!Form->Active()) Form->SetFocus();
       return;
@@ -215,7 +215,7 @@ void TsSkinProvider::MdiChildButtonUp(int code, bool pressed) {
     const WPARAM command = code == kMdiCloseHit ? SC_CLOSE : code == kMdiRestoreHit ? SC_RESTORE : SC_MINIMIZE;
     SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
   }
-  SetHotButton(0, code == kMdiMinHit);
+  CaptionButtons.SetHotButton(0, code == kMdiMinHit);
 }
 
 void TsSkinProvider::ButtonUpMessage(TMessage& message) {
@@ -223,7 +223,7 @@ void TsSkinProvider::ButtonUpMessage(TMessage& message) {
   // A client release carries key flags, not a hit code.
   const int code = message.Msg == WM_NCLBUTTONUP ? static_cast<int>(message.WParam) : 0;
   // Made here (when missing) whichever button it is: the window menu is the form's from now on.
-  TsSystemMenu* menu = FormSystemMenu();
+  TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
   const bool pressed = TitleButtonDown;
   switch (code) {
     case HTCLOSE: return CloseButtonUp(pressed);
@@ -231,7 +231,7 @@ void TsSkinProvider::ButtonUpMessage(TMessage& message) {
     case HTMINBUTTON: return MinButtonUp(message, pressed);
     case HTHELP: return HelpButtonUp(menu, pressed);
   }
-  if (TsTitleButton* user = UserButtonOfCode(code)) return UserButtonUp(*user, message, pressed);
+  if (TsTitleButton* user = CaptionButtons.UserButtonOfCode(code)) return UserButtonUp(*user, message, pressed);
   if (code >= kMdiCloseHit && code <= kMdiMinHit) return MdiChildButtonUp(code, pressed);
   HWND wnd = Form->Handle();
   if (IsIconic(wnd)) return IconicButtonUp(message);
@@ -249,7 +249,7 @@ void TsSkinProvider::CloseButtonUp(bool pressed) {
   if (!pressed) return;
   // Normal again before the command: a form that only hides shows a normal button when it
   // comes back, and the button can turn hot again.
-  SetHotButton(0, true);
+  CaptionButtons.SetHotButton(0, true);
   SendMessageW(Form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
@@ -257,7 +257,7 @@ void TsSkinProvider::MaxButtonUp(TMessage& message, TsSystemMenu* menu, bool pre
   HWND wnd = Form->Handle();
   const bool zoomed = IsZoomed(wnd) != 0;
   if (!menu || !(menu->EnabledMax() || (zoomed && menu->EnabledRestore()))) return;
-  SetHotButton(0, true);
+  CaptionButtons.SetHotButton(0, true);
   if (!pressed) return Prev(message);
   // A child's buttons leave the parent's menu line for its own caption, or come back.
   if (Form->FormStyle() == fsMDIChild) {
@@ -275,7 +275,7 @@ void TsSkinProvider::MaxButtonUp(TMessage& message, TsSystemMenu* menu, bool pre
 
 void TsSkinProvider::MinButtonUp(TMessage& message, bool pressed) {
   if (!pressed) {
-    SetHotButton(0, true);
+    CaptionButtons.SetHotButton(0, true);
     return Prev(message);
   }
   // The buttons lie in the frame image, which a border window shows from its own corner:
@@ -286,10 +286,10 @@ void TsSkinProvider::MinButtonUp(TMessage& message, bool pressed) {
     GetWindowRect(BorderForm->Window(), &image);
     p = {p.x - image.left, p.y - image.top};
   } else {
-    p = ScreenToFrame(p);
+    p = CaptionButtons.ScreenToFrame(p);
   }
-  if (!PtInRect(&ButtonMin.Rect, p)) return Prev(message);
-  SetHotButton(0, true);
+  if (!PtInRect(&CaptionButtons.ButtonMin.Rect, p)) return Prev(message);
+  CaptionButtons.SetHotButton(0, true);
   SkinData->BackgroundChanged = true;
   HWND wnd = Form->Handle();
   const bool main = Application.MainForm() == Form;
@@ -297,7 +297,7 @@ void TsSkinProvider::MinButtonUp(TMessage& message, bool pressed) {
 }
 
 void TsSkinProvider::HelpButtonUp(TsSystemMenu* menu, bool pressed) {
-  SetHotButton(0, true);
+  CaptionButtons.SetHotButton(0, true);
   if (!pressed) return;
   HWND wnd = Form->Handle();
   SendMessageW(wnd, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
@@ -311,7 +311,7 @@ void TsSkinProvider::UserButtonUp(TsTitleButton& user, const TMessage& message, 
     const POINT at = PointOf(message.LParam);
     user.DoMouseUp(mbLeft, 0, at.x, at.y);
   }
-  SetHotButton(0, true);
+  CaptionButtons.SetHotButton(0, true);
 }
 
 // A minimized MDI child's title in its parent offers the child's skinned window menu.
@@ -332,7 +332,7 @@ void TsSkinProvider::NCLButtonDblClkMessage(TMessage& message) {
     Drag.Active = false;
   }
   if (message.WParam == HTCAPTION) {
-    TsSystemMenu* menu = FormSystemMenu();
+    TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
     const bool toggles = (menu && menu->VisibleClose() && (menu->EnabledMax() || menu->EnabledRestore())) ||
                          (!HasBorder() && IsIconic(wnd));
     if (toggles) {
@@ -352,10 +352,10 @@ void TsSkinProvider::NCLButtonDblClkMessage(TMessage& message) {
 
 void TsSkinProvider::NCRButtonUpMessage(TMessage& message) {
   if (!HasBorder()) return Prev(message);
-  const LRESULT code = HitTest(message);
+  const LRESULT code = CaptionButtons.HitTest(message);
   message.Result = 0;
   if (code != HTCAPTION && code != HTSYSMENU) return;
-  SetHotButton(0, true);
+  CaptionButtons.SetHotButton(0, true);
   const POINT p = PointOf(message.LParam);
   DropSystemMenu(p.x, p.y);
 }
@@ -410,7 +410,7 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
     // The child buttons on the menu line come and go with the child's state.
     if (message.WParam == SC_MINIMIZE || message.WParam == SC_MAXIMIZE || message.WParam == SC_RESTORE) {
       SkinData->BackgroundChanged = true;
-      MenuLineCount = -1;
+      MenuLine.MenuLineCount = -1;
       if (IsWindow(wnd)) SendMessageW(wnd, WM_NCPAINT, 0, 0);
     }
     return;
@@ -424,10 +424,10 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
       return;
     case SC_MAXIMIZE:
     case SC_RESTORE: {
-      TsSystemMenu* menu = FormSystemMenu();
+      TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
       // The maximize button shows the other picture now: repainted in its normal state.
-      if (menu && menu->VisibleMax()) HotButton = HTMAXBUTTON;
-      SetHotButton(0, true);
+      if (menu && menu->VisibleMax()) CaptionButtons.HotButton = HTMAXBUTTON;
+      CaptionButtons.SetHotButton(0, true);
       if (message.WParam != SC_RESTORE) return;
       SkinData->BackgroundChanged = true;
       if (!HasBorder()) SetWindowRgn(wnd, nullptr, TRUE);
@@ -436,9 +436,9 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
     }
   }
   if (command == SC_KEYMENU && LOWORD(message.LParam) == ' ' && HasBorder()) {
-    TsSystemMenu* menu = FormSystemMenu();
+    TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
     if (!menu || !menu->VisibleClose()) return;
-    const POINT origin = FrameOrigin();
+    const POINT origin = CaptionButtons.FrameOrigin();
     const RECT icon = ShownTitleIconRect();
     DropSystemMenu(origin.x + FrameBorderWidth(true),
                    origin.y + FrameTopBorderWidth(true) + (icon.bottom - icon.top));
@@ -448,7 +448,7 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
 // ---------------------------------------------------------------------------- operations
 
 void TsSkinProvider::DropSystemMenuUnderIcon() {
-  const POINT origin = FrameOrigin();
+  const POINT origin = CaptionButtons.FrameOrigin();
   const RECT icon = ShownTitleIconRect();
   DropSystemMenu(origin.x + FrameBorderWidth(false),
                  origin.y + FrameTopBorderWidth(true) + (icon.bottom - icon.top) +
@@ -456,7 +456,7 @@ void TsSkinProvider::DropSystemMenuUnderIcon() {
 }
 
 void TsSkinProvider::DropSystemMenu(int x, int y) {
-  TsSystemMenu* menu = FormSystemMenu();
+  TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
   TsSkinManager* manager = Manager();
   if (!menu || !manager) return;
   if (manager->SkinnedPopups()) {
@@ -514,7 +514,7 @@ void TsSkinProvider::InitMenuPopup(TMessage& message) {
   auto* popup = reinterpret_cast<HMENU>(message.WParam);
   HWND wnd = Form->Handle();
   if (popup && popup == GetSystemMenu(wnd, FALSE)) {
-    TsSystemMenu* menu = FormSystemMenu();
+    TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
     if (menu) menu->UpdateItems(false);
     if (!menu || !SizeCommandUsable(*menu, *Form)) EnableMenuItem(popup, SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
   } else {

@@ -20,7 +20,9 @@
 namespace {
 
 // The system menu of the child whose buttons the line shows.
-TsSystemMenu* ActiveChildMenu() { return ActiveMDIChildProvider ? ActiveMDIChildProvider->FormSystemMenu() : nullptr; }
+TsSystemMenu* ActiveChildMenu() {
+  return ActiveMDIChildProvider ? ActiveMDIChildProvider->CaptionButtons.FormSystemMenu() : nullptr;
+}
 
 bool ChildMayRestore() {
   TsSystemMenu* menu = ActiveChildMenu();
@@ -41,29 +43,30 @@ bool TsSkinProvider::ShowMDIChildButtons() const {
 }
 
 int TsSkinProvider::MDIButtonWidth() const {
-  const TsMaskData* mask = MaskAt(Manager(), ButtonMDIClose.ImageIndex);
+  const TsMaskData* mask = MaskAt(Manager(), CaptionButtons.ButtonMDIClose.ImageIndex);
   if (!mask) return 16;
   return mask->Image ? mask->Image->Width() / 3 : MaskStateWidth(*mask);
 }
 
 int TsSkinProvider::MDIButtonHeight() const {
-  const TsMaskData* mask = MaskAt(Manager(), ButtonMDIClose.ImageIndex);
+  const TsMaskData* mask = MaskAt(Manager(), CaptionButtons.ButtonMDIClose.ImageIndex);
   if (!mask) return 16;
   return mask->Image ? mask->Image->Height() / 2 : MaskStateHeight(*mask);
 }
 
 void TsSkinProvider::LoadMDIChildButtonImages() {
+  TacCaptionButtons& buttons = CaptionButtons;
   TsSkinManager* manager = Manager();
   if (!Form || Form->FormStyle() != fsMDIForm || !manager) return;
-  ButtonMDIMin.HitCode = kMdiMinHit;
-  ButtonMDIRestore.HitCode = kMdiRestoreHit;
-  ButtonMDIClose.HitCode = kMdiCloseHit;
+  buttons.ButtonMDIMin.HitCode = kMdiMinHit;
+  buttons.ButtonMDIRestore.HitCode = kMdiRestoreHit;
+  buttons.ButtonMDIClose.HitCode = kMdiCloseHit;
   // The small pictures, or the big ones for a skin without them.
   const bool small = GlobalMaskIndex(manager, "SICONCLOSE") >= 0 && GlobalMaskIndex(manager, "SICONMIN") >= 0;
-  ButtonMDIMin.ImageIndex = GlobalMaskIndex(manager, small ? "SICONMIN" : "BICONMIN");
-  ButtonMDIRestore.ImageIndex = GlobalMaskIndex(manager, small ? "SICONMAX" : "BICONMAX");
-  ButtonMDIClose.ImageIndex = GlobalMaskIndex(manager, small ? "SICONCLOSE" : "BICONCLOSE");
-  for (TitleButtonData* b : {&ButtonMDIMin, &ButtonMDIRestore, &ButtonMDIClose}) b->BigIcon = !small;
+  buttons.ButtonMDIMin.ImageIndex = GlobalMaskIndex(manager, small ? "SICONMIN" : "BICONMIN");
+  buttons.ButtonMDIRestore.ImageIndex = GlobalMaskIndex(manager, small ? "SICONMAX" : "BICONMAX");
+  buttons.ButtonMDIClose.ImageIndex = GlobalMaskIndex(manager, small ? "SICONCLOSE" : "BICONCLOSE");
+  for (TitleButtonData* b : {&buttons.ButtonMDIMin, &buttons.ButtonMDIRestore, &buttons.ButtonMDIClose}) b->BigIcon = !small;
 }
 
 namespace {
@@ -79,12 +82,14 @@ int RestoreImage(const TsSkinProvider& provider) {
 }  // namespace
 
 void TsSkinProvider::PaintMDIChildButtons(TBitmap& image) {
-  for (TitleButtonData* b : {&ButtonMDIMin, &ButtonMDIRestore, &ButtonMDIClose}) SetRectEmpty(&b->Rect);
+  TacCaptionButtons& buttons = CaptionButtons;
+  for (TitleButtonData* b : {&buttons.ButtonMDIMin, &buttons.ButtonMDIRestore, &buttons.ButtonMDIClose})
+    SetRectEmpty(&b->Rect);
   if (!ShowMDIChildButtons()) return;
   TsSkinManager* manager = Manager();
   const RECT shadow = ExtShadowMargins();
   const int w = MDIButtonWidth(), h = MDIButtonHeight();
-  const int y = FrameTopBorderWidth(true) + CaptionHeight(true) + shadow.top + (MenuHeight() - h) / 2;
+  const int y = FrameTopBorderWidth(true) + CaptionHeight(true) + shadow.top + (MenuLine.MenuHeight() - h) / 2;
   const int right = FrameImageWidth() - FrameBorderWidth(true) - shadow.right;
   auto place = [&](TitleButtonData& button, int x, int imageIndex, bool enabled) {
     button.Rect = {x, y, x + w, y + h};
@@ -93,15 +98,17 @@ void TsSkinProvider::PaintMDIChildButtons(TBitmap& image) {
     const int mode = FormActive && enabled ? 1 : 2;
     PaintMaskFrame(&image, {x, y}, std::clamp(button.State, 0, 2), mode, *mask, BitmapSource(image));
   };
-  if (MaskAt(manager, ButtonMDIMin.ImageIndex)) place(ButtonMDIMin, right - 3 * w - 3, ButtonMDIMin.ImageIndex, ChildMayMinimize());
-  place(ButtonMDIRestore, right - 2 * w - 2, RestoreImage(*this), ChildMayRestore());
-  if (MaskAt(manager, ButtonMDIClose.ImageIndex)) place(ButtonMDIClose, right - w - 1, ButtonMDIClose.ImageIndex, true);
+  TitleButtonData& min = buttons.ButtonMDIMin;
+  if (MaskAt(manager, min.ImageIndex)) place(min, right - 3 * w - 3, min.ImageIndex, ChildMayMinimize());
+  place(buttons.ButtonMDIRestore, right - 2 * w - 2, RestoreImage(*this), ChildMayRestore());
+  TitleButtonData& close = buttons.ButtonMDIClose;
+  if (MaskAt(manager, close.ImageIndex)) place(close, right - w - 1, close.ImageIndex, true);
 }
 
 void TsSkinProvider::RepaintMDIChildButton(int hitCode) {
-  TitleButtonData* button = TitleButtonOfCode(hitCode);
+  TitleButtonData* button = CaptionButtons.TitleButtonOfCode(hitCode);
   TBitmap* image = SkinData->CacheBitmap.get();
-  if (!button || !image || image->Width() <= 0 || !MenuLineBmp || !ShowMDIChildButtons() || IsRectEmpty(&button->Rect))
+  if (!button || !image || image->Width() <= 0 || !MenuLine.MenuLineBmp || !ShowMDIChildButtons() || IsRectEmpty(&button->Rect))
     return;
   const bool disabled = (hitCode == kMdiRestoreHit && !ChildMayRestore()) || (hitCode == kMdiMinHit && !ChildMayMinimize());
   // A minimize button the child may not use keeps its disabled look: it never turns hot.
@@ -111,8 +118,8 @@ void TsSkinProvider::RepaintMDIChildButton(int hitCode) {
     const int w = r.right - r.left, h = r.bottom - r.top;
     HDC dc = image->Canvas().Handle();
     // The band without its items lies behind the buttons.
-    const POINT behind = MenuLinePlace(r, true);
-    BitBlt(dc, r.left, r.top, w, h, MenuLineBmp->Canvas().Handle(), behind.x, behind.y, SRCCOPY);
+    const POINT behind = MenuLine.MenuLinePlace(r, true);
+    BitBlt(dc, r.left, r.top, w, h, MenuLine.MenuLineBmp->Canvas().Handle(), behind.x, behind.y, SRCCOPY);
     TsSkinManager* manager = Manager();
     const int index = hitCode == kMdiRestoreHit ? RestoreImage(*this) : button->ImageIndex;
     if (const TsMaskData* mask = MaskAt(manager, index)) {

@@ -11,9 +11,6 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/forms/provider/skin_hook.h"
-#include "skin/forms/provider/skin_provider.h"
-#include "skin/forms/dialogs/system_menu.h"
 
 TsSkinProvider* MDISkinProvider = nullptr;
 
@@ -51,15 +48,15 @@ RECT TacMDIWnd::ClientRectInImage() const {
   if (Form && Form->HandleAllocated()) GetWindowRect(Form->Handle(), &form);
   OffsetRect(&r, -form.left, -form.top);
   // With a border window the image holds the shadow and the extended frame round the form.
-  if (Provider && Provider->BorderForm) {
-    const RECT shadow = Provider->ExtShadowMargins();
-    OffsetRect(&r, shadow.left + Provider->ExtSideMargin(), shadow.top + Provider->ExtTopMargin());
+  if (Provider) {
+    const POINT shift = Provider->MDIClientShift();
+    OffsetRect(&r, shift.x, shift.y);
   }
   return r;
 }
 
 void TacMDIWnd::PaintMDIArea(HDC dc, bool printing) {
-  if (!Provider || !FormSkinData || Provider->ShowAnimating) return;
+  if (!Provider || !FormSkinData || Provider->AnimatingShow()) return;
   const RECT source = ClientRectInImage();
   RECT client;
   GetClientRect(Wnd, &client);
@@ -159,11 +156,7 @@ void TacMDIWnd::AdapterWndProc(TMessage& message) {
     }
     case WM_MDISETMENU:
       ForwardToReplacedWndProc(message);
-      if (MDISkinProvider) {
-        MDISkinProvider->SkinData->BackgroundChanged = true;
-        MDISkinProvider->RebuildTitle = true;
-        MDISkinProvider->MenuLineCount = -1;
-      }
+      MDIParentMenuChanged();
       return;
   }
   TacBaseWnd::AdapterWndProc(message);
@@ -179,24 +172,23 @@ bool TacMDIWnd::ActiveChildMaximized(HWND besides) const {
 // activated as windows of their own); made beside a maximized child, it comes up maximized.
 void TacMDIWnd::ChildCreated(HWND child, bool besideMaximized) {
   if (!FormSkinned() || !child || !(GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_MDICHILD)) return;
-  SkinActivatedWindow(child);
+  if (Provider) Provider->AdaptChildren(Wnd);
   MaximizePending = besideMaximized && WindowAcknowledgesSkinCommand(child, SKC_ISSKINNED);
 }
 
 void TacMDIWnd::Arranged(TMessage& message) {
   ForwardToReplacedWndProc(message);
   if (!Provider) return;
-  Provider->SkinData->BackgroundChanged = true;
-  Provider->MenuLineCount = -1;
+  Provider->FrameOutOfDate();
   if (TForm* child = Form ? Form->ActiveMDIChild() : nullptr) {
     const LONG_PTR style = GetWindowLongPtrW(child->Handle(), GWL_STYLE);
     SetWindowLongPtrW(child->Handle(), GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_SYSMENU));
   }
-  if (Provider->MDIForm) Provider->MDIForm->RefreshFrame();
+  if (Owner) Owner->RefreshFrame();
   InvalidateRect(Wnd, nullptr, TRUE);
   if (Form && Form->HandleAllocated())
     RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
-  if (Provider->SystemMenu) Provider->SystemMenu->UpdateItems(false);
+  Provider->UpdateSystemMenuItems();
 }
 
 void TacMDIWnd::AfterBaseProc(TMessage& message) {
@@ -219,15 +211,16 @@ void TacMDIWnd::AfterBaseProc(TMessage& message) {
     if (HorzBar) HorzBar->Visible = (style & WS_HSCROLL) != 0;
     RefreshScrollBars(true);
   }
-  if (message.Msg == WM_MDIREFRESHMENU && Provider && Provider->Form && Provider->Form->HandleAllocated())
-    RedrawWindow(Provider->Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  TForm* form = Provider ? Provider->HostForm() : nullptr;
+  if (message.Msg == WM_MDIREFRESHMENU && form && form->HandleAllocated())
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 // ---------------------------------------------------------------------------- TsMDIForm
 
-TsMDIForm::TsMDIForm(TsSkinProvider* provider) : SkinProvider(provider) {
-  if (!provider || !provider->Form) return;
-  Form = provider->Form;
+TsMDIForm::TsMDIForm(TacMDIHost* provider) : SkinProvider(provider) {
+  if (!provider || !provider->HostForm()) return;
+  Form = provider->HostForm();
   Form->HandleNeeded();
 }
 
@@ -239,11 +232,12 @@ void TsMDIForm::ConnectToClient() {
 
 void TsMDIForm::HookClient() {
   UnhookClient();
-  if (!SkinProvider || !Form || !Form->ClientHandle() || !SkinActiveFor(SkinProvider->SkinData.get(), false)) return;
+  if (!SkinProvider || !Form || !Form->ClientHandle() || !SkinActiveFor(SkinProvider->FormSkinData(), false)) return;
   ClientAdapter = AttachAdapter<TacMDIWnd>(Form->ClientHandle(), nullptr, SkinProvider->Manager(), "CHECKBOX", true);
   ClientAdapter->Form = Form;
-  ClientAdapter->FormSkinData = SkinProvider->SkinData.get();
+  ClientAdapter->FormSkinData = SkinProvider->FormSkinData();
   ClientAdapter->Provider = SkinProvider;
+  ClientAdapter->Owner = this;
 }
 
 void TsMDIForm::UnhookClient() {
@@ -254,7 +248,6 @@ void TsMDIForm::UnhookClient() {
 
 void TsMDIForm::RefreshFrame() {
   if (!SkinProvider || !Form || !Form->HandleAllocated()) return;
-  SkinProvider->SkinData->BackgroundChanged = true;
-  SkinProvider->MenuLineCount = -1;
+  SkinProvider->FrameOutOfDate();
   RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }

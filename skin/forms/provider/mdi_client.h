@@ -7,7 +7,8 @@
 //   provider->MDIForm->ConnectToClient();   // again after a skin came: hooks once
 //
 // The adapter lives only while the skin is active: HookClient replaces it, UnhookClient
-// frees it with its own skin data. GUI thread only.
+// frees it with its own skin data. Both speak to the form's provider through TacMDIHost.
+// GUI thread only.
 #pragma once
 
 #include <windows.h>
@@ -18,7 +19,34 @@
 
 class TForm;
 class TsCommonData;
+class TsSkinManager;
 class TsSkinProvider;
+class TsMDIForm;
+
+// What the client's skinning needs of the MDI parent's provider.
+class TacMDIHost {
+ public:
+  virtual TForm* HostForm() const = 0;
+  virtual TsSkinManager* Manager() const = 0;
+  // The form's skin state, whose picture (the frame image) the client shows.
+  virtual TsCommonData* FormSkinData() const = 0;
+  // Where the window's top-left corner lies in the frame image (a border window's shadow and
+  // extended frame lie round it).
+  virtual POINT MDIClientShift() const = 0;
+  // The form runs its animated show: the client paints nothing meanwhile.
+  virtual bool AnimatingShow() const = 0;
+  virtual TColor FormBackgroundColor() const = 0;
+  virtual void BuildFormFrameImage() = 0;
+  // The frame image and the menu line are built again at the next paint.
+  virtual void FrameOutOfDate() = 0;
+  // The system menu's items follow the form's state.
+  virtual void UpdateSystemMenuItems() = 0;
+  // Skins what `parent` holds and is not skinned yet (for the client: a new MDI child).
+  virtual bool AdaptChildren(HWND parent) = 0;
+
+ protected:
+  ~TacMDIHost() = default;
+};
 
 class TacMDIWnd : public TacBaseWnd {
  public:
@@ -38,7 +66,9 @@ class TacMDIWnd : public TacBaseWnd {
 
   TForm* Form = nullptr;
   TsCommonData* FormSkinData = nullptr;
-  TsSkinProvider* Provider = nullptr;
+  TacMDIHost* Provider = nullptr;
+  // The companion that put the adapter on the client.
+  TsMDIForm* Owner = nullptr;
 
  private:
   bool FormSkinned() const;
@@ -53,7 +83,7 @@ class TacMDIWnd : public TacBaseWnd {
 class TsMDIForm {
  public:
   // Makes the form's window, and with it the client window.
-  explicit TsMDIForm(TsSkinProvider* provider);
+  explicit TsMDIForm(TacMDIHost* provider);
   ~TsMDIForm();
   TsMDIForm(const TsMDIForm&) = delete;
   TsMDIForm& operator=(const TsMDIForm&) = delete;
@@ -68,11 +98,14 @@ class TsMDIForm {
 
   TForm* Form = nullptr;
   std::unique_ptr<TacMDIWnd> ClientAdapter;
-  TsSkinProvider* SkinProvider = nullptr;
+  TacMDIHost* SkinProvider = nullptr;
 };
 
 // The provider of the application's MDI parent form, or nullptr.
 extern TsSkinProvider* MDISkinProvider;
+// The MDI parent's menu changed: its frame, title and menu line are built again at the next
+// paint.
+void MDIParentMenuChanged();
 // The provider of the MDI child whose buttons the parent's menu line shows, or nullptr.
 extern TsSkinProvider* ActiveMDIChildProvider;
 // An MDI child is being made while the active one is maximized: it maximizes itself at its

@@ -56,7 +56,7 @@ class ProviderBorderOwner : public TacBorderOwner {
   }
 
   // The button under the mouse turns hot (a user button shows its hint) as on the form itself.
-  void SetOwnerHotButton(int hitCode) override { p_.SetHotButton(hitCode, true); }
+  void SetOwnerHotButton(int hitCode) override { p_.CaptionButtons.SetHotButton(hitCode, true); }
 
   int OwnerCaptionHeight(bool useExt) const override { return p_.CaptionHeight(useExt); }
 
@@ -67,7 +67,7 @@ class ProviderBorderOwner : public TacBorderOwner {
   // The form's own title-button rules, user buttons included, on the frame image's point (the
   // border window shows that image from its top-left corner).
   int OwnerButtonAt(POINT p) const override {
-    TitleHitInput in = p_.TitleHitInputAt(p);
+    TitleHitInput in = p_.CaptionButtons.TitleHitInputAt(p);
     in.P = p;
     in.HasBorderForm = false;
     const int code = TitleButtonCodeAt(in);
@@ -82,12 +82,12 @@ class ProviderBorderOwner : public TacBorderOwner {
     HWND wnd = OwnerWnd();
     if (!((s.Close && (s.EnabledMax || s.EnabledRestore)) || (!p_.HasBorder() && s.Minimized))) return;
     SendMessageW(wnd, WM_SYSCOMMAND, IsZoomed(wnd) || IsIconic(wnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
-    if (TsSystemMenu* menu = p_.FormSystemMenu(); menu && IsWindow(wnd)) menu->UpdateItems(false);
+    if (TsSystemMenu* menu = p_.CaptionButtons.FormSystemMenu(); menu && IsWindow(wnd)) menu->UpdateItems(false);
   }
 
   void OwnerEndDrag(POINT screen) override { p_.EndBorderDrag(screen.x, screen.y); }
   bool OwnerModal() const override { return p_.Form->Modal(); }
-  bool OwnerGripAt(POINT p) const override { return p_.InSizeGrip(p); }
+  bool OwnerGripAt(POINT p) const override { return p_.CaptionButtons.InSizeGrip(p); }
   std::optional<int> OwnerShortTitleTop() const override {
     return p_.ZoomedShortTitle ? std::optional<int>(p_.ExtTopMargin()) : std::nullopt;
   }
@@ -142,7 +142,8 @@ const TacBorderFormInfo* TsSkinProvider::BorderFormInfo() const {
 }
 
 void TsSkinProvider::StopButtonAnimations() {
-  ::StopButtonAnimations({&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp});
+  TacCaptionButtons& buttons = CaptionButtons;
+  ::StopButtonAnimations({&buttons.ButtonMin, &buttons.ButtonMax, &buttons.ButtonClose, &buttons.ButtonHelp});
   for (int i = 0; i < TitleButtons.Count(); ++i) ::StopButtonAnimations({&TitleButtons.Items(i).Data});
 }
 
@@ -158,7 +159,7 @@ TitleGlowSource TsSkinProvider::GlowSource() {
     return true;
   };
   source.PaintExtra = [this](TBitmap& frame, const TitleButtonData& button) {
-    if (TsTitleButton* user = UserButtonOfCode(button.HitCode)) PaintUserButtonGlyph(*user, frame, {0, 0});
+    if (TsTitleButton* user = CaptionButtons.UserButtonOfCode(button.HitCode)) PaintUserButtonGlyph(*user, frame, {0, 0});
   };
   return source;
 }
@@ -196,7 +197,7 @@ void TsSkinProvider::UpdateZoomedShortTitle() {
   SkinData->BackgroundChanged = true;
   RegionChanged = true;
   RebuildTitle = true;
-  MenuLineCount = -1;
+  MenuLine.MenuLineCount = -1;
   if (FormShowing() && DrawNonClientArea && HasBorder() && !ShowAnimating && !SkinChangeAnimating)
     SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
 }

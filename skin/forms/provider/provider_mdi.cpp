@@ -56,7 +56,7 @@ void TsSkinProvider::SetupMDIForSkin() {
       !SkinActiveFor(SkinData.get(), true))
     return;
   MDISkinProvider->SkinData->BackgroundChanged = true;
-  MDISkinProvider->MenuLineCount = -1;
+  MDISkinProvider->MenuLine.MenuLineCount = -1;
   // A child skinned after it came to the front missed its activation.
   if (MDISkinProvider->Form->ActiveMDIChild() == Form) ActiveMDIChildProvider = this;
 }
@@ -86,12 +86,33 @@ void TsSkinProvider::PaintMDIArea(TBitmap& image) {
                         manager);
 }
 
+POINT TsSkinProvider::MDIClientShift() const {
+  if (!BorderForm) return {0, 0};
+  const RECT shadow = ExtShadowMargins();
+  return {shadow.left + ExtSideMargin(), shadow.top + ExtTopMargin()};
+}
+
+void TsSkinProvider::FrameOutOfDate() {
+  SkinData->BackgroundChanged = true;
+  MenuLine.MenuLineCount = -1;
+}
+
+void TsSkinProvider::UpdateSystemMenuItems() {
+  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
+}
+
+void MDIParentMenuChanged() {
+  if (!MDISkinProvider) return;
+  MDISkinProvider->FrameOutOfDate();
+  MDISkinProvider->RebuildTitle = true;
+}
+
 void TsSkinProvider::InvalidateMDIParentFrame() {
   TsSkinProvider* parent = MDISkinProvider;
   if (!parent || parent->FormDestroying() || !parent->Form->HandleAllocated()) return;
   parent->SkinData->BackgroundChanged = true;
   parent->RebuildTitle = true;
-  parent->MenuLineCount = -1;
+  parent->MenuLine.MenuLineCount = -1;
   SendMessageW(parent->Form->Handle(), WM_NCPAINT, 1, 0);
 }
 
@@ -103,7 +124,7 @@ void RefreshMDIParentFrame(bool repaint) {
   if (parent->MDIForm) parent->MDIForm->RefreshFrame();
   parent->SkinData->BackgroundChanged = true;
   parent->RebuildTitle = true;
-  parent->MenuLineCount = -1;
+  parent->MenuLine.MenuLineCount = -1;
   parent->SkinData->FinishUpdate();
   if (HWND client = parent->Form->ClientHandle())
     RedrawWindow(client, nullptr, nullptr,
@@ -118,7 +139,7 @@ void TsSkinProvider::RefreshMDIParentOnActivation() {
       (Form->ControlState() & csCreating) || !FormShowing())
     return;
   // A child activated before its first paint has no system menu yet: its buttons need one.
-  if (!SystemMenu) SetupForSkin();
+  if (!CaptionButtons.SystemMenu) SetupForSkin();
   parent->MDIForm->RefreshFrame();
   SendMessageW(parent->Form->Handle(), WM_NCPAINT, 0, 0);
   if (HWND client = parent->Form->ClientHandle()) SendMessageW(client, WM_NCPAINT, 0, 0);
@@ -138,7 +159,7 @@ bool TsSkinProvider::MDIChildMessage(TMessage& message) {
     }
     case WM_CHILDACTIVATE: {
       Prev(message);
-      RefreshMainMenu();
+      MenuLine.RefreshMainMenu();
       // The buttons on the parent's menu line are the newly active child's now.
       TsSkinProvider* parent = MDISkinProvider;
       TForm* active = parent && parent->MDIForm ? parent->Form->ActiveMDIChild() : nullptr;
@@ -149,7 +170,7 @@ bool TsSkinProvider::MDIChildMessage(TMessage& message) {
       Prev(message);
       // A maximized child's caption lives in the parent's frame, which it repaints itself.
       if (!IsZoomed(Form->Handle())) {
-        MainMenuRefreshed = false;
+        MenuLine.MainMenuRefreshed = false;
         InvalidateMDIParentFrame();
       }
       // The child that comes to the front shows its buttons on the menu line (the one that
@@ -214,7 +235,7 @@ void TsSkinProvider::CutMDIChildImageToTitle() {
   MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&bounds), 2);
   GetClientRect(client, &area);
   if (!IntersectRect(&both, &bounds, &area) || !EqualRect(&both, &bounds)) return;
-  const int title = FrameTopBorderWidth(true) + CaptionHeight(true) + MenuLineRows() * MenuHeight() + 1;
+  const int title = FrameTopBorderWidth(true) + CaptionHeight(true) + MenuLine.MenuLineRows() * MenuLine.MenuHeight() + 1;
   if (title < image->Height()) image->SetHeight(title);
   SkinData->BackgroundChanged = true;
 }
@@ -236,7 +257,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
   bool lock = IsZoomed(wnd) && command != SC_MAXIMIZE;
   if (lock && parent) parent->SkinData->StartUpdate();
   auto updateMenu = [&] {
-    if (IsWindow(wnd) && SystemMenu) SystemMenu->UpdateItems(false);
+    if (IsWindow(wnd) && CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
   };
   switch (command) {
     case SC_CLOSE: {
@@ -248,7 +269,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
       Prev(message);
       if (parent && parent == MDISkinProvider) parent->InMenuLoop = false;
       if (!IsWindow(wnd)) return;
-      SetHotButton(0, false);
+      CaptionButtons.SetHotButton(0, false);
       if (refresh) RefreshMDIParentFrame(true);
       return;
     }
@@ -327,6 +348,31 @@ void TsSkinProvider::RefreshMergedMenuLine() {
       !parent->Form->HandleAllocated())
     return;
   parent->SkinData->BackgroundChanged = true;
-  parent->MenuLineCount = -1;
+  parent->MenuLine.MenuLineCount = -1;
   SendMessageW(parent->Form->Handle(), WM_NCPAINT, 0, 0);
 }
+
+// A menu opened on an MDI parent whose maximized child's buttons sit on the menu line: the
+// region is held while the loop runs, and the line, which the system draws in its own look
+// as it tracks the menu, is painted from the skin again when the loop ends.
+void TsSkinProvider::MenuLoopMessage(TMessage& message) {
+  if (message.Msg == WM_ENTERMENULOOP) {
+    if (Form->FormStyle() == fsMDIForm && ShowMDIChildButtons()) InMenuLoop = true;
+    return Prev(message);
+  }
+  const bool held = InMenuLoop;
+  InMenuLoop = false;
+  Prev(message);
+  if (!held || FormDestroying() || !Form->HandleAllocated()) return;
+  MenuLine.MenuLineCount = -1;
+  SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
+}
+
+bool MDIChildIconOnMenuLine() {
+  TForm* parent = MDISkinProvider ? MDISkinProvider->Form : nullptr;
+  if (!parent || parent->FormStyle() != fsMDIForm) return false;
+  TForm* child = parent->ActiveMDIChild();
+  return child && child->HandleAllocated() && IsZoomed(child->Handle()) && (child->BorderIcons() & biSystemMenu);
+}
+
+bool TsSkinProvider::ChildIconOnMenuLine() const { return this == MDISkinProvider && MDIChildIconOnMenuLine(); }

@@ -110,7 +110,7 @@ bool TsSkinProvider::InScrollCorner(POINT p) const {
   const TacScrollBar* horz = OwnScrollBar(SB_HORZ);
   if (!horz || !OwnScrollBar(SB_VERT)) return false;
   const RECT h = ScrollWnd->BarRect(*horz), v = ScrollWnd->BarRect(*ScrollWnd->VertBar);
-  const POINT origin = FrameOrigin();
+  const POINT origin = CaptionButtons.FrameOrigin();
   const RECT corner{h.right - origin.x, h.top - origin.y, v.right - origin.x, h.bottom - origin.y};
   return PtInRect(&corner, p);
 }

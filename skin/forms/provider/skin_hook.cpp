@@ -151,6 +151,7 @@ bool TacProvider::AdaptDialog(HWND wnd) {
 void TacProvider::AttachFormProvider(TForm* form) {
   auto* provider = new TsSkinProvider(form);
   FormProvider = provider;
+  provider->Forget = [provider] { ForgetFormProvider(provider); };
   provider->AfterConstruction();
   // With composition on the form may be drawn before it ever paints its frame: it gets its
   // skin and adapted controls now, and is shown redrawn whole.

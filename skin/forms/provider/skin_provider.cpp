@@ -85,8 +85,10 @@ TsSkinProvider::~TsSkinProvider() {
   StopButtonAnimations();
   BorderForm.reset();
   ForgetMDIParent();
-  ForgetFormProvider(this);
-  for (TitleButtonData* button : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp}) ReleaseTitleButtonGlow(*button);
+  if (auto forget = std::move(Forget)) forget();
+  TacCaptionButtons& buttons = CaptionButtons;
+  for (TitleButtonData* button : {&buttons.ButtonMin, &buttons.ButtonMax, &buttons.ButtonClose, &buttons.ButtonHelp})
+    buttons.ReleaseTitleButtonGlow(*button);
   // A form that is being freed is past its control part by now: leave it alone.
   if (Form && !Destroying(Form)) {
     UnregisterSkinnedForm(Form);
@@ -112,7 +114,7 @@ void TsSkinProvider::Loaded() {
   if (Form && Form->HandleAllocated()) SetDwmTransitions(Form->Handle(), true);
   if (!CtrlAdapter) CreateControlAdapter();
   SetupForSkin();
-  if (SystemMenu) SystemMenu->UpdateItems(false);
+  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
   if (MDIForm) MDIForm->ConnectToClient();
 }
 
@@ -146,14 +148,17 @@ bool TsSkinProvider::GripVisible() const {
 
 TsSkinManager* TsSkinProvider::Manager() const { return SkinData ? SkinData->SkinManager() : nullptr; }
 
-TBitmap* TsSkinProvider::FrameImage() const { return SkinData->CacheBitmap.get(); }
-
 void TsSkinProvider::AskSkinItem(TComponent* item, bool& canBeAdded, std::string& section) {
   if (OnSkinItem) OnSkinItem(item, canBeAdded, section);
 }
 
 // The form's controls are walked whole: the control adapter skips those it holds already.
-bool TsSkinProvider::AdaptChildren(HWND) {
+bool TsSkinProvider::AdaptChildren(HWND parent) {
+  if (parent && MDIClientWnd() == parent) {
+    for (HWND child = GetTopWindow(parent); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_MDICHILD) SkinActivatedWindow(child);
+    return true;
+  }
   if (CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);
   return true;
 }
@@ -241,10 +246,10 @@ void TsSkinProvider::SetupForSkin() {
   if (!manager || !Form || !Form->HandleAllocated()) return;
   SkinData->ApplySkinColors();
   UpdateSysMenuStyle(manager->Active());
-  if (!SystemMenu) {
-    SystemMenu = std::make_unique<TsSystemMenu>(nullptr, Form);
-    SystemMenu->SysMenuStyleRemoved = SysMenuStyleRemoved;
-    SystemMenu->UpdateItems(false);
+  if (!CaptionButtons.SystemMenu) {
+    CaptionButtons.SystemMenu = std::make_unique<TsSystemMenu>(nullptr, Form);
+    CaptionButtons.SystemMenu->SysMenuStyleRemoved = SysMenuStyleRemoved;
+    CaptionButtons.SystemMenu->UpdateItems(false);
   }
   if (SetupPending && manager->Active()) SetupPending = false;
   UpdateSkinIndexes(*SkinData);
@@ -253,7 +258,7 @@ void TsSkinProvider::SetupForSkin() {
   LoadTitleButtonImages();
   if (!(Form->ControlState() & csCreating) && !Loading(Form) && !Loading(this)) ApplyFormColor();
   SkinMenus(SkinActiveFor(SkinData.get(), false));
-  RefreshMainMenuOnce();
+  MenuLine.RefreshMainMenuOnce();
   if (!Loading(Form)) UpdateBorderFormPresence(manager->ExtendedBorders());
   if (manager->Active()) SetupMDIForSkin();
 }
@@ -283,10 +288,11 @@ void TsSkinProvider::UpdateSysMenuStyle(bool skinActive) {
   } else {
     SysMenuStyleRemoved = false;
   }
-  if (SystemMenu) SystemMenu->SysMenuStyleRemoved = SysMenuStyleRemoved;
+  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->SysMenuStyleRemoved = SysMenuStyleRemoved;
 }
 
 void TsSkinProvider::LoadTitleButtonImages() {
+  TacCaptionButtons& buttons = CaptionButtons;
   TsSkinManager* manager = Manager();
   const int global = SectionIndexByName(manager, "GLOBALINFO");
   if (!manager || !SectionIndexValid(manager, global)) return;
@@ -295,24 +301,25 @@ void TsSkinProvider::LoadTitleButtonImages() {
     TsTitleButton& user = TitleButtons.Items(i);
     user.Data.ImageIndex = user.UseSkinData ? UserButtonMaskIndex : -1;
   }
-  ButtonMin.HitCode = HTMINBUTTON;
-  ButtonMax.HitCode = HTMAXBUTTON;
-  ButtonClose.HitCode = HTCLOSE;
-  ButtonHelp.HitCode = HTHELP;
+  buttons.ButtonMin.HitCode = HTMINBUTTON;
+  buttons.ButtonMax.HitCode = HTMAXBUTTON;
+  buttons.ButtonClose.HitCode = HTCLOSE;
+  buttons.ButtonHelp.HitCode = HTHELP;
   auto mask = [&](const char* name) { return MaskIndexByName(manager, global, "GLOBALINFO", name); };
   const bool big = HasNormalCaption();
-  ButtonMin.ImageIndex = mask(big ? "BICONMIN" : "SICONMIN");
-  ButtonMax.ImageIndex = mask(big ? "BICONMAX" : "SICONMAX");
-  ButtonClose.ImageIndex = mask(big ? "BICONCLOSE" : "SICONCLOSE");
-  ButtonHelp.ImageIndex = big ? mask("BICONHELP") : mask("SICONHELP");
-  if (!big && ButtonHelp.ImageIndex < 0) ButtonHelp.ImageIndex = mask("BICONHELP");
-  for (TitleButtonData* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp}) b->BigIcon = big;
-  if (ButtonClose.ImageIndex < 0) {
-    ButtonMin.ImageIndex = mask("BICONMIN");
-    ButtonMax.ImageIndex = mask("BICONMAX");
-    ButtonClose.ImageIndex = mask("BICONCLOSE");
-    ButtonHelp.ImageIndex = mask("BICONHELP");
-    for (TitleButtonData* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp}) b->BigIcon = true;
+  buttons.ButtonMin.ImageIndex = mask(big ? "BICONMIN" : "SICONMIN");
+  buttons.ButtonMax.ImageIndex = mask(big ? "BICONMAX" : "SICONMAX");
+  buttons.ButtonClose.ImageIndex = mask(big ? "BICONCLOSE" : "SICONCLOSE");
+  buttons.ButtonHelp.ImageIndex = big ? mask("BICONHELP") : mask("SICONHELP");
+  if (!big && buttons.ButtonHelp.ImageIndex < 0) buttons.ButtonHelp.ImageIndex = mask("BICONHELP");
+  const auto all = {&buttons.ButtonMin, &buttons.ButtonMax, &buttons.ButtonClose, &buttons.ButtonHelp};
+  for (TitleButtonData* b : all) b->BigIcon = big;
+  if (buttons.ButtonClose.ImageIndex < 0) {
+    buttons.ButtonMin.ImageIndex = mask("BICONMIN");
+    buttons.ButtonMax.ImageIndex = mask("BICONMAX");
+    buttons.ButtonClose.ImageIndex = mask("BICONCLOSE");
+    buttons.ButtonHelp.ImageIndex = mask("BICONHELP");
+    for (TitleButtonData* b : all) b->BigIcon = true;
   }
   LoadMDIChildButtonImages();
 }
@@ -377,7 +384,7 @@ bool TsSkinProvider::AnswerAnyState(TMessage& message) {
   auto* manager = reinterpret_cast<TsSkinManager*>(message.LParam);
   switch (SkinSubCommand(message.WParam)) {
     case SKC_NEWSKIN:
-      if (!FormDestroying() && manager == Manager() && !SystemMenu) SetupForSkin();
+      if (!FormDestroying() && manager == Manager() && !CaptionButtons.SystemMenu) SetupForSkin();
       return false;
     case SKC_REMOVESKIN:
       RemoveSkin(manager);
@@ -402,7 +409,7 @@ void TsSkinProvider::RemoveSkin(TsSkinManager* manager) {
   UpdateBorderFormPresence(false);
   TMessage command{SM_ALPHACMD, MakeSkinWParam(SKC_REMOVESKIN), reinterpret_cast<LPARAM>(manager), 0};
   SkinCommandHandler(command, SkinData.get());
-  MenuLineCount = TitleSectionIndex = CaptionSectionIndex = -1;
+  MenuLine.MenuLineCount = TitleSectionIndex = CaptionSectionIndex = -1;
   RelaySkinMessageToControls(Form, SKC_REMOVESKIN, reinterpret_cast<LPARAM>(manager));
   ClearMenuCache();
   if (FormDestroying()) return;
@@ -411,7 +418,7 @@ void TsSkinProvider::RemoveSkin(TsSkinManager* manager) {
   if (HasBorder() && !InMenuLoop && Form->HandleAllocated()) SetWindowRgn(Form->Handle(), nullptr, TRUE);
   UpdateMDIForm(false);
   // The bar's items were measured for the skin: the system's look measures them again.
-  RefreshMainMenu();
+  MenuLine.RefreshMainMenu();
   // The labels the adapter recoloured get the system's text colour back; the skinned labels
   // follow the skin themselves.
   for (int i = 0; i < Form->ComponentCount(); ++i) {
@@ -464,7 +471,7 @@ void TsSkinProvider::ApplyNewSkin() {
     UpdateSysMenuStyle(true);
   }
   SkinData->BackgroundChanged = true;
-  MenuLineCount = -1;
+  MenuLine.MenuLineCount = -1;
   // The companion went with the last skin.
   if (MDIClientWnd() && !MDIForm) UpdateMDIForm(true);
 }
@@ -559,10 +566,10 @@ void TsSkinProvider::Refresh() {
   if (!CtrlAdapter) CreateControlAdapter();
   else CtrlAdapter->AdaptControls(nullptr);
   if (DrawNonClientArea) UpdateScrollAdapter();
-  MenuLineCount = -1;
+  MenuLine.MenuLineCount = -1;
   if (manager && !manager->Loading()) {
     // The owner-drawn bar items take the new skin's measures.
-    RefreshMainMenu();
+    MenuLine.RefreshMainMenu();
     SkinMenus(SkinActiveFor(SkinData.get(), true));
   }
   if (HasBorder()) RegionChanged = true;
@@ -575,7 +582,7 @@ void TsSkinProvider::Refresh() {
   ApplyFormColor();
   if (MDIForm) MDIForm->RefreshFrame();
   SkinData->SetUpdating(false);
-  if (SystemMenu) SystemMenu->UpdateItems(false);
+  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
   BroadcastToAdapters(TMessage{SM_ALPHACMD, MakeSkinWParam(SKC_REFRESH), reinterpret_cast<LPARAM>(manager), 0});
   if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
 }
@@ -661,14 +668,14 @@ void TsSkinProvider::SetIconMessage(TMessage& message) {
 void TsSkinProvider::PrintMessage(TMessage& message) {
   if ((FormShowing() || RedrawLockCount > 0) && !Loading(this) && !(Form->ControlState() & csCreating) &&
       !FormDestroying()) {
-    RefreshMainMenuOnce();
+    MenuLine.RefreshMainMenuOnce();
     PrintForm(reinterpret_cast<HDC>(message.WParam));
   }
 }
 
 void TsSkinProvider::SysColorChangeMessage(TMessage& message) {
   Prev(message);
-  RefreshMainMenu();
+  MenuLine.RefreshMainMenu();
 }
 
 // A page control shows a page whose controls the program may have made just now.
@@ -793,7 +800,7 @@ void TsSkinProvider::SizeMessage(TMessage& message) {
     SkinData->BackgroundChanged = true;
     RegionChanged = true;
     // The bar may wrap into another number of rows.
-    MenuLineCount = -1;
+    MenuLine.MenuLineCount = -1;
     if (DrawNonClientArea && (HasBorder() || SizableWithoutBorder())) SendMessageW(wnd, WM_NCPAINT, 0, 0);
     // The whole client: the grip, the section's right-hand pictures and its gradient all
     // follow the size.
@@ -815,11 +822,11 @@ void TsSkinProvider::ActivateMessage(TMessage& message) {
   if (!FormShowing()) return;
   if (!ScrollWnd && DrawNonClientArea) UpdateScrollAdapter();
   if (Form->ControlState() & csCreating) return;
-  MenuLineCount = -1;
+  MenuLine.MenuLineCount = -1;
   if (Form->FormStyle() == fsMDIChild) RepaintOtherMDIChildren();
   TsSkinManager* manager = Manager();
   if (manager) SkinMenus(SkinActiveFor(SkinData.get(), true));
-  if (SystemMenu) SystemMenu->UpdateItems(false);
+  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
   if (Form->BorderStyle() == bsNone) NotifyChildrenParentUpdated(Form);
 }
 
@@ -860,13 +867,13 @@ void TsSkinProvider::NCActivateMessage(TMessage& message) {
     TForm* child = Form->ActiveMDIChild();
     if (active || (child && child->Active())) {
       FormActive = true;
-      MenuLineCount = -1;
+      MenuLine.MenuLineCount = -1;
     }
   }
   if (framed) SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
   // The border window is brought up to date after the message, in BorderMessageAfter.
   if (Manager()) SkinMenus(SkinActiveFor(SkinData.get(), true));
-  RefreshMainMenuOnce();
+  MenuLine.RefreshMainMenuOnce();
   if (Skinned() && !CtrlAdapter) CreateControlAdapter();
 }
 
@@ -877,7 +884,7 @@ void TsSkinProvider::NCPaintMessage(TMessage& message) {
   if (!DrawNonClientArea || !(HasBorder() || SizableWithoutBorder())) return Prev(message);
   if (Form->FormStyle() == fsMDIChild && (SkinChangeAnimating || ShowAnimating)) return Prev(message);
   if (IsIconic(Form->Handle())) SkinData->BackgroundChanged = true;
-  if (AnimShowPending || !FormShowing() || Loading(this) || !SystemMenu) return;
+  if (AnimShowPending || !FormShowing() || Loading(this) || !CaptionButtons.SystemMenu) return;
   if (Form->ControlState() & csCreating) {
     // No frame image is built while the window is being made (an MDI child is shown in the
     // making): the frame is asked for again, and painted once the window is whole.
@@ -1028,3 +1035,28 @@ void TsSkinProvider::ShowingChanged(TMessage& message) {
                RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE |
                    (SkinData->CacheReusable() ? RDW_NOERASE : RDW_ERASE));
 }
+
+void TsSkinProvider::MeasureMenuBarItem(const TMessage& message) {
+  if (Form && Form->FormStyle() == fsMDIForm) MDISkinProvider = this;
+  const auto* measure = reinterpret_cast<const MEASUREITEMSTRUCT*>(message.LParam);
+  TsSkinManager* manager = Manager();
+  if (!Form || Form->FormStyle() == fsMDIChild || !Form->Menu() || !manager || !measure || measure->CtlType != ODT_MENU)
+    return;
+  TMenuItem* item = TMenuItem::FromItemData(measure->itemData);
+  if (item && MenuLine.HoldsItem(item)) SkinableMenusOf(*manager).InstallItemPainters(item, true);
+}
+
+namespace {
+
+// The menu line that paints the item: the MDI parent's, else that of the form showing the
+// item's main menu.
+TacMenuLineHost* MenuLineHostOfItem(const TMenuItem* item) {
+  if (MDISkinProvider) return &MDISkinProvider->MenuLine;
+  auto* menu = dynamic_cast<TMainMenu*>(item->GetParentMenu());
+  TsSkinProvider* provider = menu ? ProviderOfForm(menu->Form()) : nullptr;
+  return provider ? &provider->MenuLine : nullptr;
+}
+
+}  // namespace
+
+void TsSkinProvider::RegisterMenuLineHosts() { SetMenuLineHostLookup(&MenuLineHostOfItem); }

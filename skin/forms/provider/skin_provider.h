@@ -37,6 +37,8 @@
 #include "skin/forms/adapters/scroll_wnd.h"
 #include "skin/forms/menus/skinnable_menus.h"
 #include "skin/forms/dialogs/title_button_glow.h"
+#include "skin/forms/provider/mdi_client.h"
+#include "skin/forms/provider/provider_menu_line.h"
 #include "skin/forms/provider/title_objects.h"
 #include "skin/forms/provider/title_buttons.h"
 
@@ -45,7 +47,6 @@ class TsSkinManager;
 class TacCtrlAdapter;
 class TBitmap;
 class TsSystemMenu;
-class TsMDIForm;
 class TMenuItem;
 
 enum TsGripMode { gmNone, gmRightBottom };
@@ -54,7 +55,11 @@ enum TsResizeMode { rmStandard, rmBorder };
 // Asked before a control of the form is adapted: may veto it or name another section.
 using TAddItemEvent = std::function<void(TComponent* Item, bool& CanBeAdded, std::string& SkinSection)>;
 
-class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuLineHost {
+class TsSkinProvider : public TComponent,
+                       public TacAdapterHost,
+                       public TacMenuLineOwner,
+                       public TacTitleButtonHost,
+                       public TacMDIHost {
  public:
   // Works on the nearest form in the owner chain; a newer provider replaces an older one.
   explicit TsSkinProvider(TComponent* AOwner);
@@ -76,7 +81,7 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   void SetAllowExtBorders(bool value);
   TAlignment CaptionAlignment() const { return captionAlignment_; }
   void SetCaptionAlignment(TAlignment value);
-  const std::string& MenuLineSkin() const { return menuLineSkin_; }
+  const std::string& MenuLineSkin() const override { return menuLineSkin_; }
   void SetMenuLineSkin(const std::string& value);
   bool ShowAppIcon() const { return showAppIcon_; }
   void SetShowAppIcon(bool value);
@@ -87,17 +92,16 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
 
   std::unique_ptr<TsCommonData> SkinData;
   TForm* Form = nullptr;
+  // Set by whoever keeps a list of providers (the window skinning hook): called as the
+  // provider goes, so that the list forgets it.
+  std::function<void()> Forget;
 
   // Fields the frame and the window procedure keep in step.
   bool RegionChanged = true;
-  int HotButton = 0;
   bool SysMenuStyleRemoved = false;
   bool FrameImageBuilt = false;
   int RedrawLockCount = 0;
   bool SetupPending = false;
-  TitleButtonData ButtonMin, ButtonMax, ButtonClose, ButtonHelp;
-  // A maximized MDI child's buttons on this MDI parent's menu line (hit codes 101, 102, 103).
-  TitleButtonData ButtonMDIClose, ButtonMDIRestore, ButtonMDIMin;
   RECT LastClientRect{};
   int TitleSectionIndex = -1;
   int CaptionSectionIndex = -1;
@@ -118,7 +122,7 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   // The adapter's bar of SB_HORZ or SB_VERT while it shows, else nullptr.
   const TacScrollBar* OwnScrollBar(int kind) const;
   // The point (frame-image coordinates) lies in the square between the two bars.
-  bool InScrollCorner(POINT p) const;
+  bool InScrollCorner(POINT p) const override;
   // The skinned horizontal bar's height while it shows, else 0.
   int OwnHorzBarThickness() const;
   bool RegionUpdating = false;
@@ -137,7 +141,7 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   // Frees the fades of the system and the user title buttons.
   void StopButtonAnimations();
   // What the buttons' fades need of this form.
-  TitleGlowSource GlowSource();
+  TitleGlowSource GlowSource() override;
   // Before and after the form's own handling: fades end on move, hide and destroy; the border
   // window follows moves, sizes, activation and state.
   void BorderMessageBefore(const TMessage& message);
@@ -146,13 +150,15 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   // What kind of form it is.
   bool HasBorder() const;
   bool HasNormalCaption() const;
-  bool GripVisible() const;
+  bool GripVisible() const override;
 
   // The manager that paints the form (nullptr when none).
   TsSkinManager* Manager() const override;
   // As the form's adapter host: the form, its OnSkinItem, a walk of its controls again.
   TForm* HostForm() const override { return Form; }
   void AskSkinItem(TComponent* item, bool& canBeAdded, std::string& section) override;
+  // The MDI client's new children get their providers; for any other parent the form's
+  // controls are walked again.
   bool AdaptChildren(HWND parent) override;
   // The skin paints the form now.
   bool Skinned() const;
@@ -174,11 +180,11 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   bool FrameImageSizeChanged() const;
   // Frame coordinates are places in the frame image; with a border window the image carries the
   // extended frame and the shadow round the window, whose top-left corner lies at WindowInFrame.
-  POINT WindowInFrame() const;
-  int ClientOffsetX() const;
-  int ClientOffsetY() const;
-  TColor FormBackgroundColor() const;
-  void BuildFormFrameImage();
+  POINT WindowInFrame() const override;
+  int ClientOffsetX() const override;
+  int ClientOffsetY() const override;
+  TColor FormBackgroundColor() const override;
+  void BuildFormFrameImage() override;
   void PaintClientBackground(HDC dc, bool notifyChildren);
   void EraseBackground(HDC dc);
   void PaintClient(TMessage& message);
@@ -191,8 +197,10 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
 
   // The frame and the title bar of a bordered form (form_frame.cpp, title_bar.cpp).
   TsTitleIcon TitleIcon;
-  TsTitleButtons TitleButtons{this};
-  TacAddedTitle AddedTitle{this};
+  TsTitleButtons TitleButtons{[this] { RepaintNonClient(); }};
+  TacAddedTitle AddedTitle{[this] {
+    if (!(ComponentState() & csLoading)) RepaintNonClient();
+  }};
   TAOR RegionCorners;                      // key-colour corner runs cut out of the region
   std::unique_ptr<TBitmap> TitleButtonsBg; // the frame image's strip behind the title buttons
   // The frame image's top as the last full build left it before the caption was drawn: an
@@ -204,18 +212,26 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   // The caption band, its text and the title buttons painted anew over TitleBmp.
   void RepaintTitleFromCache(const RECT& frameArea, int captionBottom);
   int UserButtonMaskIndex = -1;            // GLOBALINFO "TITLEBUTTON"
-  std::unique_ptr<TsSystemMenu> SystemMenu;
+  // The system and the MDI child's buttons, which is hot, their hints and fades; the system menu.
+  TacCaptionButtons CaptionButtons{*this};
+  // As the caption buttons' host (title_bar.cpp).
+  TsCommonData* FormSkinData() const override { return SkinData.get(); }
+  bool PaintsNonClient() const override { return DrawNonClientArea; }
+  TsTitleButtons& UserTitleButtons() override { return TitleButtons; }
+  void FrameHitMeasures(TitleHitInput& in) const override;
+  bool HasBorderWindow() const override { return BorderForm != nullptr; }
+  void DrawTitleButton(int hitCode, const TitleButtonData& button, int imageIndex) override;
 
   // The extended-border window's measures; nullptr while the form has none.
   const TacBorderFormInfo* BorderFormInfo() const;
-  int FrameBorderWidth(bool useExt) const;
+  int FrameBorderWidth(bool useExt) const override;
   int FrameTopBorderWidth(bool useExt) const;
   int FrameSideWidth(bool useExt) const;
   int FrameTopWidth(bool useExt) const;
   int CaptionHeight(bool useExt) const;
   int ExtSideMargin() const;
   int ExtTopMargin() const;
-  RECT ExtShadowMargins() const;
+  RECT ExtShadowMargins() const override;
   int HeaderHeight() const;
   // Maximized with a border window and an extended caption less than 4 pixels above the
   // window's own: the caption, region and border window then sit lower. Set after every
@@ -237,7 +253,7 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   int VisibleSysButtonCount() const;
   int TitleButtonWidth(const TsTitleButton& button) const;
   int TitleButtonsWidth() const;
-  POINT GripPosition(int maskIndex) const;
+  POINT GripPosition(int maskIndex) const override;
 
   // Frame painting.
   void PaintFrameToDC(HDC dc);
@@ -264,32 +280,19 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   // from one column left of its width from the image's right edge).
   int TitleButtonsBgX(int frameX) const { return TitleButtonsBg->Width() + frameX - FrameImageWidth() + 1; }
   void RestoreTitleButtonsBg();
-  void ShowTitleButtonHint(TsTitleButton& button);
-  void HideTitleButtonHint(TsTitleButton& button);
   // The menu line: the form's main menu drawn from the skin (provider_menu_line.cpp).
-  int MenuLineCount = -1;  // rows of the bar; -1: count again
-  std::unique_ptr<TBitmap> MenuLineBmp;
-  bool MainMenuRefreshed = false;
-  int MenuHeight() const;
-  bool MenuLineVisible() const;
-  int MenuLineRows();
-  bool RefreshMainMenu();
-  // The first successful RefreshMainMenu only (MainMenuRefreshed): a new skin measures the
-  // owner-drawn bar items again once, not at every paint.
-  void RefreshMainMenuOnce();
-  void RepaintMenuLineItem(TMenuItem* item, const RECT& rect, TOwnerDrawState state);
-  // Steps of the frame image: the MENULINE band with its items, MenuLineBmp kept from it.
-  void PaintMenuLine(TBitmap& image);
-  void PaintMenuLineItems(TBitmap& image);
-  // As the menu line's host of the skinned menus' item painters (skinnable_menus.h).
-  POINT MenuLinePlace(const RECT& rect, bool onFrameImage) override;
-  TBitmap* FrameImage() const override;
-  TBitmap* MenuLinePicture() const override { return MenuLineBmp.get(); }
-  // The item painters find a form's provider through MenuLineHostOfItem (provider_menu_line.cpp).
+  TacMenuLine MenuLine{*this};
+  bool ChildIconOnMenuLine() const override;
+  // The item painters find a form's menu line through its provider (skin_provider.cpp).
   static void RegisterMenuLineHosts();
 
   // MDI (provider_mdi.cpp): the companion of an MDI parent, which skins its client window.
   std::unique_ptr<TsMDIForm> MDIForm;
+  // As the MDI client's host (provider_mdi.cpp).
+  POINT MDIClientShift() const override;
+  bool AnimatingShow() const override { return ShowAnimating; }
+  void FrameOutOfDate() override;
+  void UpdateSystemMenuItems() override;
   void UpdateMDIForm(bool create);
   // With an active skin: an MDI parent gets its companion, an MDI child marks its parent's
   // frame out of date.
@@ -339,28 +342,13 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   void LoadMDIChildButtonImages();
   // Lays the three buttons out at the right end of the menu line and paints them into the
   // frame image (after the MENULINE band, which they lie on).
-  void PaintMDIChildButtons(TBitmap& image);
+  void PaintMDIChildButtons(TBitmap& image) override;
   // One of them (101, 102, 103) again, into the frame image and onto the window.
-  void RepaintMDIChildButton(int hitCode);
+  void RepaintMDIChildButton(int hitCode) override;
 
-  // ---- Title buttons and the form's mouse and system commands (title_buttons.cpp,
-  // form_mouse.cpp). The caption layout sets the buttons' Rect and saves TitleButtonsBg (the
-  // frame image's top-right strip, taken one column left of its width from the right edge).
-  // The skinned system menu, made from the form's window menu at first use.
-  TsSystemMenu* FormSystemMenu();
-  TitleButtonData* TitleButtonOfCode(int hitCode);
-  // The hit code of a mouse message's screen point; makes the button under it hot.
-  LRESULT HitTest(const TMessage& message);
-  // The point (frame-image coordinates) lies on the shown size grip.
-  bool InSizeGrip(POINT p) const;
-  TitleHitInput TitleHitInputAt(POINT screen);
-  // The frame image's (0, 0) on the screen, and a screen point in frame-image coordinates.
-  POINT FrameOrigin() const;
-  POINT ScreenToFrame(POINT screen) const;
-  void SetHotButton(int hitCode, bool repaint);
-  void PressButton(int hitCode);
-  // Repaints one button into the frame image and onto the window.
-  void PaintTitleButton(int hitCode);
+  // ---- The form's mouse and system commands (form_mouse.cpp). The caption layout sets the
+  // buttons' Rect and saves TitleButtonsBg (the frame image's top-right strip, taken one column
+  // left of its width from the right edge).
   void DropSystemMenu(int x, int y);
   void MinMaxInfo(TMessage& message);
   // WM_INITMENUPOPUP: the window menu of a form that cannot be sized shows Size greyed; any
@@ -443,8 +431,6 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   void PlaceTitleButton(TitleButtonData& button, int imageIndex, const TsTitleButton* user, bool enabled);
   // Into `target`, where the button's corner lies at `corner`.
   void PaintUserButtonGlyph(TsTitleButton& user, TBitmap& target, POINT corner);
-  // The user title button of a hit code, or nullptr.
-  TsTitleButton* UserButtonOfCode(int hitCode);
   void ApplyFormColor();
   void Prev(TMessage& message);
   bool FormDestroying() const;
@@ -469,12 +455,6 @@ class TsSkinProvider : public TComponent, public TacAdapterHost, public TacMenuL
   void SysCommandMessage(TMessage& message);
   void DropSystemMenuUnderIcon();
   void PopupWindowMenu(TsSystemMenu& menu, int x, int y);
-  void TrackTitleButtonLeave();
-  int TitleButtonImage(int hitCode, const TitleButtonData& button) const;
-  void RepaintTitleButton(int hitCode, const TitleButtonData& button);
-  void StartTitleButtonGlow(int hitCode, TitleButtonData& button);
-  void ShowTitleButtonGlow(int hitCode, TitleButtonData& button);
-  void ReleaseTitleButtonGlow(TitleButtonData& button);
 
   TWndMethod oldWndProc_;
   bool useGlobalColor_ = true;

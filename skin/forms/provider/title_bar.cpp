@@ -86,13 +86,13 @@ int TsSkinProvider::SysButtonWidth(const TitleButtonData& button) const {
 }
 
 int TsSkinProvider::SysButtonHeight() const {
-  const TsMaskData* mask = MaskAt(Manager(), ButtonClose.ImageIndex);
+  const TsMaskData* mask = MaskAt(Manager(), CaptionButtons.ButtonClose.ImageIndex);
   return mask ? StateHeight(*mask) : 21;
 }
 
 int TsSkinProvider::VisibleSysButtonCount() const {
-  if (!SystemMenu || !SystemMenu->VisibleClose()) return 0;
-  return 1 + (SystemMenu->VisibleMax() ? 1 : 0) + (SystemMenu->VisibleMin() ? 1 : 0) +
+  if (!CaptionButtons.SystemMenu || !CaptionButtons.SystemMenu->VisibleClose()) return 0;
+  return 1 + (CaptionButtons.SystemMenu->VisibleMax() ? 1 : 0) + (CaptionButtons.SystemMenu->VisibleMin() ? 1 : 0) +
          ((Form->BorderIcons() & biHelp) ? 1 : 0);
 }
 
@@ -104,11 +104,11 @@ int TsSkinProvider::TitleButtonWidth(const TsTitleButton& button) const {
 int TsSkinProvider::TitleButtonsWidth() const {
   const TsSkinData& skin = Manager()->LoadedSkin;
   std::vector<int> system, user;
-  if (SystemMenu && SystemMenu->VisibleClose()) {
-    system.push_back(SysButtonWidth(ButtonClose));
-    if (SystemMenu->VisibleMax()) system.push_back(SysButtonWidth(ButtonMax));
-    if (SystemMenu->VisibleMin()) system.push_back(SysButtonWidth(ButtonMin));
-    if (Form->BorderIcons() & biHelp) system.push_back(SysButtonWidth(ButtonHelp));
+  if (CaptionButtons.SystemMenu && CaptionButtons.SystemMenu->VisibleClose()) {
+    system.push_back(SysButtonWidth(CaptionButtons.ButtonClose));
+    if (CaptionButtons.SystemMenu->VisibleMax()) system.push_back(SysButtonWidth(CaptionButtons.ButtonMax));
+    if (CaptionButtons.SystemMenu->VisibleMin()) system.push_back(SysButtonWidth(CaptionButtons.ButtonMin));
+    if (Form->BorderIcons() & biHelp) system.push_back(SysButtonWidth(CaptionButtons.ButtonHelp));
   }
   for (int i = 0; i < TitleButtons.Count(); ++i) user.push_back(TitleButtonWidth(TitleButtons.Items(i)));
   return ::TitleButtonsWidth(skin.BIRight, HasNormalCaption() ? skin.BISpace : 0, system, user);
@@ -254,19 +254,21 @@ void TsSkinProvider::PaintTitleButtons() {
     return own >= 0 ? own : MaskIndexByName(manager, SkinData->SectionIndex, SkinData->SkinSection(), "BICONNORM");
   };
   HWND wnd = Form->Handle();
-  if (SystemMenu && SystemMenu->VisibleClose()) {
-    show(ButtonClose, ButtonClose.ImageIndex, true);
-    if (SystemMenu->VisibleMax()) {
+  TacCaptionButtons& buttons = CaptionButtons;
+  TsSystemMenu* menu = buttons.SystemMenu.get();
+  if (menu && menu->VisibleClose()) {
+    show(buttons.ButtonClose, buttons.ButtonClose.ImageIndex, true);
+    if (menu->VisibleMax()) {
       const bool zoomed = IsZoomed(wnd) != 0;
-      ButtonMax.ImageIndex = zoomed ? normalImage() : GlobalMaskIndex(manager, "BICONMAX");
-      show(ButtonMax, ButtonMax.ImageIndex, zoomed ? SystemMenu->EnabledRestore() : SystemMenu->EnabledMax());
+      buttons.ButtonMax.ImageIndex = zoomed ? normalImage() : GlobalMaskIndex(manager, "BICONMAX");
+      show(buttons.ButtonMax, buttons.ButtonMax.ImageIndex, zoomed ? menu->EnabledRestore() : menu->EnabledMax());
     }
-    if (SystemMenu->VisibleMin()) {
+    if (menu->VisibleMin()) {
       const bool iconic = IsIconic(wnd) != 0;
-      show(ButtonMin, iconic ? normalImage() : ButtonMin.ImageIndex,
-           iconic ? SystemMenu->EnabledRestore() : SystemMenu->EnabledMin());
+      show(buttons.ButtonMin, iconic ? normalImage() : buttons.ButtonMin.ImageIndex,
+           iconic ? menu->EnabledRestore() : menu->EnabledMin());
     }
-    if (Form->BorderIcons() & biHelp) show(ButtonHelp, ButtonHelp.ImageIndex, true);
+    if (Form->BorderIcons() & biHelp) show(buttons.ButtonHelp, buttons.ButtonHelp.ImageIndex, true);
   }
   TitleRowInput input;
   input.FrameImageWidth = FrameImageWidth();
@@ -317,7 +319,7 @@ void TsSkinProvider::SaveTitleButtonsBg(bool fullHeight) {
   TBitmap& image = *SkinData->CacheBitmap;
   const RECT shadow = ExtShadowMargins();
   const int w = FrameBorderWidth(true) + TitleButtonsWidth() + shadow.right + 10;
-  const int h = FrameTopBorderWidth(true) + CaptionHeight(true) + FrameBorderWidth(false) + MenuHeight() + shadow.top;
+  const int h = FrameTopBorderWidth(true) + CaptionHeight(true) + FrameBorderWidth(false) + MenuLine.MenuHeight() + shadow.top;
   if (!TitleButtonsBg) TitleButtonsBg = std::make_unique<TBitmap>();
   TitleButtonsBg->SetPixelFormat(image.PixelFormat());
   TitleButtonsBg->SetSize(w, h);
@@ -330,4 +332,47 @@ void TsSkinProvider::RestoreTitleButtonsBg() {
   TBitmap& image = *SkinData->CacheBitmap;
   BitBlt(image.Canvas().Handle(), image.Width() - TitleButtonsBg->Width() - 1, 0, TitleButtonsBg->Width(),
          TitleButtonsBg->Height(), TitleButtonsBg->Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
+void TsSkinProvider::FrameHitMeasures(TitleHitInput& in) const {
+  in.BorderWidth = FrameBorderWidth(true);
+  in.TopBorder = FrameTopBorderWidth(false);
+  in.TopBorderExt = FrameTopBorderWidth(true);
+  in.Caption = CaptionHeight(false);
+  in.MenuHeight = MenuLine.MenuLineVisible() ? MenuLine.MenuHeight() : 0;
+  in.TitleIcon = ShownTitleIconRect();
+  if (!ShowMDIChildButtons()) return;
+  const RECT shadow = ExtShadowMargins();
+  in.MDIChildButtons = true;
+  in.MDIShift = {shadow.left + ExtSideMargin(), shadow.top + ExtTopMargin()};
+}
+
+void TsSkinProvider::DrawTitleButton(int hitCode, const TitleButtonData& button, int index) {
+  PaintGuarded([&] {
+    TBitmap* image = SkinData->CacheBitmap.get();
+    if (!image || image->Width() <= 0) return;
+    const RECT& r = button.Rect;
+    // A button over the icon is left alone.
+    if (r.left <= ShownTitleIconRect().right) return;
+    TsTitleButton* user = CaptionButtons.UserButtonOfCode(hitCode);
+    const int w = user ? TitleButtonWidth(*user) : SysButtonWidth(button), h = SysButtonHeight();
+    HDC dc = image->Canvas().Handle();
+    if (TitleButtonsBg)
+      BitBlt(dc, r.left, r.top, w, h, TitleButtonsBg->Canvas().Handle(), TitleButtonsBgX(r.left), r.top, SRCCOPY);
+    TsSkinManager* manager = Manager();
+    const bool disabled = hitCode == HTMAXBUTTON && IsIconic(Form->Handle()) && CaptionButtons.SystemMenu &&
+                          !CaptionButtons.SystemMenu->EnabledMax();
+    if (MaskIndexValid(manager, index)) {
+      const int mode = (!FormActive || disabled) && (button.State == 0 || disabled) ? 2 : 1;
+      CacheSourceInfo self;
+      MakeCacheSourceInfo(image, 0, 0, self);
+      PaintMaskFrame(image, {r.left, r.top}, button.State, mode, manager->Masks[static_cast<size_t>(index)], self);
+    }
+    if (user) PaintUserButtonGlyph(*user, *image, {r.left, r.top});
+    // With a border window the caption is that window's picture.
+    if (BorderForm) return BorderForm->UpdateBorderForm(true, 255);
+    HDC window = GetWindowDC(Form->Handle());
+    BitBlt(window, r.left, r.top, w, h, dc, r.left, r.top, SRCCOPY);
+    ReleaseDC(Form->Handle(), window);
+  });
 }

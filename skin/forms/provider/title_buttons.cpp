@@ -1,17 +1,14 @@
 #include "skin/forms/provider/title_buttons.h"
 
-#include "framework/graphics/bitmap.h"
-#include "skin/engine/data/engine_routines.h"
+#include "framework/controls/forms.h"
+#include "framework/controls/hint_window.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/glow.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/engine/manager/skin_painters.h"
 #include "framework/core/messages.h"
-#include "skin/forms/adapters/adapter_paint.h"
-#include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/dialogs/system_menu.h"
-#include "skin/forms/adapters/window_adapter.h"
+#include "skin/forms/dialogs/title_button_glow.h"
 
 bool TitleButtonDown = false;
 
@@ -100,14 +97,19 @@ TitleHit TitleHitTest(const TitleHitInput& in) {
   return {HTCLIENT, 0};
 }
 
-// ---------------------------------------------------------------------------- the provider
+// ---------------------------------------------------------------------------- the form's buttons
 
-TsSystemMenu* TsSkinProvider::FormSystemMenu() {
-  if (!SystemMenu && Form && Form->HandleAllocated()) SystemMenu = std::make_unique<TsSystemMenu>(nullptr, Form);
+TacCaptionButtons::TacCaptionButtons(TacTitleButtonHost& host) : host_(host) {}
+
+TacCaptionButtons::~TacCaptionButtons() = default;
+
+TsSystemMenu* TacCaptionButtons::FormSystemMenu() {
+  TForm* form = host_.HostForm();
+  if (!SystemMenu && form && form->HandleAllocated()) SystemMenu = std::make_unique<TsSystemMenu>(nullptr, form);
   return SystemMenu.get();
 }
 
-TitleButtonData* TsSkinProvider::TitleButtonOfCode(int hitCode) {
+TitleButtonData* TacCaptionButtons::TitleButtonOfCode(int hitCode) {
   switch (hitCode) {
     case HTMINBUTTON: return &ButtonMin;
     case HTMAXBUTTON: return &ButtonMax;
@@ -121,26 +123,29 @@ TitleButtonData* TsSkinProvider::TitleButtonOfCode(int hitCode) {
   return user ? &user->Data : nullptr;
 }
 
-TsTitleButton* TsSkinProvider::UserButtonOfCode(int hitCode) {
-  if (!IsUserButtonCode(hitCode, TitleButtons.Count())) return nullptr;
-  return &TitleButtons.Items(hitCode - kUserButtonBase);
+TsTitleButton* TacCaptionButtons::UserButtonOfCode(int hitCode) {
+  TsTitleButtons& users = host_.UserTitleButtons();
+  if (!IsUserButtonCode(hitCode, users.Count())) return nullptr;
+  return &users.Items(hitCode - kUserButtonBase);
 }
 
-POINT TsSkinProvider::FrameOrigin() const {
+POINT TacCaptionButtons::FrameOrigin() const {
   RECT r{};
-  if (Form && Form->HandleAllocated()) GetWindowRect(Form->Handle(), &r);
-  const RECT shadow = ExtShadowMargins();
+  TForm* form = host_.HostForm();
+  if (form && form->HandleAllocated()) GetWindowRect(form->Handle(), &r);
+  const RECT shadow = host_.ExtShadowMargins();
   return {r.left - shadow.left, r.top - shadow.top};
 }
 
-POINT TsSkinProvider::ScreenToFrame(POINT screen) const {
+POINT TacCaptionButtons::ScreenToFrame(POINT screen) const {
   const POINT origin = FrameOrigin();
   return {screen.x - origin.x, screen.y - origin.y};
 }
 
-TitleHitInput TsSkinProvider::TitleHitInputAt(POINT screen) {
+TitleHitInput TacCaptionButtons::TitleHitInputAt(POINT screen) {
   TitleHitInput in;
-  HWND wnd = Form->Handle();
+  TForm* form = host_.HostForm();
+  HWND wnd = form->Handle();
   RECT bounds{};
   GetWindowRect(wnd, &bounds);
   in.P = ScreenToFrame(screen);
@@ -155,7 +160,7 @@ TitleHitInput TsSkinProvider::TitleHitInputAt(POINT screen) {
     in.EnabledMin = menu->EnabledMin();
     in.EnabledRestore = menu->EnabledRestore();
   }
-  in.HelpIcon = (Form->BorderIcons() & biHelp) != 0;
+  in.HelpIcon = (form->BorderIcons() & biHelp) != 0;
   in.Minimized = IsIconic(wnd) != 0;
   in.Maximized = IsZoomed(wnd) != 0;
   in.ThickFrame = (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
@@ -163,21 +168,14 @@ TitleHitInput TsSkinProvider::TitleHitInputAt(POINT screen) {
   in.Max = ButtonMax.Rect;
   in.Min = ButtonMin.Rect;
   in.Help = ButtonHelp.Rect;
-  for (int i = 0; i < TitleButtons.Count(); ++i) {
-    const TsTitleButton& user = TitleButtons.Items(i);
+  const TsTitleButtons& users = host_.UserTitleButtons();
+  for (int i = 0; i < users.Count(); ++i) {
+    const TsTitleButton& user = users.Items(i);
     in.User.push_back({user.Data.Rect, user.Visible(), user.Enabled});
   }
-  in.BorderWidth = FrameBorderWidth(true);
-  in.TopBorder = FrameTopBorderWidth(false);
-  in.TopBorderExt = FrameTopBorderWidth(true);
-  in.Caption = CaptionHeight(false);
-  in.MenuHeight = MenuLineVisible() ? MenuHeight() : 0;
-  in.TitleIcon = ShownTitleIconRect();
+  host_.FrameHitMeasures(in);
   in.InGrip = InSizeGrip(in.P);
-  if (ShowMDIChildButtons()) {
-    const RECT shadow = ExtShadowMargins();
-    in.MDIChildButtons = true;
-    in.MDIShift = {shadow.left + ExtSideMargin(), shadow.top + ExtTopMargin()};
+  if (in.MDIChildButtons) {
     in.MDIClose = ButtonMDIClose.Rect;
     in.MDIRestore = ButtonMDIRestore.Rect;
     in.MDIMin = ButtonMDIMin.Rect;
@@ -185,24 +183,24 @@ TitleHitInput TsSkinProvider::TitleHitInputAt(POINT screen) {
   return in;
 }
 
-bool TsSkinProvider::InSizeGrip(POINT p) const {
-  if (!GripVisible() && !InScrollCorner(p)) return false;
-  TsSkinManager* manager = Manager();
+bool TacCaptionButtons::InSizeGrip(POINT p) const {
+  if (!host_.GripVisible() && !host_.InScrollCorner(p)) return false;
+  TsSkinManager* manager = host_.Manager();
   const int grip = GlobalMaskIndex(manager, "GRIPIMAGE");
   if (!MaskIndexValid(manager, grip)) return false;
-  const POINT at = GripPosition(grip);
+  const POINT at = host_.GripPosition(grip);
   return p.y > at.y && p.x > at.x;
 }
 
-LRESULT TsSkinProvider::HitTest(const TMessage& message) {
+LRESULT TacCaptionButtons::HitTest(const TMessage& message) {
   const POINT screen = PointOf(message.LParam);
   const TitleHit hit = TitleHitTest(TitleHitInputAt(screen));
   if (hit.Hot) SetHotButton(*hit.Hot, true);
   return hit.Code;
 }
 
-void TsSkinProvider::SetHotButton(int hitCode, bool repaint) {
-  if (!DrawNonClientArea) return;
+void TacCaptionButtons::SetHotButton(int hitCode, bool repaint) {
+  if (!host_.PaintsNonClient()) return;
   if (hitCode == HotButton || (HotButton == -1 && hitCode == 0)) return;
   if (HotButton > 0) {
     if (TitleButtonData* old = TitleButtonOfCode(HotButton)) old->State = 0;
@@ -219,7 +217,7 @@ void TsSkinProvider::SetHotButton(int hitCode, bool repaint) {
   if (repaint) PaintTitleButton(hitCode);
 }
 
-void TsSkinProvider::PressButton(int hitCode) {
+void TacCaptionButtons::PressButton(int hitCode) {
   if (hitCode != HotButton && HotButton != 0) {
     if (TitleButtonData* old = TitleButtonOfCode(HotButton)) old->State = 0;
     if (TsTitleButton* oldUser = UserButtonOfCode(HotButton)) HideTitleButtonHint(*oldUser);
@@ -227,7 +225,7 @@ void TsSkinProvider::PressButton(int hitCode) {
   }
   if (hitCode == HTMAXBUTTON) {
     TsSystemMenu* menu = FormSystemMenu();
-    const bool acts = menu && (menu->EnabledMax() || (IsZoomed(Form->Handle()) && menu->EnabledRestore()));
+    const bool acts = menu && (menu->EnabledMax() || (IsZoomed(host_.HostForm()->Handle()) && menu->EnabledRestore()));
     if (!acts) {
       HotButton = 0;
       return;
@@ -245,8 +243,8 @@ void TsSkinProvider::PressButton(int hitCode) {
 
 // The leave notice brings a hot button back to normal once the mouse leaves the window (asked
 // only with the mouse over it: elsewhere the notice would come at once).
-void TsSkinProvider::TrackTitleButtonLeave() {
-  HWND wnd = Form->Handle();
+void TacCaptionButtons::TrackTitleButtonLeave() {
+  HWND wnd = host_.HostForm()->Handle();
   POINT cursor;
   RECT bounds;
   if (!GetCursorPos(&cursor) || !GetWindowRect(wnd, &bounds) || !PtInRect(&bounds, cursor)) return;
@@ -254,77 +252,55 @@ void TsSkinProvider::TrackTitleButtonLeave() {
   TrackMouseEvent(&track);
 }
 
-void TsSkinProvider::PaintTitleButton(int hitCode) {
+void TacCaptionButtons::PaintTitleButton(int hitCode) {
   TitleButtonData* button = TitleButtonOfCode(hitCode);
-  if (!button || !Form || !Form->HandleAllocated()) return;
+  TForm* form = host_.HostForm();
+  if (!button || !form || !form->HandleAllocated()) return;
   if (button->State == -1) return ReleaseTitleButtonGlow(*button);
-  if (IsMdiChildButtonCode(hitCode)) return RepaintMDIChildButton(hitCode);
+  if (IsMdiChildButtonCode(hitCode)) return host_.RepaintMDIChildButton(hitCode);
   // A border window's caption is its own layered picture: a button's change is shown over it
   // in a window of its own, faded or not.
-  TsSkinManager* manager = Manager();
-  if ((manager && manager->AllowGlowing()) || BorderForm) return StartTitleButtonGlow(hitCode, *button);
+  TsSkinManager* manager = host_.Manager();
+  if ((manager && manager->AllowGlowing()) || host_.HasBorderWindow()) return StartTitleButtonGlow(hitCode, *button);
   RepaintTitleButton(hitCode, *button);
   ShowTitleButtonGlow(hitCode, *button);
 }
 
 // With glowing on, a button's looks fade in and out in a window of their own over the frame.
-void TsSkinProvider::StartTitleButtonGlow(int hitCode, TitleButtonData& button) {
-  if (button.State == 1) return StartButtonAnimation(button, 1, 10, GlowSource(), true);
-  if (button.State == 2) return StartButtonAnimation(button, 2, 1, GlowSource(), true);
-  if (button.GlowTimer) return StartButtonAnimation(button, 0, 10, GlowSource(), false);
+void TacCaptionButtons::StartTitleButtonGlow(int hitCode, TitleButtonData& button) {
+  if (button.State == 1) return StartButtonAnimation(button, 1, 10, host_.GlowSource(), true);
+  if (button.State == 2) return StartButtonAnimation(button, 2, 1, host_.GlowSource(), true);
+  if (button.GlowTimer) return StartButtonAnimation(button, 0, 10, host_.GlowSource(), false);
   RepaintTitleButton(hitCode, button);
 }
 
-void TsSkinProvider::ReleaseTitleButtonGlow(TitleButtonData& button) {
+void TacCaptionButtons::ReleaseTitleButtonGlow(TitleButtonData& button) {
   if (button.GlowIndex == -1) return;
   ReleaseGlow(button.GlowIndex);
   button.GlowIndex = -1;
 }
 
-int TsSkinProvider::TitleButtonImage(int hitCode, const TitleButtonData& button) const {
-  HWND wnd = Form->Handle();
+int TacCaptionButtons::TitleButtonImage(int hitCode, const TitleButtonData& button) const {
+  HWND wnd = host_.HostForm()->Handle();
   const bool minimized = IsIconic(wnd) != 0;
   const char* name = nullptr;
   if (hitCode == HTMINBUTTON && minimized) name = "BICONNORM";
   if (hitCode == HTMAXBUTTON) name = IsZoomed(wnd) ? "BICONNORM" : minimized ? "BICONMAX" : nullptr;
   if (!name) return button.ImageIndex;
-  TsSkinManager* manager = Manager();
+  TsSkinManager* manager = host_.Manager();
   const int own = GlobalMaskIndex(manager, name);
-  return own >= 0 ? own : MaskIndexByName(manager, SkinData->SectionIndex, SkinData->SkinSection(), name);
+  const TsCommonData* data = host_.FormSkinData();
+  return own >= 0 ? own : MaskIndexByName(manager, data->SectionIndex, data->SkinSection(), name);
 }
 
-void TsSkinProvider::RepaintTitleButton(int hitCode, const TitleButtonData& button) {
-  PaintGuarded([&] {
-    TBitmap* image = SkinData->CacheBitmap.get();
-    if (!image || image->Width() <= 0) return;
-    const RECT& r = button.Rect;
-    // A button over the icon is left alone.
-    if (r.left <= ShownTitleIconRect().right) return;
-    TsTitleButton* user = UserButtonOfCode(hitCode);
-    const int w = user ? TitleButtonWidth(*user) : SysButtonWidth(button), h = SysButtonHeight();
-    HDC dc = image->Canvas().Handle();
-    if (TitleButtonsBg)
-      BitBlt(dc, r.left, r.top, w, h, TitleButtonsBg->Canvas().Handle(), TitleButtonsBgX(r.left), r.top, SRCCOPY);
-    TsSkinManager* manager = Manager();
-    const int index = TitleButtonImage(hitCode, button);
-    const bool disabled = hitCode == HTMAXBUTTON && IsIconic(Form->Handle()) && SystemMenu && !SystemMenu->EnabledMax();
-    if (MaskIndexValid(manager, index)) {
-      const int mode = (!FormActive || disabled) && (button.State == 0 || disabled) ? 2 : 1;
-      CacheSourceInfo self;
-      MakeCacheSourceInfo(image, 0, 0, self);
-      PaintMaskFrame(image, {r.left, r.top}, button.State, mode, manager->Masks[static_cast<size_t>(index)], self);
-    }
-    if (user) PaintUserButtonGlyph(*user, *image, {r.left, r.top});
-    // With a border window the caption is that window's picture.
-    if (BorderForm) return BorderForm->UpdateBorderForm(true, 255);
-    HDC window = GetWindowDC(Form->Handle());
-    BitBlt(window, r.left, r.top, w, h, dc, r.left, r.top, SRCCOPY);
-    ReleaseDC(Form->Handle(), window);
-  });
+// The picture is the frame's: the host draws it.
+void TacCaptionButtons::RepaintTitleButton(int hitCode, const TitleButtonData& button) {
+  host_.DrawTitleButton(hitCode, button, TitleButtonImage(hitCode, button));
 }
 
-void TsSkinProvider::ShowTitleButtonGlow(int hitCode, TitleButtonData& button) {
-  TsSkinManager* manager = Manager();
+void TacCaptionButtons::ShowTitleButtonGlow(int hitCode, TitleButtonData& button) {
+  TsSkinManager* manager = host_.Manager();
+  TForm* form = host_.HostForm();
   int size = 0, margin = 0;
   if (manager) {
     const TsSkinData& skin = manager->LoadedSkin;
@@ -334,13 +310,42 @@ void TsSkinProvider::ShowTitleButtonGlow(int hitCode, TitleButtonData& button) {
   }
   ReleaseTitleButtonGlow(button);
   const int index = TitleButtonImage(hitCode, button);
-  if (button.State != 1 || size <= 0 || !manager->AllowGlowing() || Form->Parent() || !MaskIndexValid(manager, index))
+  if (button.State != 1 || size <= 0 || !manager->AllowGlowing() || form->Parent() || !MaskIndexValid(manager, index))
     return;
   RECT bounds;
-  GetWindowRect(Form->Handle(), &bounds);
+  GetWindowRect(form->Handle(), &bounds);
   RECT glow = button.Rect;
   OffsetRect(&glow, bounds.left, bounds.top);
   const RECT clip{0, 0, glow.right - glow.left, glow.bottom - glow.top};
   const std::string name = manager->Masks[static_cast<size_t>(index)].PropertyName + "GLOW";
-  button.GlowIndex = AttachGlow(glow, clip, "GLOBALINFO", name, margin, 255, Form->Handle(), manager);
+  button.GlowIndex = AttachGlow(glow, clip, "GLOBALINFO", name, margin, 255, form->Handle(), manager);
 }
+
+// ---------------------------------------------------------------------------- hints
+
+void TacCaptionButtons::ShowTitleButtonHint(TsTitleButton& button) {
+  button.HintWindow.reset();
+  if (button.Hint.empty()) return;
+  auto hint = std::make_unique<THintWindow>(nullptr);
+  RECT r = hint->CalcHintRect(800, button.Hint);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  OffsetRect(&r, cursor.x + 8, cursor.y + 16);
+  // Kept inside the work area of the form's monitor.
+  TForm* form = host_.HostForm();
+  const RECT area = form ? form->MonitorWorkArea() : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (r.right > area.right) OffsetRect(&r, area.right - r.right, 0);
+  if (r.bottom > area.bottom) OffsetRect(&r, 0, area.bottom - r.bottom);
+  r.bottom += 4;
+  if (SystemTooltipsFade(button.Hint.size())) {
+    // The system blends the hidden window in; showing it afterwards finds it shown.
+    hint->SetText(button.Hint);
+    hint->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    SetWindowPos(hint->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    AnimateWindow(hint->Handle(), 200, AW_BLEND);
+  }
+  hint->ActivateHint(r, button.Hint);
+  button.HintWindow = std::move(hint);
+}
+
+void TacCaptionButtons::HideTitleButtonHint(TsTitleButton& button) { button.HintWindow.reset(); }

@@ -1,11 +1,15 @@
 // The caption buttons of a skinned bordered form: which hit code a point of the frame is,
 // which one button is hot or pressed, and the repaint of one button on its own. The rules of
 // the hit test depend on nothing but numbers, so they live in one function tested without
-// windows; the provider gathers the numbers (TsSkinProvider::HitTest) and keeps the state
-// (SetHotButton, PressButton, PaintTitleButton in title_buttons.cpp).
+// windows; the form's caption buttons (TacCaptionButtons) gather the numbers, keep the state
+// and ask their host, the provider, for the frame's measures and the button's picture.
 //
 //   TitleHitInput in = ...;                      // frame point, window size, buttons, menus
 //   TitleHit hit = TitleHitTest(in);            // hit.Code; hit.Hot: the new hot button
+//
+//   TacCaptionButtons buttons{host};             // one per form; the provider owns it
+//   LRESULT code = buttons.HitTest(message);     // and the button under the point is hot
+//   buttons.PressButton(code);
 //
 // Hit codes are the system's (HTCAPTION, HTSYSMENU, HTMENU, HTMINBUTTON, HTMAXBUTTON, the
 // borders HTLEFT..HTBOTTOMRIGHT, HTCLOSE, HTHELP) plus 1000 + i for user title button i and
@@ -15,8 +19,19 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "framework/core/messages.h"
+#include "skin/forms/dialogs/title_button_data.h"
+#include "skin/forms/provider/title_objects.h"
+
+class TForm;
+class TsCommonData;
+class TsSkinManager;
+class TsSystemMenu;
+struct TitleGlowSource;
 
 // A press on a title button that its release may still act on.
 extern bool TitleButtonDown;
@@ -76,3 +91,81 @@ int TitleButtonCodeAt(const TitleHitInput& in);
 // The button counted from the right (1 close, then maximize, minimize, help as present,
 // then the user buttons) whose rectangle holds the point; 0 when none.
 int TitleButtonNumberAt(const TitleHitInput& in);
+
+// What the caption buttons need of the form that shows them.
+class TacTitleButtonHost {
+ public:
+  // The form (nullptr before it is set) and the manager that paints it (nullptr when none).
+  virtual TForm* HostForm() const = 0;
+  virtual TsSkinManager* Manager() const = 0;
+  // The form's skin state: its section.
+  virtual TsCommonData* FormSkinData() const = 0;
+  // The skin draws the form's frame (the buttons take no hot state otherwise).
+  virtual bool PaintsNonClient() const = 0;
+  virtual TsTitleButtons& UserTitleButtons() = 0;
+  // The extended borders' shadow round the window in the frame image.
+  virtual RECT ExtShadowMargins() const = 0;
+  // The frame's measures of the hit test: borders, caption, menu line, icon and, where a
+  // maximized MDI child's buttons show on the menu line, their shift.
+  virtual void FrameHitMeasures(TitleHitInput& in) const = 0;
+  // The size grip: shown, the point in the square between the scroll bars, its corner.
+  virtual bool GripVisible() const = 0;
+  virtual bool InScrollCorner(POINT p) const = 0;
+  virtual POINT GripPosition(int maskIndex) const = 0;
+  // The form has an extended-border window, whose caption is its own layered picture.
+  virtual bool HasBorderWindow() const = 0;
+  virtual TitleGlowSource GlowSource() = 0;
+  // One button drawn, with the picture `imageIndex`, into the frame image and onto the window.
+  virtual void DrawTitleButton(int hitCode, const TitleButtonData& button, int imageIndex) = 0;
+  // One of a maximized MDI child's buttons on the menu line drawn again.
+  virtual void RepaintMDIChildButton(int hitCode) = 0;
+
+ protected:
+  ~TacTitleButtonHost() = default;
+};
+
+// The caption buttons of one form: the system's, a maximized MDI child's on the menu line and
+// the user's (kept by the host), which of them is hot or pressed, their hints and fades.
+class TacCaptionButtons {
+ public:
+  explicit TacCaptionButtons(TacTitleButtonHost& host);
+  ~TacCaptionButtons();
+  TacCaptionButtons(const TacCaptionButtons&) = delete;
+  TacCaptionButtons& operator=(const TacCaptionButtons&) = delete;
+
+  int HotButton = 0;
+  TitleButtonData ButtonMin, ButtonMax, ButtonClose, ButtonHelp;
+  // A maximized MDI child's buttons on this MDI parent's menu line (hit codes 101, 102, 103).
+  TitleButtonData ButtonMDIClose, ButtonMDIRestore, ButtonMDIMin;
+  std::unique_ptr<TsSystemMenu> SystemMenu;
+
+  // The skinned system menu, made from the form's window menu at first use.
+  TsSystemMenu* FormSystemMenu();
+  TitleButtonData* TitleButtonOfCode(int hitCode);
+  // The user title button of a hit code, or nullptr.
+  TsTitleButton* UserButtonOfCode(int hitCode);
+  // The frame image's (0, 0) on the screen, and a screen point in frame-image coordinates.
+  POINT FrameOrigin() const;
+  POINT ScreenToFrame(POINT screen) const;
+  TitleHitInput TitleHitInputAt(POINT screen);
+  // The point (frame-image coordinates) lies on the shown size grip.
+  bool InSizeGrip(POINT p) const;
+  // The hit code of a mouse message's screen point; makes the button under it hot.
+  LRESULT HitTest(const TMessage& message);
+  void SetHotButton(int hitCode, bool repaint);
+  void PressButton(int hitCode);
+  // Repaints one button into the frame image and onto the window.
+  void PaintTitleButton(int hitCode);
+  void ReleaseTitleButtonGlow(TitleButtonData& button);
+  void ShowTitleButtonHint(TsTitleButton& button);
+  void HideTitleButtonHint(TsTitleButton& button);
+
+ private:
+  void TrackTitleButtonLeave();
+  int TitleButtonImage(int hitCode, const TitleButtonData& button) const;
+  void RepaintTitleButton(int hitCode, const TitleButtonData& button);
+  void StartTitleButtonGlow(int hitCode, TitleButtonData& button);
+  void ShowTitleButtonGlow(int hitCode, TitleButtonData& button);
+
+  TacTitleButtonHost& host_;
+};

@@ -1,7 +1,6 @@
 #include "skin/forms/provider/title_objects.h"
 
 #include "framework/controls/forms.h"
-#include "skin/forms/provider/skin_provider.h"
 
 TsTitleButton::TsTitleButton() = default;
 
@@ -9,7 +8,7 @@ TsTitleButton::~TsTitleButton() = default;
 
 void TsTitleButton::SetVisible(bool value) {
   visible_ = value;
-  if (Provider) Provider->RepaintNonClient();
+  if (OnChanged) OnChanged();
 }
 
 void TsTitleButton::AssignTo(TsTitleButton& dest) const {
@@ -32,7 +31,7 @@ void TsTitleButton::DoMouseUp(TMouseButton button, TShiftState shift, int x, int
 
 TsTitleButton& TsTitleButtons::Add() {
   items_.push_back(std::make_unique<TsTitleButton>());
-  items_.back()->Provider = provider_;
+  items_.back()->OnChanged = changed_;
   return *items_.back();
 }
 
@@ -40,7 +39,7 @@ void TsTitleButtons::Delete(int index) {
   if (index >= 0 && index < Count()) items_.erase(items_.begin() + index);
 }
 
-TacAddedTitle::TacAddedTitle(TsSkinProvider* provider) : provider_(provider) { font_.SetColor(clNone); }
+TacAddedTitle::TacAddedTitle(std::function<void()> changed) : changed_(std::move(changed)) { font_.SetColor(clNone); }
 
 void TacAddedTitle::SetText(const std::string& value) {
   text_ = value;
@@ -53,7 +52,7 @@ void TacAddedTitle::SetFont(const TFont& value) {
 }
 
 void TacAddedTitle::Changed() {
-  if (provider_ && !(provider_->ComponentState() & csLoading)) provider_->RepaintNonClient();
+  if (changed_) changed_();
 }
 
 // ---------------------------------------------------------------------------- hints
@@ -68,29 +67,3 @@ bool SystemTooltipsFade(size_t hintLength) {
   SystemParametersInfoW(SPI_GETTOOLTIPFADE, 0, &fade, 0);
   return TitleHintFades(hintLength, animation != FALSE, fade != FALSE);
 }
-
-void TsSkinProvider::ShowTitleButtonHint(TsTitleButton& button) {
-  button.HintWindow.reset();
-  if (button.Hint.empty()) return;
-  auto hint = std::make_unique<THintWindow>(nullptr);
-  RECT r = hint->CalcHintRect(800, button.Hint);
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  OffsetRect(&r, cursor.x + 8, cursor.y + 16);
-  // Kept inside the work area of the form's monitor.
-  const RECT area = Form ? Form->MonitorWorkArea() : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (r.right > area.right) OffsetRect(&r, area.right - r.right, 0);
-  if (r.bottom > area.bottom) OffsetRect(&r, 0, area.bottom - r.bottom);
-  r.bottom += 4;
-  if (SystemTooltipsFade(button.Hint.size())) {
-    // The system blends the hidden window in; showing it afterwards finds it shown.
-    hint->SetText(button.Hint);
-    hint->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    SetWindowPos(hint->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    AnimateWindow(hint->Handle(), 200, AW_BLEND);
-  }
-  hint->ActivateHint(r, button.Hint);
-  button.HintWindow = std::move(hint);
-}
-
-void TsSkinProvider::HideTitleButtonHint(TsTitleButton& button) { button.HintWindow.reset(); }

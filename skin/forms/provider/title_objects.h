@@ -1,7 +1,8 @@
 // The small objects a skinned form publishes for its caption: the icon override
 // (TsTitleIcon), the user title buttons drawn left of the system buttons (TsTitleButtons of
 // TsTitleButton, hit codes 1000 + index) and a second text after the caption
-// (TacAddedTitle). The provider lays them out and paints them with the frame.
+// (TacAddedTitle). The provider lays them out and paints them with the frame; a change that
+// shows reaches it through the callback it hands them (the frame is drawn again).
 //
 //   TsTitleButton& pin = provider->TitleButtons.Add();
 //   pin.Hint = "Pin";                 // shown while the button is hot
@@ -22,8 +23,6 @@
 #include "framework/graphics/graphics_objects.h"
 #include "framework/controls/hint_window.h"
 #include "skin/forms/dialogs/title_button_data.h"
-
-class TsSkinProvider;
 
 // Picture drawn instead of the form's icon (key colour 0xFF00FF unless 32-bit with alpha).
 class TsTitleIcon {
@@ -58,7 +57,8 @@ class TsTitleButton : public TObject {
 
   std::unique_ptr<THintWindow> HintWindow;
   TitleButtonData Data;
-  TsSkinProvider* Provider = nullptr;
+  // Called when the button's change shows: its owner draws the frame again.
+  std::function<void()> OnChanged;
 
  private:
   bool visible_ = true;
@@ -66,7 +66,8 @@ class TsTitleButton : public TObject {
 
 class TsTitleButtons {
  public:
-  explicit TsTitleButtons(TsSkinProvider* provider) : provider_(provider) {}
+  // `changed` is handed to every button added: the owner draws the frame again.
+  explicit TsTitleButtons(std::function<void()> changed) : changed_(std::move(changed)) {}
 
   TsTitleButton& Add();
   void Delete(int index);
@@ -74,10 +75,9 @@ class TsTitleButtons {
   int Count() const { return static_cast<int>(items_.size()); }
   TsTitleButton& Items(int index) { return *items_[static_cast<size_t>(index)]; }
   const TsTitleButton& Items(int index) const { return *items_[static_cast<size_t>(index)]; }
-  TsSkinProvider* GetOwner() const { return provider_; }
 
  private:
-  TsSkinProvider* provider_;
+  std::function<void()> changed_;
   std::vector<std::unique_ptr<TsTitleButton>> items_;
 };
 
@@ -90,7 +90,8 @@ bool SystemTooltipsFade(size_t hintLength);
 // A second text drawn after the caption, in its own font (clNone: the title's font colour).
 class TacAddedTitle {
  public:
-  explicit TacAddedTitle(TsSkinProvider* provider);
+  // `changed` draws the caption again.
+  explicit TacAddedTitle(std::function<void()> changed);
 
   const std::string& Text() const { return text_; }
   void SetText(const std::string& value);
@@ -101,7 +102,7 @@ class TacAddedTitle {
   void Changed();
 
  private:
-  TsSkinProvider* provider_;
+  std::function<void()> changed_;
   std::string text_;
   TFont font_;
 };

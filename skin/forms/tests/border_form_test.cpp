@@ -432,7 +432,7 @@ TEST(ProviderBorderForm, UserTitleButtonsAnswerThroughTheBorderWindow) {
   EXPECT_EQ(pin.Data.State, 1) << "hot under the mouse";
   EXPECT_TRUE(pin.HintWindow) << "with its hint";
   EXPECT_EQ(provider->BorderForm->HitTest(centre(off.Data.Rect)), HTCAPTION) << "a disabled button is caption";
-  EXPECT_EQ(provider->BorderForm->HitTest(centre(provider->ButtonClose.Rect)), HTCLOSE);
+  EXPECT_EQ(provider->BorderForm->HitTest(centre(provider->CaptionButtons.ButtonClose.Rect)), HTCLOSE);
 
   const POINT at = centre(pin.Data.Rect);
   SendMessageW(form->Handle(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(-1), MAKELPARAM(at.x, at.y));
@@ -547,7 +547,7 @@ TEST(ProviderBorderForm, EachTitleButtonActsWhenClickedWithOrWithoutTheBorderWin
       TsSkinProvider* provider = ProviderOfForm(form);
       ASSERT_NE(provider, nullptr);
       ASSERT_EQ(provider->BorderForm != nullptr, extended);
-      const RECT r = provider->TitleButtonOfCode(button.Code)->Rect;
+      const RECT r = provider->CaptionButtons.TitleButtonOfCode(button.Code)->Rect;
       ASSERT_FALSE(IsRectEmpty(&r));
       RECT image;
       GetWindowRect(extended ? provider->BorderForm->Window() : form->Handle(), &image);
@@ -749,23 +749,23 @@ TEST_F(ProviderBorderWindow, WithoutGlowingAButtonsChangeShowsOverTheBorderWindo
   } seamReset;
   form->SetBorderStyle(bsToolWindow);  // the skin has the small close picture only
   ShowSettled();
-  const RECT b = provider->ButtonClose.Rect;
+  const RECT b = provider->CaptionButtons.ButtonClose.Rect;
   ASSERT_FALSE(IsRectEmpty(&b));
   const RECT w = RectOf(window);
   const POINT centre{w.left + (b.left + b.right) / 2, w.top + (b.top + b.bottom) / 2};
   SetCursorPos(centre.x, centre.y);
   pumpFor(50);
-  provider->SetHotButton(HTCLOSE, true);
-  ASSERT_NE(provider->ButtonClose.GlowTimer, nullptr) << "the change goes through the button's own window";
+  provider->CaptionButtons.SetHotButton(HTCLOSE, true);
+  ASSERT_NE(provider->CaptionButtons.ButtonClose.GlowTimer, nullptr) << "the change goes through the button's own window";
   for (int i = 0; i < 12; ++i) StepGlowAnimations();
-  HWND glow = provider->ButtonClose.GlowTimer->GlowWindow;
+  HWND glow = provider->CaptionButtons.ButtonClose.GlowTimer->GlowWindow;
   ASSERT_NE(glow, nullptr);
   const RECT onScreen = RectOf(glow);
   EXPECT_TRUE(PtInRect(&onScreen, centre)) << "over the button";
   pumpFor(50);
   const Image shown = captureScreen({centre.x, centre.y, centre.x + 1, centre.y + 1});
   EXPECT_EQ(shown.at(0, 0), static_cast<COLORREF>(dlg::Close[1])) << "the hot picture on the screen";
-  provider->SetHotButton(0, true);
+  provider->CaptionButtons.SetHotButton(0, true);
 }
 
 // An activation change gives a border-window form its region back (the client part only)

@@ -190,7 +190,7 @@ TEST_F(FormFrame, FrameCaptionAndButtonsComeFromTheSkinAndTheCornersAreCut) {
   EXPECT_FALSE(GetWindowLongPtrW(form->Handle(), GWL_STYLE) & WS_SYSMENU) << "the system draws no buttons";
   const int w = form->Width(), h = form->Height(), frame = GetSystemMetrics(SM_CXFRAME);
   // Close, maximize, minimize from the right: BIRIGHT 3 and the frame, then 14 wide, 2 apart.
-  const RECT close = provider->ButtonClose.Rect, max = provider->ButtonMax.Rect, min = provider->ButtonMin.Rect;
+  const RECT close = provider->CaptionButtons.ButtonClose.Rect, max = provider->CaptionButtons.ButtonMax.Rect, min = provider->CaptionButtons.ButtonMin.Rect;
   EXPECT_EQ(close.right, w - 3 - frame);
   EXPECT_EQ(close.right - close.left, 14);
   EXPECT_EQ(max.right, close.left - 2);
@@ -367,7 +367,7 @@ TEST_F(FormFrame, UserButtonsLieLeftOfTheSystemButtonsWithTheirGlyphsAndHints) {
   provider->RefreshNonClient();
   efir::test::pumpFor(50);
   // Without a TITLEBUTTON picture a user button is 21 wide, 8 left of the minimize button.
-  EXPECT_EQ(pin.Data.Rect.right, provider->ButtonMin.Rect.left - 2 - 8);
+  EXPECT_EQ(pin.Data.Rect.right, provider->CaptionButtons.ButtonMin.Rect.left - 2 - 8);
   EXPECT_EQ(pin.Data.Rect.right - pin.Data.Rect.left, 21);
   EXPECT_EQ(pin.Data.HitCode, 1000);
   EXPECT_EQ(hidden.Data.HitCode, 0) << "an invisible button is not laid out";
@@ -379,13 +379,13 @@ TEST_F(FormFrame, UserButtonsLieLeftOfTheSystemButtonsWithTheirGlyphsAndHints) {
   // A hint near the screen's right edge ends at the work area's edge.
   const RECT area = form->MonitorWorkArea();
   SetCursorPos(area.right - 5, area.top + 100);
-  provider->ShowTitleButtonHint(pin);
+  provider->CaptionButtons.ShowTitleButtonHint(pin);
   ASSERT_TRUE(pin.HintWindow);
   RECT hint;
   GetWindowRect(pin.HintWindow->Handle(), &hint);
   EXPECT_EQ(hint.right, area.right);
   EXPECT_TRUE(IsWindowVisible(pin.HintWindow->Handle()));
-  provider->HideTitleButtonHint(pin);
+  provider->CaptionButtons.HideTitleButtonHint(pin);
   EXPECT_FALSE(pin.HintWindow);
 }
 
@@ -415,14 +415,14 @@ TEST_F(FormFrame, AUserButtonIsHitPressedAndReleasedLikeTheSystemButtons) {
   send(WM_NCLBUTTONUP, 1000, pin.Data.Rect);
   EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
   EXPECT_EQ(pin.Data.State, 0);
-  EXPECT_EQ(provider->HotButton, 0);
+  EXPECT_EQ(provider->CaptionButtons.HotButton, 0);
   EXPECT_TRUE(IsWindow(form->Handle())) << "a user button is no close button";
 
   // Another button pressed while the user button is hot takes its hot look and its hint.
   pin.Hint = "Pin";
   ASSERT_EQ(send(WM_NCHITTEST, 0, pin.Data.Rect), 1000);
   ASSERT_TRUE(pin.HintWindow);
-  send(WM_NCLBUTTONDOWN, HTMINBUTTON, provider->ButtonMin.Rect);
+  send(WM_NCLBUTTONDOWN, HTMINBUTTON, provider->CaptionButtons.ButtonMin.Rect);
   EXPECT_EQ(pin.Data.State, 0);
   EXPECT_FALSE(pin.HintWindow) << "the hint went with the hot look";
   send(WM_NCLBUTTONUP, HTCAPTION, {CaptionProbe().x, CaptionProbe().y, CaptionProbe().x, CaptionProbe().y});
@@ -524,7 +524,7 @@ TEST_F(FormFrame, ChangedTitleAndMenuLinePropertiesShowAtOnce) {
   ASSERT_TRUE(provider->TitleIconVisible());
   const RECT icon = provider->TitleIconRect();
   const int rowTop = GetSystemMetrics(SM_CYFRAME), rows = GetSystemMetrics(SM_CYCAPTION) - 2;
-  const int right = provider->ButtonMin.Rect.left;
+  const int right = provider->CaptionButtons.ButtonMin.Rect.left;
   const InkSpan left = CaptionInk(screen(), rowTop, rows, icon.right, right);
   ASSERT_LT(left.Left, form->Width() / 3) << "left-justified text";
   provider->SetCaptionAlignment(taRightJustify);
@@ -567,7 +567,7 @@ TEST_F(FormFrame, ChangedTitleAndMenuLinePropertiesShowAtOnce) {
 TEST_F(FormFrame, ATabInTheCaptionIsWrittenAsATabStop) {
   ASSERT_NE(provider, nullptr);
   const int rowTop = GetSystemMetrics(SM_CYFRAME), rows = GetSystemMetrics(SM_CYCAPTION) - 2;
-  const int from = provider->TitleIconRect().right, to = provider->ButtonMin.Rect.left;
+  const int from = provider->TitleIconRect().right, to = provider->CaptionButtons.ButtonMin.Rect.left;
   auto span = [&](const char* caption) {
     form->SetCaption(caption);
     efir::test::pumpFor(80);
@@ -612,7 +612,7 @@ TEST_F(FrameExtras, TheCaptionPlateTheAddedTitleAndTheTitleBarStripShow) {
   };
   const int rowTop = GetSystemMetrics(SM_CYFRAME), rows = GetSystemMetrics(SM_CYCAPTION) - 2;
   const RECT icon = provider->TitleIconRect();
-  const int buttons = provider->ButtonMin.Rect.left;
+  const int buttons = provider->CaptionButtons.ButtonMin.Rect.left;
   efir::test::Image shown = screen();
   const InkSpan caption = CaptionInk(shown, rowTop, rows, icon.right, buttons);
   ASSERT_LT(caption.Left, caption.Right) << "the caption is written";
@@ -621,7 +621,7 @@ TEST_F(FrameExtras, TheCaptionPlateTheAddedTitleAndTheTitleBarStripShow) {
   EXPECT_EQ(shown.at(caption.Right + 2, middle), kPlate) << "the plate right of the text";
   EXPECT_EQ(shown.at(CaptionProbe().x, CaptionProbe().y), dlg::TitleActive) << "the band beyond the plate";
   EXPECT_EQ(shown.at(buttons - 4, middle), kBar) << "the strip left of the buttons";
-  EXPECT_EQ(shown.at((provider->ButtonClose.Rect.left + provider->ButtonClose.Rect.right) / 2, middle),
+  EXPECT_EQ(shown.at((provider->CaptionButtons.ButtonClose.Rect.left + provider->CaptionButtons.ButtonClose.Rect.right) / 2, middle),
             dlg::Close[0]) << "the buttons over the strip";
 
   // Pixels of the added title's colour in the caption row between two columns.

@@ -104,9 +104,9 @@ TEST_F(FormScroll, ShowsSkinnedBarsAndTheGripSquareAndScrollsWithAClickOnAnArrow
 
   // The square answers as the size grip, from the bars' adapter and from the provider's own test.
   EXPECT_EQ(SendMessageW(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(corner.right - 2, corner.bottom - 2)), HTBOTTOMRIGHT);
-  const POINT inFrame = provider->ScreenToFrame({corner.right - 2, corner.bottom - 2});
+  const POINT inFrame = provider->CaptionButtons.ScreenToFrame({corner.right - 2, corner.bottom - 2});
   EXPECT_TRUE(provider->InScrollCorner(inFrame));
-  EXPECT_FALSE(provider->InScrollCorner(provider->ScreenToFrame(efir::test::centre(vert))));
+  EXPECT_FALSE(provider->InScrollCorner(provider->CaptionButtons.ScreenToFrame(efir::test::centre(vert))));
 
   // A real click on the down arrow moves the form's controls one step up, on the screen too.
   const POINT before = ShapeOnScreen();

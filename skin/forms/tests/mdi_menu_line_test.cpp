@@ -196,14 +196,14 @@ TEST_F(MdiAndMenuLine, MenuLineItemsAreDrawnFromTheSkin) {
   EXPECT_TRUE(menus.IsOwnMenuLineHandler(menu->Items()->Items(0)));
   EXPECT_FALSE(menus.IsOwnDraw(menu->Items()->Items(0))) << "top-level items never get the popup painters";
   EXPECT_TRUE(menus.IsOwnDraw(menu->Items()->Items(0)->Items(0)));
-  EXPECT_TRUE(provider->MenuLineVisible());
-  EXPECT_EQ(provider->MenuHeight(), GetSystemMetrics(SM_CYMENU) - 1);
-  EXPECT_EQ(provider->MenuLineRows(), 1);
+  EXPECT_TRUE(provider->MenuLine.MenuLineVisible());
+  EXPECT_EQ(provider->MenuLine.MenuHeight(), GetSystemMetrics(SM_CYMENU) - 1);
+  EXPECT_EQ(provider->MenuLine.MenuLineRows(), 1);
 
   form->Invalidate();
   efir::test::pumpFor(150);
-  ASSERT_NE(provider->MenuLineBmp, nullptr);
-  TBitmap& band = *provider->MenuLineBmp;
+  ASSERT_NE(provider->MenuLine.MenuLineBmp, nullptr);
+  TBitmap& band = *provider->MenuLine.MenuLineBmp;
   ASSERT_GT(band.Width(), 0);
   EXPECT_EQ(GetPixel(band.Canvas().Handle(), band.Width() / 2, band.Height() / 2), kMenuLine)
       << "the band behind the items is MENULINE";
@@ -234,8 +234,8 @@ TEST_F(MdiAndMenuLine, MenuLineItemsAreDrawnFromTheSkin) {
 
   menu->Items()->Items(0)->SetVisible(false);
   menu->Items()->Items(1)->SetVisible(false);
-  EXPECT_FALSE(provider->MenuLineVisible()) << "only invisible items: no menu line";
-  EXPECT_NE(provider->MenuHeight(), 0);
+  EXPECT_FALSE(provider->MenuLine.MenuLineVisible()) << "only invisible items: no menu line";
+  EXPECT_NE(provider->MenuLine.MenuHeight(), 0);
 
   manager->SetActive(false);
   EXPECT_FALSE(menu->OwnerDraw()) << "the bar is the system's again";
@@ -250,7 +250,7 @@ TEST_F(MdiAndMenuLine, ANarrowerFormDrawsItsWrappedMenuLineFromTheSkin) {
   ShowInFront(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  ASSERT_EQ(provider->MenuLineRows(), 1);
+  ASSERT_EQ(provider->MenuLine.MenuLineRows(), 1);
   form->SetBounds(80, 80, 150, 300);
   efir::test::pumpFor(150);
   const int last = menu->Items()->Count() - 1;
@@ -258,7 +258,7 @@ TEST_F(MdiAndMenuLine, ANarrowerFormDrawsItsWrappedMenuLineFromTheSkin) {
   ASSERT_TRUE(GetMenuItemRect(form->Handle(), GetMenu(form->Handle()), 0, &first));
   ASSERT_TRUE(GetMenuItemRect(form->Handle(), GetMenu(form->Handle()), last, &wrapped));
   ASSERT_GT(wrapped.top, first.top) << "the system wrapped the bar";
-  EXPECT_GT(provider->MenuLineRows(), 1);
+  EXPECT_GT(provider->MenuLine.MenuLineRows(), 1);
   const efir::test::Image pixels = efir::test::captureScreen(wrapped);
   EXPECT_EQ(pixels.at(pixels.width / 2, 1), kMenuItem) << "the item on the last row is drawn from the skin";
 }
@@ -312,7 +312,7 @@ TEST_F(MdiAndMenuLine, BarItemsAreMeasuredAgainAfterASkinChange) {
   ShowInFront(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  EXPECT_TRUE(provider->MainMenuRefreshed);
+  EXPECT_TRUE(provider->MenuLine.MainMenuRefreshed);
   TWndMethod previous = form->WindowProc();
   form->SetWindowProc([previous](TMessage& m) {
     if (m.Msg == WM_MEASUREITEM && reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam)->CtlType == ODT_MENU)
@@ -352,7 +352,7 @@ TEST_F(MdiAndMenuLine, TheActiveChildsItemsAreDrawnInTheParentsMenuLine) {
   parent->Invalidate();
   efir::test::pumpFor(150);
   EXPECT_TRUE(SkinableMenusOf(*manager).IsOwnMenuLineHandler(edit)) << "the merged item is painted by the skin";
-  EXPECT_EQ(provider->MenuLineRows(), 1);
+  EXPECT_EQ(provider->MenuLine.MenuLineRows(), 1);
   RECT item;
   ASSERT_TRUE(GetMenuItemRect(parent->Handle(), GetMenu(parent->Handle()), 1, &item));
   const efir::test::Image pixels = efir::test::captureScreen(item);
@@ -393,10 +393,10 @@ TEST_F(MdiAndMenuLine, TheMainMenuRebuildHoldsTheSharedPressedPaintByte) {
     previous(m);
   });
   ButtonPressedPaint = true;
-  EXPECT_FALSE(provider->RefreshMainMenu()) << "skipped while held";
+  EXPECT_FALSE(provider->MenuLine.RefreshMainMenu()) << "skipped while held";
   ButtonPressedPaint = false;
   heard = heardHeld = 0;
-  EXPECT_TRUE(provider->RefreshMainMenu());
+  EXPECT_TRUE(provider->MenuLine.RefreshMainMenu());
   EXPECT_GT(heard, 0) << "the bar was rebuilt";
   EXPECT_EQ(heardHeld, heard) << "held all through";
   EXPECT_FALSE(ButtonPressedPaint) << "given back";
@@ -567,7 +567,7 @@ class MdiChildIcon : public MdiChildButtons {
     const RECT frame = ScreenRectOf(parent->Handle());
     POINT client{0, 0};
     ClientToScreen(parent->Handle(), &client);
-    const int size = provider->MenuHeight() - 2, top = client.y - provider->MenuLineRows() * provider->MenuHeight();
+    const int size = provider->MenuLine.MenuHeight() - 2, top = client.y - provider->MenuLine.MenuLineRows() * provider->MenuLine.MenuHeight();
     const POINT middle{client.x + 1 + size / 2 - frame.left, top + size / 2 - frame.top};
     EXPECT_EQ(OnScreen(middle), kChildIcon) << "its middle";
     EXPECT_EQ(OnScreen({client.x + 1 - frame.left, middle.y}), kChildIcon) << "its first column";
@@ -588,8 +588,8 @@ TEST_F(MdiChildIcon, WithTheExtendedBorderTheMaximizedChildsIconStillStartsTheMe
 
 TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsMenuLine) {
   ShowMaximized();
-  const RECT min = provider->ButtonMDIMin.Rect, restore = provider->ButtonMDIRestore.Rect,
-             close = provider->ButtonMDIClose.Rect;
+  const RECT min = provider->CaptionButtons.ButtonMDIMin.Rect, restore = provider->CaptionButtons.ButtonMDIRestore.Rect,
+             close = provider->CaptionButtons.ButtonMDIClose.Rect;
   EXPECT_EQ(provider->MDIButtonWidth(), kPic);
   EXPECT_EQ(provider->MDIButtonHeight(), kPic);
   // From the line's right end inwards, one pixel apart.
@@ -622,10 +622,10 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
     EXPECT_EQ(HitAt(place.at), place.code) << place.name;
     efir::test::pumpFor(30);
     if (place.code == HTMENU) {
-      EXPECT_EQ(provider->HotButton, 0) << place.name << ": no button stays hot";
+      EXPECT_EQ(provider->CaptionButtons.HotButton, 0) << place.name << ": no button stays hot";
       continue;
     }
-    EXPECT_EQ(provider->HotButton, place.code) << place.name;
+    EXPECT_EQ(provider->CaptionButtons.HotButton, place.code) << place.name;
     const TColor hot = place.code == 103 ? kMinPic[1] : place.code == 102 ? kNormPic[1] : kClosePic[1];
     EXPECT_EQ(OnScreen(place.at), hot) << place.name << " turns hot";
   }
@@ -641,14 +641,14 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
 TEST_F(MdiChildButtons, ClicksOnTheButtonsActOnTheActiveChild) {
   ShowMaximized();
   HWND wnd = second->Handle();
-  ClickAt(efir::test::centre(provider->ButtonMDIRestore.Rect));
+  ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIRestore.Rect));
   EXPECT_FALSE(IsZoomed(wnd)) << "restore";
-  EXPECT_EQ(provider->HotButton, 0);
+  EXPECT_EQ(provider->CaptionButtons.HotButton, 0);
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   efir::test::pumpFor(150);
   ASSERT_TRUE(provider->ShowMDIChildButtons());
-  ClickAt(efir::test::centre(provider->ButtonMDIMin.Rect));
+  ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIMin.Rect));
   EXPECT_TRUE(IsIconic(wnd)) << "minimize";
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -656,7 +656,7 @@ TEST_F(MdiChildButtons, ClicksOnTheButtonsActOnTheActiveChild) {
   ASSERT_TRUE(provider->ShowMDIChildButtons());
   bool closed = false;
   second->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
-  ClickAt(efir::test::centre(provider->ButtonMDIClose.Rect));
+  ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIClose.Rect));
   EXPECT_TRUE(closed) << "close";
   EXPECT_FALSE(IsZoomed(first->Handle())) << "the other child is left alone";
 }
@@ -685,7 +685,7 @@ TEST_F(MdiChildButtons, AButtonTheChildMayNotUseIsPaleAndDoesNothing) {
     provider->SkinData->BackgroundChanged = true;
     RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     efir::test::pumpFor(100);
-    const RECT r = c.code == 103 ? provider->ButtonMDIMin.Rect : provider->ButtonMDIRestore.Rect;
+    const RECT r = c.code == 103 ? provider->CaptionButtons.ButtonMDIMin.Rect : provider->CaptionButtons.ButtonMDIRestore.Rect;
     const TColor normal = c.code == 103 ? kMinPic[0] : kNormPic[0];
     const TColor pale = OnScreen(efir::test::centre(r));
     EXPECT_NE(pale, normal) << "drawn disabled";
@@ -712,7 +712,7 @@ TEST_F(MdiChildButtons, AChildMadeBesideAMaximizedOneComesUpMaximized) {
   EXPECT_FALSE(MaximizePending) << "done once the child is up";
   EXPECT_TRUE(provider->ShowMDIChildButtons());
   // Its buttons act on it.
-  ClickAt(efir::test::centre(provider->ButtonMDIRestore.Rect));
+  ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIRestore.Rect));
   EXPECT_FALSE(IsZoomed(third->Handle()));
 }
 
@@ -903,7 +903,7 @@ TEST_F(MdiChildButtons, TheLastChildClosingLeavesTheParentsMenuLineAndClientClea
   ShowMaximized();
   first->Free();
   efir::test::pumpFor(100);
-  const RECT close = provider->ButtonMDIClose.Rect;
+  const RECT close = provider->CaptionButtons.ButtonMDIClose.Rect;
   ASSERT_EQ(OnScreen(efir::test::centre(close)), kClosePic[0]);
   second->Free();
   second = nullptr;
@@ -951,7 +951,7 @@ TEST_F(MdiChildButtons, OpeningTheParentsMenuKeepsTheChildsButtonsDrawnFromTheSk
   RECT item;
   ASSERT_TRUE(GetMenuItemRect(parent->Handle(), GetMenu(parent->Handle()), 1, &item));
   const RECT frame = ScreenRectOf(parent->Handle());
-  InsideMenuLoop look{provider, efir::test::centre(provider->ButtonMDIMin.Rect), efir::test::centre(provider->ButtonMDIClose.Rect)};
+  InsideMenuLoop look{provider, efir::test::centre(provider->CaptionButtons.ButtonMDIMin.Rect), efir::test::centre(provider->CaptionButtons.ButtonMDIClose.Rect)};
   g_insideMenuLoop = &look;
   SetTimer(nullptr, 0, 300, &LookInsideMenuLoop);
   ClickAt({(item.left + item.right) / 2 - frame.left, (item.top + item.bottom) / 2 - frame.top});
@@ -971,7 +971,7 @@ TEST_F(MdiChildButtons, OpeningTheParentsMenuKeepsTheChildsButtonsDrawnFromTheSk
 // it draws afresh, with no buttons left on the menu line.
 TEST_F(MdiChildButtons, ClosingTheMaximizedChildLeavesTheParentsFrameRight) {
   ShowMaximized();
-  const POINT close = efir::test::centre(provider->ButtonMDIClose.Rect);
+  const POINT close = efir::test::centre(provider->CaptionButtons.ButtonMDIClose.Rect);
   ASSERT_EQ(OnScreen(close), kClosePic[0]);
   bool regionHeld = false;
   second->OnClose = [&](TObject*, TCloseAction& action) {
@@ -1077,7 +1077,7 @@ TEST_F(MdiAndMenuLine, AnMdiChildsEraseCutsItsPictureToTheTitleWhileItLiesInside
     TBitmap probe(8, 8, pf24bit);
     EXPECT_EQ(SendMessageW(child->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Canvas().Handle()), 0), 1);
     const int title = provider->FrameTopBorderWidth(true) + provider->CaptionHeight(true) +
-                      provider->MenuLineRows() * provider->MenuHeight() + 1;
+                      provider->MenuLine.MenuLineRows() * provider->MenuLine.MenuHeight() + 1;
     ASSERT_LT(title, whole);
     EXPECT_EQ(provider->SkinData->CacheBitmap->Height(), c.cut ? title : whole);
     EXPECT_EQ(provider->SkinData->BackgroundChanged, c.cut) << "marked to be built again";

@@ -104,7 +104,7 @@ TEST_F(MdiOpenOrder, ChildrenOpenedOneByOneInAShownFrameAreSkinnedAsTheyOpen) {
       ASSERT_NE(own, nullptr);
       EXPECT_GT(FrameShare(child->Handle()), 0.8) << "its frame and caption as it opens";
       EXPECT_GT(TitleShare(child, kTitleActive), 0.5) << "the active title";
-      EXPECT_GT(own->ButtonClose.Rect.right, own->ButtonClose.Rect.left) << "its title buttons laid out";
+      EXPECT_GT(own->CaptionButtons.ButtonClose.Rect.right, own->CaptionButtons.ButtonClose.Rect.left) << "its title buttons laid out";
       for (TForm* before : children)
         if (before != child) EXPECT_GT(TitleShare(before, kTitleInactive), 0.5) << "an inactive title";
       EXPECT_GT(AreaShare(frame, {300, 200, 500, 300}), 0.95) << "the client beside the children";
@@ -114,20 +114,20 @@ TEST_F(MdiOpenOrder, ChildrenOpenedOneByOneInAShownFrameAreSkinnedAsTheyOpen) {
     // The last child through its own title buttons and the frame's menu line, by the mouse.
     TForm* last = children.back();
     TsSkinProvider* own = ProviderOfForm(last);
-    Click(own, own->ButtonMax.Rect);
+    Click(own, own->CaptionButtons.ButtonMax.Rect);
     ASSERT_TRUE(IsZoomed(last->Handle())) << "maximized by its button";
     ASSERT_TRUE(provider->ShowMDIChildButtons());
-    Click(provider, provider->ButtonMDIRestore.Rect);
+    Click(provider, provider->CaptionButtons.ButtonMDIRestore.Rect);
     EXPECT_FALSE(IsZoomed(last->Handle())) << "restored from the menu line";
     EXPECT_GT(FrameShare(last->Handle()), 0.8) << "its frame back after the restore";
-    Click(own, own->ButtonMin.Rect);
+    Click(own, own->CaptionButtons.ButtonMin.Rect);
     EXPECT_TRUE(IsIconic(last->Handle())) << "minimized by its button";
     SendMessageW(last->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
     efir::test::pumpFor(100);
     ASSERT_FALSE(IsIconic(last->Handle()));
     bool closed = false;
     last->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
-    Click(own, own->ButtonClose.Rect);
+    Click(own, own->CaptionButtons.ButtonClose.Rect);
     EXPECT_TRUE(closed) << "closed by its button";
     made.back()->Free();
     made.pop_back();
@@ -143,7 +143,7 @@ TEST_F(MdiOpenOrder, AMaximizedChildWithoutAnIconShowsTheProgramsIconOnTheMenuLi
   ASSERT_NE(provider, nullptr);
   TForm* child = Open(frame, {0, 0, 200, 150});
   ASSERT_EQ(child->Icon().Handle(), nullptr) << "no icon of its own";
-  Click(ProviderOfForm(child), ProviderOfForm(child)->ButtonMax.Rect);
+  Click(ProviderOfForm(child), ProviderOfForm(child)->CaptionButtons.ButtonMax.Rect);
   ASSERT_TRUE(IsZoomed(child->Handle()));
   EXPECT_TRUE(MDIChildIconOnMenuLine()) << "an icon on the line all the same";
   HMENU bar = GetMenu(frame->Handle());

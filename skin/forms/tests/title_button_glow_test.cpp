@@ -294,8 +294,8 @@ TEST(TitleButtonGlowPicture, AUserButtonsFadeShowsItsGlyph) {
   const struct {
     const char* State;
     void (*Make)(TsSkinProvider*);
-  } states[] = {{"hot", [](TsSkinProvider* p) { p->SetHotButton(kUserButtonBase, true); }},
-                {"pressed", [](TsSkinProvider* p) { p->PressButton(kUserButtonBase); }}};
+  } states[] = {{"hot", [](TsSkinProvider* p) { p->CaptionButtons.SetHotButton(kUserButtonBase, true); }},
+                {"pressed", [](TsSkinProvider* p) { p->CaptionButtons.PressButton(kUserButtonBase); }}};
   for (const auto& state : states) {
     SCOPED_TRACE(state.State);
     state.Make(provider);
@@ -307,7 +307,7 @@ TEST(TitleButtonGlowPicture, AUserButtonsFadeShowsItsGlyph) {
     EXPECT_EQ(captureScreen({centre.x, centre.y, centre.x + 1, centre.y + 1}).at(0, 0), static_cast<COLORREF>(kGlyph))
         << "the glyph over the button";
   }
-  provider->SetHotButton(0, true);
+  provider->CaptionButtons.SetHotButton(0, true);
   form->Free();
 }
 

@@ -1,0 +1,85 @@
+// The menu line of a skinned form: its main menu's bar drawn from the skin into the form's
+// frame image. The frame image holds the MENULINE band; the line keeps that band alone, so
+// that an item can be drawn again over its own background whenever the system asks (the item
+// painters are the skinned menus', installed on the bar's top-level items, which find the
+// line as their TacMenuLineHost). The form's provider owns one and is its owner.
+//
+//   TacMenuLine line{owner};
+//   line.PaintMenuLine(frameImage);          // a step of the frame image's build
+//   int top = ... - line.MenuLineRows() * line.MenuHeight();
+//   line.Count = -1;                          // the rows are counted again (the width changed)
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "framework/controls/menus.h"
+#include "skin/forms/menus/skinnable_menus.h"
+
+class TBitmap;
+class TForm;
+class TsCommonData;
+class TsSkinManager;
+
+// What the menu line needs of the form that shows it.
+class TacMenuLineOwner {
+ public:
+  virtual TForm* HostForm() const = 0;
+  virtual TsSkinManager* Manager() const = 0;
+  // The form's skin state, whose CacheBitmap is the frame image.
+  virtual TsCommonData* FormSkinData() const = 0;
+  // The skin draws the form's frame.
+  virtual bool PaintsNonClient() const = 0;
+  // The section that paints the line; empty: MENULINE.
+  virtual const std::string& MenuLineSkin() const = 0;
+  // Measures of the frame image (see TsSkinProvider).
+  virtual int FrameBorderWidth(bool useExt) const = 0;
+  virtual RECT ExtShadowMargins() const = 0;
+  virtual int ClientOffsetX() const = 0;
+  virtual int ClientOffsetY() const = 0;
+  virtual POINT WindowInFrame() const = 0;
+  // This form is the MDI parent whose maximized child shows its icon at the start of the line.
+  virtual bool ChildIconOnMenuLine() const = 0;
+  // A maximized MDI child's buttons painted onto the line, after the band they lie on.
+  virtual void PaintMDIChildButtons(TBitmap& image) = 0;
+
+ protected:
+  ~TacMenuLineOwner() = default;
+};
+
+class TacMenuLine : public TacMenuLineHost {
+ public:
+  explicit TacMenuLine(TacMenuLineOwner& owner);
+  ~TacMenuLine();
+  TacMenuLine(const TacMenuLine&) = delete;
+  TacMenuLine& operator=(const TacMenuLine&) = delete;
+
+  int MenuLineCount = -1;  // rows of the bar; -1: count again
+  std::unique_ptr<TBitmap> MenuLineBmp;
+  bool MainMenuRefreshed = false;
+  int MenuHeight() const;
+  bool MenuLineVisible() const;
+  int MenuLineRows();
+  bool RefreshMainMenu();
+  // The first successful RefreshMainMenu only (MainMenuRefreshed): a new skin measures the
+  // owner-drawn bar items again once, not at every paint.
+  void RefreshMainMenuOnce();
+  void RepaintMenuLineItem(TMenuItem* item, const RECT& rect, TOwnerDrawState state);
+  // Steps of the frame image: the MENULINE band with its items, MenuLineBmp kept from it.
+  void PaintMenuLine(TBitmap& image);
+  void PaintMenuLineItems(TBitmap& image);
+  // Whether the form's bar holds the item's menu: its own, or an MDI parent's active child's.
+  bool HoldsItem(const TMenuItem* item) const;
+  // As the host of the skinned menus' item painters (skinnable_menus.h).
+  POINT MenuLinePlace(const RECT& rect, bool onFrameImage) override;
+  TBitmap* FrameImage() const override;
+  TBitmap* MenuLinePicture() const override { return MenuLineBmp.get(); }
+
+ private:
+  template <class Each>
+  int Walk(Each each);
+
+  TacMenuLineOwner& owner_;
+};
