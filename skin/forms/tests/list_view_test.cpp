@@ -2,6 +2,7 @@
 // from COLHEADER with its hot, pressed and sorted looks, the colours the lists take in a
 // standard dialog and elsewhere (and give back), and thumb tracking by whole rows.
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -326,8 +327,10 @@ TEST(ColumnlessReportList, LooksNeverSkinnedAfterRemoval) {
 
 // The pixels of the tree's first item on the screen in `colour`.
 int InkOfFirstItem(HWND tree, TColor colour) {
+  // The message takes the item in the rectangle's first bytes and gives the rectangle back.
   RECT item{};
-  *reinterpret_cast<HTREEITEM*>(&item) = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  const auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  std::memcpy(&item, &root, sizeof root);
   if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&item))) return -1;
   RECT client;
   ClientRectInWindowCoords(tree, client);

@@ -49,7 +49,8 @@ double AreaShare(TForm* frame, const RECT& free) {
   int area = 0;
   for (int y = 0; y < shown.height; ++y)
     for (int x = 0; x < shown.width; ++x) area += static_cast<TColor>(shown.at(x, y)) == kMdiArea;
-  return shown.width * shown.height ? static_cast<double>(area) / (shown.width * shown.height) : 0;
+  const int pixels = shown.width * shown.height;
+  return pixels != 0 ? static_cast<double>(area) / pixels : 0;
 }
 
 class MdiOpenOrder : public MdiAndMenuLine {
@@ -105,8 +106,10 @@ TEST_F(MdiOpenOrder, ChildrenOpenedOneByOneInAShownFrameAreSkinnedAsTheyOpen) {
       EXPECT_GT(FrameShare(child->Handle()), 0.8) << "its frame and caption as it opens";
       EXPECT_GT(TitleShare(child, kTitleActive), 0.5) << "the active title";
       EXPECT_GT(own->CaptionButtons.ButtonClose.Rect.right, own->CaptionButtons.ButtonClose.Rect.left) << "its title buttons laid out";
-      for (TForm* before : children)
-        if (before != child) EXPECT_GT(TitleShare(before, kTitleInactive), 0.5) << "an inactive title";
+      for (TForm* before : children) {
+        if (before == child) continue;
+        EXPECT_GT(TitleShare(before, kTitleInactive), 0.5) << "an inactive title";
+      }
       EXPECT_GT(AreaShare(frame, {300, 200, 500, 300}), 0.95) << "the client beside the children";
     }
     efir::test::saveScreenshot(frame->Handle(), extended ? "mdi_opened_children_border" : "mdi_opened_children");
