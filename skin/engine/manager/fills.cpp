@@ -14,6 +14,8 @@
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/paint_types.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 
 void FillRectSolid(HDC dc, const RECT& rect, TColor color) {
   efir::gdi::SavedState saved(dc);

@@ -180,3 +180,8 @@ class TsSkinManager : public TComponent {
   TacSkinningRules skinningRules_ = AllSkinningRules;
   int mainWindowHook_ = 0;
 };
+
+// The manager to paint with: the given one, else the default one (nullptr when none exists).
+inline TsSkinManager* ManagerOrDefault(TsSkinManager* manager) {
+  return manager ? manager : TsSkinManager::DefaultManager();
+}
