@@ -9,8 +9,8 @@
 #include "framework/controls/controls.h"
 #include "framework/core/text_encoding.h"
 #include "framework/graphics/gdi.h"
+#include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/alpha_blend.h"
-#include "skin/engine/manager/background_answers.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/paint_types.h"
@@ -156,6 +156,18 @@ void DrawSectionText(TCanvas& canvas, std::string_view text, bool enabled, RECT 
   if (!enabled) return DrawInColour(canvas, text, rect, format, MixColors(section.FontColor[0], section.Color, 0.4));
   DrawContours(canvas, text, rect, format, colours);
   DrawInColour(canvas, text, rect, format, colours[0]);
+}
+
+int ParentFontSectionIndex(TControl* control, int fallback, TsSkinManager* manager) {
+  if (!manager) manager = TsSkinManager::DefaultManager();
+  while (control && control->Parent()) {
+    int index = static_cast<int>(AskControlSkinCommand(control->Parent(), SKC_GETSECTIONINDEX)) - 1;
+    if (!SectionIndexValid(manager, index)) return fallback;
+    const TsGeneralData& s = manager->GeneralData[static_cast<size_t>(index)];
+    if (s.Transparency <= 50) return s.GiveOwnFont ? index : fallback;
+    control = control->Parent();
+  }
+  return fallback;
 }
 
 namespace {
