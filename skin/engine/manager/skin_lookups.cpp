@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "skin/engine/data/parent_chain.h"
-#include "skin/engine/manager/extended_borders.h"
 #include "skin/engine/manager/skin_manager.h"
 
 namespace {
@@ -364,5 +363,4 @@ void CacheFixedIndexes(TsSkinManager& manager) {
   f.TexComboBtn = skin.Texture(f.IdxComboBtn, "COMBOBTN", "PATTERN");
   f.HotTexComboBtn = skin.Texture(f.IdxComboBtn, "COMBOBTN", "HOTPATTERN");
   f.GlyphComboBox = MaskIndexExact(&manager, "COMBOBOX", "GLYPHMASK");
-  PrepareExtendedBorders(manager);
 }

@@ -68,5 +68,6 @@ int64_t LookupEntriesScanned();
 
 // Fills every section's BorderIndex and corner picture indexes (GLOBALINFO's excepted).
 void CacheSectionBorderIndexes(TsSkinManager& manager);
-// Refills the manager's FixedIndexes.
+// Refills the manager's FixedIndexes. The extended border's pictures are found through them:
+// the caller prepares those next (extended_borders.h).
 void CacheFixedIndexes(TsSkinManager& manager);
