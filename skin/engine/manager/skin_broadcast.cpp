@@ -16,8 +16,6 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_third_party.h"
 
-bool SkinChangeAnimating = false;
-HDC AnimationTargetDC = nullptr;
 bool BroadcastingNewSkin = false;
 bool BroadcastingRemoval = false;
 
