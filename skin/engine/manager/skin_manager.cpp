@@ -16,10 +16,10 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/data/skin_pack.h"
 #include "skin/engine/manager/skin_reader.h"
-#include "skin/engine/manager/skin_startup.h"
 #include "skin/engine/manager/skin_recolour.h"
 
 bool SkinLoading = false;
+bool OSIsNT = false;
 
 std::function<void(const std::string& path, const Exception& failure)> SkinFileNotice =
     [](const std::string& path, const Exception& failure) {

@@ -47,6 +47,9 @@ using TacGetExtraLineData = std::function<void(TMenuItem* FirstItem, std::string
 
 // Set while a manager reads its skin: fading controls and buttons skip their effects.
 extern bool SkinLoading;
+// The system reports the Windows NT platform (set by StartSkinEngine, skin_startup.h): the
+// default manager hooks the application's window only there.
+extern bool OSIsNT;
 
 // Receives the skin file a manager passed over and why, once per file as it stands. By
 // default it queues the application's message box (in Russian, naming the file and the
