@@ -28,6 +28,7 @@
 #include "skin/engine/data/menu_support.h"
 #include "skin/engine/data/skin_anim_effects.h"
 #include "skin/engine/data/skin_data.h"
+#include "skin/engine/manager/skin_records.h"
 #include "skin/engine/manager/skin_third_party.h"
 #include "skin/engine/data/stored_skins.h"
 
@@ -57,7 +58,8 @@ extern bool OSIsNT;
 // Tests put their own receiver here.
 extern std::function<void(const std::string& path, const Exception& failure)> SkinFileNotice;
 
-class TsSkinManager : public TComponent {
+// The loaded skin is the manager's TsSkinRecords (skin_records.h).
+class TsSkinManager : public TComponent, public TsSkinRecords {
  public:
   explicit TsSkinManager(TComponent* AOwner);
   ~TsSkinManager() override;
@@ -119,14 +121,6 @@ class TsSkinManager : public TComponent {
   TNotifyEvent OnBeforeChange;
   TNotifyEvent OnAfterChange;
 
-  // The loaded skin; other parts keep indexes into these lists.
-  TsSkinData LoadedSkin;
-  TsGeneralDataArray GeneralData;
-  TsMaskArray Masks;
-  TsPatternArray Patterns;
-  std::unique_ptr<TBitmap> MasterBitmap = std::make_unique<TBitmap>();
-  // Indexes found after each load (skin_lookups.h).
-  TsFixedIndexes FixedIndexes;
   TacAnimEffects AnimEffects;
   // Class names per kind of window adapter, and the lists the hook searches (taken from them
   // when the manager is created and loaded; given back to them when it is freed).
