@@ -2,6 +2,7 @@
 
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/background_answers.h"
+#include "skin/engine/manager/fills.h"
 #include "skin/engine/manager/background_queries.h"
 #include "skin/engine/controls/bound_label.h"
 #include "skin/engine/paint/item_paint.h"

@@ -23,7 +23,7 @@
 #include "framework/graphics/gdi.h"
 #include "framework/graphics/picture_jpeg.h"
 
-class TsSkinManager;
+struct TsSkinRecords;
 
 struct TsGradBand {
   TColor Color1 = 0;
@@ -157,7 +157,7 @@ struct TsMaskData {
   int BorderWidth = 0;
   int StretchMode = 0;
   TacImgType ImgType = itisaBorder;
-  TsSkinManager* Manager = nullptr;
+  TsSkinRecords* Manager = nullptr;  // the records (a manager) whose master bitmap holds it
   int WL = 0, WT = 0, WR = 0, WB = 0;
 };
 

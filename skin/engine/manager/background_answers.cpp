@@ -167,18 +167,6 @@ bool IsParentBackgroundVarying(TsCommonData& SkinData) {
   return parent && parent->HandleAllocated() && AskControlSkinCommand(parent, SKC_ISBGVARYING) == 1;
 }
 
-int ParentFontSectionIndex(TControl* control, int fallback, TsSkinManager* manager) {
-  if (!manager) manager = TsSkinManager::DefaultManager();
-  while (control && control->Parent()) {
-    int index = static_cast<int>(AskControlSkinCommand(control->Parent(), SKC_GETSECTIONINDEX)) - 1;
-    if (!SectionIndexValid(manager, index)) return fallback;
-    const TsGeneralData& s = manager->GeneralData[static_cast<size_t>(index)];
-    if (s.Transparency <= 50) return s.GiveOwnFont ? index : fallback;
-    control = control->Parent();
-  }
-  return fallback;
-}
-
 namespace {
 
 void CopyCacheArea(TBitmap& cache, const RECT& SourceRect, HDC dc, const RECT& ClipRect) {

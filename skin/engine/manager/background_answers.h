@@ -1,6 +1,6 @@
 // The answering side of the background question, for things that are not a TsCommonData
 // member: a window's parent background, whether a control's parent background varies, and
-// which section gives a see-through control its font colours. TsCommonData's own answers
+// (which section gives a see-through control its font colours is in fills.h). TsCommonData's own answers
 // (FillBackgroundInfo, BackgroundColor, ParentCacheInfo, BackgroundFollowsParent) are
 // declared with it and built in background_answers.cpp too.
 #pragma once
@@ -15,9 +15,6 @@ class TsSkinManager;
 void WindowParentCacheInfo(HWND Wnd, CacheSourceInfo& Info);
 // The owner's parent answers SKC_ISBGVARYING with 1.
 bool IsParentBackgroundVarying(TsCommonData& SkinData);
-// The section whose font colours `control` uses: the nearest parent section that gives its
-// font (GIVEOWNFONT), passing over parents more than half transparent; else `fallback`.
-int ParentFontSectionIndex(TControl* control, int fallback, TsSkinManager* manager);
 
 // Copies the ClipRect-sized part of a container's cache from (SourceRect.left, top) to
 // ClipRect's corner of `dc`, leaving out what its children cover: graphic and opaque child

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "skin/engine/manager/fast_pixels.h"
-#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_records.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "framework/controls/forms.h"
 #include "framework/controls/stdctrls.h"
 #include "framework/core/text_utils.h"
-#include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/manager/skin_change.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 

@@ -4,7 +4,8 @@
 
 #include "skin/engine/manager/png_graphic.h"
 #include "skin/engine/manager/skin_manager.h"
-#include "skin/engine/manager/skin_startup.h"
+
+std::unique_ptr<TBitmap> ShadowPngActive, ShadowPngInactive;
 
 namespace {
 

@@ -6,7 +6,14 @@
 //   manager.ExtBorderMargins.left ... manager.ShadowActive->Width() ...
 #pragma once
 
+#include <memory>
+
+class TBitmap;
 class TsSkinManager;
+
+// The built-in extended-border pictures for an active and an inactive window (32-bit PNG),
+// loaded by StartSkinEngine (skin_startup.h); nullptr before it or when the build holds none.
+extern std::unique_ptr<TBitmap> ShadowPngActive, ShadowPngInactive;
 
 // Window composition is on (dwmapi, looked up by name; false without it).
 bool DwmCompositionEnabled();

@@ -9,11 +9,13 @@
 #include "framework/controls/controls.h"
 #include "framework/core/text_encoding.h"
 #include "framework/graphics/gdi.h"
+#include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/alpha_blend.h"
-#include "skin/engine/manager/background_answers.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/paint_types.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 
 void FillRectSolid(HDC dc, const RECT& rect, TColor color) {
   efir::gdi::SavedState saved(dc);
@@ -169,6 +171,18 @@ void DrawSectionText(TCanvas& canvas, std::wstring_view text, bool enabled, RECT
 void DrawSectionText(TCanvas& canvas, std::string_view text, bool enabled, RECT rect, UINT format, int sectionIndex,
                      bool hot, TsSkinManager* manager) {
   DrawSectionText(canvas, efir::text::fromAnsi(text), enabled, rect, format, sectionIndex, hot, manager);
+}
+
+int ParentFontSectionIndex(TControl* control, int fallback, TsSkinManager* manager) {
+  if (!manager) manager = TsSkinManager::DefaultManager();
+  while (control && control->Parent()) {
+    int index = static_cast<int>(AskControlSkinCommand(control->Parent(), SKC_GETSECTIONINDEX)) - 1;
+    if (!SectionIndexValid(manager, index)) return fallback;
+    const TsGeneralData& s = manager->GeneralData[static_cast<size_t>(index)];
+    if (s.Transparency <= 50) return s.GiveOwnFont ? index : fallback;
+    control = control->Parent();
+  }
+  return fallback;
 }
 
 namespace {

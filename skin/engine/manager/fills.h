@@ -22,6 +22,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 
+class TControl;
 class TsCommonData;
 class TsSkinManager;
 class TWinControl;
@@ -87,6 +88,10 @@ void WriteSkinText(TCanvas& canvas, std::wstring_view text, bool enabled, RECT r
                    TsCommonData& skinData, bool hot);
 void WriteSkinText(TCanvas& canvas, std::string_view text, bool enabled, RECT rect, UINT format,
                    TsCommonData& skinData, bool hot);
+
+// The section whose font colours `control` uses: the nearest parent section that gives its
+// font (GIVEOWNFONT), passing over parents more than half transparent; else `fallback`.
+int ParentFontSectionIndex(TControl* control, int fallback, TsSkinManager* manager);
 
 // Colours rect of the bitmap with a soft-edged rounded shape: fully `color` inside, fading
 // over `blur` rings to the untouched picture; transparency is the share of the picture kept

@@ -1,6 +1,6 @@
 // What the skin painters share beyond the skin command's records (CacheSourceInfo: where an
-// item's background comes from): the transparent key colour of skin images, the kinds of
-// disabled look, and the manager a painter uses when given none.
+// item's background comes from): the transparent key colour of skin images and the kinds of
+// disabled look.
 //
 //   CacheSourceInfo info;
 //   MakeCacheSourceInfo(parentCache, control.Left(), control.Top(), info);
@@ -12,8 +12,6 @@
 #include "framework/graphics/gdi.h"
 #include "skin/engine/data/engine_routines.h"
 #include "skin/engine/data/skin_command.h"
-#include "skin/engine/manager/skin_lookups.h"
-#include "skin/engine/manager/skin_manager.h"
 
 // A skin-image pixel of this colour (blue, green and red bytes compared) is transparent.
 constexpr TColor TransparentKeyColor = 0xFF00FF;
@@ -24,8 +22,3 @@ using TsDisabledKind = uint8_t;
 // The same choice for a disabled button's glyph.
 enum TsDisabledGlyphKindItem : uint8_t { dgBlended = 1, dgGrayed = 2 };
 using TsDisabledGlyphKind = uint8_t;
-
-// The manager to paint with: the given one, else the default one (nullptr when none exists).
-inline TsSkinManager* ManagerOrDefault(TsSkinManager* manager) {
-  return manager ? manager : TsSkinManager::DefaultManager();
-}

@@ -9,14 +9,13 @@
 #include "framework/controls/application.h"
 #include "framework/core/flag_scope.h"
 #include "framework/controls/forms.h"
+#include "skin/engine/manager/extended_borders.h"
 #include "skin/engine/manager/glow.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_third_party.h"
 
-bool SkinChangeAnimating = false;
-HDC AnimationTargetDC = nullptr;
 bool BroadcastingNewSkin = false;
 bool BroadcastingRemoval = false;
 
@@ -354,6 +353,7 @@ void BroadcastNewSkin(TsSkinManager& manager, bool animate) {
   {
     FlagScope broadcasting(BroadcastingNewSkin);
     CacheFixedIndexes(manager);
+    PrepareExtendedBorders(manager);
     BroadcastToAppForms(SKC_NEWSKIN, reinterpret_cast<LPARAM>(&manager));
   }
   manager.LoadedSkin.Active = true;

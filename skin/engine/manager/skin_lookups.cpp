@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "skin/engine/data/parent_chain.h"
-#include "skin/engine/manager/extended_borders.h"
-#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_records.h"
 
 namespace {
 
 TColor SystemResolved(TColor color) { return static_cast<TColor>(ColorToRGB(color)); }
 
-const TsGeneralData* Section(const TsSkinManager* manager, int index) {
+const TsGeneralData* Section(const TsSkinRecords* manager, int index) {
   return SectionIndexValid(manager, index) ? &manager->GeneralData[static_cast<size_t>(index)] : nullptr;
 }
 
@@ -34,7 +33,7 @@ int FindEntry(const Entries& entries, std::string_view section, std::string_view
 // parent the skin lacks, and after as many steps as there are sections, so that a cycle
 // cannot run forever.
 template <class FindHere, class IndexOf>
-int WalkParents(const TsSkinManager* manager, int sectionIndex, std::string_view section, FindHere findHere,
+int WalkParents(const TsSkinRecords* manager, int sectionIndex, std::string_view section, FindHere findHere,
                 IndexOf indexOf) {
   if (!manager || sectionIndex < 0 || section.empty()) return -1;
   for (size_t step = 0; step <= manager->GeneralData.size(); ++step) {
@@ -51,7 +50,7 @@ int WalkParents(const TsSkinManager* manager, int sectionIndex, std::string_view
 
 // Looks the key up in the section, then along its PARENTCLASS chain.
 template <class Entries, class Accept>
-int FindWithParents(const TsSkinManager* manager, const Entries& entries, int sectionIndex, std::string_view section,
+int FindWithParents(const TsSkinRecords* manager, const Entries& entries, int sectionIndex, std::string_view section,
                     std::string_view key, Accept accept) {
   return WalkParents(
       manager, sectionIndex, section, [&](std::string_view here) { return FindEntry(entries, here, key, accept); },
@@ -73,7 +72,7 @@ int BorderOr(const TsMaskData& mask, int own, int whole) {
 
 int64_t LookupEntriesScanned() { return entriesScanned; }
 
-int SectionIndexByName(const TsSkinManager* manager, std::string_view section) {
+int SectionIndexByName(const TsSkinRecords* manager, std::string_view section) {
   if (!manager) return -1;
   const TsGeneralDataArray& sections = manager->GeneralData;
   entriesScanned += static_cast<int64_t>(sections.size());
@@ -82,45 +81,45 @@ int SectionIndexByName(const TsSkinManager* manager, std::string_view section) {
   return -1;
 }
 
-bool SectionIndexValid(const TsSkinManager* manager, int index) {
+bool SectionIndexValid(const TsSkinRecords* manager, int index) {
   return manager && index >= 0 && static_cast<size_t>(index) < manager->GeneralData.size();
 }
 
-bool MaskIndexValid(const TsSkinManager* manager, int index) {
+bool MaskIndexValid(const TsSkinRecords* manager, int index) {
   return manager && index >= 0 && static_cast<size_t>(index) < manager->Masks.size();
 }
 
-const TsMaskData* MaskAt(const TsSkinManager* manager, int index) {
+const TsMaskData* MaskAt(const TsSkinRecords* manager, int index) {
   return MaskIndexValid(manager, index) ? &manager->Masks[static_cast<size_t>(index)] : nullptr;
 }
 
-int GlobalMaskIndex(const TsSkinManager* manager, std::string_view key) {
+int GlobalMaskIndex(const TsSkinRecords* manager, std::string_view key) {
   return MaskIndexByName(manager, SectionIndexByName(manager, "GLOBALINFO"), "GLOBALINFO", key);
 }
 
-int MaskIndexExact(const TsSkinManager* manager, std::string_view section, std::string_view key) {
+int MaskIndexExact(const TsSkinRecords* manager, std::string_view section, std::string_view key) {
   if (!manager || section.empty()) return -1;
   return FindEntry(manager->Masks, section, key, Any);
 }
 
-int MaskIndexByName(const TsSkinManager* manager, int sectionIndex, std::string_view section, std::string_view key) {
+int MaskIndexByName(const TsSkinRecords* manager, int sectionIndex, std::string_view section, std::string_view key) {
   return manager ? FindWithParents(manager, manager->Masks, sectionIndex, section, key, Any) : -1;
 }
 
-int TextureIndex(const TsSkinManager* manager, int sectionIndex, std::string_view section, std::string_view key) {
+int TextureIndex(const TsSkinRecords* manager, int sectionIndex, std::string_view section, std::string_view key) {
   if (!manager || manager->Masks.empty()) return -1;
   return FindWithParents(manager, manager->Masks, sectionIndex, section, key,
                          [](const TsMaskData& m) { return m.ImgType == itisaTexture; });
 }
 
-int PatternIndex(const TsSkinManager* manager, int sectionIndex, std::string_view section, std::string_view key) {
+int PatternIndex(const TsSkinRecords* manager, int sectionIndex, std::string_view section, std::string_view key) {
   if (!manager || manager->Patterns.empty()) return -1;
   return FindWithParents(manager, manager->Patterns, sectionIndex, section, key, [](const TsPatternData&) { return true; });
 }
 
 // A picture without a state count counts as one state, and keeps that count from here on:
 // the painters leave out a mask of no states, and this one must show.
-int MaskBorderLeft(const TsSkinManager* manager, int maskIndex) {
+int MaskBorderLeft(const TsSkinRecords* manager, int maskIndex) {
   const TsMaskData* m = MaskAt(manager, maskIndex);
   if (!m) return 0;
   if (m->WL <= 0 && m->BorderWidth <= 0 && m->ImageCount == 0)
@@ -128,54 +127,54 @@ int MaskBorderLeft(const TsSkinManager* manager, int maskIndex) {
   return BorderOr(*m, m->WL, MaskStateWidth(*m));
 }
 
-int MaskBorderRight(const TsSkinManager* manager, int maskIndex) {
+int MaskBorderRight(const TsSkinRecords* manager, int maskIndex) {
   const TsMaskData* m = MaskAt(manager, maskIndex);
   return m ? BorderOr(*m, m->WR, MaskStateWidth(*m)) : 0;
 }
 
-int MaskBorderTop(const TsSkinManager* manager, int maskIndex) {
+int MaskBorderTop(const TsSkinRecords* manager, int maskIndex) {
   const TsMaskData* m = MaskAt(manager, maskIndex);
   return m ? BorderOr(*m, m->WT, MaskStateHeight(*m)) : 0;
 }
 
-int MaskBorderBottom(const TsSkinManager* manager, int maskIndex) {
+int MaskBorderBottom(const TsSkinRecords* manager, int maskIndex) {
   const TsMaskData* m = MaskAt(manager, maskIndex);
   return m ? BorderOr(*m, m->WB, MaskStateHeight(*m)) : 0;
 }
 
-SIZE GlyphCellSize(const TsSkinManager* manager, int maskIndex) {
+SIZE GlyphCellSize(const TsSkinRecords* manager, int maskIndex) {
   const TsMaskData* m = MaskAt(manager, maskIndex);
   if (!m) return {0, 0};
   if (m->Image) return {m->Image->Width() / 3, m->Image->Height() / 2};
   return {MaskStateWidth(*m), MaskStateHeight(*m)};
 }
 
-TColor GlobalInfoColor(const TsSkinManager* manager) {
+TColor GlobalInfoColor(const TsSkinRecords* manager) {
   const TsGeneralData* g = manager ? Section(manager, manager->FixedIndexes.IdxGlobalInfo) : nullptr;
   return SystemResolved(g ? g->Color : clBtnFace);
 }
 
-TColor GlobalInfoFontColor(const TsSkinManager* manager) {
+TColor GlobalInfoFontColor(const TsSkinRecords* manager) {
   const TsGeneralData* g = manager ? Section(manager, manager->FixedIndexes.IdxGlobalInfo) : nullptr;
   return g ? SystemResolved(g->FontColor[0]) : 0xFF00FF;
 }
 
-TColor GlobalInfoHotColor(const TsSkinManager* manager) {
+TColor GlobalInfoHotColor(const TsSkinRecords* manager) {
   const TsGeneralData* g = manager ? Section(manager, manager->FixedIndexes.IdxGlobalInfo) : nullptr;
   return SystemResolved(g ? g->HotColor : clWindow);
 }
 
-TColor EditHotFontColor(const TsSkinManager* manager) {
+TColor EditHotFontColor(const TsSkinRecords* manager) {
   const TsGeneralData* edit = Section(manager, SectionIndexByName(manager, "EDIT"));
   return edit ? SystemResolved(edit->HotFontColor[0]) : 0xFF00FF;
 }
 
-TColor MenuHighlightColor(const TsSkinManager* manager) {
+TColor MenuHighlightColor(const TsSkinRecords* manager) {
   const TsGeneralData* item = Section(manager, SectionIndexByName(manager, "MENUITEM"));
   return item && UsableColor(item->HotColor) ? SystemResolved(item->HotColor) : clHighlight;
 }
 
-TColor MenuHighlightTextColor(const TsSkinManager* manager) {
+TColor MenuHighlightTextColor(const TsSkinRecords* manager) {
   const TsGeneralData* item = Section(manager, SectionIndexByName(manager, "MENUITEM"));
   if (item && UsableColor(item->HotColor) && UsableColor(item->HotFontColor[0]) && item->HotFontColor[0] != 0)
     return SystemResolved(item->HotFontColor[0]);
@@ -186,7 +185,7 @@ namespace {
 
 // Each section's PARENTCLASS as a section index, -1 where the chain ends, as MaskIndexByName
 // follows it.
-std::vector<int> ParentIndexes(const TsSkinManager& manager) {
+std::vector<int> ParentIndexes(const TsSkinRecords& manager) {
   const TsGeneralDataArray& sections = manager.GeneralData;
   std::unordered_map<std::string_view, int> byName;
   for (size_t i = 0; i < sections.size(); ++i) byName.try_emplace(sections[i].SectionName, static_cast<int>(i));
@@ -204,7 +203,7 @@ std::vector<int> ParentIndexes(const TsSkinManager& manager) {
 
 // Each of the five keys is resolved for all sections in one pass, so a skin of many sections
 // or long PARENTCLASS chains costs time in proportion to its size.
-void CacheSectionBorderIndexes(TsSkinManager& manager) {
+void CacheSectionBorderIndexes(TsSkinRecords& manager) {
   std::map<std::pair<std::string_view, std::string_view>, int> masks;
   for (size_t i = 0; i < manager.Masks.size(); ++i)
     masks.try_emplace({manager.Masks[i].SectionName, manager.Masks[i].PropertyName}, static_cast<int>(i));
@@ -242,7 +241,7 @@ namespace {
 // the whole skin per step. Answers as SectionIndexByName, MaskIndexByName and TextureIndex.
 class LoadedSkinIndex {
  public:
-  explicit LoadedSkinIndex(const TsSkinManager& manager) : manager_(manager) {
+  explicit LoadedSkinIndex(const TsSkinRecords& manager) : manager_(manager) {
     for (size_t i = 0; i < manager.GeneralData.size(); ++i)
       sections_.try_emplace(manager.GeneralData[i].SectionName, static_cast<int>(i));
     for (size_t i = 0; i < manager.Masks.size(); ++i) {
@@ -276,7 +275,7 @@ class LoadedSkinIndex {
         [&](std::string_view name) { return Section(name); });
   }
 
-  const TsSkinManager& manager_;
+  const TsSkinRecords& manager_;
   std::unordered_map<std::string_view, int> sections_;
   Entries masks_, textures_;
 };
@@ -291,7 +290,7 @@ struct SectionLookup {
 
 }  // namespace
 
-void CacheFixedIndexes(TsSkinManager& manager) {
+void CacheFixedIndexes(TsSkinRecords& manager) {
   TsFixedIndexes& f = manager.FixedIndexes;
   f = TsFixedIndexes{};
   const LoadedSkinIndex skin(manager);
@@ -364,5 +363,4 @@ void CacheFixedIndexes(TsSkinManager& manager) {
   f.TexComboBtn = skin.Texture(f.IdxComboBtn, "COMBOBTN", "PATTERN");
   f.HotTexComboBtn = skin.Texture(f.IdxComboBtn, "COMBOBTN", "HOTPATTERN");
   f.GlyphComboBox = MaskIndexExact(&manager, "COMBOBOX", "GLYPHMASK");
-  PrepareExtendedBorders(manager);
 }

@@ -16,10 +16,10 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/data/skin_pack.h"
 #include "skin/engine/manager/skin_reader.h"
-#include "skin/engine/manager/skin_startup.h"
 #include "skin/engine/manager/skin_recolour.h"
 
 bool SkinLoading = false;
+bool OSIsNT = false;
 
 std::function<void(const std::string& path, const Exception& failure)> SkinFileNotice =
     [](const std::string& path, const Exception& failure) {
@@ -158,6 +158,7 @@ void TsSkinManager::SetActive(bool value) {
   }
   if (!Loading()) BroadcastSkinRemoved();
   CacheFixedIndexes(*this);
+  PrepareExtendedBorders(*this);
 }
 
 void TsSkinManager::SetSkinName(const std::string& value) {
@@ -239,6 +240,7 @@ void TsSkinManager::LoadSkinFrom(bool files, std::string& skinFile) {
   if (!found) {
     active_ = false;
     CacheFixedIndexes(*this);
+    PrepareExtendedBorders(*this);
     return;
   }
   if (olderStored) {
@@ -256,6 +258,7 @@ void TsSkinManager::LoadSkinFrom(bool files, std::string& skinFile) {
   ChangeSkinHue(*this, hueOffset_);
   ChangeSkinSaturation(*this, saturation_);
   CacheFixedIndexes(*this);
+  PrepareExtendedBorders(*this);
 }
 
 bool TsSkinManager::OpenSkin(TSkinSource& source, std::unique_ptr<TacSkinConvertor>& packed,

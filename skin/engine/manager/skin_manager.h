@@ -28,6 +28,7 @@
 #include "skin/engine/data/menu_support.h"
 #include "skin/engine/data/skin_anim_effects.h"
 #include "skin/engine/data/skin_data.h"
+#include "skin/engine/manager/skin_records.h"
 #include "skin/engine/manager/skin_third_party.h"
 #include "skin/engine/data/stored_skins.h"
 
@@ -47,6 +48,9 @@ using TacGetExtraLineData = std::function<void(TMenuItem* FirstItem, std::string
 
 // Set while a manager reads its skin: fading controls and buttons skip their effects.
 extern bool SkinLoading;
+// The system reports the Windows NT platform (set by StartSkinEngine, skin_startup.h): the
+// default manager hooks the application's window only there.
+extern bool OSIsNT;
 
 // Receives the skin file a manager passed over and why, once per file as it stands. By
 // default it queues the application's notice (in Russian, naming the file and the
@@ -54,7 +58,8 @@ extern bool SkinLoading;
 // Tests put their own receiver here.
 extern std::function<void(const std::string& path, const Exception& failure)> SkinFileNotice;
 
-class TsSkinManager : public TComponent {
+// The loaded skin is the manager's TsSkinRecords (skin_records.h).
+class TsSkinManager : public TComponent, public TsSkinRecords {
  public:
   explicit TsSkinManager(TComponent* AOwner);
   ~TsSkinManager() override;
@@ -116,14 +121,6 @@ class TsSkinManager : public TComponent {
   TNotifyEvent OnBeforeChange;
   TNotifyEvent OnAfterChange;
 
-  // The loaded skin; other parts keep indexes into these lists.
-  TsSkinData LoadedSkin;
-  TsGeneralDataArray GeneralData;
-  TsMaskArray Masks;
-  TsPatternArray Patterns;
-  std::unique_ptr<TBitmap> MasterBitmap = std::make_unique<TBitmap>();
-  // Indexes found after each load (skin_lookups.h).
-  TsFixedIndexes FixedIndexes;
   TacAnimEffects AnimEffects;
   // Class names per kind of window adapter, and the lists the hook searches (taken from them
   // when the manager is created and loaded; given back to them when it is freed).
@@ -180,3 +177,8 @@ class TsSkinManager : public TComponent {
   TacSkinningRules skinningRules_ = AllSkinningRules;
   int mainWindowHook_ = 0;
 };
+
+// The manager to paint with: the given one, else the default one (nullptr when none exists).
+inline TsSkinManager* ManagerOrDefault(TsSkinManager* manager) {
+  return manager ? manager : TsSkinManager::DefaultManager();
+}

@@ -8,6 +8,7 @@
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/fills.h"
+#include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 
 namespace {

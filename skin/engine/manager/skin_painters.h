@@ -23,6 +23,7 @@
 
 class TControl;
 class TsCommonData;
+class TsSkinManager;
 
 // Border widths of the two sides of a size (left and right, or top and bottom) cut down
 // evenly when the size is smaller than both together; the second side takes the odd pixel.

@@ -22,7 +22,7 @@
 #include "skin/engine/data/gradients.h"
 #include "skin/engine/data/parent_chain.h"
 #include "skin/engine/manager/png_graphic.h"
-#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_records.h"
 
 const TacImageItem* TSkinSource::PackedPicture(const std::string& name) const {
   if (!Packed) return nullptr;
@@ -287,7 +287,7 @@ RECT ColumnRect(std::string_view v) {
 
 class MaskReader {
  public:
-  MaskReader(TsSkinManager& manager, const TSkinSource& source) : manager_(manager), source_(source) {}
+  MaskReader(TsSkinRecords& manager, const TSkinSource& source) : manager_(manager), source_(source) {}
 
   void Read(const std::string& section, const std::string& key, const std::string& value) {
     switch (value[0]) {
@@ -418,12 +418,12 @@ class MaskReader {
     Append(std::move(m), section, key);
   }
 
-  TsSkinManager& manager_;
+  TsSkinRecords& manager_;
   const TSkinSource& source_;
 };
 
 // A JPEG value: a pattern, or a texture mask when the picture is small.
-void ReadJpeg(TsSkinManager& manager, const TSkinSource& source, const std::string& section,
+void ReadJpeg(TsSkinRecords& manager, const TSkinSource& source, const std::string& section,
               const std::string& key, const std::string& name, bool smallAsTexture) {
   auto jpeg = SharedJpeg(source, name);
   if (!jpeg || jpeg->Width() == 0) return;
@@ -659,7 +659,7 @@ void ReadSkinText(TSkinSource& source, std::unique_ptr<TMemoryStream> bytes) {
   source.Ini.SetText(std::move(held));
 }
 
-void ReadSkinMasks(TsSkinManager& manager, const TSkinSource& source) {
+void ReadSkinMasks(TsSkinRecords& manager, const TSkinSource& source) {
   manager.Masks.clear();
   manager.MasterBitmap = std::make_unique<TBitmap>();
   std::string master = source.Ini.ReadString("GLOBALINFO", "MASTERBITMAP", "");
@@ -681,7 +681,7 @@ void ReadSkinMasks(TsSkinManager& manager, const TSkinSource& source) {
   }
 }
 
-void ReadSkinPatterns(TsSkinManager& manager, const TSkinSource& source) {
+void ReadSkinPatterns(TsSkinRecords& manager, const TSkinSource& source) {
   manager.Patterns.clear();
   const TMemIniFile& ini = source.Ini;
   for (int s = 0; s < ini.SectionCount(); ++s)
@@ -743,7 +743,7 @@ void ReadSkinSections(TsGeneralDataArray& sections, const TMemIniFile& ini) {
   }
 }
 
-void ReadStoredSkin(TsSkinManager& manager, const TsStoredSkin& stored) {
+void ReadStoredSkin(TsSkinRecords& manager, const TsStoredSkin& stored) {
   manager.Masks.clear();
   manager.MasterBitmap = std::make_unique<TBitmap>();
   manager.MasterBitmap->Assign(stored.MasterBitmap);
@@ -836,7 +836,7 @@ void ReadStoredSkin(TsSkinManager& manager, const TsStoredSkin& stored) {
   }
 }
 
-void ReadCommonSections(TsSkinManager& manager, const TStringList& overlayLines, const std::string& skinPath) {
+void ReadCommonSections(TsSkinRecords& manager, const TStringList& overlayLines, const std::string& skinPath) {
   TMemIniFile overlay;
   overlay.SetText(overlayLines.Text());
   TSkinSource files;

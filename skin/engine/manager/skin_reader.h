@@ -1,5 +1,5 @@
 // The readers that turn a skin's "Options.dat" text and pictures into a manager's records
-// (skin_data.h). The manager runs them in this order: ReadSkinMasks, ReadSkinPatterns,
+// (skin_records.h). The manager runs them in this order: ReadSkinMasks, ReadSkinPatterns,
 // ReadGlobalInfo, ReadSkinSections (or ReadStoredSkin alone for an older stored skin), then
 // ReadCommonSections when it has an overlay.
 //
@@ -33,7 +33,7 @@
 #include "skin/engine/data/skin_pack.h"
 #include "skin/engine/data/stored_skins.h"
 
-class TsSkinManager;
+struct TsSkinRecords;
 
 // The most the pictures of one skin may decode to ("Skin pictures decode to more than
 // 512 MiB"), its text and records included: room for the largest picture we decode and more,
@@ -78,9 +78,9 @@ namespace efir::skin {
 void ReadSkinText(TSkinSource& source, std::unique_ptr<TMemoryStream> bytes);
 // Clears the manager's masks and master bitmap, loads "MASTERBITMAP", and appends one mask
 // per image value of every section.
-void ReadSkinMasks(TsSkinManager& manager, const TSkinSource& source);
+void ReadSkinMasks(TsSkinRecords& manager, const TSkinSource& source);
 // Clears the patterns and appends one per JPEG value; small pictures become texture masks.
-void ReadSkinPatterns(TsSkinManager& manager, const TSkinSource& source);
+void ReadSkinPatterns(TsSkinRecords& manager, const TSkinSource& source);
 // The values of "GLOBALINFO", read without PARENTCLASS. A version this engine does not know
 // goes to SkinVersionNotice.
 void ReadGlobalInfo(TsSkinData& skin, const TSkinSource& source);
@@ -88,10 +88,10 @@ void ReadGlobalInfo(TsSkinData& skin, const TSkinSource& source);
 void ReadSkinSections(TsGeneralDataArray& sections, const TMemIniFile& ini);
 // Reads an older stored skin (one without Data) from its lists: pictures, patterns, the
 // global values it keeps and its sections, in place of the four readers above.
-void ReadStoredSkin(TsSkinManager& manager, const TsStoredSkin& stored);
+void ReadStoredSkin(TsSkinRecords& manager, const TsStoredSkin& stored);
 // Adds the overlay's pictures (files under skinPath), patterns and the sections the skin
 // lacks; sections the skin has stay as it defines them.
-void ReadCommonSections(TsSkinManager& manager, const TStringList& overlay, const std::string& skinPath);
+void ReadCommonSections(TsSkinRecords& manager, const TStringList& overlay, const std::string& skinPath);
 
 // Receives the notice about a skin of a version this engine does not know. By default it
 // queues a warning box for when the program next serves its messages, so that the load (and

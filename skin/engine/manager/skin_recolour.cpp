@@ -13,7 +13,7 @@
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/skin_lookups.h"
-#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_records.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void RecolourPixels(TBitmap* bitmap, const ColourChange& change) {
     }
 }
 
-void RecolourRecords(TsSkinManager& manager, const ColourChange& change) {
+void RecolourRecords(TsSkinRecords& manager, const ColourChange& change) {
   auto changeSet = [&](TColor& colour) {
     if (colour != -1) colour = change(colour);
   };
@@ -74,7 +74,7 @@ void RecolourRecords(TsSkinManager& manager, const ColourChange& change) {
 
 // A picture shared by several entries is changed once. One shared with a skipped entry is
 // copied first, so that the skipped entry keeps its colours.
-void RecolourPictures(TsSkinManager& manager, const ColourChange& change, const std::vector<int>& skipped) {
+void RecolourPictures(TsSkinRecords& manager, const ColourChange& change, const std::vector<int>& skipped) {
   RecolourPixels(manager.MasterBitmap.get(), change);
   auto isSkipped = [&](size_t i) { return std::find(skipped.begin(), skipped.end(), static_cast<int>(i)) != skipped.end(); };
   std::set<const TBitmap*> kept, changed;
@@ -102,7 +102,7 @@ void RecolourPictures(TsSkinManager& manager, const ColourChange& change, const 
 // skipped, pieces of the master bitmap are put back afterwards.
 class KeptGlyphs {
  public:
-  KeptGlyphs(TsSkinManager& manager, int keepHue) : manager_(manager) {
+  KeptGlyphs(TsSkinRecords& manager, int keepHue) : manager_(manager) {
     if (keepHue == 0) return;
     for (const char* name : {"BICONCLOSE", "SICONCLOSE"}) Keep(name);
     if (keepHue != 1) return;
@@ -152,14 +152,14 @@ class KeptGlyphs {
     pieces_.push_back(std::move(piece));
   }
 
-  TsSkinManager& manager_;
+  TsSkinRecords& manager_;
   std::vector<int> skipped_;
   std::vector<Piece> pieces_;
 };
 
 }  // namespace
 
-void ChangeSkinHue(TsSkinManager& manager, int offset) {
+void ChangeSkinHue(TsSkinRecords& manager, int offset) {
   // A turn the other way is the same turn made forwards, which the colour routine expects.
   offset = (offset % 360 + 360) % 360;
   if (offset == 0) return;
@@ -171,7 +171,7 @@ void ChangeSkinHue(TsSkinManager& manager, int offset) {
   RecolourRecords(manager, change);
 }
 
-void ChangeSkinSaturation(TsSkinManager& manager, int saturation) {
+void ChangeSkinSaturation(TsSkinRecords& manager, int saturation) {
   if (saturation == 0) return;
   const int amount = -(saturation % 101);
   // System colours are resolved first: their index byte is no colour to saturate.

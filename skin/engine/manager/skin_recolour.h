@@ -10,7 +10,7 @@
 // BIKEEPHUE value lets the title-bar glyphs keep their colours through the hue change.
 #pragma once
 
-class TsSkinManager;
+struct TsSkinRecords;
 
-void ChangeSkinHue(TsSkinManager& manager, int offset);
-void ChangeSkinSaturation(TsSkinManager& manager, int saturation);
+void ChangeSkinHue(TsSkinRecords& manager, int offset);
+void ChangeSkinSaturation(TsSkinRecords& manager, int saturation);

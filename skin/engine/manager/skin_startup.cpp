@@ -12,9 +12,6 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/startup_units.h"
 
-bool OSIsNT = false;
-std::unique_ptr<TBitmap> ShadowPngActive, ShadowPngInactive;
-
 namespace {
 
 std::string Lower(std::string s) {

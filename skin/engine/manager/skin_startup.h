@@ -14,25 +14,17 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-class TBitmap;
-
-// The system reports the Windows NT platform (set by StartSkinEngine).
-extern bool OSIsNT;
+#include "skin/engine/manager/extended_borders.h"
 
 // Shows "Skin engine v<version>" once when a parameter is "/skinver" in any case; true when
 // shown.
 bool ShowVersionBannerIfAsked(const std::vector<std::string>& params,
                               const std::function<void(const std::string& text)>& show);
 
-// The built-in extended-border pictures for an active and an inactive window (32-bit PNG),
-// loaded by StartSkinEngine; nullptr before it or when the build holds none.
-extern std::unique_ptr<TBitmap> ShadowPngActive, ShadowPngInactive;
-
-// Sets OSIsNT, loads the pictures, starts the units, and offers the program's
-// parameters to the banner (a message box).
+// Sets OSIsNT (skin_manager.h), loads the pictures (ShadowPngActive, extended_borders.h),
+// starts the units, and offers the program's parameters to the banner (a message box).
 void StartSkinEngine();
 void StopSkinEngine();

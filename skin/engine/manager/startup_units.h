@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/component.h"
 #include "framework/core/string_list.h"
 #include "skin/engine/manager/colour_utils.h"
 

@@ -8,6 +8,8 @@
 #include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/fills.h"
 #include "skin/engine/manager/paint_types.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
 
 namespace {

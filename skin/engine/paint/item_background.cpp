@@ -11,6 +11,7 @@
 #include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/fills.h"
 #include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/data/gradients.h"
 #include "skin/engine/manager/textures.h"
 

@@ -18,6 +18,8 @@
 #include "framework/graphics/bitmap.h"
 #include "skin/engine/manager/paint_types.h"
 
+class TsSkinManager;
+
 class TsCommonData;
 
 // Looks the texture up by name (PATTERN / HOTPATTERN, else a JPEG pattern) when the given

@@ -6,6 +6,8 @@
 #include "skin/engine/manager/fills.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/fast_pixels.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/paint/item_background.h"
 #include "skin/engine/manager/skin_painters.h"
 

@@ -17,6 +17,8 @@
 #include "framework/graphics/bitmap.h"
 #include "skin/engine/manager/paint_types.h"
 
+class TsSkinManager;
+
 class TsCommonData;
 
 void RenderSectionItem(int sectionIndex, const std::string& sectionName, const CacheSourceInfo& cacheInfo,

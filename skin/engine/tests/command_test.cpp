@@ -2,6 +2,7 @@
 
 #include "framework/controls/application.h"
 #include "skin/engine/manager/background_answers.h"
+#include "skin/engine/manager/fills.h"
 #include "skin/engine/manager/background_queries.h"
 #include "skin/engine/tests/state_fixture.h"
 

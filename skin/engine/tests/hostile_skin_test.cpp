@@ -555,7 +555,7 @@ TEST(HostileSkins, RunLengthCodedPicturesLoad) {
       if (packed)
         efir::test::writeBytes(folder / "P.asz", PackSkin(files));
       else
-        WriteSkinFolder(folder / "F", files);
+        efir::test::WriteSkinFolder(folder / "F", files);
       TsSkinManager manager(nullptr);
       manager.SetSkinDirectory(directory);
       manager.SetSkinName(packed ? "P" : "F");

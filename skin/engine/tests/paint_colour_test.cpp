@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 
 // Rectangles compared by value in the expectations below.

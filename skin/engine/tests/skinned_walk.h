@@ -14,6 +14,7 @@
 
 #include "framework/controls/controls.h"
 #include "skin/engine/manager/background_answers.h"
+#include "skin/engine/manager/fills.h"
 #include "skin/engine/controls/s_bit_btn.h"
 #include "skin/engine/controls/s_button.h"
 #include "skin/engine/controls/s_check_box.h"

@@ -1,0 +1,4 @@
+#include "skin/engine/manager/skin_change.h"
+
+bool SkinChangeAnimating = false;
+HDC AnimationTargetDC = nullptr;
