@@ -6,6 +6,7 @@
 #include "framework/core/files.h"
 #include "framework/core/text_file.h"
 #include "player/player_state.h"
+#include "player/shared_audio.h"
 
 TEqualizerValues ReadEqualizerFile(const std::string& Path) {
   TTextFile file;

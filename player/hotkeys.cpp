@@ -30,12 +30,6 @@ constexpr THotKeyBinding kHotKeys[] = {
 // The numbers the random key draws from, whatever the number of stations.
 constexpr int kRandomStationRange = 505;
 
-void MoveVolume(int step) {
-  TsTrackBar* slider = Form1->sTrackBar1;
-  int position = slider->Position() + step;
-  if (position >= 0 && position <= 100) slider->SetPosition(position);
-}
-
 void ToggleTray() {
   if (Form1->RxTrayIcon1->Active())
     Form1->N1Click(Form1->N1);
@@ -83,8 +77,8 @@ void RunHotKeyCommand(WPARAM id) {
     case hkPlay: Form1->sBitBtn2->Click(); break;
     case hkRecord: Form1->sBitBtn1->Click(); break;
     case hkStop: Form1->sBitBtn3->Click(); break;
-    case hkVolumeDown: MoveVolume(-1); break;
-    case hkVolumeUp: MoveVolume(+1); break;
+    case hkVolumeDown: Player.StepVolume(-1); break;
+    case hkVolumeUp: Player.StepVolume(+1); break;
     case hkTray: ToggleTray(); break;
     case hkCopyTitle: CopyTitle(); break;
     case hkShareTitle: ShareTitle(); break;

@@ -20,6 +20,7 @@
 #include "player/layout.h"
 #include "player/playback.h"
 #include "player/settings_dialog.h"
+#include "player/shared_audio.h"
 #include "stations/station_logo.h"
 
 TForm1* Form1 = nullptr;
@@ -79,14 +80,10 @@ TPlayerConfig ReadConfigFile(int left, int top) {
   return config;
 }
 
-// The volume slider at the start volume, and the label and the stream with it.
-void ShowStartVolume(TForm1& form) {
-  const int before = form.sTrackBar1->Position();
-  form.sTrackBar1->SetPosition(Player.Settings.start_volume);
-  // A slider already at that position raises no change, yet the label and the media player
-  // must follow it all the same.
-  if (form.sTrackBar1->Position() == before) form.sTrackBar1Change(form.sTrackBar1);
-  BASS_ChannelSetAttribute(SharedAudio.ChannelHandle, audio::AttribVolume, form.sTrackBar1->Position() / 100.0f);
+// The start volume, and the slider, its label and the stream with it.
+void ShowStartVolume() {
+  Player.SetVolume(std::clamp(Player.Settings.start_volume, 0, 100));
+  BASS_ChannelSetAttribute(SharedAudio.ChannelHandle, audio::AttribVolume, Player.Sound.Volume / 100.0f);
 }
 
 }  // namespace
@@ -164,7 +161,7 @@ void TForm1::FormCreate(TObject*) {
   ApplyNetConfig();
   InstallEqualizerFx();
 
-  ShowStartVolume(*this);
+  ShowStartVolume();
   ApplyNetTexts();
   StartupStep("Не удалось прочитать список радиостанций из файла Stations.txt",
               [] { FillStationList(); });
@@ -204,7 +201,7 @@ void SetAutorun(bool Enable, const std::string& ValueName, const std::string& Da
 }
 
 void SaveConfig(TPlayerConfig config) {
-  config.start_volume = Form1->sTrackBar1->Position();
+  config.start_volume = Player.Sound.Volume;
   config.Left = Form1->Left();
   config.Top = Form1->Top();
   std::string text;
@@ -219,15 +216,19 @@ void TForm1::FollowPlayerState() {
   Player.MediaPlayer = WindowsMediaPlayer1.get();
   Player.IdHTTP1 = &IdHTTP1;
   Player.IdHTTP2 = &IdHTTP2;
-  Player.Sound.Volume = sTrackBar1->Position();
+  Player.Sound.Volume = kVolumeUntilSettings;
   Player.OnStationChanged = [this] { RxLabel6->SetCaption(Player.Station.Name); };
+  Player.OnMediaPlayerTitle = [] { Application.SetTitle(Player.Station.Name); };
   Player.OnStatusText = [this](const std::string& text) {
     RxLabel7->SetCaption(text);
     ShowApplicationTitle();
   };
   Player.OnRecordingEnds = [this] { EndRecordingUnasked(); };
   Player.ShowStatus(kVersionTitle);
-  Player.OnVolumeChanged = [this] { RxLabel5->SetCaption(std::to_string(Player.Sound.Volume)); };
+  Player.OnVolumeChanged = [this] {
+    sTrackBar1->SetPosition(Player.Sound.Volume);
+    RxLabel5->SetCaption(std::to_string(Player.Sound.Volume));
+  };
   Player.OnMuteChanged = [this] {
     const bool muted = Player.Sound.Muted;
     Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
@@ -257,7 +258,7 @@ void TForm1::FormActivate(TObject*) {
 void TForm1::AppMessage(MSG& Msg, bool& Handled) {
   const std::optional<int> step = VolumeKeyStep(Msg);
   if (!step) return;
-  sTrackBar1->SetPosition(sTrackBar1->Position() + *step);
+  Player.StepVolume(*step);
   Handled = true;
 }
 

@@ -223,7 +223,7 @@ void TForm1::BuildBottomBar() {
   Image2 = NewPicture(this, 136, 359, 24, 24, "vol.png", "Выключить звук");
   Image2->OnClick = [this](TObject* s) { Image2Click(s); };
   sTrackBar1 = Place(new TsTrackBar(this), this, 162, 357, 110, 28);
-  sTrackBar1->SetParams(10, 0, 100);
+  sTrackBar1->SetParams(kVolumeUntilSettings, 0, 100);
   sTrackBar1->SetColor(kNavy);
   sTrackBar1->SetShowFocus(true);  // a Tab stop shows it has the focus
   sTrackBar1->OnChange = [this](TObject* s) { sTrackBar1Change(s); };

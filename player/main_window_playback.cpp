@@ -12,22 +12,9 @@
 #include "grid/columns/column_kinds.h"
 #include "player/main_window.h"
 #include "player/playback.h"
+#include "player/shared_audio.h"
 
 namespace {
-
-// The stream as the last look for a stall found it: its handle, how much of it had played, come
-// and been taken by its decoder; and what its decoder had taken when its sound last stopped.
-struct TStallWatch {
-  DWORD Channel = 0;
-  std::uint64_t Played = 0;
-  std::uint64_t Download = 0;
-  std::uint64_t Current = 0;
-  std::optional<std::uint64_t> CurrentWhenSilent;
-};
-TStallWatch Watch;
-// While a stall shows: what the status label showed before it, and what it shows now.
-std::optional<std::string> CaptionBeforeStall;
-std::string StallCaption;
 
 void SetPlaybackUiEnabled(bool enabled) {
   TForm1& form = *Form1;
@@ -51,7 +38,11 @@ void TForm1::N2Click(TObject*) { Player.Connect(); }
 void TForm1::sBitBtn3Click(TObject*) { Player.Stop(); }
 void TForm1::Stop1Click(TObject*) { Player.Stop(); }
 
-void TForm1::sTrackBar1Change(TObject*) { Player.SetVolume(sTrackBar1->Position()); }
+// The slider also moves when the volume changes otherwise (OnVolumeChanged): it then already
+// stands where the volume is.
+void TForm1::sTrackBar1Change(TObject*) {
+  if (sTrackBar1->Position() != Player.Sound.Volume) Player.SetVolume(sTrackBar1->Position());
+}
 
 // The drag that follows then changes the level.
 void TForm1::sTrackBar1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
@@ -97,10 +88,12 @@ void ResetAudio(const std::string&) {
 }
 
 bool StreamStallShows() {
-  return CaptionBeforeStall && Player.StatusText == StallCaption;
+  const TStallWatch& watch = Player.Stall;
+  return watch.CaptionBeforeStall && Player.StatusText == watch.StallCaption;
 }
 
 void ShowStreamStall() {
+  TStallWatch& watch = Player.Stall;
   const bool showing = StreamStallShows();
   const DWORD channel = SharedAudio.ChannelHandle;
   const std::uint64_t played = BASS_ChannelGetPosition(channel, audio::PositionPlayed);
@@ -108,29 +101,29 @@ void ShowStreamStall() {
   const std::uint64_t current = BASS_StreamGetFilePosition(channel, audio::PositionCurrent);
   const std::uint64_t end = BASS_StreamGetFilePosition(channel, audio::PositionEnd);
   const bool silent = audio::channelState(channel) != audio::ChannelState::Stopped &&
-                      channel == Watch.Channel && played == Watch.Played &&
+                      channel == watch.Channel && played == watch.Played &&
                       end != static_cast<std::uint64_t>(-1) && end != 0;
   if (!silent)
-    Watch.CurrentWhenSilent.reset();
-  else if (!Watch.CurrentWhenSilent)
-    Watch.CurrentWhenSilent = Watch.Current;
+    watch.CurrentWhenSilent.reset();
+  else if (!watch.CurrentWhenSilent)
+    watch.CurrentWhenSilent = watch.Current;
   // No sound since the last look, and no data came either (the line is silent), or the decoder
   // has taken half a buffer since the sound stopped and made nothing of it. A sound device that
   // takes the sound faster than it comes waits silent too while the buffer fills again: the
   // data comes, and the decoder takes none of it meanwhile.
   const bool stalled =
-      silent && (download == Watch.Download || current - *Watch.CurrentWhenSilent >= end / 2);
-  Watch.Channel = channel;
-  Watch.Played = played;
-  Watch.Download = download;
-  Watch.Current = current;
+      silent && (download == watch.Download || current - *watch.CurrentWhenSilent >= end / 2);
+  watch.Channel = channel;
+  watch.Played = played;
+  watch.Download = download;
+  watch.Current = current;
   if (!stalled) {
-    if (showing) Player.ShowStatus(*CaptionBeforeStall);
-    CaptionBeforeStall.reset();
+    if (showing) Player.ShowStatus(*watch.CaptionBeforeStall);
+    watch.CaptionBeforeStall.reset();
     return;
   }
   const std::uint64_t held = download - current;
-  if (!showing) CaptionBeforeStall = Player.StatusText;
-  StallCaption = efir::Format("Буферизация... %d%%", static_cast<int>(std::min<std::uint64_t>(held * 100 / end, 100)));
-  Player.ShowStatus(StallCaption);
+  if (!showing) watch.CaptionBeforeStall = Player.StatusText;
+  watch.StallCaption = efir::Format("Буферизация... %d%%", static_cast<int>(std::min<std::uint64_t>(held * 100 / end, 100)));
+  Player.ShowStatus(watch.StallCaption);
 }

@@ -77,7 +77,7 @@ void HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
 // station the audio library plays: whatever sets the label (a status, a stall, a recording).
 // The media-player control's reports stay in the label; the task bar keeps the station name.
 void ShowApplicationTitle() {
-  if (!Player.Station.Chosen() || Player.Station.ConnectionMode != "0") return;
+  if (!Player.Station.Chosen() || Player.Station.ConnectionMode != TConnectionMode::AudioLibrary) return;
   const std::string& status = Player.StatusText;
   Application.SetTitle(status.empty() ? Player.Station.Name : status);
 }

@@ -6,16 +6,17 @@
 
 #include "audio/audio.h"
 #include "framework/controls/application.h"
+#include "framework/controls/controls.h"
 #include "framework/core/convert.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/text_utils.h"
-#include "grid/columns/column_kinds.h"
 #include "mediaplayer/lazy_media_player.h"
 #include "mediaplayer/media_player_control.h"
 #include "player/equalizer.h"
 #include "player/player_state.h"
 #include "player/address_resolvers.h"
 #include "player/recorder_download.h"
+#include "player/shared_audio.h"
 
 namespace {
 
@@ -32,21 +33,25 @@ constexpr DWORD kLongestPauseMs = 30000;
 
 std::function<std::unique_ptr<efir::IMediaPlayer>()> mediaPlayerFactory;
 
-efir::IMediaPlayer& MediaPlayerControl() { return *Player.MediaPlayer; }
-
 void Raise(const std::function<void()>& event) {
   if (event) event();
 }
 
 // The sound of both players at `position` (0..100).
-void SetPlayersVolume(int position) {
-  MediaPlayerControl().SetVolume(position);
+void SetPlayersVolume(efir::IMediaPlayer& mediaPlayer, int position) {
+  mediaPlayer.SetVolume(position);
   BASS_ChannelSetAttribute(SharedAudio.ChannelHandle, audio::AttribVolume, position / 100.0f);
 }
 
-void SoundOn() {
-  Player.Sound.Muted = false;
-  SharedAudio.VolumePosition = Player.Sound.Volume;
+void SoundOn(TSoundState& sound) {
+  sound.Muted = false;
+  SharedAudio.VolumePosition = sound.Volume;
+}
+
+TConnectionMode ConnectionModeOf(const std::string& mode) {
+  if (mode == "0") return TConnectionMode::AudioLibrary;
+  if (mode == "1") return TConnectionMode::MediaPlayer;
+  return TConnectionMode::Other;
 }
 
 // The address the media-player control plays: special addresses are resolved first.
@@ -58,12 +63,12 @@ std::string MediaPlayerAddress(const std::string& address) {
 
 // A control that cannot play the address costs its station only: the station shows that it
 // has no signal, as a failed connect of the audio library does.
-void PlayInMediaPlayer() {
+void PlayInMediaPlayer(TPlayerState& player) {
   try {
-    MediaPlayerControl().SetURL(MediaPlayerAddress(Player.Station.CurrentUrl));
-    MediaPlayerControl().Play();
+    player.MediaPlayer->SetURL(MediaPlayerAddress(player.Station.CurrentUrl));
+    player.MediaPlayer->Play();
   } catch (const EAutomationError&) {
-    Player.ShowStatus("Нет сигнала");
+    player.ShowStatus("Нет сигнала");
   }
 }
 
@@ -74,29 +79,34 @@ void TPlayerState::PlayStation(int N) {
   const TStationFile station = ReadStationFile(StationFilePath(PlayerFolder(), N));
   Stop();
   const bool wasMuted = Sound.Muted;
-  SoundOn();
+  SoundOn(Sound);
   if (wasMuted) Raise(OnMuteChanged);
 
   Station.CurrentUrl = station.Url;
-  Station.ConnectionMode = station.Mode;
+  Station.ConnectionMode = ConnectionModeOf(station.Mode);
   Station.Name = station.Name;
   Raise(OnStationChanged);
-  Player.ShowStatus("");
+  ShowStatus("");
 
-  if (Station.ConnectionMode == "0") {
+  if (Station.ConnectionMode == TConnectionMode::AudioLibrary) {
     Connect();
-  } else if (Station.ConnectionMode == "1") {
-    PlayInMediaPlayer();
-    Application.SetTitle(station.Name);
+  } else if (Station.ConnectionMode == TConnectionMode::MediaPlayer) {
+    PlayInMediaPlayer(*this);
+    Raise(OnMediaPlayerTitle);
   }
+}
+
+void TPlayerState::ChooseStation(int N) {
+  PlayStation(N);
+  Settings.LastStation = N;
 }
 
 // A recording armed before anything came (record pressed while nothing plays) waits for the
 // stream connected now, as the record button's arming does; one with its file ends.
 void TPlayerState::Connect() {
   if (Recorder.RecordingActive && RecordingMadeItsFile()) Raise(OnRecordingEnds);
-  if (Station.ConnectionMode == "1") {
-    PlayInMediaPlayer();
+  if (Station.ConnectionMode == TConnectionMode::MediaPlayer) {
+    PlayInMediaPlayer(*this);
     return;
   }
   Reconnects.NextMs = kFirstPauseMs;
@@ -125,7 +135,7 @@ void TPlayerState::OpenStream(DWORD pauseMs) {
 
 void TPlayerState::Stop() {
   if (Recorder.RecordingActive && RecordingMadeItsFile()) Raise(OnRecordingEnds);
-  MediaPlayerControl().Stop();
+  MediaPlayer->Stop();
   CancelStreamThreads();
   BASS_ChannelStop(SharedAudio.ChannelHandle);
   FreeStream(SharedAudio.ChannelHandle);
@@ -133,11 +143,11 @@ void TPlayerState::Stop() {
 
 void TPlayerState::ToggleMute() {
   if (Sound.Muted) {
-    SetPlayersVolume(Sound.VolumeBeforeMute);
-    SoundOn();
+    SetPlayersVolume(*MediaPlayer, Sound.VolumeBeforeMute);
+    SoundOn(Sound);
   } else {
     Sound.VolumeBeforeMute = Sound.Volume;
-    SetPlayersVolume(0);
+    SetPlayersVolume(*MediaPlayer, 0);
     // A stream that connects meanwhile (a reconnect) starts silent too.
     SharedAudio.VolumePosition = 0;
     Sound.Muted = true;
@@ -148,21 +158,26 @@ void TPlayerState::ToggleMute() {
 void TPlayerState::SetVolume(int position) {
   Sound.Volume = position;
   if (!Sound.Muted) SharedAudio.VolumePosition = position;
-  SetPlayersVolume(position);
+  SetPlayersVolume(*MediaPlayer, position);
   Raise(OnVolumeChanged);
   // Moving the slider up switches the sound on again, and the mute picture says so.
   if (position > 0 && Sound.Muted) {
-    SoundOn();
+    SoundOn(Sound);
     Raise(OnMuteChanged);
   }
+}
+
+void TPlayerState::StepVolume(int step) {
+  const int position = std::clamp(Sound.Volume + step, 0, 100);
+  if (position != Sound.Volume) SetVolume(position);
 }
 
 // Only the state that is heard may say "sound on", or the next click on the speaker would
 // switch the sound on instead of off.
 void TPlayerState::EndMute() {
   if (!Sound.Muted) return;
-  SetPlayersVolume(Sound.Volume);
-  SoundOn();
+  SetPlayersVolume(*MediaPlayer, Sound.Volume);
+  SoundOn(Sound);
   Raise(OnMuteChanged);
 }
 

@@ -13,8 +13,10 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,11 +51,15 @@ struct TStationFolder {
   TStationLogos StationLogos;
 };
 
-// The station chosen last: its address and how it plays ("0" the audio library, "1" the
-// media-player control, as the station file says), and its name (kSlogan while none is).
+// How a station plays, as line 3 of its file says ("0", "1"; the file's reader turns it into
+// this). A station of another mode shows its name and plays nothing until it is connected
+// again, which the audio library does.
+enum class TConnectionMode { AudioLibrary, MediaPlayer, Other };
+
+// The station chosen last: its address, how it plays and its name (kSlogan while none is).
 struct TCurrentStation {
   std::string CurrentUrl;
-  std::string ConnectionMode = "0";
+  TConnectionMode ConnectionMode = TConnectionMode::AudioLibrary;
   std::string Name = kSlogan;
   bool Chosen() const { return Name != kSlogan; }
 };
@@ -97,6 +103,30 @@ struct TRecorderStatus {
   std::atomic<TRecorderState> RecorderState{rsIdle};
   // From the start of a recording until the user stops it.
   bool RecordingActive = false;
+  // The track title when the recording started, cleaned: the name the save dialog proposes.
+  std::string Title;
+};
+
+// The stream as the last look for a stall found it (main_window_playback.cpp): its handle, how
+// much of it had played, come and been taken by its decoder; and what its decoder had taken
+// when its sound last stopped. While a stall shows: what the status label showed before it,
+// and what it shows now.
+struct TStallWatch {
+  DWORD Channel = 0;
+  std::uint64_t Played = 0;
+  std::uint64_t Download = 0;
+  std::uint64_t Current = 0;
+  std::optional<std::uint64_t> CurrentWhenSilent;
+  std::optional<std::string> CaptionBeforeStall;
+  std::string StallCaption;
+};
+
+// The song history's state (song_history.cpp).
+struct TSongHistoryState {
+  // The status label's text as last seen, cleaned; a title is logged only when it changes.
+  std::string LastTitle;
+  // The user's long time format, kept from before any download could replace it.
+  std::string UserTimeFormat = "hh:nn:ss";
 };
 
 // When the current connect began to open its stream, and the pause the next stream that ends
@@ -128,6 +158,8 @@ struct TPlayerState {
   TRecorderStatus Recorder;
   TReminderState Reminder;
   TReconnectPause Reconnects;
+  TStallWatch Stall;
+  TSongHistoryState SongHistory;
   // What the status label shows: a status of the connect, the title that plays, or the
   // recording's. The recorder, the song history and the title's copy and share read it here.
   std::string StatusText = kVersionTitle;
@@ -140,6 +172,9 @@ struct TPlayerState {
   // Playback (playback.cpp). The window shows what changes through the events below.
   // Stops what plays, reads station N's file (it raises when that fails) and connects it.
   void PlayStation(int N);
+  // The user chose station N: it plays (PlayStation) and is the last station, which the
+  // settings keep for the next start.
+  void ChooseStation(int N);
   // Connects the current station again, at once. A recording that has made its file ends
   // (OnRecordingEnds).
   void Connect();
@@ -153,6 +188,8 @@ struct TPlayerState {
   void ToggleMute();
   // The slider moved: the sound follows it, and moving it up ends a mute.
   void SetVolume(int position);
+  // The volume keys: the volume moves by `step`, within 0..100 (at an end nothing changes).
+  void StepVolume(int step);
   // Taking hold of the slider ends a mute: the sound comes back at the slider's level.
   void EndMute();
   // Sets the status text, which the window shows through OnStatusText.
@@ -160,12 +197,15 @@ struct TPlayerState {
 
   // A station was chosen or renamed: Station holds it.
   std::function<void()> OnStationChanged;
+  // A station the media-player control plays was chosen: the task bar shows its name (the
+  // audio library's stations show their status there, through OnStatusText).
+  std::function<void()> OnMediaPlayerTitle;
   // StatusText changed.
   std::function<void(const std::string&)> OnStatusText;
   // A connect or stop the user asked for ends the recording, which the window tells.
   std::function<void()> OnRecordingEnds;
   std::function<void()> OnMuteChanged;    // Sound.Muted
-  std::function<void()> OnVolumeChanged;  // Sound.Volume
+  std::function<void()> OnVolumeChanged;  // Sound.Volume: the slider and its label follow it
 
  private:
   void OpenStream(DWORD pauseMs);

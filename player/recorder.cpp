@@ -19,9 +19,6 @@ namespace {
 constexpr char kRecordingPrefix[] = "Идёт запись: ";
 constexpr char kRecordingEnded[] = "Запись остановлена";
 
-// The track title when the recording started, cleaned: the name the save dialog proposes.
-std::string RecordingTitle;
-
 // A title may hold characters no file name can ("AC/DC", "Группа: Песня"): the dialog would
 // refuse the name, or take a part of it for a folder, so they are left out.
 std::string CleanedTitle(std::string caption) {
@@ -40,7 +37,7 @@ void StartRecording() {
   ArmRecording();
   LockPlaybackUi();
   Player.Recorder.RecordingActive = true;
-  RecordingTitle = CleanedTitle(Player.StatusText);
+  Player.Recorder.Title = CleanedTitle(Player.StatusText);
   Player.ShowStatus(kRecordingPrefix + Player.StatusText);
 }
 
@@ -73,7 +70,7 @@ bool EndRecordingAndStop() {
 
 void OfferToSaveRecording(TForm1& form) {
   form.SaveDialog1->SetFilter("MP3 files (*.mp3)|*.mp3");
-  form.SaveDialog1->SetFileName(RecordingTitle);
+  form.SaveDialog1->SetFileName(Player.Recorder.Title);
   if (form.SaveDialog1->Execute()) SaveRecording(form.SaveDialog1->WideFileName() + L".mp3");
 }
 
@@ -88,7 +85,7 @@ void StopRecording(TForm1& form) {
 }  // namespace
 
 void TForm1::sBitBtn1Click(TObject*) {
-  if (Player.Station.ConnectionMode == "1") {
+  if (Player.Station.ConnectionMode == TConnectionMode::MediaPlayer) {
     ShowMessage(Handle(), "Отключите режим WMP.");
     return;
   }

@@ -24,11 +24,6 @@ namespace {
 
 constexpr size_t kStationWidth = 31;
 
-// The status label's text as last seen, cleaned; a title is logged only when it changes.
-std::string lastTitle;
-// The user's long time format, kept from before any download could replace it.
-std::string userTimeFormat = "hh:nn:ss";
-
 std::string HistoryPath() { return PlayerFolder() + "radiolog.txt"; }
 
 // Marks the status label adds around titles, and a recording's prefix.
@@ -63,7 +58,7 @@ class ColonTimeSeparator {
 
 std::string TimeText(double time) {
   ColonTimeSeparator colon;
-  return efir::FormatDateTime(userTimeFormat, time);
+  return efir::FormatDateTime(Player.SongHistory.UserTimeFormat, time);
 }
 
 // A control byte inside a title would break the file's one-line-per-title layout (CR, LF) or
@@ -94,9 +89,9 @@ void AppendHistoryLine(const std::string& line) {
 
 void LogTitle(double now) {
   const std::string title = CleanTitle(Player.StatusText);
-  if (title == lastTitle) return;
+  if (title == Player.SongHistory.LastTitle) return;
   // Taken before the write, so that a file that cannot be written is reported once per title.
-  lastTitle = title;
+  Player.SongHistory.LastTitle = title;
   if (!IsTrackTitle(title) || Player.Recorder.RecordingActive) return;
   AppendHistoryLine(HistoryLine(TimeText(now), Player.Station.Name, title));
 }
@@ -104,8 +99,8 @@ void LogTitle(double now) {
 }  // namespace
 
 void TForm1::StartSongHistory() {
-  lastTitle.clear();
-  userTimeFormat = efir::FormatSettings().LongTimeFormat;
+  Player.SongHistory.LastTitle.clear();
+  Player.SongHistory.UserTimeFormat = efir::FormatSettings().LongTimeFormat;
 }
 
 void TForm1::Timer3Timer(TObject*) {

@@ -86,7 +86,7 @@ void TForm3::sButton2Click(TObject*) { Close(); }
 void FillStationDialog() {
   Form3->sEdit1->SetText(Player.Station.Name);
   Form3->sEdit2->SetText(Player.Station.CurrentUrl);
-  Form3->sCheckBox1->SetChecked(Player.Station.ConnectionMode == "1");
+  Form3->sCheckBox1->SetChecked(Player.Station.ConnectionMode == TConnectionMode::MediaPlayer);
   const int station = Player.Settings.LastStation;
   const std::string& extension = Player.Folder.LogoExtensions[station];
   // The logo the tiles show, read once; the preview keeps a copy of it.

@@ -1,6 +1,7 @@
 #include "player/stream_effects.h"
 
 #include "audio/audio.h"
+#include "player/shared_audio.h"
 
 TSharedAudio SharedAudio;
 

@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include <array>
-#include <atomic>
 
 inline constexpr int kBandCount = 10;
 
@@ -31,19 +30,6 @@ struct TEffectHandles {
   std::array<DWORD, kBandCount> Bands{};
   DWORD Reverb = 0;
 };
-
-// What the stream-open threads and the audio library's callbacks share with the GUI thread.
-struct TSharedAudio {
-  // The current stream of the audio library (0 = none).
-  std::atomic<DWORD> ChannelHandle{0};
-  // The volume a new stream starts at (0..100): the slider's position, or 0 while muted.
-  std::atomic<int> VolumePosition{0};
-  // The current stream's effects (0 where the audio library refused), for the settings dialog.
-  std::array<std::atomic<DWORD>, kBandCount> EqualizerFx{};
-  std::atomic<DWORD> ReverbFx{0};
-  std::atomic<bool> EffectsInstalled{false};
-};
-extern TSharedAudio SharedAudio;
 
 // Installs the bands flat (0 dB) and the reverb silent on the channel; without a stream the
 // audio library refuses and the handles are 0.

@@ -9,6 +9,7 @@
 #include "framework/core/exceptions.h"
 #include "player/player_state.h"
 #include "player/recorder_download.h"
+#include "player/shared_audio.h"
 #include "player/station_status.h"
 
 namespace {

@@ -8,10 +8,7 @@
 #include "player/stream_thread.h"
 #include "player/web_pages.h"
 
-void TForm1::Button4Click(TObject*) {
-  WindowsMediaPlayer1->Stop();
-  BASS_ChannelStop(SharedAudio.ChannelHandle);
-}
+void TForm1::Button4Click(TObject*) { Player.Stop(); }
 
 void TForm1::cbDirectConnectionClick(TObject*) { BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr); }
 

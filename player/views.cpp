@@ -154,8 +154,7 @@ void TForm1::BindViewEvents() {
 }
 
 void TForm1::PlayStation(int N, const char* notFavouriteHint) {
-  Player.PlayStation(N);
-  Player.Settings.LastStation = N;
+  Player.ChooseStation(N);
   sBitBtn1->SetEnabled(true);
   sBitBtn2->SetEnabled(true);
   sBitBtn3->SetEnabled(true);

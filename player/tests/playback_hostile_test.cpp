@@ -8,6 +8,7 @@
 #include <psapi.h>
 
 #include "audio/audio.h"
+#include "player/shared_audio.h"
 #include "player/stream_thread.h"
 #include "player/tests/playback_fixture.h"
 

@@ -15,6 +15,7 @@
 #include "framework/core/text_utils.h"
 #include "grid/control/data_grid.h"
 #include "net/http_client.h"
+#include "player/shared_audio.h"
 #include "player/tests/playback_fixture.h"
 #include "tests/support/silent_server.h"
 #include "tests/support/window.h"

@@ -22,6 +22,7 @@
 #include "grid/columns/column_kinds.h"
 #include "player/hotkeys.h"
 #include "player/recorder_download.h"
+#include "player/shared_audio.h"
 #include "player/station_status.h"
 #include "player/tests/playback_fixture.h"
 #include "tests/support/paths.h"

@@ -13,6 +13,7 @@
 #include "player/equalizer.h"
 #include "player/main_window.h"
 #include "player/settings_dialog.h"
+#include "player/shared_audio.h"
 #include "player/stream_effects.h"
 #include "player/tests/playback_fixture.h"
 #include "player/tests/player_fixture.h"

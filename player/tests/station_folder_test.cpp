@@ -138,7 +138,7 @@ TEST_F(StationFolder, AStationFileMarkedAsUtf8PlaysUnderItsName) {
   Form1->DataGrid1SelectCell(Form1->DataGrid1, 1, 0);
   EXPECT_EQ(Form1->RxLabel6->Caption(), "Радио Ёлка");
   EXPECT_EQ(Player.Station.CurrentUrl, "http://127.0.0.1:9/a.mp3");
-  EXPECT_EQ(Player.Station.ConnectionMode, "0");
+  EXPECT_EQ(Player.Station.ConnectionMode, TConnectionMode::AudioLibrary);
 }
 
 TEST_F(StationFolder, EditorDialogSavesTheStationFileButKeepsThePlayingMode) {
@@ -163,7 +163,7 @@ TEST_F(StationFolder, EditorDialogSavesTheStationFileButKeepsThePlayingMode) {
             (std::vector<std::string>{"http://example.org/new", "Новое имя", "1"}));
   EXPECT_EQ(Form1->RxLabel6->Caption(), "Новое имя");
   EXPECT_EQ(Player.Station.CurrentUrl, "http://example.org/new");
-  EXPECT_EQ(Player.Station.ConnectionMode, "0");
+  EXPECT_EQ(Player.Station.ConnectionMode, TConnectionMode::AudioLibrary);
 }
 
 // The dialog's "Сохранить" as its click runs it: a failure reaches the default handler.
