@@ -5,6 +5,9 @@
 //   canvas.Draw(0, 0, png);
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "framework/graphics/picture_raster.h"
 
 namespace efir {
@@ -13,6 +16,16 @@ namespace efir {
 // (straight alpha). EPictureError for bytes that are not a whole PNG, or for a picture wider or
 // higher than `maxSide` (refused from the header); `into` may then hold a part of the picture.
 void DecodePng(const void* data, size_t size, TBitmap& into, int maxSide = kMaxPictureSide);
+
+// A PNG's pixels in plain memory, for callers that decode many small pictures and want no
+// bitmap each: Width x Height 32-bit pixels, blue, green, red, alpha (straight), top row first.
+struct PngPixels {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint32_t> Pixels;
+};
+// As DecodePng, into plain memory.
+PngPixels DecodePngPixels(const void* data, size_t size, int maxSide = kMaxPictureSide);
 
 }  // namespace efir
 

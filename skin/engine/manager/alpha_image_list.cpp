@@ -9,6 +9,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/graphics/gdi.h"
 #include "framework/graphics/picture_icon.h"
+#include "framework/graphics/picture_png.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/paint_types.h"
@@ -49,6 +50,29 @@ bool IconHasAlpha(HICON icon) {
   if (!GetDIBits(screen, colour.get(), 0, static_cast<UINT>(bm.bmHeight), pixels.data(), &bi, DIB_RGB_COLORS))
     return false;
   return std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0; });
+}
+
+// Scales a 32-bit picture into the cell, the two apart in memory; false for a picture of no
+// pixels.
+bool FitPixels(const PixelRows& source, const PixelRows& cell) {
+  if (!source || source.Bytes != 4 || !cell) return false;
+  if (source.Width == cell.Width && source.Height == cell.Height) {
+    for (int y = 0; y < cell.Height; ++y)
+      std::memcpy(cell.At(0, y), source.At(0, y), static_cast<size_t>(cell.Width) * 4);
+  } else if (source.Width >= 2 && source.Height >= 2) {
+    ResamplePixels(source, cell, 6);  // Mitchell
+  } else if (source.Width == 1 && source.Height == 1) {
+    // A single pixel spreads over the cell as it is.
+    for (int y = 0; y < cell.Height; ++y)
+      for (int x = 0; x < cell.Width; ++x) std::memcpy(cell.At(x, y), source.Origin, 4);
+  } else {
+    // Too small for the filter to take: a line spread over the cell.
+    TBitmap small(source.Width, source.Height, pf32bit);
+    FitPixels(source, RowsOf(&small));
+    auto stretched = StretchAlphaBitmap(small, cell.Width, cell.Height);
+    FitPixels(RowsOf(stretched.get()), cell);
+  }
+  return true;
 }
 
 // The most pixels a strip gathers before it goes to the system list: 16 MB at a time, so that
@@ -98,29 +122,25 @@ void TsAlphaImageList::AddItem(TsImageFormat format, std::vector<uint8_t> bytes)
   Change();
 }
 
-void TsAlphaImageList::ListSizedPicture(const TsImgListItem& item, TBitmap& picture) const {
-  TPNGGraphic png;
+bool TsAlphaImageList::ListSizedPixels(const TsImgListItem& item, const PixelRows& cell) const {
+  efir::PngPixels png;
+  TBitmap icon;
+  PixelRows source;
   if (item.ImageFormat == ifPNG) {
-    png.LoadFromMemory(item.ImgData.data(), item.ImgData.size());
+    png = efir::DecodePngPixels(item.ImgData.data(), item.ImgData.size());
+    source = {reinterpret_cast<uint8_t*>(png.Pixels.data()), static_cast<ptrdiff_t>(png.Width) * 4, png.Width,
+              png.Height, 4};
   } else {
-    TBitmap icon;
     DecodeIcon(item.ImgData.data(), item.ImgData.size(), icon);
-    png.TakePicture(icon);
+    source = RowsOf(&icon);
   }
-  if (png.Width() == width_ && png.Height() == height_) {
-    picture.TakePicture(png);
-    return;
-  }
-  if (png.Width() >= 2 && png.Height() >= 2) {
-    ResampleBitmap(&png, &picture, width_, height_, 6);
-  } else if (!png.Empty()) {
-    // Too small for the filter to take: a pixel or a line spread over the cell.
-    picture.TakePicture(*StretchAlphaBitmap(png, width_, height_));
-  }
-  if (picture.PixelFormat() != pf32bit) {
-    picture.SetPixelFormat(pf32bit);
-    FixMissingAlpha(&picture);
-  }
+  return FitPixels(source, cell);
+}
+
+void TsAlphaImageList::ListSizedPicture(const TsImgListItem& item, TBitmap& picture) const {
+  picture.SetPixelFormat(pf32bit);
+  picture.SetSize(width_, height_);
+  if (!ListSizedPixels(item, RowsOf(&picture))) picture.SetSize(0, 0);
 }
 
 bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
@@ -136,20 +156,25 @@ bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
 }
 
 void TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip) const {
-  TBitmap picture;
-  ListSizedPicture(item, picture);
-  if (picture.Width() != width_ || picture.Height() != height_) {
+  const size_t from = strip.Colour.size();
+  strip.Colour.resize(from + static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  const PixelRows cell{reinterpret_cast<uint8_t*>(strip.Colour.data() + from), static_cast<ptrdiff_t>(width_) * 4,
+                       width_, height_, 4};
+  bool made = false;
+  try {
+    made = ListSizedPixels(item, cell);
+  } catch (...) {
+    strip.Colour.resize(from);  // a damaged picture takes no place
+    throw;
+  }
+  if (!made) {
     // A picture of no pixels keeps its place, see-through.
-    strip.Colour.resize(strip.Colour.size() + static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
     strip.Clear.resize(strip.Colour.size(), 1);
     return;
   }
-  // Its pixels as they are, see-through where their alpha is none.
-  for (int y = 0; y < height_; ++y) {
-    const auto* pixels = static_cast<const uint32_t*>(picture.ScanLine(y));
-    strip.Colour.insert(strip.Colour.end(), pixels, pixels + width_);
-    for (int x = 0; x < width_; ++x) strip.Clear.push_back(item.ImageFormat == ifICO && pixels[x] >> 24 == 0);
-  }
+  // Its pixels as they are; an icon's see-through where their alpha is none.
+  const bool icon = item.ImageFormat == ifICO;
+  for (size_t i = from; i < strip.Colour.size(); ++i) strip.Clear.push_back(icon && strip.Colour[i] >> 24 == 0);
 }
 
 void TsAlphaImageList::AddStrip(Strip& strip) {

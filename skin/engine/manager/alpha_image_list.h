@@ -29,6 +29,8 @@
 
 enum TsImageFormat { ifPNG, ifICO };
 
+struct PixelRows;
+
 struct TsImgListItem {
   TsImageFormat ImageFormat = ifPNG;
   TPixelFormat PixelFormat = pf32bit;
@@ -100,6 +102,9 @@ class TsAlphaImageList : public TComponent {
   // The item's picture in 32 bits at the list's size, scaled when it has another (from a
   // single pixel on); an icon's without making an icon. EPictureError for damaged bytes.
   void ListSizedPicture(const TsImgListItem& item, TBitmap& picture) const;
+  // The same picture into `cell`, 32-bit rows of the list's size; a PNG's through plain memory
+  // only, so that lists of thousands cost no bitmaps each. False when the item has no pixels.
+  bool ListSizedPixels(const TsImgListItem& item, const PixelRows& cell) const;
   // Adds the item's picture, at the list's size, to the strip. EPictureError for damaged bytes.
   void AddToStrip(const TsImgListItem& item, Strip& strip) const;
   // Appends the strip's pictures to the system list in one call (one call an image costs the

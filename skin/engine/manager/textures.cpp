@@ -326,20 +326,25 @@ void ResampleBitmap(TBitmap* source, TBitmap* dest, int newWidth, int newHeight,
     dest->SetSize(0, 0);
     return;
   }
+  dest->SetSize(newWidth, newHeight);
+  ResamplePixels(RowsOf(source), RowsOf(dest), filter);
+}
+
+void ResamplePixels(const PixelRows& source, const PixelRows& dest, int filter) {
+  if (!source || !dest || source.Bytes != dest.Bytes) return;
   const Filter& kind = kFilters[std::clamp(filter, 0, 6)];
   const bool signedBox = filter == 0;
-  const int bytes = format == pf32bit ? 4 : 3;
-  const PixelRows s = RowsOf(source);
-  auto temporary = format == pf32bit ? NewBitmap32(newWidth, s.Height) : NewBitmap24(newWidth, s.Height);
-  const PixelRows t = RowsOf(temporary.get());
-  const Contributors across = MakeContributors(newWidth, s.Width, bytes, kind, signedBox);
-  for (int y = 0; y < s.Height; ++y)
-    for (int x = 0; x < newWidth; ++x)
-      for (int b = 0; b < bytes; ++b) t.At(x, y)[b] = Convolve(s.At(0, y) + b, across[static_cast<size_t>(x)]);
-  dest->SetSize(newWidth, newHeight);
-  const PixelRows d = RowsOf(dest);
-  const Contributors down = MakeContributors(newHeight, s.Height, t.Stride, kind, signedBox);
-  for (int x = 0; x < newWidth; ++x)
-    for (int y = 0; y < newHeight; ++y)
-      for (int b = 0; b < bytes; ++b) d.At(x, y)[b] = Convolve(t.At(x, 0) + b, down[static_cast<size_t>(y)]);
+  const int bytes = source.Bytes;
+  // Across first into plain memory at the new width, then down.
+  std::vector<uint8_t> across(static_cast<size_t>(dest.Width) * static_cast<size_t>(source.Height) *
+                              static_cast<size_t>(bytes));
+  const PixelRows t{across.data(), static_cast<ptrdiff_t>(dest.Width) * bytes, dest.Width, source.Height, bytes};
+  const Contributors wide = MakeContributors(dest.Width, source.Width, bytes, kind, signedBox);
+  for (int y = 0; y < source.Height; ++y)
+    for (int x = 0; x < dest.Width; ++x)
+      for (int b = 0; b < bytes; ++b) t.At(x, y)[b] = Convolve(source.At(0, y) + b, wide[static_cast<size_t>(x)]);
+  const Contributors down = MakeContributors(dest.Height, source.Height, t.Stride, kind, signedBox);
+  for (int x = 0; x < dest.Width; ++x)
+    for (int y = 0; y < dest.Height; ++y)
+      for (int b = 0; b < bytes; ++b) dest.At(x, y)[b] = Convolve(t.At(x, 0) + b, down[static_cast<size_t>(y)]);
 }

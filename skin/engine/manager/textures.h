@@ -24,6 +24,8 @@
 #include "skin/engine/manager/paint_types.h"
 #include "skin/engine/data/skin_data.h"
 
+struct PixelRows;
+
 // Tiles a bitmap or a JPEG picture over rect from its top-left corner, the last row and column
 // cut; nothing for other graphics or empty ones.
 void TileGraphic(TCanvas& canvas, const RECT& rect, const TGraphic* graphic);
@@ -51,3 +53,6 @@ void CalcGlyphTextLayout(const RECT& client, POINT glyphSize, POINT textSize, in
 // 5 Lanczos3, 6 Mitchell. Raises Exception "Source bitmap is too small" for sources below
 // 2 × 2. The result is 32-bit for a 32-bit source, else 24-bit; the source is not changed.
 void ResampleBitmap(TBitmap* source, TBitmap* dest, int newWidth, int newHeight, int filter);
+// ResampleBitmap's filtering from one set of rows to another of the same bytes a pixel, for
+// pixels kept outside bitmaps; the source at least 2 x 2. Nothing for rows of other kinds.
+void ResamplePixels(const PixelRows& source, const PixelRows& dest, int filter);

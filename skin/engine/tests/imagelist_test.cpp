@@ -6,7 +6,10 @@
 
 #include "framework/core/exceptions.h"
 #include "framework/core/streams.h"
+#include "framework/graphics/gdi.h"
 #include "framework/graphics/picture_icon.h"
+#include "skin/engine/manager/png_graphic.h"
+#include "skin/engine/manager/textures.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "skin/engine/tests/png_fixtures.h"
 
@@ -389,6 +392,66 @@ TEST(imagelist_Stream, ItemsOfEverySizeArriveAtTheListSize) {
     GdiFlush();
     ExpectNear(At(*page, 8, 8), c.Colour, 3);
     ExpectNear(At(*page, 15, 15), c.Colour, 3);
+  }
+}
+
+// Every pixel of an item larger, smaller or as large as the list, or too thin for the filter,
+// is what the Mitchell filter or the half-tone stretch makes of the picture's bitmap, both from
+// GetBitmap32 and in the system list's own picture.
+TEST(imagelist_Stream, ItemsOfEverySizeComeAsTheirBitmapsScale) {
+  const SIZE sizes[] = {{16, 16}, {40, 24}, {7, 33}, {5, 5}, {1, 1}, {1, 5}, {6, 1}};
+  TsAlphaImageList kept(nullptr), built(nullptr);
+  built.KeepSourceItems = false;
+  std::vector<std::vector<uint8_t>> pngs;
+  for (const SIZE& size : sizes) {
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x)
+        pixels.push_back({uint8_t(x * 37 + y * 5), uint8_t(y * 23), uint8_t(x * y * 11), uint8_t(40 + (x + y) * 13)});
+    pngs.push_back(EncodePng(size.cx, size.cy, pixels));
+    kept.Items.push_back({ifPNG, pf32bit, pngs.back()});
+    built.Items.push_back({ifPNG, pf32bit, pngs.back()});
+  }
+  kept.GenerateStdList();
+  built.GenerateStdList();
+  ASSERT_EQ(built.Count(), static_cast<int>(std::size(sizes)));
+  IMAGEINFO info{};
+  ASSERT_TRUE(ImageList_GetImageInfo(built.Handle(), 0, &info));
+  BITMAP bm{};
+  ASSERT_TRUE(GetObjectW(info.hbmImage, sizeof bm, &bm));
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<uint32_t> system(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
+  efir::gdi::WindowDC screen;
+  ASSERT_TRUE(GetDIBits(screen, info.hbmImage, 0, static_cast<UINT>(bm.bmHeight), system.data(), &bi, DIB_RGB_COLORS));
+  for (size_t i = 0; i < std::size(sizes); ++i) {
+    SCOPED_TRACE(testing::Message() << sizes[i].cx << " x " << sizes[i].cy);
+    TPNGGraphic source;
+    source.LoadFromMemory(pngs[i].data(), pngs[i].size());
+    TBitmap expected;
+    if (sizes[i].cx >= 2 && sizes[i].cy >= 2)
+      ResampleBitmap(&source, &expected, 16, 16, 6);
+    else
+      expected.Assign(*StretchAlphaBitmap(source, 16, 16));
+    TBitmap picture;
+    ASSERT_TRUE(kept.GetBitmap32(static_cast<int>(i), &picture));
+    ASSERT_TRUE(ImageList_GetImageInfo(built.Handle(), static_cast<int>(i), &info));
+    auto pixel = [](TBitmap& b, int x, int y) {
+      uint32_t value;
+      std::memcpy(&value, PixelAddress(b, x, y), 4);
+      return value;
+    };
+    int differ = 0, differInList = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const uint32_t want = pixel(expected, x, y);
+        differ += pixel(picture, x, y) != want;
+        const size_t at = static_cast<size_t>(info.rcImage.top + y) * static_cast<size_t>(bm.bmWidth) +
+                          static_cast<size_t>(info.rcImage.left + x);
+        differInList += system[at] != want;
+      }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(differInList, 0);
   }
 }
 
