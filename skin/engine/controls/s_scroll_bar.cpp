@@ -9,6 +9,7 @@
 #include "skin/engine/paint/item_paint.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_painters.h"
 #include "skin/engine/manager/textures.h"
 #include "framework/core/messages.h"
 

@@ -29,10 +29,10 @@
 #include "skin/engine/controls/common_wndproc.h"
 #include "skin/engine/data/engine_routines.h"
 #include "skin/engine/paint/fade.h"
+#include "skin/engine/manager/fills.h"
 #include "skin/engine/manager/paint_types.h"
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
-#include "skin/engine/manager/skin_painters.h"
 
 template <class Base>
 class TsSkinnedControl : public Base {

@@ -99,6 +99,22 @@ void Grayscale(TBitmap* bitmap, bool keyed, TColor keyColor) {
 void GrayscaleBitmap(TBitmap* bitmap) { Grayscale(bitmap, false, 0); }
 void GrayscaleBitmapExcept(TBitmap* bitmap, TColor keyColor) { Grayscale(bitmap, true, keyColor); }
 
+void ApplyDisabledLook(TBitmap* bitmap, TsDisabledKind kind, TControl* control, const CacheSourceInfo& cacheInfo,
+                       POINT offset) {
+  const PixelRows rows = RowsOf(bitmap);
+  if (!rows) return;
+  if (kind & dkGrayed) GrayscaleBitmap(bitmap);
+  if (!(kind & dkBlended)) return;
+  if (cacheInfo.Ready && RowsOf(cacheInfo.Bitmap)) {
+    const int x = cacheInfo.X + offset.x, y = cacheInfo.Y + offset.y;
+    CopyBlendedRect(bitmap, 0, 0, cacheInfo.Bitmap, {x, y, x + rows.Width, y + rows.Height}, 0.4, kNoKeyColor);
+    return;
+  }
+  const TColor colour =
+      cacheInfo.FillColor != TransparentKeyColor ? cacheInfo.FillColor : ControlBackgroundColor(control);
+  TintRect(bitmap, {0, 0, rows.Width, rows.Height}, 50, colour);
+}
+
 std::string CutTextWithEllipsis(TCanvas& canvas, std::string_view text, int maxWidth) {
   if (maxWidth <= 0) return {};
   std::string result(text);

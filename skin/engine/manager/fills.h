@@ -1,7 +1,7 @@
-// Device-context fills and copies, the greyscale filters, the skin engine's text routines
-// and the soft shadow of the scroll-bar painters. Skinned text is drawn in the section's font
-// colour and, where the skin gives them, four one-pixel contour copies (left, top, right,
-// bottom) underneath, which give engraved or outlined captions.
+// Device-context fills and copies, the greyscale filters and the disabled look, the skin
+// engine's text routines and the soft shadow of the scroll-bar painters. Skinned text is
+// drawn in the section's font colour and, where the skin gives them, four one-pixel contour
+// copies (left, top, right, bottom) underneath, which give engraved or outlined captions.
 //
 //   FillRectSolid(dc, rect, clBtnFace);                        // system colours resolved
 //   FillBorderBand(cache.Canvas().Handle(), rect, 2, 2, 2, 2, colour);
@@ -21,6 +21,7 @@
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
+#include "skin/engine/manager/paint_types.h"
 
 class TControl;
 class TsCommonData;
@@ -49,6 +50,11 @@ void ExcludeChildControlRects(HDC dc, TWinControl* parent, int offsetX, int offs
 void GrayscaleBitmap(TBitmap* bitmap);
 // The same, leaving pixels of the key colour as they are.
 void GrayscaleBitmapExcept(TBitmap* bitmap, TColor keyColor);
+// Turns a control's finished image into its disabled look: grey, and/or 60 % background over
+// 40 % control (tinted half with the background colour when the background is not ready).
+// offset: where the bitmap lies over the background, added to the info's offsets.
+void ApplyDisabledLook(TBitmap* bitmap, TsDisabledKind kind, TControl* control, const CacheSourceInfo& cacheInfo,
+                       POINT offset);
 
 // The text cut at its end to fit maxWidth with "..." appended; empty when even that is wider.
 std::string CutTextWithEllipsis(TCanvas& canvas, std::string_view text, int maxWidth);

@@ -10,8 +10,8 @@
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/skin_lookups.h"
-#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
+#include "skin/engine/manager/skin_records.h"
 
 namespace {
 
@@ -130,13 +130,12 @@ void TacGlowEffect::Show(const RECT& rect, const RECT& clipRect, uint8_t /*alpha
 }
 
 int AttachGlow(const RECT& rect, const RECT& clipRect, std::string_view section, std::string_view maskName, int margin,
-               uint8_t alpha, HWND wnd, TsSkinManager* manager) {
+               uint8_t alpha, HWND wnd, TsSkinRecords* skin) {
   if (!LayeredWindowsAvailable()) return -1;
-  if (!manager) manager = TsSkinManager::DefaultManager();
-  const int mask = MaskIndexExact(manager, section, std::string(maskName) + "0");
+  const int mask = MaskIndexExact(skin, section, std::string(maskName) + "0");
   if (mask < 0) return -1;
   auto effect = std::make_unique<TacGlowEffect>();
-  effect->Manager = manager;
+  effect->Manager = skin;
   effect->Inset = margin;
   effect->GlowMask = mask;
   effect->Show(rect, clipRect, alpha, wnd);

@@ -4,7 +4,7 @@
 // never moved or repainted: callers release it when the control moves, stops being hot or
 // goes away, and attach a new one.
 //
-//   int glow = AttachGlow(screenRect, {0, 0, w, h}, "BUTTON", "GLOW", margin, 255, hwnd, nullptr);
+//   int glow = AttachGlow(screenRect, {0, 0, w, h}, "BUTTON", "GLOW", margin, 255, hwnd, manager);
 //   ...
 //   ReleaseGlow(glow);           // -1 and ids already released are ignored
 //   ReleaseAllGlows();           // around skin changes
@@ -21,7 +21,7 @@
 
 #include "framework/graphics/bitmap.h"
 
-class TsSkinManager;
+struct TsSkinRecords;
 
 // The window class of glow windows.
 inline constexpr wchar_t GlowWindowClass[] = L"TacGlowEffect";
@@ -35,8 +35,8 @@ class TacGlowEffect {
   TacGlowEffect(const TacGlowEffect&) = delete;
   TacGlowEffect& operator=(const TacGlowEffect&) = delete;
 
-  TsSkinManager* Manager = nullptr;
-  int GlowMask = -1;  // index of the glow picture in the manager's image entries
+  TsSkinRecords* Manager = nullptr;  // the loaded skin (a manager's records) holding the picture
+  int GlowMask = -1;                 // index of the glow picture in its Masks
   int Inset = 0;      // pixels the glow is pulled in from the picture's border widths
   HWND GlowForm = nullptr;
   // The glow picture while it is being shown (32-bit, straight alpha).
@@ -50,9 +50,10 @@ class TacGlowEffect {
   virtual void RebuildAlphaImage(int width, int height);
 };
 
-// -1 when layered windows cannot be made or the section has no picture maskName + "0"
-// (exactly that section, no parent class); else the glow's id. alpha is not applied.
+// -1 when layered windows cannot be made or the skin's section has no picture maskName +
+// "0" (exactly that section, no parent class; no skin, no picture); else the glow's id. alpha
+// is not applied.
 int AttachGlow(const RECT& rect, const RECT& clipRect, std::string_view section, std::string_view maskName, int margin,
-               uint8_t alpha, HWND wnd, TsSkinManager* manager);
+               uint8_t alpha, HWND wnd, TsSkinRecords* skin);
 void ReleaseGlow(int id);
 void ReleaseAllGlows();

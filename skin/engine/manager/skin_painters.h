@@ -1,11 +1,13 @@
 // The painters that put skin images onto a control's off-screen bitmap: the nine-part painter
 // that stretches or tiles a border image over a rectangle, the painter of one whole state
-// frame, their cell copies, the corner copy for shaped frames and the disabled look.
+// frame, their cell copies and the corner copy for shaped frames. They read the pictures and
+// the loaded skin's records (skin_records.h) only; the disabled look is beside the greyscale
+// filters (fills.h), the corners a control takes from its parent beside the background
+// questions (background_queries.h).
 //
 //   const TsMaskData& border = manager->Masks[i];
 //   PaintSkinSlices(cache, {0, 0, w, h}, true, background, border, hot ? 1 : 0, true, nullptr);
 //   PaintMaskFrame(cache, {4, 4}, checked ? 1 : 0, 1, manager->Masks[glyph], background);
-//   ApplyDisabledLook(cache, dkBlended, control, background, {0, 0});
 //
 // A skin image entry holds ImageCount state frames side by side in its rectangle R (of its
 // own Image, else of the manager's master bitmap); the state is clamped to the last frame.
@@ -21,9 +23,7 @@
 #include "skin/engine/manager/paint_types.h"
 #include "skin/engine/data/skin_data.h"
 
-class TControl;
-class TsCommonData;
-class TsSkinManager;
+struct TsSkinRecords;
 
 // Border widths of the two sides of a size (left and right, or top and bottom) cut down
 // evenly when the size is smaller than both together; the second side takes the odd pixel.
@@ -33,9 +33,9 @@ void FitBorders(int size, int& first, int& second);
 // tiled (stretched when StretchMode bit 0 is set and the image has no mask part). The centre
 // only with fillCentre and StretchMode bit 2; nothing in state 0 with StretchMode bit 1.
 // fillCorners lets the background of cacheInfo show through transparent corner pixels.
-// manager is not used: the entry's own is.
+// records is not used: the entry's own are.
 void PaintSkinSlices(TBitmap* bitmap, RECT rect, bool fillCentre, const CacheSourceInfo& cacheInfo,
-                     const TsMaskData& mask, int state, bool fillCorners, TsSkinManager* manager);
+                     const TsMaskData& mask, int state, bool fillCorners, const TsSkinRecords* records);
 // Paints one whole state frame unscaled with its top-left corner at point (a negative point
 // is clipped). Mode 1 is the normal copy; any other gives a paler, half-transparent look.
 void PaintMaskFrame(TBitmap* bitmap, POINT point, int state, int mode, const TsMaskData& mask,
@@ -56,15 +56,4 @@ void CopyKeyedCell(TBitmap* dest, TBitmap* source, int x, int y, RECT sourceRect
 // (corner HTTOPLEFT, HTTOPRIGHT, HTBOTTOMLEFT or HTBOTTOMRIGHT) is transparent; with
 // maskIndex -1 wherever dest itself is magenta.
 void CopyWhereTransparent(TBitmap* dest, TBitmap* source, RECT destRect, RECT sourceRect, int maskIndex,
-                          TsSkinManager* manager, int corner);
-// Turns a control's finished image into its disabled look: grey, and/or 60 % background over
-// 40 % control (tinted half with the background colour when the background is not ready).
-// offset: where the bitmap lies over the background, added to the info's offsets.
-void ApplyDisabledLook(TBitmap* bitmap, TsDisabledKind kind, TControl* control, const CacheSourceInfo& cacheInfo,
-                       POINT offset);
-
-// Lets the parent's background show through the transparent pixels of the chosen corners of
-// the control's cache: bits 1 top-left, 2 bottom-left, 4 top-right, 8 bottom-right, taken
-// from the border image's frame of the state.
-void RestoreCornersEx(TsCommonData& skinData, int state, uint8_t corners);
-inline void RestoreCorners(TsCommonData& skinData, int state) { RestoreCornersEx(skinData, state, 15); }
+                          const TsSkinRecords* records, int corner);

@@ -4,7 +4,9 @@
 
 #include "framework/controls/controls.h"
 #include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/background_queries.h"
 #include "skin/engine/manager/common_data.h"
+#include "skin/engine/manager/fills.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 
