@@ -88,23 +88,26 @@ void ShowFavouriteState(int N, const char* notFavouriteHint) {
   form.Image3->SetHint(favourite ? "Убрать из избранного" : notFavouriteHint);
 }
 
-void TForm1::Image3Click(TObject*) {
+void ToggleCurrentFavourite() {
   const int station = Player.Settings.LastStation;
   if (station <= 0) return;
+  TImage* star = Form1->Image3;
   // The file changes first: when it cannot, the star keeps showing what the file holds.
   if (Player.Favourites.CurrentIsFavourite == 1 || IsFavourite(station)) {
     RemoveFavourite(station);
-    Image3->Picture().LoadFromFile(PlayerFolder() + "notfav.png");
+    star->Picture().LoadFromFile(PlayerFolder() + "notfav.png");
     if (Player.Favourites.FavouritesShown == 1) ShowFavouritesView();
     Player.Favourites.CurrentIsFavourite = 0;
-    Image3->SetHint("Добавить в избранного");
+    star->SetHint("Добавить в избранного");
   } else {
     AddFavourite(station);
-    Image3->Picture().LoadFromFile(PlayerFolder() + "fav.png");
+    star->Picture().LoadFromFile(PlayerFolder() + "fav.png");
     Player.Favourites.CurrentIsFavourite = 1;
-    Image3->SetHint("Убрать из избранного");
+    star->SetHint("Убрать из избранного");
   }
 }
+
+void TForm1::Image3Click(TObject*) { ToggleCurrentFavourite(); }
 
 void ShowFavouritesView() {
   TForm1& form = *Form1;

@@ -1,6 +1,6 @@
 // The favourites list `favs.txt` in the program folder: one station number per line, in the
 // order added. The favourite tiles (DataGrid2) show it and the star picture Image3 of the main
-// window toggles the current station (TForm1::Image3Click, here); the views add and remove
+// window toggles the current station (ToggleCurrentFavourite); the views add and remove
 // favourites after a right-button press.
 //
 //   if (!IsFavourite(7)) AddFavourite(7);
@@ -31,6 +31,10 @@ void FillFavouritesGrid();
 // Shows the favourite tiles over the others, read again from the file, from their top, as a
 // click on the favourites tab does.
 void ShowFavouritesView();
+
+// The star's click, and the search dialog's "В избранное": the last station chosen becomes a
+// favourite, or is one no more, and the star shows which (nothing while none is chosen).
+void ToggleCurrentFavourite();
 
 // Shows in the star picture Image3 whether station N is a favourite (the picture, the
 // current-is-favourite flag and the hint; `notFavouriteHint` is the hint for a station that

@@ -74,9 +74,10 @@ void TForm1::RegisterHotKeys() {
 
 void RunHotKeyCommand(WPARAM id) {
   switch (id) {
-    case hkPlay: Form1->sBitBtn2->Click(); break;
-    case hkRecord: Form1->sBitBtn1->Click(); break;
-    case hkStop: Form1->sBitBtn3->Click(); break;
+    // As their buttons do, whether or not the buttons are enabled.
+    case hkPlay: Player.Connect(); break;
+    case hkRecord: Player.ToggleRecording(); break;
+    case hkStop: Player.Stop(); break;
     case hkVolumeDown: Player.StepVolume(-1); break;
     case hkVolumeUp: Player.StepVolume(+1); break;
     case hkTray: ToggleTray(); break;

@@ -18,6 +18,7 @@
 #include "player/equalizer.h"
 #include "framework/core/failure_text.h"
 #include "player/layout.h"
+#include "player/message_box.h"
 #include "player/playback.h"
 #include "player/settings_dialog.h"
 #include "player/shared_audio.h"
@@ -210,8 +211,6 @@ void SaveConfig(TPlayerConfig config) {
   SetAutorun(config.autorun == 1, kAutorunValueName, ProgramFile());
 }
 
-// Settings that cannot be written must not keep the user in the program: they are told, and
-// the window closes all the same.
 void TForm1::FollowPlayerState() {
   Player.MediaPlayer = WindowsMediaPlayer1.get();
   Player.IdHTTP1 = &IdHTTP1;
@@ -223,7 +222,16 @@ void TForm1::FollowPlayerState() {
     RxLabel7->SetCaption(text);
     ShowApplicationTitle();
   };
-  Player.OnRecordingEnds = [this] { EndRecordingUnasked(); };
+  Player.OnRecordingChanged = [] {
+    if (Player.Recorder.RecordingActive)
+      LockPlaybackUi();
+    else
+      UnlockPlaybackUi();
+  };
+  // The controls unlock a while after the connect, as after any connect.
+  Player.OnRecordingStopped = [this] { Timer2->SetEnabled(true); };
+  Player.OnRecordingToSave = [this] { OfferToSaveRecording(); };
+  Player.OnRecordingRefused = [this] { ShowMessage(Handle(), "Отключите режим WMP."); };
   Player.ShowStatus(kVersionTitle);
   Player.OnVolumeChanged = [this] {
     sTrackBar1->SetPosition(Player.Sound.Volume);
@@ -236,6 +244,8 @@ void TForm1::FollowPlayerState() {
   };
 }
 
+// Settings that cannot be written must not keep the user in the program: they are told, and
+// the window closes all the same.
 void TForm1::Image4Click(TObject*) {
   try {
     SaveConfig(Player.Settings);
@@ -263,7 +273,7 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
-  efir::Guarded([this] { FinishRecordingOnClose(); });
+  efir::Guarded([] { Player.FinishRecordingOnClose(); });
   for (int id = 1; id <= kHotKeyCount; ++id) UnregisterHotKey(Handle(), id);
 }
 

@@ -221,11 +221,10 @@ class TForm1 : public TForm {
   // Favourites (favourites.cpp): the star toggles the current station.
   void Image3Click(TObject* Sender);
 
-  // Recording (recorder.cpp).
+  // Recording (main_window_playback.cpp; the player's operations in recorder.cpp).
   void sBitBtn1Click(TObject* Sender);
-  void FinishRecordingOnClose();
-  void DropArmedRecording();
-  void EndRecordingUnasked();
+  // The save dialog, which proposes the recording's title; the file chosen gets ".mp3" added.
+  void OfferToSaveRecording();
 
   // Settings dialog (main_window.cpp), version check (update_check.cpp), about box
   // (about_box.cpp).

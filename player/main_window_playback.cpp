@@ -1,6 +1,7 @@
-// The main window's playback controls: the play, stop and volume handlers, which call the
-// player's operations (player_state.h), the controls' lock while a station connects, the
-// audio library's reset after a failed connect and the status label's stall display.
+// The main window's playback controls: the play, stop, record and volume handlers, which call
+// the player's operations (player_state.h), the recording's save dialog, the controls' lock
+// while a station connects, the audio library's reset after a failed connect and the status
+// label's stall display.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,13 @@ void TForm1::sBitBtn2Click(TObject*) { Player.Connect(); }
 void TForm1::N2Click(TObject*) { Player.Connect(); }
 void TForm1::sBitBtn3Click(TObject*) { Player.Stop(); }
 void TForm1::Stop1Click(TObject*) { Player.Stop(); }
+void TForm1::sBitBtn1Click(TObject*) { Player.ToggleRecording(); }
+
+void TForm1::OfferToSaveRecording() {
+  SaveDialog1->SetFilter("MP3 files (*.mp3)|*.mp3");
+  SaveDialog1->SetFileName(Player.Recorder.Title);
+  if (SaveDialog1->Execute()) Player.SaveRecording(SaveDialog1->WideFileName() + L".mp3");
+}
 
 // The slider also moves when the volume changes otherwise (OnVolumeChanged): it then already
 // stands where the volume is.

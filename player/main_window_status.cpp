@@ -37,7 +37,7 @@ void HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
       if (!IsLatestConnect(value)) return;
       Player.ShowStatus("Остановлено");
       ResetAudio("");
-      form.DropArmedRecording();
+      Player.DropArmedRecording();
       UnlockPlaybackUi();
       return;
     case ssBuffering:
@@ -97,7 +97,7 @@ void TForm1::WndProc(TMessage& Message) {
     return;
   }
   if (Message.Msg == WM_RECORDING_ENDED) {
-    EndRecordingUnasked();
+    Player.EndRecordingUnasked();
     return;
   }
   if (Message.Msg != WM_STATION_STATUS || StreamThreadsStopping()) return;

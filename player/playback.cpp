@@ -15,7 +15,6 @@
 #include "player/equalizer.h"
 #include "player/player_state.h"
 #include "player/address_resolvers.h"
-#include "player/recorder_download.h"
 #include "player/shared_audio.h"
 
 namespace {
@@ -32,10 +31,6 @@ constexpr DWORD kFirstPauseMs = 1000;
 constexpr DWORD kLongestPauseMs = 30000;
 
 std::function<std::unique_ptr<efir::IMediaPlayer>()> mediaPlayerFactory;
-
-void Raise(const std::function<void()>& event) {
-  if (event) event();
-}
 
 // The sound of both players at `position` (0..100).
 void SetPlayersVolume(efir::IMediaPlayer& mediaPlayer, int position) {
@@ -104,7 +99,7 @@ void TPlayerState::ChooseStation(int N) {
 // A recording armed before anything came (record pressed while nothing plays) waits for the
 // stream connected now, as the record button's arming does; one with its file ends.
 void TPlayerState::Connect() {
-  if (Recorder.RecordingActive && RecordingMadeItsFile()) Raise(OnRecordingEnds);
+  if (Recorder.RecordingActive && Recorder.MadeItsFile()) EndRecordingUnasked();
   if (Station.ConnectionMode == TConnectionMode::MediaPlayer) {
     PlayInMediaPlayer(*this);
     return;
@@ -121,7 +116,7 @@ DWORD TPlayerState::ReconnectEnded() {
   } else {
     Reconnects.NextMs = kFirstPauseMs;
   }
-  if (Recorder.RecordingActive) ContinueRecording();
+  if (Recorder.RecordingActive) Recorder.Continue();
   OpenStream(pause);
   return pause;
 }
@@ -130,11 +125,12 @@ void TPlayerState::OpenStream(DWORD pauseMs) {
   if (IsPortalApiAddress(Station.CurrentUrl)) Station.CurrentUrl = ResolvePortalApiUrl(Station.CurrentUrl);
   if (!Sound.Muted) SharedAudio.VolumePosition = Sound.Volume;
   Reconnects.ConnectedAt = GetTickCount64() + pauseMs;
-  StartStreamThread({Station.CurrentUrl, Settings.equalizer == 1, Sound.EqualizerBands, pauseMs});
+  StartStreamThread(
+      {Station.CurrentUrl, Settings.equalizer == 1, Sound.EqualizerBands, pauseMs, &Recorder});
 }
 
 void TPlayerState::Stop() {
-  if (Recorder.RecordingActive && RecordingMadeItsFile()) Raise(OnRecordingEnds);
+  if (Recorder.RecordingActive && Recorder.MadeItsFile()) EndRecordingUnasked();
   MediaPlayer->Stop();
   CancelStreamThreads();
   BASS_ChannelStop(SharedAudio.ChannelHandle);

@@ -12,7 +12,6 @@
 #include <windows.h>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "mediaplayer/media_player.h"
 #include "net/http_client.h"
 #include "player/config_file.h"
+#include "player/recording.h"
 #include "player/stream_effects.h"
 #include "stations/station_logo.h"
 #include "stations/station_store.h"
@@ -96,17 +96,6 @@ struct TSoundState {
   std::array<int, kBandCount> EqualizerBands{15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
 };
 
-enum TRecorderState { rsIdle, rsArmed, rsWriting };
-
-struct TRecorderStatus {
-  // Written by the stream thread's download callback as well.
-  std::atomic<TRecorderState> RecorderState{rsIdle};
-  // From the start of a recording until the user stops it.
-  bool RecordingActive = false;
-  // The track title when the recording started, cleaned: the name the save dialog proposes.
-  std::string Title;
-};
-
 // The stream as the last look for a stall found it (main_window_playback.cpp): its handle, how
 // much of it had played, come and been taken by its decoder; and what its decoder had taken
 // when its sound last stopped. While a stall shows: what the status label showed before it,
@@ -142,6 +131,8 @@ struct TReminderState {
 };
 
 struct TPlayerState {
+  TPlayerState();
+
   // The settings of `config.txt`, one field per key.
   TPlayerConfig Settings;
   // The main window, for the threads that report to it.
@@ -155,7 +146,8 @@ struct TPlayerState {
   TViewState Views;
   TFavouriteState Favourites;
   TSoundState Sound;
-  TRecorderStatus Recorder;
+  // Handed to the stream's download callback, which writes its file.
+  TRecorder Recorder;
   TReminderState Reminder;
   TReconnectPause Reconnects;
   TStallWatch Stall;
@@ -176,13 +168,13 @@ struct TPlayerState {
   // settings keep for the next start.
   void ChooseStation(int N);
   // Connects the current station again, at once. A recording that has made its file ends
-  // (OnRecordingEnds).
+  // (EndRecordingUnasked).
   void Connect();
   // The stream ended by itself and is connected again: at once after one that played a while,
   // after a pause after one that ended soon after it began (returned, in ms); a recording
   // goes on in its file.
   DWORD ReconnectEnded();
-  // A recording that has made its file ends (OnRecordingEnds).
+  // A recording that has made its file ends (EndRecordingUnasked).
   void Stop();
   // Sound off; on again at the volume it had.
   void ToggleMute();
@@ -195,6 +187,27 @@ struct TPlayerState {
   // Sets the status text, which the window shows through OnStatusText.
   void ShowStatus(const std::string& text);
 
+  // Recording (recorder.cpp), of the station the audio library plays.
+  // The record button and its key: a recording starts, or the running one stops, the station
+  // connects again and what was recorded is offered for saving. A station the media-player
+  // control plays is not recorded (OnRecordingRefused).
+  void ToggleRecording();
+  // A recording ends without the record button (its station stopped, switched or lost, a
+  // stream it cannot go on with, a file it cannot write): the status says so, and what was
+  // recorded is offered for saving.
+  void EndRecordingUnasked();
+  // A connect failed: a recording armed for its download has none to wait for, and the next
+  // station the user picks must not be recorded without asking. One that waited to go on
+  // after a reconnect ends with what it holds.
+  void DropArmedRecording();
+  // The window closes: a running recording is offered for saving, and the station is not
+  // connected again.
+  void FinishRecordingOnClose();
+  // Copies the recording's file to `target` (the user's choice, in Unicode), then removes
+  // it. Raises when the copy fails: no file of its own is left behind, and the recording
+  // stays for another try.
+  void SaveRecording(const std::wstring& target);
+
   // A station was chosen or renamed: Station holds it.
   std::function<void()> OnStationChanged;
   // A station the media-player control plays was chosen: the task bar shows its name (the
@@ -202,13 +215,26 @@ struct TPlayerState {
   std::function<void()> OnMediaPlayerTitle;
   // StatusText changed.
   std::function<void(const std::string&)> OnStatusText;
-  // A connect or stop the user asked for ends the recording, which the window tells.
-  std::function<void()> OnRecordingEnds;
+  // Recorder.RecordingActive changed: the playback controls keep to the recording's station
+  // while it runs.
+  std::function<void()> OnRecordingChanged;
+  // The user stopped the recording and the station connects again.
+  std::function<void()> OnRecordingStopped;
+  // A recording ended with what it recorded: the window offers to save it (SaveRecording),
+  // under the name Recorder.Title.
+  std::function<void()> OnRecordingToSave;
+  // The record command met a station the media-player control plays.
+  std::function<void()> OnRecordingRefused;
   std::function<void()> OnMuteChanged;    // Sound.Muted
   std::function<void()> OnVolumeChanged;  // Sound.Volume: the slider and its label follow it
 
  private:
+  static void Raise(const std::function<void()>& event);
   void OpenStream(DWORD pauseMs);
+  void StartRecording();
+  void StopRecording();
+  // The recording ends and the station stops; whether anything was recorded.
+  bool EndRecordingAndStop();
 };
 
 extern TPlayerState Player;

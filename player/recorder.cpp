@@ -1,7 +1,7 @@
-// The record button: records the raw stream of the station that plays through the audio
-// library into the temporary file (recorder_download.h), and when stopped connects the station
-// again and offers to save the recording as an MP3 file.
-#include "player/main_window.h"
+// The player's recording operations (player_state.h): the record command records the raw
+// stream of the station the audio library plays into the temporary file (recording.h), and
+// its stop connects the station again and offers what was recorded for saving as an MP3 file.
+#include "player/player_state.h"
 
 #include <string>
 #include <string_view>
@@ -10,9 +10,6 @@
 #include "framework/core/io_error.h"
 #include "framework/core/text_encoding.h"
 #include "framework/core/text_utils.h"
-#include "player/message_box.h"
-#include "player/playback.h"
-#include "player/recorder_download.h"
 
 namespace {
 
@@ -33,18 +30,77 @@ std::string CleanedTitle(std::string caption) {
   return caption;
 }
 
-void StartRecording() {
-  ArmRecording();
-  LockPlaybackUi();
-  Player.Recorder.RecordingActive = true;
-  Player.Recorder.Title = CleanedTitle(Player.StatusText);
-  Player.ShowStatus(kRecordingPrefix + Player.StatusText);
+}  // namespace
+
+void TPlayerState::ToggleRecording() {
+  if (Station.ConnectionMode == TConnectionMode::MediaPlayer) {
+    Raise(OnRecordingRefused);
+    return;
+  }
+  // A recording whose download ended by itself is still the user's to stop and save.
+  if (Recorder.RecordingActive)
+    StopRecording();
+  else
+    StartRecording();
 }
 
-// The temporary file goes only once its copy is made: a failed copy is reported, leaves no
-// file of its own behind, and the recording stays for another try. The target is the user's
-// choice in Unicode: a folder or name outside the code page is written by its short form.
-void SaveRecording(const std::wstring& target) {
+void TPlayerState::StartRecording() {
+  Recorder.Arm();
+  Recorder.RecordingActive = true;
+  Raise(OnRecordingChanged);
+  Recorder.Title = CleanedTitle(StatusText);
+  ShowStatus(kRecordingPrefix + StatusText);
+}
+
+bool TPlayerState::EndRecordingAndStop() {
+  Recorder.RecordingActive = false;
+  Raise(OnRecordingChanged);
+  Stop();
+  // Closed here rather than by the freed stream's last download call, which comes later on
+  // its own thread: the copy needs the whole file, and the station connected again must not
+  // be recorded.
+  return Recorder.End();
+}
+
+void TPlayerState::StopRecording() {
+  const bool recorded = EndRecordingAndStop();
+  Connect();
+  Raise(OnRecordingStopped);
+  // Nothing downloaded: the temporary file, if any, is an older recording's.
+  if (recorded) Raise(OnRecordingToSave);
+}
+
+// Record pressed while a station connects arms the recording for the connect's download.
+void TPlayerState::DropArmedRecording() {
+  if (!Recorder.RecordingActive) return;
+  if (!Recorder.Disarm()) {
+    EndRecordingUnasked();
+    return;
+  }
+  Recorder.RecordingActive = false;
+  Raise(OnRecordingChanged);
+}
+
+// The record command starts a recording again, and what was recorded is offered as its stop
+// offers it.
+void TPlayerState::EndRecordingUnasked() {
+  if (!Recorder.RecordingActive) return;
+  Recorder.RecordingActive = false;
+  const bool recorded = Recorder.End();
+  Raise(OnRecordingChanged);
+  ShowStatus(kRecordingEnded);
+  if (recorded) Raise(OnRecordingToSave);
+}
+
+// However the window closes, a running recording is not dropped without a word.
+void TPlayerState::FinishRecordingOnClose() {
+  if (!Recorder.RecordingActive) return;
+  if (EndRecordingAndStop()) Raise(OnRecordingToSave);
+}
+
+// The temporary file goes only once its copy is made. A folder or name outside the code page
+// is written by its short form.
+void TPlayerState::SaveRecording(const std::wstring& target) {
   bool made = false;
   const std::string named = efir::AnsiPathToWrite(target, made);
   if (!named.empty() && efir::CopyFile(TempRecordingPath(), named, false)) {
@@ -55,75 +111,4 @@ void SaveRecording(const std::wstring& target) {
   if (made) efir::DeleteFile(named);
   SetLastError(error);
   efir::RaiseLastIOError("Запись не сохранена в файл " + efir::text::toAnsi(target));
-}
-
-// Ends the recording and stops the station; whether anything was recorded.
-bool EndRecordingAndStop() {
-  Player.Recorder.RecordingActive = false;
-  UnlockPlaybackUi();
-  Player.Stop();
-  // Closed here rather than by the freed stream's last download call, which comes later on
-  // its own thread: the copy below needs the whole file, and the station connected again
-  // must not be recorded.
-  return EndRecording();
-}
-
-void OfferToSaveRecording(TForm1& form) {
-  form.SaveDialog1->SetFilter("MP3 files (*.mp3)|*.mp3");
-  form.SaveDialog1->SetFileName(Player.Recorder.Title);
-  if (form.SaveDialog1->Execute()) SaveRecording(form.SaveDialog1->WideFileName() + L".mp3");
-}
-
-void StopRecording(TForm1& form) {
-  const bool recorded = EndRecordingAndStop();
-  Player.Connect();
-  form.Timer2->SetEnabled(true);
-  // Nothing downloaded: the temporary file, if any, is an older recording's.
-  if (recorded) OfferToSaveRecording(form);
-}
-
-}  // namespace
-
-void TForm1::sBitBtn1Click(TObject*) {
-  if (Player.Station.ConnectionMode == TConnectionMode::MediaPlayer) {
-    ShowMessage(Handle(), "Отключите режим WMP.");
-    return;
-  }
-  // A recording whose download ended by itself is still the user's to stop and save.
-  if (Player.Recorder.RecordingActive)
-    StopRecording(*this);
-  else
-    StartRecording();
-}
-
-// Record pressed while a station connects arms the recording for the connect's download: when
-// the connect fails there is none, and the next station the user picks must not be recorded
-// without asking. A recording that waited to go on after a reconnect ends with what it holds.
-void TForm1::DropArmedRecording() {
-  if (!Player.Recorder.RecordingActive) return;
-  if (DisarmRecording())
-    Player.Recorder.RecordingActive = false;
-  else
-    EndRecordingUnasked();
-}
-
-// A recording that ends without the record button (its station stopped, switched or lost, a
-// stream it cannot go on with, a file it cannot write): the window says so at once, the
-// button starts a recording again, and what was recorded is offered as the button's stop
-// offers it.
-void TForm1::EndRecordingUnasked() {
-  if (!Player.Recorder.RecordingActive) return;
-  Player.Recorder.RecordingActive = false;
-  const bool recorded = EndRecording();
-  UnlockPlaybackUi();
-  Player.ShowStatus(kRecordingEnded);
-  if (recorded) OfferToSaveRecording(*this);
-}
-
-// However the window closes, a running recording is not dropped without a word: the user is
-// offered to save it as the record button's stop offers, and the station is not connected
-// again.
-void TForm1::FinishRecordingOnClose() {
-  if (!Player.Recorder.RecordingActive) return;
-  if (EndRecordingAndStop()) OfferToSaveRecording(*this);
 }

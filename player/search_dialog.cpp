@@ -3,6 +3,7 @@
 #include "framework/core/text_file.h"
 #include "framework/core/text_utils.h"
 #include "grid/control/data_grid.h"
+#include "player/favourites.h"
 #include "player/main_window.h"
 #include "player/message_box.h"
 #include "player/views.h"
@@ -72,7 +73,7 @@ void TForm6::sButton1Click(TObject*) {
     return;
   }
   FindStationInIndex(query);
-  Form1->RxLabel2->Click();
+  ShowAllStationsView();
 }
 
 void TForm6::FindStationInIndex(const std::string& Query) {
@@ -101,6 +102,6 @@ void TForm6::sButton2Click(TObject*) {
 }
 
 void TForm6::sBitBtn1Click(TObject*) {
-  Form1->Image3->Click();
+  ToggleCurrentFavourite();
   sBitBtn1->SetEnabled(false);
 }

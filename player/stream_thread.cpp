@@ -8,7 +8,6 @@
 #include "framework/controls/application.h"
 #include "framework/core/exceptions.h"
 #include "player/player_state.h"
-#include "player/recorder_download.h"
 #include "player/shared_audio.h"
 #include "player/station_status.h"
 
@@ -105,7 +104,7 @@ void OpenStream(TStreamJob& job) {
   const std::string address = job.Request.Address.substr(0, kMaxAddressLength);
   // A later connect, Stop or closing ends the open at once, however long the server is silent.
   DWORD channel = audio::streamCreateUrl(address.c_str(), audio::StreamHeadersToProc,
-                                         StreamDownloadProc, nullptr, *job.Abort);
+                                         StreamDownloadProc, job.Request.Recorder, *job.Abort);
   if (!channel) {
     Report(job, ssConnectFailed, static_cast<LPARAM>(job.Connect));
     return;
@@ -210,10 +209,10 @@ void CALLBACK EndSyncProc(DWORD, DWORD channel, DWORD, void*) {
   if (HWND window = Player.MainWindowHandle) PostMessageW(window, WM_STATION_RECONNECT, channel, 0);
 }
 
-void CALLBACK StreamDownloadProc(const void* buffer, DWORD length, void*) {
+void CALLBACK StreamDownloadProc(const void* buffer, DWORD length, void* user) {
   SetEvent(DownloadStep());
   efir::Guarded([&] {
     if (buffer && length == 0) SendStationStatus(ssHeaders, reinterpret_cast<LPARAM>(buffer));
-    RecorderDownloadStep(buffer, length);
+    if (auto* recorder = static_cast<TRecorder*>(user)) recorder->DownloadStep(buffer, length);
   });
 }

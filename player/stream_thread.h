@@ -3,16 +3,17 @@
 // waits for the pre-buffer, installs the title and end callbacks and the effects, and starts
 // the sound. The audio library's callbacks live here too.
 //
-//   StartStreamThread({address, equalizerOn, EqualizerBands});   // GUI thread: a connect
+//   StartStreamThread({address, equalizerOn, EqualizerBands, 0, &recorder});   // GUI thread: a connect
 //   ...
 //   StopStreamThreads();     // GUI thread, before the audio library is freed
 //
 // Connects never overlap: a new connect takes over at once, and its thread waits until the
 // earlier one has stopped at its next step (freeing what it opened) before it touches the
 // current stream. An earlier connect still opening its stream is aborted there and then, so
-// neither the next connect nor the program's end waits for a silent server. The window handle, the stream, its volume and the effect handles are the
-// only state the threads share with the GUI thread; the settings they need are copied into
-// the request.
+// neither the next connect nor the program's end waits for a silent server. The window
+// handle, the stream, its volume, the effect handles and the recording (which guards itself)
+// are the only state the threads share with the GUI thread; the settings they need are
+// copied into the request.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <string>
 
+#include "player/recording.h"
 #include "player/stream_effects.h"
 
 
@@ -31,6 +33,9 @@ struct TStreamRequest {
   std::array<int, kBandCount> Bands{};
   // How long to wait before connecting; a later connect ends the wait at once.
   DWORD PauseMs = 0;
+  // Takes every block of the stream's download (the audio library's thread): the player's
+  // recording, which outlives the stream.
+  TRecorder* Recorder = nullptr;
 };
 
 void StartStreamThread(const TStreamRequest& request);
@@ -58,4 +63,5 @@ bool PostStreamTitle();
 // The audio library's callbacks (its own threads).
 void CALLBACK MetaSyncProc(DWORD sync, DWORD channel, DWORD data, void* user);
 void CALLBACK EndSyncProc(DWORD sync, DWORD channel, DWORD data, void* user);
+// `user` is the request's recorder.
 void CALLBACK StreamDownloadProc(const void* buffer, DWORD length, void* user);

@@ -68,21 +68,29 @@ TEST_F(HotKeys, AKeyAnotherProgramHoldsIsReportedAndTheStartGoesOn) {
   EXPECT_GT(Form1->DataGrid3->RowCount(), 0);  // the last step of the start ran
 }
 
-TEST_F(HotKeys, PlayRecordAndStopClickTheirButtonsEnabledOrNot) {
-  StartWithHotKeys(false);
-  std::vector<std::string> clicks;
+// Play, record and stop with a station of the fake media-player control chosen, so that the
+// test reads what played and stopped from the control's calls; the record command refuses
+// such a station with a message.
+using PlaybackKeys = views_test::ViewsTest;
+
+TEST_F(PlaybackKeys, PlayRecordAndStopRunTheirCommandsEnabledOrNot) {
+  StartWithStations(3);
+  Form1->SelectStationTile(2);
   const std::pair<WPARAM, TControl*> buttons[] = {
       {hkPlay, Form1->sBitBtn2}, {hkRecord, Form1->sBitBtn1}, {hkStop, Form1->sBitBtn3}};
-  for (auto [id, button] : buttons)
-    button->OnClick = [&clicks, id](TObject*) { clicks.push_back(std::to_string(id)); };
 
   // Disabled until a station is chosen, and while one connects or records: the keys still
-  // reach the buttons' commands.
+  // run the buttons' commands.
   for (bool enabled : {false, true}) {
-    clicks.clear();
+    mediaPlayer->ClearCalls();
     for (auto [id, button] : buttons) button->SetEnabled(enabled);
-    for (auto [id, button] : buttons) SendHotKey(id);
-    EXPECT_EQ(clicks, (std::vector<std::string>{"1", "2", "3"})) << enabled;
+    const std::vector<std::string> boxes = AnsweringMessageBoxes([&] {
+      for (auto [id, button] : buttons) SendMessageW(Form1->Handle(), WM_HOTKEY, id, 0);
+    });
+    EXPECT_EQ(mediaPlayer->Calls(),
+              (std::vector<std::string>{"URL " + views_test::Url(2), "play", "stop"}))
+        << enabled;
+    EXPECT_EQ(boxes, std::vector<std::string>{"Отключите режим WMP."}) << enabled;
   }
 }
 

@@ -21,7 +21,7 @@
 #include "framework/core/text_encoding.h"
 #include "grid/columns/column_kinds.h"
 #include "player/hotkeys.h"
-#include "player/recorder_download.h"
+#include "player/recording.h"
 #include "player/shared_audio.h"
 #include "player/station_status.h"
 #include "player/tests/playback_fixture.h"
@@ -115,7 +115,7 @@ class Recording : public PlaybackTest {
   void TearDown() override {
     PlaybackTest::TearDown();
     // The recorder's state belongs to the process: a test that failed half-way leaves none.
-    EndRecording();
+    Player.Recorder.End();
     Player.Recorder.RecordingActive = false;
   }
 
@@ -759,18 +759,18 @@ class RecordingFile : public ::testing::Test {
  protected:
   RecordingFile() : folder_("RecordingFile") { SetPlayerFolderForTests(folder_.name()); }
   ~RecordingFile() override {
-    EndRecording();
+    Player.Recorder.End();
     SetPlayerFolderForTests("");
   }
   static void Step(StreamThread& stream, const char* block) {
-    stream.Run([=] { RecorderDownloadStep(block, block ? static_cast<DWORD>(strlen(block)) : 0); });
+    stream.Run([=] { Player.Recorder.DownloadStep(block, block ? static_cast<DWORD>(strlen(block)) : 0); });
   }
   player_test::ProgramFolder folder_;
 };
 
 TEST_F(RecordingFile, HoldsOnlyTheStreamItStartedWith) {
   StreamThread recorded, other;
-  ArmRecording();
+  Player.Recorder.Arm();
   Step(other, nullptr);  // an ended download starts nothing
   EXPECT_EQ(Player.Recorder.RecorderState, rsArmed);
   Step(recorded, "");    // a header block starts the file
@@ -783,17 +783,17 @@ TEST_F(RecordingFile, HoldsOnlyTheStreamItStartedWith) {
   EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
   Step(recorded, "ghi");
   EXPECT_EQ(ReadBytes(TempRecordingPath()), "abcdef");
-  EXPECT_TRUE(EndRecording());
+  EXPECT_TRUE(Player.Recorder.End());
 }
 
 TEST_F(RecordingFile, AFileThatCannotBeMadeIsReportedOnce) {
   fs::create_directory(PathOf(TempRecordingPath()));
   StreamThread stream;
-  ArmRecording();
+  Player.Recorder.Arm();
   EXPECT_THROW(Step(stream, "abc"), EInOutError);
   EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
   EXPECT_NO_THROW(Step(stream, "def"));
-  EXPECT_FALSE(EndRecording());
+  EXPECT_FALSE(Player.Recorder.End());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The search dialog: which catalogue line a query finds, what the result shows and where the
-// tiles scroll, the short-query message, the edit's capitals, and what "Слушать" and
-// "В избранное" ask of the main window.
+// tiles scroll, the short-query message, the edit's capitals, the tab a search ends on, and
+// what "Слушать" and "В избранное" do to the station and the favourites.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -51,18 +51,20 @@ class SearchDialog : public PlayerTest {
     return AnsweringMessageBoxes([] { SendMessageW(Form6->sButton1->Handle(), BM_CLICK, 0, 0); });
   }
 
-  // The main window's handlers the dialog calls, recorded instead of run.
-  int tabClicks = 0;
-  int favouriteClicks = 0;
-  void RecordMainWindowCalls() {
-    Form1->RxLabel2->OnClick = [this](TObject*) { ++tabClicks; };
-    Form1->Image3->OnClick = [this](TObject*) { ++favouriteClicks; };
+  // The favourites tab shows, as its click shows it: a search that goes to the tab
+  // "РАДИОСТАНЦИИ" leaves it.
+  static void ShowFavouritesTab() {
+    Form1->RxLabel3Click(Form1->RxLabel3);
+    ASSERT_TRUE(Player.Views.FavouritesViewActive);
+  }
+  static bool AllStationsTabShows() {
+    return Player.Views.AllStationsViewActive && !Player.Views.FavouritesViewActive &&
+           !Form1->DataGrid2->Visible();
   }
 };
 
 TEST_F(SearchDialog, FindsTheFirstCatalogueLineHoldingTheQueryInAnyCase) {
   StartWithFullFolder();
-  RecordMainWindowCalls();
   // Query, the line found (0: none). The whole line is searched, number and genre included.
   const std::tuple<std::string, int> cases[] = {
       {"джаз", 2},          {"ЛУННЫЙ джаз", 2}, {"волна", 1},  // also lines 3 and 11
@@ -73,8 +75,11 @@ TEST_F(SearchDialog, FindsTheFirstCatalogueLineHoldingTheQueryInAnyCase) {
   for (const auto& [query, line] : cases) {
     SCOPED_TRACE(query);
     Form6->FoundStation = 0;
+    ShowFavouritesTab();
     tiles->ScrollToRow(0);
     EXPECT_TRUE(Search(query).empty());
+    // Every search ends on the tab "РАДИОСТАНЦИИ".
+    EXPECT_TRUE(AllStationsTabShows());
     if (line == 0) {
       EXPECT_EQ(Form6->sLabel3->Caption(), "Результат: Неудачно");
       EXPECT_FALSE(Form6->sButton2->Enabled());
@@ -90,17 +95,18 @@ TEST_F(SearchDialog, FindsTheFirstCatalogueLineHoldingTheQueryInAnyCase) {
     }
     EXPECT_FALSE(Form6->sBitBtn1->Enabled());
   }
-  // Every search ends on the tab "РАДИОСТАНЦИИ"; none plays.
-  EXPECT_EQ(tabClicks, static_cast<int>(std::size(cases)));
+  // None plays.
   EXPECT_EQ(Form1->RxLabel6->Caption(), kSlogan);
 }
 
 TEST_F(SearchDialog, AQueryShorterThanThreeLettersOnlyShowsAMessage) {
   StartWithFullFolder();
-  RecordMainWindowCalls();
+  ShowFavouritesTab();
   ASSERT_TRUE(Search("джаз").empty());
+  ASSERT_TRUE(AllStationsTabShows());
   SendMessageW(Form6->sButton2->Handle(), BM_CLICK, 0, 0);
   ASSERT_TRUE(Form6->sBitBtn1->Enabled());
+  ShowFavouritesTab();
   for (const std::string query : {"", "ДЖ"}) {
     SCOPED_TRACE(query);
     EXPECT_EQ(Search(query), std::vector<std::string>{"Название слишком короткое"});
@@ -108,12 +114,13 @@ TEST_F(SearchDialog, AQueryShorterThanThreeLettersOnlyShowsAMessage) {
     EXPECT_FALSE(Form6->sBitBtn1->Enabled());
     EXPECT_EQ(Form6->sLabel3->Caption(), "Результат: ");
   }
-  EXPECT_EQ(tabClicks, 1);
+  // Only the search that ran went to the tab "РАДИОСТАНЦИИ".
+  EXPECT_TRUE(Player.Views.FavouritesViewActive);
+  EXPECT_TRUE(Form1->DataGrid2->Visible());
 }
 
 TEST_F(SearchDialog, ListenPlaysTheFoundStationsTileAndThenOffersTheFavourites) {
   StartWithFullFolder();
-  RecordMainWindowCalls();
   // The query and the station of the line it finds.
   const std::tuple<std::string, int> cases[] = {
       {"демо", 1}, {"новости", 5}, {"ночной", 7}, {"патефон", 10}, {"бриз", 36}};
@@ -126,8 +133,10 @@ TEST_F(SearchDialog, ListenPlaysTheFoundStationsTileAndThenOffersTheFavourites) 
     EXPECT_TRUE(Form6->sBitBtn1->Enabled());
     EXPECT_EQ(Form6->sLabel3->Caption(), "Результат: ");
   }
+  // The station played last becomes a favourite, as a click on the star makes it.
   SendMessageW(Form6->sBitBtn1->Handle(), BM_CLICK, 0, 0);
-  EXPECT_EQ(favouriteClicks, 1);
+  EXPECT_EQ(player_test::ReadLines(folder_.file("favs.txt")), std::vector<std::string>{"36"});
+  EXPECT_EQ(Form1->Image3->Hint(), "Убрать из избранного");
   EXPECT_FALSE(Form6->sBitBtn1->Enabled());
 }
 
@@ -150,7 +159,6 @@ TEST_F(SearchDialog, TypingTurnsTheQueryIntoCapitalsAndKeepsTheCaret) {
 // the query in capitals, "Результат: Удачно!" whole, and "Слушать" no longer greyed out.
 TEST_F(SearchDialog, AFoundStationShowsOnTheScreen) {
   StartWithFullFolder();
-  RecordMainWindowCalls();
   auto settle = [] { PumpUntil([] { return false; }, 100); };
   SetForegroundWindow(Form6->Handle());
   efir::test::moveMouse({0, 0});
