@@ -90,26 +90,6 @@ std::vector<uint8_t> forgedArithmeticJpeg() {
 
 // ---------------------------------------------------------------- pictures through the programs' paths
 
-// A black 1-bit BMP: an eighth of a byte a pixel in the file, three in the picture decoded.
-std::string oneBitBmp(int width, int height) {
-  const int stride = (width + 31) / 32 * 4;
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER info{};
-  const RGBQUAD palette[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info + sizeof palette;
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 1;
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-  bytes.append(reinterpret_cast<const char*>(palette), sizeof palette);
-  bytes.append(static_cast<size_t>(stride) * static_cast<size_t>(height), '\0');
-  return bytes;
-}
-
 // A run-length coded 8-bit picture of one colour, coded as encoders code it: runs of 255.
 std::string runLengthBmp(int width, int height) {
   std::vector<uint8_t> codes;
@@ -168,8 +148,8 @@ std::vector<PictureCase> pictureCases() {
       {"a JPEG of 101 valid scans", Path::Picture, one("a.jpg", [] { return GreyJpegOfScans(2048, 2048, efir::kMostJpegScans + 1); })},
       {"a skin of three 1-bit 8192 x 8192 BMPs", Path::Skin,
        skin("[S]\r\nK0=!A.BMP!1!0!1\r\nK1=!B.BMP!1!0!1\r\nK2=!C.BMP!1!0!1\r\n",
-            {{"A.BMP", [] { return oneBitBmp(8192, 8192); }}, {"B.BMP", [] { return oneBitBmp(8192, 8192); }},
-             {"C.BMP", [] { return oneBitBmp(8192, 8192); }}})},
+            {{"A.BMP", [] { return OneBitBmpBytes(8192, 8192); }}, {"B.BMP", [] { return OneBitBmpBytes(8192, 8192); }},
+             {"C.BMP", [] { return OneBitBmpBytes(8192, 8192); }}})},
       {"a run-length coded BMP stating 8192 x 8192 in 2 bytes of codes", Path::Picture,
        one("a.bmp", [] { return RunLengthBmpBytes(8192, 8192, 8, {0}, {0, 1}); })},
       // Valid files: their cost is their picture's.

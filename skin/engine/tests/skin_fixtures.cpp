@@ -55,19 +55,8 @@ PackedSkinSource::PackedSkinSource(const SkinFiles& entries) {
 }
 
 std::string BmpBytes(int width, int height, const std::function<uint32_t(int x, int y)>& bgrAt) {
-  int stride = (width * 3 + 3) & ~3;
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER info{};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  const int stride = (width * 3 + 3) & ~3;
+  std::string rows;
   // Rows bottom-up, as the format keeps them.
   for (int y = height - 1; y >= 0; --y) {
     std::string row(static_cast<size_t>(stride), '\0');
@@ -77,9 +66,9 @@ std::string BmpBytes(int width, int height, const std::function<uint32_t(int x, 
       row[x * 3 + 1] = static_cast<char>(bgr >> 8);
       row[x * 3 + 2] = static_cast<char>(bgr);
     }
-    bytes += row;
+    rows += row;
   }
-  return bytes;
+  return BmpFileBytes(width, height, 24, {}, rows);
 }
 
 std::string BmpBytes(int width, int height, uint32_t bgr) {
