@@ -24,6 +24,7 @@ using efir::test::OneBitBmpBytes;
 using efir::test::PeakGrowth;
 using efir::test::PackedEntry;
 using efir::test::PackSkin;
+using efir::test::ShortName;
 using efir::test::SkinFiles;
 
 // Sections S0 .. S(n-1); with `chained`, each names the next as its parent and the last one
@@ -81,16 +82,6 @@ TEST(HostileSkins, EachIsRefusedOrLoadedInLittleMemory) {
     }
   }
   SkinFileNotice = saved;
-}
-
-// A short name for each number: many distinct names in few bytes.
-std::string ShortName(int64_t number) {
-  std::string name;
-  do {
-    name += static_cast<char>('A' + number % 26);
-    number /= 26;
-  } while (number > 0);
-  return name;
 }
 
 // `count` lines made by line(i), as the text a few KB of packed skin unpack to.
