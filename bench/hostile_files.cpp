@@ -97,8 +97,12 @@ using Files = std::vector<std::pair<std::string, std::string>>;  // name in the 
 struct Case {
   // In this process: what the case's line says before its figures, and the files it reads.
   std::function<std::pair<std::string, Files>()> Make;
+  // A file the read takes from memory (as the programs hold a stored image list, or a stream's
+  // bytes as they come), loaded into `held` before the measure begins; none: the read opens
+  // its files itself.
+  std::string Held;
   // In the case's process, in the folder of its files: reads them; returns what became of them.
-  std::function<std::string(const std::string& folder)> Read;
+  std::function<std::string(const std::string& folder, TMemoryStream& held)> Read;
 };
 
 enum class Path { Picture, Logo, Skin };
@@ -114,7 +118,7 @@ Case pictureCase(std::string name, Path through, std::function<Files()> files) {
     for (const auto& [file, data] : made) bytes += data.size();
     return std::pair{name + " (" + std::to_string(bytes) + " bytes) as " + path, std::move(made)};
   };
-  c.Read = [=](const std::string& folder) -> std::string {
+  c.Read = [=](const std::string& folder, TMemoryStream&) -> std::string {
     // A picture or logo is the one file in the folder.
     const auto first = [&] { return std::filesystem::directory_iterator(folder)->path().string(); };
     if (through == Path::Picture) {
@@ -234,7 +238,7 @@ void addSkinTextCases(std::vector<Case>& cases) {
         }
         return std::pair{"a skin folder" + of, Files{{"Folder\\Options.dat", made}}};
       };
-      c.Read = [packed](const std::string& folder) {
+      c.Read = [packed](const std::string& folder, TMemoryStream&) {
         std::string refusal;
         SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
         TsSkinManager manager(nullptr);
@@ -300,8 +304,8 @@ void addImageListCases(std::vector<Case>& cases) {
       std::string bytes(reinterpret_cast<const char*>(stored.Memory()), static_cast<size_t>(stored.Size()));
       return std::pair{std::string("an image list of 8192 ") + k.What + " read at 16 x 16", Files{{"list", std::move(bytes)}}};
     };
-    c.Read = [](const std::string& folder) {
-      TFileStream stored(folder + "\\list", TFileStream::fmOpenRead);
+    c.Held = "list";
+    c.Read = [](const std::string&, TMemoryStream& stored) {
       TsAlphaImageList list(nullptr);
       list.ReadItems(stored);
       return std::to_string(list.Count()) + " images";
@@ -332,9 +336,8 @@ void addForgedWmaCases(std::vector<Case>& cases) {
       return std::pair{"a recording of a WMA stream stating packets of " + std::to_string(packet) + " bytes",
                        Files{{"stream.wma", forgedWma(packet)}}};
     };
-    c.Read = [](const std::string& folder) {
-      TMemoryStream forged;
-      forged.LoadFromFile(folder + "\\stream.wma");
+    c.Held = "stream.wma";
+    c.Read = [](const std::string&, TMemoryStream& forged) {
       const auto* bytes = static_cast<const uint8_t*>(forged.Memory());
       audio::RecordingHead head;
       for (size_t at = 0; at < 7000; at += 1000) head.take(bytes + at, 1000);
@@ -354,7 +357,7 @@ void addLongConfigLineCase(std::vector<Case>& cases) {
     text += "\r\n";
     return std::pair{std::string("a config.txt with a line of 64 MiB read"), Files{{"config.txt", std::move(text)}}};
   };
-  c.Read = [](const std::string& folder) {
+  c.Read = [](const std::string& folder, TMemoryStream&) {
     return std::to_string(ReadConfigLines(folder + "\\config.txt").size()) + " lines";
   };
   cases.push_back(std::move(c));
@@ -386,11 +389,14 @@ std::string caseFolder(int index) {
 // In the case's own process: reads its files and ends the line this process began with its
 // time and how far it raised the process's peak memory.
 void runCase(const Case& c, int index) {
+  const std::string folder = caseFolder(index);
+  TMemoryStream held;
+  if (!c.Held.empty()) held.LoadFromFile(folder + "\\" + c.Held);
   std::string outcome;
   const size_t before = peakMemory();
   const double ms = millis([&] {
     try {
-      outcome = c.Read(caseFolder(index));
+      outcome = c.Read(folder, held);
     } catch (const Exception& e) {
       outcome = "refused: " + e.Message();
     }
