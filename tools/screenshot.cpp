@@ -8,33 +8,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-// The screen's pixels as opaque BGRA rows, top-down.
-std::vector<uint32_t> ReadScreen(int width, int height) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  for (auto& p : pixels) p |= 0xFF000000u;
-  return pixels;
-}
-
-}  // namespace
+#include "framework/graphics/dc_pixels.h"
+#include "framework/graphics/gdi.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -44,7 +19,8 @@ int main(int argc, char** argv) {
   RECT screen;
   GetWindowRect(GetDesktopWindow(), &screen);
   const int width = screen.right - screen.left, height = screen.bottom - screen.top;
-  const std::vector<uint32_t> pixels = ReadScreen(width, height);
+  std::vector<uint32_t> pixels = efir::gdi::ReadPixels(efir::gdi::WindowDC(), 0, 0, width, height);
+  for (auto& p : pixels) p |= 0xFF000000u;
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(width);

@@ -107,8 +107,10 @@ std::string AnswerMessageBox(const std::function<void()>& action) {
 
 class Recording : public PlaybackTest {
  protected:
-  void StartRecorder(const std::vector<Station>& stations) {
-    StartPlayer(stations);
+  // The player started as StartPlayer starts it, its save dialog the stand-in.
+  template <class... Settings>
+  void StartRecorder(const std::vector<Station>& stations, Settings... settings) {
+    StartPlayer(stations, settings...);
     dialog = new FakeSaveDialog(Form1);
     Form1->SaveDialog1 = dialog;
   }
@@ -122,20 +124,44 @@ class Recording : public PlaybackTest {
   // A click on the record button: what it raises goes to the default handler.
   void Press() { efir::Guarded([] { Form1->sBitBtn1Click(Form1->sBitBtn1); }); }
 
+  // The player on its one station at `path`, chosen: true once the station shows its title.
+  bool PlayStation(const std::string& path = "live.mp3", const std::string& name = "Тест") {
+    StartRecorder({{ToneUrl(path), name}});
+    SelectStation(1);
+    return WaitFor([&] { return HasTitle(); });
+  }
+
+  // Presses record: true once the recording's file holds more than `bytes`.
+  bool RecordMoreThan(uintmax_t bytes) {
+    Press();
+    return WaitFor([&] { return SizeOf(Temp()) > bytes; });
+  }
+
+  // The recording saved as `file` holds more than `bytes` of what the server sent, and its
+  // temporary file is gone.
+  void ExpectSaved(const std::string& file, uintmax_t bytes) {
+    const std::string saved = ReadBytes(file);
+    EXPECT_GT(saved.size(), bytes);
+    EXPECT_TRUE(IsStretchOfLoop(saved, StreamLoop()));
+    EXPECT_FALSE(fs::exists(PathOf(Temp())));
+  }
+
+  // Ends the player, which showed no message on the way.
+  void EndPlayerQuietly() {
+    EndPlayer();
+    EXPECT_TRUE(shown.empty()) << shown.front();
+  }
+
   // The name the save dialog offers for a recording made under `title` (the save refused).
   std::string OfferedNameFor(const std::string& title) {
-    StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
-    SelectStation(1);
-    EXPECT_TRUE(WaitFor([&] { return HasTitle(); }));
+    EXPECT_TRUE(PlayStation());
     Player.ShowStatus(title);
-    Press();
-    EXPECT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
+    EXPECT_TRUE(RecordMoreThan(8000));
     dialog->Answer.reset();
     Press();
     EXPECT_EQ(dialog->Shown, 1);
     const std::string offered = dialog->OfferedName;
-    EndPlayer();
-    EXPECT_TRUE(shown.empty()) << shown.front();
+    EndPlayerQuietly();
     return offered;
   }
 
@@ -164,9 +190,7 @@ TEST_F(Recording, TheRecordingLabelShowsAUtf8TitleAsTheStatusLabelDoes) {
 }
 
 TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
-  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
-  SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  ASSERT_TRUE(PlayStation());
 
   // Underscores and ampersands leave the proposed name; the spaces around them stay.
   Player.ShowStatus("Группа_1 & Друзья - 0:00");
@@ -192,27 +216,20 @@ TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
   EXPECT_EQ(Form1->SaveDialog1->Filter(), "MP3 files (*.mp3)|*.mp3");
   EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
   EXPECT_FALSE(Player.Recorder.RecordingActive);
-  EXPECT_FALSE(fs::exists(PathOf(Temp())));
-  const std::string saved = ReadBytes(target);
-  EXPECT_GT(saved.size(), 20000u);
-  EXPECT_TRUE(IsStretchOfLoop(saved, StreamLoop()));
+  ExpectSaved(target, 20000);
 
   // The station connects again and is not recorded.
   ASSERT_TRUE(WaitFor([&] { return Count(ssConnecting) > connects && statuses.back().code == ssTitle; }));
   EXPECT_FALSE(fs::exists(PathOf(Temp())));
   EXPECT_TRUE(Form1->sBitBtn2->Enabled());
-  EndPlayer();
-  EXPECT_TRUE(shown.empty()) << shown.front();
+  EndPlayerQuietly();
 }
 
 // A stop the record button did not ask for ends the recording all the same: the window says so
 // at once, offers what was recorded, and the record button starts a new recording.
 TEST_F(Recording, TheStopHotKeyEndsARecordingAndOffersItAtOnce) {
-  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
-  SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-  Press();
-  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 20000; }));
+  ASSERT_TRUE(PlayStation());
+  ASSERT_TRUE(RecordMoreThan(20000));
   ASSERT_FALSE(Form1->sBitBtn3->Enabled());
   dialog->Answer = Wide(folder_.file("Запись"));
   SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0);
@@ -222,17 +239,13 @@ TEST_F(Recording, TheStopHotKeyEndsARecordingAndOffersItAtOnce) {
   EXPECT_EQ(label->Caption(), "Запись остановлена");
   EXPECT_EQ(Application.Title(), "Запись остановлена");
   EXPECT_TRUE(Form1->sBitBtn2->Enabled());
-  const std::string saved = ReadBytes(folder_.file("Запись.mp3"));
-  EXPECT_GT(saved.size(), 20000u);
-  EXPECT_TRUE(IsStretchOfLoop(saved, StreamLoop()));
-  EXPECT_FALSE(fs::exists(PathOf(Temp())));
+  ExpectSaved(folder_.file("Запись.mp3"), 20000);
 
   Press();
   EXPECT_TRUE(Player.Recorder.RecordingActive);
   Press();
   EXPECT_EQ(dialog->Shown, 1) << "nothing recorded, nothing offered";
-  EndPlayer();
-  EXPECT_TRUE(shown.empty()) << shown.front();
+  EndPlayerQuietly();
 }
 
 // The dialog refuses a name holding "\/:*?"<>|" (or takes a part before "\" or "/" for a
@@ -252,12 +265,9 @@ TEST_F(Recording, AVeryLongTitleIsProposedCutToAFileNamesLength) {
 // Closing the window while a recording runs must not drop it without a word: the save
 // dialog comes first, as the record button's stop brings it.
 TEST_F(Recording, ClosingWhileRecordingOffersToSaveTheRecording) {
-  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
-  SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  ASSERT_TRUE(PlayStation());
   Player.ShowStatus("Группа - Песня");
-  Press();
-  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 20000; }));
+  ASSERT_TRUE(RecordMoreThan(20000));
 
   dialog->Answer = Wide(folder_.file("Запись"));
   Form1->Image4Click(Form1->Image4);  // the close picture
@@ -265,10 +275,7 @@ TEST_F(Recording, ClosingWhileRecordingOffersToSaveTheRecording) {
   EXPECT_EQ(dialog->OfferedName, "Группа - Песня");
   EXPECT_FALSE(Player.Recorder.RecordingActive);
   EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
-  const std::string saved = ReadBytes(folder_.file("Запись.mp3"));
-  EXPECT_GT(saved.size(), 20000u);
-  EXPECT_TRUE(IsStretchOfLoop(saved, StreamLoop()));
-  EXPECT_FALSE(fs::exists(PathOf(Temp())));
+  ExpectSaved(folder_.file("Запись.mp3"), 20000);
   RunToEnd();
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
@@ -289,18 +296,14 @@ TEST_F(Recording, ArmedBeforeTheStationConnectsItHoldsExactlyWhatTheServerSent) 
   std::string loop = StreamLoop();
   while (loop.size() < 30000) loop += loop;
   EXPECT_TRUE(ReadBytes(folder_.file("drop.mp3")) == loop.substr(0, 30000));
-  EndPlayer();
-  EXPECT_TRUE(shown.empty()) << shown.front();
+  EndPlayerQuietly();
 }
 
 // Play asked for while a recording runs connects the station anew: the recording ends there,
 // told and offered at once, and the new stream plays unrecorded.
 TEST_F(Recording, AStationConnectedAgainMeanwhileKeepsPlayingAndIsNotRecorded) {
-  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
-  SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-  Press();
-  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
+  ASSERT_TRUE(PlayStation());
+  ASSERT_TRUE(RecordMoreThan(8000));
 
   // The tray menu's play is not locked while recording.
   const DWORD recorded = SharedAudio.ChannelHandle;
@@ -318,8 +321,7 @@ TEST_F(Recording, AStationConnectedAgainMeanwhileKeepsPlayingAndIsNotRecorded) {
   EXPECT_NE(audio::channelState(SharedAudio.ChannelHandle), audio::ChannelState::Stopped);
   EXPECT_NE(BASS_StreamGetFilePosition(SharedAudio.ChannelHandle, audio::PositionDownload),
             ~std::uint64_t{0});
-  EndPlayer();
-  EXPECT_TRUE(shown.empty()) << shown.front();
+  EndPlayerQuietly();
 }
 
 // The first `size` bytes of the looped fixture: what a server closing after `size` sends on
@@ -355,9 +357,7 @@ TEST_F(Recording, ARecordingGoesOnAcrossTheStationsOwnReconnect) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     statuses.clear();
-    StartRecorder({{ToneUrl(c.path), "Обрыв"}});
-    SelectStation(1);
-    ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+    ASSERT_TRUE(PlayStation(c.path, "Обрыв"));
     Press();
     EXPECT_TRUE(label->Caption().starts_with("Идёт запись: ")) << label->Caption();
     EXPECT_EQ(Application.Title(), label->Caption());
@@ -404,8 +404,7 @@ TEST_F(Recording, ARecordingGoesOnAcrossTheStationsOwnReconnect) {
     }
     while (!steps.empty() && steps.front() == "Идёт") steps.erase(steps.begin());  // titles before the drop
     EXPECT_EQ(steps, (std::vector<std::string>{"Подключение...", "Буферизация...", "Идёт"}));
-    EndPlayer();
-    EXPECT_TRUE(shown.empty()) << shown.front();
+    EndPlayerQuietly();
   }
 }
 
@@ -424,11 +423,8 @@ TEST_F(Recording, ARecordingThatCannotGoOnEndsToldAndOffered) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     statuses.clear();
-    StartRecorder({{ToneUrl(c.path), "Обрыв"}});
-    SelectStation(1);
-    ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-    Press();
-    ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 4000; }));
+    ASSERT_TRUE(PlayStation(c.path, "Обрыв"));
+    ASSERT_TRUE(RecordMoreThan(4000));
     Player.Station.CurrentUrl = c.nextAddress;
     dialog->Answer = Wide(folder_.file("recorded"));
     ASSERT_TRUE(WaitFor([&] { return dialog->Shown == 1; }));
@@ -451,17 +447,13 @@ TEST_F(Recording, ARecordingThatCannotGoOnEndsToldAndOffered) {
     EXPECT_TRUE(Player.Recorder.RecordingActive);
     dialog->Answer.reset();
     Press();
-    EndPlayer();
-    EXPECT_TRUE(shown.empty()) << shown.front();
+    EndPlayerQuietly();
   }
 }
 
 TEST_F(Recording, CancelOrAFailedCopyKeepsTheRecording) {
-  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
-  SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-  Press();
-  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
+  ASSERT_TRUE(PlayStation());
+  ASSERT_TRUE(RecordMoreThan(8000));
   dialog->Answer.reset();
   statuses.clear();
   Press();
@@ -481,8 +473,7 @@ TEST_F(Recording, CancelOrAFailedCopyKeepsTheRecording) {
   EXPECT_TRUE(shown[0].starts_with(told + ". ")) << shown[0];
   EXPECT_TRUE(IsStretchOfLoop(ReadBytes(Temp()), StreamLoop()));
   shown.clear();
-  EndPlayer();
-  EXPECT_TRUE(shown.empty()) << shown.front();
+  EndPlayerQuietly();
 }
 
 // The save dialog answers in Unicode: a folder and a name Windows-1251 cannot hold take the
@@ -490,11 +481,8 @@ TEST_F(Recording, CancelOrAFailedCopyKeepsTheRecording) {
 TEST_F(Recording, ARecordingIsSavedIntoAFolderAndANameOutsideTheCodePage) {
   const fs::path folder = PathOf(folder_.name()) / L"\u7535\u53F0\U0001F3B5";
   fs::create_directory(folder);
-  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
-  SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-  Press();
-  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
+  ASSERT_TRUE(PlayStation());
+  ASSERT_TRUE(RecordMoreThan(8000));
   dialog->Answer = (folder / L"\u5F55\u97F3 \u263A").wstring();
   Press();
   EXPECT_TRUE(shown.empty()) << shown.front();
@@ -508,8 +496,7 @@ TEST_F(Recording, ARecordingIsSavedIntoAFolderAndANameOutsideTheCodePage) {
 
   // A folder outside the code page that is not there: told, and no file made anywhere.
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-  Press();
-  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
+  ASSERT_TRUE(RecordMoreThan(8000));
   dialog->Answer = (folder / L"\u65E0" / L"x").wstring();
   Press();
   ASSERT_EQ(shown.size(), 1u);
@@ -518,16 +505,13 @@ TEST_F(Recording, ARecordingIsSavedIntoAFolderAndANameOutsideTheCodePage) {
   EXPECT_TRUE(IsStretchOfLoop(ReadBytes(Temp()), StreamLoop()));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
   shown.clear();
-  EndPlayer();
-  EXPECT_TRUE(shown.empty()) << shown.front();
+  EndPlayerQuietly();
 }
 
 TEST_F(Recording, NothingRecordedOffersNothingToSave) {
   // Recording a stopped station: the stopped stream's last download call starts nothing, and
   // an older recording's file is not offered under the new name.
-  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
-  SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  ASSERT_TRUE(PlayStation());
   Form1->sBitBtn3Click(Form1->sBitBtn3);
   player_test::WriteLines(Temp(), {"older"});
   Press();
@@ -540,8 +524,7 @@ TEST_F(Recording, NothingRecordedOffersNothingToSave) {
   EXPECT_EQ(ReadBytes(Temp()), "older\r\n");
   // The station plays again all the same.
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-  EndPlayer();
-  EXPECT_TRUE(shown.empty()) << shown.front();
+  EndPlayerQuietly();
 }
 
 // A WMA recording begins with the stream's header (its header object and the data object's
@@ -598,9 +581,7 @@ TEST_F(Recording, AacAndWmaStationsPlayThroughTheBandsShowTheirTitleAndRecordFil
   std::vector<double> levels;
   for (const Case& c : cases) {
     statuses.clear();
-    StartPlayer({{ToneUrl(c.path), "Станция"}}, 100, 1, bands);
-    dialog = new FakeSaveDialog(Form1);
-    Form1->SaveDialog1 = dialog;
+    StartRecorder({{ToneUrl(c.path), "Станция"}}, 100, 1, bands);
     SelectStation(1);
     ASSERT_TRUE(WaitFor([&] {
       return std::any_of(statuses.begin(), statuses.end(),
@@ -645,9 +626,7 @@ TEST_F(Recording, AacAndWmaStationsAtRealTimeKeepTheirTitleAndTheRecordingItsLab
   for (const char* path : {"live.aac?metaint=1000", "live.wma"}) {
     SCOPED_TRACE(path);
     statuses.clear();
-    StartRecorder({{ToneUrl(path), "Станция"}});
-    SelectStation(1);
-    ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+    ASSERT_TRUE(PlayStation(path, "Станция"));
     const size_t playing = label->Captions.size() - 1;
     efir::test::pumpFor(1500);
     const size_t recording = label->Captions.size();
@@ -694,8 +673,7 @@ TEST_F(Recording, AFailedConnectEndsTheRecordingArmedForIt) {
   efir::test::pumpFor(500);
   EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
   EXPECT_FALSE(fs::exists(PathOf(Temp())));
-  EndPlayer();
-  EXPECT_TRUE(shown.empty()) << shown.front();
+  EndPlayerQuietly();
 }
 
 TEST_F(Recording, TheMediaPlayerModeIsNotRecorded) {
@@ -704,8 +682,7 @@ TEST_F(Recording, TheMediaPlayerModeIsNotRecorded) {
   EXPECT_EQ(AnswerMessageBox([&] { Press(); }), "Отключите режим WMP.");
   EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
   EXPECT_FALSE(Player.Recorder.RecordingActive);
-  EndPlayer();
-  EXPECT_TRUE(shown.empty()) << shown.front();
+  EndPlayerQuietly();
 }
 
 // Runs calls one at a time on a thread of its own, as the audio library runs one stream's

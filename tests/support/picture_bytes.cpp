@@ -48,6 +48,31 @@ size_t FindMarker(const std::string& jpeg, uint8_t code) {
   return std::string::npos;
 }
 
+// A bitmap file's headers, colour table and pixel data; a compressed picture states the size of
+// its codes, as the system's decoder needs.
+std::string BmpFile(int width, int height, int bits, DWORD compression, const std::vector<uint32_t>& paletteBgr,
+                    const std::string& pixels) {
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  const DWORD tableBytes = static_cast<DWORD>(paletteBgr.size() * sizeof(RGBQUAD));
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info + tableBytes;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = static_cast<WORD>(bits);
+  info.biCompression = compression;
+  info.biSizeImage = compression == BI_RGB ? 0 : static_cast<DWORD>(pixels.size());
+  info.biClrUsed = static_cast<DWORD>(paletteBgr.size());
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  for (uint32_t bgr : paletteBgr) bytes.append(reinterpret_cast<const char*>(&bgr), sizeof bgr);
+  bytes += pixels;
+  return bytes;
+}
+
 }  // namespace
 
 std::string JpegBytes(int width, int height, bool progressive, bool arithmetic) {
@@ -99,27 +124,19 @@ std::string WithStatedSides(std::string jpeg, uint16_t width, uint16_t height) {
   return jpeg;
 }
 
+std::string BmpFileBytes(int width, int height, int bits, const std::vector<uint32_t>& paletteBgr,
+                         const std::string& rows) {
+  return BmpFile(width, height, bits, BI_RGB, paletteBgr, rows);
+}
+
+std::string OneBitBmpBytes(int width, int height) {
+  const size_t stride = static_cast<size_t>(width + 31) / 32 * 4;
+  return BmpFileBytes(width, height, 1, {0x000000, 0xFFFFFF}, std::string(stride * static_cast<size_t>(height), '\0'));
+}
+
 std::string RunLengthBmpBytes(int width, int height, int bits, const std::vector<uint32_t>& paletteBgr,
                               const std::vector<uint8_t>& codes) {
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER info{};
-  const DWORD tableBytes = static_cast<DWORD>(paletteBgr.size() * sizeof(RGBQUAD));
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info + tableBytes;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(codes.size());
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = static_cast<WORD>(bits);
-  info.biCompression = bits == 8 ? BI_RLE8 : BI_RLE4;
-  info.biSizeImage = static_cast<DWORD>(codes.size());
-  info.biClrUsed = static_cast<DWORD>(paletteBgr.size());
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-  for (uint32_t bgr : paletteBgr) bytes.append(reinterpret_cast<const char*>(&bgr), sizeof bgr);
-  bytes.append(codes.begin(), codes.end());
-  return bytes;
+  return BmpFile(width, height, bits, bits == 8 ? BI_RLE8 : BI_RLE4, paletteBgr, std::string(codes.begin(), codes.end()));
 }
 
 }  // namespace efir::test

@@ -31,6 +31,16 @@ std::string WithRepeatedLastScan(const std::string& jpeg, int times);
 // The JPEG with its frame header stating other sides; the data stays that of the real ones.
 std::string WithStatedSides(std::string jpeg, uint16_t width, uint16_t height);
 
+// An uncompressed bitmap file of these sides and depth: its headers, the palette (each entry
+// 0x00RRGGBB, as the file's colour table keeps it) and `rows` as they stand, bottom row first,
+// each padded to four bytes as the format has it.
+std::string BmpFileBytes(int width, int height, int bits, const std::vector<uint32_t>& paletteBgr,
+                         const std::string& rows);
+
+// A black 1-bit bitmap file: an eighth of a byte a pixel in the file, three in the picture
+// decoded.
+std::string OneBitBmpBytes(int width, int height);
+
 // A run-length coded bitmap file (`bits` 8 or 4, BI_RLE8 or BI_RLE4) of these sides, palette
 // and codes, bottom row first as the format has it.
 std::string RunLengthBmpBytes(int width, int height, int bits, const std::vector<uint32_t>& paletteBgr,

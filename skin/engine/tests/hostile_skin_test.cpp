@@ -20,9 +20,11 @@ namespace {
 
 using efir::test::Int32;
 using efir::test::kMiB;
+using efir::test::OneBitBmpBytes;
 using efir::test::PeakGrowth;
 using efir::test::PackedEntry;
 using efir::test::PackSkin;
+using efir::test::ShortName;
 using efir::test::SkinFiles;
 
 // Sections S0 .. S(n-1); with `chained`, each names the next as its parent and the last one
@@ -80,16 +82,6 @@ TEST(HostileSkins, EachIsRefusedOrLoadedInLittleMemory) {
     }
   }
   SkinFileNotice = saved;
-}
-
-// A short name for each number: many distinct names in few bytes.
-std::string ShortName(int64_t number) {
-  std::string name;
-  do {
-    name += static_cast<char>('A' + number % 26);
-    number /= 26;
-  } while (number > 0);
-  return name;
 }
 
 // `count` lines made by line(i), as the text a few KB of packed skin unpack to.
@@ -392,27 +384,6 @@ TEST(HostileSkins, UnpackingAndLookUpsStayInProportion) {
 
 // ---------------------------------------------------------------- pictures judged before decoding
 
-// A black 1-bit BMP: an eighth of a byte a pixel in the file, three in the picture decoded.
-std::string OneBitBmp(int width, int height) {
-  const int stride = (width + 31) / 32 * 4;
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER info{};
-  const RGBQUAD palette[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info + sizeof palette;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 1;
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-  bytes.append(reinterpret_cast<const char*>(palette), sizeof palette);
-  bytes.append(static_cast<size_t>(stride) * static_cast<size_t>(height), '\0');
-  return bytes;
-}
-
 // Each picture is judged at what its decode takes (a bitmap at the depth it is kept in, a
 // progressive JPEG with the coefficients its decoder keeps) against the room the skin has
 // left, before it is decoded: one that does not fit is never decoded.
@@ -426,9 +397,9 @@ TEST(HostileSkins, APictureIsJudgedAtWhatItsDecodeTakes) {
   } cases[] = {
       // 512 KB in the file, 12 MiB decoded, its rows converted a band of about 1 MiB at a
       // time by the system, which copies each band once more: the decode peaks at 14 MiB.
-      {"1-bit BMP in too little room", "!ONE.BMP!1!0!1", "ONE.BMP", OneBitBmp(2048, 2048), 4 * kMiB64, 0},
-      {"1-bit BMP with room for its picture only", "!ONE.BMP!1!0!1", "ONE.BMP", OneBitBmp(2048, 2048), 13 * kMiB64, 0},
-      {"1-bit BMP with room", "!ONE.BMP!1!0!1", "ONE.BMP", OneBitBmp(2048, 2048), 15 * kMiB64, 1},
+      {"1-bit BMP in too little room", "!ONE.BMP!1!0!1", "ONE.BMP", OneBitBmpBytes(2048, 2048), 4 * kMiB64, 0},
+      {"1-bit BMP with room for its picture only", "!ONE.BMP!1!0!1", "ONE.BMP", OneBitBmpBytes(2048, 2048), 13 * kMiB64, 0},
+      {"1-bit BMP with room", "!ONE.BMP!1!0!1", "ONE.BMP", OneBitBmpBytes(2048, 2048), 15 * kMiB64, 1},
       // 3 MiB of picture and 3 MiB of coefficients.
       {"progressive JPEG in too little room", "ONE.JPG", "ONE.JPG", efir::test::JpegBytes(1024, 1024, true), 4 * kMiB64, 0},
       {"progressive JPEG with room", "ONE.JPG", "ONE.JPG", efir::test::JpegBytes(1024, 1024, true), 7 * kMiB64, 1},
@@ -512,7 +483,7 @@ TEST(HostileSkins, ForgedPicturesAreRefusedWithinTheSkinsBudget) {
       {"a JPEG of a scan repeated", {{"Options.dat", "[S]\r\nK=ONE.JPG\r\n"}, {"ONE.JPG", repeatedScans}},
        "Invalid JPEG data: the file is truncated or damaged", 32 * kMiB},
       {"three 1-bit BMPs", {{"Options.dat", "[S]\r\nK0=!A.BMP!1!0!1\r\nK1=!B.BMP!1!0!1\r\nK2=!C.BMP!1!0!1\r\n"},
-                            {"A.BMP", OneBitBmp(8192, 8192)}, {"B.BMP", OneBitBmp(8192, 8192)}, {"C.BMP", OneBitBmp(8192, 8192)}},
+                            {"A.BMP", OneBitBmpBytes(8192, 8192)}, {"B.BMP", OneBitBmpBytes(8192, 8192)}, {"C.BMP", OneBitBmpBytes(8192, 8192)}},
        "Skin pictures decode to more than 512 MiB", 512 * kMiB},
   };
   efir::test::ScratchFolder folder("forged");

@@ -295,25 +295,20 @@ std::unique_ptr<TBitmap> Glyph(int frames, const TColor* colours, bool sixteenCo
   }
   // Palette: 0 the key colour, f + 1 frame f's colour; rows bottom-up, high nibble first.
   const int width = 2 * frames, stride = (width * 4 + 31) / 32 * 4;
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER info{sizeof info, width, 2, 1, 4, BI_RGB, 0, 0, 0, 16, 0};
-  RGBQUAD palette[16]{};
-  palette[0] = {0xFF, 0x00, 0xFF, 0};
+  std::vector<uint32_t> palette(16, 0);
+  palette[0] = 0xFF00FF;
   for (int f = 0; f < frames; ++f)
-    palette[f + 1] = {GetBValue(colours[f]), GetGValue(colours[f]), GetRValue(colours[f]), 0};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info + sizeof palette;
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-  bytes.append(reinterpret_cast<const char*>(palette), sizeof palette);
+    palette[f + 1] = static_cast<uint32_t>(GetRValue(colours[f]) << 16 | GetGValue(colours[f]) << 8 | GetBValue(colours[f]));
+  std::string rows;
   for (int y = 1; y >= 0; --y) {
     std::string row(static_cast<size_t>(stride), '\0');
     for (int x = 0; x < width; ++x) {
       const int index = colourAt(x, y) == TransparentKeyColor ? 0 : x / 2 + 1;
       row[x / 2] = static_cast<char>(row[x / 2] | (x % 2 == 0 ? index << 4 : index));
     }
-    bytes += row;
+    rows += row;
   }
+  const std::string bytes = BmpFileBytes(width, 2, 4, palette, rows);
   glyph->LoadFromMemory(bytes.data(), bytes.size());
   return glyph;
 }

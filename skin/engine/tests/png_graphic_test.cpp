@@ -152,19 +152,30 @@ TEST(png_Draw, StretchedScalesColourAndAlphaWithoutReflection) {
   for (int x = 0; x < 32; ++x) EXPECT_EQ(At(*page, x, 33), clWhite) << x;
 }
 
-TEST(png_Icon, PictureWithoutAlphaTakesItsMaskFromTheCorner) {
-  std::vector<Rgba> pixels(16 * 16, Rgba{0, 0, 255, 255});
+// 16 x 16 pixels of `around` with an opaque red square of 8 in the middle.
+std::vector<Rgba> RedSquareIn(Rgba around) {
+  std::vector<Rgba> pixels(16 * 16, around);
   for (int y = 4; y < 12; ++y)
     for (int x = 4; x < 12; ++x) pixels[y * 16 + x] = {255, 0, 0, 255};
-  auto png = Decoded(EncodePng(16, 16, pixels, false));
+  return pixels;
+}
+
+// A 16 x 16 lime page with the icon drawn on it, which is then destroyed.
+std::unique_ptr<TBitmap> DrawnOnLime(HICON icon) {
+  auto page = Page(16, 16, clLime);
+  DrawIconEx(page->Canvas().Handle(), 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+  GdiFlush();
+  DestroyIcon(icon);
+  return page;
+}
+
+TEST(png_Icon, PictureWithoutAlphaTakesItsMaskFromTheCorner) {
+  auto png = Decoded(EncodePng(16, 16, RedSquareIn({0, 0, 255, 255}), false));
   png->SetPixelFormat(pf24bit);
   for (bool fromCorner : {false, true}) {
     HICON icon = PngToIcon(*png, fromCorner);
     ASSERT_NE(icon, nullptr);
-    auto page = Page(16, 16, clLime);
-    DrawIconEx(page->Canvas().Handle(), 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    DestroyIcon(icon);
+    auto page = DrawnOnLime(icon);
     EXPECT_EQ(At(*page, 0, 0), clLime);
     EXPECT_EQ(At(*page, 15, 3), clLime);
     EXPECT_EQ(At(*page, 8, 8), clRed);
@@ -172,17 +183,12 @@ TEST(png_Icon, PictureWithoutAlphaTakesItsMaskFromTheCorner) {
 }
 
 TEST(png_Icon, AlphaPictureIsTransparentWhereItsAlphaSays) {
-  std::vector<Rgba> pixels(16 * 16, Rgba{0, 0, 0, 0});
-  for (int y = 4; y < 12; ++y)
-    for (int x = 4; x < 12; ++x) pixels[y * 16 + x] = {255, 0, 0, 255};
+  std::vector<Rgba> pixels = RedSquareIn({0, 0, 0, 0});
   pixels[15 * 16 + 15] = {0, 0, 0, 255};  // opaque black, unlike the transparent corner
   auto png = Decoded(EncodePng(16, 16, pixels));
   HICON icon = PngToIcon(*png, false);
   ASSERT_NE(icon, nullptr);
-  auto page = Page(16, 16, clLime);
-  DrawIconEx(page->Canvas().Handle(), 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
-  GdiFlush();
-  DestroyIcon(icon);
+  auto page = DrawnOnLime(icon);
   EXPECT_EQ(At(*page, 0, 0), clLime);
   EXPECT_EQ(At(*page, 8, 8), clRed);
   EXPECT_EQ(At(*page, 15, 15), clBlack);

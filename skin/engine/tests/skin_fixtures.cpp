@@ -23,27 +23,6 @@ std::string SkinsFolder() {
   return path[0] == '\\' ? "Z:" + path : path;
 }
 
-std::string Int32(int32_t value) {
-  std::string bytes(4, '\0');
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
-  return bytes;
-}
-
-std::string PackedEntry(const std::string& name, const std::string& bytes) {
-  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-  std::string packed(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-            static_cast<uLong>(bytes.size()), 9);
-  packed.resize(size);
-  return Int32(static_cast<int32_t>(name.size())) + name + Int32(static_cast<int32_t>(bytes.size())) + packed;
-}
-
-std::string PackSkin(const SkinFiles& entries) {
-  std::string out = "ASzf" + Int32(static_cast<int32_t>(entries.size()));
-  for (const auto& [name, bytes] : entries) out += PackedEntry(name, bytes);
-  return out;
-}
-
 PackedSkinSource::PackedSkinSource(const SkinFiles& entries) {
   const std::string container = PackSkin(entries);
   packed_.WriteBuffer(container.data(), container.size());
@@ -55,19 +34,8 @@ PackedSkinSource::PackedSkinSource(const SkinFiles& entries) {
 }
 
 std::string BmpBytes(int width, int height, const std::function<uint32_t(int x, int y)>& bgrAt) {
-  int stride = (width * 3 + 3) & ~3;
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER info{};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  const int stride = (width * 3 + 3) & ~3;
+  std::string rows;
   // Rows bottom-up, as the format keeps them.
   for (int y = height - 1; y >= 0; --y) {
     std::string row(static_cast<size_t>(stride), '\0');
@@ -77,9 +45,9 @@ std::string BmpBytes(int width, int height, const std::function<uint32_t(int x, 
       row[x * 3 + 1] = static_cast<char>(bgr >> 8);
       row[x * 3 + 2] = static_cast<char>(bgr);
     }
-    bytes += row;
+    rows += row;
   }
-  return bytes;
+  return BmpFileBytes(width, height, 24, {}, rows);
 }
 
 std::string BmpBytes(int width, int height, uint32_t bgr) {

@@ -11,19 +11,12 @@
 
 #include "skin/engine/manager/skin_reader.h"
 #include "tests/support/picture_bytes.h"
+#include "tests/support/skin_bytes.h"
 
 namespace efir::test {
 
-using SkinFiles = std::vector<std::pair<std::string, std::string>>;  // name, bytes
-
-// The packed container of these entries, in this order.
 // assets/skins as the skin manager takes it (a Wine path).
 std::string SkinsFolder();
-
-std::string PackSkin(const SkinFiles& entries);
-// One entry's bytes as the container holds them: name length, name, size, zlib stream.
-std::string PackedEntry(const std::string& name, const std::string& bytes);
-std::string Int32(int32_t value);
 
 // What a packed skin of these entries gives once its container is read: the options text,
 // and the pictures from the container, ready for the skin readers.

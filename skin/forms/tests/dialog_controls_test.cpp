@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <optional>
 #include <vector>
 #include <cstdlib>
 #include <string>
@@ -659,17 +661,34 @@ TEST(DialogChildTable, ChildrenAddedLaterAreAdaptedAfterTheReadaptMessage) {
   EXPECT_NE(dynamic_cast<TacCheckBoxWnd*>(AdapterOfWindow(late)), nullptr);
 }
 
+// A 200 x 120 dialog on the dialog skin with extended borders, shown by the test, and its
+// adapter, which has a border window.
+class DialogBorderWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!ShadowPngActive) StartSkinEngine();
+    skin.emplace();
+    skin->manager->SetExtendedBorders(true);
+  }
+
+  // `init` runs on the dialog's window before it shows.
+  void ShowDialog(std::function<void(HWND)> init = {}) {
+    dialog.emplace(std::vector<TemplateItem>{}, 200, 120, std::move(init));
+    pumpFor(100);
+    adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog->Wnd()));
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_NE(adapter->BorderForm, nullptr);
+  }
+
+  std::optional<DialogSkin> skin;
+  std::optional<TemplateDialog> dialog;
+  TacDialogWnd* adapter = nullptr;
+};
+
 // The command that repaints the skinned windows' graphics brings a dialog's border window
 // round the dialog again.
-TEST(DialogBorderWindow, TheRepaintGraphicsCommandBringsTheBorderWindowRoundTheDialog) {
-  if (!ShadowPngActive) StartSkinEngine();
-  DialogSkin skin;
-  skin.manager->SetExtendedBorders(true);
-  TemplateDialog dialog({}, 200, 120);
-  pumpFor(100);
-  auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
-  ASSERT_NE(adapter, nullptr);
-  ASSERT_NE(adapter->BorderForm, nullptr);
+TEST_F(DialogBorderWindow, TheRepaintGraphicsCommandBringsTheBorderWindowRoundTheDialog) {
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
   auto rectOf = [](HWND wnd) {
     RECT r{};
     GetWindowRect(wnd, &r);
@@ -677,13 +696,13 @@ TEST(DialogBorderWindow, TheRepaintGraphicsCommandBringsTheBorderWindowRoundTheD
   };
   HWND border = adapter->BorderForm->Window();
   RECT expected = rectOf(border);
-  const RECT d = rectOf(dialog.Wnd());
+  const RECT d = rectOf(dialog->Wnd());
   adapter->BorderForm->Updating = true;  // the dialog moves while its border window holds still
-  SetWindowPos(dialog.Wnd(), nullptr, d.left + 30, d.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(dialog->Wnd(), nullptr, d.left + 30, d.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   adapter->BorderForm->Updating = false;
   RECT now = rectOf(border);
   ASSERT_TRUE(EqualRect(&now, &expected));
-  SendSkinCommandToWindow(dialog.Wnd(), SKC_REPAINTGRAPHICS, 0);
+  SendSkinCommandToWindow(dialog->Wnd(), SKC_REPAINTGRAPHICS, 0);
   OffsetRect(&expected, 30, 20);
   now = rectOf(border);
   EXPECT_TRUE(EqualRect(&now, &expected)) << now.left << "," << now.top;
@@ -691,25 +710,18 @@ TEST(DialogBorderWindow, TheRepaintGraphicsCommandBringsTheBorderWindowRoundTheD
 
 // A maximized dialog's top border lies above the screen: with a border window its title
 // buttons come down by half that border, and its border window shows them there.
-TEST(DialogBorderWindow, AMaximizedDialogsTitleButtonsComeDownByHalfItsHiddenBorder) {
-  if (!ShadowPngActive) StartSkinEngine();
-  DialogSkin skin;
-  skin.manager->SetExtendedBorders(true);
-  skin.manager->SetAllowGlowing(false);
-  TemplateDialog dialog({}, 200, 120, [](HWND wnd) {
+TEST_F(DialogBorderWindow, AMaximizedDialogsTitleButtonsComeDownByHalfItsHiddenBorder) {
+  skin->manager->SetAllowGlowing(false);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog([](HWND wnd) {
     SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_MAXIMIZEBOX);
-  });
-  pumpFor(100);
-  auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
-  ASSERT_NE(adapter, nullptr);
-  ASSERT_NE(adapter->BorderForm, nullptr);
+  }));
   const int normalTop = adapter->ButtonClose.Rect.top;
-  const int border = FrameBorderWidth(dialog.Wnd(), adapter->BorderFormInfo(), false);
+  const int border = FrameBorderWidth(dialog->Wnd(), adapter->BorderFormInfo(), false);
   ASSERT_GT(border, 1);
-  ShowWindow(dialog.Wnd(), SW_MAXIMIZE);
+  ShowWindow(dialog->Wnd(), SW_MAXIMIZE);
   pumpFor(150);
-  ASSERT_TRUE(IsZoomed(dialog.Wnd()));
-  RedrawWindow(dialog.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  ASSERT_TRUE(IsZoomed(dialog->Wnd()));
+  RedrawWindow(dialog->Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
   pumpFor(80);
   const RECT close = adapter->ButtonClose.Rect;
   EXPECT_EQ(close.top, normalTop + border / 2);
@@ -722,20 +734,13 @@ TEST(DialogBorderWindow, AMaximizedDialogsTitleButtonsComeDownByHalfItsHiddenBor
 }
 
 // The border window, hidden meanwhile, comes back with the dialog's next frame paint.
-TEST(DialogBorderWindow, AHiddenBorderWindowComesBackWithTheFramePaint) {
-  if (!ShadowPngActive) StartSkinEngine();
-  DialogSkin skin;
-  skin.manager->SetExtendedBorders(true);
-  TemplateDialog dialog({}, 200, 120);
-  pumpFor(100);
-  auto* adapter = dynamic_cast<TacDialogWnd*>(AdapterOfWindow(dialog.Wnd()));
-  ASSERT_NE(adapter, nullptr);
-  ASSERT_NE(adapter->BorderForm, nullptr);
+TEST_F(DialogBorderWindow, AHiddenBorderWindowComesBackWithTheFramePaint) {
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
   HWND border = adapter->BorderForm->Window();
   ShowWindow(border, SW_HIDE);
   ASSERT_FALSE(IsWindowVisible(border));
   adapter->BorderForm->LastAlpha = -1;
-  SendMessageW(dialog.Wnd(), WM_NCPAINT, 1, 0);
+  SendMessageW(dialog->Wnd(), WM_NCPAINT, 1, 0);
   pumpFor(50);
   EXPECT_TRUE(IsWindowVisible(border));
   EXPECT_EQ(adapter->BorderForm->LastAlpha, 255) << "its picture pushed again";
@@ -746,7 +751,7 @@ TEST(DialogBorderWindow, AHiddenBorderWindowComesBackWithTheFramePaint) {
       << "the frame in it";
   // The whole frame is opaque in the pushed picture, its last column and row too.
   TBitmap& cache = *adapter->SkinData->CacheBitmap;
-  const RECT m = skin.manager->ExtBorderMargins;
+  const RECT m = skin->manager->ExtBorderMargins;
   auto alpha = [&](int x, int y) { return static_cast<const uint8_t*>(cache.ScanLine(y))[x * 4 + 3]; };
   EXPECT_EQ(alpha(cache.Width() - m.right - 1, cache.Height() / 2), 255) << "the frame's last column";
   EXPECT_EQ(alpha(cache.Width() / 2, cache.Height() - m.bottom - 1), 255) << "the frame's last row";

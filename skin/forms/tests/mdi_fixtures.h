@@ -79,6 +79,13 @@ struct MergedMenus {
   TMenuItem* ChildItem;
 };
 
+// An MDI parent in front with one child shown in it, and the parent's provider.
+struct ParentAndChild {
+  TForm* Parent;
+  TForm* Child;
+  TsSkinProvider* Provider;
+};
+
 class MdiAndMenuLine : public efir::test::UiTest {
  protected:
   void SetUp() override {
@@ -145,6 +152,15 @@ class MdiAndMenuLine : public efir::test::UiTest {
     SetForegroundWindow(parent->Handle());
     efir::test::pumpFor(100);
     return {parent, child, edit};
+  }
+
+  ParentAndChild ParentWithChild() {
+    TForm* parent = NewForm(fsMDIForm, nullptr, {60, 60, 520, 420});
+    parent->HandleNeeded();
+    TForm* child = NewForm(fsMDIChild, parent, {0, 0, 150, 120});
+    child->Show();
+    ShowInFront(parent);
+    return {parent, child, ProviderOfForm(parent)};
   }
 
   static RECT ScreenRectOf(HWND wnd) {

@@ -266,12 +266,7 @@ TEST_F(MdiAndMenuLine, ANarrowerFormDrawsItsWrappedMenuLineFromTheSkin) {
 // A skin that comes again after the last one went gives the parent back its companion: the
 // free client area is the skin's MDI area again.
 TEST_F(MdiAndMenuLine, AParentTakesTheMdiAreaAgainFromASkinThatComesBack) {
-  TForm* parent = NewForm(fsMDIForm, nullptr, {60, 60, 520, 420});
-  parent->HandleNeeded();
-  TForm* child = NewForm(fsMDIChild, parent, {0, 0, 150, 120});
-  child->Show();
-  ShowInFront(parent);
-  TsSkinProvider* provider = ProviderOfForm(parent);
+  const auto [parent, child, provider] = ParentWithChild();
   ASSERT_NE(provider, nullptr);
   manager->SetActive(false);
   efir::test::pumpFor(50);
@@ -439,12 +434,7 @@ TEST_F(MdiAndMenuLine, FrameAdapterReportsOnceThatItIsMisplaced) {
 // The buttons of a maximized child on the parent's menu line act on the active child when
 // released after a press, and not on a bare release.
 TEST_F(MdiAndMenuLine, TheMaximizedChildsMenuLineButtonsActOnTheActiveChild) {
-  TForm* parent = NewForm(fsMDIForm, nullptr, {60, 60, 520, 420});
-  parent->HandleNeeded();
-  TForm* child = NewForm(fsMDIChild, parent, {0, 0, 150, 120});
-  child->Show();
-  ShowInFront(parent);
-  TsSkinProvider* provider = ProviderOfForm(parent);
+  const auto [parent, child, provider] = ParentWithChild();
   ASSERT_NE(provider, nullptr);
   HWND wnd = child->Handle();
   auto release = [&](int code, bool pressed) {

@@ -22,6 +22,7 @@ class MenuMeasure : public ::testing::Test {
     canvas_ = std::make_unique<TCanvas>(dc_);
   }
   void TearDown() override {
+    if (greekForm_) greekForm_->Free();
     canvas_.reset();
     DeleteDC(dc_);
   }
@@ -30,6 +31,16 @@ class MenuMeasure : public ::testing::Test {
     auto* item = new TMenuItem(&menu_);
     item->SetCaption(caption);
     menu_.Items()->Add(item);
+    return item;
+  }
+  // An item "Пункт" of a popup menu that a form of the Greek character set owns.
+  TMenuItem* AddOnAGreekForm() {
+    greekForm_ = efir::Construct<TForm>(nullptr);
+    greekForm_->Font().SetCharset(GREEK_CHARSET);
+    auto* owned = new TPopupMenu(greekForm_);
+    auto* item = new TMenuItem(owned);
+    item->SetCaption("Пункт");
+    owned->Items()->Add(item);
     return item;
   }
   SIZE Measure(TMenuItem* item) {
@@ -54,6 +65,7 @@ class MenuMeasure : public ::testing::Test {
   TsSkinManager manager_{nullptr};
   TsSkinableMenus painter_{&manager_};
   TPopupMenu menu_{nullptr};
+  TForm* greekForm_ = nullptr;
 };
 
 TEST_F(MenuMeasure, ItemSizesByKind) {
@@ -93,15 +105,8 @@ TEST_F(MenuMeasure, TheMenuFontTakesTheOwningFormsCharacterSet) {
   Measure(Add("Пункт"));
   ASSERT_NE(canvas_->Font().Charset(), GREEK_CHARSET) << "not the menu font's own";
 
-  TForm* form = efir::Construct<TForm>(nullptr);
-  form->Font().SetCharset(GREEK_CHARSET);
-  auto* owned = new TPopupMenu(form);
-  auto* item = new TMenuItem(owned);
-  item->SetCaption("Пункт");
-  owned->Items()->Add(item);
-  Measure(item);
+  Measure(AddOnAGreekForm());
   EXPECT_EQ(canvas_->Font().Charset(), GREEK_CHARSET);
-  form->Free();
 }
 
 // The extra line's caption runs from bottom to top in the character set of the form the
@@ -118,14 +123,7 @@ TEST_F(MenuMeasure, TheExtraLineFontTakesTheOwningFormsCharacterSet) {
   };
   EXPECT_EQ(charsetOf(Add("Пункт")), RUSSIAN_CHARSET);
 
-  TForm* form = efir::Construct<TForm>(nullptr);
-  form->Font().SetCharset(GREEK_CHARSET);
-  auto* owned = new TPopupMenu(form);
-  auto* item = new TMenuItem(owned);
-  item->SetCaption("Пункт");
-  owned->Items()->Add(item);
-  EXPECT_EQ(charsetOf(item), GREEK_CHARSET);
-  form->Free();
+  EXPECT_EQ(charsetOf(AddOnAGreekForm()), GREEK_CHARSET);
 }
 
 TEST_F(MenuMeasure, TheExtraLineWidensTheFirstColumnOnly) {
