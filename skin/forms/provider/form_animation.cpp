@@ -424,8 +424,8 @@ void UnlockAfterSkinChange(TForm* form, bool repaint) {
   if (!repaint) return;
   const bool ownFrame = provider && provider->DrawNonClientArea;
   if (ownFrame) {
-    provider->CollectRegionCorners();
-    provider->UpdateWindowRegion(true);
+    provider->Frame.CollectRegionCorners(provider->TitleBar.GetTitleSection());
+    provider->Frame.UpdateWindowRegion(true);
   }
   // The frame too: a new region alone does not always bring a WM_NCPAINT.
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);

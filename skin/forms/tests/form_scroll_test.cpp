@@ -85,7 +85,7 @@ class FormScroll : public UiTest {
 TEST_F(FormScroll, ShowsSkinnedBarsAndTheGripSquareAndScrollsWithAClickOnAnArrow) {
   TacScrollWnd* adapter = Adapter();
   ASSERT_NE(adapter, nullptr);
-  EXPECT_EQ(adapter, provider->ScrollWnd.get());
+  EXPECT_EQ(adapter, provider->ScrollBars.ScrollWnd.get());
   ASSERT_TRUE(adapter->HorzBar->Visible && adapter->VertBar->Visible);
   const RECT vert = adapter->BarRect(*adapter->VertBar), horz = adapter->BarRect(*adapter->HorzBar);
   const int arrow = PlainArrowLength(*adapter->VertBar);
@@ -152,7 +152,7 @@ TEST_F(FormScroll, TheProviderHearsTheCommandsTheBarsSeeFirst) {
   form->SetColor(clRed);
   SendSkinCommandToWindow(form->Handle(), SKC_REFRESH, reinterpret_cast<LPARAM>(manager.get()));
   EXPECT_NE(form->Color(), clRed) << "the provider refreshed the form";
-  EXPECT_EQ(Adapter(), provider->ScrollWnd.get()) << "the refresh keeps the adapter";
+  EXPECT_EQ(Adapter(), provider->ScrollBars.ScrollWnd.get()) << "the refresh keeps the adapter";
   // The provider answers whether the form is updating: not while an animated show runs.
   provider->SkinData->Updating = true;
   provider->ShowAnimating = true;
@@ -166,7 +166,7 @@ TEST_F(FormScroll, WithoutTheSkinTheSystemsBarsComeBackAndStillScroll) {
   // Removal through the form's window: the adapter in front hands it on and is freed by it.
   SendSkinCommandToWindow(form->Handle(), SKC_REMOVESKIN, reinterpret_cast<LPARAM>(manager.get()));
   EXPECT_EQ(Adapter(), nullptr);
-  EXPECT_EQ(provider->ScrollWnd, nullptr);
+  EXPECT_EQ(provider->ScrollBars.ScrollWnd, nullptr);
   manager->SetActive(false);
   pumpFor(50);
   EXPECT_EQ(Adapter(), nullptr);

@@ -498,7 +498,7 @@ class MdiChildButtons : public MdiAndMenuLine {
     efir::test::pumpFor(150);
     ASSERT_TRUE(IsZoomed(second->Handle()));
     ASSERT_EQ(ActiveMDIChildProvider, ProviderOfForm(second));
-    ASSERT_TRUE(provider->ShowMDIChildButtons());
+    ASSERT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
   }
 
   POINT ScreenPoint(POINT inWindow) const {
@@ -590,8 +590,8 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
   ShowMaximized();
   const RECT min = provider->CaptionButtons.ButtonMDIMin.Rect, restore = provider->CaptionButtons.ButtonMDIRestore.Rect,
              close = provider->CaptionButtons.ButtonMDIClose.Rect;
-  EXPECT_EQ(provider->MDIButtonWidth(), kPic);
-  EXPECT_EQ(provider->MDIButtonHeight(), kPic);
+  EXPECT_EQ(provider->CaptionButtons.MDIButtonWidth(), kPic);
+  EXPECT_EQ(provider->CaptionButtons.MDIButtonHeight(), kPic);
   // From the line's right end inwards, one pixel apart.
   EXPECT_EQ(close.right, parent->Width() - GetSystemMetrics(SM_CXFRAME) - 1);
   EXPECT_EQ(close.right - close.left, kPic);
@@ -633,7 +633,7 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
   SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
   efir::test::pumpFor(150);
   EXPECT_FALSE(IsZoomed(second->Handle()));
-  EXPECT_FALSE(provider->ShowMDIChildButtons());
+  EXPECT_FALSE(provider->CaptionButtons.ShowMDIChildButtons());
   EXPECT_EQ(HitAt(efir::test::centre(close)), HTMENU);
   EXPECT_EQ(OnScreen(efir::test::centre(close)), kMenuLine);
 }
@@ -647,13 +647,13 @@ TEST_F(MdiChildButtons, ClicksOnTheButtonsActOnTheActiveChild) {
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   efir::test::pumpFor(150);
-  ASSERT_TRUE(provider->ShowMDIChildButtons());
+  ASSERT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
   ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIMin.Rect));
   EXPECT_TRUE(IsIconic(wnd)) << "minimize";
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   efir::test::pumpFor(150);
-  ASSERT_TRUE(provider->ShowMDIChildButtons());
+  ASSERT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
   bool closed = false;
   second->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
   ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIClose.Rect));
@@ -710,7 +710,7 @@ TEST_F(MdiChildButtons, AChildMadeBesideAMaximizedOneComesUpMaximized) {
   EXPECT_TRUE(IsZoomed(third->Handle()));
   EXPECT_EQ(parent->ActiveMDIChild(), third);
   EXPECT_FALSE(MaximizePending) << "done once the child is up";
-  EXPECT_TRUE(provider->ShowMDIChildButtons());
+  EXPECT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
   // Its buttons act on it.
   ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIRestore.Rect));
   EXPECT_FALSE(IsZoomed(third->Handle()));
@@ -734,15 +734,15 @@ TEST_F(MdiChildButtons, AChildBehindTheMaximizedOnePaintsNothingTillItShowsAgain
   };
   EXPECT_FALSE(paintsInto(WM_ERASEBKGND));
   EXPECT_FALSE(paintsInto(WM_PAINT));
-  covered->FrameImageBuilt = false;
+  covered->Frame.ImageBuilt = false;
   covered->SkinData->BackgroundChanged = true;
   SendMessageW(first->Handle(), WM_NCPAINT, 1, 0);
-  EXPECT_FALSE(covered->FrameImageBuilt) << "no frame built for the screen";
+  EXPECT_FALSE(covered->Frame.ImageBuilt) << "no frame built for the screen";
 
   SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
   efir::test::pumpFor(150);
   ASSERT_FALSE(IsZoomed(second->Handle()));
-  EXPECT_TRUE(covered->FrameImageBuilt);
+  EXPECT_TRUE(covered->Frame.ImageBuilt);
   EXPECT_TRUE(paintsInto(WM_ERASEBKGND) || paintsInto(WM_PAINT));
 }
 
@@ -763,10 +763,10 @@ TEST_F(MdiChildButtons, SizeNoticesOfTheMaximizedChildAndTheParentRepaintThePare
   // Only a parent whose picture can be reused repaints its frame; the test skin's form
   // section is a plain colour, so the parent keeps a picture here as a pictured section would.
   provider->SkinData->SkinState &= static_cast<uint16_t>(~1u);
-  provider->FrameImageBuilt = false;
+  provider->Frame.ImageBuilt = false;
   GetClientRect(parent->Handle(), &client);
   SendMessageW(parent->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-  EXPECT_TRUE(provider->FrameImageBuilt) << "the frame painted again";
+  EXPECT_TRUE(provider->Frame.ImageBuilt) << "the frame painted again";
 }
 
 // A child's inverted drag frame is drawn on the desktop where the child lies on the screen,
@@ -894,7 +894,7 @@ TEST_F(MdiChildButtons, TheActiveChildsProviderIsForgottenWithIt) {
   ASSERT_EQ(ActiveMDIChildProvider, childProvider);
   childProvider->Free();
   EXPECT_EQ(ActiveMDIChildProvider, nullptr);
-  EXPECT_FALSE(provider->ShowMDIChildButtons());
+  EXPECT_FALSE(provider->CaptionButtons.ShowMDIChildButtons());
 }
 
 // The last child going takes its buttons off the parent's menu line, and the client shows
@@ -909,7 +909,7 @@ TEST_F(MdiChildButtons, TheLastChildClosingLeavesTheParentsMenuLineAndClientClea
   second = nullptr;
   efir::test::pumpFor(150);
   EXPECT_EQ(parent->ActiveMDIChild(), nullptr);
-  EXPECT_FALSE(provider->ShowMDIChildButtons());
+  EXPECT_FALSE(provider->CaptionButtons.ShowMDIChildButtons());
   EXPECT_EQ(OnScreen(efir::test::centre(close)), kMenuLine) << "the close button is gone from the line";
   RECT client;
   GetWindowRect(parent->ClientHandle(), &client);
@@ -985,7 +985,7 @@ TEST_F(MdiChildButtons, ClosingTheMaximizedChildLeavesTheParentsFrameRight) {
   EXPECT_FALSE(provider->InMenuLoop);
   ASSERT_EQ(parent->ActiveMDIChild(), first);
   // The system hands the maximized state on to the child that comes to the front.
-  EXPECT_EQ(OnScreen(close), provider->ShowMDIChildButtons() ? kClosePic[0] : kMenuLine)
+  EXPECT_EQ(OnScreen(close), provider->CaptionButtons.ShowMDIChildButtons() ? kClosePic[0] : kMenuLine)
       << "the line shows the buttons of the child now in front, or none";
   const efir::test::Image after = efir::test::captureScreenOf(parent->Handle());
   provider->SkinData->BackgroundChanged = true;
@@ -1071,12 +1071,12 @@ TEST_F(MdiAndMenuLine, AnMdiChildsEraseCutsItsPictureToTheTitleWhileItLiesInside
     provider->SkinData->BackgroundChanged = true;
     provider->BuildFormFrameImage();
     ASSERT_NE(provider->SkinData->CacheBitmap, nullptr);
-    const int whole = provider->FrameImageHeight();
+    const int whole = provider->Frame.FrameImageHeight();
     ASSERT_EQ(provider->SkinData->CacheBitmap->Height(), whole);
 
     TBitmap probe(8, 8, pf24bit);
     EXPECT_EQ(SendMessageW(child->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Canvas().Handle()), 0), 1);
-    const int title = provider->FrameTopBorderWidth(true) + provider->CaptionHeight(true) +
+    const int title = provider->Frame.FrameTopBorderWidth(true) + provider->Frame.CaptionHeight(true) +
                       provider->MenuLine.MenuLineRows() * provider->MenuLine.MenuHeight() + 1;
     ASSERT_LT(title, whole);
     EXPECT_EQ(provider->SkinData->CacheBitmap->Height(), c.cut ? title : whole);
@@ -1144,11 +1144,11 @@ TEST_F(MdiAndMenuLine, DuringASkinChangeAnMdiChildsFramePaintGoesToItsOwnProcedu
     if (seen) return;
     seen = true;
     EXPECT_TRUE(SkinChangeAnimating);
-    provider->FrameImageBuilt = false;
+    provider->Frame.ImageBuilt = false;
     const int before = ownPaints;
     SendMessageW(child->Handle(), WM_NCPAINT, 1, 0);
     passedOn = ownPaints > before;
-    built = provider->FrameImageBuilt;
+    built = provider->Frame.ImageBuilt;
   };
   manager->SetSkinName("Mdi2");
   AnimationFrameShown = nullptr;

@@ -119,7 +119,7 @@ TEST_F(MdiOpenOrder, ChildrenOpenedOneByOneInAShownFrameAreSkinnedAsTheyOpen) {
     TsSkinProvider* own = ProviderOfForm(last);
     Click(own, own->CaptionButtons.ButtonMax.Rect);
     ASSERT_TRUE(IsZoomed(last->Handle())) << "maximized by its button";
-    ASSERT_TRUE(provider->ShowMDIChildButtons());
+    ASSERT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
     Click(provider, provider->CaptionButtons.ButtonMDIRestore.Rect);
     EXPECT_FALSE(IsZoomed(last->Handle())) << "restored from the menu line";
     EXPECT_GT(FrameShare(last->Handle()), 0.8) << "its frame back after the restore";
