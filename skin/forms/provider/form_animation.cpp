@@ -266,7 +266,7 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   TBitmap* cache = provider.SkinData->CacheBitmap.get();
   if (!cache) return;
   auto image = NewBitmap32(cache->Width(), cache->Height());
-  const POINT client{provider.ClientOffsetX(), provider.ClientOffsetY()};
+  const POINT client{provider.Frame.ClientOffsetX(), provider.Frame.ClientOffsetY()};
   AnimationTargetDC = image->Canvas().Handle();
   RenderControl(AnimationTargetDC, form, false, client);
   AnimationTargetDC = nullptr;

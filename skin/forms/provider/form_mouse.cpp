@@ -123,22 +123,6 @@ bool TsSkinProvider::FormMouseMessage(TMessage& message) {
 
 // ---------------------------------------------------------------------------- messages
 
-// What the caption buttons' hit test reads of the frame.
-void TsSkinProvider::FrameHitMeasures(TitleHitInput& in) const {
-  in.BorderWidth = FrameBorderWidth(true);
-  in.TopBorder = Frame.FrameTopBorderWidth(false);
-  in.TopBorderExt = Frame.FrameTopBorderWidth(true);
-  in.Caption = Frame.CaptionHeight(false);
-  in.MenuHeight = MenuLine.MenuLineVisible() ? MenuLine.MenuHeight() : 0;
-  in.TitleIcon = TitleBar.ShownTitleIconRect();
-  if (!CaptionButtons.ShowMDIChildButtons()) return;
-  const RECT shadow = ExtShadowMargins();
-  in.MDIChildButtons = true;
-  in.MDIShift = {shadow.left + Frame.ExtSideMargin(), shadow.top + Frame.ExtTopMargin()};
-}
-
-
-
 void TsSkinProvider::NCHitTestMessage(TMessage& message) {
   if (Frame.CaptionHeight(true) == 0 || !DrawNonClientArea) return Prev(message);
   const LRESULT code = CaptionButtons.HitTest(message);
@@ -456,7 +440,7 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
     if (!menu || !menu->VisibleClose()) return;
     const POINT origin = CaptionButtons.FrameOrigin();
     const RECT icon = TitleBar.ShownTitleIconRect();
-    DropSystemMenu(origin.x + FrameBorderWidth(true),
+    DropSystemMenu(origin.x + Frame.FrameBorderWidth(true),
                    origin.y + Frame.FrameTopBorderWidth(true) + (icon.bottom - icon.top));
   }
 }
@@ -466,7 +450,7 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
 void TsSkinProvider::DropSystemMenuUnderIcon() {
   const POINT origin = CaptionButtons.FrameOrigin();
   const RECT icon = TitleBar.ShownTitleIconRect();
-  DropSystemMenu(origin.x + FrameBorderWidth(false),
+  DropSystemMenu(origin.x + Frame.FrameBorderWidth(false),
                  origin.y + Frame.FrameTopBorderWidth(true) + (icon.bottom - icon.top) +
                      Frame.FrameTopBorderWidth(false));
 }
@@ -545,7 +529,7 @@ void TsSkinProvider::MinMaxInfo(TMessage& message) {
     const TsSkinData& skin = Manager()->LoadedSkin;
     MaximizeMeasures m;
     m.WorkArea = Form->MonitorWorkArea();
-    m.FrameWidth = FrameBorderWidth(false);
+    m.FrameWidth = Frame.FrameBorderWidth(false);
     m.FullCaption = (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
     m.CaptionExt = Frame.CaptionHeight(true);
     m.CaptionPlain = Frame.CaptionHeight(false);

@@ -105,7 +105,7 @@ class ProviderBorderOwner : public TacBorderOwner {
   }
 
   RECT OwnerClientInImage() const override {
-    const int x = p_.ClientOffsetX(), y = p_.ClientOffsetY();
+    const int x = p_.Frame.ClientOffsetX(), y = p_.Frame.ClientOffsetY();
     return {x, y, x + p_.Form->ClientWidth(), y + p_.Form->ClientHeight()};
   }
 

@@ -78,7 +78,7 @@ void TsSkinProvider::PaintMDIArea(TBitmap& image) {
   // children around the client window.
   RECT client;
   GetClientRect(Form->Handle(), &client);
-  OffsetRect(&client, ClientOffsetX(), ClientOffsetY());
+  OffsetRect(&client, Frame.ClientOffsetX(), Frame.ClientOffsetY());
   const RECT area{client.left + Aligned(Form, alLeft), client.top + Aligned(Form, alTop),
                   client.right - Aligned(Form, alRight), client.bottom - Aligned(Form, alBottom)};
   if (area.right <= area.left || area.bottom <= area.top) return;
@@ -90,7 +90,7 @@ void TsSkinProvider::PaintMDIArea(TBitmap& image) {
 
 POINT TsSkinProvider::MDIClientShift() const {
   if (!BorderForm) return {0, 0};
-  const RECT shadow = ExtShadowMargins();
+  const RECT shadow = Frame.ExtShadowMargins();
   return {shadow.left + Frame.ExtSideMargin(), shadow.top + Frame.ExtTopMargin()};
 }
 

@@ -232,7 +232,7 @@ bool TsSkinProvider::DropsTitleImage(const TMessage& message) {
 // What the form paints itself in OnPaint becomes part of the picture.
 void TsSkinProvider::PaintOwnPicture() {
   if (!SkinData->CacheReusable()) return;
-  RunFormPaint(SkinData->CacheBitmap->Canvas().Handle(), {ClientOffsetX(), ClientOffsetY()});
+  RunFormPaint(SkinData->CacheBitmap->Canvas().Handle(), {Frame.ClientOffsetX(), Frame.ClientOffsetY()});
 }
 
 // The form's OnPaint on `dc`, with the form's client origin at `origin`.
@@ -254,7 +254,7 @@ void TsSkinProvider::PaintClientBackground(HDC dc, bool notifyChildren) {
   } else {
     if (!SkinData->CacheLocked) BuildFormFrameImage();
     if (!SkinData->CacheBitmap) return;
-    const int x = ClientOffsetX(), y = ClientOffsetY();
+    const int x = Frame.ClientOffsetX(), y = Frame.ClientOffsetY();
     CopyCacheExceptControls(Form, *SkinData, RECT{x, y, x + client.right, y + client.bottom}, 0, 0, dc, client);
   }
   PaintGraphicControls(dc, Form, {0, 0});
@@ -293,7 +293,7 @@ void TsSkinProvider::EraseBackground(HDC given) {
   ExcludeChildControlRects(dc, Form, 0, 0, ecWindowed);
   PaintClientBackground(dc, true);
   if (GripVisible()) {
-    OffsetViewportOrgEx(dc, -ClientOffsetX(), -ClientOffsetY(), nullptr);
+    OffsetViewportOrgEx(dc, -Frame.ClientOffsetX(), -Frame.ClientOffsetY(), nullptr);
     Frame.PaintSizeGrip(dc);
   }
 }
@@ -328,7 +328,7 @@ void TsSkinProvider::PrintForm(HDC dc) {
   else if (Frame.SizableWithoutBorder() && DrawNonClientArea)
     Frame.PaintSizingBands(dc);
   efir::gdi::SavedState saved(dc);
-  OffsetViewportOrgEx(dc, ClientOffsetX(), ClientOffsetY(), nullptr);
+  OffsetViewportOrgEx(dc, Frame.ClientOffsetX(), Frame.ClientOffsetY(), nullptr);
   const RECT client = ClientBounds(Form);
   IntersectClipRect(dc, 0, 0, client.right, client.bottom);
   PaintClientBackground(dc, true);
@@ -357,8 +357,8 @@ void TsSkinProvider::EraseMessage(TMessage& message) {
       if (SkinData->BackgroundChanged) BuildFormFrameImage();
       const RECT area{0, 0, Form->Width(), Form->Height()};
       if (SkinData->CacheBitmap && SkinData->CacheReusable())
-        BitBlt(dc, 0, 0, area.right, area.bottom, SkinData->CacheBitmap->Canvas().Handle(), ClientOffsetX(),
-               ClientOffsetY(), SRCCOPY);
+        BitBlt(dc, 0, 0, area.right, area.bottom, SkinData->CacheBitmap->Canvas().Handle(), Frame.ClientOffsetX(),
+               Frame.ClientOffsetY(), SRCCOPY);
       else
         FillRectSolid(dc, area, WindowBackgroundColor(Form->Handle()));
     }

@@ -420,7 +420,7 @@ bool TsSkinProvider::AnswerAnyState(TMessage& message) {
     case SKC_GETBGINFO: AnswerBackgroundInfo(message); return true;
     case SKC_CHILDTRANSPARENCY: message.Result = SkinData->SkinState; return true;
     case SKC_GETAPPLICATION: message.Result = reinterpret_cast<LRESULT>(&Application); return true;
-    case SKC_GETCLIENTOFFSET: message.Result = MAKELONG(ClientOffsetX(), ClientOffsetY()); return true;
+    case SKC_GETCLIENTOFFSET: message.Result = MAKELONG(Frame.ClientOffsetX(), Frame.ClientOffsetY()); return true;
   }
   return false;
 }
@@ -470,8 +470,8 @@ void TsSkinProvider::AnswerBackgroundInfo(TMessage& message) {
   }
   if (SkinData->BackgroundChanged && !SkinData->Updating && SkinData->CacheReusable()) BuildFormFrameImage();
   if (info.PaintNow) {
-    info.OffsetX += ClientOffsetX();
-    info.OffsetY += ClientOffsetY();
+    info.OffsetX += Frame.ClientOffsetX();
+    info.OffsetY += Frame.ClientOffsetY();
   }
   SkinData->FillBackgroundInfo(info, FormActive, Form->Handle());
   if (info.Kind == BG_BITMAP && !info.PaintNow) {
@@ -479,8 +479,8 @@ void TsSkinProvider::AnswerBackgroundInfo(TMessage& message) {
       BuildFormFrameImage();
       info.Bitmap = SkinData->CacheBitmap.get();
     }
-    info.OffsetX = ClientOffsetX();
-    info.OffsetY = ClientOffsetY();
+    info.OffsetX = Frame.ClientOffsetX();
+    info.OffsetY = Frame.ClientOffsetY();
   }
 }
 

@@ -142,7 +142,7 @@ class TsSkinProvider : public TComponent,
   // The system and the MDI child's buttons, which is hot, their hints and fades; the system menu.
   TacCaptionButtons CaptionButtons{*this, Frame, MenuLine};
   // The menu line: the form's main menu drawn from the skin (provider_menu_line.cpp).
-  TacMenuLine MenuLine{*this};
+  TacMenuLine MenuLine{*this, Frame};
 
   // What kind of form it is.
   bool HasBorder() const { return Frame.HasBorder(); }
@@ -187,7 +187,7 @@ class TsSkinProvider : public TComponent,
   // Marks the image out of date and sends WM_NCPAINT; the message's answer.
   LRESULT RefreshNonClient();
 
-  // As the host of its parts: the measures the frame keeps, the state of the form.
+  // As the host of its parts: the state of the form and of its other parts.
   TsCommonData* FormSkinData() const override { return SkinData.get(); }
   bool PaintsNonClient() const override { return DrawNonClientArea; }
   bool IsFormActive() const override { return FormActive; }
@@ -199,17 +199,12 @@ class TsSkinProvider : public TComponent,
   int OwnHorzBarThickness() const override { return ScrollBars.OwnHorzBarThickness(); }
   bool InScrollCorner(POINT p) const override { return ScrollBars.InScrollCorner(p, CaptionButtons.FrameOrigin()); }
   TsTitleButtons& UserTitleButtons() override { return TitleBar.TitleButtons; }
-  void FrameHitMeasures(TitleHitInput& in) const override;
+  RECT ShownTitleIconRect() const override { return TitleBar.ShownTitleIconRect(); }
   TitleGlowSource GlowSource() override { return TitleBar.GlowSource(); }
   void DrawTitleButton(int hitCode, const TitleButtonData& button, int imageIndex) override {
     TitleBar.DrawTitleButton(hitCode, button, imageIndex);
   }
   TsSystemMenu* MDIChildMenu() const override;
-  int FrameBorderWidth(bool useExt) const override { return Frame.FrameBorderWidth(useExt); }
-  RECT ExtShadowMargins() const override { return Frame.ExtShadowMargins(); }
-  POINT WindowInFrame() const override { return Frame.WindowInFrame(); }
-  int ClientOffsetX() const override { return Frame.ClientOffsetX(); }
-  int ClientOffsetY() const override { return Frame.ClientOffsetY(); }
   bool ChildIconOnMenuLine() const override;
   void PaintMDIChildButtons(TBitmap& image) override { CaptionButtons.PaintMDIChildButtons(image); }
   // The item painters find a form's menu line through its provider (skin_provider.cpp).

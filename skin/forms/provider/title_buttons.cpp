@@ -10,6 +10,7 @@
 #include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/dialogs/title_button_glow.h"
 #include "skin/forms/provider/form_frame.h"
+#include "skin/forms/provider/provider_menu_line.h"
 
 bool TitleButtonDown = false;
 
@@ -175,7 +176,18 @@ TitleHitInput TacCaptionButtons::TitleHitInputAt(POINT screen) {
     const TsTitleButton& user = users.Items(i);
     in.User.push_back({user.Data.Rect, user.Visible(), user.Enabled});
   }
-  host_.FrameHitMeasures(in);
+  in.BorderWidth = frame_.FrameBorderWidth(true);
+  in.TopBorder = frame_.FrameTopBorderWidth(false);
+  in.TopBorderExt = frame_.FrameTopBorderWidth(true);
+  in.Caption = frame_.CaptionHeight(false);
+  in.MenuHeight = menuLine_.MenuLineVisible() ? menuLine_.MenuHeight() : 0;
+  in.TitleIcon = host_.ShownTitleIconRect();
+  if (ShowMDIChildButtons()) {
+    // The buttons on the menu line lie past the extended borders' shadow and extra margins.
+    const RECT shadow = frame_.ExtShadowMargins();
+    in.MDIChildButtons = true;
+    in.MDIShift = {shadow.left + frame_.ExtSideMargin(), shadow.top + frame_.ExtTopMargin()};
+  }
   in.InGrip = InSizeGrip(in.P);
   if (in.MDIChildButtons) {
     in.MDIClose = ButtonMDIClose.Rect;

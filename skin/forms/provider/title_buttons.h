@@ -109,9 +109,8 @@ class TacTitleButtonHost {
   // The buttons are drawn active.
   virtual bool IsFormActive() const = 0;
   virtual TsTitleButtons& UserTitleButtons() = 0;
-  // The frame's measures of the hit test: borders, caption, menu line, icon and, where a
-  // maximized MDI child's buttons show on the menu line, their shift.
-  virtual void FrameHitMeasures(TitleHitInput& in) const = 0;
+  // Where the caption's icon is (frame coordinates), empty when the caption shows none.
+  virtual RECT ShownTitleIconRect() const = 0;
   // The size grip: shown, the point in the square between the scroll bars.
   virtual bool GripVisible() const = 0;
   virtual bool InScrollCorner(POINT p) const = 0;

@@ -463,8 +463,8 @@ TEST(ProviderBorderForm, ClientMenuLineAndChildBackgroundComeFromTheWindowsPlace
   ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider, 150));
   const RECT margins = skin.manager->ExtBorderMargins;
   ASSERT_GT(margins.left, 0);
-  EXPECT_EQ(provider->ClientOffsetX(), margins.left + kSkinBorder);
-  EXPECT_EQ(provider->ClientOffsetY(), margins.top + kSkinTitle + GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(provider->Frame.ClientOffsetX(), margins.left + kSkinBorder);
+  EXPECT_EQ(provider->Frame.ClientOffsetY(), margins.top + kSkinTitle + GetSystemMetrics(SM_CYMENU));
 
   POINT origin{0, 0};
   ClientToScreen(form->Handle(), &origin);
@@ -716,8 +716,8 @@ TEST_F(ProviderBorderWindow, AllowExtBordersAndDrawNonClientAreaMakeOrFreeTheBor
   provider->SetAllowExtBorders(false);
   EXPECT_EQ(provider->BorderForm, nullptr);
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(provider->ClientOffsetY(), provider->Form->Height() - provider->Form->ClientHeight() -
-                                           provider->FrameBorderWidth(false))
+  EXPECT_EQ(provider->Frame.ClientOffsetY(), provider->Form->Height() - provider->Form->ClientHeight() -
+                                                 provider->Frame.FrameBorderWidth(false))
       << "the client in window coordinates again";
 
   StartButtonAnimation(pin.Data, 1, 10, provider->GlowSource(), false);
@@ -882,7 +882,7 @@ TEST_P(ShortTitle, AMaximizedFormWithAShortTitleMovesCaptionRegionAndBorderWindo
   ASSERT_NE(GetWindowRgn(form->Handle(), region.get()), ERROR);
   RECT box;
   GetRgnBox(region.get(), &box);
-  const int frame = provider->FrameBorderWidth(false);
+  const int frame = provider->Frame.FrameBorderWidth(false);
   EXPECT_EQ(box.top, isShort ? frame + system : provider->Frame.FrameTopBorderWidth(false) + system + frame)
       << "top of the region";
   // The border window lies above the form by its shadow, and by the part of the skin's title

@@ -318,10 +318,10 @@ TEST_P(FramedFormPicture, APrintHoldsTheFrameAndWhatTheFormPaintsNow) {
   TBitmap printed(picture->Width(), picture->Height(), pf24bit);
   SendMessageW(form->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed.Canvas().Handle()),
                PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
-  const int x = provider->ClientOffsetX(), y = provider->ClientOffsetY();
+  const int x = provider->Frame.ClientOffsetX(), y = provider->Frame.ClientOffsetY();
   EXPECT_EQ(PictureAt(&printed, x + 30, y + 30), static_cast<COLORREF>(clBlue)) << "the square as painted now";
   EXPECT_EQ(PictureAt(&printed, x + 5, y + 30), PictureAt(picture, x + 5, y + 30)) << "the skin beside it";
-  const POINT window = provider->WindowInFrame();
+  const POINT window = provider->Frame.WindowInFrame();
   EXPECT_EQ(PictureAt(&printed, window.x + 1, window.y + 1), PictureAt(picture, window.x + 1, window.y + 1))
       << "the frame";
   form->OnPaint = nullptr;

@@ -557,7 +557,7 @@ class MdiChildIcon : public MdiChildButtons {
     ShowMaximized();
     ASSERT_TRUE(MDIChildIconOnMenuLine());
     ASSERT_EQ(provider->BorderForm != nullptr, extendedBorder);
-    ASSERT_EQ(provider->ExtShadowMargins().left > 0, extendedBorder);
+    ASSERT_EQ(provider->Frame.ExtShadowMargins().left > 0, extendedBorder);
     RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     efir::test::pumpFor(100);
   }
@@ -1114,7 +1114,8 @@ TEST_F(MdiChildButtons, AParentBehindAMaximizedChildErasesItsClientFromItsPictur
     EXPECT_EQ(SendMessageW(parent->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Canvas().Handle()), 0), 1);
     TBitmap* picture = provider->SkinData->CacheBitmap.get();
     ASSERT_NE(picture, nullptr);
-    const COLORREF there = GetPixel(picture->Canvas().Handle(), provider->ClientOffsetX() + 4, provider->ClientOffsetY() + 4);
+    const COLORREF there =
+        GetPixel(picture->Canvas().Handle(), provider->Frame.ClientOffsetX() + 4, provider->Frame.ClientOffsetY() + 4);
     EXPECT_EQ(GetPixel(probe.Canvas().Handle(), 4, 4), maximized ? there : kMarker);
   }
 }
@@ -1224,7 +1225,7 @@ TEST_F(MdiAndMenuLine, APrintOfTheFrameHoldsTheClientsBarsWithOrWithoutABorderWi
 
     RECT window;
     GetWindowRect(parent->Handle(), &window);
-    const POINT at = provider->WindowInFrame();
+    const POINT at = provider->Frame.WindowInFrame();
     const RECT bar = adapter->BarRect(*adapter->VertBar);
     int skinned = 0, all = 0;
     for (int y = bar.top; y < bar.bottom; ++y)

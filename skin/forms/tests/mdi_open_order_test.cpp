@@ -76,7 +76,7 @@ class MdiOpenOrder : public MdiAndMenuLine {
   static void Click(TsSkinProvider* provider, const RECT& button) {
     RECT r;
     GetWindowRect(provider->Form->Handle(), &r);
-    const POINT centre = efir::test::centre(button), origin = provider->WindowInFrame();
+    const POINT centre = efir::test::centre(button), origin = provider->Frame.WindowInFrame();
     const POINT p{r.left + centre.x - origin.x, r.top + centre.y - origin.y};
     efir::test::dragMouse(p, p, 1);
     efir::test::pumpFor(150);
