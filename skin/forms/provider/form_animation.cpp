@@ -266,7 +266,7 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   TBitmap* cache = provider.SkinData->CacheBitmap.get();
   if (!cache) return;
   auto image = NewBitmap32(cache->Width(), cache->Height());
-  const POINT client{provider.ClientOffsetX(), provider.ClientOffsetY()};
+  const POINT client{provider.Frame.ClientOffsetX(), provider.Frame.ClientOffsetY()};
   AnimationTargetDC = image->Canvas().Handle();
   RenderControl(AnimationTargetDC, form, false, client);
   AnimationTargetDC = nullptr;
@@ -424,8 +424,8 @@ void UnlockAfterSkinChange(TForm* form, bool repaint) {
   if (!repaint) return;
   const bool ownFrame = provider && provider->DrawNonClientArea;
   if (ownFrame) {
-    provider->CollectRegionCorners();
-    provider->UpdateWindowRegion(true);
+    provider->Frame.CollectRegionCorners(provider->TitleBar.GetTitleSection());
+    provider->Frame.UpdateWindowRegion(true);
   }
   // The frame too: a new region alone does not always bring a WM_NCPAINT.
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);

@@ -124,7 +124,7 @@ bool TsSkinProvider::FormMouseMessage(TMessage& message) {
 // ---------------------------------------------------------------------------- messages
 
 void TsSkinProvider::NCHitTestMessage(TMessage& message) {
-  if (CaptionHeight(true) == 0 || !DrawNonClientArea) return Prev(message);
+  if (Frame.CaptionHeight(true) == 0 || !DrawNonClientArea) return Prev(message);
   const LRESULT code = CaptionButtons.HitTest(message);
   if (code == HTNOWHERE || code == HTCLIENT || code == HTCAPTION || code == HTMENU) {
     Prev(message);
@@ -153,7 +153,7 @@ void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
     case kMdiRestoreHit:
     case kMdiMinHit: {
       // What the child may not do is not pressed either.
-      TsSystemMenu* child = ActiveMDIChildProvider ? ActiveMDIChildProvider->CaptionButtons.FormSystemMenu() : nullptr;
+      TsSystemMenu* child = MDIChildMenu();
       if (child && ((code == kMdiMinHit && !child->EnabledMin()) || (code == kMdiRestoreHit && !child->EnabledRestore())))
         return;
       CaptionButtons.PressButton(code);
@@ -190,7 +190,7 @@ void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
   if (IsZoomed(wnd)) {
     // A maximized form is not dragged by its caption.
     const POINT p = CaptionButtons.ScreenToFrame({0, PointOf(message.LParam).y});
-    if (p.y <= FrameTopBorderWidth(true) + CaptionHeight(true)) {
+    if (p.y <= Frame.FrameTopBorderWidth(true) + Frame.CaptionHeight(true)) {
       if (!Form->Active()) Form->SetFocus();
       return;
     }
@@ -439,9 +439,9 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
     TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
     if (!menu || !menu->VisibleClose()) return;
     const POINT origin = CaptionButtons.FrameOrigin();
-    const RECT icon = ShownTitleIconRect();
-    DropSystemMenu(origin.x + FrameBorderWidth(true),
-                   origin.y + FrameTopBorderWidth(true) + (icon.bottom - icon.top));
+    const RECT icon = TitleBar.ShownTitleIconRect();
+    DropSystemMenu(origin.x + Frame.FrameBorderWidth(true),
+                   origin.y + Frame.FrameTopBorderWidth(true) + (icon.bottom - icon.top));
   }
 }
 
@@ -449,10 +449,10 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
 
 void TsSkinProvider::DropSystemMenuUnderIcon() {
   const POINT origin = CaptionButtons.FrameOrigin();
-  const RECT icon = ShownTitleIconRect();
-  DropSystemMenu(origin.x + FrameBorderWidth(false),
-                 origin.y + FrameTopBorderWidth(true) + (icon.bottom - icon.top) +
-                     FrameTopBorderWidth(false));
+  const RECT icon = TitleBar.ShownTitleIconRect();
+  DropSystemMenu(origin.x + Frame.FrameBorderWidth(false),
+                 origin.y + Frame.FrameTopBorderWidth(true) + (icon.bottom - icon.top) +
+                     Frame.FrameTopBorderWidth(false));
 }
 
 void TsSkinProvider::DropSystemMenu(int x, int y) {
@@ -529,10 +529,10 @@ void TsSkinProvider::MinMaxInfo(TMessage& message) {
     const TsSkinData& skin = Manager()->LoadedSkin;
     MaximizeMeasures m;
     m.WorkArea = Form->MonitorWorkArea();
-    m.FrameWidth = FrameBorderWidth(false);
+    m.FrameWidth = Frame.FrameBorderWidth(false);
     m.FullCaption = (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
-    m.CaptionExt = CaptionHeight(true);
-    m.CaptionPlain = CaptionHeight(false);
+    m.CaptionExt = Frame.CaptionHeight(true);
+    m.CaptionPlain = Frame.CaptionHeight(false);
     m.TitleHeight = skin.TitleHeight;
     m.MaxHeight = skin.MaxHeight;
     m.CenterOffset = skin.CenterOffset;
@@ -555,18 +555,18 @@ void TsSkinProvider::SetDrawNonClientArea(bool value) {
     UpdateSysMenuStyle(true);
     if (!IsWindowVisible(wnd) || !Skinned()) return;
     SkinData->BackgroundChanged = true;
-    TitleBmp.reset();
+    TitleBar.TitleBmp.reset();
     if (manager) SkinableMenusOf(*manager).HookMainMenu(Form->Menu(), true);
     UpdateBorderFormPresence(manager && manager->ExtendedBorders());
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
-    UpdateScrollAdapter();
+    ScrollBars.Update();
     return;
   }
   // The system's frame comes back whole: its theme, its window menu, its menu bar, its shape;
   // nothing of the skin's frame stays round it.
   UpdateBorderFormPresence(false);
   if (manager) SkinableMenusOf(*manager).HookMainMenu(Form->Menu(), false);
-  FreeScrollWnd();
+  ScrollBars.Free();
   SetWindowThemeBound(wnd, nullptr, nullptr);
   if (SysMenuStyleRemoved) {
     SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_SYSMENU);

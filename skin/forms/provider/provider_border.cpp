@@ -1,17 +1,15 @@
-// A skinned form's extended-border window and its title buttons' fades: when the window is
-// made and freed, what it asks of the form, and which of the form's messages it follows.
+// What a skinned form's extended-border window asks of the form's provider: its window, skin
+// state, caption and buttons, the drag and the double click on its caption.
 #include "framework/graphics/bitmap.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/frame_metrics.h"
-#include "skin/forms/provider/skin_hook.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/dialogs/system_menu.h"
 
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -58,11 +56,11 @@ class ProviderBorderOwner : public TacBorderOwner {
   // The button under the mouse turns hot (a user button shows its hint) as on the form itself.
   void SetOwnerHotButton(int hitCode) override { p_.CaptionButtons.SetHotButton(hitCode, true); }
 
-  int OwnerCaptionHeight(bool useExt) const override { return p_.CaptionHeight(useExt); }
+  int OwnerCaptionHeight(bool useExt) const override { return p_.Frame.CaptionHeight(useExt); }
 
   int OwnerMenuHeight() const override { return GetMenu(OwnerWnd()) ? GetSystemMetrics(SM_CYMENU) : 0; }
 
-  RECT OwnerIconRect() const override { return p_.ShownTitleIconRect(); }
+  RECT OwnerIconRect() const override { return p_.TitleBar.ShownTitleIconRect(); }
 
   // The form's own title-button rules, user buttons included, on the frame image's point (the
   // border window shows that image from its top-left corner).
@@ -75,7 +73,7 @@ class ProviderBorderOwner : public TacBorderOwner {
   }
 
   void RebuildOwnerImage() override { p_.BuildFormFrameImage(); }
-  void StopOwnerGlows() override { p_.StopButtonAnimations(); }
+  void StopOwnerGlows() override { p_.TitleBar.StopButtonAnimations(); }
 
   void OwnerCaptionDoubleClick() override {
     const ShownButtons s = ButtonsOf(*p_.Form);
@@ -89,7 +87,7 @@ class ProviderBorderOwner : public TacBorderOwner {
   bool OwnerModal() const override { return p_.Form->Modal(); }
   bool OwnerGripAt(POINT p) const override { return p_.CaptionButtons.InSizeGrip(p); }
   std::optional<int> OwnerShortTitleTop() const override {
-    return p_.ZoomedShortTitle ? std::optional<int>(p_.ExtTopMargin()) : std::nullopt;
+    return p_.Frame.ZoomedShortTitle ? std::optional<int>(p_.Frame.ExtTopMargin()) : std::nullopt;
   }
 
   bool OwnerExtHitTest(POINT screen, LRESULT& code) override {
@@ -107,7 +105,7 @@ class ProviderBorderOwner : public TacBorderOwner {
   }
 
   RECT OwnerClientInImage() const override {
-    const int x = p_.ClientOffsetX(), y = p_.ClientOffsetY();
+    const int x = p_.Frame.ClientOffsetX(), y = p_.Frame.ClientOffsetY();
     return {x, y, x + p_.Form->ClientWidth(), y + p_.Form->ClientHeight()};
   }
 
@@ -117,102 +115,6 @@ class ProviderBorderOwner : public TacBorderOwner {
 
 }  // namespace
 
-void TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
-  TBitmap* image = SkinData ? SkinData->CacheBitmap.get() : nullptr;
-  if (wanted && Form && HasBorder() && DrawNonClientArea && !Form->Parent() && Form->FormStyle() != fsMDIChild &&
-      AllowExtBorders() && Form->HandleAllocated()) {
-    if (BorderForm) return;
-    // Fades placed over the form's own window would now lie in the wrong place.
-    StopButtonAnimations();
-    BorderForm = std::make_unique<TacBorderForm>(std::make_unique<ProviderBorderOwner>(*this));
-    SkinData->BackgroundChanged = true;
-    if (image) image->SetPixelFormat(pf32bit);
-    BorderForm->UpdateBorderForm(true, 255);
-    return;
-  }
-  if (!BorderForm) return;
-  BorderForm.reset();
-  if (image) image->SetPixelFormat(pf24bit);
-}
-
-const TacBorderFormInfo* TsSkinProvider::BorderFormInfo() const {
-  if (!BorderForm) return nullptr;
-  borderFormInfo_.Manager = Manager();
-  return &borderFormInfo_;
-}
-
-void TsSkinProvider::StopButtonAnimations() {
-  TacCaptionButtons& buttons = CaptionButtons;
-  ::StopButtonAnimations({&buttons.ButtonMin, &buttons.ButtonMax, &buttons.ButtonClose, &buttons.ButtonHelp});
-  for (int i = 0; i < TitleButtons.Count(); ++i) ::StopButtonAnimations({&TitleButtons.Items(i).Data});
-}
-
-TitleGlowSource TsSkinProvider::GlowSource() {
-  TitleGlowSource source;
-  source.Wnd = Form && Form->HandleAllocated() ? Form->Handle() : nullptr;
-  source.BorderWnd = BorderForm ? BorderForm->Window() : nullptr;
-  source.SkinData = SkinData.get();
-  source.CopyBackground = [this](HDC dc, const RECT& r) {
-    if (!TitleButtonsBg || TitleButtonsBg->Empty() || !SkinData->CacheBitmap) return false;
-    BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, TitleButtonsBg->Canvas().Handle(), TitleButtonsBgX(r.left),
-           r.top, SRCCOPY);
-    return true;
-  };
-  source.PaintExtra = [this](TBitmap& frame, const TitleButtonData& button) {
-    if (TsTitleButton* user = CaptionButtons.UserButtonOfCode(button.HitCode)) PaintUserButtonGlyph(*user, frame, {0, 0});
-  };
-  return source;
-}
-
-void TsSkinProvider::BorderMessageBefore(const TMessage& message) {
-  if (EndsButtonFades(message)) StopButtonAnimations();
-  if (message.Msg == WM_DESTROY) BorderForm.reset();
-}
-
-namespace {
-
-// After a move or resize by the user, every skinned window repaints what the moving frame
-// may have left on its graphic controls. The windows are gathered first: a repaint may change
-// the hook's list.
-void RepaintGraphicsOfSkinnedWindows() {
-  std::vector<HWND> windows;
-  for (TacProvider* provider : HookProviders()) {
-    TForm* form = provider->FormProvider ? provider->FormProvider->Form : nullptr;
-    windows.push_back(form && form->HandleAllocated() ? form->Handle() : provider->Wnd);
-  }
-  for (HWND wnd : windows)
-    if (wnd && IsWindow(wnd)) SendSkinCommandToWindow(wnd, SKC_REPAINTGRAPHICS, 0);
-}
-
-}  // namespace
-
-void TsSkinProvider::UpdateZoomedShortTitle() {
-  const bool was = ZoomedShortTitle;
-  // Measured without the adjustment the flag itself makes to the caption.
-  ZoomedShortTitle = false;
-  ZoomedShortTitle = BorderForm && Form && Form->HandleAllocated() && IsZoomed(Form->Handle()) &&
-                     CaptionHeight(true) < CaptionHeight(false) + 4;
-  if (ZoomedShortTitle == was) return;
-  // The caption, the region and the menu line's place change with it.
-  SkinData->BackgroundChanged = true;
-  RegionChanged = true;
-  RebuildTitle = true;
-  MenuLine.MenuLineCount = -1;
-  if (FormShowing() && DrawNonClientArea && HasBorder() && !ShowAnimating && !SkinChangeAnimating)
-    SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
-}
-
-void TsSkinProvider::BorderMessageAfter(const TMessage& message) {
-  if (message.Msg == WM_WINDOWPOSCHANGED) UpdateZoomedShortTitle();
-  if (!BorderForm) return;
-  switch (message.Msg) {
-    case WM_WINDOWPOSCHANGED:
-    case WM_SIZING:
-    case CM_ACTIVATE: BorderForm->UpdateBorderForm(false, 255); return;
-    case WM_NCACTIVATE: BorderForm->UpdateBorderForm(true, 255); return;
-    case WM_EXITSIZEMOVE:
-      RepaintGraphicsOfSkinnedWindows();
-      if (BorderForm && Form->Modal()) BorderForm->UpdateBorderForm(false, 255);
-      return;
-  }
+std::unique_ptr<TacBorderOwner> MakeProviderBorderOwner(TsSkinProvider& provider) {
+  return std::make_unique<ProviderBorderOwner>(provider);
 }

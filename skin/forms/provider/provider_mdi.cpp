@@ -2,6 +2,7 @@
 // MDIAREA section painted into the part of the frame image the client shows, and what an MDI
 // child's state changes in its parent's frame (its buttons on the parent's menu line).
 #include "framework/controls/application.h"
+#include "framework/controls/menus.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 #include "skin/engine/manager/common_data.h"
@@ -14,6 +15,7 @@
 #include "skin/forms/provider/skin_hook.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/dialogs/system_menu.h"
+#include "skin/forms/menus/skinnable_menus.h"
 
 TsSkinProvider* ActiveMDIChildProvider = nullptr;
 bool MaximizePending = false;
@@ -46,7 +48,7 @@ void TsSkinProvider::UpdateMDIForm(bool create) {
   // A frame image built before (a menu bar refreshed while the skin was set up paints the
   // frame) has no MDI area, and the client would be erased from it: it is built anew, whole.
   SkinData->BackgroundChanged = true;
-  TitleBmp.reset();
+  TitleBar.TitleBmp.reset();
 }
 
 void TsSkinProvider::SetupMDIForSkin() {
@@ -76,7 +78,7 @@ void TsSkinProvider::PaintMDIArea(TBitmap& image) {
   // children around the client window.
   RECT client;
   GetClientRect(Form->Handle(), &client);
-  OffsetRect(&client, ClientOffsetX(), ClientOffsetY());
+  OffsetRect(&client, Frame.ClientOffsetX(), Frame.ClientOffsetY());
   const RECT area{client.left + Aligned(Form, alLeft), client.top + Aligned(Form, alTop),
                   client.right - Aligned(Form, alRight), client.bottom - Aligned(Form, alBottom)};
   if (area.right <= area.left || area.bottom <= area.top) return;
@@ -88,13 +90,17 @@ void TsSkinProvider::PaintMDIArea(TBitmap& image) {
 
 POINT TsSkinProvider::MDIClientShift() const {
   if (!BorderForm) return {0, 0};
-  const RECT shadow = ExtShadowMargins();
-  return {shadow.left + ExtSideMargin(), shadow.top + ExtTopMargin()};
+  const RECT shadow = Frame.ExtShadowMargins();
+  return {shadow.left + Frame.ExtSideMargin(), shadow.top + Frame.ExtTopMargin()};
 }
 
 void TsSkinProvider::FrameOutOfDate() {
   SkinData->BackgroundChanged = true;
   MenuLine.MenuLineCount = -1;
+}
+
+TsSystemMenu* TsSkinProvider::MDIChildMenu() const {
+  return ActiveMDIChildProvider ? ActiveMDIChildProvider->CaptionButtons.FormSystemMenu() : nullptr;
 }
 
 void TsSkinProvider::UpdateSystemMenuItems() {
@@ -235,7 +241,7 @@ void TsSkinProvider::CutMDIChildImageToTitle() {
   MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&bounds), 2);
   GetClientRect(client, &area);
   if (!IntersectRect(&both, &bounds, &area) || !EqualRect(&both, &bounds)) return;
-  const int title = FrameTopBorderWidth(true) + CaptionHeight(true) + MenuLine.MenuLineRows() * MenuLine.MenuHeight() + 1;
+  const int title = Frame.FrameTopBorderWidth(true) + Frame.CaptionHeight(true) + MenuLine.MenuLineRows() * MenuLine.MenuHeight() + 1;
   if (title < image->Height()) image->SetHeight(title);
   SkinData->BackgroundChanged = true;
 }
@@ -357,7 +363,7 @@ void TsSkinProvider::RefreshMergedMenuLine() {
 // as it tracks the menu, is painted from the skin again when the loop ends.
 void TsSkinProvider::MenuLoopMessage(TMessage& message) {
   if (message.Msg == WM_ENTERMENULOOP) {
-    if (Form->FormStyle() == fsMDIForm && ShowMDIChildButtons()) InMenuLoop = true;
+    if (Form->FormStyle() == fsMDIForm && CaptionButtons.ShowMDIChildButtons()) InMenuLoop = true;
     return Prev(message);
   }
   const bool held = InMenuLoop;
@@ -366,6 +372,33 @@ void TsSkinProvider::MenuLoopMessage(TMessage& message) {
   if (!held || FormDestroying() || !Form->HandleAllocated()) return;
   MenuLine.MenuLineCount = -1;
   SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
+}
+
+HWND TsSkinProvider::MDIClientWnd() const {
+  return Form && Form->FormStyle() == fsMDIForm && Form->HandleAllocated() ? Form->ClientHandle() : nullptr;
+}
+
+// The other children's captions follow the change of the active one; the parent's frame,
+// which shows the active child's buttons, is built again.
+void TsSkinProvider::RepaintOtherMDIChildren() {
+  TsSkinProvider* parent = MDISkinProvider;
+  if (!parent || parent->FormDestroying()) return;
+  parent->SkinData->BackgroundChanged = true;
+  for (int i = 0; i < parent->Form->MDIChildCount(); ++i) {
+    TForm* child = parent->Form->MDIChildren(i);
+    if (child && child != Form && child->HandleAllocated() && IsWindowVisible(child->Handle()))
+      SendMessageW(child->Handle(), WM_NCPAINT, 0, 0);
+  }
+}
+
+void TsSkinProvider::MeasureMenuBarItem(const TMessage& message) {
+  if (Form && Form->FormStyle() == fsMDIForm) MDISkinProvider = this;
+  const auto* measure = reinterpret_cast<const MEASUREITEMSTRUCT*>(message.LParam);
+  TsSkinManager* manager = Manager();
+  if (!Form || Form->FormStyle() == fsMDIChild || !Form->Menu() || !manager || !measure || measure->CtlType != ODT_MENU)
+    return;
+  TMenuItem* item = TMenuItem::FromItemData(measure->itemData);
+  if (item && MenuLine.HoldsItem(item)) SkinableMenusOf(*manager).InstallItemPainters(item, true);
 }
 
 bool MDIChildIconOnMenuLine() {

@@ -4,7 +4,7 @@
 // painters are the skinned menus', installed on the bar's top-level items, which find the
 // line as their TacMenuLineHost). The form's provider owns one and is its owner.
 //
-//   TacMenuLine line{owner};
+//   TacMenuLine line{owner, frame};
 //   line.PaintMenuLine(frameImage);          // a step of the frame image's build
 //   int top = ... - line.MenuLineRows() * line.MenuHeight();
 //   line.Count = -1;                          // the rows are counted again (the width changed)
@@ -20,6 +20,7 @@
 
 class TBitmap;
 class TForm;
+class TacFormFrame;
 class TsCommonData;
 class TsSkinManager;
 
@@ -34,12 +35,6 @@ class TacMenuLineOwner {
   virtual bool PaintsNonClient() const = 0;
   // The section that paints the line; empty: MENULINE.
   virtual const std::string& MenuLineSkin() const = 0;
-  // Measures of the frame image (see TsSkinProvider).
-  virtual int FrameBorderWidth(bool useExt) const = 0;
-  virtual RECT ExtShadowMargins() const = 0;
-  virtual int ClientOffsetX() const = 0;
-  virtual int ClientOffsetY() const = 0;
-  virtual POINT WindowInFrame() const = 0;
   // This form is the MDI parent whose maximized child shows its icon at the start of the line.
   virtual bool ChildIconOnMenuLine() const = 0;
   // A maximized MDI child's buttons painted onto the line, after the band they lie on.
@@ -51,7 +46,8 @@ class TacMenuLineOwner {
 
 class TacMenuLine : public TacMenuLineHost {
  public:
-  explicit TacMenuLine(TacMenuLineOwner& owner);
+  // The frame gives the line its place in the frame image.
+  TacMenuLine(TacMenuLineOwner& owner, const TacFormFrame& frame);
   ~TacMenuLine();
   TacMenuLine(const TacMenuLine&) = delete;
   TacMenuLine& operator=(const TacMenuLine&) = delete;
@@ -82,4 +78,5 @@ class TacMenuLine : public TacMenuLineHost {
   int Walk(Each each);
 
   TacMenuLineOwner& owner_;
+  const TacFormFrame& frame_;
 };

@@ -16,6 +16,9 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/border_form.h"
+#include "skin/forms/frames/extended_frame.h"
+#include "skin/engine/manager/skin_lookups.h"
+#include "skin/forms/frames/frame_metrics.h"
 #include "skin/forms/adapters/adapter_paint.h"
 #include "skin/forms/controls/control_adapter.h"
 #include "skin/forms/provider/form_animation.h"
@@ -28,12 +31,6 @@ namespace {
 using efir::Loading;
 using efir::Destroying;
 
-RECT WindowBounds(TForm* form) {
-  RECT r{0, 0, form->Width(), form->Height()};
-  if (form->HandleAllocated()) GetWindowRect(form->Handle(), &r);
-  return r;
-}
-
 RECT ClientBounds(TForm* form) {
   RECT r{};
   if (form->HandleAllocated()) GetClientRect(form->Handle(), &r);
@@ -42,46 +39,7 @@ RECT ClientBounds(TForm* form) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------- geometry
-
-int TsSkinProvider::FrameImageWidth() const {
-  const RECT r = WindowBounds(Form);
-  const RECT shadow = ExtShadowMargins();
-  const bool iconic = Form->HandleAllocated() && IsIconic(Form->Handle());
-  return r.right - r.left + (iconic ? 0 : 2 * ExtSideMargin()) + shadow.left + shadow.right;
-}
-
-int TsSkinProvider::FrameImageHeight() const {
-  const RECT r = WindowBounds(Form);
-  if (!BorderFormInfo()) return r.bottom - r.top;
-  const RECT shadow = ExtShadowMargins();
-  return r.bottom - r.top + ExtSideMargin() + ExtTopMargin() + shadow.top + shadow.bottom + (GetMenu(Form->Handle()) ? 1 : 0);
-}
-
-bool TsSkinProvider::FrameImageSizeChanged() const {
-  const TBitmap* image = SkinData->CacheBitmap.get();
-  return !image || image->Width() != FrameImageWidth() || image->Height() != FrameImageHeight();
-}
-
-POINT TsSkinProvider::WindowInFrame() const {
-  return BorderForm ? POINT{BorderForm->LeftOffset(), BorderForm->TopOffset()} : POINT{0, 0};
-}
-
-// Where the client area lies in the frame image: inside the system's frame round it, when there
-// is one, moved by where the window lies in the image.
-int TsSkinProvider::ClientOffsetX() const {
-  if (!Form || !Form->HandleAllocated()) return 0;
-  RECT client;
-  ClientRectInWindowCoords(Form->Handle(), client);
-  return client.left + WindowInFrame().x;
-}
-
-int TsSkinProvider::ClientOffsetY() const {
-  if (!Form || !Form->HandleAllocated()) return 0;
-  RECT client;
-  ClientRectInWindowCoords(Form->Handle(), client);
-  return client.top + WindowInFrame().y;
-}
+// ---------------------------------------------------------------------------- the form's colour
 
 TColor TsSkinProvider::FormBackgroundColor() const {
   const TsGeneralData* section = SkinData->Section();
@@ -94,18 +52,19 @@ TColor TsSkinProvider::FormBackgroundColor() const {
 
 void TsSkinProvider::BuildFormFrameImage() {
   if (!Form || (Form->ControlState() & csCreating)) return;
-  const int w = FrameImageWidth(), h = FrameImageHeight();
+  const int w = Frame.FrameImageWidth(), h = Frame.FrameImageHeight();
   TsCommonData& d = *SkinData;
   if (!d.CacheBitmap) {
-    d.CacheBitmap = BorderFormInfo() ? NewBitmap32(std::max(w, 0), std::max(h, 0)) : NewBitmap24(std::max(w, 0), std::max(h, 0));
+    d.CacheBitmap = Frame.BorderFormInfo() ? NewBitmap32(std::max(w, 0), std::max(h, 0))
+                                           : NewBitmap24(std::max(w, 0), std::max(h, 0));
     d.UpdateCacheMode(false);
     if (!Loading(Form)) RelaySkinMessageToControls(Form, SKC_CHILDTRANSPARENCY, 1);
   }
   if (d.BackgroundChanged && w > 0 && h > 0 && TitleCacheValid(w, h)) {
     // Only the activation changed: the frame beneath the caption is as it was.
-    if (DrawNonClientArea) RepaintTitleFromCache(FrameArea(w, h), CaptionBottom());
+    if (DrawNonClientArea) TitleBar.RepaintTitleFromCache(Frame.FrameArea(w, h), Frame.CaptionBottom());
   } else if (d.BackgroundChanged && w > 0 && h > 0) {
-    RegionChanged = true;
+    Frame.RegionChanged = true;
     d.CacheBitmap->SetSize(w, h);
     if (HasBorder()) PaintFrameBands(w, h);
     else PaintBorderlessBackground(w, h);
@@ -115,7 +74,7 @@ void TsSkinProvider::BuildFormFrameImage() {
     d.BackgroundChanged = false;
     PaintOwnPicture();
   }
-  FrameImageBuilt = true;
+  Frame.ImageBuilt = true;
   d.BackgroundChanged = false;
   d.SetUpdating(false);
 }
@@ -139,16 +98,17 @@ void TsSkinProvider::PaintFrameBands(int w, int h) {
   TsCommonData& d = *SkinData;
   TBitmap& image = *d.CacheBitmap;
   TsSkinManager* manager = Manager();
-  const bool borderMode1 = BorderFormInfo() && manager && manager->LoadedSkin.BorderMode == 1;
-  const int captionBottom = CaptionBottom();
-  const RECT frameArea = FrameArea(w, h);
+  const bool borderMode1 = Frame.BorderFormInfo() && manager && manager->LoadedSkin.BorderMode == 1;
+  const int captionBottom = Frame.CaptionBottom();
+  const RECT frameArea = Frame.FrameArea(w, h);
   const int state = FormActive ? 1 : 0;
   if (d.SkinState & 1) {
-    const RECT fill = BorderFormInfo() ? frameArea : RECT{0, 0, w, CaptionHeight(true) + FrameSideWidth(true) + 1};
+    const RECT fill =
+        Frame.BorderFormInfo() ? frameArea : RECT{0, 0, w, Frame.CaptionHeight(true) + Frame.FrameSideWidth(true) + 1};
     FillRectSolid(image.Canvas().Handle(), fill, FormBackgroundColor());
     if (!borderMode1) {
       RECT client{};
-      PaintControlBorder(image.Canvas().Handle(), frameArea, FrameSideWidth(true), d, state, client);
+      PaintControlBorder(image.Canvas().Handle(), frameArea, Frame.FrameSideWidth(true), d, state, client);
     }
   } else if (d.Section() && !borderMode1) {
     RenderControlItem(d, kNothingBehind, true, state, frameArea, {0, 0}, &image, false);
@@ -157,28 +117,80 @@ void TsSkinProvider::PaintFrameBands(int w, int h) {
   } else {
     FillRectSolid(image.Canvas().Handle(), frameArea, FormBackgroundColor());
   }
-  if (GripVisible() && d.CacheReusable()) PaintSizeGrip(image.Canvas().Handle());
+  if (GripVisible() && d.CacheReusable()) Frame.PaintSizeGrip(image.Canvas().Handle());
   // Kept before the caption is drawn, so that a repaint over it shows no trace of the old one.
-  if (!BorderFormInfo() && MaskMissingOrSingle(d.BorderMaskIndex, manager)) SaveTitleImage();
-  if (!borderMode1) PaintTitleBand(frameArea, captionBottom);
-  if (BorderFormInfo() && !borderMode1) PaintCaptionText(frameArea, captionBottom);
+  if (!Frame.BorderFormInfo() && MaskMissingOrSingle(d.BorderMaskIndex, manager)) TitleBar.SaveTitleImage();
+  if (!borderMode1) TitleBar.PaintTitleBand(frameArea, captionBottom);
+  if (Frame.BorderFormInfo() && !borderMode1) TitleBar.PaintCaptionText(frameArea, captionBottom);
   PaintExtendedBorders(frameArea, captionBottom);
-  if (!BorderFormInfo()) PaintCaptionText(frameArea, captionBottom);
-  if (CaptionHeight(true) != 0 && DrawNonClientArea) {
-    SaveTitleButtonsBg(true);
-    PaintTitleButtons();
+  if (!Frame.BorderFormInfo()) TitleBar.PaintCaptionText(frameArea, captionBottom);
+  if (Frame.CaptionHeight(true) != 0 && DrawNonClientArea) {
+    TitleBar.SaveTitleButtonsBg(true);
+    TitleBar.PaintTitleButtons();
   }
 }
 
-int TsSkinProvider::CaptionBottom() const {
-  return FrameTopBorderWidth(false) + CaptionHeight(true) + ExtShadowMargins().top;
+// With an extended-border window the 32-bit image carries the shadow picture round the frame;
+// the frame itself is opaque.
+void TsSkinProvider::PaintExtendedBorders(const RECT& frameArea, int captionBottom) {
+  if (!Frame.BorderFormInfo() || !SkinData->CacheBitmap) return;
+  TsSkinManager* manager = Manager();
+  ExtendedFrame frame;
+  frame.Manager = manager;
+  frame.Active = FormActive;
+  frame.Shadow = Frame.ExtShadowMargins();
+  frame.SideWidth = Frame.FrameSideWidth(true);
+  const int title = TitleBar.GetTitleSection();
+  if (SectionIndexValid(manager, title))
+    frame.TitleMask = MaskIndexByName(manager, title, manager->GeneralData[static_cast<size_t>(title)].SectionName,
+                                      "BORDERSMASK");
+  frame.BorderMask = SkinData->BorderMaskIndex;
+  frame.CaptionBottom = captionBottom;
+  frame.PaintCaption = [&] {
+    TitleBar.PaintTitleBand(frameArea, captionBottom);
+    TitleBar.PaintCaptionText(frameArea, captionBottom);
+  };
+  PaintExtendedFrame(*SkinData->CacheBitmap, frame);
 }
 
-RECT TsSkinProvider::FrameArea(int w, int h) const {
-  const RECT shadow = ExtShadowMargins();
-  RECT area{shadow.left, shadow.top, w - shadow.right, h - shadow.bottom};
-  if (Form->HandleAllocated() && IsIconic(Form->Handle())) area.bottom = CaptionBottom() + 1 - shadow.bottom;
-  return area;
+// ---------------------------------------------------------------------------- the frame on the window
+
+void TsSkinProvider::PaintNonClient() {
+  if (!DrawNonClientArea || !Form) return;
+  // A child made beside a maximized one is maximized at its first paint: its frame waits; one
+  // behind a maximized sibling shows no frame at all.
+  const bool mdiChild = Form->FormStyle() == fsMDIChild;
+  if (mdiChild && (MaximizePending || CoveredByMaximizedChild())) return;
+  MenuLine.RefreshMainMenuOnce();
+  HWND wnd = Form->Handle();
+  if (!Frame.RegionUpdating && !InMenuLoop && Frame.RegionChanged && (HasBorder() || IsIconic(wnd))) {
+    if (SkinData->BackgroundChanged) BuildFormFrameImage();
+    Frame.CollectRegionCorners(TitleBar.GetTitleSection());
+    // Setting the region repaints the window (a region set without redrawing may leave the
+    // client area blank on the screen); the frame is painted at the WM_NCPAINT that follows,
+    // which must not set the region once more.
+    Frame.UpdateWindowRegion(true);
+    Frame.RegionChanged = false;
+    return;
+  }
+  SkinData->SetUpdating(false);
+  if (SkinData->CacheBitmap && SkinData->CacheBitmap->Width() == 0) SkinData->BackgroundChanged = true;
+  Frame.PaintOnWindow();
+  Frame.RegionUpdating = false;
+}
+
+void TsSkinProvider::RepaintNonClient() {
+  if (ShowAnimating || !Form || !Form->HandleAllocated() || !IsWindowVisible(Form->Handle()) || !DrawNonClientArea)
+    return;
+  if (!HasBorder() || !Skinned()) return;
+  SkinData->BackgroundChanged = true;
+  Frame.PaintOnWindow();
+}
+
+LRESULT TsSkinProvider::RefreshNonClient() {
+  SkinData->BackgroundChanged = true;
+  RebuildTitle = true;
+  return Form && Form->HandleAllocated() ? SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0) : 0;
 }
 
 namespace {
@@ -193,10 +205,11 @@ bool SameLookWhenActive(const TsGeneralData& s) {
 
 bool TsSkinProvider::TitleCacheValid(int w, int h) const {
   const TBitmap* image = SkinData->CacheBitmap.get();
-  if (RebuildTitle || BorderFormInfo() || !HasBorder() || CaptionHeight(true) == 0) return false;
+  if (RebuildTitle || Frame.BorderFormInfo() || !HasBorder() || Frame.CaptionHeight(true) == 0) return false;
   // A maximized child's buttons on the menu line are laid out with the full image only.
-  if (ShowMDIChildButtons()) return false;
-  if (!TitleBmp || TitleBmp->Width() != w || !image || image->Width() != w || image->Height() != h) return false;
+  if (CaptionButtons.ShowMDIChildButtons()) return false;
+  if (!TitleBar.TitleBmp || TitleBar.TitleBmp->Width() != w || !image || image->Width() != w || image->Height() != h)
+    return false;
   if (!MaskMissingOrSingle(SkinData->BorderMaskIndex, Manager())) return false;
   const TsGeneralData* section = SkinData->Section();
   return !section || SameLookWhenActive(*section);
@@ -216,30 +229,10 @@ bool TsSkinProvider::DropsTitleImage(const TMessage& message) {
   return false;
 }
 
-void TsSkinProvider::SaveTitleImage() {
-  TBitmap& image = *SkinData->CacheBitmap;
-  const int h = FrameTopBorderWidth(true) + CaptionHeight(true) + ExtShadowMargins().top;
-  TitleBmp = NewBitmap32(image.Width(), std::max(h, 0));
-  BitBlt(TitleBmp->Canvas().Handle(), 0, 0, image.Width(), h, image.Canvas().Handle(), 0, 0, SRCCOPY);
-}
-
-// The caption as a full build paints it (plate and added title included), over the frame it
-// lay on; the buttons' strip is saved again from the new caption.
-void TsSkinProvider::RepaintTitleFromCache(const RECT& frameArea, int captionBottom) {
-  TBitmap& image = *SkinData->CacheBitmap;
-  BitBlt(image.Canvas().Handle(), 0, 0, TitleBmp->Width(), TitleBmp->Height(), TitleBmp->Canvas().Handle(), 0, 0,
-         SRCCOPY);
-  ++TitleCacheRepaints;
-  PaintTitleBand(frameArea, captionBottom);
-  PaintCaptionText(frameArea, captionBottom);
-  SaveTitleButtonsBg(true);
-  PaintTitleButtons();
-}
-
 // What the form paints itself in OnPaint becomes part of the picture.
 void TsSkinProvider::PaintOwnPicture() {
   if (!SkinData->CacheReusable()) return;
-  RunFormPaint(SkinData->CacheBitmap->Canvas().Handle(), {ClientOffsetX(), ClientOffsetY()});
+  RunFormPaint(SkinData->CacheBitmap->Canvas().Handle(), {Frame.ClientOffsetX(), Frame.ClientOffsetY()});
 }
 
 // The form's OnPaint on `dc`, with the form's client origin at `origin`.
@@ -261,7 +254,7 @@ void TsSkinProvider::PaintClientBackground(HDC dc, bool notifyChildren) {
   } else {
     if (!SkinData->CacheLocked) BuildFormFrameImage();
     if (!SkinData->CacheBitmap) return;
-    const int x = ClientOffsetX(), y = ClientOffsetY();
+    const int x = Frame.ClientOffsetX(), y = Frame.ClientOffsetY();
     CopyCacheExceptControls(Form, *SkinData, RECT{x, y, x + client.right, y + client.bottom}, 0, 0, dc, client);
   }
   PaintGraphicControls(dc, Form, {0, 0});
@@ -300,8 +293,8 @@ void TsSkinProvider::EraseBackground(HDC given) {
   ExcludeChildControlRects(dc, Form, 0, 0, ecWindowed);
   PaintClientBackground(dc, true);
   if (GripVisible()) {
-    OffsetViewportOrgEx(dc, -ClientOffsetX(), -ClientOffsetY(), nullptr);
-    PaintSizeGrip(dc);
+    OffsetViewportOrgEx(dc, -Frame.ClientOffsetX(), -Frame.ClientOffsetY(), nullptr);
+    Frame.PaintSizeGrip(dc);
   }
 }
 
@@ -332,10 +325,10 @@ void TsSkinProvider::PrintForm(HDC dc) {
   if (SkinData->CacheBitmap && HasBorder())
     BitBlt(dc, 0, 0, SkinData->CacheBitmap->Width(), SkinData->CacheBitmap->Height(),
            SkinData->CacheBitmap->Canvas().Handle(), 0, 0, SRCCOPY);
-  else if (SizableWithoutBorder() && DrawNonClientArea)
-    PaintSizingBands(dc);
+  else if (Frame.SizableWithoutBorder() && DrawNonClientArea)
+    Frame.PaintSizingBands(dc);
   efir::gdi::SavedState saved(dc);
-  OffsetViewportOrgEx(dc, ClientOffsetX(), ClientOffsetY(), nullptr);
+  OffsetViewportOrgEx(dc, Frame.ClientOffsetX(), Frame.ClientOffsetY(), nullptr);
   const RECT client = ClientBounds(Form);
   IntersectClipRect(dc, 0, 0, client.right, client.bottom);
   PaintClientBackground(dc, true);
@@ -364,8 +357,8 @@ void TsSkinProvider::EraseMessage(TMessage& message) {
       if (SkinData->BackgroundChanged) BuildFormFrameImage();
       const RECT area{0, 0, Form->Width(), Form->Height()};
       if (SkinData->CacheBitmap && SkinData->CacheReusable())
-        BitBlt(dc, 0, 0, area.right, area.bottom, SkinData->CacheBitmap->Canvas().Handle(), ClientOffsetX(),
-               ClientOffsetY(), SRCCOPY);
+        BitBlt(dc, 0, 0, area.right, area.bottom, SkinData->CacheBitmap->Canvas().Handle(), Frame.ClientOffsetX(),
+               Frame.ClientOffsetY(), SRCCOPY);
       else
         FillRectSolid(dc, area, WindowBackgroundColor(Form->Handle()));
     }

@@ -1,7 +1,9 @@
-// The skinned form's own scroll bars: an auto-scrolling form's window gets a scroll adapter
-// in front of its procedure, which paints the bars and their corner from the skin.
-#include <windows.h>
+// The skinned form's own scroll bars (provider_scroll.h).
+#include "skin/forms/provider/provider_scroll.h"
+
 #include <commctrl.h>
+
+#include "framework/controls/forms.h"
 
 #include "framework/graphics/gdi.h"
 #include "skin/engine/manager/common_data.h"
@@ -10,7 +12,8 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/scroll/scroll_paint.h"
 #include "skin/forms/adapters/scroll_wnd.h"
-#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/frames/border_form.h"
+#include "skin/forms/provider/form_frame.h"
 
 namespace {
 
@@ -20,15 +23,16 @@ namespace {
 // picture up to date go to it untouched.
 class TacFormScrollWnd : public TacScrollWnd {
  public:
-  using TacScrollWnd::TacScrollWnd;
+  TacFormScrollWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section,
+                   const TacFormFrame& frame)
+      : TacScrollWnd(wnd, skinData, manager, section), formFrame_(frame) {}
 
   // The form's picture holds the extended frame round the window when it has a border window.
   std::optional<POINT> BarBackgroundOrigin() const override {
-    auto* provider = dynamic_cast<TsSkinProvider*>(SkinData->OwnerObject);
     TsSkinManager* manager = Manager();
-    if (!provider || !provider->BorderForm || !manager) return POINT{0, 0};
-    return POINT{provider->ExtSideMargin() + manager->ExtBorderMargins.left,
-                 provider->ExtTopMargin() + manager->ExtBorderMargins.top};
+    if (!formFrame_.BorderWindow() || !manager) return POINT{0, 0};
+    return POINT{formFrame_.ExtSideMargin() + manager->ExtBorderMargins.left,
+                 formFrame_.ExtTopMargin() + manager->ExtBorderMargins.top};
   }
 
   // The provider paints the form's frame, and the form reads its bar bits as it keeps its
@@ -69,55 +73,57 @@ class TacFormScrollWnd : public TacScrollWnd {
   void PrintWithBars(TMessage& message) {
     ForwardToReplacedWndProc(message);
     auto* dc = reinterpret_cast<HDC>(message.WParam);
-    auto* provider = dynamic_cast<TsSkinProvider*>(SkinData->OwnerObject);
-    if (!dc || !provider) return;
+    if (!dc) return;
     efir::gdi::SavedState saved(dc);
-    const POINT window = provider->WindowInFrame();
+    const POINT window = formFrame_.WindowInFrame();
     OffsetViewportOrgEx(dc, window.x, window.y, nullptr);
     PaintScrollBars(dc, -1);
   }
+
+  const TacFormFrame& formFrame_;
 };
 
 }  // namespace
 
-void TsSkinProvider::UpdateScrollAdapter() {
-  if ((ComponentState() & csDestroying) || !Form || !Form->HandleAllocated() || !Form->AutoScroll()) return;
-  HWND wnd = Form->Handle();
-  if (SkinActiveFor(SkinData.get(), false)) {
+void TacFormScrollBars::Update() {
+  TForm* form = host_.HostForm();
+  if (host_.HostDestroying() || !form || !form->HandleAllocated() || !form->AutoScroll()) return;
+  HWND wnd = form->Handle();
+  TsCommonData* data = host_.FormSkinData();
+  if (SkinActiveFor(data, false)) {
     SetFlatScrollBars(wnd, false);
     if (ScrollWnd && ScrollWnd->Detached) ScrollWnd.reset();
-    if (!ScrollWnd) ScrollWnd = AttachAdapter<TacFormScrollWnd>(wnd, SkinData.get(), Manager(), "FORM", true);
+    if (!ScrollWnd) ScrollWnd = AttachAdapter<TacFormScrollWnd>(wnd, data, host_.Manager(), "FORM", true, frame_);
   } else {
-    FreeScrollWnd();
+    Free();
     SetFlatScrollBars(wnd, true);
   }
 }
 
-void TsSkinProvider::FreeScrollWnd() {
+void TacFormScrollBars::Free() {
   if (!ScrollWnd) return;
   // The window recomputes its frame: the system's bars take their room back.
   ScrollWnd->Detach(true);
   ScrollWnd.reset();
 }
 
-const TacScrollBar* TsSkinProvider::OwnScrollBar(int kind) const {
+const TacScrollBar* TacFormScrollBars::OwnScrollBar(int kind) const {
   if (!ScrollWnd || ScrollWnd->Detached) return nullptr;
   const TacScrollBar* bar = ScrollWnd->Bar(kind);
   return bar && bar->Visible ? bar : nullptr;
 }
 
-bool TsSkinProvider::InScrollCorner(POINT p) const {
+bool TacFormScrollBars::InScrollCorner(POINT p, POINT origin) const {
   const TacScrollBar* horz = OwnScrollBar(SB_HORZ);
   if (!horz || !OwnScrollBar(SB_VERT)) return false;
   const RECT h = ScrollWnd->BarRect(*horz), v = ScrollWnd->BarRect(*ScrollWnd->VertBar);
-  const POINT origin = CaptionButtons.FrameOrigin();
   const RECT corner{h.right - origin.x, h.top - origin.y, v.right - origin.x, h.bottom - origin.y};
   return PtInRect(&corner, p);
 }
 
-int TsSkinProvider::OwnHorzBarThickness() const {
+int TacFormScrollBars::OwnHorzBarThickness() const {
   const TacScrollBar* horz = OwnScrollBar(SB_HORZ);
-  if (!horz || !Skinned()) return 0;
+  if (!horz || !host_.Skinned()) return 0;
   const RECT r = ScrollWnd->BarRect(*horz);
   return r.bottom - r.top;
 }

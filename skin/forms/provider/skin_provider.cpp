@@ -58,7 +58,7 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
   RegisterMenuLineHosts();
   SkinData->OnSectionChanged = [this] {
     SkinData->BackgroundChanged = true;
-    TitleBmp.reset();
+    TitleBar.TitleBmp.reset();
   };
   SkinData->SetSkinSection("FORM");
   SkinData->ControlKind = ckForm;
@@ -82,7 +82,7 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TsSkinProvider::~TsSkinProvider() {
-  StopButtonAnimations();
+  TitleBar.StopButtonAnimations();
   BorderForm.reset();
   ForgetMDIParent();
   if (auto forget = std::move(Forget)) forget();
@@ -97,7 +97,7 @@ TsSkinProvider::~TsSkinProvider() {
   }
   hooked_ = false;
   CtrlAdapter.reset();
-  FreeScrollWnd();
+  ScrollBars.Free();
   SkinData.reset();
 }
 
@@ -134,12 +134,6 @@ TsSkinProvider* ProviderOfForm(TForm* form) {
 }
 
 // ---------------------------------------------------------------------------- kinds
-
-bool TsSkinProvider::HasBorder() const { return Form && (Form->BorderStyle() != bsNone || Form->FormStyle() == fsMDIChild); }
-
-bool TsSkinProvider::HasNormalCaption() const {
-  return Form && (Form->BorderStyle() == bsSingle || Form->BorderStyle() == bsSizeable);
-}
 
 bool TsSkinProvider::GripVisible() const {
   return Form && GripMode == gmRightBottom && Form->WindowState() != wsMaximized && Form->HandleAllocated() &&
@@ -188,7 +182,7 @@ void TsSkinProvider::SetUseGlobalColor(bool value) {
 
 void TsSkinProvider::RepaintFrame() {
   SkinData->BackgroundChanged = true;
-  TitleBmp.reset();  // a whole new picture, not the kept caption
+  TitleBar.TitleBmp.reset();  // a whole new picture, not the kept caption
   if (Form && Form->HandleAllocated() && IsWindowVisible(Form->Handle()))
     SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
 }
@@ -208,7 +202,7 @@ void TsSkinProvider::SetShowAppIcon(bool value) {
 void TsSkinProvider::SetTitleSkin(const std::string& value) {
   if (titleSkin_ == value) return;
   titleSkin_ = value;
-  TitleSectionIndex = TitleSectionOfSkin();
+  TitleBar.TitleSectionIndex = TitleBar.TitleSectionOfSkin();
   RepaintFrame();
   if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
 }
@@ -253,9 +247,8 @@ void TsSkinProvider::SetupForSkin() {
   }
   if (SetupPending && manager->Active()) SetupPending = false;
   UpdateSkinIndexes(*SkinData);
-  TitleSectionIndex = TitleSectionOfSkin();
-  CaptionSectionIndex = SectionIndexByName(manager, "CAPTION");
-  LoadTitleButtonImages();
+  TitleBar.FindSections();
+  TitleBar.LoadButtonImages();
   if (!(Form->ControlState() & csCreating) && !Loading(Form) && !Loading(this)) ApplyFormColor();
   SkinMenus(SkinActiveFor(SkinData.get(), false));
   MenuLine.RefreshMainMenuOnce();
@@ -289,39 +282,6 @@ void TsSkinProvider::UpdateSysMenuStyle(bool skinActive) {
     SysMenuStyleRemoved = false;
   }
   if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->SysMenuStyleRemoved = SysMenuStyleRemoved;
-}
-
-void TsSkinProvider::LoadTitleButtonImages() {
-  TacCaptionButtons& buttons = CaptionButtons;
-  TsSkinManager* manager = Manager();
-  const int global = SectionIndexByName(manager, "GLOBALINFO");
-  if (!manager || !SectionIndexValid(manager, global)) return;
-  UserButtonMaskIndex = MaskIndexByName(manager, global, "GLOBALINFO", "TITLEBUTTON");
-  for (int i = 0; i < TitleButtons.Count(); ++i) {
-    TsTitleButton& user = TitleButtons.Items(i);
-    user.Data.ImageIndex = user.UseSkinData ? UserButtonMaskIndex : -1;
-  }
-  buttons.ButtonMin.HitCode = HTMINBUTTON;
-  buttons.ButtonMax.HitCode = HTMAXBUTTON;
-  buttons.ButtonClose.HitCode = HTCLOSE;
-  buttons.ButtonHelp.HitCode = HTHELP;
-  auto mask = [&](const char* name) { return MaskIndexByName(manager, global, "GLOBALINFO", name); };
-  const bool big = HasNormalCaption();
-  buttons.ButtonMin.ImageIndex = mask(big ? "BICONMIN" : "SICONMIN");
-  buttons.ButtonMax.ImageIndex = mask(big ? "BICONMAX" : "SICONMAX");
-  buttons.ButtonClose.ImageIndex = mask(big ? "BICONCLOSE" : "SICONCLOSE");
-  buttons.ButtonHelp.ImageIndex = big ? mask("BICONHELP") : mask("SICONHELP");
-  if (!big && buttons.ButtonHelp.ImageIndex < 0) buttons.ButtonHelp.ImageIndex = mask("BICONHELP");
-  const auto all = {&buttons.ButtonMin, &buttons.ButtonMax, &buttons.ButtonClose, &buttons.ButtonHelp};
-  for (TitleButtonData* b : all) b->BigIcon = big;
-  if (buttons.ButtonClose.ImageIndex < 0) {
-    buttons.ButtonMin.ImageIndex = mask("BICONMIN");
-    buttons.ButtonMax.ImageIndex = mask("BICONMAX");
-    buttons.ButtonClose.ImageIndex = mask("BICONCLOSE");
-    buttons.ButtonHelp.ImageIndex = mask("BICONHELP");
-    for (TitleButtonData* b : all) b->BigIcon = true;
-  }
-  LoadMDIChildButtonImages();
 }
 
 void TsSkinProvider::SkinMenus(bool active) {
@@ -361,11 +321,78 @@ void TsSkinProvider::BroadcastToAdapters(const TMessage& message) {
   if (CtrlAdapter) CtrlAdapter->BroadcastMessage(message.Msg, message.WParam, message.LParam);
 }
 
+// ---------------------------------------------------------------------------- the border window
+
+namespace {
+
+// After a move or resize by the user, every skinned window repaints what the moving frame
+// may have left on its graphic controls. The windows are gathered first: a repaint may change
+// the hook's list.
+void RepaintGraphicsOfSkinnedWindows() {
+  std::vector<HWND> windows;
+  for (TacProvider* provider : HookProviders()) {
+    TForm* form = provider->FormProvider ? provider->FormProvider->Form : nullptr;
+    windows.push_back(form && form->HandleAllocated() ? form->Handle() : provider->Wnd);
+  }
+  for (HWND wnd : windows)
+    if (wnd && IsWindow(wnd)) SendSkinCommandToWindow(wnd, SKC_REPAINTGRAPHICS, 0);
+}
+
+}  // namespace
+
+void TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
+  TBitmap* image = SkinData ? SkinData->CacheBitmap.get() : nullptr;
+  if (wanted && Form && HasBorder() && DrawNonClientArea && !Form->Parent() && Form->FormStyle() != fsMDIChild &&
+      AllowExtBorders() && Form->HandleAllocated()) {
+    if (BorderForm) return;
+    // Fades placed over the form's own window would now lie in the wrong place.
+    TitleBar.StopButtonAnimations();
+    BorderForm = std::make_unique<TacBorderForm>(MakeProviderBorderOwner(*this));
+    SkinData->BackgroundChanged = true;
+    if (image) image->SetPixelFormat(pf32bit);
+    BorderForm->UpdateBorderForm(true, 255);
+    return;
+  }
+  if (!BorderForm) return;
+  BorderForm.reset();
+  if (image) image->SetPixelFormat(pf24bit);
+}
+
+void TsSkinProvider::BorderMessageBefore(const TMessage& message) {
+  if (EndsButtonFades(message)) TitleBar.StopButtonAnimations();
+  if (message.Msg == WM_DESTROY) BorderForm.reset();
+}
+
+void TsSkinProvider::FollowZoomedShortTitle() {
+  if (!Frame.UpdateZoomedShortTitle()) return;
+  // The caption, the region and the menu line's place change with it.
+  SkinData->BackgroundChanged = true;
+  RebuildTitle = true;
+  MenuLine.MenuLineCount = -1;
+  if (FormShowing() && DrawNonClientArea && HasBorder() && !ShowAnimating && !SkinChangeAnimating)
+    SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
+}
+
+void TsSkinProvider::BorderMessageAfter(const TMessage& message) {
+  if (message.Msg == WM_WINDOWPOSCHANGED) FollowZoomedShortTitle();
+  if (!BorderForm) return;
+  switch (message.Msg) {
+    case WM_WINDOWPOSCHANGED:
+    case WM_SIZING:
+    case CM_ACTIVATE: BorderForm->UpdateBorderForm(false, 255); return;
+    case WM_NCACTIVATE: BorderForm->UpdateBorderForm(true, 255); return;
+    case WM_EXITSIZEMOVE:
+      RepaintGraphicsOfSkinnedWindows();
+      if (BorderForm && Form->Modal()) BorderForm->UpdateBorderForm(false, 255);
+      return;
+  }
+}
+
 // ---------------------------------------------------------------------------- dispatch
 
 void TsSkinProvider::FormWndProc(TMessage& message) {
   try {
-    if (DropsTitleImage(message)) TitleBmp.reset();
+    if (DropsTitleImage(message)) TitleBar.TitleBmp.reset();
     if (message.Msg == SM_ALPHACMD && AnswerAnyState(message)) return;
     if (!Skinned()) return UnskinnedMessage(message);
     if (message.Msg == SM_ALPHACMD) return SkinnedCommand(message);
@@ -393,7 +420,7 @@ bool TsSkinProvider::AnswerAnyState(TMessage& message) {
     case SKC_GETBGINFO: AnswerBackgroundInfo(message); return true;
     case SKC_CHILDTRANSPARENCY: message.Result = SkinData->SkinState; return true;
     case SKC_GETAPPLICATION: message.Result = reinterpret_cast<LRESULT>(&Application); return true;
-    case SKC_GETCLIENTOFFSET: message.Result = MAKELONG(ClientOffsetX(), ClientOffsetY()); return true;
+    case SKC_GETCLIENTOFFSET: message.Result = MAKELONG(Frame.ClientOffsetX(), Frame.ClientOffsetY()); return true;
   }
   return false;
 }
@@ -403,13 +430,14 @@ void TsSkinProvider::RemoveSkin(TsSkinManager* manager) {
     if (Form) RelaySkinMessageToControls(Form, SKC_REMOVESKIN, reinterpret_cast<LPARAM>(manager));
     return;
   }
-  FreeScrollWnd();
+  ScrollBars.Free();
   if (Form->HandleAllocated()) SetDwmTransitions(Form->Handle(), false);
   RemoveAdapters();
   UpdateBorderFormPresence(false);
   TMessage command{SM_ALPHACMD, MakeSkinWParam(SKC_REMOVESKIN), reinterpret_cast<LPARAM>(manager), 0};
   SkinCommandHandler(command, SkinData.get());
-  MenuLine.MenuLineCount = TitleSectionIndex = CaptionSectionIndex = -1;
+  MenuLine.MenuLineCount = -1;
+  TitleBar.ForgetSections();
   RelaySkinMessageToControls(Form, SKC_REMOVESKIN, reinterpret_cast<LPARAM>(manager));
   ClearMenuCache();
   if (FormDestroying()) return;
@@ -432,10 +460,6 @@ void TsSkinProvider::RemoveSkin(TsSkinManager* manager) {
   RedrawWindow(MDIClientWnd(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
-HWND TsSkinProvider::MDIClientWnd() const {
-  return Form && Form->FormStyle() == fsMDIForm && Form->HandleAllocated() ? Form->ClientHandle() : nullptr;
-}
-
 void TsSkinProvider::AnswerBackgroundInfo(TMessage& message) {
   auto& info = *reinterpret_cast<BackgroundInfo*>(message.LParam);
   if (!Skinned()) {
@@ -446,8 +470,8 @@ void TsSkinProvider::AnswerBackgroundInfo(TMessage& message) {
   }
   if (SkinData->BackgroundChanged && !SkinData->Updating && SkinData->CacheReusable()) BuildFormFrameImage();
   if (info.PaintNow) {
-    info.OffsetX += ClientOffsetX();
-    info.OffsetY += ClientOffsetY();
+    info.OffsetX += Frame.ClientOffsetX();
+    info.OffsetY += Frame.ClientOffsetY();
   }
   SkinData->FillBackgroundInfo(info, FormActive, Form->Handle());
   if (info.Kind == BG_BITMAP && !info.PaintNow) {
@@ -455,8 +479,8 @@ void TsSkinProvider::AnswerBackgroundInfo(TMessage& message) {
       BuildFormFrameImage();
       info.Bitmap = SkinData->CacheBitmap.get();
     }
-    info.OffsetX = ClientOffsetX();
-    info.OffsetY = ClientOffsetY();
+    info.OffsetX = Frame.ClientOffsetX();
+    info.OffsetY = Frame.ClientOffsetY();
   }
 }
 
@@ -464,10 +488,9 @@ void TsSkinProvider::ApplyNewSkin() {
   TsSkinManager* manager = Manager();
   ClearMenuCache();
   UpdateSkinIndexes(*SkinData);
-  TitleSectionIndex = TitleSectionOfSkin();
-  CaptionSectionIndex = SectionIndexByName(manager, "CAPTION");
+  TitleBar.FindSections();
   if (manager) {
-    LoadTitleButtonImages();
+    TitleBar.LoadButtonImages();
     UpdateSysMenuStyle(true);
   }
   SkinData->BackgroundChanged = true;
@@ -565,14 +588,14 @@ void TsSkinProvider::Refresh() {
   TsSkinManager* manager = Manager();
   if (!CtrlAdapter) CreateControlAdapter();
   else CtrlAdapter->AdaptControls(nullptr);
-  if (DrawNonClientArea) UpdateScrollAdapter();
+  if (DrawNonClientArea) ScrollBars.Update();
   MenuLine.MenuLineCount = -1;
   if (manager && !manager->Loading()) {
     // The owner-drawn bar items take the new skin's measures.
     MenuLine.RefreshMainMenu();
     SkinMenus(SkinActiveFor(SkinData.get(), true));
   }
-  if (HasBorder()) RegionChanged = true;
+  if (HasBorder()) Frame.RegionChanged = true;
   // A form whose redraw is locked round the refresh (as for a skin change) lacks WS_VISIBLE
   // for the while, and still shows.
   if (!FormShowing() && RedrawLockCount == 0) return;
@@ -706,7 +729,7 @@ void TsSkinProvider::ParentNotifyMessage(TMessage& message) {
   Prev(message);
   if (event == WM_CREATE && CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);
   RelaySkinMessageToControls(Form, SKC_CHILDTRANSPARENCY, 1);
-  if (DrawNonClientArea && ScrollWnd) ScrollWnd->RefreshScrollBars(true);
+  if (DrawNonClientArea && ScrollBars.ScrollWnd) ScrollBars.ScrollWnd->RefreshScrollBars(true);
 }
 
 void TsSkinProvider::VisibleChangedMessage(TMessage& message) {
@@ -719,7 +742,7 @@ void TsSkinProvider::VisibleChangedMessage(TMessage& message) {
     SkinData->CacheBitmap->SetSize(0, 0);
     SkinData->BackgroundChanged = true;
   }
-  StopButtonAnimations();
+  TitleBar.StopButtonAnimations();
 }
 
 // The caption text is written pale while the form is disabled.
@@ -762,7 +785,7 @@ void TsSkinProvider::ControlListChangeMessage(TMessage& message) {
 
 void TsSkinProvider::FloatMessage(TMessage& message) {
   Prev(message);
-  FreeScrollWnd();
+  ScrollBars.Free();
   SendSkinCommandToWindow(Form->Handle(), SKC_REFRESH, reinterpret_cast<LPARAM>(Manager()));
 }
 
@@ -796,12 +819,12 @@ void TsSkinProvider::SizeMessage(TMessage& message) {
   HWND wnd = Form->Handle();
   if (!FormShowing()) {
     SkinData->BackgroundChanged = true;
-  } else if (FrameImageSizeChanged() && !(IsIconic(wnd) && DwmCompositionEnabled())) {
+  } else if (Frame.FrameImageSizeChanged() && !(IsIconic(wnd) && DwmCompositionEnabled())) {
     SkinData->BackgroundChanged = true;
-    RegionChanged = true;
+    Frame.RegionChanged = true;
     // The bar may wrap into another number of rows.
     MenuLine.MenuLineCount = -1;
-    if (DrawNonClientArea && (HasBorder() || SizableWithoutBorder())) SendMessageW(wnd, WM_NCPAINT, 0, 0);
+    if (DrawNonClientArea && (HasBorder() || Frame.SizableWithoutBorder())) SendMessageW(wnd, WM_NCPAINT, 0, 0);
     // The whole client: the grip, the section's right-hand pictures and its gradient all
     // follow the size.
     if (!DwmCompositionEnabled()) InvalidateRect(wnd, nullptr, FALSE);
@@ -820,7 +843,7 @@ void TsSkinProvider::SizeMessage(TMessage& message) {
 void TsSkinProvider::ActivateMessage(TMessage& message) {
   Prev(message);
   if (!FormShowing()) return;
-  if (!ScrollWnd && DrawNonClientArea) UpdateScrollAdapter();
+  if (!ScrollBars.ScrollWnd && DrawNonClientArea) ScrollBars.Update();
   if (Form->ControlState() & csCreating) return;
   MenuLine.MenuLineCount = -1;
   if (Form->FormStyle() == fsMDIChild) RepaintOtherMDIChildren();
@@ -828,19 +851,6 @@ void TsSkinProvider::ActivateMessage(TMessage& message) {
   if (manager) SkinMenus(SkinActiveFor(SkinData.get(), true));
   if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
   if (Form->BorderStyle() == bsNone) NotifyChildrenParentUpdated(Form);
-}
-
-// The other children's captions follow the change of the active one; the parent's frame,
-// which shows the active child's buttons, is built again.
-void TsSkinProvider::RepaintOtherMDIChildren() {
-  TsSkinProvider* parent = MDISkinProvider;
-  if (!parent || parent->FormDestroying()) return;
-  parent->SkinData->BackgroundChanged = true;
-  for (int i = 0; i < parent->Form->MDIChildCount(); ++i) {
-    TForm* child = parent->Form->MDIChildren(i);
-    if (child && child != Form && child->HandleAllocated() && IsWindowVisible(child->Handle()))
-      SendMessageW(child->Handle(), WM_NCPAINT, 0, 0);
-  }
 }
 
 void TsSkinProvider::NCActivateMessage(TMessage& message) {
@@ -853,17 +863,17 @@ void TsSkinProvider::NCActivateMessage(TMessage& message) {
     SkinData->BackgroundChanged = true;
     SkinData->SetUpdating(false);
   }
-  const bool framed = FormShowing() && (HasBorder() || SizableWithoutBorder()) && DrawNonClientArea;
+  const bool framed = FormShowing() && (HasBorder() || Frame.SizableWithoutBorder()) && DrawNonClientArea;
   // With a border window the form keeps only its client part: what the activation draws of the
   // system's frame must not show round it.
-  if (framed && BorderForm && !ShowAnimating) UpdateWindowRegion(false);
+  if (framed && BorderForm && !ShowAnimating) Frame.UpdateWindowRegion(false);
   if (framed) PrevWithoutCaptionPaint(message);
   else Prev(message);
   if (Form->FormStyle() == fsMDIChild) RefreshMDIParentOnActivation();
   if (GetWindowLongPtrW(Form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
   if (Form->ControlState() & csCreating) return;
   // The parent of a maximized child stays drawn active while the child is.
-  if (HasBorder() && ShowMDIChildButtons()) {
+  if (HasBorder() && CaptionButtons.ShowMDIChildButtons()) {
     TForm* child = Form->ActiveMDIChild();
     if (active || (child && child->Active())) {
       FormActive = true;
@@ -881,7 +891,7 @@ void TsSkinProvider::NCPaintMessage(TMessage& message) {
   // A borderless form has no frame of its own to paint over, unless it can be sized. An MDI
   // child's frame waits for the end of a skin change or animation: the redraw after it brings
   // the new look.
-  if (!DrawNonClientArea || !(HasBorder() || SizableWithoutBorder())) return Prev(message);
+  if (!DrawNonClientArea || !(HasBorder() || Frame.SizableWithoutBorder())) return Prev(message);
   if (Form->FormStyle() == fsMDIChild && (SkinChangeAnimating || ShowAnimating)) return Prev(message);
   if (IsIconic(Form->Handle())) SkinData->BackgroundChanged = true;
   if (AnimShowPending || !FormShowing() || Loading(this) || !CaptionButtons.SystemMenu) return;
@@ -967,13 +977,13 @@ void TsSkinProvider::PrevWithoutCaptionPaint(TMessage& message, HWND wnd) {
 
 // Snapping to the work area's edges while the form is moved.
 void TsSkinProvider::WindowPosChanging(TMessage& message) {
-  if (RegionUpdating) return;
+  if (Frame.RegionUpdating) return;
   auto& pos = *reinterpret_cast<WINDOWPOS*>(message.LParam);
   if (ScreenSnap && !IsZoomed(Form->Handle()) && !(pos.flags & SWP_NOMOVE) && (pos.x != 0 || pos.y != 0)) {
     const RECT area = Form->MonitorWorkArea();
     const int w = (pos.flags & SWP_NOSIZE) ? Form->Width() : pos.cx;
     const int h = (pos.flags & SWP_NOSIZE) ? Form->Height() : pos.cy;
-    SnapToWorkArea(pos.x, pos.y, w, h, area, SnapBuffer, ExtSideMargin(), ExtTopMargin());
+    SnapToWorkArea(pos.x, pos.y, w, h, area, SnapBuffer, Frame.ExtSideMargin(), Frame.ExtTopMargin());
   }
   Prev(message);
 }
@@ -986,14 +996,14 @@ void TsSkinProvider::ShowingChanged(TMessage& message) {
   SkinMenus(true);
   if (CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);
   const TacFormAnimation& animation =
-      HasNormalCaption() ? static_cast<const TacFormAnimation&>(manager->AnimEffects.FormShow)
+      Frame.HasNormalCaption() ? static_cast<const TacFormAnimation&>(manager->AnimEffects.FormShow)
                          : static_cast<const TacFormAnimation&>(manager->AnimEffects.DialogShow);
   AnimShowPending = Form->FormStyle() != fsMDIChild && !Form->Parent() && animation.Active;
   if (!AnimShowPending) {
     SkinData->SetUpdating(false);
     UpdateBorderFormPresence(manager->ExtendedBorders());
     Prev(message);
-    UpdateScrollAdapter();
+    ScrollBars.Update();
     RefreshParentOfMaximizedChild();
     return;
   }
@@ -1006,13 +1016,13 @@ void TsSkinProvider::ShowingChanged(TMessage& message) {
     ~ShowEnd() {
       p.AnimShowPending = false;
       p.ShowAnimating = false;
-      p.RegionUpdating = false;
+      p.Frame.RegionUpdating = false;
     }
   } end{*this};
   hidden = SetLayeredHidden(Form, true);
   if (hidden) {
-    UpdateWindowRegion(false);
-    RegionUpdating = false;
+    Frame.UpdateWindowRegion(false);
+    Frame.RegionUpdating = false;
   }
   SetChildrenRedraw(Form, false);
   UpdateBorderFormPresence(manager->ExtendedBorders());
@@ -1024,26 +1034,16 @@ void TsSkinProvider::ShowingChanged(TMessage& message) {
     AnimateFormAppearance(Form, 0);
     throw;
   }
-  UpdateScrollAdapter();
+  ScrollBars.Update();
   SetChildrenRedraw(Form, true);
   if (hidden) SetLayeredHidden(Form, false);
   AnimShowPending = false;
   AnimateFormAppearance(Form, animation.Time);
-  UpdateWindowRegion(false);
+  Frame.UpdateWindowRegion(false);
   ShowAnimating = false;
   RedrawWindow(Form->Handle(), nullptr, nullptr,
                RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE |
                    (SkinData->CacheReusable() ? RDW_NOERASE : RDW_ERASE));
-}
-
-void TsSkinProvider::MeasureMenuBarItem(const TMessage& message) {
-  if (Form && Form->FormStyle() == fsMDIForm) MDISkinProvider = this;
-  const auto* measure = reinterpret_cast<const MEASUREITEMSTRUCT*>(message.LParam);
-  TsSkinManager* manager = Manager();
-  if (!Form || Form->FormStyle() == fsMDIChild || !Form->Menu() || !manager || !measure || measure->CtlType != ODT_MENU)
-    return;
-  TMenuItem* item = TMenuItem::FromItemData(measure->itemData);
-  if (item && MenuLine.HoldsItem(item)) SkinableMenusOf(*manager).InstallItemPainters(item, true);
 }
 
 namespace {

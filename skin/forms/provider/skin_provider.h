@@ -14,8 +14,12 @@
 // Whether a message takes the skinned path is decided anew for every message: a skin that is
 // switched off or removed takes effect at once, and without an active skin every message
 // reaches the previous procedure unchanged. A bordered form gets its frame, caption and title
-// buttons drawn from the skin over the system's frame (form_frame.cpp, title_bar.cpp), and
-// its window region cut to the skin's corners. GUI thread only.
+// buttons drawn from the skin over the system's frame, and its window region cut to the skin's
+// corners. The provider owns the parts that do that, each of which asks it through a host
+// interface: the frame (TacFormFrame, form_frame.h), the title bar (TacTitleBar,
+// title_bar.h), the caption buttons (TacCaptionButtons, title_buttons.h), the menu line
+// (TacMenuLine, provider_menu_line.h), the form's own scroll bars (TacFormScrollBars,
+// provider_scroll.h) and an MDI parent's client (TsMDIForm, mdi_client.h). GUI thread only.
 #pragma once
 
 #include <windows.h>
@@ -34,11 +38,13 @@
 #include "skin/forms/adapters/adapter_host.h"
 #include "skin/forms/dialogs/dialog_wnd.h"
 #include "skin/forms/frames/frame_metrics.h"
-#include "skin/forms/adapters/scroll_wnd.h"
 #include "skin/forms/menus/skinnable_menus.h"
 #include "skin/forms/dialogs/title_button_glow.h"
+#include "skin/forms/provider/form_frame.h"
 #include "skin/forms/provider/mdi_client.h"
 #include "skin/forms/provider/provider_menu_line.h"
+#include "skin/forms/provider/provider_scroll.h"
+#include "skin/forms/provider/title_bar.h"
 #include "skin/forms/provider/title_objects.h"
 #include "skin/forms/provider/title_buttons.h"
 
@@ -59,7 +65,10 @@ class TsSkinProvider : public TComponent,
                        public TacAdapterHost,
                        public TacMenuLineOwner,
                        public TacTitleButtonHost,
-                       public TacMDIHost {
+                       public TacMDIHost,
+                       public TacFormFrameHost,
+                       public TacTitleBarHost,
+                       public TacFormScrollHost {
  public:
   // Works on the nearest form in the owner chain; a newer provider replaces an older one.
   explicit TsSkinProvider(TComponent* AOwner);
@@ -79,13 +88,13 @@ class TsSkinProvider : public TComponent,
   // borders' switch also makes or frees the border window).
   bool AllowExtBorders() const { return allowExtBorders_; }
   void SetAllowExtBorders(bool value);
-  TAlignment CaptionAlignment() const { return captionAlignment_; }
+  TAlignment CaptionAlignment() const override { return captionAlignment_; }
   void SetCaptionAlignment(TAlignment value);
   const std::string& MenuLineSkin() const override { return menuLineSkin_; }
   void SetMenuLineSkin(const std::string& value);
-  bool ShowAppIcon() const { return showAppIcon_; }
+  bool ShowAppIcon() const override { return showAppIcon_; }
   void SetShowAppIcon(bool value);
-  const std::string& TitleSkin() const { return titleSkin_; }
+  const std::string& TitleSkin() const override { return titleSkin_; }
   void SetTitleSkin(const std::string& value);
   bool UseGlobalColor() const { return useGlobalColor_; }
   void SetUseGlobalColor(bool value);
@@ -97,14 +106,10 @@ class TsSkinProvider : public TComponent,
   std::function<void()> Forget;
 
   // Fields the frame and the window procedure keep in step.
-  bool RegionChanged = true;
   bool SysMenuStyleRemoved = false;
-  bool FrameImageBuilt = false;
   int RedrawLockCount = 0;
   bool SetupPending = false;
   RECT LastClientRect{};
-  int TitleSectionIndex = -1;
-  int CaptionSectionIndex = -1;
   bool ShowAnimating = false;
   // A skin change holds the form's redraw: the unlock repaints it whole.
   bool SkinChangeLocked = false;
@@ -113,43 +118,34 @@ class TsSkinProvider : public TComponent,
   // The form is on its way in or out of sight (CM_SHOWINGCHANGED): its border window waits.
   bool FormBeingShown = false;
   std::unique_ptr<TacCtrlAdapter> CtrlAdapter;
-  // The skinned bars of an auto-scrolling form's own window (provider_scroll.cpp).
-  std::unique_ptr<TacScrollWnd> ScrollWnd;
-  // Made while the skin is on and the form scrolls itself; freed (the system's bars back) when
-  // the skin is off.
-  void UpdateScrollAdapter();
-  void FreeScrollWnd();
-  // The adapter's bar of SB_HORZ or SB_VERT while it shows, else nullptr.
-  const TacScrollBar* OwnScrollBar(int kind) const;
-  // The point (frame-image coordinates) lies in the square between the two bars.
-  bool InScrollCorner(POINT p) const override;
-  // The skinned horizontal bar's height while it shows, else 0.
-  int OwnHorzBarThickness() const;
-  bool RegionUpdating = false;
   // An MDI parent's menu loop runs over a maximized child's buttons, or a maximized child is
   // being closed: the window region is left as it is till then.
   bool InMenuLoop = false;
   bool RebuildTitle = true;
   bool FormActive = true;
 
-  // The extended-border window and the title-button fades (provider_border.cpp).
+  // The extended-border window, which asks the form through MakeProviderBorderOwner's object.
   std::unique_ptr<TacBorderForm> BorderForm;
   // Asked first by the border window's hit test with Result 0; a non-zero Result is the answer.
   std::function<void(TMessage& message)> OnExtHitTest;
   // Creates the border window when wanted and the form can have one, else frees it.
   void UpdateBorderFormPresence(bool wanted);
-  // Frees the fades of the system and the user title buttons.
-  void StopButtonAnimations();
-  // What the buttons' fades need of this form.
-  TitleGlowSource GlowSource() override;
   // Before and after the form's own handling: fades end on move, hide and destroy; the border
   // window follows moves, sizes, activation and state.
   void BorderMessageBefore(const TMessage& message);
   void BorderMessageAfter(const TMessage& message);
 
+  // The parts that draw and work the form's frame; each asks the provider as its host.
+  TacFormFrame Frame{*this};
+  TacFormScrollBars ScrollBars{*this, Frame};
+  TacTitleBar TitleBar{*this, Frame, CaptionButtons};
+  // The system and the MDI child's buttons, which is hot, their hints and fades; the system menu.
+  TacCaptionButtons CaptionButtons{*this, Frame, MenuLine};
+  // The menu line: the form's main menu drawn from the skin (provider_menu_line.cpp).
+  TacMenuLine MenuLine{*this, Frame};
+
   // What kind of form it is.
-  bool HasBorder() const;
-  bool HasNormalCaption() const;
+  bool HasBorder() const { return Frame.HasBorder(); }
   bool GripVisible() const override;
 
   // The manager that paints the form (nullptr when none).
@@ -161,28 +157,19 @@ class TsSkinProvider : public TComponent,
   // controls are walked again.
   bool AdaptChildren(HWND parent) override;
   // The skin paints the form now.
-  bool Skinned() const;
+  bool Skinned() const override;
 
   void LockRedraw();
   void UnlockRedraw();
   // Form colour, system-menu style, section indexes, title-button pictures, menus.
   void SetupForSkin();
   void UpdateSysMenuStyle(bool skinActive);
-  void LoadTitleButtonImages();
   void SkinMenus(bool active);
   void CreateControlAdapter();
   void RemoveAdapters();
   void BroadcastToAdapters(const TMessage& message);
 
   // The frame image and the client painting (provider_paint.cpp).
-  int FrameImageWidth() const;
-  int FrameImageHeight() const;
-  bool FrameImageSizeChanged() const;
-  // Frame coordinates are places in the frame image; with a border window the image carries the
-  // extended frame and the shadow round the window, whose top-left corner lies at WindowInFrame.
-  POINT WindowInFrame() const override;
-  int ClientOffsetX() const override;
-  int ClientOffsetY() const override;
   TColor FormBackgroundColor() const override;
   void BuildFormFrameImage() override;
   void PaintClientBackground(HDC dc, bool notifyChildren);
@@ -194,95 +181,32 @@ class TsSkinProvider : public TComponent,
   void RefreshMergedMenuLine();
   void PrintForm(HDC dc);
   void PrintMDIClient(HDC dc);
-
-  // The frame and the title bar of a bordered form (form_frame.cpp, title_bar.cpp).
-  TsTitleIcon TitleIcon;
-  TsTitleButtons TitleButtons{[this] { RepaintNonClient(); }};
-  TacAddedTitle AddedTitle{[this] {
-    if (!(ComponentState() & csLoading)) RepaintNonClient();
-  }};
-  TAOR RegionCorners;                      // key-colour corner runs cut out of the region
-  std::unique_ptr<TBitmap> TitleButtonsBg; // the frame image's strip behind the title buttons
-  // The frame image's top as the last full build left it before the caption was drawn: an
-  // activation change repaints only the caption over it. Freed where the frame beneath may
-  // have changed (new skin or section, settings, minimizing).
-  std::unique_ptr<TBitmap> TitleBmp;
-  int TitleCacheRepaints = 0;              // caption repaints over TitleBmp (tests count them)
-  void SaveTitleImage();
-  // The caption band, its text and the title buttons painted anew over TitleBmp.
-  void RepaintTitleFromCache(const RECT& frameArea, int captionBottom);
-  int UserButtonMaskIndex = -1;            // GLOBALINFO "TITLEBUTTON"
-  // The system and the MDI child's buttons, which is hot, their hints and fades; the system menu.
-  TacCaptionButtons CaptionButtons{*this};
-  // As the caption buttons' host (title_bar.cpp).
-  TsCommonData* FormSkinData() const override { return SkinData.get(); }
-  bool PaintsNonClient() const override { return DrawNonClientArea; }
-  TsTitleButtons& UserTitleButtons() override { return TitleButtons; }
-  void FrameHitMeasures(TitleHitInput& in) const override;
-  bool HasBorderWindow() const override { return BorderForm != nullptr; }
-  void DrawTitleButton(int hitCode, const TitleButtonData& button, int imageIndex) override;
-
-  // The extended-border window's measures; nullptr while the form has none.
-  const TacBorderFormInfo* BorderFormInfo() const;
-  int FrameBorderWidth(bool useExt) const override;
-  int FrameTopBorderWidth(bool useExt) const;
-  int FrameSideWidth(bool useExt) const;
-  int FrameTopWidth(bool useExt) const;
-  int CaptionHeight(bool useExt) const;
-  int ExtSideMargin() const;
-  int ExtTopMargin() const;
-  RECT ExtShadowMargins() const override;
-  int HeaderHeight() const;
-  // Maximized with a border window and an extended caption less than 4 pixels above the
-  // window's own: the caption, region and border window then sit lower. Set after every
-  // position change (UpdateZoomedShortTitle).
-  bool ZoomedShortTitle = false;
-  void UpdateZoomedShortTitle();
-
-  // Caption measures (title_bar.cpp).
-  int GetTitleSection();
-  int TitleSectionOfSkin() const;
-  bool TitleIconVisible() const;
-  int TitleIconWidth() const;
-  int TitleIconHeight() const;
-  RECT TitleIconRect() const;
-  // Where the caption's icon is, empty when the caption shows none.
-  RECT ShownTitleIconRect() const { return TitleIconVisible() ? TitleIconRect() : RECT{}; }
-  int SysButtonWidth(const TitleButtonData& button) const;
-  int SysButtonHeight() const;
-  int VisibleSysButtonCount() const;
-  int TitleButtonWidth(const TsTitleButton& button) const;
-  int TitleButtonsWidth() const;
-  POINT GripPosition(int maskIndex) const override;
-
-  // Frame painting.
-  void PaintFrameToDC(HDC dc);
-  // The window's own share of the frame: all of it, or with a border window the band above the client.
-  void PaintWindowFrame(HDC dc);
-  void PaintBandAboveClient(HDC dc);
-  // A borderless form the user can size: its sizing frame is painted from the frame image.
-  bool SizableWithoutBorder() const;
-  void PaintSizingBands(HDC dc);
   void PaintNonClient();
   // Paints the frame now, without waiting for WM_NCPAINT.
-  void RepaintNonClient();
+  void RepaintNonClient() override;
   // Marks the image out of date and sends WM_NCPAINT; the message's answer.
   LRESULT RefreshNonClient();
-  void CollectRegionCorners();
-  void UpdateWindowRegion(bool redraw);
-  void PaintSizeGrip(HDC dc);
-  void PaintTitleIcon();
-  void PaintTitleBand(const RECT& frameArea, int captionBottom);
-  void PaintCaptionText(const RECT& frameArea, int captionBottom);
-  void PaintTitleButtons();
-  void SaveTitleButtonsBg(bool fullHeight);
-  // The column of TitleButtonsBg behind the frame image's column `frameX` (the strip was saved
-  // from one column left of its width from the image's right edge).
-  int TitleButtonsBgX(int frameX) const { return TitleButtonsBg->Width() + frameX - FrameImageWidth() + 1; }
-  void RestoreTitleButtonsBg();
-  // The menu line: the form's main menu drawn from the skin (provider_menu_line.cpp).
-  TacMenuLine MenuLine{*this};
+
+  // As the host of its parts: the state of the form and of its other parts.
+  TsCommonData* FormSkinData() const override { return SkinData.get(); }
+  bool PaintsNonClient() const override { return DrawNonClientArea; }
+  bool IsFormActive() const override { return FormActive; }
+  TacBorderForm* BorderWindow() const override { return BorderForm.get(); }
+  bool RegionHeld() const override { return InMenuLoop; }
+  bool HostLoading() const override { return (ComponentState() & csLoading) != 0; }
+  bool HostDestroying() const override { return (ComponentState() & csDestroying) != 0; }
+  int MenuLineHeight() const override { return MenuLine.MenuHeight(); }
+  int OwnHorzBarThickness() const override { return ScrollBars.OwnHorzBarThickness(); }
+  bool InScrollCorner(POINT p) const override { return ScrollBars.InScrollCorner(p, CaptionButtons.FrameOrigin()); }
+  TsTitleButtons& UserTitleButtons() override { return TitleBar.TitleButtons; }
+  RECT ShownTitleIconRect() const override { return TitleBar.ShownTitleIconRect(); }
+  TitleGlowSource GlowSource() override { return TitleBar.GlowSource(); }
+  void DrawTitleButton(int hitCode, const TitleButtonData& button, int imageIndex) override {
+    TitleBar.DrawTitleButton(hitCode, button, imageIndex);
+  }
+  TsSystemMenu* MDIChildMenu() const override;
   bool ChildIconOnMenuLine() const override;
+  void PaintMDIChildButtons(TBitmap& image) override { CaptionButtons.PaintMDIChildButtons(image); }
   // The item painters find a form's menu line through its provider (skin_provider.cpp).
   static void RegisterMenuLineHosts();
 
@@ -333,22 +257,7 @@ class TsSkinProvider : public TComponent,
   // An MDI child's system commands: the parent's frame follows the child's state.
   void MDIChildSysCommand(TMessage& message);
 
-  // ---- The maximized MDI child's buttons on an MDI parent's menu line (mdi_child_buttons.cpp).
-  // The active child is maximized with a system menu, and this parent has a main menu.
-  bool ShowMDIChildButtons() const;
-  // One state of the close picture; 16 x 16 without it.
-  int MDIButtonWidth() const;
-  int MDIButtonHeight() const;
-  void LoadMDIChildButtonImages();
-  // Lays the three buttons out at the right end of the menu line and paints them into the
-  // frame image (after the MENULINE band, which they lie on).
-  void PaintMDIChildButtons(TBitmap& image) override;
-  // One of them (101, 102, 103) again, into the frame image and onto the window.
-  void RepaintMDIChildButton(int hitCode) override;
-
-  // ---- The form's mouse and system commands (form_mouse.cpp). The caption layout sets the
-  // buttons' Rect and saves TitleButtonsBg (the frame image's top-right strip, taken one column
-  // left of its width from the right edge).
+  // ---- The form's mouse and system commands (form_mouse.cpp).
   void DropSystemMenu(int x, int y);
   void MinMaxInfo(TMessage& message);
   // WM_INITMENUPOPUP: the window menu of a form that cannot be sized shows Size greyed; any
@@ -417,20 +326,17 @@ class TsSkinProvider : public TComponent,
   // WM_ACTIVATE of an MDI child: the other visible children repaint their frames.
   void RepaintOtherMDIChildren();
   void PaintFrameBands(int w, int h);
-  // The frame beneath the caption is the same as when TitleBmp was saved.
+  // The frame beneath the caption is the same as when the title bar's TitleBmp was saved.
   bool TitleCacheValid(int w, int h) const;
   // The message may change the frame beneath the caption: TitleBmp is no longer good.
   static bool DropsTitleImage(const TMessage& message);
-  int CaptionBottom() const;
-  // The frame inside the shadow margins; a minimized form's ends below the caption.
-  RECT FrameArea(int w, int h) const;
+  // With an extended-border window the 32-bit image carries the shadow picture round the frame.
   void PaintExtendedBorders(const RECT& frameArea, int captionBottom);
   void PaintBorderlessBackground(int w, int h);
   void PaintOwnPicture();
   void RunFormPaint(HDC dc, POINT origin);
-  void PlaceTitleButton(TitleButtonData& button, int imageIndex, const TsTitleButton* user, bool enabled);
-  // Into `target`, where the button's corner lies at `corner`.
-  void PaintUserButtonGlyph(TsTitleButton& user, TBitmap& target, POINT corner);
+  // The position change may have moved the maximized caption (Frame.ZoomedShortTitle).
+  void FollowZoomedShortTitle();
   void ApplyFormColor();
   void Prev(TMessage& message);
   bool FormDestroying() const;
@@ -466,8 +372,10 @@ class TsSkinProvider : public TComponent,
   // The frame is drawn again with what changed.
   void RepaintFrame();
   bool hooked_ = false;
-  mutable TacBorderFormInfo borderFormInfo_;
 };
+
+// What the extended-border window asks of the provider's form (provider_border.cpp).
+std::unique_ptr<TacBorderOwner> MakeProviderBorderOwner(TsSkinProvider& provider);
 
 // The provider that skins the form (its SKC_GETPROVIDER answer), or nullptr.
 TsSkinProvider* ProviderOfForm(TForm* form);

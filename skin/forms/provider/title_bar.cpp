@@ -1,7 +1,8 @@
-// The caption band of a skinned form, inside its frame image: the title section, the icon,
-// the TITLEBAR strip, the system and user title buttons, and the caption text with its
-// optional CAPTION plate and added title. The buttons' rectangles are kept in their records
-// (frame coordinates) for the hit test and for repainting one button.
+// The title bar of a skinned form, inside its frame image (title_bar.h).
+#include "skin/forms/provider/title_bar.h"
+
+#include "framework/controls/application.h"
+#include "framework/controls/forms.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 #include "skin/engine/manager/alpha_blend.h"
@@ -16,7 +17,10 @@
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/forms/adapters/adapter_paint.h"
 #include "skin/forms/frames/frame_geometry.h"
-#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/dialogs/title_button_glow.h"
+#include "skin/forms/frames/border_form.h"
+#include "skin/forms/provider/form_frame.h"
+#include "skin/forms/provider/title_buttons.h"
 #include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/frames/title_layout.h"
 
@@ -34,161 +38,213 @@ const UINT kCaptionFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_EL
 
 }  // namespace
 
-// ---------------------------------------------------------------------------- measures
+TacTitleBar::TacTitleBar(TacTitleBarHost& host, const TacFormFrame& frame, TacCaptionButtons& buttons)
+    : TitleButtons([this] { host_.RepaintNonClient(); }),
+      AddedTitle([this] {
+        if (!host_.HostLoading()) host_.RepaintNonClient();
+      }),
+      host_(host),
+      frame_(frame),
+      buttons_(buttons) {}
 
-int TsSkinProvider::GetTitleSection() {
+TacTitleBar::~TacTitleBar() = default;
+
+// ---------------------------------------------------------------------------- sections and pictures
+
+int TacTitleBar::GetTitleSection() {
   if (TitleSectionIndex == -1) TitleSectionIndex = TitleSectionOfSkin();
   return TitleSectionIndex;
 }
 
 // The section TitleSkin names, or FORMTITLE when it names none of the skin's.
-int TsSkinProvider::TitleSectionOfSkin() const {
-  TsSkinManager* manager = Manager();
-  const int named = TitleSkin().empty() ? -1 : SectionIndexByName(manager, TitleSkin());
+int TacTitleBar::TitleSectionOfSkin() const {
+  TsSkinManager* manager = host_.Manager();
+  const int named = host_.TitleSkin().empty() ? -1 : SectionIndexByName(manager, host_.TitleSkin());
   return SectionIndexValid(manager, named) ? named : SectionIndexByName(manager, "FORMTITLE");
 }
 
-bool TsSkinProvider::TitleIconVisible() const {
-  return Form && Form->HandleAllocated() && (Form->BorderStyle() == bsSingle || Form->BorderStyle() == bsSizeable) &&
-         ShowAppIcon() && GetSystemMenu(Form->Handle(), FALSE) != nullptr;
+void TacTitleBar::FindSections() {
+  TitleSectionIndex = TitleSectionOfSkin();
+  CaptionSectionIndex = SectionIndexByName(host_.Manager(), "CAPTION");
 }
 
-int TsSkinProvider::TitleIconWidth() const {
+void TacTitleBar::ForgetSections() { TitleSectionIndex = CaptionSectionIndex = -1; }
+
+void TacTitleBar::LoadButtonImages() {
+  TacCaptionButtons& buttons = buttons_;
+  TsSkinManager* manager = host_.Manager();
+  const int global = SectionIndexByName(manager, "GLOBALINFO");
+  if (!manager || !SectionIndexValid(manager, global)) return;
+  UserButtonMaskIndex = MaskIndexByName(manager, global, "GLOBALINFO", "TITLEBUTTON");
+  for (int i = 0; i < TitleButtons.Count(); ++i) {
+    TsTitleButton& user = TitleButtons.Items(i);
+    user.Data.ImageIndex = user.UseSkinData ? UserButtonMaskIndex : -1;
+  }
+  buttons.ButtonMin.HitCode = HTMINBUTTON;
+  buttons.ButtonMax.HitCode = HTMAXBUTTON;
+  buttons.ButtonClose.HitCode = HTCLOSE;
+  buttons.ButtonHelp.HitCode = HTHELP;
+  auto mask = [&](const char* name) { return MaskIndexByName(manager, global, "GLOBALINFO", name); };
+  const bool big = frame_.HasNormalCaption();
+  buttons.ButtonMin.ImageIndex = mask(big ? "BICONMIN" : "SICONMIN");
+  buttons.ButtonMax.ImageIndex = mask(big ? "BICONMAX" : "SICONMAX");
+  buttons.ButtonClose.ImageIndex = mask(big ? "BICONCLOSE" : "SICONCLOSE");
+  buttons.ButtonHelp.ImageIndex = big ? mask("BICONHELP") : mask("SICONHELP");
+  if (!big && buttons.ButtonHelp.ImageIndex < 0) buttons.ButtonHelp.ImageIndex = mask("BICONHELP");
+  const auto all = {&buttons.ButtonMin, &buttons.ButtonMax, &buttons.ButtonClose, &buttons.ButtonHelp};
+  for (TitleButtonData* b : all) b->BigIcon = big;
+  if (buttons.ButtonClose.ImageIndex < 0) {
+    buttons.ButtonMin.ImageIndex = mask("BICONMIN");
+    buttons.ButtonMax.ImageIndex = mask("BICONMAX");
+    buttons.ButtonClose.ImageIndex = mask("BICONCLOSE");
+    buttons.ButtonHelp.ImageIndex = mask("BICONHELP");
+    for (TitleButtonData* b : all) b->BigIcon = true;
+  }
+  buttons.LoadMDIChildButtonImages();
+}
+
+// ---------------------------------------------------------------------------- measures
+
+bool TacTitleBar::TitleIconVisible() const {
+  return Form() && Form()->HandleAllocated() &&
+         (Form()->BorderStyle() == bsSingle || Form()->BorderStyle() == bsSizeable) && host_.ShowAppIcon() &&
+         GetSystemMenu(Form()->Handle(), FALSE) != nullptr;
+}
+
+int TacTitleBar::TitleIconWidth() const {
   if (!TitleIconVisible()) return 0;
-  return TitleIcon.Width != 0 ? TitleIcon.Width : TitleIconSize(CaptionHeight(true));
+  return TitleIcon.Width != 0 ? TitleIcon.Width : TitleIconSize(frame_.CaptionHeight(true));
 }
 
-int TsSkinProvider::TitleIconHeight() const {
+int TacTitleBar::TitleIconHeight() const {
   if (!TitleIconVisible()) return 0;
-  return TitleIcon.Height != 0 ? TitleIcon.Height : TitleIconSize(CaptionHeight(true));
+  return TitleIcon.Height != 0 ? TitleIcon.Height : TitleIconSize(frame_.CaptionHeight(true));
 }
 
-RECT TsSkinProvider::TitleIconRect() const {
-  const TsSkinData& skin = Manager()->LoadedSkin;
-  const RECT shadow = ExtShadowMargins();
+RECT TacTitleBar::TitleIconRect() const {
+  const TsSkinData& skin = host_.Manager()->LoadedSkin;
+  const RECT shadow = frame_.ExtShadowMargins();
   RECT r{};
-  r.left = FrameBorderWidth(true) + skin.BILeft + shadow.left;
+  r.left = frame_.FrameBorderWidth(true) + skin.BILeft + shadow.left;
   r.right = r.left + TitleIconWidth();
-  r.top = FrameBorderWidth(false) / 2 + shadow.top - 1;
-  r.top += (FrameTopBorderWidth(false) + CaptionHeight(true) + shadow.top - r.top - TitleIconHeight()) / 2;
+  r.top = frame_.FrameBorderWidth(false) / 2 + shadow.top - 1;
+  r.top +=
+      (frame_.FrameTopBorderWidth(false) + frame_.CaptionHeight(true) + shadow.top - r.top - TitleIconHeight()) / 2;
   r.bottom = r.top + TitleIconHeight();
-  if (BorderFormInfo()) {
+  if (frame_.BorderFormInfo()) {
     int down = skin.CenterOffset;
-    if (IsZoomed(Form->Handle()) && skin.TitleHeight != skin.MaxHeight) down += (skin.TitleHeight - skin.MaxHeight) / 2 - 2;
+    if (IsZoomed(Form()->Handle()) && skin.TitleHeight != skin.MaxHeight)
+      down += (skin.TitleHeight - skin.MaxHeight) / 2 - 2;
     OffsetRect(&r, 0, down);
   }
   return r;
 }
 
-int TsSkinProvider::SysButtonWidth(const TitleButtonData& button) const {
-  const TsMaskData* mask = MaskAt(Manager(), button.ImageIndex);
+int TacTitleBar::SysButtonWidth(const TitleButtonData& button) const {
+  const TsMaskData* mask = MaskAt(host_.Manager(), button.ImageIndex);
   return mask ? StateWidth(*mask) : 21;
 }
 
-int TsSkinProvider::SysButtonHeight() const {
-  const TsMaskData* mask = MaskAt(Manager(), CaptionButtons.ButtonClose.ImageIndex);
+int TacTitleBar::SysButtonHeight() const {
+  const TsMaskData* mask = MaskAt(host_.Manager(), buttons_.ButtonClose.ImageIndex);
   return mask ? StateHeight(*mask) : 21;
 }
 
-int TsSkinProvider::VisibleSysButtonCount() const {
-  if (!CaptionButtons.SystemMenu || !CaptionButtons.SystemMenu->VisibleClose()) return 0;
-  return 1 + (CaptionButtons.SystemMenu->VisibleMax() ? 1 : 0) + (CaptionButtons.SystemMenu->VisibleMin() ? 1 : 0) +
-         ((Form->BorderIcons() & biHelp) ? 1 : 0);
+int TacTitleBar::VisibleSysButtonCount() const {
+  if (!buttons_.SystemMenu || !buttons_.SystemMenu->VisibleClose()) return 0;
+  return 1 + (buttons_.SystemMenu->VisibleMax() ? 1 : 0) + (buttons_.SystemMenu->VisibleMin() ? 1 : 0) +
+         ((Form()->BorderIcons() & biHelp) ? 1 : 0);
 }
 
-int TsSkinProvider::TitleButtonWidth(const TsTitleButton& button) const {
-  const TsMaskData* mask = MaskAt(Manager(), UserButtonMaskIndex);
+int TacTitleBar::TitleButtonWidth(const TsTitleButton& button) const {
+  const TsMaskData* mask = MaskAt(host_.Manager(), UserButtonMaskIndex);
   return std::max(button.Glyph.Width() + 2, mask ? StateWidth(*mask) : 21);
 }
 
-int TsSkinProvider::TitleButtonsWidth() const {
-  const TsSkinData& skin = Manager()->LoadedSkin;
+int TacTitleBar::TitleButtonsWidth() const {
+  const TsSkinData& skin = host_.Manager()->LoadedSkin;
   std::vector<int> system, user;
-  if (CaptionButtons.SystemMenu && CaptionButtons.SystemMenu->VisibleClose()) {
-    system.push_back(SysButtonWidth(CaptionButtons.ButtonClose));
-    if (CaptionButtons.SystemMenu->VisibleMax()) system.push_back(SysButtonWidth(CaptionButtons.ButtonMax));
-    if (CaptionButtons.SystemMenu->VisibleMin()) system.push_back(SysButtonWidth(CaptionButtons.ButtonMin));
-    if (Form->BorderIcons() & biHelp) system.push_back(SysButtonWidth(CaptionButtons.ButtonHelp));
+  if (buttons_.SystemMenu && buttons_.SystemMenu->VisibleClose()) {
+    system.push_back(SysButtonWidth(buttons_.ButtonClose));
+    if (buttons_.SystemMenu->VisibleMax()) system.push_back(SysButtonWidth(buttons_.ButtonMax));
+    if (buttons_.SystemMenu->VisibleMin()) system.push_back(SysButtonWidth(buttons_.ButtonMin));
+    if (Form()->BorderIcons() & biHelp) system.push_back(SysButtonWidth(buttons_.ButtonHelp));
   }
   for (int i = 0; i < TitleButtons.Count(); ++i) user.push_back(TitleButtonWidth(TitleButtons.Items(i)));
-  return ::TitleButtonsWidth(skin.BIRight, HasNormalCaption() ? skin.BISpace : 0, system, user);
-}
-
-POINT TsSkinProvider::GripPosition(int maskIndex) const {
-  const TsMaskData* mask = MaskAt(Manager(), maskIndex);
-  const int w = mask ? MaskStateWidth(*mask) : 0, h = mask ? MaskStateHeight(*mask) : 0;
-  const RECT shadow = ExtShadowMargins();
-  return {FrameImageWidth() - w - FrameBorderWidth(true) - shadow.right - 1,
-          FrameImageHeight() - h - FrameBorderWidth(true) - shadow.bottom - 1};
+  return ::TitleButtonsWidth(skin.BIRight, frame_.HasNormalCaption() ? skin.BISpace : 0, system, user);
 }
 
 // ---------------------------------------------------------------------------- painting
 
-void TsSkinProvider::PaintTitleBand(const RECT& frameArea, int captionBottom) {
-  if (CaptionHeight(true) == 0 || !DrawNonClientArea) return;
-  TsSkinManager* manager = Manager();
-  TBitmap& image = *SkinData->CacheBitmap;
+void TacTitleBar::PaintTitleBand(const RECT& frameArea, int captionBottom) {
+  if (frame_.CaptionHeight(true) == 0 || !host_.PaintsNonClient()) return;
+  TsSkinManager* manager = host_.Manager();
+  TBitmap& image = *SkinData().CacheBitmap;
   const int title = GetTitleSection();
-  const bool borderMode1 = BorderFormInfo() && manager->LoadedSkin.BorderMode == 1;
+  const bool borderMode1 = frame_.BorderFormInfo() && manager->LoadedSkin.BorderMode == 1;
   if (SectionIndexValid(manager, title) && !borderMode1) {
     RECT band{frameArea.left, frameArea.top, frameArea.right, captionBottom};
-    if (IsIconic(Form->Handle())) band = frameArea;
+    if (IsIconic(Form()->Handle())) band = frameArea;
     RenderSectionItem(title, manager->GeneralData[static_cast<size_t>(title)].SectionName, BitmapSource(image), true,
-                      FormActive ? 1 : 0, band, {0, 0}, &image, manager, -1, -1);
+                      host_.IsFormActive() ? 1 : 0, band, {0, 0}, &image, manager, -1, -1);
   }
   PaintTitleIcon();
-  const int bar = MaskIndexByName(manager, SkinData->SectionIndex, SkinData->SkinSection(), "TITLEBAR");
+  const int bar = MaskIndexByName(manager, SkinData().SectionIndex, SkinData().SkinSection(), "TITLEBAR");
   if (VisibleSysButtonCount() > 0 && MaskIndexValid(manager, bar)) {
     const TsMaskData& mask = manager->Masks[static_cast<size_t>(bar)];
-    const int third = mask.Image ? mask.Image->Width() / 9 : (mask.R.right - mask.R.left) / std::max(mask.ImageCount * 3, 1);
+    const int third =
+        mask.Image ? mask.Image->Width() / 9 : (mask.R.right - mask.R.left) / std::max(mask.ImageCount * 3, 1);
     const int strip = 2 * third + TitleButtonsWidth();
-    PaintSkinSlices(&image, {image.Width() - strip, 0, image.Width(), CaptionHeight(true) + FrameTopBorderWidth(false)},
-                    true, BitmapSource(image), mask, FormActive ? 1 : 0, true, manager);
+    PaintSkinSlices(
+        &image,
+        {image.Width() - strip, 0, image.Width(), frame_.CaptionHeight(true) + frame_.FrameTopBorderWidth(false)}, true,
+        BitmapSource(image), mask, host_.IsFormActive() ? 1 : 0, true, manager);
   }
 }
 
-void TsSkinProvider::PaintCaptionText(const RECT& frameArea, int captionBottom) {
-  if (CaptionHeight(true) == 0 || !DrawNonClientArea) return;
-  TsSkinManager* manager = Manager();
+void TacTitleBar::PaintCaptionText(const RECT& frameArea, int captionBottom) {
+  if (frame_.CaptionHeight(true) == 0 || !host_.PaintsNonClient()) return;
+  TsSkinManager* manager = host_.Manager();
   const TsSkinData& skin = manager->LoadedSkin;
-  TBitmap& image = *SkinData->CacheBitmap;
-  const RECT shadow = ExtShadowMargins();
+  TBitmap& image = *SkinData().CacheBitmap;
+  const RECT shadow = frame_.ExtShadowMargins();
   const bool captionPlate = SectionIndexValid(manager, CaptionSectionIndex);
   RECT t{};
-  t.left = FrameBorderWidth(true) + (TitleIconVisible() ? TitleIconWidth() : 0) + skin.BILeft + shadow.left +
+  t.left = frame_.FrameBorderWidth(true) + (TitleIconVisible() ? TitleIconWidth() : 0) + skin.BILeft + shadow.left +
            (captionPlate ? 2 : 0) + 4;
   t.right = frameArea.right - TitleButtonsWidth() - shadow.right - 6;
   t.bottom = captionBottom;
-  t.top = IsZoomed(Form->Handle()) ? FrameBorderWidth(false) / 2 + shadow.top + 1 : shadow.top + 2;
-  if (BorderFormInfo() && skin.BorderMode == 1) {
+  t.top = IsZoomed(Form()->Handle()) ? frame_.FrameBorderWidth(false) / 2 + shadow.top + 1 : shadow.top + 2;
+  if (frame_.BorderFormInfo() && skin.BorderMode == 1) {
     int down = skin.CenterOffset;
-    if (IsZoomed(Form->Handle()) && skin.TitleHeight != skin.MaxHeight) down += (skin.TitleHeight - skin.MaxHeight) / 2 - 2;
+    if (IsZoomed(Form()->Handle()) && skin.TitleHeight != skin.MaxHeight)
+      down += (skin.TitleHeight - skin.MaxHeight) / 2 - 2;
     OffsetRect(&t, 0, down);
   }
   if (t.right <= t.left || t.bottom <= t.top) return;
   TCanvas& canvas = image.Canvas();
   UseCaptionFont(canvas);
-  const std::string caption = Form->Caption();
+  const std::string caption = Form()->Caption();
   const int h = CanvasTextExtent(canvas, caption.empty() ? "W" : caption).cy;
   t.top += (t.bottom - t.top - h) / 2;
   t.bottom = t.top + h;
-  const UINT format = AlignmentDrawTextFlags(CaptionAlignment()) | kCaptionFormat;
+  const UINT format = AlignmentDrawTextFlags(host_.CaptionAlignment()) | kCaptionFormat;
   const int title = GetTitleSection();
   if (!captionPlate) {
-    WriteSectionText(canvas, caption, Form->Enabled(), t, format, title, FormActive, manager);
+    WriteSectionText(canvas, caption, Form()->Enabled(), t, format, title, host_.IsFormActive(), manager);
     t.left += CanvasTextWidth(canvas, caption);
   } else {
     RECT plate = MeasureTextOnDC(canvas.Handle(), caption, t, format | DT_CALCRECT);
     const int room = (t.right - t.left) - (plate.right - plate.left);
-    if (CaptionAlignment() == taRightJustify) OffsetRect(&plate, room, 0);
-    else if (CaptionAlignment() == taCenter) OffsetRect(&plate, room / 2, 0);
+    if (host_.CaptionAlignment() == taRightJustify) OffsetRect(&plate, room, 0);
+    else if (host_.CaptionAlignment() == taCenter) OffsetRect(&plate, room / 2, 0);
     InflateRect(&plate, 4, 2);
     // The plate's see-through parts show the caption band as it is now.
     auto band = NewBitmap32(image.Width(), captionBottom);
     BitBlt(band->Canvas().Handle(), 0, 0, image.Width(), captionBottom, canvas.Handle(), 0, 0, SRCCOPY);
-    RenderSectionItem(CaptionSectionIndex, "CAPTION", BitmapSource(*band), true, FormActive ? 1 : 0, plate, {0, 0},
-                      &image, manager, -1, -1);
-    WriteSectionText(canvas, caption, Form->Enabled(), t, format, CaptionSectionIndex, FormActive, manager);
+    RenderSectionItem(CaptionSectionIndex, "CAPTION", BitmapSource(*band), true, host_.IsFormActive() ? 1 : 0, plate,
+                      {0, 0}, &image, manager, -1, -1);
+    WriteSectionText(canvas, caption, Form()->Enabled(), t, format, CaptionSectionIndex, host_.IsFormActive(), manager);
     t.left = plate.right;
   }
   if (AddedTitle.Text().empty()) return;
@@ -196,29 +252,31 @@ void TsSkinProvider::PaintCaptionText(const RECT& frameArea, int captionBottom) 
   if (t.left + 8 >= t.right) return;
   canvas.Font().Assign(AddedTitle.Font());
   const TColor wanted = AddedTitle.Font().Color();
-  const TsGeneralData* section = SectionIndexValid(manager, title) ? &manager->GeneralData[static_cast<size_t>(title)] : nullptr;
+  const TsGeneralData* section =
+      SectionIndexValid(manager, title) ? &manager->GeneralData[static_cast<size_t>(title)] : nullptr;
   if (section) {
-    if (wanted == clNone || wanted == clWindowText) canvas.Font().SetColor(FormActive ? section->HotFontColor[0] : section->FontColor[0]);
-    else if (!FormActive) canvas.Font().SetColor(MixColors(section->FontColor[0], wanted, 0.5));
+    if (wanted == clNone || wanted == clWindowText)
+      canvas.Font().SetColor(host_.IsFormActive() ? section->HotFontColor[0] : section->FontColor[0]);
+    else if (!host_.IsFormActive()) canvas.Font().SetColor(MixColors(section->FontColor[0], wanted, 0.5));
   }
   SetBkMode(canvas.Handle(), TRANSPARENT);
   DrawTextOnDC(canvas.Handle(), AddedTitle.Text(), t, format);
 }
 
-void TsSkinProvider::PlaceTitleButton(TitleButtonData& button, int imageIndex, const TsTitleButton* user, bool enabled) {
-  TsSkinManager* manager = Manager();
+void TacTitleBar::PlaceTitleButton(TitleButtonData& button, int imageIndex, const TsTitleButton* user, bool enabled) {
+  TsSkinManager* manager = host_.Manager();
   const TsSkinData& skin = manager->LoadedSkin;
   button.Rect.left = button.Rect.right - (user ? TitleButtonWidth(*user) : SysButtonWidth(button));
   TitleButtonTopMeasures m;
   m.BigIcon = button.BigIcon;
   m.BIVAlign = skin.BIVAlign;
-  m.Maximized = IsZoomed(Form->Handle()) != 0;
-  m.HasBorderForm = BorderFormInfo() != nullptr;
-  m.HasNormalCaption = HasNormalCaption();
-  m.ShadowTop = ExtShadowMargins().top;
-  m.FrameBorderWidth = FrameBorderWidth(false);
-  m.FrameTopBorderWidth = FrameTopBorderWidth(true);
-  m.CaptionHeight = CaptionHeight(true);
+  m.Maximized = IsZoomed(Form()->Handle()) != 0;
+  m.HasBorderForm = frame_.BorderFormInfo() != nullptr;
+  m.HasNormalCaption = frame_.HasNormalCaption();
+  m.ShadowTop = frame_.ExtShadowMargins().top;
+  m.FrameBorderWidth = frame_.FrameBorderWidth(false);
+  m.FrameTopBorderWidth = frame_.FrameTopBorderWidth(true);
+  m.CaptionHeight = frame_.CaptionHeight(true);
   m.ButtonHeight = SysButtonHeight();
   m.TitleHeight = skin.TitleHeight;
   m.MaxHeight = skin.MaxHeight;
@@ -228,16 +286,16 @@ void TsSkinProvider::PlaceTitleButton(TitleButtonData& button, int imageIndex, c
   button.Rect.bottom = button.Rect.top + m.ButtonHeight;
   const TsMaskData* mask = MaskAt(manager, imageIndex);
   if (!mask) return;
-  TBitmap& image = *SkinData->CacheBitmap;
+  TBitmap& image = *SkinData().CacheBitmap;
   // A fading button draws its lit looks in its own window over the normal one.
   const int state = button.GlowTimer ? 0 : std::clamp(button.State, 0, 2);
-  const int mode = (!FormActive || !enabled) && state == 0 ? 2 : 1;
+  const int mode = (!host_.IsFormActive() || !enabled) && state == 0 ? 2 : 1;
   PaintMaskFrame(&image, {button.Rect.left, button.Rect.top}, state, mode, *mask, BitmapSource(image));
 }
 
-void TsSkinProvider::PaintTitleButtons() {
-  if (!HasBorder()) return;
-  TsSkinManager* manager = Manager();
+void TacTitleBar::PaintTitleButtons() {
+  if (!frame_.HasBorder()) return;
+  TsSkinManager* manager = host_.Manager();
   const TsSkinData& skin = manager->LoadedSkin;
   RestoreTitleButtonsBg();
   struct Shown {
@@ -251,10 +309,10 @@ void TsSkinProvider::PaintTitleButtons() {
   };
   auto normalImage = [&] {
     const int own = GlobalMaskIndex(manager, "BICONNORM");
-    return own >= 0 ? own : MaskIndexByName(manager, SkinData->SectionIndex, SkinData->SkinSection(), "BICONNORM");
+    return own >= 0 ? own : MaskIndexByName(manager, SkinData().SectionIndex, SkinData().SkinSection(), "BICONNORM");
   };
-  HWND wnd = Form->Handle();
-  TacCaptionButtons& buttons = CaptionButtons;
+  HWND wnd = Form()->Handle();
+  TacCaptionButtons& buttons = buttons_;
   TsSystemMenu* menu = buttons.SystemMenu.get();
   if (menu && menu->VisibleClose()) {
     show(buttons.ButtonClose, buttons.ButtonClose.ImageIndex, true);
@@ -268,14 +326,14 @@ void TsSkinProvider::PaintTitleButtons() {
       show(buttons.ButtonMin, iconic ? normalImage() : buttons.ButtonMin.ImageIndex,
            iconic ? menu->EnabledRestore() : menu->EnabledMin());
     }
-    if (Form->BorderIcons() & biHelp) show(buttons.ButtonHelp, buttons.ButtonHelp.ImageIndex, true);
+    if (Form()->BorderIcons() & biHelp) show(buttons.ButtonHelp, buttons.ButtonHelp.ImageIndex, true);
   }
   TitleRowInput input;
-  input.FrameImageWidth = FrameImageWidth();
+  input.FrameImageWidth = frame_.FrameImageWidth();
   input.BIRight = skin.BIRight;
-  input.ShadowRight = ExtShadowMargins().right;
-  input.BorderWidth = FrameBorderWidth(true);
-  input.Gap = HasNormalCaption() ? skin.BISpace : 0;
+  input.ShadowRight = frame_.ExtShadowMargins().right;
+  input.BorderWidth = frame_.FrameBorderWidth(true);
+  input.Gap = frame_.HasNormalCaption() ? skin.BISpace : 0;
   for (const Shown& s : system) input.SystemWidths.push_back(SysButtonWidth(*s.Button));
   for (int i = 0; i < TitleButtons.Count(); ++i) {
     const TsTitleButton& user = TitleButtons.Items(i);
@@ -293,12 +351,12 @@ void TsSkinProvider::PaintTitleButtons() {
     user.Data.Rect.right = row.User[static_cast<size_t>(i)].Right;
     PlaceTitleButton(user.Data, user.Data.ImageIndex, &user, user.Enabled);
     user.Data.HitCode = 1000 + i;
-    PaintUserButtonGlyph(user, *SkinData->CacheBitmap, {user.Data.Rect.left, user.Data.Rect.top});
+    PaintUserButtonGlyph(user, *SkinData().CacheBitmap, {user.Data.Rect.left, user.Data.Rect.top});
   }
 }
 
 // The glyph centred in its button, one pixel right and down while pressed.
-void TsSkinProvider::PaintUserButtonGlyph(TsTitleButton& user, TBitmap& image, POINT corner) {
+void TacTitleBar::PaintUserButtonGlyph(TsTitleButton& user, TBitmap& image, POINT corner) {
   if (user.Glyph.Empty()) return;
   const int shift = user.Data.State == 2 ? 1 : 0;
   const int left = corner.x + (TitleButtonWidth(user) - user.Glyph.Width()) / 2 + shift;
@@ -315,64 +373,135 @@ void TsSkinProvider::PaintUserButtonGlyph(TsTitleButton& user, TBitmap& image, P
   CopyBitmapKeyed(&image, glyph.get(), left, top, key);
 }
 
-void TsSkinProvider::SaveTitleButtonsBg(bool fullHeight) {
-  TBitmap& image = *SkinData->CacheBitmap;
-  const RECT shadow = ExtShadowMargins();
-  const int w = FrameBorderWidth(true) + TitleButtonsWidth() + shadow.right + 10;
-  const int h = FrameTopBorderWidth(true) + CaptionHeight(true) + FrameBorderWidth(false) + MenuLine.MenuHeight() + shadow.top;
+void TacTitleBar::SaveTitleButtonsBg(bool fullHeight) {
+  TBitmap& image = *SkinData().CacheBitmap;
+  const RECT shadow = frame_.ExtShadowMargins();
+  const int w = frame_.FrameBorderWidth(true) + TitleButtonsWidth() + shadow.right + 10;
+  const int h = frame_.FrameTopBorderWidth(true) + frame_.CaptionHeight(true) + frame_.FrameBorderWidth(false) +
+                host_.MenuLineHeight() + shadow.top;
   if (!TitleButtonsBg) TitleButtonsBg = std::make_unique<TBitmap>();
   TitleButtonsBg->SetPixelFormat(image.PixelFormat());
   TitleButtonsBg->SetSize(w, h);
-  const int rows = fullHeight ? h : FrameTopBorderWidth(true) + CaptionHeight(true);
+  const int rows = fullHeight ? h : frame_.FrameTopBorderWidth(true) + frame_.CaptionHeight(true);
   BitBlt(TitleButtonsBg->Canvas().Handle(), 0, 0, w, rows, image.Canvas().Handle(), image.Width() - w - 1, 0, SRCCOPY);
 }
 
-void TsSkinProvider::RestoreTitleButtonsBg() {
-  if (!TitleButtonsBg || TitleButtonsBg->Empty() || !SkinData->CacheBitmap) return;
-  TBitmap& image = *SkinData->CacheBitmap;
+void TacTitleBar::RestoreTitleButtonsBg() {
+  if (!TitleButtonsBg || TitleButtonsBg->Empty() || !SkinData().CacheBitmap) return;
+  TBitmap& image = *SkinData().CacheBitmap;
   BitBlt(image.Canvas().Handle(), image.Width() - TitleButtonsBg->Width() - 1, 0, TitleButtonsBg->Width(),
          TitleButtonsBg->Height(), TitleButtonsBg->Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
-void TsSkinProvider::FrameHitMeasures(TitleHitInput& in) const {
-  in.BorderWidth = FrameBorderWidth(true);
-  in.TopBorder = FrameTopBorderWidth(false);
-  in.TopBorderExt = FrameTopBorderWidth(true);
-  in.Caption = CaptionHeight(false);
-  in.MenuHeight = MenuLine.MenuLineVisible() ? MenuLine.MenuHeight() : 0;
-  in.TitleIcon = ShownTitleIconRect();
-  if (!ShowMDIChildButtons()) return;
-  const RECT shadow = ExtShadowMargins();
-  in.MDIChildButtons = true;
-  in.MDIShift = {shadow.left + ExtSideMargin(), shadow.top + ExtTopMargin()};
-}
-
-void TsSkinProvider::DrawTitleButton(int hitCode, const TitleButtonData& button, int index) {
+void TacTitleBar::DrawTitleButton(int hitCode, const TitleButtonData& button, int index) {
   PaintGuarded([&] {
-    TBitmap* image = SkinData->CacheBitmap.get();
+    TBitmap* image = SkinData().CacheBitmap.get();
     if (!image || image->Width() <= 0) return;
     const RECT& r = button.Rect;
     // A button over the icon is left alone.
     if (r.left <= ShownTitleIconRect().right) return;
-    TsTitleButton* user = CaptionButtons.UserButtonOfCode(hitCode);
+    TsTitleButton* user = buttons_.UserButtonOfCode(hitCode);
     const int w = user ? TitleButtonWidth(*user) : SysButtonWidth(button), h = SysButtonHeight();
     HDC dc = image->Canvas().Handle();
     if (TitleButtonsBg)
       BitBlt(dc, r.left, r.top, w, h, TitleButtonsBg->Canvas().Handle(), TitleButtonsBgX(r.left), r.top, SRCCOPY);
-    TsSkinManager* manager = Manager();
-    const bool disabled = hitCode == HTMAXBUTTON && IsIconic(Form->Handle()) && CaptionButtons.SystemMenu &&
-                          !CaptionButtons.SystemMenu->EnabledMax();
+    TsSkinManager* manager = host_.Manager();
+    const bool disabled = hitCode == HTMAXBUTTON && IsIconic(Form()->Handle()) && buttons_.SystemMenu &&
+                          !buttons_.SystemMenu->EnabledMax();
     if (MaskIndexValid(manager, index)) {
-      const int mode = (!FormActive || disabled) && (button.State == 0 || disabled) ? 2 : 1;
+      const int mode = (!host_.IsFormActive() || disabled) && (button.State == 0 || disabled) ? 2 : 1;
       CacheSourceInfo self;
       MakeCacheSourceInfo(image, 0, 0, self);
       PaintMaskFrame(image, {r.left, r.top}, button.State, mode, manager->Masks[static_cast<size_t>(index)], self);
     }
     if (user) PaintUserButtonGlyph(*user, *image, {r.left, r.top});
     // With a border window the caption is that window's picture.
-    if (BorderForm) return BorderForm->UpdateBorderForm(true, 255);
-    HDC window = GetWindowDC(Form->Handle());
+    if (frame_.BorderWindow()) return frame_.BorderWindow()->UpdateBorderForm(true, 255);
+    HDC window = GetWindowDC(Form()->Handle());
     BitBlt(window, r.left, r.top, w, h, dc, r.left, r.top, SRCCOPY);
-    ReleaseDC(Form->Handle(), window);
+    ReleaseDC(Form()->Handle(), window);
   });
+}
+
+int TacTitleBar::TitleButtonsBgX(int frameX) const {
+  return TitleButtonsBg->Width() + frameX - frame_.FrameImageWidth() + 1;
+}
+
+void TacTitleBar::PaintTitleIcon() {
+  if (!TitleIconVisible() || !SkinData().CacheBitmap) return;
+  TBitmap& image = *SkinData().CacheBitmap;
+  const RECT r = TitleIconRect();
+  HDC dc = image.Canvas().Handle();
+  if (!TitleIcon.Glyph.Empty()) {
+    const int edge = TitleIconSize(frame_.HeaderHeight() - 2);
+    const int w = TitleIcon.Width ? TitleIcon.Width : edge, h = TitleIcon.Height ? TitleIcon.Height : edge;
+    TBitmap& glyph = TitleIcon.Glyph;
+    if (glyph.PixelFormat() == pf32bit) {
+      CopyMaskCellTransparent({r.left, r.top, r.left + glyph.Width(), r.top + glyph.Height()},
+                              {0, 0, glyph.Width(), glyph.Height()}, &image, &glyph, EmptyCacheSourceInfo, false);
+    } else {
+      auto scaled = NewBitmap24(w, h);
+      SetStretchBltMode(scaled->Canvas().Handle(), COLORONCOLOR);
+      StretchBlt(scaled->Canvas().Handle(), 0, 0, w, h, glyph.Canvas().Handle(), 0, 0, glyph.Width(), glyph.Height(),
+                 SRCCOPY);
+      CopyBitmapKeyed(&image, scaled.get(), r.left, r.top, 0xFF00FF);
+    }
+    return;
+  }
+  const int w = TitleIconWidth(), h = TitleIconHeight();
+  HICON icon = Form()->Icon().Handle();
+  if (!icon && Application.Handle())
+    icon = reinterpret_cast<HICON>(SendMessageW(Application.Handle(), WM_GETICON, ICON_SMALL2, 0));
+  if (!icon) icon = h > 16 && AppIconLarge() ? AppIconLarge() : AppIconSmall();
+  if (!icon) icon = LoadIconW(nullptr, IDI_APPLICATION);
+  DrawIconEx(dc, r.left, r.top, icon, w, h, 0, nullptr, DI_NORMAL);
+}
+
+// ---------------------------------------------------------------------------- the kept caption
+
+void TacTitleBar::SaveTitleImage() {
+  TBitmap& image = *SkinData().CacheBitmap;
+  const int h = frame_.FrameTopBorderWidth(true) + frame_.CaptionHeight(true) + frame_.ExtShadowMargins().top;
+  TitleBmp = NewBitmap32(image.Width(), std::max(h, 0));
+  BitBlt(TitleBmp->Canvas().Handle(), 0, 0, image.Width(), h, image.Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
+// The caption as a full build paints it (plate and added title included), over the frame it
+// lay on; the buttons' strip is saved again from the new caption.
+void TacTitleBar::RepaintTitleFromCache(const RECT& frameArea, int captionBottom) {
+  TBitmap& image = *SkinData().CacheBitmap;
+  BitBlt(image.Canvas().Handle(), 0, 0, TitleBmp->Width(), TitleBmp->Height(), TitleBmp->Canvas().Handle(), 0, 0,
+         SRCCOPY);
+  ++TitleCacheRepaints;
+  PaintTitleBand(frameArea, captionBottom);
+  PaintCaptionText(frameArea, captionBottom);
+  SaveTitleButtonsBg(true);
+  PaintTitleButtons();
+}
+
+// ---------------------------------------------------------------------------- fades
+
+TitleGlowSource TacTitleBar::GlowSource() {
+  TitleGlowSource source;
+  TForm* form = Form();
+  TacBorderForm* border = frame_.BorderWindow();
+  source.Wnd = form && form->HandleAllocated() ? form->Handle() : nullptr;
+  source.BorderWnd = border ? border->Window() : nullptr;
+  source.SkinData = &SkinData();
+  source.CopyBackground = [this](HDC dc, const RECT& r) {
+    if (!TitleButtonsBg || TitleButtonsBg->Empty() || !SkinData().CacheBitmap) return false;
+    BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, TitleButtonsBg->Canvas().Handle(), TitleButtonsBgX(r.left),
+           r.top, SRCCOPY);
+    return true;
+  };
+  source.PaintExtra = [this](TBitmap& frame, const TitleButtonData& button) {
+    if (TsTitleButton* user = buttons_.UserButtonOfCode(button.HitCode)) PaintUserButtonGlyph(*user, frame, {0, 0});
+  };
+  return source;
+}
+
+void TacTitleBar::StopButtonAnimations() {
+  TacCaptionButtons& buttons = buttons_;
+  ::StopButtonAnimations({&buttons.ButtonMin, &buttons.ButtonMax, &buttons.ButtonClose, &buttons.ButtonHelp});
+  for (int i = 0; i < TitleButtons.Count(); ++i) ::StopButtonAnimations({&TitleButtons.Items(i).Data});
 }

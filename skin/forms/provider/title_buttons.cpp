@@ -9,6 +9,8 @@
 #include "framework/core/messages.h"
 #include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/dialogs/title_button_glow.h"
+#include "skin/forms/provider/form_frame.h"
+#include "skin/forms/provider/provider_menu_line.h"
 
 bool TitleButtonDown = false;
 
@@ -99,7 +101,8 @@ TitleHit TitleHitTest(const TitleHitInput& in) {
 
 // ---------------------------------------------------------------------------- the form's buttons
 
-TacCaptionButtons::TacCaptionButtons(TacTitleButtonHost& host) : host_(host) {}
+TacCaptionButtons::TacCaptionButtons(TacTitleButtonHost& host, const TacFormFrame& frame, TacMenuLine& menuLine)
+    : host_(host), frame_(frame), menuLine_(menuLine) {}
 
 TacCaptionButtons::~TacCaptionButtons() = default;
 
@@ -133,7 +136,7 @@ POINT TacCaptionButtons::FrameOrigin() const {
   RECT r{};
   TForm* form = host_.HostForm();
   if (form && form->HandleAllocated()) GetWindowRect(form->Handle(), &r);
-  const RECT shadow = host_.ExtShadowMargins();
+  const RECT shadow = frame_.ExtShadowMargins();
   return {r.left - shadow.left, r.top - shadow.top};
 }
 
@@ -173,7 +176,18 @@ TitleHitInput TacCaptionButtons::TitleHitInputAt(POINT screen) {
     const TsTitleButton& user = users.Items(i);
     in.User.push_back({user.Data.Rect, user.Visible(), user.Enabled});
   }
-  host_.FrameHitMeasures(in);
+  in.BorderWidth = frame_.FrameBorderWidth(true);
+  in.TopBorder = frame_.FrameTopBorderWidth(false);
+  in.TopBorderExt = frame_.FrameTopBorderWidth(true);
+  in.Caption = frame_.CaptionHeight(false);
+  in.MenuHeight = menuLine_.MenuLineVisible() ? menuLine_.MenuHeight() : 0;
+  in.TitleIcon = host_.ShownTitleIconRect();
+  if (ShowMDIChildButtons()) {
+    // The buttons on the menu line lie past the extended borders' shadow and extra margins.
+    const RECT shadow = frame_.ExtShadowMargins();
+    in.MDIChildButtons = true;
+    in.MDIShift = {shadow.left + frame_.ExtSideMargin(), shadow.top + frame_.ExtTopMargin()};
+  }
   in.InGrip = InSizeGrip(in.P);
   if (in.MDIChildButtons) {
     in.MDIClose = ButtonMDIClose.Rect;
@@ -188,7 +202,7 @@ bool TacCaptionButtons::InSizeGrip(POINT p) const {
   TsSkinManager* manager = host_.Manager();
   const int grip = GlobalMaskIndex(manager, "GRIPIMAGE");
   if (!MaskIndexValid(manager, grip)) return false;
-  const POINT at = host_.GripPosition(grip);
+  const POINT at = frame_.GripPosition(grip);
   return p.y > at.y && p.x > at.x;
 }
 
@@ -257,11 +271,11 @@ void TacCaptionButtons::PaintTitleButton(int hitCode) {
   TForm* form = host_.HostForm();
   if (!button || !form || !form->HandleAllocated()) return;
   if (button->State == -1) return ReleaseTitleButtonGlow(*button);
-  if (IsMdiChildButtonCode(hitCode)) return host_.RepaintMDIChildButton(hitCode);
+  if (IsMdiChildButtonCode(hitCode)) return RepaintMDIChildButton(hitCode);
   // A border window's caption is its own layered picture: a button's change is shown over it
   // in a window of its own, faded or not.
   TsSkinManager* manager = host_.Manager();
-  if ((manager && manager->AllowGlowing()) || host_.HasBorderWindow()) return StartTitleButtonGlow(hitCode, *button);
+  if ((manager && manager->AllowGlowing()) || frame_.BorderWindow()) return StartTitleButtonGlow(hitCode, *button);
   RepaintTitleButton(hitCode, *button);
   ShowTitleButtonGlow(hitCode, *button);
 }

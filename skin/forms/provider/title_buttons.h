@@ -1,13 +1,14 @@
 // The caption buttons of a skinned bordered form: which hit code a point of the frame is,
 // which one button is hot or pressed, and the repaint of one button on its own. The rules of
 // the hit test depend on nothing but numbers, so they live in one function tested without
-// windows; the form's caption buttons (TacCaptionButtons) gather the numbers, keep the state
-// and ask their host, the provider, for the frame's measures and the button's picture.
+// windows; the form's caption buttons (TacCaptionButtons) gather the numbers, keep the state,
+// read the form's frame (TacFormFrame) and ask their host, the provider, for the rest of the
+// measures and the button's picture.
 //
 //   TitleHitInput in = ...;                      // frame point, window size, buttons, menus
 //   TitleHit hit = TitleHitTest(in);            // hit.Code; hit.Hot: the new hot button
 //
-//   TacCaptionButtons buttons{host};             // one per form; the provider owns it
+//   TacCaptionButtons buttons{host, frame, menuLine};  // one per form; the provider owns it
 //   LRESULT code = buttons.HitTest(message);     // and the button under the point is hot
 //   buttons.PressButton(code);
 //
@@ -27,7 +28,10 @@
 #include "skin/forms/dialogs/title_button_data.h"
 #include "skin/forms/provider/title_objects.h"
 
+class TBitmap;
 class TForm;
+class TacFormFrame;
+class TacMenuLine;
 class TsCommonData;
 class TsSkinManager;
 class TsSystemMenu;
@@ -98,37 +102,34 @@ class TacTitleButtonHost {
   // The form (nullptr before it is set) and the manager that paints it (nullptr when none).
   virtual TForm* HostForm() const = 0;
   virtual TsSkinManager* Manager() const = 0;
-  // The form's skin state: its section.
+  // The form's skin state: its section, and its CacheBitmap, the frame image.
   virtual TsCommonData* FormSkinData() const = 0;
   // The skin draws the form's frame (the buttons take no hot state otherwise).
   virtual bool PaintsNonClient() const = 0;
+  // The buttons are drawn active.
+  virtual bool IsFormActive() const = 0;
   virtual TsTitleButtons& UserTitleButtons() = 0;
-  // The extended borders' shadow round the window in the frame image.
-  virtual RECT ExtShadowMargins() const = 0;
-  // The frame's measures of the hit test: borders, caption, menu line, icon and, where a
-  // maximized MDI child's buttons show on the menu line, their shift.
-  virtual void FrameHitMeasures(TitleHitInput& in) const = 0;
-  // The size grip: shown, the point in the square between the scroll bars, its corner.
+  // Where the caption's icon is (frame coordinates), empty when the caption shows none.
+  virtual RECT ShownTitleIconRect() const = 0;
+  // The size grip: shown, the point in the square between the scroll bars.
   virtual bool GripVisible() const = 0;
   virtual bool InScrollCorner(POINT p) const = 0;
-  virtual POINT GripPosition(int maskIndex) const = 0;
-  // The form has an extended-border window, whose caption is its own layered picture.
-  virtual bool HasBorderWindow() const = 0;
   virtual TitleGlowSource GlowSource() = 0;
   // One button drawn, with the picture `imageIndex`, into the frame image and onto the window.
   virtual void DrawTitleButton(int hitCode, const TitleButtonData& button, int imageIndex) = 0;
-  // One of a maximized MDI child's buttons on the menu line drawn again.
-  virtual void RepaintMDIChildButton(int hitCode) = 0;
+  // The system menu of the MDI child whose buttons this MDI parent's menu line shows.
+  virtual TsSystemMenu* MDIChildMenu() const = 0;
 
  protected:
   ~TacTitleButtonHost() = default;
 };
 
 // The caption buttons of one form: the system's, a maximized MDI child's on the menu line and
-// the user's (kept by the host), which of them is hot or pressed, their hints and fades.
+// the user's (kept by the host), which of them is hot or pressed, their hints and fades. The
+// frame gives them its measures; the MDI child's buttons lie on the menu line.
 class TacCaptionButtons {
  public:
-  explicit TacCaptionButtons(TacTitleButtonHost& host);
+  TacCaptionButtons(TacTitleButtonHost& host, const TacFormFrame& frame, TacMenuLine& menuLine);
   ~TacCaptionButtons();
   TacCaptionButtons(const TacCaptionButtons&) = delete;
   TacCaptionButtons& operator=(const TacCaptionButtons&) = delete;
@@ -160,6 +161,19 @@ class TacCaptionButtons {
   void ShowTitleButtonHint(TsTitleButton& button);
   void HideTitleButtonHint(TsTitleButton& button);
 
+  // ---- A maximized MDI child's buttons on this MDI parent's menu line (mdi_child_buttons.cpp).
+  // The active child is maximized with a system menu, and this parent has a main menu.
+  bool ShowMDIChildButtons() const;
+  // One state of the close picture; 16 x 16 without it.
+  int MDIButtonWidth() const;
+  int MDIButtonHeight() const;
+  void LoadMDIChildButtonImages();
+  // Lays the three buttons out at the right end of the menu line and paints them into the
+  // frame image (after the MENULINE band, which they lie on).
+  void PaintMDIChildButtons(TBitmap& image);
+  // One of them (101, 102, 103) again, into the frame image and onto the window.
+  void RepaintMDIChildButton(int hitCode);
+
  private:
   void TrackTitleButtonLeave();
   int TitleButtonImage(int hitCode, const TitleButtonData& button) const;
@@ -167,5 +181,11 @@ class TacCaptionButtons {
   void StartTitleButtonGlow(int hitCode, TitleButtonData& button);
   void ShowTitleButtonGlow(int hitCode, TitleButtonData& button);
 
+  bool ChildMayRestore() const;
+  bool ChildMayMinimize() const;
+  int MDIRestoreImage() const;
+
   TacTitleButtonHost& host_;
+  const TacFormFrame& frame_;
+  TacMenuLine& menuLine_;
 };

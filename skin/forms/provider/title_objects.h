@@ -1,13 +1,14 @@
 // The small objects a skinned form publishes for its caption: the icon override
 // (TsTitleIcon), the user title buttons drawn left of the system buttons (TsTitleButtons of
 // TsTitleButton, hit codes 1000 + index) and a second text after the caption
-// (TacAddedTitle). The provider lays them out and paints them with the frame; a change that
-// shows reaches it through the callback it hands them (the frame is drawn again).
+// (TacAddedTitle). The form's title bar (TacTitleBar) keeps, lays out and paints them with the
+// frame; a change that shows reaches it through the callback it hands them (the frame is drawn
+// again).
 //
-//   TsTitleButton& pin = provider->TitleButtons.Add();
+//   TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
 //   pin.Hint = "Pin";                 // shown while the button is hot
 //   pin.OnMouseUp = [](TObject*, TMouseButton, TShiftState, int, int) { ... };
-//   provider->AddedTitle.SetText("- connected");
+//   provider->TitleBar.AddedTitle.SetText("- connected");
 #pragma once
 
 #include <windows.h>

@@ -410,9 +410,9 @@ TEST(ProviderBorderForm, UserTitleButtonsAnswerThroughTheBorderWindow) {
   auto* form = NewForm(320);
   TsSkinProvider* provider = nullptr;
   ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider));
-  TsTitleButton& pin = provider->TitleButtons.Add();
+  TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
   pin.Hint = "Pin";
-  TsTitleButton& off = provider->TitleButtons.Add();
+  TsTitleButton& off = provider->TitleBar.TitleButtons.Add();
   off.Enabled = false;
   std::vector<std::string> events;
   pin.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back("down"); };
@@ -463,8 +463,8 @@ TEST(ProviderBorderForm, ClientMenuLineAndChildBackgroundComeFromTheWindowsPlace
   ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider, 150));
   const RECT margins = skin.manager->ExtBorderMargins;
   ASSERT_GT(margins.left, 0);
-  EXPECT_EQ(provider->ClientOffsetX(), margins.left + kSkinBorder);
-  EXPECT_EQ(provider->ClientOffsetY(), margins.top + kSkinTitle + GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(provider->Frame.ClientOffsetX(), margins.left + kSkinBorder);
+  EXPECT_EQ(provider->Frame.ClientOffsetY(), margins.top + kSkinTitle + GetSystemMetrics(SM_CYMENU));
 
   POINT origin{0, 0};
   ClientToScreen(form->Handle(), &origin);
@@ -504,7 +504,7 @@ TEST(ProviderBorderForm, TheWholeExtendedCaptionOfAFormWithAMenuIsCaption) {
   RECT outer;
   GetWindowRect(provider->BorderForm->Window(), &outer);
   const RECT margins = skin.manager->ExtBorderMargins;
-  const int x = (outer.left + outer.right) / 2, band = margins.top + provider->CaptionHeight(true);
+  const int x = (outer.left + outer.right) / 2, band = margins.top + provider->Frame.CaptionHeight(true);
   const int sizing = margins.top + FrameBorderWidth(form->Handle(), nullptr, false);
   for (int y = sizing + 1; y < band; ++y) {
     SCOPED_TRACE(y);
@@ -512,7 +512,7 @@ TEST(ProviderBorderForm, TheWholeExtendedCaptionOfAFormWithAMenuIsCaption) {
   }
   EXPECT_EQ(provider->BorderForm->HitTest({x, outer.top + band + 2}), HTMENU) << "the menu line below";
 
-  const POINT at{x, outer.top + margins.top + provider->CaptionHeight(false) + 2};
+  const POINT at{x, outer.top + margins.top + provider->Frame.CaptionHeight(false) + 2};
   moveMouse(at);
   clickMouse(at);
   clickMouse(at);
@@ -710,14 +710,14 @@ TEST_F(ProviderBorderWindow, TheManagersSwitchTakesTheBorderWindowAwayAndBringsI
 
 TEST_F(ProviderBorderWindow, AllowExtBordersAndDrawNonClientAreaMakeOrFreeTheBorderWindow) {
   ShowSettled();
-  TsTitleButton& pin = provider->TitleButtons.Add();
+  TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
   provider->RefreshNonClient();
   pumpFor(50);
   provider->SetAllowExtBorders(false);
   EXPECT_EQ(provider->BorderForm, nullptr);
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(provider->ClientOffsetY(), provider->Form->Height() - provider->Form->ClientHeight() -
-                                           provider->FrameBorderWidth(false))
+  EXPECT_EQ(provider->Frame.ClientOffsetY(), provider->Form->Height() - provider->Form->ClientHeight() -
+                                                 provider->Frame.FrameBorderWidth(false))
       << "the client in window coordinates again";
 
   StartButtonAnimation(pin.Data, 1, 10, provider->GlowSource(), false);
@@ -870,20 +870,20 @@ TEST_P(ShortTitle, AMaximizedFormWithAShortTitleMovesCaptionRegionAndBorderWindo
   const int system = GetSystemMetrics(SM_CYCAPTION);
   const bool isShort = GetParam() < 4;
   ShowSettled();
-  EXPECT_FALSE(provider->ZoomedShortTitle) << "only maximized";
+  EXPECT_FALSE(provider->Frame.ZoomedShortTitle) << "only maximized";
   ShowWindow(form->Handle(), SW_MAXIMIZE);
   pumpFor(150);
   ASSERT_TRUE(IsZoomed(form->Handle()));
-  EXPECT_EQ(provider->ZoomedShortTitle, isShort);
-  EXPECT_EQ(provider->CaptionHeight(false), isShort ? system + 4 : system);
-  EXPECT_EQ(provider->CaptionHeight(true), isShort ? system + 4 : system + GetParam());
+  EXPECT_EQ(provider->Frame.ZoomedShortTitle, isShort);
+  EXPECT_EQ(provider->Frame.CaptionHeight(false), isShort ? system + 4 : system);
+  EXPECT_EQ(provider->Frame.CaptionHeight(true), isShort ? system + 4 : system + GetParam());
   // The window region starts below the caption the border window draws.
   efir::gdi::Object<HRGN> region(CreateRectRgn(0, 0, 0, 0));
   ASSERT_NE(GetWindowRgn(form->Handle(), region.get()), ERROR);
   RECT box;
   GetRgnBox(region.get(), &box);
-  const int frame = provider->FrameBorderWidth(false);
-  EXPECT_EQ(box.top, isShort ? frame + system : provider->FrameTopBorderWidth(false) + system + frame)
+  const int frame = provider->Frame.FrameBorderWidth(false);
+  EXPECT_EQ(box.top, isShort ? frame + system : provider->Frame.FrameTopBorderWidth(false) + system + frame)
       << "top of the region";
   // The border window lies above the form by its shadow, and by the part of the skin's title
   // that is higher than the window's own caption.
@@ -892,7 +892,7 @@ TEST_P(ShortTitle, AMaximizedFormWithAShortTitleMovesCaptionRegionAndBorderWindo
   EXPECT_EQ(o.top - b.top, isShort ? shadowTop : shadowTop + GetParam() - frame);
   ShowWindow(form->Handle(), SW_RESTORE);
   pumpFor(100);
-  EXPECT_FALSE(provider->ZoomedShortTitle) << "restored";
+  EXPECT_FALSE(provider->Frame.ZoomedShortTitle) << "restored";
 }
 
 INSTANTIATE_TEST_SUITE_P(TitleAboveTheSystemCaption, ShortTitle, ::testing::Values(1, 12));

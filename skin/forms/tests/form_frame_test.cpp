@@ -261,40 +261,40 @@ std::vector<uint8_t> FramePixels(const TBitmap& image) {
 // the picture comes out as a full build of the same state would make it.
 TEST_F(FormFrame, AnActivationChangeRepaintsTheCaptionOverTheKeptImageAsAFullBuildDoes) {
   ASSERT_NE(provider, nullptr);
-  provider->TitleButtons.Add();  // the buttons' strip is saved again from the new caption
+  provider->TitleBar.TitleButtons.Add();  // the buttons' strip is saved again from the new caption
   provider->RefreshNonClient();
   efir::test::pumpFor(50);
-  ASSERT_NE(provider->TitleBmp, nullptr);
+  ASSERT_NE(provider->TitleBar.TitleBmp, nullptr);
   const POINT probe = CaptionProbe();
   TForm* other = Made(-98, bsNone, form->Left() + form->Width() + 20, form->Top(), 80, 80, clWhite);
   SetForegroundWindow(form->Handle());
   efir::test::pumpFor(80);
   for (const bool active : {false, true}) {
     SCOPED_TRACE(active ? "activated again" : "deactivated");
-    const int before = provider->TitleCacheRepaints;
+    const int before = provider->TitleBar.TitleCacheRepaints;
     SetForegroundWindow(active ? form->Handle() : other->Handle());
     efir::test::pumpFor(80);
     ASSERT_EQ(provider->FormActive, active);
-    EXPECT_GE(provider->TitleCacheRepaints, before + 1) << "the caption came from the kept image";
+    EXPECT_GE(provider->TitleBar.TitleCacheRepaints, before + 1) << "the caption came from the kept image";
     EXPECT_EQ(efir::test::captureScreenOf(form->Handle()).at(probe.x, probe.y),
               active ? dlg::TitleActive : dlg::TitleInactive);
     const std::vector<uint8_t> cached = FramePixels(*provider->SkinData->CacheBitmap);
     provider->RebuildTitle = true;
     provider->SkinData->BackgroundChanged = true;
-    const int repaints = provider->TitleCacheRepaints;
+    const int repaints = provider->TitleBar.TitleCacheRepaints;
     provider->BuildFormFrameImage();
-    EXPECT_EQ(provider->TitleCacheRepaints, repaints) << "a rebuild of the title builds everything";
+    EXPECT_EQ(provider->TitleBar.TitleCacheRepaints, repaints) << "a rebuild of the title builds everything";
     EXPECT_TRUE(cached == FramePixels(*provider->SkinData->CacheBitmap)) << "the same pixels as a full build";
   }
   // A new section for the form may draw another frame: the kept image goes with the old one.
   provider->SkinData->SetSkinSection("DIALOG");
-  EXPECT_EQ(provider->TitleBmp, nullptr);
+  EXPECT_EQ(provider->TitleBar.TitleBmp, nullptr);
   EXPECT_TRUE(provider->SkinData->BackgroundChanged);
   provider->SkinData->SetSkinSection("FORM");
   provider->BuildFormFrameImage();
-  ASSERT_NE(provider->TitleBmp, nullptr) << "kept again at the next full build";
+  ASSERT_NE(provider->TitleBar.TitleBmp, nullptr) << "kept again at the next full build";
   SendMessageW(form->Handle(), WM_SETTINGCHANGE, 0, 0);
-  EXPECT_EQ(provider->TitleBmp, nullptr) << "the system's measures may have changed";
+  EXPECT_EQ(provider->TitleBar.TitleBmp, nullptr) << "the system's measures may have changed";
 }
 
 TEST_F(FormFrame, ADisabledFormShowsItsCaptionPaleUntilEnabledAgain) {
@@ -347,7 +347,7 @@ TEST_F(FormFrame, TheWindowMenuOffersSizeOnlyToASizeableFormAndOtherPopupsAreMea
 TEST_F(FormFrame, UserButtonsLieLeftOfTheSystemButtonsWithTheirGlyphsAndHints) {
   ASSERT_NE(provider, nullptr);
   constexpr TColor kGlyph = 0x20E0E0;
-  TsTitleButton& pin = provider->TitleButtons.Add();
+  TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
   EXPECT_EQ(pin.GetDisplayName(), "TsTitleButton");
   pin.Glyph.SetPixelFormat(pf24bit);
   pin.Glyph.SetSize(9, 9);
@@ -356,7 +356,7 @@ TEST_F(FormFrame, UserButtonsLieLeftOfTheSystemButtonsWithTheirGlyphsAndHints) {
   pin.Glyph.Canvas().FillRect(all);
   SetPixel(pin.Glyph.Canvas().Handle(), 0, 8, 0xFF00FF);  // the bottom-left pixel is the key
   pin.Hint = "Pin the window";
-  TsTitleButton& hidden = provider->TitleButtons.Add();
+  TsTitleButton& hidden = provider->TitleBar.TitleButtons.Add();
   hidden.SetVisible(false);
   TsTitleButton copy;
   copy.SetVisible(false);
@@ -391,8 +391,8 @@ TEST_F(FormFrame, UserButtonsLieLeftOfTheSystemButtonsWithTheirGlyphsAndHints) {
 
 TEST_F(FormFrame, AUserButtonIsHitPressedAndReleasedLikeTheSystemButtons) {
   ASSERT_NE(provider, nullptr);
-  TsTitleButton& pin = provider->TitleButtons.Add();
-  TsTitleButton& off = provider->TitleButtons.Add();
+  TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
+  TsTitleButton& off = provider->TitleBar.TitleButtons.Add();
   off.Enabled = false;
   std::vector<std::string> events;
   pin.OnMouseDown = [&](TObject* sender, TMouseButton, TShiftState, int, int) {
@@ -445,7 +445,7 @@ TEST_F(FormFrame, ASkinChangeFadesTheNewLookInAndRebuildsFrameAndRegion) {
     // No region and a black left band: only the unlock's rebuild puts these right.
     SetWindowRgn(form->Handle(), nullptr, TRUE);
     efir::test::pumpFor(50);
-    provider->RegionChanged = false;
+    provider->Frame.RegionChanged = false;
     HDC dc = GetWindowDC(form->Handle());
     RECT band{0, 0, 4, h};
     FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -521,8 +521,8 @@ TEST_F(FormFrame, ChangedTitleAndMenuLinePropertiesShowAtOnce) {
   provider->SetTitleSkin("");
 
   // The text lies between the icon (which may hold the ink's colour too) and the buttons.
-  ASSERT_TRUE(provider->TitleIconVisible());
-  const RECT icon = provider->TitleIconRect();
+  ASSERT_TRUE(provider->TitleBar.TitleIconVisible());
+  const RECT icon = provider->TitleBar.TitleIconRect();
   const int rowTop = GetSystemMetrics(SM_CYFRAME), rows = GetSystemMetrics(SM_CYCAPTION) - 2;
   const int right = provider->CaptionButtons.ButtonMin.Rect.left;
   const InkSpan left = CaptionInk(screen(), rowTop, rows, icon.right, right);
@@ -537,7 +537,7 @@ TEST_F(FormFrame, ChangedTitleAndMenuLinePropertiesShowAtOnce) {
 
   EXPECT_GT(ForeignPixels(screen(), icon, dlg::TitleActive), 0) << "the icon is drawn";
   provider->SetShowAppIcon(false);
-  EXPECT_FALSE(provider->TitleIconVisible());
+  EXPECT_FALSE(provider->TitleBar.TitleIconVisible());
   EXPECT_LT(CaptionInk(screen(), rowTop, rows, 0, right).Left, left.Left) << "the text moves into the icon's place";
   EXPECT_EQ(ForeignPixels(screen(), icon, dlg::TitleActive), 0) << "no icon";
   provider->SetShowAppIcon(true);
@@ -567,7 +567,7 @@ TEST_F(FormFrame, ChangedTitleAndMenuLinePropertiesShowAtOnce) {
 TEST_F(FormFrame, ATabInTheCaptionIsWrittenAsATabStop) {
   ASSERT_NE(provider, nullptr);
   const int rowTop = GetSystemMetrics(SM_CYFRAME), rows = GetSystemMetrics(SM_CYCAPTION) - 2;
-  const int from = provider->TitleIconRect().right, to = provider->CaptionButtons.ButtonMin.Rect.left;
+  const int from = provider->TitleBar.TitleIconRect().right, to = provider->CaptionButtons.ButtonMin.Rect.left;
   auto span = [&](const char* caption) {
     form->SetCaption(caption);
     efir::test::pumpFor(80);
@@ -611,7 +611,7 @@ TEST_F(FrameExtras, TheCaptionPlateTheAddedTitleAndTheTitleBarStripShow) {
     return efir::test::captureScreenOf(form->Handle());
   };
   const int rowTop = GetSystemMetrics(SM_CYFRAME), rows = GetSystemMetrics(SM_CYCAPTION) - 2;
-  const RECT icon = provider->TitleIconRect();
+  const RECT icon = provider->TitleBar.TitleIconRect();
   const int buttons = provider->CaptionButtons.ButtonMin.Rect.left;
   efir::test::Image shown = screen();
   const InkSpan caption = CaptionInk(shown, rowTop, rows, icon.right, buttons);
@@ -634,18 +634,18 @@ TEST_F(FrameExtras, TheCaptionPlateTheAddedTitleAndTheTitleBarStripShow) {
   EXPECT_EQ(added(shown, 0, form->Width()), 0);
   TFont font;
   font.SetColor(kAdded);
-  provider->AddedTitle.SetFont(font);
-  provider->AddedTitle.SetText("Плюс");
+  provider->TitleBar.AddedTitle.SetFont(font);
+  provider->TitleBar.AddedTitle.SetText("Плюс");
   shown = screen();
   EXPECT_GT(added(shown, caption.Right + 4, buttons), 0) << "the added title after the caption";
   EXPECT_EQ(added(shown, 0, caption.Right + 4), 0) << "nothing of it before";
   font.SetColor(clNone);
-  provider->AddedTitle.SetFont(font);
+  provider->TitleBar.AddedTitle.SetFont(font);
   shown = screen();
   EXPECT_EQ(added(shown, 0, form->Width()), 0) << "a new font shows at once";
   EXPECT_GT(CaptionInk(shown, rowTop, rows, caption.Right + 4, buttons).Right, caption.Right + 4)
       << "without a colour of its own the title's ink";
-  provider->AddedTitle.SetText("");
+  provider->TitleBar.AddedTitle.SetText("");
   EXPECT_EQ(CaptionInk(screen(), rowTop, rows, caption.Right + 4, buttons).Right, -1) << "gone";
 }
 

@@ -488,7 +488,7 @@ class MdiChildButtons : public MdiAndMenuLine {
     efir::test::pumpFor(150);
     ASSERT_TRUE(IsZoomed(second->Handle()));
     ASSERT_EQ(ActiveMDIChildProvider, ProviderOfForm(second));
-    ASSERT_TRUE(provider->ShowMDIChildButtons());
+    ASSERT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
   }
 
   POINT ScreenPoint(POINT inWindow) const {
@@ -547,7 +547,7 @@ class MdiChildIcon : public MdiChildButtons {
     ShowMaximized();
     ASSERT_TRUE(MDIChildIconOnMenuLine());
     ASSERT_EQ(provider->BorderForm != nullptr, extendedBorder);
-    ASSERT_EQ(provider->ExtShadowMargins().left > 0, extendedBorder);
+    ASSERT_EQ(provider->Frame.ExtShadowMargins().left > 0, extendedBorder);
     RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     efir::test::pumpFor(100);
   }
@@ -580,8 +580,8 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
   ShowMaximized();
   const RECT min = provider->CaptionButtons.ButtonMDIMin.Rect, restore = provider->CaptionButtons.ButtonMDIRestore.Rect,
              close = provider->CaptionButtons.ButtonMDIClose.Rect;
-  EXPECT_EQ(provider->MDIButtonWidth(), kPic);
-  EXPECT_EQ(provider->MDIButtonHeight(), kPic);
+  EXPECT_EQ(provider->CaptionButtons.MDIButtonWidth(), kPic);
+  EXPECT_EQ(provider->CaptionButtons.MDIButtonHeight(), kPic);
   // From the line's right end inwards, one pixel apart.
   EXPECT_EQ(close.right, parent->Width() - GetSystemMetrics(SM_CXFRAME) - 1);
   EXPECT_EQ(close.right - close.left, kPic);
@@ -623,7 +623,7 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
   SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
   efir::test::pumpFor(150);
   EXPECT_FALSE(IsZoomed(second->Handle()));
-  EXPECT_FALSE(provider->ShowMDIChildButtons());
+  EXPECT_FALSE(provider->CaptionButtons.ShowMDIChildButtons());
   EXPECT_EQ(HitAt(efir::test::centre(close)), HTMENU);
   EXPECT_EQ(OnScreen(efir::test::centre(close)), kMenuLine);
 }
@@ -637,13 +637,13 @@ TEST_F(MdiChildButtons, ClicksOnTheButtonsActOnTheActiveChild) {
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   efir::test::pumpFor(150);
-  ASSERT_TRUE(provider->ShowMDIChildButtons());
+  ASSERT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
   ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIMin.Rect));
   EXPECT_TRUE(IsIconic(wnd)) << "minimize";
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   efir::test::pumpFor(150);
-  ASSERT_TRUE(provider->ShowMDIChildButtons());
+  ASSERT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
   bool closed = false;
   second->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
   ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIClose.Rect));
@@ -700,7 +700,7 @@ TEST_F(MdiChildButtons, AChildMadeBesideAMaximizedOneComesUpMaximized) {
   EXPECT_TRUE(IsZoomed(third->Handle()));
   EXPECT_EQ(parent->ActiveMDIChild(), third);
   EXPECT_FALSE(MaximizePending) << "done once the child is up";
-  EXPECT_TRUE(provider->ShowMDIChildButtons());
+  EXPECT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
   // Its buttons act on it.
   ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIRestore.Rect));
   EXPECT_FALSE(IsZoomed(third->Handle()));
@@ -724,15 +724,15 @@ TEST_F(MdiChildButtons, AChildBehindTheMaximizedOnePaintsNothingTillItShowsAgain
   };
   EXPECT_FALSE(paintsInto(WM_ERASEBKGND));
   EXPECT_FALSE(paintsInto(WM_PAINT));
-  covered->FrameImageBuilt = false;
+  covered->Frame.ImageBuilt = false;
   covered->SkinData->BackgroundChanged = true;
   SendMessageW(first->Handle(), WM_NCPAINT, 1, 0);
-  EXPECT_FALSE(covered->FrameImageBuilt) << "no frame built for the screen";
+  EXPECT_FALSE(covered->Frame.ImageBuilt) << "no frame built for the screen";
 
   SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
   efir::test::pumpFor(150);
   ASSERT_FALSE(IsZoomed(second->Handle()));
-  EXPECT_TRUE(covered->FrameImageBuilt);
+  EXPECT_TRUE(covered->Frame.ImageBuilt);
   EXPECT_TRUE(paintsInto(WM_ERASEBKGND) || paintsInto(WM_PAINT));
 }
 
@@ -753,10 +753,10 @@ TEST_F(MdiChildButtons, SizeNoticesOfTheMaximizedChildAndTheParentRepaintThePare
   // Only a parent whose picture can be reused repaints its frame; the test skin's form
   // section is a plain colour, so the parent keeps a picture here as a pictured section would.
   provider->SkinData->SkinState &= static_cast<uint16_t>(~1u);
-  provider->FrameImageBuilt = false;
+  provider->Frame.ImageBuilt = false;
   GetClientRect(parent->Handle(), &client);
   SendMessageW(parent->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-  EXPECT_TRUE(provider->FrameImageBuilt) << "the frame painted again";
+  EXPECT_TRUE(provider->Frame.ImageBuilt) << "the frame painted again";
 }
 
 // A child's inverted drag frame is drawn on the desktop where the child lies on the screen,
@@ -884,7 +884,7 @@ TEST_F(MdiChildButtons, TheActiveChildsProviderIsForgottenWithIt) {
   ASSERT_EQ(ActiveMDIChildProvider, childProvider);
   childProvider->Free();
   EXPECT_EQ(ActiveMDIChildProvider, nullptr);
-  EXPECT_FALSE(provider->ShowMDIChildButtons());
+  EXPECT_FALSE(provider->CaptionButtons.ShowMDIChildButtons());
 }
 
 // The last child going takes its buttons off the parent's menu line, and the client shows
@@ -899,7 +899,7 @@ TEST_F(MdiChildButtons, TheLastChildClosingLeavesTheParentsMenuLineAndClientClea
   second = nullptr;
   efir::test::pumpFor(150);
   EXPECT_EQ(parent->ActiveMDIChild(), nullptr);
-  EXPECT_FALSE(provider->ShowMDIChildButtons());
+  EXPECT_FALSE(provider->CaptionButtons.ShowMDIChildButtons());
   EXPECT_EQ(OnScreen(efir::test::centre(close)), kMenuLine) << "the close button is gone from the line";
   RECT client;
   GetWindowRect(parent->ClientHandle(), &client);
@@ -975,7 +975,7 @@ TEST_F(MdiChildButtons, ClosingTheMaximizedChildLeavesTheParentsFrameRight) {
   EXPECT_FALSE(provider->InMenuLoop);
   ASSERT_EQ(parent->ActiveMDIChild(), first);
   // The system hands the maximized state on to the child that comes to the front.
-  EXPECT_EQ(OnScreen(close), provider->ShowMDIChildButtons() ? kClosePic[0] : kMenuLine)
+  EXPECT_EQ(OnScreen(close), provider->CaptionButtons.ShowMDIChildButtons() ? kClosePic[0] : kMenuLine)
       << "the line shows the buttons of the child now in front, or none";
   const efir::test::Image after = efir::test::captureScreenOf(parent->Handle());
   provider->SkinData->BackgroundChanged = true;
@@ -1061,12 +1061,12 @@ TEST_F(MdiAndMenuLine, AnMdiChildsEraseCutsItsPictureToTheTitleWhileItLiesInside
     provider->SkinData->BackgroundChanged = true;
     provider->BuildFormFrameImage();
     ASSERT_NE(provider->SkinData->CacheBitmap, nullptr);
-    const int whole = provider->FrameImageHeight();
+    const int whole = provider->Frame.FrameImageHeight();
     ASSERT_EQ(provider->SkinData->CacheBitmap->Height(), whole);
 
     TBitmap probe(8, 8, pf24bit);
     EXPECT_EQ(SendMessageW(child->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Canvas().Handle()), 0), 1);
-    const int title = provider->FrameTopBorderWidth(true) + provider->CaptionHeight(true) +
+    const int title = provider->Frame.FrameTopBorderWidth(true) + provider->Frame.CaptionHeight(true) +
                       provider->MenuLine.MenuLineRows() * provider->MenuLine.MenuHeight() + 1;
     ASSERT_LT(title, whole);
     EXPECT_EQ(provider->SkinData->CacheBitmap->Height(), c.cut ? title : whole);
@@ -1104,7 +1104,8 @@ TEST_F(MdiChildButtons, AParentBehindAMaximizedChildErasesItsClientFromItsPictur
     EXPECT_EQ(SendMessageW(parent->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Canvas().Handle()), 0), 1);
     TBitmap* picture = provider->SkinData->CacheBitmap.get();
     ASSERT_NE(picture, nullptr);
-    const COLORREF there = GetPixel(picture->Canvas().Handle(), provider->ClientOffsetX() + 4, provider->ClientOffsetY() + 4);
+    const COLORREF there =
+        GetPixel(picture->Canvas().Handle(), provider->Frame.ClientOffsetX() + 4, provider->Frame.ClientOffsetY() + 4);
     EXPECT_EQ(GetPixel(probe.Canvas().Handle(), 4, 4), maximized ? there : kMarker);
   }
 }
@@ -1134,11 +1135,11 @@ TEST_F(MdiAndMenuLine, DuringASkinChangeAnMdiChildsFramePaintGoesToItsOwnProcedu
     if (seen) return;
     seen = true;
     EXPECT_TRUE(SkinChangeAnimating);
-    provider->FrameImageBuilt = false;
+    provider->Frame.ImageBuilt = false;
     const int before = ownPaints;
     SendMessageW(child->Handle(), WM_NCPAINT, 1, 0);
     passedOn = ownPaints > before;
-    built = provider->FrameImageBuilt;
+    built = provider->Frame.ImageBuilt;
   };
   manager->SetSkinName("Mdi2");
   AnimationFrameShown = nullptr;
@@ -1214,7 +1215,7 @@ TEST_F(MdiAndMenuLine, APrintOfTheFrameHoldsTheClientsBarsWithOrWithoutABorderWi
 
     RECT window;
     GetWindowRect(parent->Handle(), &window);
-    const POINT at = provider->WindowInFrame();
+    const POINT at = provider->Frame.WindowInFrame();
     const RECT bar = adapter->BarRect(*adapter->VertBar);
     int skinned = 0, all = 0;
     for (int y = bar.top; y < bar.bottom; ++y)

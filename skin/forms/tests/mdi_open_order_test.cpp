@@ -76,7 +76,7 @@ class MdiOpenOrder : public MdiAndMenuLine {
   static void Click(TsSkinProvider* provider, const RECT& button) {
     RECT r;
     GetWindowRect(provider->Form->Handle(), &r);
-    const POINT centre = efir::test::centre(button), origin = provider->WindowInFrame();
+    const POINT centre = efir::test::centre(button), origin = provider->Frame.WindowInFrame();
     const POINT p{r.left + centre.x - origin.x, r.top + centre.y - origin.y};
     efir::test::dragMouse(p, p, 1);
     efir::test::pumpFor(150);
@@ -119,7 +119,7 @@ TEST_F(MdiOpenOrder, ChildrenOpenedOneByOneInAShownFrameAreSkinnedAsTheyOpen) {
     TsSkinProvider* own = ProviderOfForm(last);
     Click(own, own->CaptionButtons.ButtonMax.Rect);
     ASSERT_TRUE(IsZoomed(last->Handle())) << "maximized by its button";
-    ASSERT_TRUE(provider->ShowMDIChildButtons());
+    ASSERT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
     Click(provider, provider->CaptionButtons.ButtonMDIRestore.Rect);
     EXPECT_FALSE(IsZoomed(last->Handle())) << "restored from the menu line";
     EXPECT_GT(FrameShare(last->Handle()), 0.8) << "its frame back after the restore";

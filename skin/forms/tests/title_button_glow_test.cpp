@@ -278,7 +278,7 @@ TEST(TitleButtonGlowPicture, AUserButtonsFadeShowsItsGlyph) {
   pumpFor(100);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  TsTitleButton& pin = provider->TitleButtons.Add();
+  TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
   pin.Glyph.SetPixelFormat(pf24bit);
   pin.Glyph.SetSize(kGlyphSide, kGlyphSide);
   pin.Glyph.Canvas().Brush().SetColor(kGlyph);

@@ -108,8 +108,8 @@ class TitleButtons : public UiTest {
     TBitmap& image = *provider->SkinData->CacheBitmap;
     const int b = FrameBorderWidth(form->Handle(), nullptr, true);
     const int bgWidth = image.Width() - provider->CaptionButtons.ButtonMin.Rect.left + 60, bgHeight = b + GetSystemMetrics(SM_CYCAPTION);
-    provider->TitleButtonsBg = std::make_unique<TBitmap>(bgWidth, bgHeight, pf24bit);
-    BitBlt(provider->TitleButtonsBg->Canvas().Handle(), 0, 0, bgWidth, bgHeight, image.Canvas().Handle(),
+    provider->TitleBar.TitleButtonsBg = std::make_unique<TBitmap>(bgWidth, bgHeight, pf24bit);
+    BitBlt(provider->TitleBar.TitleButtonsBg->Canvas().Handle(), 0, 0, bgWidth, bgHeight, image.Canvas().Handle(),
            image.Width() - bgWidth - 1, 0, SRCCOPY);
   }
 
