@@ -19,6 +19,7 @@
 
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/forms/frames/frame_metrics.h"
+#include "skin/forms/provider/form_part_host.h"
 
 class TForm;
 class TsCommonData;
@@ -26,12 +27,8 @@ class TsSkinManager;
 class TacBorderForm;
 
 // What the frame needs of the form it is drawn round.
-class TacFormFrameHost {
+class TacFormFrameHost : public TacFormPartHost {
  public:
-  virtual TForm* HostForm() const = 0;
-  virtual TsSkinManager* Manager() const = 0;
-  // The form's skin state, whose CacheBitmap is the frame image.
-  virtual TsCommonData* FormSkinData() const = 0;
   // The extended-border window; nullptr while the form has none.
   virtual TacBorderForm* BorderWindow() const = 0;
   // The skin draws the form's frame.

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "skin/forms/adapters/base_wnd.h"
+#include "skin/forms/provider/form_part_host.h"
 
 class TForm;
 class TsCommonData;
@@ -24,12 +25,8 @@ class TsSkinProvider;
 class TsMDIForm;
 
 // What the client's skinning needs of the MDI parent's provider.
-class TacMDIHost {
+class TacMDIHost : public TacFormPartHost {
  public:
-  virtual TForm* HostForm() const = 0;
-  virtual TsSkinManager* Manager() const = 0;
-  // The form's skin state, whose picture (the frame image) the client shows.
-  virtual TsCommonData* FormSkinData() const = 0;
   // Where the window's top-left corner lies in the frame image (a border window's shadow and
   // extended frame lie round it).
   virtual POINT MDIClientShift() const = 0;

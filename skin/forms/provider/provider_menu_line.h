@@ -17,6 +17,7 @@
 
 #include "framework/controls/menus.h"
 #include "skin/forms/menus/skinnable_menus.h"
+#include "skin/forms/provider/form_part_host.h"
 
 class TBitmap;
 class TForm;
@@ -25,12 +26,8 @@ class TsCommonData;
 class TsSkinManager;
 
 // What the menu line needs of the form that shows it.
-class TacMenuLineOwner {
+class TacMenuLineOwner : public TacFormPartHost {
  public:
-  virtual TForm* HostForm() const = 0;
-  virtual TsSkinManager* Manager() const = 0;
-  // The form's skin state, whose CacheBitmap is the frame image.
-  virtual TsCommonData* FormSkinData() const = 0;
   // The skin draws the form's frame.
   virtual bool PaintsNonClient() const = 0;
   // The section that paints the line; empty: MENULINE.

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "skin/forms/adapters/scroll_wnd.h"
+#include "skin/forms/provider/form_part_host.h"
 
 class TForm;
 class TsCommonData;
@@ -23,11 +24,8 @@ class TsSkinManager;
 class TacFormFrame;
 
 // What the form's scroll bars need of the form.
-class TacFormScrollHost {
+class TacFormScrollHost : public TacFormPartHost {
  public:
-  virtual TForm* HostForm() const = 0;
-  virtual TsSkinManager* Manager() const = 0;
-  virtual TsCommonData* FormSkinData() const = 0;
   // The skin paints the form now.
   virtual bool Skinned() const = 0;
   // The form's provider is being freed: nothing is made any more.

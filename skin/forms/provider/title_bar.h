@@ -24,6 +24,7 @@
 #include "framework/controls/stdctrls.h"
 #include "skin/forms/dialogs/title_button_data.h"
 #include "skin/forms/provider/title_objects.h"
+#include "skin/forms/provider/form_part_host.h"
 
 class TBitmap;
 class TForm;
@@ -34,12 +35,8 @@ class TacFormFrame;
 struct TitleGlowSource;
 
 // What the title bar needs of the form that shows it.
-class TacTitleBarHost {
+class TacTitleBarHost : public TacFormPartHost {
  public:
-  virtual TForm* HostForm() const = 0;
-  virtual TsSkinManager* Manager() const = 0;
-  // The form's skin state, whose CacheBitmap is the frame image.
-  virtual TsCommonData* FormSkinData() const = 0;
   // The skin draws the form's frame.
   virtual bool PaintsNonClient() const = 0;
   // The caption is drawn active.

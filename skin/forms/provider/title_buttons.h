@@ -27,6 +27,7 @@
 #include "framework/core/messages.h"
 #include "skin/forms/dialogs/title_button_data.h"
 #include "skin/forms/provider/title_objects.h"
+#include "skin/forms/provider/form_part_host.h"
 
 class TBitmap;
 class TForm;
@@ -97,13 +98,8 @@ int TitleButtonCodeAt(const TitleHitInput& in);
 int TitleButtonNumberAt(const TitleHitInput& in);
 
 // What the caption buttons need of the form that shows them.
-class TacTitleButtonHost {
+class TacTitleButtonHost : public TacFormPartHost {
  public:
-  // The form (nullptr before it is set) and the manager that paints it (nullptr when none).
-  virtual TForm* HostForm() const = 0;
-  virtual TsSkinManager* Manager() const = 0;
-  // The form's skin state: its section, and its CacheBitmap, the frame image.
-  virtual TsCommonData* FormSkinData() const = 0;
   // The skin draws the form's frame (the buttons take no hot state otherwise).
   virtual bool PaintsNonClient() const = 0;
   // The buttons are drawn active.
