@@ -371,6 +371,8 @@ void TRxClock::PaintAnalog(TCanvas& canvas, bool full) {
   canvas.Pen().SetColor(ink);
   canvas.Brush().SetColor(face);
   SetBkMode(canvas.Handle(), TRANSPARENT);
+  // A paint draws the time the dial already shows, which only the ticks move on: a paint
+  // clipped to a part of the dial must match the hands outside that part.
   if (full) {
     FitDialRect();
     canvas.FillRect(clockRect_);
@@ -382,21 +384,24 @@ void TRxClock::PaintAnalog(TCanvas& canvas, bool full) {
     return;
   }
   canvas.Pen().SetColor(face);
-  ShownTime now = Decode(CurrentTime());
-  bool secondChanged = now.second != displayTime_.second;
-  if (secondChanged && showSeconds_) DrawSecondHand(canvas, displayTime_.second);
-  if (now.minute != displayTime_.minute || now.hour != displayTime_.hour) {
+  const ShownTime now = Decode(CurrentTime());
+  const bool handsMoved = now.minute != displayTime_.minute || now.hour != displayTime_.hour;
+  // The inverted second hand comes off before the hands are drawn under it, or its pixels on
+  // them would stay behind inverted when it moves on.
+  const bool secondRedrawn = showSeconds_ && (handsMoved || now.second != displayTime_.second);
+  if (secondRedrawn) DrawSecondHand(canvas, displayTime_.second);
+  if (handsMoved) {
     DrawHand(canvas, displayTime_.minute, false);
     DrawHand(canvas, displayTime_.hour * 5 + displayTime_.minute / 12, true);
     canvas.Pen().SetColor(ink);
     DrawHand(canvas, now.minute, false);
     DrawHand(canvas, now.hour * 5 + now.minute / 12, true);
+    canvas.Pen().SetColor(face);
   }
-  canvas.Pen().SetColor(face);
-  if (secondChanged) {
-    if (showSeconds_) DrawSecondHand(canvas, now.second);
-    displayTime_ = now;
-  }
+  if (secondRedrawn) DrawSecondHand(canvas, now.second);
+  // Whatever moved, the dial now shows this time: the next tick erases these hands and a
+  // paint redraws them. (A time source may move the minutes and keep the second.)
+  displayTime_ = now;
 }
 
 // The largest dial of the screen's aspect that fits inside the frame, centred.

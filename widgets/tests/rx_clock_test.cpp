@@ -264,6 +264,12 @@ TEST_F(RxClock, TheAnalogFaceMovesItsHandsOnTheScreen) {
   pumpUntil([&] { return hands(1, -1) == 0 && hands(1, 1) > 0; }, 5000);
   EXPECT_EQ(hands(1, -1), 0) << "the old minute hand is erased";
   EXPECT_GT(hands(1, 1), 0) << "the minute hand at 22";
+  // The time moved by whole minutes, the second stayed: a paint (here a settings change's,
+  // handled at once, before any tick could mend it) draws the hands the tick moved.
+  SendMessageW(Application.Handle(), WM_WININICHANGE, 0, 0);
+  UpdateWindow(clock->Handle());
+  EXPECT_EQ(hands(1, -1), 0) << "a paint brings back no old minute hand";
+  EXPECT_GT(hands(1, 1), 0) << "a paint draws the minute hand at 22";
 }
 
 // A dial big enough draws its hour dots raised, lit in a lighter colour at their top-left
