@@ -135,7 +135,10 @@ void TRxClock::SetAutoSize(bool value) {
   Realign();
 }
 
+// The dial and the digits are centred on and fitted to the whole face: a new size moves all of
+// them, not only the strip the window gains, and the hands drawn at the old place must go.
 void TRxClock::Resize() {
+  Invalidate();
   Realign();
   TPanel::Resize();
 }

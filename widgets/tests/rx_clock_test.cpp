@@ -272,6 +272,29 @@ TEST_F(RxClock, TheAnalogFaceMovesItsHandsOnTheScreen) {
   EXPECT_GT(hands(1, 1), 0) << "a paint draws the minute hand at 22";
 }
 
+// The face is centred on the clock and fitted to it: a resized clock, shrunk or grown, shows
+// on the screen what a whole paint at that size draws, with nothing left of the old face.
+TEST_F(RxClock, AResizedClockMovesItsWholeFace) {
+  TForm* form = NewForm(160, 160);
+  now = At(10, 8, 30);
+  clock->SetParent(form);
+  clock->Font().SetColor(clNavy);
+  for (TShowClock mode : {scAnalog, scDigital}) {
+    clock->SetShowMode(mode);
+    clock->SetBounds(10, 10, 120, 120);
+    pumpFor(600);
+    for (int side : {100, 136}) {
+      clock->SetBounds(10, 10, side, side);
+      pumpFor(600);
+      const efir::test::Image shown = efir::test::captureScreenOf(clock->Handle());
+      InvalidateRect(clock->Handle(), nullptr, FALSE);
+      UpdateWindow(clock->Handle());
+      EXPECT_EQ(efir::test::differingPixels(shown, efir::test::captureScreenOf(clock->Handle())), 0)
+          << (mode == scAnalog ? "analog" : "digital") << " resized to " << side;
+    }
+  }
+}
+
 // A dial big enough draws its hour dots raised, lit in a lighter colour at their top-left
 // edges; without Ctl3D they are flat, and switching it repaints the dial.
 TEST_F(RxClock, Ctl3DRaisesTheHourDotsOfABigDial) {
