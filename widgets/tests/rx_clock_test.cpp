@@ -42,6 +42,15 @@ class RxClock : public efir::test::UiTest {
     clock->SetAlarmSecond(static_cast<uint8_t>(s));
   }
 
+  // How many pixels of the clock on the screen differ from what a whole paint of it draws now
+  // (the paint comes at once: no tick can run in between).
+  int DifferingFromAWholePaint() {
+    const efir::test::Image shown = efir::test::captureScreenOf(clock->Handle());
+    InvalidateRect(clock->Handle(), nullptr, FALSE);
+    UpdateWindow(clock->Handle());
+    return efir::test::differingPixels(shown, efir::test::captureScreenOf(clock->Handle()));
+  }
+
   TRxClock* clock = nullptr;
   double now = 0;
   int alarms = 0;
@@ -286,12 +295,30 @@ TEST_F(RxClock, AResizedClockMovesItsWholeFace) {
     for (int side : {100, 136}) {
       clock->SetBounds(10, 10, side, side);
       pumpFor(600);
-      const efir::test::Image shown = efir::test::captureScreenOf(clock->Handle());
-      InvalidateRect(clock->Handle(), nullptr, FALSE);
-      UpdateWindow(clock->Handle());
-      EXPECT_EQ(efir::test::differingPixels(shown, efir::test::captureScreenOf(clock->Handle())), 0)
+      EXPECT_EQ(DifferingFromAWholePaint(), 0)
           << (mode == scAnalog ? "analog" : "digital") << " resized to " << side;
     }
+  }
+}
+
+// A paint of a part of the face (as when a window over it goes away) between two ticks draws
+// the time the rest of the face shows, and the next ticks move the whole face on.
+TEST_F(RxClock, APaintOfAPartOfTheFaceKeepsItWhole) {
+  TForm* form = NewForm(220, 160);
+  clock->SetParent(form);
+  clock->Font().SetHeight(-28);
+  clock->Font().SetColor(clNavy);
+  clock->SetBounds(10, 10, 180, 120);
+  for (TShowClock mode : {scAnalog, scDigital}) {
+    now = At(10, 8, 30);
+    clock->SetShowMode(mode);
+    pumpFor(600);
+    now = At(10, 24, 31);
+    RECT left{0, 0, 90, 120};
+    InvalidateRect(clock->Handle(), &left, FALSE);
+    UpdateWindow(clock->Handle());
+    pumpFor(600);
+    EXPECT_EQ(DifferingFromAWholePaint(), 0) << (mode == scAnalog ? "analog" : "digital");
   }
 }
 
