@@ -87,7 +87,7 @@ DigitalText FormatDigital(double time, bool leadingZero, bool showSeconds, bool 
 TRxClock::TRxClock(TComponent* AOwner) : TPanel(AOwner) {
   SetBevelInner(bvLowered);
   SetBevelOuter(bvRaised);
-  displayTime_ = Decode(CurrentTime());
+  shownTime_ = CurrentTime();
   SetCaption(efir::TimeToStr(CurrentTime()));  // never shown: the face draws the time itself
   timer_ = new TRxTimer(this);
   timer_->SetInterval(kTickMs);
@@ -135,7 +135,10 @@ void TRxClock::SetAutoSize(bool value) {
   Realign();
 }
 
+// The dial and the digits are centred on and fitted to the whole face: a new size moves all of
+// them, not only the strip the window gains, and the hands drawn at the old place must go.
 void TRxClock::Resize() {
+  Invalidate();
   Realign();
   TPanel::Resize();
 }
@@ -323,10 +326,13 @@ void TRxClock::Paint() {
 }
 
 void TRxClock::PaintDigital(TCanvas& canvas, RECT rect, bool full) {
-  double now = CurrentTime();
-  ShownTime shown = Decode(now);
-  bool hourChanged = displayTime_.hour != shown.hour;
+  // A paint draws the time the face already shows, as it may be clipped to a part of the face:
+  // the digits outside that part must still match it. Only a tick moves the time on.
+  const double now = full ? shownTime_ : CurrentTime();
+  const ShownTime was = Shown(), shown = Decode(now);
+  bool hourChanged = was.hour != shown.hour;
   if (!full && hourChanged) {
+    shownTime_ = now;
     Repaint();
     return;
   }
@@ -350,8 +356,8 @@ void TRxClock::PaintDigital(TCanvas& canvas, RECT rect, bool full) {
   const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP;
   for (int k = 1; k <= length && k <= static_cast<int>(text.size()); ++k) {
     bool redraw = full || hourChanged ||
-                  (displayTime_.second != shown.second && showSeconds_ && isPart(secondFirst, k)) ||
-                  (displayTime_.minute != shown.minute && isPart(minuteFirst, k));
+                  (was.second != shown.second && showSeconds_ && isPart(secondFirst, k)) ||
+                  (was.minute != shown.minute && isPart(minuteFirst, k));
     if (!redraw) continue;
     RECT cell{left + (k - 1) * cellWidth, top, left + k * cellWidth, top + cellHeight};
     canvas.FillRect(cell);
@@ -362,7 +368,7 @@ void TRxClock::PaintDigital(TCanvas& canvas, RECT rect, bool full) {
     RECT cell{suffixLeft, top, suffixLeft + canvas.TextWidth(suffix), top + cellHeight};
     canvas.TextRect(cell, suffix, DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | DT_NOCLIP);
   }
-  displayTime_ = shown;
+  shownTime_ = now;
 }
 
 void TRxClock::PaintAnalog(TCanvas& canvas, bool full) {
@@ -371,32 +377,39 @@ void TRxClock::PaintAnalog(TCanvas& canvas, bool full) {
   canvas.Pen().SetColor(ink);
   canvas.Brush().SetColor(face);
   SetBkMode(canvas.Handle(), TRANSPARENT);
+  // A paint draws the time the dial already shows, which only the ticks move on: a paint
+  // clipped to a part of the dial must match the hands outside that part.
+  const ShownTime was = Shown();
   if (full) {
     FitDialRect();
     canvas.FillRect(clockRect_);
     DrawDialDots(canvas);
-    DrawHand(canvas, displayTime_.hour * 5 + displayTime_.minute / 12, true);
-    DrawHand(canvas, displayTime_.minute, false);
+    DrawHand(canvas, was.hour * 5 + was.minute / 12, true);
+    DrawHand(canvas, was.minute, false);
     canvas.Pen().SetColor(face);
-    if (showSeconds_) DrawSecondHand(canvas, displayTime_.second);
+    if (showSeconds_) DrawSecondHand(canvas, was.second);
     return;
   }
   canvas.Pen().SetColor(face);
-  ShownTime now = Decode(CurrentTime());
-  bool secondChanged = now.second != displayTime_.second;
-  if (secondChanged && showSeconds_) DrawSecondHand(canvas, displayTime_.second);
-  if (now.minute != displayTime_.minute || now.hour != displayTime_.hour) {
-    DrawHand(canvas, displayTime_.minute, false);
-    DrawHand(canvas, displayTime_.hour * 5 + displayTime_.minute / 12, true);
+  const double time = CurrentTime();
+  const ShownTime now = Decode(time);
+  const bool handsMoved = now.minute != was.minute || now.hour != was.hour;
+  // The inverted second hand comes off before the hands are drawn under it, or its pixels on
+  // them would stay behind inverted when it moves on.
+  const bool secondRedrawn = showSeconds_ && (handsMoved || now.second != was.second);
+  if (secondRedrawn) DrawSecondHand(canvas, was.second);
+  if (handsMoved) {
+    DrawHand(canvas, was.minute, false);
+    DrawHand(canvas, was.hour * 5 + was.minute / 12, true);
     canvas.Pen().SetColor(ink);
     DrawHand(canvas, now.minute, false);
     DrawHand(canvas, now.hour * 5 + now.minute / 12, true);
+    canvas.Pen().SetColor(face);
   }
-  canvas.Pen().SetColor(face);
-  if (secondChanged) {
-    if (showSeconds_) DrawSecondHand(canvas, now.second);
-    displayTime_ = now;
-  }
+  if (secondRedrawn) DrawSecondHand(canvas, now.second);
+  // Whatever moved, the dial now shows this time: the next tick erases these hands and a
+  // paint redraws them. (A time source may move the minutes and keep the second.)
+  shownTime_ = time;
 }
 
 // The largest dial of the screen's aspect that fits inside the frame, centred.

@@ -87,6 +87,7 @@ class TRxClock : public TPanel {
   bool IsAlarmTime(double now) const;
   void TickClock();
   ShownTime Decode(double time) const;
+  ShownTime Shown() const { return Decode(shownTime_); }
   RECT FaceRect();
   void PaintFrame(RECT& rect);
   void PaintDigital(TCanvas& canvas, RECT rect, bool full);
@@ -110,7 +111,7 @@ class TRxClock : public TPanel {
   bool ctl3D_ = true;
   bool autoSize_ = false;
   int hook_ = 0;  // the application window's hook, 0 while none
-  ShownTime displayTime_;
+  double shownTime_ = 0;  // the time the face shows: a paint redraws it, a tick moves it on
   RECT clockRect_{};
   int clockRadius_ = 0;
   POINT clockCenter_{};

@@ -42,6 +42,15 @@ class RxClock : public efir::test::UiTest {
     clock->SetAlarmSecond(static_cast<uint8_t>(s));
   }
 
+  // How many pixels of the clock on the screen differ from what a whole paint of it draws now
+  // (the paint comes at once: no tick can run in between).
+  int DifferingFromAWholePaint() {
+    const efir::test::Image shown = efir::test::captureScreenOf(clock->Handle());
+    InvalidateRect(clock->Handle(), nullptr, FALSE);
+    UpdateWindow(clock->Handle());
+    return efir::test::differingPixels(shown, efir::test::captureScreenOf(clock->Handle()));
+  }
+
   TRxClock* clock = nullptr;
   double now = 0;
   int alarms = 0;
@@ -264,6 +273,53 @@ TEST_F(RxClock, TheAnalogFaceMovesItsHandsOnTheScreen) {
   pumpUntil([&] { return hands(1, -1) == 0 && hands(1, 1) > 0; }, 5000);
   EXPECT_EQ(hands(1, -1), 0) << "the old minute hand is erased";
   EXPECT_GT(hands(1, 1), 0) << "the minute hand at 22";
+  // The time moved by whole minutes, the second stayed: a paint (here a settings change's,
+  // handled at once, before any tick could mend it) draws the hands the tick moved.
+  SendMessageW(Application.Handle(), WM_WININICHANGE, 0, 0);
+  UpdateWindow(clock->Handle());
+  EXPECT_EQ(hands(1, -1), 0) << "a paint brings back no old minute hand";
+  EXPECT_GT(hands(1, 1), 0) << "a paint draws the minute hand at 22";
+}
+
+// The face is centred on the clock and fitted to it: a resized clock, shrunk or grown, shows
+// on the screen what a whole paint at that size draws, with nothing left of the old face.
+TEST_F(RxClock, AResizedClockMovesItsWholeFace) {
+  TForm* form = NewForm(160, 160);
+  now = At(10, 8, 30);
+  clock->SetParent(form);
+  clock->Font().SetColor(clNavy);
+  for (TShowClock mode : {scAnalog, scDigital}) {
+    clock->SetShowMode(mode);
+    clock->SetBounds(10, 10, 120, 120);
+    pumpFor(600);
+    for (int side : {100, 136}) {
+      clock->SetBounds(10, 10, side, side);
+      pumpFor(600);
+      EXPECT_EQ(DifferingFromAWholePaint(), 0)
+          << (mode == scAnalog ? "analog" : "digital") << " resized to " << side;
+    }
+  }
+}
+
+// A paint of a part of the face (as when a window over it goes away) between two ticks draws
+// the time the rest of the face shows, and the next ticks move the whole face on.
+TEST_F(RxClock, APaintOfAPartOfTheFaceKeepsItWhole) {
+  TForm* form = NewForm(220, 160);
+  clock->SetParent(form);
+  clock->Font().SetHeight(-28);
+  clock->Font().SetColor(clNavy);
+  clock->SetBounds(10, 10, 180, 120);
+  for (TShowClock mode : {scAnalog, scDigital}) {
+    now = At(10, 8, 30);
+    clock->SetShowMode(mode);
+    pumpFor(600);
+    now = At(10, 24, 31);
+    RECT left{0, 0, 90, 120};
+    InvalidateRect(clock->Handle(), &left, FALSE);
+    UpdateWindow(clock->Handle());
+    pumpFor(600);
+    EXPECT_EQ(DifferingFromAWholePaint(), 0) << (mode == scAnalog ? "analog" : "digital");
+  }
 }
 
 // A dial big enough draws its hour dots raised, lit in a lighter colour at their top-left
