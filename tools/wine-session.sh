@@ -40,6 +40,10 @@ wine_session_start() {
     # Debian's Wine does not look in /usr/share/wine/fonts; caption buttons need Marlett.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   fi
+  # Wine's own Tahoma Bold draws the regular glyphs at the bold advances at 15-16 px, so bold
+  # captions stand unevenly; without it Wine emboldens Tahoma itself, evenly. Removed at every
+  # start, so that prefixes made before lose it too (Wine reads the folder afresh each time).
+  rm -f "$WINEPREFIX/drive_c/windows/Fonts/tahomabd.ttf"
 }
 
 wine_session_stop() {

@@ -20,11 +20,13 @@ namespace player_test {
 inline void ExpectTitleSpacedAsTheSystemSpacesIt(TPlayerDialog* dialog) {
   TsLabel* title = dialog->sLabel1;
   SCOPED_TRACE(title->Caption());
-  const efir::test::TextInk shown =
-      efir::test::ReadCaptionTextInk(title, [] { PumpUntil([] { return false; }, 100); });
-  const efir::test::TextInk drawn =
-      efir::test::systemTextInk(title->Font().Handle(), efir::text::fromAnsi(title->Caption()),
-                                {title->Width(), title->Height()}, DT_EXPANDTABS | DT_NOPREFIX);
+  const efir::test::CaptionShots shots =
+      efir::test::ShootCaption(title, [] { PumpUntil([] { return false; }, 100); });
+  const efir::test::TextInk shown = efir::test::inkBetween(shots.With, shots.Without);
+  // Drawn in the title's colours: the bold letters are smoothed, and their ink depends on them.
+  const efir::test::TextInk drawn = efir::test::systemTextInkOver(
+      shots.Without, title->Font().Handle(), static_cast<COLORREF>(ColorToRGB(title->Font().Color())),
+      efir::text::fromAnsi(title->Caption()), DT_EXPANDTABS | DT_NOPREFIX);
   ASSERT_GT(drawn.Count(), 0);
   EXPECT_EQ(shown.Width(), drawn.Width());
   EXPECT_LT(efir::test::inkMismatch(shown, drawn), 0.1);

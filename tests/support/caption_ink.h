@@ -7,8 +7,8 @@
 //   EXPECT_LT(ink.Last, box.right - 2);       // in the control's parent's coordinates
 //   EXPECT_LT(ink.Last, closeButtonLeft);
 //
-// ReadCaptionTextInk gives the caption's ink itself, to set against the system's drawing of the
-// same text in the control's font (text_ink.h).
+// ShootCaption gives the two pictures: inkBetween(With, Without) is the caption's ink itself, to
+// set against the system's drawing of the same text over Without (text_ink.h).
 //
 // For the test programs of the framework's users (header only: the support library itself
 // knows no framework).
@@ -71,12 +71,6 @@ inline CaptionInk ReadCaptionInk(TControl* control, const std::function<void()>&
       break;
     }
   return ink;
-}
-
-// The caption's ink on the screen, to set against the system's drawing of it (text_ink.h).
-inline TextInk ReadCaptionTextInk(TControl* control, const std::function<void()>& settle) {
-  const CaptionShots shots = ShootCaption(control, settle);
-  return inkBetween(shots.With, shots.Without);
 }
 
 }  // namespace efir::test

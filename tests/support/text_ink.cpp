@@ -1,6 +1,7 @@
 #include "tests/support/text_ink.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -47,33 +48,37 @@ TextInk inkBetween(const Image& with, const Image& without) {
 }
 
 TextInk systemTextInk(HFONT font, std::wstring_view text, SIZE size, UINT format) {
+  return systemTextInkOver(blank(size, 0xFFFFFF), font, RGB(0, 0, 0), text, format);
+}
+
+TextInk systemTextInkOver(const Image& under, HFONT font, COLORREF colour, std::wstring_view text, UINT format) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = size.cx;
-  info.bmiHeader.biHeight = -size.cy;
+  info.bmiHeader.biWidth = under.width;
+  info.bmiHeader.biHeight = -under.height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  auto* pixels = static_cast<uint32_t*>(bits);
+  std::copy(under.pixels.begin(), under.pixels.end(), pixels);
   HGDIOBJ oldBitmap = SelectObject(dc, dib);
   HGDIOBJ oldFont = SelectObject(dc, font);
-  RECT all{0, 0, size.cx, size.cy};
-  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  RECT all{0, 0, under.width, under.height};
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0, 0, 0));
+  SetTextColor(dc, colour);
   std::wstring copy(text);
   DrawTextW(dc, copy.data(), static_cast<int>(copy.size()), &all, format);
   GdiFlush();
-  Image drawn = blank(size, 0);
-  const auto* source = static_cast<const uint32_t*>(bits);
-  for (size_t i = 0; i < drawn.pixels.size(); ++i) drawn.pixels[i] = source[i] & 0xFFFFFF;
+  Image drawn = blank({under.width, under.height}, 0);
+  for (size_t i = 0; i < drawn.pixels.size(); ++i) drawn.pixels[i] = pixels[i] & 0xFFFFFF;
   SelectObject(dc, oldFont);
   SelectObject(dc, oldBitmap);
   DeleteObject(dib);
   DeleteDC(dc);
-  return inkBetween(drawn, blank(size, 0xFFFFFF));
+  return inkBetween(drawn, under);
 }
 
 double inkMismatch(const TextInk& shown, const TextInk& reference) {

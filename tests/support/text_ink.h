@@ -37,6 +37,9 @@ TextInk inkBetween(const Image& with, const Image& without);
 // The ink of the text as DrawTextW draws it in `font` with `format`, black on white, in a box
 // of `size` at the top left.
 TextInk systemTextInk(HFONT font, std::wstring_view text, SIZE size, UINT format);
+// The same drawn in `colour` over the picture `under` (the place without the text): the
+// reference for smoothed letters, whose edge pixels, and so their ink, depend on the colours.
+TextInk systemTextInkOver(const Image& under, HFONT font, COLORREF colour, std::wstring_view text, UINT format);
 // The share of the reference's ink that the two inks do not have in common (pixels inked in one
 // and not the other, counted over both), their bounding boxes laid top-left on top-left; 1
 // when either has none.

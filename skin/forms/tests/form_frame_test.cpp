@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -494,14 +496,32 @@ InkSpan CaptionInk(const efir::test::Image& image, int rowTop, int rows, int lef
   return span;
 }
 
-// Pixels of the rectangle that are neither the colour nor the ink: what else is drawn there.
+// Whether the pixel is the colour, the ink or a mix of the two, as the edges of smoothed
+// letters are: one share of the ink in every channel, give or take the rounding.
+bool ColourOrInk(COLORREF pixel, TColor colour) {
+  const COLORREF from = static_cast<COLORREF>(colour), to = static_cast<COLORREF>(dlg::Ink);
+  auto channel = [](COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+  int widest = 0;
+  for (int shift : {8, 16})
+    if (std::abs(channel(to, shift) - channel(from, shift)) > std::abs(channel(to, widest) - channel(from, widest)))
+      widest = shift;
+  const int span = channel(to, widest) - channel(from, widest);
+  if (span == 0) return pixel == from;
+  const double share = static_cast<double>(channel(pixel, widest) - channel(from, widest)) / span;
+  if (share < 0 || share > 1) return false;
+  for (int shift : {0, 8, 16}) {
+    const double mixed = channel(from, shift) + share * (channel(to, shift) - channel(from, shift));
+    if (std::abs(mixed - channel(pixel, shift)) > 3) return false;
+  }
+  return true;
+}
+
+// Pixels of the rectangle that are neither the colour nor the caption's ink (smoothed edges
+// included): what else is drawn there.
 int ForeignPixels(const efir::test::Image& image, const RECT& r, TColor colour) {
   int foreign = 0;
   for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) {
-      const COLORREF pixel = image.at(x, y);
-      foreign += pixel != static_cast<COLORREF>(colour) && pixel != static_cast<COLORREF>(dlg::Ink);
-    }
+    for (int x = r.left; x < r.right; ++x) foreign += !ColourOrInk(image.at(x, y), colour);
   return foreign;
 }
 
