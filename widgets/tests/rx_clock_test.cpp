@@ -335,10 +335,10 @@ TEST_F(RxClock, TheDigitalFaceFollowsEveryJumpOfTheTime) {
     double from, to;
     bool twelveHour;
   };
-  for (const Jump& jump : {Jump{At(10, 8, 30), At(10, 8, 31), false},
+  for (const Jump& jump : {Jump{At(10, 8, 30), At(22, 8, 30), true},
+                           Jump{At(10, 8, 30), At(10, 8, 31), false},
                            Jump{At(10, 8, 30), At(10, 24, 30), false},
-                           Jump{At(10, 8, 30), At(22, 8, 30), false},
-                           Jump{At(10, 8, 30), At(22, 8, 30), true}}) {
+                           Jump{At(10, 8, 30), At(22, 8, 30), false}}) {
     clock->SetTwelveHour(jump.twelveHour);
     now = jump.from;
     clock->Repaint();
