@@ -330,7 +330,14 @@ void TRxClock::PaintDigital(TCanvas& canvas, RECT rect, bool full) {
   // the digits outside that part must still match it. Only a tick moves the time on.
   const double now = full ? shownTime_ : CurrentTime();
   const ShownTime was = Shown(), shown = Decode(now);
-  bool hourChanged = was.hour != shown.hour;
+  // The digits show the hour of the day, which a jump of twelve hours changes though the
+  // dial's hour stays.
+  auto hourOfDay = [](double time) {
+    int h, m, s, ms;
+    efir::DecodeTime(time, h, m, s, ms);
+    return h;
+  };
+  bool hourChanged = hourOfDay(shownTime_) != hourOfDay(now);
   if (!full && hourChanged) {
     shownTime_ = now;
     Repaint();

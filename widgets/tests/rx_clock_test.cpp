@@ -322,6 +322,34 @@ TEST_F(RxClock, APaintOfAPartOfTheFaceKeepsItWhole) {
   }
 }
 
+// The digital face follows every jump of the time on the next tick: a second, minutes, and
+// twelve hours to the same minute (the hour digits, and the am/pm of a twelve-hour face).
+TEST_F(RxClock, TheDigitalFaceFollowsEveryJumpOfTheTime) {
+  TForm* form = NewForm(220, 160);
+  clock->SetParent(form);
+  clock->SetShowMode(scDigital);
+  clock->Font().SetHeight(-28);
+  clock->Font().SetColor(clNavy);
+  clock->SetBounds(10, 10, 180, 120);
+  struct Jump {
+    double from, to;
+    bool twelveHour;
+  };
+  for (const Jump& jump : {Jump{At(10, 8, 30), At(22, 8, 30), true},
+                           Jump{At(10, 8, 30), At(10, 8, 31), false},
+                           Jump{At(10, 8, 30), At(10, 24, 30), false},
+                           Jump{At(10, 8, 30), At(22, 8, 30), false}}) {
+    clock->SetTwelveHour(jump.twelveHour);
+    now = jump.from;
+    clock->Repaint();
+    pumpFor(600);
+    now = jump.to;
+    pumpFor(600);
+    EXPECT_EQ(DifferingFromAWholePaint(), 0)
+        << efir::FormatDateTime("hh:nn:ss", jump.to) << (jump.twelveHour ? " (12 h)" : "");
+  }
+}
+
 // A dial big enough draws its hour dots raised, lit in a lighter colour at their top-left
 // edges; without Ctl3D they are flat, and switching it repaints the dial.
 TEST_F(RxClock, Ctl3DRaisesTheHourDotsOfABigDial) {
