@@ -157,21 +157,18 @@ POINT TacFormFrame::WindowInFrame() const {
 
 // Where the client area lies in the frame image: inside the system's frame round it, when there
 // is one, moved by where the window lies in the image.
-int TacFormFrame::ClientOffsetX() const {
+POINT TacFormFrame::ClientInFrame() const {
   TForm* form = host_.HostForm();
-  if (!form || !form->HandleAllocated()) return 0;
+  if (!form || !form->HandleAllocated()) return {0, 0};
   RECT client;
   ClientRectInWindowCoords(form->Handle(), client);
-  return client.left + WindowInFrame().x;
+  const POINT window = WindowInFrame();
+  return {client.left + window.x, client.top + window.y};
 }
 
-int TacFormFrame::ClientOffsetY() const {
-  TForm* form = host_.HostForm();
-  if (!form || !form->HandleAllocated()) return 0;
-  RECT client;
-  ClientRectInWindowCoords(form->Handle(), client);
-  return client.top + WindowInFrame().y;
-}
+int TacFormFrame::ClientOffsetX() const { return ClientInFrame().x; }
+
+int TacFormFrame::ClientOffsetY() const { return ClientInFrame().y; }
 
 int TacFormFrame::CaptionBottom() const {
   return FrameTopBorderWidth(false) + CaptionHeight(true) + ExtShadowMargins().top;

@@ -87,6 +87,7 @@ class TacFormFrame {
   int FrameImageHeight() const;
   bool FrameImageSizeChanged() const;
   POINT WindowInFrame() const;
+  POINT ClientInFrame() const;
   int ClientOffsetX() const;
   int ClientOffsetY() const;
   // The caption band's bottom in the image.
