@@ -468,7 +468,12 @@ void Fill(HWND dialog) {
 TEST(SkinnedItemTexts, AreDrawnAsTheSystemDrawsThemCharactersOutsideWindows1251Too) {
   using namespace item_text;
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);  // nothing is hot
-  DialogSkin skin(TabBarSkinExtras());
+  SkinExtras extras = TabBarSkinExtras();
+  // Pages and tabs on every side, as a real skin has them, each like the top ones.
+  for (const char* side : {"BOTTOM", "LEFT", "RIGHT"})
+    extras.Sections += std::string("[PAGECONTROL") + side + "]\r\nPARENTCLASS=PAGECONTROL\r\n[TAB" + side +
+                       "]\r\nPARENTCLASS=TABTOP\r\n";
+  DialogSkin skin(extras);
   constexpr DWORD kFixed = TCS_FIXEDWIDTH, kSide = TCS_VERTICAL | TCS_MULTILINE | TCS_FIXEDWIDTH;
   constexpr DWORD kFree = CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
   TemplateDialog dialog({{L"SysListView32", LVS_REPORT | WS_BORDER, 4, 4, 90, 30, kColumnList},
