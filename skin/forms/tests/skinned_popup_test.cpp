@@ -55,6 +55,14 @@ class SkinnedPopup : public UiTest, public ::testing::WithParamInterface<bool> {
     menu.Items()->Add(item);
     return item;
   }
+  // An item `first`, then `second` opening a submenu of one item, drawn by the painter.
+  void AddItemAndSubmenu(TPopupMenu& menu, const std::string& first, const std::string& second) {
+    Add(menu, first);
+    auto* sub = new TMenuItem(&menu);
+    sub->SetCaption("Вложенный");
+    Add(menu, second)->Add(sub);
+    painter_->HookMenuOwnerDraw(&menu, true);
+  }
 
   std::string skins_;
   TsSkinManager* manager_ = nullptr;
@@ -305,12 +313,7 @@ TEST_P(SkinnedPopup, ASubmenusItemShowsAnArrowWithAndWithoutTheSkinsPicture) {
     ASSERT_TRUE(manager_->LoadedSkin.Active);
     painter_->ResetSkinBorderWidth();
     TPopupMenu menu(nullptr);
-    Add(menu, "Обычный");
-    TMenuItem* parent = Add(menu, "Подменю");
-    auto* sub = new TMenuItem(&menu);
-    sub->SetCaption("Вложенный");
-    parent->Add(sub);
-    painter_->HookMenuOwnerDraw(&menu, true);
+    AddItemAndSubmenu(menu, "Обычный", "Подменю");
     Image plainEnd, arrowEnd;
     PopupWithSteps(menu, {[&] {
       HWND wnd = VisiblePopupWindow();
@@ -348,12 +351,7 @@ class AdaptedPopup : public SkinnedPopup {};
 
 TEST_P(AdaptedPopup, ClosingASubmenuKeepsTheParentsAdapterAndItsSkinnedItems) {
   TPopupMenu menu(nullptr);
-  Add(menu, "Первый");
-  TMenuItem* parent = Add(menu, "Ещё");
-  auto* sub = new TMenuItem(&menu);
-  sub->SetCaption("Вложенный");
-  parent->Add(sub);
-  painter_->HookMenuOwnerDraw(&menu, true);
+  AddItemAndSubmenu(menu, "Первый", "Ещё");
   size_t bothOpen = 0, afterClose = 0, slots = 0, backgrounds = 0;
   OpenPopup parentShown;
   auto key = [](WPARAM vk) { return [vk] { PostMessageW(VisiblePopupWindow(), WM_KEYDOWN, vk, 0); }; };
