@@ -36,9 +36,9 @@ std::wstring ButtonText(HWND bar, int command) {
 std::pair<std::wstring, std::wstring> SplitToolButtonCaption(const std::wstring& caption,
                                                              const std::function<int(const std::wstring&)>& measure,
                                                              int width) {
-  if (measure(caption) <= width) return {caption, L""};
+  if (measure(caption) <= width) return {caption, std::wstring()};
   size_t end = caption.find(L' ');
-  if (end == std::wstring::npos) return {caption, L""};
+  if (end == std::wstring::npos) return {caption, std::wstring()};
   // The first line takes words while they fit, and always the first one.
   for (size_t next = caption.find(L' ', end + 1); next != std::wstring::npos; next = caption.find(L' ', next + 1)) {
     if (measure(caption.substr(0, next)) > width) break;
