@@ -51,7 +51,11 @@ TextInk systemTextInk(HFONT font, std::wstring_view text, SIZE size, UINT format
   return systemTextInkOver(blank(size, 0xFFFFFF), font, RGB(0, 0, 0), text, format);
 }
 
-TextInk systemTextInkOver(const Image& under, HFONT font, COLORREF colour, std::wstring_view text, UINT format) {
+namespace {
+
+// The ink `draw` leaves with `font` selected and `colour` set over the picture `under`.
+template <typename Draw>
+TextInk inkOfDrawing(const Image& under, HFONT font, COLORREF colour, Draw draw) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = under.width;
@@ -66,11 +70,9 @@ TextInk systemTextInkOver(const Image& under, HFONT font, COLORREF colour, std::
   std::copy(under.pixels.begin(), under.pixels.end(), pixels);
   HGDIOBJ oldBitmap = SelectObject(dc, dib);
   HGDIOBJ oldFont = SelectObject(dc, font);
-  RECT all{0, 0, under.width, under.height};
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
-  std::wstring copy(text);
-  DrawTextW(dc, copy.data(), static_cast<int>(copy.size()), &all, format);
+  draw(dc);
   GdiFlush();
   Image drawn = blank({under.width, under.height}, 0);
   for (size_t i = 0; i < drawn.pixels.size(); ++i) drawn.pixels[i] = pixels[i] & 0xFFFFFF;
@@ -79,6 +81,25 @@ TextInk systemTextInkOver(const Image& under, HFONT font, COLORREF colour, std::
   DeleteObject(dib);
   DeleteDC(dc);
   return inkBetween(drawn, under);
+}
+
+}  // namespace
+
+TextInk systemTextInkOver(const Image& under, HFONT font, COLORREF colour, std::wstring_view text, UINT format) {
+  return inkOfDrawing(under, font, colour, [&](HDC dc) {
+    RECT all{0, 0, under.width, under.height};
+    std::wstring copy(text);
+    DrawTextW(dc, copy.data(), static_cast<int>(copy.size()), &all, format);
+  });
+}
+
+TextInk systemTextOutInk(HFONT font, std::wstring_view text) {
+  LOGFONTW lf{};
+  GetObjectW(font, sizeof lf, &lf);
+  const int side = 4 * std::max(std::abs(static_cast<int>(lf.lfHeight)), 16) * static_cast<int>(text.size() + 1);
+  return inkOfDrawing(blank({side, side}, 0xFFFFFF), font, RGB(0, 0, 0), [&](HDC dc) {
+    ExtTextOutW(dc, side / 2, side / 2, 0, nullptr, text.data(), static_cast<UINT>(text.size()), nullptr);
+  });
 }
 
 double inkMismatch(const TextInk& shown, const TextInk& reference) {

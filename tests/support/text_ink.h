@@ -40,6 +40,9 @@ TextInk systemTextInk(HFONT font, std::wstring_view text, SIZE size, UINT format
 // The same drawn in `colour` over the picture `under` (the place without the text): the
 // reference for smoothed letters, whose edge pixels, and so their ink, depend on the colours.
 TextInk systemTextInkOver(const Image& under, HFONT font, COLORREF colour, std::wstring_view text, UINT format);
+// The ink of the text as ExtTextOutW writes it in `font`, which may run at an angle, black on
+// white, from the middle of a box that holds it whichever way it runs.
+TextInk systemTextOutInk(HFONT font, std::wstring_view text);
 // The share of the reference's ink that the two inks do not have in common (pixels inked in one
 // and not the other, counted over both), their bounding boxes laid top-left on top-left; 1
 // when either has none.

@@ -115,12 +115,15 @@ void ApplyDisabledLook(TBitmap* bitmap, TsDisabledKind kind, TControl* control, 
   TintRect(bitmap, {0, 0, rows.Width, rows.Height}, 50, colour);
 }
 
-std::string CutTextWithEllipsis(TCanvas& canvas, std::string_view text, int maxWidth) {
+std::wstring CutTextWithEllipsis(TCanvas& canvas, std::wstring_view text, int maxWidth) {
   if (maxWidth <= 0) return {};
-  std::string result(text);
+  std::wstring result(text);
   if (canvas.TextWidth(result) <= maxWidth) return result;
-  while (!result.empty() && canvas.TextWidth(result + "...") > maxWidth) result.pop_back();
-  return result.empty() ? result : result + "...";
+  while (!result.empty() && canvas.TextWidth(result + L"...") > maxWidth) {
+    result.pop_back();
+    if (!result.empty() && IS_HIGH_SURROGATE(result.back())) result.pop_back();
+  }
+  return result.empty() ? result : result + L"...";
 }
 
 RECT DrawTextOnDC(HDC dc, std::wstring_view text, RECT rect, UINT format) {
@@ -143,7 +146,9 @@ RECT MeasureTextOnDC(HDC dc, std::string_view text, RECT rect, UINT format) {
   return MeasureTextOnDC(dc, efir::text::fromAnsi(text), rect, format);
 }
 
+int CanvasTextWidth(TCanvas& canvas, std::wstring_view text) { return canvas.TextWidth(text); }
 int CanvasTextWidth(TCanvas& canvas, std::string_view text) { return canvas.TextWidth(text); }
+SIZE CanvasTextExtent(TCanvas& canvas, std::wstring_view text) { return canvas.TextExtent(text); }
 SIZE CanvasTextExtent(TCanvas& canvas, std::string_view text) { return canvas.TextExtent(text); }
 void CanvasTextRect(TCanvas& canvas, const RECT& rect, int x, int y, std::string_view text) {
   canvas.TextRect(rect, x, y, text);

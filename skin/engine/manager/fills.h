@@ -57,7 +57,8 @@ void ApplyDisabledLook(TBitmap* bitmap, TsDisabledKind kind, TControl* control, 
                        POINT offset);
 
 // The text cut at its end to fit maxWidth with "..." appended; empty when even that is wider.
-std::string CutTextWithEllipsis(TCanvas& canvas, std::string_view text, int maxWidth);
+// A character written as two UTF-16 units is kept or cut whole.
+std::wstring CutTextWithEllipsis(TCanvas& canvas, std::wstring_view text, int maxWidth);
 // DrawText of the whole text with the DT_ flags; the rectangle as DrawText leaves it, which
 // with DT_CALCRECT is the text's measure. Measure and draw with this one call, so that both
 // see the same (wide) text.
@@ -66,7 +67,11 @@ RECT DrawTextOnDC(HDC dc, std::string_view text, RECT rect, UINT format);
 // The rectangle DrawText with DT_CALCRECT and these flags gives the text, starting at `rect`.
 RECT MeasureTextOnDC(HDC dc, std::wstring_view text, RECT rect, UINT format);
 RECT MeasureTextOnDC(HDC dc, std::string_view text, RECT rect, UINT format);
+// The measure of the text in the canvas's font. An item text read from its window is measured
+// wide, as it is drawn: its characters outside Windows-1251 have their own widths.
+int CanvasTextWidth(TCanvas& canvas, std::wstring_view text);
 int CanvasTextWidth(TCanvas& canvas, std::string_view text);
+SIZE CanvasTextExtent(TCanvas& canvas, std::wstring_view text);
 SIZE CanvasTextExtent(TCanvas& canvas, std::string_view text);
 void CanvasTextRect(TCanvas& canvas, const RECT& rect, int x, int y, std::string_view text);
 

@@ -51,8 +51,8 @@ class TacGlowEffect {
 };
 
 // -1 when layered windows cannot be made or the skin's section has no picture maskName +
-// "0" (exactly that section, no parent class; no skin, no picture); else the glow's id. alpha
-// is not applied.
+// "0" (exactly that section, no parent class); else the glow's id. skin nullptr: the default
+// manager's skin (none: no picture). alpha is not applied.
 int AttachGlow(const RECT& rect, const RECT& clipRect, std::string_view section, std::string_view maskName, int margin,
                uint8_t alpha, HWND wnd, TsSkinRecords* skin);
 void ReleaseGlow(int id);

@@ -226,8 +226,10 @@ std::shared_ptr<TBitmap> SharedJpegTexture(const TSkinSource& source, const std:
 // The ranges a real skin keeps its numbers in. A damaged number is held at the edge of its
 // range when it is read, so that no painter's sum, product or divisor made of it can overflow
 // or come to zero: a picture holds a handful of states over at most a few mask rows, and no
-// border, rectangle or caption measure is wider than a picture can be.
-constexpr int kMaxStates = 64, kMaxMaskRows = 8, kMaxMeasure = 1024;
+// border, rectangle or caption measure is wider than a picture can be. A mask type counts the
+// mask rows below the picture's own; the one-digit columns of the "@", "^" and "~" forms
+// state up to 9, so no narrower range may cut what they state.
+constexpr int kMaxStates = 64, kMaxMaskType = 9, kMaxMeasure = 1024;
 
 int Held(int value, int low, int high) { return std::clamp(value, low, high); }
 int Side(int value) { return Held(value, 0, kMaxPictureSide); }
@@ -237,7 +239,7 @@ int Measure(int value) { return Held(value, -kMaxMeasure, kMaxMeasure); }
 void HoldMaskNumbers(TsMaskData& m) {
   m.R = {Side(m.R.left), Side(m.R.top), Side(m.R.right), Side(m.R.bottom)};
   m.ImageCount = Held(m.ImageCount, 0, kMaxStates);
-  m.MaskType = Held(m.MaskType, -1, kMaxMaskRows);
+  m.MaskType = Held(m.MaskType, -1, kMaxMaskType);
   m.BorderWidth = Side(m.BorderWidth);
   m.WL = Side(m.WL), m.WT = Side(m.WT), m.WR = Side(m.WR), m.WB = Side(m.WB);
 }

@@ -58,6 +58,22 @@ TEST(glow_Attach, WithoutTheGlowPictureNothingIsMade) {
   EXPECT_TRUE(GlowWindows().empty());
 }
 
+// A caller that names no manager means the default one: the glow comes from its skin.
+TEST(glow_Attach, WithoutAManagerTheDefaultManagersSkinIsUsed) {
+  GlowSkin skin;
+  ASSERT_EQ(TsSkinManager::DefaultManager(), &skin.Manager);
+  const int id = AttachGlow({100, 100, 140, 120}, {0, 0, 40, 20}, "BUTTON", "GLOW", 0, 255, nullptr, nullptr);
+  ASSERT_GE(id, 0);
+  const auto windows = GlowWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  const RECT r = WindowRect(windows[0]), expected{96, 96, 144, 124};
+  EXPECT_TRUE(EqualRect(&r, &expected)) << "the default skin's borders of 4";
+  ReleaseGlow(id);
+  EXPECT_EQ(AttachGlow({100, 100, 140, 120}, {0, 0, 40, 20}, "EDIT", "GLOW", 0, 255, nullptr, nullptr), -1)
+      << "a section of the default skin without the picture";
+  EXPECT_TRUE(GlowWindows().empty());
+}
+
 TEST(glow_Attach, WindowSurroundsTheTargetAndIsCutWhereTheTargetIsHidden) {
   GlowSkin skin;
   struct Case {

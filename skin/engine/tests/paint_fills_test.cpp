@@ -125,16 +125,21 @@ TEST(PaintFills, GreyscaleKeepsTheKeyColourWhenAsked) {
 TEST(PaintFills, EllipsisCutsTheEnd) {
   auto b = NewBitmap24(10, 10);
   TCanvas& canvas = b->Canvas();
-  const std::string text = "Радиостанция";
+  // Wide text, with characters outside Windows-1251 and one written as two UTF-16 units.
+  const std::wstring text = L"Радио中文\U0001F600станция";
   const int full = canvas.TextWidth(text);
   EXPECT_EQ(CutTextWithEllipsis(canvas, text, full), text);
-  EXPECT_EQ(CutTextWithEllipsis(canvas, text, 0), "");
-  EXPECT_EQ(CutTextWithEllipsis(canvas, text, canvas.TextWidth("...") - 1), "");
-  const std::string cut = CutTextWithEllipsis(canvas, text, full - 1);
-  ASSERT_GE(cut.size(), 4u);
-  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
-  EXPECT_LE(canvas.TextWidth(cut), full - 1);
-  EXPECT_EQ(text.substr(0, cut.size() - 3), cut.substr(0, cut.size() - 3));
+  EXPECT_EQ(CutTextWithEllipsis(canvas, text, 0), L"");
+  EXPECT_EQ(CutTextWithEllipsis(canvas, text, canvas.TextWidth(L"...") - 1), L"");
+  for (int width = full - 1; width >= canvas.TextWidth(L"Р..."); --width) {
+    const std::wstring cut = CutTextWithEllipsis(canvas, text, width);
+    SCOPED_TRACE(width);
+    ASSERT_GE(cut.size(), 3u);
+    EXPECT_EQ(cut.substr(cut.size() - 3), L"...");
+    EXPECT_LE(canvas.TextWidth(cut), width);
+    EXPECT_EQ(text.substr(0, cut.size() - 3), cut.substr(0, cut.size() - 3));
+    EXPECT_FALSE(cut.size() > 3 && IS_HIGH_SURROGATE(cut[cut.size() - 4])) << "half a character left";
+  }
 }
 
 // Whether any pixel of the bitmap has exactly this colour.

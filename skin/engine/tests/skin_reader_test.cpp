@@ -219,10 +219,10 @@ TEST(SkinDefinitionRanges, DamagedNumbersAreHeldWhereTheyAreRead) {
     RECT R;
     int ImageCount, MaskType, BorderWidth, WL, WT, WR, WB;
   } rows[] = {
-      {{0, 0, 30, 10}, 64, 8, 0, 0, 0, 0, 0},
+      {{0, 0, 30, 10}, 64, 9, 0, 0, 0, 0, 0},
       {{0, 0, 30, 10}, 0, -1, 0, 0, 0, 0, 0},
       {{0, 0, 30, 10}, 3, 1, 0, 32768, 0, 32768, 32768},
-      {{0, 0, 32768, 10}, 64, 8, 32768, 32768, 32768, 32768, 32768},
+      {{0, 0, 32768, 10}, 64, 9, 32768, 32768, 32768, 32768, 32768},
   };
   ASSERT_EQ(manager.Masks.size(), std::size(rows));
   for (size_t i = 0; i < std::size(rows); ++i) {
@@ -250,6 +250,31 @@ TEST(SkinDefinitionRanges, DamagedNumbersAreHeldWhereTheyAreRead) {
   EXPECT_EQ(skin.CenterOffset, -1024);
   EXPECT_EQ(skin.Shadow1Blur, -1);
   EXPECT_EQ(skin.BICloseGlow, 1024);
+}
+
+// The one-digit mask-type columns of the "@", "^" and "~" forms state up to 9, ten mask rows:
+// all are read. A larger number, which only the other forms can state, is held at 9.
+TEST(SkinDefinitionRanges, EveryMaskTypeAColumnStatesIsReadAndMoreIsHeld) {
+  WriteSkinFolder("masktypes", {{"F.BMP", BmpBytes(30, 100, 0)}, {"MASTER.BMP", BmpBytes(40, 100, 0)}});
+  TsSkinManager manager(nullptr);
+  ReadDefinition(manager,
+                 "[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\n[X]\n"
+                 "GLYPH=@0000,0000,0010,0100,1,9\n"
+                 "FRAME=^0000,0000,0030,0100,0001,0001,0001,0001,1,9,1,0\n"
+                 "TEXTURE=~0000,0000,0010,0100,00,9\n"
+                 "SEPARATE=!F.BMP!1!9!0\n"
+                 "PASTSEPARATE=!F.BMP!1!10!0\n"
+                 "PASTOLD=# (0,0,30,100) (1,10)\n",
+                 "masktypes");
+  const char* const keys[] = {"GLYPH", "FRAME", "TEXTURE", "SEPARATE", "PASTSEPARATE", "PASTOLD"};
+  ASSERT_EQ(manager.Masks.size(), std::size(keys));
+  for (size_t i = 0; i < std::size(keys); ++i) {
+    const TsMaskData& m = manager.Masks[i];
+    SCOPED_TRACE(keys[i]);
+    EXPECT_EQ(m.PropertyName, keys[i]);
+    EXPECT_EQ(m.MaskType, 9);
+    EXPECT_EQ(MaskStateHeight(m), 10) << "ten rows of 10 pixels in a picture 100 high";
+  }
 }
 
 TEST(SkinDefinitionErrors, MalformedValuesFailTheRead) {

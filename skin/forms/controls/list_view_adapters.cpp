@@ -9,7 +9,6 @@
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/gdi.h"
-#include "framework/core/text_encoding.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/fills.h"
@@ -194,7 +193,7 @@ void TacListViewWnd::PaintHeaderItem(HDC dc, int index, const RECT& rect) {
                                                   : -1;
     const TsMaskData* mask = MaskAt(manager, arrow);
     const int aw = mask ? MaskStateWidth(*mask) + 6 : 0;
-    const std::string caption = efir::text::toAnsi(text);
+    const std::wstring_view caption = text;
     const int tw = CanvasTextWidth(canvas, caption) + 5;
     RECT t = area;
     switch (column.fmt & HDF_JUSTIFYMASK) {

@@ -27,12 +27,13 @@ TacStatusBarWnd::TacStatusBarWnd(HWND wnd, TsCommonData* skinData, TsSkinManager
 
 bool TacStatusBarWnd::Simple() const { return SendMessageW(Wnd, SB_ISSIMPLE, 0, 0) == TRUE; }
 
-std::string TacStatusBarWnd::PanelText(int index) {
+std::wstring TacStatusBarWnd::PanelText(int index) {
   if (SendMessageW(Wnd, SB_GETPARTS, 0, 0) == 0) return {};
-  if (Simple()) return efir::text::toAnsi(WindowTextWide(Wnd));
+  if (Simple()) return WindowTextWide(Wnd);
   if (!StatusBar) return {};
-  if (StatusBar->PanelCount() == 0) return StatusBar->SimpleText();
-  return index >= 0 && index < StatusBar->PanelCount() ? StatusBar->Panels(index).Text : std::string();
+  if (StatusBar->PanelCount() == 0) return efir::text::fromAnsi(StatusBar->SimpleText());
+  return index >= 0 && index < StatusBar->PanelCount() ? efir::text::fromAnsi(StatusBar->Panels(index).Text)
+                                                       : std::wstring();
 }
 
 void TacStatusBarWnd::PaintDivider(const RECT& r, TBitmap& cache) {
@@ -71,7 +72,7 @@ void TacStatusBarWnd::PaintPanel(int index, RECT r, TBitmap& cache) {
   t.right -= 4;
   TCanvas& canvas = cache.Canvas();
   AssignWindowFont(canvas.Font(), Wnd);
-  const std::string text = CutTextWithEllipsis(canvas, PanelText(index), t.right - t.left);
+  const std::wstring text = CutTextWithEllipsis(canvas, PanelText(index), t.right - t.left);
   const TAlignment alignment = !simple && StatusBar && index >= 0 && index < StatusBar->PanelCount()
                                    ? StatusBar->Panels(index).Alignment
                                    : taLeftJustify;

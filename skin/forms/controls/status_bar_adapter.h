@@ -22,8 +22,9 @@ class TacStatusBarWnd : public TacMainWnd {
   TacStatusBarWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section);
   void AdapterWndProc(TMessage& message) override;
 
-  // The text of panel `index` (-1: the simple panel), Windows-1251.
-  std::string PanelText(int index);
+  // The text of panel `index` (-1: the simple panel): the simple panel's is the window's own,
+  // read wide; a framework panel's is the panel's.
+  std::wstring PanelText(int index);
   void RebuildCache();
 
   TStatusBar* StatusBar = nullptr;

@@ -9,7 +9,6 @@
 #include "framework/controls/controls.h"
 #include "framework/graphics/gdi.h"
 #include "framework/controls/tab_controls.h"
-#include "framework/core/text_encoding.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/background_answers.h"
 #include "skin/engine/manager/background_queries.h"
@@ -175,7 +174,7 @@ void TacTabControlWnd::PaintTabText(int index, int state, int sectionIndex, TBit
   TCanvas& canvas = target.Canvas();
   AssignWindowFont(canvas.Font(), Wnd);
   const TabItem item = ReadTabItem(Wnd, index);
-  const std::string text = efir::text::toAnsi(item.Text);
+  const std::wstring& text = item.Text;
   auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(Wnd, TCM_GETIMAGELIST, 0, 0));
   int iconW = 0, iconH = 0;
   const bool image = images && item.Image >= 0 && ImageList_GetIconSize(images, &iconW, &iconH);
@@ -232,7 +231,7 @@ void TacTabControlWnd::PaintTabText(int index, int state, int sectionIndex, TBit
       start = {r.left + (rw - across) / 2 + across, r.top + (rh - along) / 2};
     }
   }
-  ExtTextOutW(dc, start.x, start.y, ETO_CLIPPED, &r, item.Text.c_str(), static_cast<UINT>(item.Text.size()), nullptr);
+  ExtTextOutW(dc, start.x, start.y, ETO_CLIPPED, &r, text.c_str(), static_cast<UINT>(text.size()), nullptr);
   SelectObject(dc, GetStockObject(SYSTEM_FONT));
   DeleteObject(rotated);
 }

@@ -7,7 +7,6 @@
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/gdi.h"
-#include "framework/core/text_encoding.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/fills.h"
@@ -34,14 +33,14 @@ std::wstring ButtonText(HWND bar, int command) {
 
 }  // namespace
 
-std::pair<std::string, std::string> SplitToolButtonCaption(const std::string& caption,
-                                                           const std::function<int(const std::string&)>& measure,
-                                                           int width) {
-  if (measure(caption) <= width) return {caption, ""};
-  size_t end = caption.find(' ');
-  if (end == std::string::npos) return {caption, ""};
+std::pair<std::wstring, std::wstring> SplitToolButtonCaption(const std::wstring& caption,
+                                                             const std::function<int(const std::wstring&)>& measure,
+                                                             int width) {
+  if (measure(caption) <= width) return {caption, std::wstring()};
+  size_t end = caption.find(L' ');
+  if (end == std::wstring::npos) return {caption, std::wstring()};
   // The first line takes words while they fit, and always the first one.
-  for (size_t next = caption.find(' ', end + 1); next != std::string::npos; next = caption.find(' ', next + 1)) {
+  for (size_t next = caption.find(L' ', end + 1); next != std::wstring::npos; next = caption.find(L' ', next + 1)) {
     if (measure(caption.substr(0, next)) > width) break;
     end = next;
   }
@@ -101,7 +100,7 @@ void TacToolBarWnd::PaintImage(const TBBUTTON& button, int state, int shift, TBi
 }
 
 void TacToolBarWnd::PaintText(const TBBUTTON& button, int state, int shift, int imageHeight, TBitmap& target) {
-  const std::string caption = efir::text::toAnsi(ButtonText(Wnd, button.idCommand));
+  const std::wstring caption = ButtonText(Wnd, button.idCommand);
   if (caption.empty()) return;
   TCanvas& canvas = target.Canvas();
   AssignWindowFont(canvas.Font(), Wnd);
@@ -111,14 +110,14 @@ void TacToolBarWnd::PaintText(const TBBUTTON& button, int state, int shift, int 
   TsSkinManager* manager = Manager();
   const TsGeneralData* own = SkinData->Section();
   const bool enabled = button.fsState & TBSTATE_ENABLED;
-  auto write = [&](const std::string& text, RECT r, UINT format) {
+  auto write = [&](const std::wstring& text, RECT r, UINT format) {
     if (state != 0 && own && !own->GiveOwnFont)
       WriteSectionText(canvas, text, enabled, r, format, SectionIndexByName(manager, kButtonSection), true, manager);
     else
       WriteSkinText(canvas, text, enabled, r, format, *SkinData, state != 0);
   };
   const auto [first, second] = SplitToolButtonCaption(
-      caption, [&](const std::string& s) { return CanvasTextWidth(canvas, s); }, area.right - area.left);
+      caption, [&](const std::wstring& s) { return CanvasTextWidth(canvas, s); }, area.right - area.left);
   if (second.empty()) return write(first, area, DT_END_ELLIPSIS | DT_SINGLELINE | DT_CENTER | DT_WORDBREAK);
   TEXTMETRICW metrics{};
   GetTextMetricsW(canvas.Handle(), &metrics);

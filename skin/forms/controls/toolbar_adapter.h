@@ -48,6 +48,6 @@ class TacToolBarWnd : public TacMainWnd {
 
 // A caption cut at spaces into the words that fit `width` on the first line and the rest;
 // the second part is empty when the caption fits or is one word.
-std::pair<std::string, std::string> SplitToolButtonCaption(const std::string& caption,
-                                                           const std::function<int(const std::string&)>& measure,
-                                                           int width);
+std::pair<std::wstring, std::wstring> SplitToolButtonCaption(const std::wstring& caption,
+                                                             const std::function<int(const std::wstring&)>& measure,
+                                                             int width);

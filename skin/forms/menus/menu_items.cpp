@@ -6,6 +6,7 @@
 
 #include "framework/controls/application.h"
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/gdi.h"
 #include "framework/controls/forms.h"
 #include "framework/controls/main_menu.h"
 #include "skin/engine/manager/alpha_blend.h"
@@ -282,7 +283,7 @@ void TsSkinableMenus::PaintOrdinaryItem(TCanvas& canvas, RECT r, TOwnerDrawState
     RECT place{width - (measured.right - measured.left) - 8 - extraX, 0, width - 8 - extraX, height};
     WriteSectionText(out, shortCut, enabled, place, kShortCutFlags, section, hot, owner_);
   }
-  if (item->Count() > 0) PaintSubmenuArrow(*b, hot);
+  if (item->Count() > 0) PaintSubmenuArrow(*b, section, hot);
   if (OnDrawItem) OnDrawItem(item, &out, {0, 0, b->Width(), b->Height()}, state, CurrentMenuItemType);
   if (!enabled) {
     const int left = extraX + r.left + inset.x, top = r.top + inset.y;
@@ -295,12 +296,30 @@ void TsSkinableMenus::PaintOrdinaryItem(TCanvas& canvas, RECT r, TOwnerDrawState
 }
 
 // The skin's right arrow (its right scroll button's glyph) at the item's right end, where the
-// system puts its own: the item is drawn whole, so the system's arrow never shows over it.
-void TsSkinableMenus::PaintSubmenuArrow(TBitmap& b, bool hot) {
+// system puts its own: the item is drawn whole, so the system's arrow never shows over it. A
+// skin without that picture gets a plain triangle of the system's size in the item's text
+// colour, which shows on any item colour, where the system's black one might not.
+void TsSkinableMenus::PaintSubmenuArrow(TBitmap& b, int section, bool hot) {
   const int arrow = owner_->FixedIndexes.GlyphScrollBtnRight;
-  if (!MaskIndexValid(owner_, arrow)) return;
-  const SIZE cell = GlyphCellSize(owner_, arrow);
-  PaintSkinGlyph(b, owner_, arrow, {b.Width() - cell.cx - Margin, (b.Height() - cell.cy) / 2}, hot ? 1 : 0);
+  if (MaskIndexValid(owner_, arrow)) {
+    const SIZE cell = GlyphCellSize(owner_, arrow);
+    PaintSkinGlyph(b, owner_, arrow, {b.Width() - cell.cx - Margin, (b.Height() - cell.cy) / 2}, hot ? 1 : 0);
+    return;
+  }
+  TColor ink = clMenuText;
+  if (SectionIndexValid(owner_, section)) {
+    const TsGeneralData& g = owner_->GeneralData[static_cast<size_t>(section)];
+    ink = hot ? g.HotFontColor[0] : g.FontColor[0];
+  }
+  // The system's arrow: a triangle half as tall as the check-mark box, centred in that box.
+  const int box = GetSystemMetrics(SM_CXMENUCHECK), tall = std::max(box / 2, 4) | 1;
+  const int left = b.Width() - Margin - (box + tall / 2) / 2, top = (b.Height() - tall) / 2;
+  const POINT points[] = {{left, top}, {left + tall / 2, top + tall / 2}, {left, top + tall - 1}};
+  HDC dc = b.Canvas().Handle();
+  efir::gdi::Object<HBRUSH> brush(CreateSolidBrush(ColorToRGB(ink)));
+  efir::gdi::Object<HPEN> pen(CreatePen(PS_SOLID, 1, ColorToRGB(ink)));
+  efir::gdi::Selection keepBrush(dc, brush.get()), keepPen(dc, pen.get());
+  Polygon(dc, points, 3);
 }
 
 void TsSkinableMenus::PaintPressedFrame(TBitmap& b, const RECT& glyph) {

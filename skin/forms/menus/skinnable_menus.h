@@ -150,8 +150,9 @@ class TsSkinableMenus {
   void PaintOrdinaryItem(TCanvas& canvas, RECT r, TOwnerDrawState state, TMenuItem* item, const MenuCacheEntry& entry,
                          int extraX, POINT inset);
   void PaintItemGlyph(TBitmap& b, const TMenuItem* item, TOwnerDrawState state);
-  // The arrow of an item that opens a submenu, over the item's picture.
-  void PaintSubmenuArrow(TBitmap& b, bool hot);
+  // The arrow of an item that opens a submenu, over the item's picture; section: the item's
+  // (its text colours colour a plain arrow).
+  void PaintSubmenuArrow(TBitmap& b, int section, bool hot);
   // The pressed SPEEDBUTTON_SMALL look one pixel round a checked item's picture.
   void PaintPressedFrame(TBitmap& b, const RECT& glyph);
   void CopyBorderBands(HWND wnd, TBitmap& bg, const TMenuItem* item, RECT r, int extraX, POINT inset);

@@ -782,21 +782,21 @@ TEST(DialogTitle, AnIconThatCannotBeDrawnGivesWayToTheStockIcon) {
 }
 
 TEST(ToolButtonCaption, SplitsAtTheLastSpaceThatFitsAndKeepsOneWordWhole) {
-  const auto tenPerLetter = [](const std::string& s) { return static_cast<int>(s.size()) * 10; };
+  const auto tenPerLetter = [](const std::wstring& s) { return static_cast<int>(s.size()) * 10; };
   const struct {
-    const char* Caption;
+    const wchar_t* Caption;
     int Width;
-    const char* First;
-    const char* Second;
+    const wchar_t* First;
+    const wchar_t* Second;
   } cases[] = {
-      {"Рабочий стол", 200, "Рабочий стол", ""},
-      {"Мой компьютер", 60, "Мой", "компьютер"},
-      {"a b c d", 35, "a b", "c d"},
-      {"Документы", 10, "Документы", ""},
-      {"Длинное слово", 20, "Длинное", "слово"},
+      {L"Рабочий стол", 200, L"Рабочий стол", L""},
+      {L"Мой компьютер", 60, L"Мой", L"компьютер"},
+      {L"a b c d", 35, L"a b", L"c d"},
+      {L"Документы", 10, L"Документы", L""},
+      {L"Длинное слово", 20, L"Длинное", L"слово"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Caption);
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(c.Caption)));
     const auto [first, second] = SplitToolButtonCaption(c.Caption, tenPerLetter, c.Width);
     EXPECT_EQ(first, c.First);
     EXPECT_EQ(second, c.Second);

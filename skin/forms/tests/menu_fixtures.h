@@ -27,7 +27,8 @@ namespace efir::test {
 
 namespace menuskin {
 constexpr TColor Menu = 0x402000, Rim = 0x800040, Item = 0x303030, HotItem = 0x006000, Ink = 0xE0E0E0,
-                 HotInk = 0x00FFFF, Divider = 0x0000C0, Check = 0x00C0C0, Radio = 0xC000C0, Title = 0x505000;
+                 HotInk = 0x00FFFF, Divider = 0x0000C0, Check = 0x00C0C0, Radio = 0xC000C0, Title = 0x505000,
+                 Arrow = 0xC08000;
 constexpr int RimWidth = 3;
 constexpr int CheckSize = 8;
 }  // namespace menuskin
@@ -42,7 +43,9 @@ inline std::string MenuFrame() {
   });
 }
 
-// Writes the skin "Menus" under the current folder; returns the skin directory.
+// Writes the skin "Menus" under the current folder, and "MenusArrow", the same with a right
+// scroll button whose glyph (two states of 8 x 8 in Arrow) a submenu's item shows; returns the
+// skin directory.
 inline std::string WriteMenuSkin() {
   auto section = [](const char* name, TColor colour, TColor hot) {
     return std::string("[") + name + "]\r\nCOLOR=" + Hex(colour) + "\r\nHOTCOLOR=" + Hex(hot) +
@@ -56,11 +59,19 @@ inline std::string WriteMenuSkin() {
   const std::string dir = efir::GetCurrentDir() + "\\menu_skins";
   ScratchFolder scratch("menu_skins");
   auto solid = [](int w, int h, TColor c) { return BmpBytes(w, h, static_cast<uint32_t>(c)); };
-  WriteSkinFolder(dir + "\\Menus", {{"Options.dat", options},
-                                    {"MENUFRAME.BMP", MenuFrame()},
-                                    {"DIVIDER.BMP", solid(3, 3, Divider)},
-                                    {"CHECK.BMP", solid(2 * CheckSize, CheckSize, Check)},
-                                    {"RADIO.BMP", solid(2 * CheckSize, CheckSize, Radio)}});
+  const SkinFiles pictures = {
+      {"MENUFRAME.BMP", MenuFrame()},
+      {"DIVIDER.BMP", solid(3, 3, Divider)},
+      {"CHECK.BMP", solid(2 * CheckSize, CheckSize, Check)},
+      {"RADIO.BMP", solid(2 * CheckSize, CheckSize, Radio)},
+      {"ARROW.BMP", solid(2 * CheckSize, CheckSize, Arrow)}};
+  auto files = [&](const std::string& text) {
+    auto all = pictures;
+    all.insert(all.begin(), {"Options.dat", text});
+    return all;
+  };
+  WriteSkinFolder(dir + "\\Menus", files(options));
+  WriteSkinFolder(dir + "\\MenusArrow", files(options + "[SCROLLBTNRIGHT]\r\nGLYPHMASK=!ARROW.BMP!2!0!2\r\n"));
   return dir;
 }
 

@@ -55,6 +55,14 @@ class SkinnedPopup : public UiTest, public ::testing::WithParamInterface<bool> {
     menu.Items()->Add(item);
     return item;
   }
+  // An item `first`, then `second` opening a submenu of one item, drawn by the painter.
+  void AddItemAndSubmenu(TPopupMenu& menu, const std::string& first, const std::string& second) {
+    Add(menu, first);
+    auto* sub = new TMenuItem(&menu);
+    sub->SetCaption("Вложенный");
+    Add(menu, second)->Add(sub);
+    painter_->HookMenuOwnerDraw(&menu, true);
+  }
 
   std::string skins_;
   TsSkinManager* manager_ = nullptr;
@@ -287,6 +295,54 @@ TEST_P(SkinnedPopup, UnhookingRemovesOnlyThePaintersHandlers) {
   EXPECT_TRUE(ownMeasured);
 }
 
+// An item that opens a submenu shows an arrow at its right end, read on the screen: the skin's
+// right scroll-button glyph when the skin has one, else a plain arrow in the item's text
+// colour; never none, and never the system's arrow over the skinned item.
+TEST_P(SkinnedPopup, ASubmenusItemShowsAnArrowWithAndWithoutTheSkinsPicture) {
+  // Off the popup, so that the popup lies over no other window of the program (a popup wholly
+  // inside another window shows black on this screen) and the mouse makes nothing hot.
+  form_->SetBounds(600, 400, 100, 100);
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  const struct {
+    const char* Skin;
+    TColor ArrowInk;
+  } cases[] = {{"MenusArrow", Arrow}, {"Menus", Ink}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Skin);
+    manager_->SetSkinName(c.Skin);
+    ASSERT_TRUE(manager_->LoadedSkin.Active);
+    painter_->ResetSkinBorderWidth();
+    TPopupMenu menu(nullptr);
+    AddItemAndSubmenu(menu, "Обычный", "Подменю");
+    Image plainEnd, arrowEnd;
+    PopupWithSteps(menu, {[&] {
+      HWND wnd = VisiblePopupWindow();
+      auto popup = reinterpret_cast<HMENU>(SendMessageW(wnd, MN_GETHMENU, 0, 0));
+      auto end = [&](UINT index) {
+        RECT r{};
+        GetMenuItemRect(nullptr, popup, index, &r);
+        return captureScreen({r.right - 24, r.top, r.right, r.bottom});
+      };
+      plainEnd = end(0);
+      arrowEnd = end(1);
+      saveScreenshot(wnd, std::string("submenu_arrow_") + c.Skin);
+    }});
+    ASSERT_GT(arrowEnd.width, 0);
+    // Pixels of the picture that pass the test.
+    auto count = [](const Image& image, auto test) {
+      int n = 0;
+      for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) n += test(image.at(x, y));
+      return n;
+    };
+    auto ink = [&](COLORREF p) { return Near(p, c.ArrowInk); };
+    EXPECT_EQ(count(plainEnd, ink), 0) << "an item without a submenu has no arrow";
+    EXPECT_GE(count(arrowEnd, ink), 8) << "the arrow";
+    EXPECT_EQ(count(arrowEnd, [&](COLORREF p) { return !Near(p, Item) && !ink(p); }), 0)
+        << "nothing but the item and its arrow: no system arrow over it";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(HookOnAndOff, SkinnedPopup, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithHook" : "Alone"; });
 
@@ -295,12 +351,7 @@ class AdaptedPopup : public SkinnedPopup {};
 
 TEST_P(AdaptedPopup, ClosingASubmenuKeepsTheParentsAdapterAndItsSkinnedItems) {
   TPopupMenu menu(nullptr);
-  Add(menu, "Первый");
-  TMenuItem* parent = Add(menu, "Ещё");
-  auto* sub = new TMenuItem(&menu);
-  sub->SetCaption("Вложенный");
-  parent->Add(sub);
-  painter_->HookMenuOwnerDraw(&menu, true);
+  AddItemAndSubmenu(menu, "Первый", "Ещё");
   size_t bothOpen = 0, afterClose = 0, slots = 0, backgrounds = 0;
   OpenPopup parentShown;
   auto key = [](WPARAM vk) { return [vk] { PostMessageW(VisiblePopupWindow(), WM_KEYDOWN, vk, 0); }; };

@@ -1,6 +1,7 @@
 // Tab controls, tool bars and status bars under a synthetic skin, read back from the screen:
 // a tab control of a dialog template with its page frame and tabs, one without tabs, and a
-// framework tool bar and status bar adapted on a form through the ThirdParty lists.
+// framework tool bar and status bar adapted on a form through the ThirdParty lists; and the
+// item texts those adapters and the list header's draw themselves.
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -25,8 +26,10 @@
 #include "skin/forms/controls/status_bar_adapter.h"
 #include "skin/forms/controls/tab_adapters.h"
 #include "skin/forms/tests/template_dialog.h"
+#include "skin/forms/adapters/window_adapter.h"
 #include "skin/forms/adapters/window_relays.h"
 #include "tests/support/capture.h"
+#include "tests/support/text_ink.h"
 #include "tests/support/window.h"
 
 namespace efir::test {
@@ -230,7 +233,7 @@ TEST_F(SkinnedBars, StatusPanelsShowTheSectionWithADividerBetweenThem) {
 
   statusBar->SetSimpleText("Simple");
   statusBar->SetSimplePanel(true);
-  EXPECT_EQ(adapter->PanelText(-1), "Simple") << "the simple panel shows the window text";
+  EXPECT_EQ(adapter->PanelText(-1), L"Simple") << "the simple panel shows the window text";
   Redraw(bar);
   EXPECT_EQ(OnScreen(bar, {first.right - 3, middle}), Rgb(kStatus)) << "one panel over the whole bar";
 }
@@ -357,6 +360,187 @@ TEST_F(SkinnedBars, ASpeedButtonGivenToTheControlAdapterPaintsFromTheSkin) {
 
   provider->CtrlAdapter->GraphItems.clear();
   EXPECT_NE(SendSkinCommandToControl(speed, SKC_ISSKINNED), 1) << "the button's own procedure is back";
+}
+
+// The item texts the adapters draw themselves, read on the screen as the dialog came up,
+// against the system's own drawing of the same text in the same font (the side tabs' in the
+// rotated font they run in): characters outside Windows-1251 are drawn as they are, not as "?".
+namespace item_text {
+
+constexpr wchar_t kText[] = L"\u4E2D\u6587\u263A";
+enum : WORD { kColumnList = 20, kTopTabs, kBottomTabs, kLeftTabs, kRightTabs, kToolButtons, kSimpleStatus };
+
+RECT ToScreen(HWND wnd, RECT r) {
+  MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+HFONT FontOf(HWND wnd) {
+  auto font = reinterpret_cast<HFONT>(SendMessageW(wnd, WM_GETFONT, 0, 0));
+  return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void SetTabText(HWND tabs, const wchar_t* text) {
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<wchar_t*>(text);
+  SendMessageW(tabs, TCM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+RECT TabOnScreen(HWND tabs) {
+  RECT r{};
+  SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+  InflateRect(&r, 2, 2);  // the selected tab stands out over its neighbours
+  RECT client;
+  GetClientRect(tabs, &client);
+  IntersectRect(&r, &r, &client);
+  return ToScreen(tabs, r);
+}
+
+void SetColumnText(HWND list, const wchar_t* text) {
+  HDITEMW column{};
+  column.mask = HDI_TEXT;
+  column.pszText = const_cast<wchar_t*>(text);
+  SendMessageW(ListView_GetHeader(list), HDM_SETITEMW, 0, reinterpret_cast<LPARAM>(&column));
+}
+
+RECT ColumnOnScreen(HWND list) {
+  HWND header = ListView_GetHeader(list);
+  RECT r{};
+  SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+  return ToScreen(header, r);
+}
+
+void SetButtonText(HWND bar, const wchar_t* text) {
+  TBBUTTONINFOW info{};
+  info.cbSize = sizeof info;
+  info.dwMask = TBIF_TEXT | TBIF_BYINDEX;
+  info.pszText = const_cast<wchar_t*>(text);
+  SendMessageW(bar, TB_SETBUTTONINFOW, 0, reinterpret_cast<LPARAM>(&info));
+  SendMessageW(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(80, 26));
+}
+
+RECT ButtonOnScreen(HWND bar) {
+  RECT r{};
+  SendMessageW(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+  return ToScreen(bar, r);
+}
+
+void SetStatusText(HWND bar, const wchar_t* text) {
+  SendMessageW(bar, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(text));
+  SetWindowTextW(bar, text);
+}
+
+RECT StatusOnScreen(HWND bar) {
+  RECT r;
+  GetClientRect(bar, &r);
+  return ToScreen(bar, r);
+}
+
+void Fill(HWND dialog) {
+  HWND list = GetDlgItem(dialog, kColumnList);
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH;
+  column.cx = 100;
+  column.pszText = const_cast<wchar_t*>(kText);
+  SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  for (WORD id : {kTopTabs, kBottomTabs, kLeftTabs, kRightTabs}) {
+    HWND tabs = GetDlgItem(dialog, id);
+    SendMessageW(tabs, TCM_SETITEMSIZE, 0, MAKELPARAM(70, 22));
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<wchar_t*>(kText);
+    SendMessageW(tabs, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  HWND bar = GetDlgItem(dialog, kToolButtons);
+  SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  SendMessageW(bar, TB_SETBUTTONWIDTH, 0, MAKELPARAM(80, 80));
+  TBBUTTON button{I_IMAGENONE, 1, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, reinterpret_cast<INT_PTR>(kText)};
+  SendMessageW(bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+  SendMessageW(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(80, 26));
+  HWND status = GetDlgItem(dialog, kSimpleStatus);
+  SendMessageW(status, SB_SIMPLE, TRUE, 0);
+  SetStatusText(status, kText);
+}
+
+}  // namespace item_text
+
+TEST(SkinnedItemTexts, AreDrawnAsTheSystemDrawsThemCharactersOutsideWindows1251Too) {
+  using namespace item_text;
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);  // nothing is hot
+  SkinExtras extras = TabBarSkinExtras();
+  // Pages and tabs on every side, as a real skin has them, each like the top ones.
+  for (const char* side : {"BOTTOM", "LEFT", "RIGHT"})
+    extras.Sections += std::string("[PAGECONTROL") + side + "]\r\nPARENTCLASS=PAGECONTROL\r\n[TAB" + side +
+                       "]\r\nPARENTCLASS=TABTOP\r\n";
+  DialogSkin skin(extras);
+  constexpr DWORD kFixed = TCS_FIXEDWIDTH, kSide = TCS_VERTICAL | TCS_MULTILINE | TCS_FIXEDWIDTH;
+  constexpr DWORD kFree = CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
+  TemplateDialog dialog({{L"SysListView32", LVS_REPORT | WS_BORDER, 4, 4, 90, 30, kColumnList},
+                         {L"SysTabControl32", kFixed, 100, 4, 90, 30, kTopTabs},
+                         {L"SysTabControl32", kFixed | TCS_BOTTOM, 100, 40, 90, 30, kBottomTabs},
+                         {L"SysTabControl32", kSide, 4, 40, 40, 70, kLeftTabs},
+                         {L"SysTabControl32", kSide | TCS_RIGHT, 50, 40, 40, 70, kRightTabs},
+                         {L"ToolbarWindow32", TBSTYLE_FLAT | kFree, 100, 76, 90, 20, kToolButtons},
+                         {L"msctls_statusbar32", kFree, 4, 120, 150, 12, kSimpleStatus}},
+                        200, 140, Fill);
+  pumpFor(100);
+  // A status bar of a dialog is not adapted by the dialog; a framework form's is, by its class.
+  auto status = AttachAdapter<TacStatusBarWnd>(dialog.Item(kSimpleStatus), nullptr, skin.manager.get(), "", true);
+  pumpFor(100);
+  saveScreenshot(dialog.Wnd(), "skinned_item_texts");
+
+  const struct Kind {
+    const char* Name;
+    WORD Id;
+    bool Rotated;
+    RECT (*Place)(HWND);
+    void (*SetText)(HWND, const wchar_t*);
+  } kinds[] = {
+      {"list header's column", kColumnList, false, ColumnOnScreen, SetColumnText},
+      {"top tab", kTopTabs, false, TabOnScreen, SetTabText},
+      {"bottom tab", kBottomTabs, false, TabOnScreen, SetTabText},
+      {"left tab", kLeftTabs, true, TabOnScreen, SetTabText},
+      {"right tab", kRightTabs, true, TabOnScreen, SetTabText},
+      {"dialog tool button", kToolButtons, false, ButtonOnScreen, SetButtonText},
+      {"simple status bar", kSimpleStatus, false, StatusOnScreen, SetStatusText},
+  };
+  // Read first, every one as the dialog came up; each then loses its text for a moment to read
+  // the place without it.
+  std::vector<Image> shown;
+  for (const Kind& k : kinds) shown.push_back(captureScreen(k.Place(dialog.Item(k.Id))));
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    const Kind& k = kinds[i];
+    SCOPED_TRACE(k.Name);
+    HWND wnd = dialog.Item(k.Id);
+    ASSERT_NE(AdapterOfWindow(wnd), nullptr);
+    const RECT place = k.Place(wnd);
+    k.SetText(wnd, L"");
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pumpFor(50);
+    const RECT again = k.Place(wnd);
+    ASSERT_TRUE(EqualRect(&place, &again)) << "the item kept its place";
+    const TextInk ink = inkBetween(shown[i], captureScreen(place));
+    k.SetText(wnd, kText);
+    TextInk system;
+    if (k.Rotated) {
+      LOGFONTW lf{};
+      GetObjectW(FontOf(wnd), sizeof lf, &lf);
+      lf.lfEscapement = lf.lfOrientation = k.Id == kLeftTabs ? -2700 : -900;
+      lf.lfWeight = FW_NORMAL;
+      if (std::wstring(lf.lfFaceName) == L"MS Sans Serif") lstrcpynW(lf.lfFaceName, L"Arial", LF_FACESIZE);
+      lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+      HFONT rotated = CreateFontIndirectW(&lf);
+      system = systemTextOutInk(rotated, kText);
+      DeleteObject(rotated);
+    } else {
+      system = systemTextInk(FontOf(wnd), kText, {place.right - place.left, place.bottom - place.top}, DT_SINGLELINE);
+    }
+    ASSERT_GT(system.Count(), 0);
+    EXPECT_EQ(ink.Width(), system.Width());
+    EXPECT_EQ(ink.Height(), system.Height());
+    EXPECT_LT(inkMismatch(ink, system), 0.1);
+  }
 }
 
 }  // namespace
