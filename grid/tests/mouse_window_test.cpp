@@ -120,8 +120,8 @@ TEST_F(MouseWindow, AClickTakesTheFocusMarkOffTheFirstRowOnTheScreen) {
 
 // With nothing selected the focus mark stands on the first row in view, and on the selected
 // row once there is one. After every scroll, by the wheel, the window's scroll bar, the keys
-// or code, the screen read after it shows the mark on that row alone, and shows what a full
-// paint of the grid shows. In a grid of cells and in one of whole rows, whose mark begins
+// or code, and after the first row is hidden or shown, the screen read after it shows the
+// mark on that row alone, and shows what a full paint of the grid shows. In a grid of cells and in one of whole rows, whose mark begins
 // where the rows begin and so moves with a sideways scroll too.
 TEST_F(MouseWindow, AfterEveryScrollTheScreenShowsOneFocusMarkWhereTheKeysStand) {
   for (const TGridOptions options : {TGridOptions(0), TGridOptions(goSelectFullRow)}) {
@@ -177,6 +177,10 @@ TEST_F(MouseWindow, AfterEveryScrollTheScreenShowsOneFocusMarkWhereTheKeysStand)
         {"the selection cleared by code", [&] { grid->SelectRow(-1); }, false},
         {"a notch up with the selection cleared", [&] { efir::test::turnWheel(inside, 1); }, true},
         {"Home", [&] { efir::test::pressKey(VK_HOME); }, true},
+        // Rows hidden and shown at the top move the rows below them as a scroll does.
+        {"the selection cleared at the top", [&] { grid->SelectRow(-1); }, false},
+        {"the first row hidden", [&] { grid->SetRowVisible(0, false); }, true},
+        {"the first row shown again", [&] { grid->SetRowVisible(0, true); }, true},
     };
     auto markedRows = [&](const efir::test::Image& shown) {
       std::vector<int> rows;
