@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "grid/tests/control_fixture.h"
@@ -13,7 +14,23 @@
 #include "tests/support/window.h"
 
 using namespace gridtest;
-using MouseWindow = GridTest;
+class MouseWindow : public GridTest {
+ protected:
+  // A focused grid of `rows` named rows in columns `widths` wide, white, whose focus mark is a
+  // frame of one colour (clHighlight).
+  TDataGrid* MarkedGrid(TGridOptions options, std::initializer_list<int> widths, int rows) {
+    TDataGrid* grid = WindowGrid(200, 160);
+    grid->SetColor(clWhite);
+    grid->SetAppearanceOptions(aoAlphaBlendedSelection);
+    for (const int width : widths) AddTextColumn(grid, {}, width);
+    AddNamedRows(grid, rows);
+    grid->SetOptions(options);
+    SetForegroundWindow(grid->GetParentForm()->Handle());
+    grid->SetFocus();
+    efir::test::pumpFor(100);
+    return grid;
+  }
+};
 
 TEST_F(MouseWindow, AGridMadeTallerBringsRowsAboveBackIntoView) {
   TDataGrid* grid = WindowGrid(200, 160);  // ten 16-pixel rows in view
@@ -87,15 +104,7 @@ TEST_F(MouseWindow, ARightClickAsksForTheContextMenuAtItsClientPoint) {
 TEST_F(MouseWindow, AClickTakesTheFocusMarkOffTheFirstRowOnTheScreen) {
   for (const TGridOptions options : {TGridOptions(0), TGridOptions(goSelectFullRow)}) {
     SCOPED_TRACE(options);
-    TDataGrid* grid = WindowGrid(200, 160);
-    grid->SetColor(clWhite);
-    grid->SetAppearanceOptions(aoAlphaBlendedSelection);  // the mark: a frame of one colour
-    AddTextColumn(grid, {}, 100);
-    AddNamedRows(grid, 8);
-    grid->SetOptions(options);
-    SetForegroundWindow(grid->GetParentForm()->Handle());
-    grid->SetFocus();
-    efir::test::pumpFor(100);
+    TDataGrid* grid = MarkedGrid(options, {100}, 8);
     auto markPixels = [&](int row) {
       RECT cell{};
       grid->GetCellRect(0, row, cell);
@@ -121,22 +130,14 @@ TEST_F(MouseWindow, AClickTakesTheFocusMarkOffTheFirstRowOnTheScreen) {
 // With nothing selected the focus mark stands on the first row in view, and on the selected
 // row once there is one. After every scroll, by the wheel, the window's scroll bar, the keys
 // or code, and after the first row is hidden or shown, the screen read after it shows the
-// mark on that row alone, and shows what a full paint of the grid shows. In a grid of cells and in one of whole rows, whose mark begins
-// where the rows begin and so moves with a sideways scroll too.
+// mark on that row alone, and shows what a full paint of the grid shows. In a grid of cells
+// and in one of whole rows, whose mark begins where the rows begin and so moves with a
+// sideways scroll too.
 TEST_F(MouseWindow, AfterEveryScrollTheScreenShowsOneFocusMarkWhereTheKeysStand) {
   for (const TGridOptions options : {TGridOptions(0), TGridOptions(goSelectFullRow)}) {
     SCOPED_TRACE(options);
-    TDataGrid* grid = WindowGrid(200, 160);
-    grid->SetColor(clWhite);
-    grid->SetAppearanceOptions(aoAlphaBlendedSelection);  // the mark: a frame of one colour
-    AddTextColumn(grid, {}, 100);
-    AddTextColumn(grid, {}, 150);  // wider than the grid: it scrolls sideways too
-    AddNamedRows(grid, 30);
-    grid->SetOptions(options);
-    SetForegroundWindow(grid->GetParentForm()->Handle());
-    grid->SetFocus();
-    efir::test::pumpFor(100);
-
+    // Wider than the grid, the columns scroll sideways too.
+    TDataGrid* grid = MarkedGrid(options, {100, 150}, 30);
     const POINT origin = grid->ClientToScreen({0, 0});
     const RECT client{origin.x, origin.y, origin.x + grid->ClientWidth(),
                       origin.y + grid->ClientHeight()};
