@@ -521,6 +521,37 @@ TEST_F(ListWindow, AClickAfterTabTakesTheMarkOffTheFirstRow) {
   EXPECT_THAT(shown, IsEmpty());
 }
 
+// The list scrolled under the mark Tab brought: after every wheel notch the screen shows the
+// list as a full paint of it does, one mark, on the first row in view.
+TEST_F(ListWindow, TheWheelTakesTheMarkAlongToTheFirstRowInView) {
+  AddStations(40);
+  Start();
+  SetForegroundWindow(Form1->Handle());
+  efir::test::pumpFor(100);
+  TDataGrid* grid = Form1->DataGrid1;
+  for (int i = 0; i < 8 && GetFocus() != grid->Handle(); ++i) {
+    efir::test::pressKey(VK_TAB);
+    efir::test::pumpFor(100);
+  }
+  ASSERT_EQ(GetFocus(), grid->Handle());
+  RECT list{0, 0, grid->ClientWidth(), grid->ClientHeight()};
+  MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&list), 2);
+  for (const int notches : {-1, 1, -1, -1, 1}) {
+    SCOPED_TRACE(notches);
+    const int top = grid->TopRow();
+    efir::test::turnWheel(efir::test::centre(list), notches);
+    ASSERT_TRUE(efir::test::pumpUntil([&] { return grid->TopRow() != top; }, 2000));
+    efir::test::pumpFor(150);
+    ASSERT_EQ(grid->SelectedRow(), -1);
+    const efir::test::Image seen = efir::test::captureScreen(list);
+    RedrawWindow(grid->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    efir::test::pumpFor(150);
+    EXPECT_EQ(efir::test::differingPixels(seen, efir::test::captureScreen(list)), 0)
+        << "the list as a full paint shows it";
+  }
+  EXPECT_THAT(shown, IsEmpty());
+}
+
 // The edit window, opened with Enter and closed with Esc or a click on "ОК", gives the keys
 // back to the list on the row it edited: Down moves on from that row, and the screen shows it.
 TEST_F(ListWindow, TheEditWindowClosedGivesTheKeysBackToTheListOnTheEditedRow) {

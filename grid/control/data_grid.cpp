@@ -502,8 +502,9 @@ void TDataGrid::RowExtentChanged(int Index, int Delta, bool Shown) {
   RECT clip = GetBodyRect();
   clip.left = 0;
   auto scrollBy = [&](int dy) {
-    if (HandleAllocated() && dy != 0)
-      ScrollWindowEx(Handle(), 0, dy, &clip, &clip, nullptr, nullptr, SW_INVALIDATE);
+    if (!HandleAllocated() || dy == 0) return;
+    ScrollWindowEx(Handle(), 0, dy, &clip, &clip, nullptr, nullptr, SW_INVALIDATE);
+    FollowFocusMark(clip, 0, dy);
   };
   if (GetShownRowCount() == 0) {
     clip.top = GetRowTop(Index);

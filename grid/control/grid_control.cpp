@@ -449,6 +449,32 @@ void TNxCustomGridControl::RefreshMarkAt(int ACol, int ARow) {
   else if (FGridStyle == gsReport) RefreshRow(ARow, false);
 }
 
+// The pixels in Area moved by (DX, DY): a mark drawn there moved with them, while its place
+// follows the rows (without a selected row it stands on the first row in view, and a
+// full-row mark starts no further left than the rows). When the two differ, both are painted
+// again; a mark only partly inside Area left its other part behind.
+void TNxCustomGridControl::FollowFocusMark(const RECT& Area, int DX, int DY) {
+  const RECT drawn = FMarkRect;
+  RECT moved = drawn, inside{};
+  const bool touched = IntersectRect(&inside, &drawn, &Area) != 0;
+  if (touched) {
+    OffsetRect(&moved, DX, DY);
+    IntersectRect(&moved, &moved, &Area);  // what left the area is gone
+  }
+  const bool split = touched && !EqualRect(&inside, &drawn);
+  const RECT client = ClientRect();
+  RECT now{};
+  const bool shown = FocusMarkRect(now) && IntersectRect(&now, &now, &client);
+  if (shown && !split && EqualRect(&moved, &now)) {
+    FMarkRect = moved;
+    return;
+  }
+  RefreshRect(moved);
+  if (split) RefreshRect(drawn);
+  if (shown) RefreshRect(now);
+  FMarkRect = {};  // the paint draws the mark where it stands now
+}
+
 void TNxCustomGridControl::RefreshSelection() {
   if (FInputSelected) RefreshPart(gpInput);
   if (FColumns->Count() == 0 || RowCount() == 0) return;

@@ -396,6 +396,9 @@ class TNxCustomGridControl : public TNxScrollControl, public IColumnsGrid, publi
   void RefreshMarkAt(int ACol, int ARow);
   // The focus came or went: the selection and the focus mark are painted again.
   void RefreshFocusMark();
+  // The contents in Area moved by (DX, DY) on the screen (a scroll): the focus mark is painted
+  // again where it stood and where it stands now, when the move did not take it there.
+  void FollowFocusMark(const RECT& Area, int DX, int DY);
 
   // --- in-place editing and the input row (grid_editing.cpp) ---
   // Opens the column's editor on the cell; a non-empty Text replaces the cell's text as the
@@ -509,6 +512,7 @@ class TNxCustomGridControl : public TNxScrollControl, public IColumnsGrid, publi
   // The key the grid handles now came from its cell editor.
   bool KeyFromEditor() const { return FKeyFromEditor; }
   void AfterScroll(TScrollBarKind Kind) override;
+  void ScrollContent(TNxCustomScrollBar& Bar, int DX, int DY) override;
   void Notification(TComponent* Component, TOperation Operation) override;
   RECT VertScrollArea() override;
   RECT HorzScrollArea() override;
@@ -584,6 +588,7 @@ class TNxCustomGridControl : public TNxScrollControl, public IColumnsGrid, publi
   bool FEditorEventsBound = false;
   bool FSuppressEditorChange = false;
   bool FKeyFromEditor = false;  // the keys run on to the grid's own from its cell editor
+  RECT FMarkRect{};  // where the focus mark was last painted; moved along with the pixels
 
   // --- painting ---
   void ClipTo(const RECT& Rect);  // the paint's own clip narrowed to Rect
@@ -594,6 +599,8 @@ class TNxCustomGridControl : public TNxScrollControl, public IColumnsGrid, publi
   bool IsColumnInView(const TNxCustomColumn* Column);
   void PaintCellBackgroundOnly(int ACol, int ARow);
   void PaintGridLines(int ACol, int ARow, TColor Color, const RECT& Rect);
+  // Where the focus mark is drawn, the cell or the row's band; false when none shows.
+  bool FocusMarkRect(RECT& Rect);
   void PaintFocusRect();
   int PaintHeaders();  // the slides' header cells; answers where they end
   void PaintSlideCaption(int ACol, int Row);

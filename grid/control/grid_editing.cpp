@@ -235,6 +235,11 @@ void TNxCustomGridControl::AfterScroll(TScrollBarKind Kind) {
   if (IsEditing()) ShowEditor();
 }
 
+void TNxCustomGridControl::ScrollContent(TNxCustomScrollBar& Bar, int DX, int DY) {
+  TNxScrollControl::ScrollContent(Bar, DX, DY);
+  FollowFocusMark(DX != 0 ? HorzScrollArea() : VertScrollArea(), DX, DY);
+}
+
 // ---------------------------------------------------------------------------- typing
 
 void TNxCustomGridControl::EditorChange() {

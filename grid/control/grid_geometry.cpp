@@ -619,6 +619,7 @@ void TNxCustomGridControl::ScrollAfterColumnResize(TNxCustomColumn* Column, int 
   RECT area{Column->Left() + Column->Width() - HorzScrollPos(), 0, ClientWidth(),
             HeaderOnly ? FHeaderSize : ClientHeight()};
   ScrollWindowEx(Handle(), Delta, 0, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+  FollowFocusMark(area, Delta, 0);
 }
 
 // ---------------------------------------------------------------------------- sizing

@@ -323,24 +323,33 @@ void TNxCustomGridControl::PaintGridLines(int ACol, int ARow, TColor Color, cons
 
 // Without a selected row the mark stands on the row the first key will select: a user who
 // tabbed into the list sees that the keys now act on it.
-void TNxCustomGridControl::PaintFocusRect() {
+bool TNxCustomGridControl::FocusMarkRect(RECT& Rect) {
   const int row = FocusRow();
-  if (!FColumns->ValidIndex(FSelectedColumn) || !IsValidRow(row) || row < FTopRow) return;
-  if (FInputSelected || !Focused() || (FAppearanceOptions & aoHideFocus)) return;
-  RECT rect{};
-  GetCellRect(FSelectedColumn, row, rect);
+  if (!FColumns->ValidIndex(FSelectedColumn) || !IsValidRow(row) || row < FTopRow) return false;
+  if (FInputSelected || !Focused() || (FAppearanceOptions & aoHideFocus)) return false;
+  if (RowBelowBody(row)) return false;  // and far below, a long walk to measure it
+  GetCellRect(FSelectedColumn, row, Rect);
   const RECT body = GetBodyRect();
   if (FOptions & goSelectFullRow) {
     const int left = ColumnsLeft() - HorzScrollPos();
-    rect.left = std::max<int>(left, body.left);
-    rect.right = left + FColumns->TotalWidth();
-    ClipToBody(rect);
+    Rect.left = std::max<int>(left, body.left);
+    Rect.right = left + FColumns->TotalWidth();
   }
-  rect.left += FLineWidth[lkLeft3D];
-  rect.right -= FLineWidth[lkRight];
-  if (!grid::RectsIntersect(rect, body)) return;
+  Rect.left += FLineWidth[lkLeft3D];
+  Rect.right -= FLineWidth[lkRight];
+  return grid::RectsIntersect(Rect, body);
+}
+
+void TNxCustomGridControl::PaintFocusRect() {
+  RECT rect{};
+  if (!FocusMarkRect(rect)) return;
+  // What of it the screen shows, for the scrolls that move it.
+  const RECT client = ClientRect();
+  if (RectVisible(Canvas().Handle(), &rect)) IntersectRect(&FMarkRect, &rect, &client);
+  const bool band = (FOptions & goSelectFullRow) != 0;
+  if (band) ClipToBody(rect);
   grid::DrawFocus(Canvas(), rect, (FAppearanceOptions & aoAlphaBlendedSelection) != 0);
-  if (FOptions & goSelectFullRow) ResetClip();
+  if (band) ResetClip();
 }
 
 void TNxCustomGridControl::PaintIndicatorCell(int Row, bool Selected, bool Highlighted) {

@@ -1,16 +1,18 @@
 // The main window under the user's keys and mouse: the focus mark on the tiles follows the
-// click, Tab and a first arrow on the tiles play nothing, Esc hides the window while the radio
-// plays on, the closed reminder panel holds no Tab stop, and a station file that cannot be
-// read leaves the playing station playing.
+// click and every scroll, Tab and a first arrow on the tiles play nothing, Esc hides the
+// window while the radio plays on, the closed reminder panel holds no Tab stop, and a station
+// file that cannot be read leaves the playing station playing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "player/tests/views_fixture.h"
+#include "skin/engine/controls/s_scroll_bar.h"
 #include "tests/support/capture.h"
 #include "tests/support/locked_file.h"
 #include "tests/support/window.h"
@@ -166,6 +168,63 @@ TEST_F(KeysAndFocus, AnArrowOnTheTilesWithNothingSelectedPlaysNothing) {
   }
   EXPECT_EQ(PlayedStation(), 0);
   EXPECT_EQ(Form1->RxLabel6->Caption(), kSlogan);
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// The tiles scroll under the focus mark. The window's bar moves them, the mouse comes onto
+// them: with nothing selected the mark stands on the first row in view. After every later
+// scroll, by the wheel, by code (the search dialog's) or by the bar, the screen read after it
+// shows the tiles as a full paint of them does: one mark, on the first row in view.
+TEST_F(KeysAndFocus, ScrolledTilesShowOneFocusMarkOnTheFirstRowInView) {
+  StartWithStations(60);
+  ShowWindow();
+  TDataGrid* grid = Form1->DataGrid1;
+  TsScrollBar* bar = Form1->sScrollBar1;
+  // The bar's arrow moves the tiles once its position passes the last row in view.
+  auto barDownUntilTheTilesMove = [bar, grid] {
+    const int top = grid->TopRow();
+    const RECT arrow = bar->PartRect(TsScrollBar::spArrow2);
+    for (int i = 0; i < 8 && grid->TopRow() == top; ++i) {
+      efir::test::clickMouse(bar->ClientToScreen(efir::test::centre(arrow)));
+      Settle(80);
+    }
+  };
+  barDownUntilTheTilesMove();
+  barDownUntilTheTilesMove();
+  ASSERT_GE(grid->TopRow(), 2);
+  MouseOnto(grid, 1, grid->TopRow());
+  ASSERT_EQ(grid->SelectedRow(), -1);
+  const POINT onTiles = TileCentre(grid, 1, grid->TopRow());
+
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } steps[] = {
+      {"a notch up", [&] { efir::test::turnWheel(onTiles, 1); }},
+      {"a notch down", [&] { efir::test::turnWheel(onTiles, -1); }},
+      {"another notch down", [&] { efir::test::turnWheel(onTiles, -1); }},
+      {"the row above brought into view by code", [&] { grid->ScrollToRow(grid->TopRow() - 1); }},
+      {"the bar's down arrow", barDownUntilTheTilesMove},
+  };
+  RECT tiles{0, 0, grid->ClientWidth(), grid->ClientHeight()};
+  MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&tiles), 2);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int top = grid->TopRow();
+    step.act();
+    ASSERT_TRUE(PumpUntil([&] { return grid->TopRow() != top; }));
+    Settle();
+    if (GetFocus() == grid->Handle()) {
+      EXPECT_EQ(grid->FocusRow(), grid->TopRow());
+    }
+    const efir::test::Image seen = efir::test::captureScreen(tiles);
+    RedrawWindow(grid->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle();
+    EXPECT_EQ(efir::test::differingPixels(seen, efir::test::captureScreen(tiles)), 0)
+        << "the tiles as a full paint shows them";
+  }
+  EXPECT_EQ(grid->SelectedRow(), -1);
+  EXPECT_EQ(PlayedStation(), 0);
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/window.h"
 
+#include <cstdlib>
 #include <cwchar>
 
 #include "tests/support/capture.h"
@@ -140,12 +141,13 @@ std::vector<std::wstring> answeringMessageBoxes(int answer, const std::function<
 namespace {
 
 // One mouse event at the screen point `at`.
-void mouseInput(POINT at, DWORD flags) {
+void mouseInput(POINT at, DWORD flags, int data = 0) {
   const int width = GetSystemMetrics(SM_CXSCREEN) - 1, height = GetSystemMetrics(SM_CYSCREEN) - 1;
   INPUT event{};
   event.type = INPUT_MOUSE;
   event.mi.dx = at.x * 65535 / width;
   event.mi.dy = at.y * 65535 / height;
+  event.mi.mouseData = static_cast<DWORD>(data);
   event.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &event, sizeof(event));
 }
@@ -166,6 +168,12 @@ void clickMouse(POINT at, bool right) {
   mouseInput(at, 0);
   mouseInput(at, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
   mouseInput(at, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+}
+
+void turnWheel(POINT at, int notches) {
+  mouseInput(at, 0);
+  for (int i = 0; i < std::abs(notches); ++i)
+    mouseInput(at, MOUSEEVENTF_WHEEL, notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA);
 }
 
 void pressKey(WORD key, bool shift, bool alt) {

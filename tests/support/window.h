@@ -36,6 +36,9 @@ inline POINT centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.
 // A point as a mouse message's lParam carries it.
 inline LPARAM pointParam(POINT p) { return MAKELPARAM(p.x, p.y); }
 void clickMouse(POINT at, bool right = false);
+// The wheel turned by `notches` with the mouse at `at`, one input a notch: away from the user
+// (up) when positive, towards the user (down) when negative.
+void turnWheel(POINT at, int notches);
 void pressKey(WORD key, bool shift = false, bool alt = false);
 // Types `text` through the input queue as a keyboard with every character would (one
 // character a key, whatever the keyboard layout): what an input method sends.
