@@ -354,7 +354,29 @@ AsfLayout LayoutOf(const std::string& asf) {
   return layout;
 }
 
-playback_test::Sound DecodedWma(const std::string& file);
+// What the project's own decoder makes of a WMA file: its sound at 44.1 kHz.
+playback_test::Sound DecodedWma(const std::string& file) {
+  audio::FfmpegDecoder decoder(audio::FfmpegDecoder::Container::Asf, 44100);
+  decoder.feed(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  decoder.endOfInput();
+  std::vector<float> samples;
+  decoder.readAll(samples);
+  playback_test::Sound sound;
+  for (float sample : samples) sound.samples.push_back(static_cast<std::int16_t>(std::lround(sample * 32767)));
+  return sound;
+}
+
+// The median of a measure over the quarter seconds of the sound: a reconnect's pause or a
+// loop's turn moves it little.
+double MedianOfQuarters(const playback_test::Sound& sound, double (*measure)(const playback_test::Sound&, double)) {
+  std::vector<double> values;
+  for (double t = 0.25; t + 0.5 < sound.Seconds(); t += 0.25) values.push_back(measure(sound, t));
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+double QuarterLevel(const playback_test::Sound& sound, double t) { return sound.Level(t, t + 0.25); }
+double QuarterPitch(const playback_test::Sound& sound, double t) { return sound.Frequency(t, t + 0.25); }
 
 // A WMA recording as a strict reader walks it: the stream's header stating the recording's own
 // counts and time, then packets at the stated size, each beginning with the error correction
@@ -397,7 +419,7 @@ std::vector<size_t> WalkedWmaRecording(const std::string& saved, const std::stri
   // Each run of a connection loses at most a frame at its ends.
   const playback_test::Sound sound = DecodedWma(saved);
   EXPECT_NEAR(sound.Seconds(), static_cast<double>(sendTicks) / 1e7, 0.1 * static_cast<double>(runs));
-  EXPECT_NEAR(sound.Frequency(0.1, sound.Seconds() - 0.1), 440, 440 * 0.02);
+  EXPECT_NEAR(MedianOfQuarters(sound, QuarterPitch), 440, 440 * 0.02);
   return numbers;
 }
 
@@ -495,10 +517,10 @@ TEST_F(Recording, AWmaRecordingAcrossDropsInTheMiddleOfAPacketKeepsWholePackets)
   ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsIdle; }));
   EXPECT_TRUE(Player.Recorder.RecordingActive);
   EXPECT_EQ(WalkedWmaRecording(ReadBytes(Temp()), asf), Numbers(0, 3));
-  // Two drops, and the third connection's packets coming.
+  // Two drops, and the third connection's first packet whole.
   ASSERT_TRUE(WaitFor([&] {
     return Count(ssConnecting) >= 3 && Player.Recorder.RecorderState == rsWriting &&
-           SizeOf(Temp()) > layout.packetsStart + 6 * layout.packetBytes;
+           SizeOf(Temp()) >= layout.packetsStart + 7 * layout.packetBytes;
   }));
   EXPECT_EQ(Count(ssConnecting), 3);
   dialog->Answer = Wide(folder_.file("joined"));
@@ -640,30 +662,6 @@ TEST_F(Recording, NothingRecordedOffersNothingToSave) {
   EndPlayerQuietly();
 }
 
-// What the project's own decoder makes of a WMA file: its sound at 44.1 kHz.
-playback_test::Sound DecodedWma(const std::string& file) {
-  audio::FfmpegDecoder decoder(audio::FfmpegDecoder::Container::Asf, 44100);
-  decoder.feed(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
-  decoder.endOfInput();
-  std::vector<float> samples;
-  decoder.readAll(samples);
-  playback_test::Sound sound;
-  for (float sample : samples) sound.samples.push_back(static_cast<std::int16_t>(std::lround(sample * 32767)));
-  return sound;
-}
-
-// The median of a measure over the quarter seconds of the sound: a reconnect's pause or a
-// loop's turn moves it little.
-double MedianOfQuarters(const playback_test::Sound& sound, double (*measure)(const playback_test::Sound&, double)) {
-  std::vector<double> values;
-  for (double t = 0.25; t + 0.5 < sound.Seconds(); t += 0.25) values.push_back(measure(sound, t));
-  if (values.empty()) return 0;
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
-}
-double QuarterLevel(const playback_test::Sound& sound, double t) { return sound.Level(t, t + 0.25); }
-double QuarterPitch(const playback_test::Sound& sound, double t) { return sound.Frequency(t, t + 0.25); }
-
 TEST_F(Recording, AacAndWmaStationsPlayThroughTheBandsShowTheirTitleAndRecordFilesThatPlay) {
   struct Case {
     const char* path;
@@ -696,7 +694,8 @@ TEST_F(Recording, AacAndWmaStationsPlayThroughTheBandsShowTheirTitleAndRecordFil
     // own bytes; WMA with the stream's header first, so that it plays.
     const std::string saved = ReadBytes(folder_.file("recorded.mp3"));
     const std::string sent = ReadBytes(efir::test::fixturePath(c.fixture));
-    EXPECT_GT(saved.size(), 12000u) << c.path;
+    // A WMA recording keeps its whole packets only: up to one less than its file held.
+    EXPECT_GT(saved.size(), 8000u) << c.path;
     if (std::string_view(c.path).ends_with(".wma")) {
       const std::vector<size_t> packets = WalkedWmaRecording(saved, sent);
       ASSERT_FALSE(packets.empty());
