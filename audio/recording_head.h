@@ -19,7 +19,9 @@
 // header states what they are: their count and bytes, and the time they play (PlayTime).
 //
 //   file.cut(head.wholeBytes(file.size()));
-//   file.writeAt(0, head.headerFor(packets, playTime.milliseconds()));
+//   PlayTime time;                            // each packet kept, in order:
+//   time.add(first bytes, size, joined);      //   joined: another download went on there
+//   file.writeAt(0, head.headerFor(packets, time.milliseconds()));
 //
 // A header too long for any radio stream's (past a megabyte), one stating packets as long, or
 // one that does not say its packets' size leaves the recording as the bytes that came.
