@@ -21,14 +21,55 @@ constexpr std::uint64_t kPacketLimit = 1 << 20;
 // The file properties object, and where its least and greatest packet sizes stand in it.
 constexpr std::uint8_t kFilePropertiesId[kIdBytes] = {0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
                                                       0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
+// What the file properties object states about the data, where: the file's bytes, its packets,
+// its play time (100 ns units, with the preroll), its send time, the preroll (ms), and the
+// flags, whose broadcast bit says the counts and times are not known.
+constexpr std::size_t kFileBytesAt = 40;
+constexpr std::size_t kPacketCountAt = 56;
+constexpr std::size_t kPlayTimeAt = 64;
+constexpr std::size_t kSendTimeAt = 72;
+constexpr std::size_t kPrerollAt = 80;
+constexpr std::size_t kFlagsAt = 88;
+constexpr std::uint32_t kBroadcast = 1;
 constexpr std::size_t kMinPacketAt = 92;
 constexpr std::size_t kMaxPacketAt = 96;
+constexpr std::size_t kFilePropertiesBytes = kMaxPacketAt + 4;  // up to the fields read here
+// The data object's header: its identifier, its size, the file's identifier, its packets.
+constexpr std::size_t kDataPacketCountAt = 40;
+constexpr std::uint64_t kTicksPerMs = 10000;
 
 std::uint64_t littleEndian(const std::string& bytes, std::size_t at, int size) {
   std::uint64_t value = 0;
   for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
   return value;
 }
+
+std::uint64_t littleEndian(const std::uint8_t* bytes, int size) {
+  std::uint64_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
+}
+
+void putLittleEndian(std::string& bytes, std::size_t at, int size, std::uint64_t value) {
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// Calls `visit(at, objectBytes)` for every file properties object among the header objects,
+// which end at `end`, in their order.
+template <class Visit>
+void forEachFileProperties(const std::string& header, std::uint64_t end, Visit visit) {
+  for (std::uint64_t at = kHeaderObjectBytes; at + kSizeEnd <= end;) {
+    const std::uint64_t objectBytes = littleEndian(header, static_cast<std::size_t>(at) + kIdBytes, 8);
+    if (objectBytes < kSizeEnd || objectBytes > end - at) break;
+    if (header.compare(static_cast<std::size_t>(at), kIdBytes, reinterpret_cast<const char*>(kFilePropertiesId),
+                       kIdBytes) == 0)
+      visit(static_cast<std::size_t>(at), objectBytes);
+    at += objectBytes;
+  }
+}
+
+// The bytes of a field whose length type (two bits of the packet's flags) is 0 to 3.
+constexpr std::size_t kFieldBytes[] = {0, 1, 2, 4};
 
 }  // namespace
 
@@ -66,21 +107,14 @@ void RecordingHead::take(const std::uint8_t* data, std::size_t size) {
 // A header with more than one file properties object is read as the decoder reads it: each
 // object replaces what the one before said, and the last one's packets are the stream's.
 void RecordingHead::readPacketSize() {
-  const std::uint64_t end = dataStart_ - kDataHeaderBytes;
-  for (std::uint64_t at = kHeaderObjectBytes; at + kSizeEnd <= end;) {
-    const std::uint64_t objectBytes = littleEndian(header_, static_cast<std::size_t>(at) + kIdBytes, 8);
-    if (objectBytes < kSizeEnd || objectBytes > end - at) break;
-    if (header_.compare(static_cast<std::size_t>(at), kIdBytes, reinterpret_cast<const char*>(kFilePropertiesId),
-                        kIdBytes) == 0) {
-      packetBytes_ = 0;
-      if (objectBytes >= kMaxPacketAt + 4) {
-        const std::uint64_t least = littleEndian(header_, static_cast<std::size_t>(at) + kMinPacketAt, 4);
-        const std::uint64_t greatest = littleEndian(header_, static_cast<std::size_t>(at) + kMaxPacketAt, 4);
-        packetBytes_ = least == greatest && least <= kPacketLimit ? least : 0;
-      }
+  forEachFileProperties(header_, dataStart_ - kDataHeaderBytes, [&](std::size_t at, std::uint64_t objectBytes) {
+    packetBytes_ = 0;
+    if (objectBytes >= kFilePropertiesBytes) {
+      const std::uint64_t least = littleEndian(header_, at + kMinPacketAt, 4);
+      const std::uint64_t greatest = littleEndian(header_, at + kMaxPacketAt, 4);
+      packetBytes_ = least == greatest && least <= kPacketLimit ? least : 0;
     }
-    at += objectBytes;
-  }
+  });
   if (packetBytes_ == 0) kind_ = Kind::Other;
 }
 
@@ -103,6 +137,62 @@ RecordingStart RecordingHead::startBefore(std::size_t size) const {
     return {header_.substr(0, static_cast<std::size_t>(blockStart)), 0};
   const std::uint64_t intoPacket = (blockStart - dataStart_) % packetBytes_;
   return {header_, intoPacket == 0 ? 0 : packetBytes_ - intoPacket};
+}
+
+std::uint64_t RecordingHead::wholeBytes(std::uint64_t fileBytes) const {
+  if (!cutsAtPackets() || fileBytes < dataStart_) return fileBytes;
+  return dataStart_ + (fileBytes - dataStart_) / packetBytes_ * packetBytes_;
+}
+
+std::string RecordingHead::headerFor(std::uint64_t packets, std::uint64_t milliseconds) const {
+  std::string header = header_;
+  if (!cutsAtPackets()) return header;
+  const std::uint64_t dataBytes = packets * packetBytes_;
+  const std::uint64_t dataObject = dataStart_ - kDataHeaderBytes;
+  forEachFileProperties(header_, dataObject, [&](std::size_t at, std::uint64_t objectBytes) {
+    if (objectBytes < kFilePropertiesBytes) return;
+    const std::uint64_t preroll = littleEndian(header, at + kPrerollAt, 8);
+    putLittleEndian(header, at + kFileBytesAt, 8, dataStart_ + dataBytes);
+    putLittleEndian(header, at + kPacketCountAt, 8, packets);
+    putLittleEndian(header, at + kPlayTimeAt, 8, (milliseconds + preroll) * kTicksPerMs);
+    putLittleEndian(header, at + kSendTimeAt, 8, milliseconds * kTicksPerMs);
+    putLittleEndian(header, at + kFlagsAt, 4, littleEndian(header, at + kFlagsAt, 4) & ~std::uint64_t{kBroadcast});
+  });
+  putLittleEndian(header, static_cast<std::size_t>(dataObject) + kIdBytes, 8, kDataHeaderBytes + dataBytes);
+  putLittleEndian(header, static_cast<std::size_t>(dataObject) + kDataPacketCountAt, 8, packets);
+  return header;
+}
+
+std::optional<PacketTime> asfPacketTime(const std::uint8_t* packet, std::size_t size) {
+  std::size_t at = 0;
+  // A first byte with its top bit set says how much error correction data comes first; any
+  // other length type or opaque data is not a packet's.
+  constexpr std::uint8_t kCorrected = 0x80, kCorrectionLength = 0x0F;
+  if (size > 0 && (packet[0] & kCorrected)) {
+    if ((packet[0] & ~(kCorrected | kCorrectionLength)) != 0) return {};
+    at = 1 + (packet[0] & kCorrectionLength);
+  }
+  // The length type flags and the property flags; then the packet's length, its sequence and
+  // its padding, each as long as its length type says.
+  if (at + 2 > size) return {};
+  const std::uint8_t lengthTypes = packet[at];
+  at += 2;
+  for (int shift : {5, 1, 3}) at += kFieldBytes[(lengthTypes >> shift) & 3];
+  if (at + 6 > size) return {};
+  return PacketTime{static_cast<std::uint32_t>(littleEndian(packet + at, 4)),
+                    static_cast<std::uint16_t>(littleEndian(packet + at + 4, 2))};
+}
+
+void PlayTime::add(const std::uint8_t* packet, std::size_t size, bool joined) {
+  const std::optional<PacketTime> time = asfPacketTime(packet, size);
+  if (!time) return;
+  if (!inRun_ || joined || time->sent < lastSent_) {
+    ended_ += inRun_ ? runEnd_ - runStart_ : 0;
+    inRun_ = true;
+    runStart_ = runEnd_ = time->sent;
+  }
+  lastSent_ = time->sent;
+  runEnd_ = std::max<std::uint64_t>(runEnd_, std::uint64_t{time->sent} + time->lasts);
 }
 
 }  // namespace audio

@@ -15,12 +15,21 @@
 //
 //   Join join = next.joinAfter(recorded, size);   // Wait: take more blocks and ask again
 //
+// Wherever an ASF recording ends or goes on, its file keeps its whole packets only, and its
+// header states what they are: their count and bytes, and the time they play (PlayTime).
+//
+//   file.cut(head.wholeBytes(file.size()));
+//   PlayTime time;                            // each packet kept, in order:
+//   time.add(first bytes, size, joined);      //   joined: another download went on there
+//   file.writeAt(0, head.headerFor(packets, time.milliseconds()));
+//
 // A header too long for any radio stream's (past a megabyte), one stating packets as long, or
 // one that does not say its packets' size leaves the recording as the bytes that came.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace audio {
@@ -40,6 +49,31 @@ struct Join {
   std::uint64_t skip = 0;
 };
 
+// When an ASF packet was sent and how long it lasts, in milliseconds, as its first bytes (its
+// payload parsing information, after any error correction data) state them; none for bytes
+// that begin no packet.
+struct PacketTime {
+  std::uint32_t sent = 0;
+  std::uint16_t lasts = 0;
+};
+std::optional<PacketTime> asfPacketTime(const std::uint8_t* packet, std::size_t size);
+
+// The time a recording's packets play, told packet by packet in the file's order: each run of
+// packets that one download sent in turn plays from its first packet's send time to its last
+// packet's end. A packet sent before the one ahead of it begins a run too (a server that
+// started its clock anew).
+class PlayTime {
+ public:
+  // The first bytes of the next packet; `joined`: the first packet of the next download.
+  void add(const std::uint8_t* packet, std::size_t size, bool joined);
+  std::uint64_t milliseconds() const { return ended_ + (inRun_ ? runEnd_ - runStart_ : 0); }
+
+ private:
+  std::uint64_t ended_ = 0;  // of the runs before this one
+  bool inRun_ = false;
+  std::uint64_t runStart_ = 0, runEnd_ = 0, lastSent_ = 0;
+};
+
 class RecordingHead {
  public:
   // Every block of the download's audio, in order from its first.
@@ -49,6 +83,19 @@ class RecordingHead {
   // For a recording made of `recorded`'s download that goes on with this one, whose last
   // `size` bytes were just taken.
   Join joinAfter(const RecordingHead& recorded, std::size_t size) const;
+
+  // Whether a recording of this stream is cut at its packets: an ASF stream of one packet size,
+  // its header read.
+  bool cutsAtPackets() const { return kind_ == Kind::Asf && packetBytes_ > 0; }
+  std::uint64_t packetsStart() const { return dataStart_; }
+  std::uint64_t packetBytes() const { return packetBytes_; }
+  // For a recording file of `fileBytes`: the bytes it keeps, up to its last whole packet's end
+  // (all of them for a stream not cut at packets, or a file that holds no whole header).
+  std::uint64_t wholeBytes(std::uint64_t fileBytes) const;
+  // The header of a recording of `packets` whole packets which play for `milliseconds`: the
+  // stream's own, with the counts of its file properties and data objects (and their times)
+  // those of the recording, and no longer a broadcast's, whose counts a reader would ignore.
+  std::string headerFor(std::uint64_t packets, std::uint64_t milliseconds) const;
 
  private:
   bool headerComplete() const { return dataStart_ > 0 && header_.size() >= dataStart_; }

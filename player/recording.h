@@ -4,8 +4,9 @@
 // download callback is handed it. An armed recording makes the temporary file with the next
 // block of a running download and from then on appends that stream's blocks; the end of that
 // download, or the stop of the recording, closes it. A recording of an ASF stream begins with
-// the stream's header and its next whole packet, so that the file plays
-// (audio/recording_head.h); MP3 and AAC are the stream's bytes exactly.
+// the stream's header and its next whole packet, so that the file plays, and wherever it ends
+// it keeps whole packets only, its header stating them (audio/recording_head.h); MP3 and AAC
+// are the stream's bytes exactly.
 //
 //   recorder.Arm();                          // GUI thread: the recording starts
 //   recorder.DownloadStep(buffer, length);   // download callback, every call
@@ -13,8 +14,8 @@
 //
 // A download that ends by itself leaves the file closed and whole; the station's reconnect
 // then arms the recording to go on in it with the next download, from where that joins
-// (audio/recording_head.h), or to end there, which the owner learns through the call it gave
-// the recorder (on the download's thread).
+// (audio/recording_head.h: an ASF one after its last whole packet), or to end there, which the
+// owner learns through the call it gave the recorder (on the download's thread).
 //
 //   recorder.Continue();                     // GUI thread: the ended stream's reconnect
 //
@@ -30,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "audio/recording_head.h"
 
@@ -74,7 +76,9 @@ class TRecorder {
 
  private:
   void WriteRecorded(const void* buffer, DWORD length);
+  // Closes the file, whole (FinishFile), and leaves the recorder idle.
   void Close();
+  void DownloadEnded(DWORD thread);
   void StartFile(DWORD thread, DWORD length);
   void GoOnInFile(DWORD thread, DWORD length);
 
@@ -91,6 +95,8 @@ class TRecorder {
   // bytes of the recorded stream still to leave out before its first whole packet.
   std::map<DWORD, audio::RecordingHead> heads_;
   std::uint64_t skipLeft_ = 0;
+  // Where in the file each download after the recording's first went on.
+  std::vector<std::uint64_t> joins_;
   // The recorded download has ended by itself: what its stream began with, which the download
   // of the station's reconnect must fit to go on in the same file; and whether it is armed to.
   audio::RecordingHead endedHead_;

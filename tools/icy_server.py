@@ -23,6 +23,7 @@ each .mp3 path has its .aac twin playing the AAC loop:
     /agent.mp3         the live stream titled with the request's User-Agent
     /live.wma          "HTTP/1.0 200 OK", the WMA file once (its titles are its own tags,
                        no metadata), then the line closes
+    /drop/N.wma        the WMA file's first N bytes, then the line closes
     /hostile/silent.wma  the WMA file once, then zero bytes at its rate on an open line: a
                        stream whose decoder makes no sound of what keeps coming
     /served/PATH       how many requests /PATH has had, as a decimal number
@@ -190,6 +191,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         try:
             if self.station and kind == "wma" and path == "/live.wma":
                 self.stream(icy=False, titles=[], limit=len(self.station.audio))
+            elif self.station and kind == "wma" and path.startswith("/drop/"):
+                self.stream(icy=False, titles=[], limit=min(int(path.split("/")[2][:-4]),
+                                                            len(self.station.audio)))
             elif self.station and kind == "wma" and path == "/hostile/silent.wma":
                 self.stream(icy=False, titles=[], source=AudioLoop(bytes(1024), self.station.audio))
             elif self.station and kind == "wma":

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "audio/ffmpeg_decoder.h"
 #include "audio/recording_head.h"
@@ -180,6 +181,116 @@ TEST(RecordingHead, ARecordingOfAStreamWithTwoFilePropertiesObjectsDecodes) {
     const std::string recording = begin.lead + stream.substr(static_cast<std::size_t>(start + begin.skip));
     const double left = 4.0 * static_cast<double>(stream.size() - start) / static_cast<double>(stream.size() - packets);
     EXPECT_GT(DecodedSeconds(recording), left - 0.5) << start;
+  }
+}
+
+// A packet's first bytes as the payload parsing information lays them out: `lead` (the error
+// correction data, if any), the length type flags, the property flags, then the packet length,
+// sequence and padding fields of `fieldBytes`, the send time and the duration.
+std::string PacketLead(const std::string& lead, std::uint8_t lengthTypes, std::size_t fieldBytes,
+                       std::uint32_t sent, std::uint16_t lasts) {
+  std::string bytes = lead + static_cast<char>(lengthTypes) + '\x5D' + std::string(fieldBytes, '\x07');
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(sent >> (8 * i));
+  for (int i = 0; i < 2; ++i) bytes += static_cast<char>(lasts >> (8 * i));
+  return bytes + std::string(20, '\x55');
+}
+
+TEST(RecordingHead, APacketsTimeIsReadAfterItsErrorCorrectionDataAndLengthFields) {
+  const std::string asf = ReadFixture("tone.wma");
+  const std::size_t packets = static_cast<std::size_t>(LittleEndian(asf, 16, 8) + 50);
+  const std::uint64_t packet = LittleEndian(asf, PacketSizesAt(asf), 4);
+  const std::string ecc("\x82\x00\x00", 3);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::optional<audio::PacketTime> time;
+  } cases[] = {
+      {"the fixture's second packet", asf.substr(packets + static_cast<std::size_t>(packet), 64), audio::PacketTime{371, 325}},
+      {"no error correction", PacketLead("", 0x09, 1, 70000, 300), audio::PacketTime{70000, 300}},
+      // Packet length a word, sequence a double word, padding a word.
+      {"every length field", PacketLead(ecc, 0x56, 8, 0xFFFFFFF0u, 0xFFFF), audio::PacketTime{0xFFFFFFF0u, 0xFFFF}},
+      {"opaque correction data", PacketLead(std::string("\x92\x00\x00", 3), 0x09, 1, 5, 5), std::nullopt},
+      {"a correction length type", PacketLead(std::string("\xA2\x00\x00", 3), 0x09, 1, 5, 5), std::nullopt},
+      {"cut before its duration", PacketLead(ecc, 0x09, 1, 5, 5).substr(0, 10), std::nullopt},
+      {"nothing", "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto time = audio::asfPacketTime(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
+    ASSERT_EQ(time.has_value(), c.time.has_value()) << c.name;
+    if (!time) continue;
+    EXPECT_EQ(time->sent, c.time->sent) << c.name;
+    EXPECT_EQ(time->lasts, c.time->lasts) << c.name;
+  }
+}
+
+// Each download's run of packets plays from its first send time to its last packet's end: the
+// pause of a reconnect, and a clock started anew, add nothing; a packet without a time, nothing.
+TEST(RecordingHead, ARecordingPlaysForTheSumOfItsRuns) {
+  const struct {
+    std::uint32_t sent;
+    std::uint16_t lasts;
+    bool joined;
+  } packets[] = {{1000, 325, false}, {1371, 325, false}, {1743, 325, false},  // 1068
+                 {9000, 325, true}, {9371, 300, false},                        // 671
+                 {0, 325, false}, {371, 278, false}};                          // 649
+  audio::PlayTime time;
+  EXPECT_EQ(time.milliseconds(), 0u);
+  for (const auto& p : packets) {
+    const std::string lead = PacketLead(std::string("\x82\x00\x00", 3), 0x09, 1, p.sent, p.lasts);
+    time.add(reinterpret_cast<const std::uint8_t*>(lead.data()), lead.size(), p.joined);
+    const std::string junk(64, '\xFF');
+    time.add(reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size(), false);
+  }
+  EXPECT_EQ(time.milliseconds(), 1068u + 671 + 649);
+}
+
+// A recording of the fixture's packets 0-2 whose last download's packet came only in part, then
+// 0-1 of a reconnect: it keeps its whole packets, and its header states them where the stream's
+// stated its own, so that a decoder plays all of them and no further.
+TEST(RecordingHead, ARecordingKeepsWholePacketsAndItsHeaderStatesThem) {
+  std::string asf = ReadFixture("tone.wma");
+  const std::size_t start = static_cast<std::size_t>(LittleEndian(asf, 16, 8) + 50);
+  const std::size_t properties = PacketSizesAt(asf) - 92;
+  const std::size_t packet = static_cast<std::size_t>(LittleEndian(asf, properties + 92, 4));
+  for (bool broadcast : {false, true}) {
+    SCOPED_TRACE(broadcast);
+    asf[properties + 88] = static_cast<char>(broadcast ? asf[properties + 88] | 1 : asf[properties + 88] & ~1);
+    audio::RecordingHead head;
+    head.take(reinterpret_cast<const std::uint8_t*>(asf.data()), asf.size());
+    ASSERT_TRUE(head.cutsAtPackets());
+    EXPECT_EQ(head.packetsStart(), start);
+    EXPECT_EQ(head.packetBytes(), packet);
+    const std::string torn = asf.substr(0, start + 3 * packet + 1749);
+    ASSERT_EQ(head.wholeBytes(torn.size()), start + 3 * packet);
+    EXPECT_EQ(head.wholeBytes(start + 3 * packet), start + 3 * packet);
+    EXPECT_EQ(head.wholeBytes(start - 1), start - 1) << "no whole header: nothing to cut";
+    std::string file = torn.substr(0, start + 3 * packet) + asf.substr(start, 2 * packet);
+
+    audio::PlayTime time;
+    for (std::size_t at = start; at < file.size(); at += packet)
+      time.add(reinterpret_cast<const std::uint8_t*>(file.data()) + at, 64, at == start + 3 * packet);
+    const std::string header = head.headerFor(5, time.milliseconds());
+    ASSERT_EQ(header.size(), start);
+    file.replace(0, start, header);
+    const std::uint64_t preroll = LittleEndian(asf, properties + 80, 8);
+    EXPECT_EQ(LittleEndian(file, properties + 40, 8), file.size()) << "the file's bytes";
+    EXPECT_EQ(LittleEndian(file, properties + 56, 8), 5u) << "its packets";
+    const std::uint64_t sent = 743 + 325 + 371 + 325;  // the fixture's packets' times
+    EXPECT_EQ(LittleEndian(file, properties + 72, 8), sent * 10000) << "the send time";
+    EXPECT_EQ(LittleEndian(file, properties + 64, 8), (sent + preroll) * 10000) << "the play time";
+    EXPECT_EQ(LittleEndian(file, properties + 88, 4), LittleEndian(asf, properties + 88, 4) & ~1u) << "no broadcast";
+    EXPECT_EQ(LittleEndian(file, start - 50 + 16, 8), 50 + 5 * packet) << "the data object's bytes";
+    EXPECT_EQ(LittleEndian(file, start - 50 + 40, 8), 5u) << "its packets";
+    // Everything else is the stream's own header.
+    std::string masked = file.substr(0, start), stream = asf.substr(0, start);
+    for (std::string* h : {&masked, &stream}) {
+      for (std::size_t at : {properties + 40, properties + 56, properties + 64, properties + 72, start - 50 + 16,
+                             start - 50 + 40})
+        h->replace(at, 8, 8, '\0');
+      (*h)[properties + 88] = static_cast<char>((*h)[properties + 88] & ~1);
+    }
+    EXPECT_EQ(masked, stream);
+    EXPECT_NEAR(DecodedSeconds(file), static_cast<double>(sent) / 1000, 0.15);
   }
 }
 

@@ -333,11 +333,101 @@ std::string LoopPrefix(const std::string& fixture, size_t size) {
   return bytes.substr(0, size);
 }
 
-// The ASF header's end: where the packets begin.
-size_t AsfPacketsStart(const std::string& asf) {
-  std::uint64_t headerBytes = 0;
-  for (int i = 7; i >= 0; --i) headerBytes = headerBytes << 8 | static_cast<std::uint8_t>(asf[16 + i]);
-  return static_cast<size_t>(headerBytes) + 50;
+std::uint64_t LittleEndian(const std::string& bytes, size_t at, int size) {
+  std::uint64_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  return value;
+}
+
+// Where an ASF file's header puts things: its file properties object, the data object's own
+// header and the packets after it, and their size.
+struct AsfLayout {
+  size_t properties = 0, data = 0, packetsStart = 0, packetBytes = 0;
+};
+AsfLayout LayoutOf(const std::string& asf) {
+  AsfLayout layout;
+  const std::string id("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
+  layout.properties = asf.find(id);
+  layout.data = static_cast<size_t>(LittleEndian(asf, 16, 8));
+  layout.packetsStart = layout.data + 50;
+  if (layout.properties < layout.data) layout.packetBytes = static_cast<size_t>(LittleEndian(asf, layout.properties + 92, 4));
+  return layout;
+}
+
+// What the project's own decoder makes of a WMA file: its sound at 44.1 kHz.
+playback_test::Sound DecodedWma(const std::string& file) {
+  audio::FfmpegDecoder decoder(audio::FfmpegDecoder::Container::Asf, 44100);
+  decoder.feed(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  decoder.endOfInput();
+  std::vector<float> samples;
+  decoder.readAll(samples);
+  playback_test::Sound sound;
+  for (float sample : samples) sound.samples.push_back(static_cast<std::int16_t>(std::lround(sample * 32767)));
+  return sound;
+}
+
+// The median of a measure over the quarter seconds of the sound: a reconnect's pause or a
+// loop's turn moves it little.
+double MedianOfQuarters(const playback_test::Sound& sound, double (*measure)(const playback_test::Sound&, double)) {
+  std::vector<double> values;
+  for (double t = 0.25; t + 0.5 < sound.Seconds(); t += 0.25) values.push_back(measure(sound, t));
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+double QuarterLevel(const playback_test::Sound& sound, double t) { return sound.Level(t, t + 0.25); }
+double QuarterPitch(const playback_test::Sound& sound, double t) { return sound.Frequency(t, t + 0.25); }
+
+// A WMA recording as a strict reader walks it: the stream's header stating the recording's own
+// counts and time, then packets at the stated size, each beginning with the error correction
+// flags the stream's packets begin with and each one of the stream's packets; and its sound,
+// the tone, lasts as long as the header says. Gives the packets as their numbers in the stream.
+std::vector<size_t> WalkedWmaRecording(const std::string& saved, const std::string& asf) {
+  const AsfLayout layout = LayoutOf(asf);
+  const size_t start = layout.packetsStart, packet = layout.packetBytes;
+  EXPECT_GT(packet, 0u);
+  EXPECT_GT(saved.size(), start);
+  if (packet == 0 || saved.size() <= start) return {};
+  EXPECT_EQ((saved.size() - start) % packet, 0u) << "a torn packet at the end";
+  const size_t count = (saved.size() - start) / packet;
+  const size_t p = layout.properties, data = layout.data;
+  EXPECT_EQ(LittleEndian(saved, p + 40, 8), saved.size()) << "the file's bytes";
+  EXPECT_EQ(LittleEndian(saved, p + 56, 8), count) << "its packets";
+  EXPECT_EQ(LittleEndian(saved, data + 16, 8), 50 + count * packet) << "the data object's bytes";
+  EXPECT_EQ(LittleEndian(saved, data + 40, 8), count) << "its packets";
+  const std::uint64_t preroll = LittleEndian(asf, p + 80, 8);
+  const std::uint64_t sendTicks = LittleEndian(saved, p + 72, 8);
+  EXPECT_EQ(LittleEndian(saved, p + 64, 8), sendTicks + preroll * 10000) << "the play time";
+  // The rest of the header is the stream's.
+  std::string header = saved.substr(0, start), streamHeader = asf.substr(0, start);
+  for (std::string* h : {&header, &streamHeader})
+    for (size_t at : {p + 40, p + 56, p + 64, p + 72, data + 16, data + 40}) h->replace(at, 8, 8, '\0');
+  EXPECT_EQ(header, streamHeader);
+
+  std::vector<size_t> numbers;
+  size_t runs = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string bytes = saved.substr(start + i * packet, packet);
+    EXPECT_EQ(bytes.substr(0, 3), std::string("\x82\x00\x00", 3)) << "packet " << i;
+    size_t number = 0;
+    while (start + (number + 1) * packet <= asf.size() && asf.compare(start + number * packet, packet, bytes) != 0)
+      ++number;
+    EXPECT_LE(start + (number + 1) * packet, asf.size()) << "packet " << i << " is none of the stream's";
+    if (numbers.empty() || number != numbers.back() + 1) ++runs;
+    numbers.push_back(number);
+  }
+  // Each run of a connection loses at most a frame at its ends.
+  const playback_test::Sound sound = DecodedWma(saved);
+  EXPECT_NEAR(sound.Seconds(), static_cast<double>(sendTicks) / 1e7, 0.1 * static_cast<double>(runs));
+  EXPECT_NEAR(MedianOfQuarters(sound, QuarterPitch), 440, 440 * 0.02);
+  return numbers;
+}
+
+// The numbers from..to-1.
+std::vector<size_t> Numbers(size_t from, size_t to) {
+  std::vector<size_t> numbers;
+  for (size_t n = from; n < to; ++n) numbers.push_back(n);
+  return numbers;
 }
 
 // Servers that close every few seconds: the recording goes on in its file across the player's
@@ -387,12 +477,15 @@ TEST_F(Recording, ARecordingGoesOnAcrossTheStationsOwnReconnect) {
       EXPECT_TRUE(connection.ends_with(before)) << "what the first connection sent last";
       EXPECT_TRUE(connection.starts_with(after)) << "what the second sent first";
     } else {
+      // The first connection's packets, to its last, then the second's from its first.
       const std::string asf = ReadBytes(efir::test::fixturePath(c.fixture));
-      const size_t packets = AsfPacketsStart(asf);
-      ASSERT_GT(before.size(), packets);
-      EXPECT_TRUE(before.starts_with(asf.substr(0, packets)));
-      EXPECT_TRUE(asf.ends_with(before.substr(packets))) << "the first connection's packets, to its last";
-      EXPECT_EQ(after, asf.substr(packets, after.size())) << "the second's from its first packet";
+      const AsfLayout layout = LayoutOf(asf);
+      ASSERT_GT(before.size(), layout.packetsStart);
+      const size_t first = (before.size() - layout.packetsStart) / layout.packetBytes;
+      const size_t total = (asf.size() - layout.packetsStart) / layout.packetBytes;
+      std::vector<size_t> expected = Numbers(total - first, total), second = Numbers(0, after.size() / layout.packetBytes);
+      expected.insert(expected.end(), second.begin(), second.end());
+      EXPECT_EQ(WalkedWmaRecording(saved, asf), expected);
     }
     std::vector<playback_test::Shown> shownSince(statuses.begin() + static_cast<std::ptrdiff_t>(recordingFrom),
                                                 statuses.end());
@@ -408,17 +501,54 @@ TEST_F(Recording, ARecordingGoesOnAcrossTheStationsOwnReconnect) {
   }
 }
 
+// A WMA server that closes in the middle of a packet, connection after connection: each time
+// the file keeps the packets that came whole, and the next connection's go on after them, from
+// its first; so every packet stands where the packet size puts it, and the header states them.
+TEST_F(Recording, AWmaRecordingAcrossDropsInTheMiddleOfAPacketKeepsWholePackets) {
+  const std::string asf = ReadBytes(efir::test::fixturePath("tone.wma"));
+  const AsfLayout layout = LayoutOf(asf);
+  ASSERT_GT(layout.packetBytes, 1749u);
+  const size_t sent = layout.packetsStart + 3 * layout.packetBytes + 1749;  // three packets and part of one
+  StartRecorder({{ToneUrl("drop/" + std::to_string(sent) + ".wma"), "Обрыв"}});
+  Press();
+  SelectStation(1);
+  // The first connection's end: its whole packets, stated.
+  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
+  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsIdle; }));
+  EXPECT_TRUE(Player.Recorder.RecordingActive);
+  EXPECT_EQ(WalkedWmaRecording(ReadBytes(Temp()), asf), Numbers(0, 3));
+  // Two drops, and the third connection's first packet whole.
+  ASSERT_TRUE(WaitFor([&] {
+    return Count(ssConnecting) >= 3 && Player.Recorder.RecorderState == rsWriting &&
+           SizeOf(Temp()) >= layout.packetsStart + 7 * layout.packetBytes;
+  }));
+  EXPECT_EQ(Count(ssConnecting), 3);
+  dialog->Answer = Wide(folder_.file("joined"));
+  Press();
+  ASSERT_EQ(dialog->Shown, 1);
+  const std::vector<size_t> packets = WalkedWmaRecording(ReadBytes(folder_.file("joined.mp3")), asf);
+  ASSERT_GE(packets.size(), 7u);
+  std::vector<size_t> expected = {0, 1, 2, 0, 1, 2};
+  for (size_t n = 0; n < packets.size() - 6; ++n) expected.push_back(n);
+  EXPECT_EQ(packets, expected);
+  EndPlayerQuietly();
+}
+
 // Where a recording cannot go on (the reconnect fails; the new stream's bytes cannot join the
 // file), it ends there: the window says so at once, offers what was recorded, and the record
 // button starts a new recording.
 TEST_F(Recording, ARecordingThatCannotGoOnEndsToldAndOffered) {
+  // The WMA server closes in the middle of its seventh packet: the recording keeps six.
+  const std::string asf = ReadBytes(efir::test::fixturePath("tone.wma"));
+  const AsfLayout layout = LayoutOf(asf);
+  const std::string tornWma = "drop/" + std::to_string(layout.packetsStart + 6 * layout.packetBytes + 1749) + ".wma";
   struct Case {
-    const char* path;
+    std::string path;
     std::string nextAddress;  // where the station's reconnect goes
     bool plays;               // whether the station plays on
   } cases[] = {
       {"drop/24000.mp3", "http://127.0.0.1:1/dead.mp3", false},
-      {"live.wma", ToneUrl("live.mp3"), true},
+      {tornWma, ToneUrl("live.mp3"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -436,6 +566,11 @@ TEST_F(Recording, ARecordingThatCannotGoOnEndsToldAndOffered) {
     const std::string saved = ReadBytes(folder_.file("recorded.mp3"));
     fs::remove(PathOf(folder_.file("recorded.mp3")));
     EXPECT_GT(saved.size(), 4000u);
+    if (c.path.ends_with(".wma")) {
+      const std::vector<size_t> packets = WalkedWmaRecording(saved, asf);
+      ASSERT_FALSE(packets.empty());
+      EXPECT_EQ(packets, Numbers(packets.front(), 6));
+    }
     EXPECT_FALSE(fs::exists(PathOf(Temp())));
     if (c.plays) {
       ASSERT_TRUE(WaitFor([&] { return statuses.back().code == ssTitle; }));
@@ -527,43 +662,6 @@ TEST_F(Recording, NothingRecordedOffersNothingToSave) {
   EndPlayerQuietly();
 }
 
-// A WMA recording begins with the stream's header (its header object and the data object's
-// own header), then its packets from a whole one on, which the server sent after the header.
-void ExpectHeaderThenPacketsOf(const std::string& saved, const std::string& asf) {
-  ASSERT_GT(asf.size(), 24u);
-  std::uint64_t headerBytes = 0;
-  for (int i = 7; i >= 0; --i) headerBytes = headerBytes << 8 | static_cast<std::uint8_t>(asf[16 + i]);
-  const std::string header = asf.substr(0, static_cast<size_t>(headerBytes) + 50);
-  ASSERT_TRUE(saved.starts_with(header));
-  const size_t packets = asf.find(saved.substr(header.size()));
-  ASSERT_NE(packets, std::string::npos) << "the packets are not the stream's";
-  EXPECT_GT(packets, header.size()) << "the recording started with the stream";
-}
-
-// What the project's own decoder makes of a WMA file: its sound at 44.1 kHz.
-playback_test::Sound DecodedWma(const std::string& file) {
-  audio::FfmpegDecoder decoder(audio::FfmpegDecoder::Container::Asf, 44100);
-  decoder.feed(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
-  decoder.endOfInput();
-  std::vector<float> samples;
-  decoder.readAll(samples);
-  playback_test::Sound sound;
-  for (float sample : samples) sound.samples.push_back(static_cast<std::int16_t>(std::lround(sample * 32767)));
-  return sound;
-}
-
-// The median of a measure over the quarter seconds of the sound: a reconnect's pause or a
-// loop's turn moves it little.
-double MedianOfQuarters(const playback_test::Sound& sound, double (*measure)(const playback_test::Sound&, double)) {
-  std::vector<double> values;
-  for (double t = 0.25; t + 0.5 < sound.Seconds(); t += 0.25) values.push_back(measure(sound, t));
-  if (values.empty()) return 0;
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
-}
-double QuarterLevel(const playback_test::Sound& sound, double t) { return sound.Level(t, t + 0.25); }
-double QuarterPitch(const playback_test::Sound& sound, double t) { return sound.Frequency(t, t + 0.25); }
-
 TEST_F(Recording, AacAndWmaStationsPlayThroughTheBandsShowTheirTitleAndRecordFilesThatPlay) {
   struct Case {
     const char* path;
@@ -596,12 +694,14 @@ TEST_F(Recording, AacAndWmaStationsPlayThroughTheBandsShowTheirTitleAndRecordFil
     // own bytes; WMA with the stream's header first, so that it plays.
     const std::string saved = ReadBytes(folder_.file("recorded.mp3"));
     const std::string sent = ReadBytes(efir::test::fixturePath(c.fixture));
-    EXPECT_GT(saved.size(), 12000u) << c.path;
+    // A WMA recording keeps its whole packets only: up to one less than its file held.
+    EXPECT_GT(saved.size(), 8000u) << c.path;
     if (std::string_view(c.path).ends_with(".wma")) {
-      ExpectHeaderThenPacketsOf(saved, sent);
-      const playback_test::Sound sound = DecodedWma(saved);
-      EXPECT_GT(sound.Seconds(), 1.0);
-      EXPECT_NEAR(sound.Frequency(0.1, sound.Seconds() - 0.1), 440, 440 * 0.02);
+      const std::vector<size_t> packets = WalkedWmaRecording(saved, sent);
+      ASSERT_FALSE(packets.empty());
+      EXPECT_GT(packets.front(), 0u) << "the recording started with the stream";
+      EXPECT_EQ(packets, Numbers(packets.front(), packets.front() + packets.size()));
+      EXPECT_GT(DecodedWma(saved).Seconds(), 1.0);
     } else {
       EXPECT_TRUE(IsStretchOfLoop(saved, sent)) << c.path;
     }
