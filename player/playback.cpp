@@ -14,6 +14,7 @@
 #include "mediaplayer/media_player_control.h"
 #include "player/equalizer.h"
 #include "player/player_state.h"
+#include "player/status_texts.h"
 #include "player/address_resolvers.h"
 #include "player/shared_audio.h"
 
@@ -63,7 +64,7 @@ void PlayInMediaPlayer(TPlayerState& player) {
     player.MediaPlayer->SetURL(MediaPlayerAddress(player.Station.CurrentUrl));
     player.MediaPlayer->Play();
   } catch (const EAutomationError&) {
-    player.ShowStatus("Нет сигнала");
+    player.ShowStatus(status_text::kNoSignal);
   }
 }
 
