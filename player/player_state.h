@@ -167,13 +167,13 @@ struct TPlayerState {
   // settings keep for the next start.
   void ChooseStation(int N);
   // Connects the current station again, at once. A recording that has made its file ends
-  // (EndRecordingUnasked).
+  // first, as Stop ends it.
   void Connect();
   // The stream ended by itself and is connected again: at once after one that played a while,
   // after a pause after one that ended soon after it began (returned, in ms); a recording
   // goes on in its file.
   DWORD ReconnectEnded();
-  // A recording that has made its file ends (EndRecordingUnasked).
+  // Silence; then a recording that has made its file ends (EndRecordingUnasked).
   void Stop();
   // Sound off; on again at the volume it had.
   void ToggleMute();
