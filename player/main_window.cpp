@@ -232,7 +232,7 @@ void TForm1::FollowPlayerState() {
   Player.OnRecordingStopped = [this] { Timer2->SetEnabled(true); };
   Player.OnRecordingToSave = [this] { OfferToSaveRecording(); };
   Player.OnRecordingRefused = [this] { ShowMessage(Handle(), "Отключите режим WMP."); };
-  Player.ShowStatus(kVersionTitle);
+  Player.ShowStatus(status_text::kVersionTitle);
   Player.OnVolumeChanged = [this] {
     sTrackBar1->SetPosition(Player.Sound.Volume);
     RxLabel5->SetCaption(std::to_string(Player.Sound.Volume));

@@ -137,7 +137,7 @@ void TForm1::BuildTitleBar() {
   Image11 = NewPicture(this, 10, 8, 24, 24, "logo_small.png");
   RxLabel6 = NewLabel<TRxLabel>(this, 42, 10, 400, 22, kSlogan, kLightText, -16, true);
   RxLabel6->OnMouseDown = drag;
-  RxLabel7 = NewLabel<TRxLabel>(this, 12, 47, 460, 18, kVersionTitle, kAccentText);
+  RxLabel7 = NewLabel<TRxLabel>(this, 12, 47, 460, 18, status_text::kVersionTitle, kAccentText);
   // Station names and track titles hold "&" often ("Rock & Roll", "Simon & Garfunkel"): it is
   // shown as written, not taken for the mark of an underlined letter.
   RxLabel6->SetShowAccelChar(false);

@@ -8,12 +8,12 @@
 
 #include "audio/audio.h"
 #include "framework/controls/application.h"
-#include "framework/core/convert.h"
 #include "framework/core/text_utils.h"
 #include "grid/columns/column_kinds.h"
 #include "player/main_window.h"
 #include "player/playback.h"
 #include "player/shared_audio.h"
+#include "player/status_texts.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void TForm1::Timer2Timer(TObject*) {
 }
 
 void ResetAudio(const std::string&) {
-  Player.ShowStatus("Нет сигнала");
+  Player.ShowStatus(status_text::kNoSignal);
   BASS_ChannelStop(SharedAudio.ChannelHandle);
   Player.MediaPlayer->Stop();
   FreeAudioLibrary();
@@ -132,6 +132,6 @@ void ShowStreamStall() {
   }
   const std::uint64_t held = download - current;
   if (!showing) watch.CaptionBeforeStall = Player.StatusText;
-  watch.StallCaption = efir::Format("Буферизация... %d%%", static_cast<int>(std::min<std::uint64_t>(held * 100 / end, 100)));
+  watch.StallCaption = status_text::Buffering(static_cast<int>(std::min<std::uint64_t>(held * 100 / end, 100)));
   Player.ShowStatus(watch.StallCaption);
 }

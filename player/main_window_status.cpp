@@ -2,16 +2,16 @@
 // lock and the application's title follow what the stream-open thread and the audio
 // library's callbacks report (station_status.h).
 #include "framework/controls/application.h"
-#include "framework/core/convert.h"
 #include "player/main_window.h"
 #include "player/message_box.h"
 #include "player/playback.h"
 #include "player/station_status.h"
+#include "player/status_texts.h"
 
 namespace {
 
 void ShowRecordingText(const std::string& text) {
-  const std::string caption = "Идёт запись: " + DisplayedTitle(text);
+  const std::string caption = status_text::kRecordingPrefix + DisplayedTitle(text);
   if (Player.StatusText != caption) Player.ShowStatus(caption);
 }
 
@@ -27,7 +27,7 @@ const char* TextOf(LPARAM value) { return value ? reinterpret_cast<const char*>(
 void HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
   switch (code) {
     case ssConnecting:
-      Player.ShowStatus("Подключение...");
+      Player.ShowStatus(status_text::kConnecting);
       form.Timer2->SetEnabled(true);
       LockPlaybackUi();
       return;
@@ -35,13 +35,13 @@ void HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
       // Overtaken by a later connect (a click meanwhile): that one is the station's state
       // now, and the reset would only cover it.
       if (!IsLatestConnect(value)) return;
-      Player.ShowStatus("Остановлено");
+      Player.ShowStatus(status_text::kStopped);
       ResetAudio("");
       Player.DropArmedRecording();
       UnlockPlaybackUi();
       return;
     case ssBuffering:
-      Player.ShowStatus(efir::Format("Буферизация... %d%%", static_cast<int>(value)));
+      Player.ShowStatus(status_text::Buffering(static_cast<int>(value)));
       LockPlaybackUi();
       return;
     case ssShowText:
@@ -92,7 +92,7 @@ void TForm1::WndProc(TMessage& Message) {
     // Until the pause is over nothing connects, and a click on play connects at once; a
     // recording keeps the controls to its station.
     if (ReconnectEndedStream(static_cast<DWORD>(Message.WParam)) == 0) return;
-    Player.ShowStatus("Нет сигнала");
+    Player.ShowStatus(status_text::kNoSignal);
     if (!Player.Recorder.RecordingActive) UnlockPlaybackUi();
     return;
   }

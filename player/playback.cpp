@@ -14,6 +14,7 @@
 #include "mediaplayer/media_player_control.h"
 #include "player/equalizer.h"
 #include "player/player_state.h"
+#include "player/status_texts.h"
 #include "player/address_resolvers.h"
 #include "player/shared_audio.h"
 
@@ -63,7 +64,7 @@ void PlayInMediaPlayer(TPlayerState& player) {
     player.MediaPlayer->SetURL(MediaPlayerAddress(player.Station.CurrentUrl));
     player.MediaPlayer->Play();
   } catch (const EAutomationError&) {
-    player.ShowStatus("Нет сигнала");
+    player.ShowStatus(status_text::kNoSignal);
   }
 }
 
@@ -97,9 +98,10 @@ void TPlayerState::ChooseStation(int N) {
 }
 
 // A recording armed before anything came (record pressed while nothing plays) waits for the
-// stream connected now, as the record button's arming does; one with its file ends.
+// stream connected now, as the record button's arming does; one with its file ends as Stop
+// ends it, and the station connects once its offer is answered.
 void TPlayerState::Connect() {
-  if (Recorder.RecordingActive && Recorder.MadeItsFile()) EndRecordingUnasked();
+  if (Recorder.RecordingActive && Recorder.MadeItsFile()) Stop();
   if (Station.ConnectionMode == TConnectionMode::MediaPlayer) {
     PlayInMediaPlayer(*this);
     return;
@@ -129,12 +131,15 @@ void TPlayerState::OpenStream(DWORD pauseMs) {
       {Station.CurrentUrl, Settings.equalizer == 1, Sound.EqualizerBands, pauseMs, &Recorder});
 }
 
+// The sound stops before the recording it ends is offered: the old station is not heard under
+// the save dialog, nor the one chosen next, which connects once the dialog is answered.
 void TPlayerState::Stop() {
-  if (Recorder.RecordingActive && Recorder.MadeItsFile()) EndRecordingUnasked();
+  const bool endsRecording = Recorder.RecordingActive && Recorder.MadeItsFile();
   MediaPlayer->Stop();
   CancelStreamThreads();
   BASS_ChannelStop(SharedAudio.ChannelHandle);
   FreeStream(SharedAudio.ChannelHandle);
+  if (endsRecording) EndRecordingUnasked();
 }
 
 void TPlayerState::ToggleMute() {

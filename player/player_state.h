@@ -24,6 +24,7 @@
 #include "net/http_client.h"
 #include "player/config_file.h"
 #include "player/recording.h"
+#include "player/status_texts.h"
 #include "player/stream_effects.h"
 #include "stations/station_logo.h"
 #include "stations/station_store.h"
@@ -31,8 +32,6 @@
 // The station label shows this while no station is chosen.
 inline constexpr char kSlogan[] = "Эфирушка - Бесплатное радио!";
 inline constexpr char kPlayerTitle[] = "Эфирушка Плюс";
-// The status label shows this until the first status comes.
-inline constexpr char kVersionTitle[] = "Эфирушка Плюс 23.10";
 
 inline constexpr size_t kNetTextSize = 200;
 
@@ -154,7 +153,7 @@ struct TPlayerState {
   TSongHistoryState SongHistory;
   // What the status label shows: a status of the connect, the title that plays, or the
   // recording's. The recorder, the song history and the title's copy and share read it here.
-  std::string StatusText = kVersionTitle;
+  std::string StatusText = status_text::kVersionTitle;
   // The main window's media-player control, which plays the stations of mode "1", and its
   // two HTTP clients, which resolve the special addresses.
   efir::IMediaPlayer* MediaPlayer = nullptr;
@@ -168,13 +167,13 @@ struct TPlayerState {
   // settings keep for the next start.
   void ChooseStation(int N);
   // Connects the current station again, at once. A recording that has made its file ends
-  // (EndRecordingUnasked).
+  // first, as Stop ends it.
   void Connect();
   // The stream ended by itself and is connected again: at once after one that played a while,
   // after a pause after one that ended soon after it began (returned, in ms); a recording
   // goes on in its file.
   DWORD ReconnectEnded();
-  // A recording that has made its file ends (EndRecordingUnasked).
+  // Silence; then a recording that has made its file ends (EndRecordingUnasked).
   void Stop();
   // Sound off; on again at the volume it had.
   void ToggleMute();

@@ -2,6 +2,7 @@
 // stream of the station the audio library plays into the temporary file (recording.h), and
 // its stop connects the station again and offers what was recorded for saving as an MP3 file.
 #include "player/player_state.h"
+#include "player/status_texts.h"
 
 #include <string>
 #include <string_view>
@@ -13,8 +14,7 @@
 
 namespace {
 
-constexpr char kRecordingPrefix[] = "Идёт запись: ";
-constexpr char kRecordingEnded[] = "Запись остановлена";
+using status_text::kRecordingPrefix;
 
 // A title may hold characters no file name can ("AC/DC", "Группа: Песня"): the dialog would
 // refuse the name, or take a part of it for a folder, so they are left out.
@@ -88,7 +88,7 @@ void TPlayerState::EndRecordingUnasked() {
   Recorder.RecordingActive = false;
   const bool recorded = Recorder.End();
   Raise(OnRecordingChanged);
-  ShowStatus(kRecordingEnded);
+  ShowStatus(status_text::kRecordingEnded);
   if (recorded) Raise(OnRecordingToSave);
 }
 

@@ -18,6 +18,7 @@
 #include "framework/core/failure_text.h"
 #include "player/main_window.h"
 #include "player/playback.h"
+#include "player/status_texts.h"
 #include "player/web_pages.h"
 
 namespace {
@@ -28,15 +29,17 @@ std::string HistoryPath() { return PlayerFolder() + "radiolog.txt"; }
 
 // Marks the status label adds around titles, and a recording's prefix.
 std::string CleanTitle(std::string caption) {
-  for (const char* noise : {" - 0:00", "_", "&", "Идёт запись: "})
+  for (const char* noise : {" - 0:00", "_", "&", status_text::kRecordingPrefix})
     caption = efir::ReplaceAll(caption, noise, "");
   return caption;
 }
 
-// Status texts of the player ("Подключение...", "Остановлено", "Буферизация...", errors, the
-// product name) carry one of these fragments; "Нет сигнала" carries none and is logged.
+// The player's own statuses are known (status_texts.h), and only a failed connect's is logged.
+// What the media-player control reports ("Подключение к мультимедиа...", "Буферизация: 50%",
+// errors) is told by these fragments.
 bool IsTrackTitle(std::string_view title) {
   if (title.empty() || title == " ") return false;
+  if (status_text::IsPlayerStatus(title)) return title == status_text::kNoSignal;
   for (std::string_view status : {"одключение", "становлено", "шибка", "уферизация", "фирушка"})
     if (title.find(status) != std::string_view::npos) return false;
   return true;

@@ -6,6 +6,7 @@
 #include "framework/core/text_encoding.h"
 #include "framework/core/text_utils.h"
 #include "player/qr_dialog.h"
+#include "player/status_texts.h"
 #include "player/web_pages.h"
 
 namespace {
@@ -25,11 +26,11 @@ std::string SiteDomain() {
 }  // namespace
 
 std::string CopiedTitle(const std::string& Caption) {
-  return RemoveEach(Caption, {"Идёт запись: ", " - 0:00", "_", "&", "&&"});
+  return RemoveEach(Caption, {status_text::kRecordingPrefix, " - 0:00", "_", "&", "&&"});
 }
 
 std::string SharedTitle(const std::string& Caption) {
-  return RemoveEach(Caption, {" - 0:00", "_", "&", "&&", "Идёт запись: "});
+  return RemoveEach(Caption, {" - 0:00", "_", "&", "&&", status_text::kRecordingPrefix});
 }
 
 std::string QueryValue(const std::string& Text) {

@@ -8,6 +8,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
 #include "player/main_window.h"
+#include "player/status_texts.h"
 #include "player/tests/history_fixture.h"
 #include "player/tests/playback_fixture.h"
 #include "player/tests/player_fixture.h"
@@ -51,30 +52,40 @@ class History : public player_test::PlayerTest {
   double now = efir::EncodeTime(7, 5, 9, 0);
 };
 
-TEST_F(History, NewTitlesAreLoggedOnceAndStatusTextsNever) {
+TEST_F(History, NewTitlesAreLoggedOnceEachTimeTheyCome) {
   StartWithLog(1);
-  const char* statuses[] = {
-      "Эфирушка Плюс 23.10",   // the label's first text
-      "Подключение...",
-      "Буферизация... 40%",
+  const char* captions[] = {
       "Artist - Song",          // logged
       "Artist - Song",          // the same title again
       "Artist_ - Song - 0:00",  // the same once cleaned
-      "Остановлено",
-      "Нет сигнала",            // logged: a failed connect
+      status_text::kConnecting,
       "Artist - Song",          // back after a status text: logged again
-      "",
-      " ",
       "Rock & Roll",            // logged without its ampersand
-      "Ошибка воспроизведения",
   };
-  for (const char* status : statuses) TickWith(status);
+  for (const char* caption : captions) TickWith(caption);
   const std::string time = "07:05:09 | ";
   EXPECT_EQ(Log(), (std::vector<std::string>{time + kPadded + " | Artist - Song",
-                                             time + kPadded + " | Нет сигнала",
                                              time + kPadded + " | Artist - Song",
                                              time + kPadded + " | Rock  Roll"}));
   EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// Every status the player shows, and what others show in the label (the media-player control's
+// reports, a server's notice emptied): between two songs none is logged but a failed connect's.
+TEST_F(History, NoStatusTextIsLoggedButAFailedConnect) {
+  StartWithLog(1);
+  std::vector<std::string> statuses = status_text::Every(40);
+  statuses.insert(statuses.end(), {"", " ", "Подключение к мультимедиа...", "Буферизация: 50%",
+                                   "Ошибка воспроизведения"});
+  const std::string start = "07:05:09 | " + kPadded + " | ";
+  std::vector<std::string> expected;
+  for (const std::string& status : statuses) {
+    TickWith("Artist - Song");
+    TickWith(status);
+    expected.push_back(start + "Artist - Song");
+    if (status == status_text::kNoSignal) expected.push_back(start + status);
+  }
+  EXPECT_EQ(Log(), expected);
 }
 
 TEST_F(History, StationNamesArePaddedTo31CharactersButNeverCut) {

@@ -20,6 +20,7 @@
 #include "audio/ffmpeg_decoder.h"
 #include "framework/core/text_encoding.h"
 #include "grid/columns/column_kinds.h"
+#include "grid/control/data_grid.h"
 #include "player/hotkeys.h"
 #include "player/recording.h"
 #include "player/shared_audio.h"
@@ -27,9 +28,11 @@
 #include "player/tests/playback_fixture.h"
 #include "tests/support/paths.h"
 #include "tests/support/silent_server.h"
+#include "tests/support/window.h"
 
 namespace {
 
+using playback_test::KiloToneUrl;
 using playback_test::PlaybackTest;
 using playback_test::Station;
 using playback_test::ToneUrl;
@@ -69,10 +72,13 @@ class FakeSaveDialog : public TSaveDialog {
   std::optional<std::wstring> Answer;  // none: the user cancels
   int Shown = 0;
   std::string OfferedName;
+  // Runs while the dialog shows, before the user answers.
+  std::function<void()> WhileShown;
 
  protected:
   bool Run(OPENFILENAMEW& dialog) override {
     ++Shown;
+    if (WhileShown) WhileShown();
     OfferedName = efir::text::toAnsi(dialog.lpstrFile);
     if (!Answer) return false;
     Answer->copy(dialog.lpstrFile, dialog.nMaxFile - 1);
@@ -321,6 +327,101 @@ TEST_F(Recording, AStationConnectedAgainMeanwhileKeepsPlayingAndIsNotRecorded) {
   EXPECT_NE(audio::channelState(SharedAudio.ChannelHandle), audio::ChannelState::Stopped);
   EXPECT_NE(BASS_StreamGetFilePosition(SharedAudio.ChannelHandle, audio::PositionDownload),
             ~std::uint64_t{0});
+  EndPlayerQuietly();
+}
+
+// Whatever ends a recording while its station plays (another station chosen from the list, the
+// stop hot key, play from the tray's menu) stops the sound first: nothing is heard while the
+// save dialog shows, a cancelled dialog keeps the recording's file, and the station chosen
+// then plays, unrecorded.
+TEST_F(Recording, EndedByAnotherChoiceTheRecordingIsOfferedInSilence) {
+  player_test::WriteLines(folder_.file("Stations.txt"), {"1|Тест|поп", "2|Другая|поп"});
+  StartRecorder({{ToneUrl("live.mp3"), "Тест"}, {KiloToneUrl("live.mp3"), "Другая"}});
+  SetForegroundWindow(Form1->Handle());
+  Form1->Image10Click(Form1->Image10);
+  auto clickListRow = [](int col, int N) {
+    TDataGrid* list = Form1->DataGrid3;
+    for (int row = 0; row < list->RowCount(); ++row) {
+      if (list->GetCellText(0, row) != std::to_wstring(N)) continue;
+      RECT cell{};
+      list->GetCellRect(col, row, cell);
+      efir::test::clickMouse(list->ClientToScreen({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}));
+      efir::test::pumpFor(100);
+      return;
+    }
+    FAIL() << "no list row for station " << N;
+  };
+  // The list's first press after start-up plays nothing (its sort flag starts set).
+  clickListRow(0, 1);
+
+  // What the dialog met: the recorded channel's and the current channel's state, what the
+  // media-player control was told last, the status, and the sound that reached the output
+  // over a second of the dialog.
+  struct UnderDialog {
+    audio::ChannelState recorded, current;
+    std::string mediaPlayer, status;
+    double heard;
+  } under{};
+  DWORD recorded = 0;
+  dialog->WhileShown = [&] {
+    under.recorded = audio::channelState(recorded);
+    under.current = audio::channelState(SharedAudio.ChannelHandle);
+    under.mediaPlayer = mediaPlayer->Calls().empty() ? "" : mediaPlayer->Calls().back();
+    under.status = label->Caption();
+    const double before = SecondsPlayed();
+    Sleep(1000);
+    under.heard = SecondsPlayed() - before;
+  };
+
+  struct Way {
+    const char* name;
+    std::function<void()> end;
+    const char* playsAfter;  // the station then, none after a stop
+  };
+  const Way ways[] = {
+      {"station 2 from the list", [&] { clickListRow(2, 2); }, "Другая"},
+      {"the stop hot key", [] { SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0); }, nullptr},
+      {"play from the tray's menu", [] { Form1->N2Click(Form1->N2); }, "Тест"},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    statuses.clear();
+    SelectStation(1);
+    ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+    fs::remove(PathOf(Temp()));  // the file the last way kept
+    ASSERT_TRUE(RecordMoreThan(8000));
+    recorded = SharedAudio.ChannelHandle;
+    mediaPlayer->ClearCalls();
+    dialog->Shown = 0;
+    dialog->Answer.reset();
+    way.end();
+    ASSERT_EQ(dialog->Shown, 1);
+    EXPECT_EQ(under.recorded, audio::ChannelState::Stopped);
+    EXPECT_EQ(under.current, audio::ChannelState::Stopped);
+    EXPECT_EQ(under.mediaPlayer, "stop");
+    EXPECT_EQ(under.status, "Запись остановлена");
+    EXPECT_LT(under.heard, 0.2);
+
+    EXPECT_FALSE(Player.Recorder.RecordingActive);
+    const std::string kept = ReadBytes(Temp());
+    EXPECT_GT(kept.size(), 8000u);
+    EXPECT_TRUE(IsStretchOfLoop(kept, StreamLoop()));
+    if (!way.playsAfter) {
+      efir::test::pumpFor(500);
+      EXPECT_EQ(audio::channelState(SharedAudio.ChannelHandle), audio::ChannelState::Stopped);
+      continue;
+    }
+    EXPECT_EQ(Form1->RxLabel6->Caption(), way.playsAfter);
+    statuses.clear();
+    ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+    EXPECT_NE(SharedAudio.ChannelHandle, recorded);
+    EXPECT_TRUE(WaitFor([] {
+      return audio::channelState(SharedAudio.ChannelHandle) == audio::ChannelState::Playing;
+    }));
+    efir::test::pumpFor(500);
+    EXPECT_EQ(ReadBytes(Temp()), kept) << "the station chosen is not recorded";
+  }
+  dialog->WhileShown = nullptr;
   EndPlayerQuietly();
 }
 
