@@ -126,11 +126,11 @@ void TacSkinConvertor::ReadPackedSkin() {
       std::string name = in.Text(in.Int());
       int32_t size = in.Int();
       if (size < 0 || size > MaxPackedEntrySize) throw Exception("Packed entry size out of range: " + name);
-      if (IsOptionsName(name) && size > MaxSkinTextSize) throw Exception("Skin text is larger than 4 MiB");
       // No zlib stream unpacks to more than about a thousand times its own length, so a size
       // the rest of the data cannot hold is refused at once.
       if (static_cast<uint64_t>(size) > static_cast<uint64_t>(in.Remaining()) * kMaxInflateRatio)
         throw EInOutError("Stream read error");
+      if (IsOptionsName(name) && size > MaxSkinTextSize) throw Exception("Skin text is larger than 4 MiB");
       unpacked += size;
       if (unpacked > MaxPackedSkinSize)
         throw Exception("Packed skin unpacks to more than 256 MiB");
