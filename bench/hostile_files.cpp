@@ -41,6 +41,7 @@
 #include "player/character_references.h"
 #include "player/config_file.h"
 #include "skin/engine/manager/alpha_image_list.h"
+#include "skin/engine/data/skin_ini.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "stations/station_logo.h"
 #include "tests/support/picture_bytes.h"
@@ -251,6 +252,88 @@ void addSkinTextCases(std::vector<Case>& cases) {
   }
 }
 
+// ---------------------------------------------------------------- skin texts past what a skin holds
+
+// `count` sections S0 .. that name BASE as their parent, after BASE with this gradient.
+std::string inheritedGradient(const std::string& bands, int count) {
+  std::string text = "[BASE]\r\nGRADIENTPERCENT=100\r\nGRADIENTDATA=" + bands + "\r\n";
+  for (int i = 0; i < count; ++i) text += "[S" + std::to_string(i) + "]\r\nPARENTCLASS=BASE\r\n";
+  return text;
+}
+
+// Skin texts that cost time or memory in proportion to what they hold (long values split into
+// words, a long value inherited by many sections, names of one hash, millions of keys, masks or
+// sections), each a packed skin read by a manager: refused before that is spent, or loaded
+// when within what a skin may hold. And the text index alone over 65 536 names of one hash.
+void addSkinTextBoundCases(std::vector<Case>& cases) {
+  const std::string band = "255;65280;1;0;0;";
+  const std::pair<const char*, std::function<std::string()>> texts[] = {
+      {"a 60 MB mask value of \"!1\" words", [] { return "[S]\r\nK=!A.BMP" + efir::test::Repeated("!1", 30'000'000) + "\r\n"; }},
+      {"one 60 MB GRADIENTDATA", [=] { return "[S]\r\nGRADIENTDATA=" + efir::test::Repeated(band, 3'750'000) + "\r\n"; }},
+      {"a 6 MB gradient inherited by 3000 sections", [=] { return inheritedGradient(efir::test::Repeated(band, 375'000), 3000); }},
+      {"a 60 MB value inherited by 100 sections", [=] { return inheritedGradient(efir::test::Repeated(band, 3'750'000), 100); }},
+      {"65 536 sections of one hash, each naming another as parent", [] { return efir::test::SectionsOfOneHash(16); }},
+      {"64 MiB of empty keys", [] { return "[S]\r\n" + efir::test::Repeated("=\n", (32 << 20) - 8); }},
+      {"2 000 000 mask lines for one picture",
+       [] {
+         std::string text = "[S]\r\n";
+         for (int i = 0; i < 2'000'000; ++i) text += "K" + std::to_string(i) + "=!A.BMP!1!0!1\r\n";
+         return text;
+       }},
+      {"900 000 distinct sections",
+       [] {
+         std::string text;
+         for (int64_t i = 0; i < 900'000; ++i) text += "[" + efir::test::ShortName(i) + "]\r\n";
+         return text;
+       }},
+      // Within what a skin may hold: these load.
+      {"a 4 KB gradient inherited by 4000 sections", [=] { return inheritedGradient(efir::test::Repeated(band, 250), 4000); }},
+      {"4096 sections of one hash, each naming another as parent", [] { return efir::test::SectionsOfOneHash(12); }},
+      {"1000 sections, each its own 4 KB gradient",
+       [=] {
+         std::string text;
+         for (int i = 0; i < 1000; ++i)
+           text += "[S" + std::to_string(i) + "]\r\nGRADIENTDATA=" + std::to_string(i) + ";" + efir::test::Repeated(band, 249) + "\r\n";
+         return text;
+       }},
+  };
+  for (const auto& [what, text] : texts) {
+    Case c;
+    c.Make = [what, text] {
+      const std::string made = text();
+      std::string bytes = efir::test::PackSkin({{"Options.dat", made}, {"A.BMP", efir::test::OneBitBmpBytes(30, 20)}});
+      return std::pair{"a " + std::to_string(bytes.size()) + "-byte packed skin of " + what + " (" +
+                           std::to_string(made.size()) + " bytes of text)",
+                       Files{{"Packed.asz", std::move(bytes)}}};
+    };
+    c.Read = [](const std::string& folder, TMemoryStream&) {
+      std::string refusal;
+      SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
+      TsSkinManager manager(nullptr);
+      manager.SetSkinDirectory(folder);
+      manager.SetSkinName("Packed");
+      return refusal.empty() ? std::to_string(manager.GeneralData.size()) + " sections loaded" : "refused: " + refusal;
+    };
+    cases.push_back(std::move(c));
+  }
+  Case index;
+  index.Make = [] {
+    std::string text;
+    for (const std::string& name : efir::test::NamesOfOneHash(16)) text += "[" + name + "]\r\nK=1\r\n";
+    return std::pair{"a skin text index of 65 536 sections of one hash (" + std::to_string(text.size()) + " bytes)",
+                     Files{{"Options.dat", std::move(text)}}};
+  };
+  index.Held = "Options.dat";
+  index.Read = [](const std::string&, TMemoryStream& held) {
+    TMemIniFile ini;
+    ini.SetText(std::string(reinterpret_cast<const char*>(held.Memory()), static_cast<size_t>(held.Size())));
+    int found = 0;
+    for (int s = 0; s < ini.SectionCount(); ++s) found += ini.SectionIndex(ini.SectionName(s)) == s ? 1 : 0;
+    return std::to_string(found) + " of " + std::to_string(ini.SectionCount()) + " found by name";
+  };
+  cases.push_back(std::move(index));
+}
+
 // A 16 x 16 icon file of 24-bit pixels of that blue, the left half masked out.
 std::vector<uint8_t> maskedIco(uint8_t blue = 0) {
   const int side = 16;
@@ -367,6 +450,7 @@ std::vector<Case> allCases() {
   std::vector<Case> cases;
   addPictureCases(cases);
   addSkinTextCases(cases);
+  addSkinTextBoundCases(cases);
   addImageListCases(cases);
   if (!forgedWma(0).empty()) addForgedWmaCases(cases);
   addLongConfigLineCase(cases);

@@ -15,6 +15,7 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"
+#include "tests/support/skin_bytes.h"
 
 namespace {
 
@@ -122,13 +123,15 @@ TEST_F(SkinnedStart, AHueChangeRepaintsTheSkinnedControls) {
 }
 
 // The skin directory the managers read, holding a damaged EfirNight while the test runs.
-class DamagedSkinFile {
+// A skin file installed as the one the player's first manager names, in place of its built-in
+// skin.
+class InstalledSkinFile {
  public:
-  DamagedSkinFile() {
+  explicit InstalledSkinFile(const std::string& bytes) {
     std::filesystem::create_directories(kDirectory);
-    std::ofstream(kPath, std::ios::binary) << "ASzf\xFF\xFF\xFF\x7F forged count, no entries";
+    std::ofstream(kPath, std::ios::binary) << bytes;
   }
-  ~DamagedSkinFile() {
+  ~InstalledSkinFile() {
     std::error_code ignored;
     std::filesystem::remove_all(kDirectory, ignored);
   }
@@ -136,8 +139,13 @@ class DamagedSkinFile {
   static constexpr const char* kPath = "C:\\Skins\\EfirNight.asz";
 };
 
-TEST_F(SkinnedStart, ADamagedSkinFileCostsOnlyTheSkinAndIsToldOnce) {
-  DamagedSkinFile damaged;
+class UnusableSkinFile : public SkinnedStart, public testing::WithParamInterface<std::pair<const char*, std::string>> {};
+
+// A damaged container, and a skin whose text holds more sections than any skin (a few KB
+// packed): each costs only the skin, the built-in one takes its place, and the user is told
+// once.
+TEST_P(UnusableSkinFile, CostsOnlyTheSkinAndIsToldOnce) {
+  InstalledSkinFile installed(GetParam().second);
   WriteLines(Config(), ConfigLines(0, 0, 40, -1, 400, 80));
   Start();
   PumpUntil([this] { return !shown.empty(); });
@@ -150,5 +158,17 @@ TEST_F(SkinnedStart, ADamagedSkinFileCostsOnlyTheSkinAndIsToldOnce) {
   EXPECT_TRUE(Form1->sSkinManager1->LoadedSkin.SkinPath.empty()) << "the built-in skin";
   EXPECT_TRUE(SkinActiveFor(Form1->sBitBtn1->SkinData.get(), true));
 }
+
+std::string SectionsPastTheBound() {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "[" + efir::test::ShortName(i) + "]\r\nCOLOR=1\r\n";
+  return efir::test::PackSkin({{"Options.dat", text}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnusableSkinFile,
+                         testing::Values(std::pair<const char*, std::string>{"damaged container",
+                                                                             "ASzf\xFF\xFF\xFF\x7F forged count, no entries"},
+                                         std::pair<const char*, std::string>{"sections past the bound", SectionsPastTheBound()}),
+                         [](const auto& info) { return info.index == 0 ? "DamagedContainer" : "SectionsPastTheBound"; });
 
 }  // namespace

@@ -44,16 +44,29 @@ std::string ExtractDelimitedWord(int n, std::string_view s, std::string_view del
 }
 
 int DelimitedWordCount(std::string_view s, std::string_view delimiters) {
-  return static_cast<int>(DelimitedWords(s, delimiters).size());
+  int count = 0;
+  DelimitedWordWalk walk(s, delimiters);
+  for (std::string_view word; walk.Next(word);) ++count;
+  return count;
 }
 
-std::vector<std::string> DelimitedWords(std::string_view s, std::string_view delimiters) {
-  std::vector<std::string> words;
-  for (size_t start = s.find_first_not_of(delimiters); start != std::string_view::npos;) {
-    const size_t end = s.find_first_of(delimiters, start);
-    words.emplace_back(s.substr(start, end - start));
-    start = end == std::string_view::npos ? end : s.find_first_not_of(delimiters, end);
+bool DelimitedWordWalk::Next(std::string_view& word) {
+  const size_t start = rest_.find_first_not_of(delimiters_);
+  if (start == std::string_view::npos) {
+    rest_ = {};
+    return false;
   }
+  rest_.remove_prefix(start);
+  const size_t end = std::min(rest_.find_first_of(delimiters_), rest_.size());
+  word = rest_.substr(0, end);
+  rest_.remove_prefix(end);
+  return true;
+}
+
+std::vector<std::string_view> DelimitedWords(std::string_view s, std::string_view delimiters, size_t most) {
+  std::vector<std::string_view> words;
+  DelimitedWordWalk walk(s, delimiters);
+  for (std::string_view word; words.size() < most && walk.Next(word);) words.push_back(word);
   return words;
 }
 

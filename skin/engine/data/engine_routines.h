@@ -61,8 +61,22 @@ bool RectContainsRect(const RECT& outer, const RECT& inner);
 size_t DelimitedWordPos(int n, std::string_view s, std::string_view delimiters);
 std::string ExtractDelimitedWord(int n, std::string_view s, std::string_view delimiters);
 int DelimitedWordCount(std::string_view s, std::string_view delimiters);
-// Every word of s in order: delimiters side by side make no empty word between them.
-std::vector<std::string> DelimitedWords(std::string_view s, std::string_view delimiters);
+// The words of s one at a time, as views into it: delimiters side by side make no empty word
+// between them. Walking stops where the caller stops asking, so a reader that needs the first
+// few words of a long text pays for those only.
+//   DelimitedWordWalk walk(text, ";");
+//   for (std::string_view word; walk.Next(word);) ...
+class DelimitedWordWalk {
+ public:
+  DelimitedWordWalk(std::string_view s, std::string_view delimiters) : rest_(s), delimiters_(delimiters) {}
+  // False when no word is left.
+  bool Next(std::string_view& word);
+
+ private:
+  std::string_view rest_, delimiters_;
+};
+// The first `most` words of s in order, as views into it.
+std::vector<std::string_view> DelimitedWords(std::string_view s, std::string_view delimiters, size_t most = SIZE_MAX);
 std::string DeleteChars(std::string_view s, char ch);
 // Every `from` replaced, left to right, without looking into what was put in; an empty
 // `from` changes nothing.

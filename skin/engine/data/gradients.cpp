@@ -123,13 +123,17 @@ void PaintMesh(TBitmap& bitmap, const RECT& r, const TsGradArray& bands) {
 
 void ParseGradientData(std::string_view text, TsGradArray& bands) {
   bands.clear();
-  const std::vector<std::string> words = efir::skin::DelimitedWords(text, ";");
-  for (size_t i = 0; i + 5 <= words.size(); i += 5) {
+  // Each band is read as its five words are walked: nothing is held per word.
+  efir::skin::DelimitedWordWalk walk(text, ";");
+  std::string_view words[5];
+  for (size_t filled = 0; walk.Next(words[filled]);) {
+    if (++filled < 5) continue;
+    filled = 0;
     TsGradBand band;
-    band.Color1 = std::max(0, efir::skin::StrictInteger(words[i]));
-    band.Color2 = std::max(0, efir::skin::StrictInteger(words[i + 1]));
-    band.Percent = static_cast<uint8_t>(std::clamp(efir::skin::StrictInteger(words[i + 2]), 0, 100));
-    band.Mode = efir::skin::StrictInteger(words[i + 3]);
+    band.Color1 = std::max(0, efir::skin::StrictInteger(words[0]));
+    band.Color2 = std::max(0, efir::skin::StrictInteger(words[1]));
+    band.Percent = static_cast<uint8_t>(std::clamp(efir::skin::StrictInteger(words[2]), 0, 100));
+    band.Mode = efir::skin::StrictInteger(words[3]);
     bands.push_back(band);
   }
 }

@@ -10,7 +10,7 @@ namespace {
 
 std::string_view Trim(std::string_view s) {
   size_t b = s.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
+  if (b == std::string_view::npos) return s.substr(s.size());  // empty, where s ends
   size_t e = s.find_last_not_of(" \t");
   return s.substr(b, e - b + 1);
 }
@@ -25,10 +25,12 @@ bool FoldedEqual(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Fold(x) == Fold(y); });
 }
 
-uint32_t FoldedHash(std::string_view name) {
-  uint32_t hash = 2166136261u;
-  for (char c : name) hash = (hash ^ Fold(c)) * 16777619u;
-  return hash;
+// Orders names as their folded bytes do: names that match are equal.
+int FoldedCompare(std::string_view a, std::string_view b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i)
+    if (Fold(a[i]) != Fold(b[i])) return Fold(a[i]) < Fold(b[i]) ? -1 : 1;
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 // Calls section(name) for every "[NAME]" line and value(line) for every trimmed line with
@@ -51,21 +53,30 @@ void ForEachLine(std::string_view text, OnSection section, OnValue value) {
 
 // What SetText holds, and takes at most while it builds, for each section line and value line.
 constexpr int64_t kSectionLineBytes = 48;
-constexpr int64_t kValueLineBytes = 8;
+constexpr int64_t kValueLineBytes = 16;
 
 }  // namespace
 
 TMemIniFile::Shape TMemIniFile::Measure(std::string_view text) {
   Shape shape;
   ForEachLine(
-      text, [&](std::string_view) { return ++shape.Sections > 0; },
-      [&](std::string_view) { shape.Values += shape.Sections > 0 ? 1 : 0; });
+      text,
+      [&](std::string_view name) {
+        shape.LongestLine = std::max(shape.LongestLine, static_cast<int64_t>(name.size()) + 2);
+        return ++shape.Sections > 0;
+      },
+      [&](std::string_view line) {
+        if (shape.Sections == 0) return;
+        ++shape.Values;
+        shape.LongestLine = std::max(shape.LongestLine, static_cast<int64_t>(line.size()));
+      });
   shape.Bytes = static_cast<int64_t>(text.size()) + shape.Sections * kSectionLineBytes + shape.Values * kValueLineBytes;
   return shape;
 }
 
-// Three walks over the text, so that nothing is held per value line but its place in keys_:
-// the section lines, then how many values each has, then the values in their places.
+// Three walks over the text, so that nothing is held per value line but its places in keys_:
+// the section lines, then how many values each has, then the values in their places. Names
+// are found by sorting them whole, so that no choice of names costs more than the sort.
 void TMemIniFile::SetText(std::string text) {
   if (text.size() > UINT32_MAX) throw Exception("The text is larger than 4 GiB");
   *this = TMemIniFile();
@@ -74,33 +85,30 @@ void TMemIniFile::SetText(std::string text) {
   auto at = [&](std::string_view part) { return static_cast<uint32_t>(part.data() - all.data()); };
 
   struct Named {
-    uint32_t Name, Length, Hash;
+    uint32_t Name, Length;
   };
   std::vector<Named> named;
   ForEachLine(
       all,
       [&](std::string_view header) {
-        named.push_back({at(header), static_cast<uint32_t>(header.size()), FoldedHash(header)});
+        named.push_back({at(header), static_cast<uint32_t>(header.size())});
         return true;
       },
       [](std::string_view) {});
-  auto name = [&](const Named& n) { return all.substr(n.Name, n.Length); };
+  auto name = [&](uint32_t line) { return all.substr(named[line].Name, named[line].Length); };
 
   // A section line naming a section met before continues it: each line's owner is the first
-  // line of its name, found among the first lines of the names of its hash.
+  // line of its name, the first of its run once the lines are sorted by name and place.
   std::vector<uint32_t> owner(named.size());
   for (uint32_t i = 0; i < owner.size(); ++i) owner[i] = i;
   std::sort(owner.begin(), owner.end(), [&](uint32_t a, uint32_t b) {
-    return named[a].Hash != named[b].Hash ? named[a].Hash < named[b].Hash : a < b;
+    const int order = FoldedCompare(name(a), name(b));
+    return order != 0 ? order < 0 : a < b;
   });
   std::vector<uint32_t> firstOf(named.size());
-  std::vector<uint32_t> firsts;  // of the run of one hash
-  for (size_t i = 0; i < owner.size(); ++i) {
-    if (i == 0 || named[owner[i]].Hash != named[owner[i - 1]].Hash) firsts.clear();
-    auto same = std::find_if(firsts.begin(), firsts.end(),
-                             [&](uint32_t first) { return FoldedEqual(name(named[first]), name(named[owner[i]])); });
-    if (same == firsts.end()) same = firsts.insert(firsts.end(), owner[i]);
-    firstOf[owner[i]] = *same;
+  for (size_t i = 0, first = 0; i < owner.size(); ++i) {
+    if (i > 0 && FoldedCompare(name(owner[i]), name(owner[i - 1])) != 0) first = i;
+    firstOf[owner[i]] = owner[first];
   }
   // Section indexes in text order; a line's slot then holds its section's index.
   owner = std::move(firstOf);
@@ -108,7 +116,7 @@ void TMemIniFile::SetText(std::string text) {
   for (uint32_t i = 0; i < owner.size(); ++i) {
     if (owner[i] == i) {
       owner[i] = static_cast<uint32_t>(sections_.size());
-      sections_.push_back({named[i].Name, named[i].Length, named[i].Hash, 0, 0});
+      sections_.push_back({named[i].Name, named[i].Length, 0, 0});
     } else {
       owner[i] = owner[owner[i]];
     }
@@ -140,27 +148,34 @@ void TMemIniFile::SetText(std::string text) {
       },
       [&](std::string_view valueLine) {
         if (line < 0) return;
-        const uint64_t hash = FoldedHash(Trim(valueLine.substr(0, valueLine.find('='))));
-        keys_[values[owner[static_cast<size_t>(line)]]++] = hash << 32 | at(valueLine);
+        const size_t eq = valueLine.find('=');
+        const std::string_view key = Trim(valueLine.substr(0, eq)), value = Trim(valueLine.substr(eq + 1));
+        keys_[values[owner[static_cast<size_t>(line)]]++] = {at(key), static_cast<uint32_t>(key.size()), at(value),
+                                                               static_cast<uint32_t>(value.size())};
       });
   owner = {};
 
   for (size_t s = 0; s < sections_.size(); ++s) {
-    const size_t end = s + 1 < sections_.size() ? sections_[s + 1].FirstValue : keys_.size();
-    std::sort(keys_.begin() + sections_[s].FirstValue, keys_.begin() + static_cast<std::ptrdiff_t>(end));
+    const auto [first, last] = KeySpan(s);
+    std::sort(keys_.begin() + first, keys_.begin() + last, [&](const ValueLine& a, const ValueLine& b) {
+      const int order = FoldedCompare(KeyOf(a), KeyOf(b));
+      return order != 0 ? order < 0 : a.Key < b.Key;
+    });
   }
-  sectionsByHash_.resize(sections_.size());
-  for (uint32_t i = 0; i < sectionsByHash_.size(); ++i) sectionsByHash_[i] = i;
-  std::sort(sectionsByHash_.begin(), sectionsByHash_.end(), [&](uint32_t a, uint32_t b) {
-    return sections_[a].Hash != sections_[b].Hash ? sections_[a].Hash < sections_[b].Hash : a < b;
+  sectionsByName_.resize(sections_.size());
+  for (uint32_t i = 0; i < sectionsByName_.size(); ++i) sectionsByName_[i] = i;
+  std::sort(sectionsByName_.begin(), sectionsByName_.end(), [&](uint32_t a, uint32_t b) {
+    return FoldedCompare(SectionName(static_cast<int>(a)), SectionName(static_cast<int>(b))) < 0;
   });
 }
 
-TMemIniFile::Line TMemIniFile::LineAt(uint32_t start) const {
-  std::string_view line = std::string_view(text_).substr(start);
-  line = line.substr(0, line.find_first_of("\r\n"));
-  const size_t eq = line.find('=');
-  return {Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))};
+std::pair<std::ptrdiff_t, std::ptrdiff_t> TMemIniFile::KeySpan(size_t section) const {
+  const uint32_t end = section + 1 < sections_.size() ? sections_[section + 1].FirstValue : static_cast<uint32_t>(keys_.size());
+  return {sections_[section].FirstValue, end};
+}
+
+std::string_view TMemIniFile::KeyOf(const ValueLine& line) const {
+  return std::string_view(text_).substr(line.Key, line.KeyLength);
 }
 
 void TMemIniFile::ForEachValue(int section,
@@ -189,25 +204,22 @@ std::string_view TMemIniFile::SectionName(int section) const {
 }
 
 int TMemIniFile::SectionIndex(std::string_view section) const {
-  const uint32_t hash = FoldedHash(section);
-  auto i = std::lower_bound(sectionsByHash_.begin(), sectionsByHash_.end(), hash,
-                            [&](uint32_t s, uint32_t h) { return sections_[s].Hash < h; });
-  for (; i != sectionsByHash_.end() && sections_[*i].Hash == hash; ++i)
-    if (FoldedEqual(SectionName(static_cast<int>(*i)), section)) return static_cast<int>(*i);
-  return -1;
+  auto i = std::lower_bound(sectionsByName_.begin(), sectionsByName_.end(), section, [&](uint32_t s, std::string_view name) {
+    return FoldedCompare(SectionName(static_cast<int>(s)), name) < 0;
+  });
+  return i != sectionsByName_.end() && FoldedEqual(SectionName(static_cast<int>(*i)), section) ? static_cast<int>(*i) : -1;
 }
 
 std::optional<std::string_view> TMemIniFile::Value(int section, std::string_view key) const {
   if (section < 0 || section >= SectionCount()) return std::nullopt;
-  const auto s = static_cast<size_t>(section);
-  const auto begin = keys_.begin() + sections_[s].FirstValue;
-  const auto end = s + 1 < sections_.size() ? keys_.begin() + sections_[s + 1].FirstValue : keys_.end();
-  const uint64_t hash = FoldedHash(key);
-  for (auto i = std::lower_bound(begin, end, hash << 32); i != end && *i >> 32 == hash; ++i) {
-    const Line line = LineAt(static_cast<uint32_t>(*i));
-    if (FoldedEqual(line.Key, key)) return line.Value;
-  }
-  return std::nullopt;
+  const auto [first, last] = KeySpan(static_cast<size_t>(section));
+  const auto begin = keys_.begin() + first, end = keys_.begin() + last;
+  // Of a key named twice the first in the text sorts first.
+  const auto found = std::lower_bound(begin, end, key, [&](const ValueLine& line, std::string_view name) {
+    return FoldedCompare(KeyOf(line), name) < 0;
+  });
+  if (found == end || !FoldedEqual(KeyOf(*found), key)) return std::nullopt;
+  return std::string_view(text_).substr(found->Value, found->ValueLength);
 }
 
 std::string TMemIniFile::ReadString(std::string_view section, std::string_view key,

@@ -11,16 +11,19 @@
 // to the case of Latin and Cyrillic letters.
 //
 // The text is held once, as given: sections and values are places in it, a few bytes each,
-// and every name and value handed out is a view into it. Look-ups go through indexes sorted
-// by the names' hashes, so that reading a skin of any size costs time in proportion to it and
-// memory a small multiple of it (Measure says how much before any is taken).
+// and every name and value handed out is a view into it. Names are found through indexes
+// sorted by the whole folded name, so that reading a skin of any size and any names costs
+// time in proportion to it (and a sort) and memory a small multiple of it (Measure says how
+// much before any is taken).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TMemIniFile {
@@ -31,6 +34,7 @@ class TMemIniFile {
     int64_t Sections = 0;  // section lines (a name given twice counts twice)
     int64_t Values = 0;    // value lines under a section
     int64_t Bytes = 0;     // the text and its indexes, also while they are built
+    int64_t LongestLine = 0;  // of the section and value lines, trimmed
   };
   static Shape Measure(std::string_view text);
 
@@ -58,22 +62,23 @@ class TMemIniFile {
   struct Section {
     uint32_t Name;         // where the name starts in the text (of its first line)
     uint32_t NameLength;
-    uint32_t Hash;         // of the folded name
     uint32_t FirstValue;   // its values are keys_[FirstValue .. the next section's FirstValue)
     uint32_t FirstLine;    // its lines are lines_[FirstLine .. the next section's FirstLine)
   };
-  struct Line {
-    std::string_view Key, Value;
+  // A value line's trimmed key and value as places in the text, found once when the text is
+  // indexed.
+  struct ValueLine {
+    uint32_t Key, KeyLength, Value, ValueLength;
   };
-  Line LineAt(uint32_t start) const;
+  std::pair<std::ptrdiff_t, std::ptrdiff_t> KeySpan(size_t section) const;  // of keys_
+  std::string_view KeyOf(const ValueLine& line) const;
 
   std::string text_;
   std::vector<Section> sections_;         // text order
-  std::vector<uint32_t> sectionsByHash_;  // section indexes by (hash, index)
+  std::vector<uint32_t> sectionsByName_;  // section indexes by folded name
   std::vector<uint32_t> lines_;           // where each section's lines name it, by section, in text order
-  // Each value line as its folded key's hash (high half) and where it starts (low half); a
-  // section's in order, so by hash and then text order.
-  std::vector<uint64_t> keys_;
+  // Each section's value lines, by folded key and then in text order.
+  std::vector<ValueLine> keys_;
 };
 
 namespace efir::skin {

@@ -17,7 +17,8 @@ constexpr char kMagic[4] = {'A', 'S', 'z', 'f'};
 // Deflate's best case is 1032 output bytes per input byte; zlib's header and checksum only
 // lower it.
 constexpr uint64_t kMaxInflateRatio = 1032;
-static_assert(MaxPackedSkinSize == 256 * 1024 * 1024, "the message below names the limit");
+static_assert(MaxPackedSkinSize == 256 * 1024 * 1024, "the messages below name the limits");
+static_assert(MaxSkinTextSize == 4 * 1024 * 1024);
 
 // Reads the container straight from its bytes, so that every read is checked against the
 // end and each zlib stream ends exactly where the next entry begins.
@@ -129,6 +130,7 @@ void TacSkinConvertor::ReadPackedSkin() {
       // the rest of the data cannot hold is refused at once.
       if (static_cast<uint64_t>(size) > static_cast<uint64_t>(in.Remaining()) * kMaxInflateRatio)
         throw EInOutError("Stream read error");
+      if (IsOptionsName(name) && size > MaxSkinTextSize) throw Exception("Skin text is larger than 4 MiB");
       unpacked += size;
       if (unpacked > MaxPackedSkinSize)
         throw Exception("Packed skin unpacks to more than 256 MiB");

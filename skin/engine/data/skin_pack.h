@@ -61,6 +61,10 @@ class TacSkinConvertor {
 constexpr int64_t MaxPackedEntrySize = 64 * 1024 * 1024;
 // The most a whole container may unpack to ("Packed skin unpacks to more than 256 MiB").
 constexpr int64_t MaxPackedSkinSize = 256 * 1024 * 1024;
+// The largest skin text ("Options.dat") read, packed or in a folder: far above any real
+// skin's (under 100 KB), far below what a few KB of packed text could make us hold and walk
+// ("Skin text is larger than 4 MiB").
+constexpr int64_t MaxSkinTextSize = 4 * 1024 * 1024;
 // The largest file of a skin that is read: a packed skin, a skin folder's text or one of its
 // pictures. A skin is a few megabytes; a larger file is refused before it is read.
 constexpr int64_t MaxSkinFileSize = 64 * 1024 * 1024;

@@ -275,7 +275,7 @@ bool TsSkinManager::OpenSkin(TSkinSource& source, std::unique_ptr<TacSkinConvert
   } else if (files && efir::FileExists(folder + "Options.dat")) {
     skinFile = folder + "Options.dat";
     auto text = std::make_unique<TMemoryStream>();
-    text->LoadFromFile(skinFile, MaxSkinFileSize);
+    text->LoadFromFile(skinFile, MaxSkinTextSize);
     efir::skin::ReadSkinText(source, std::move(text));
     CheckSkinText(source.Ini);
     LoadedSkin.SkinPath = folder;

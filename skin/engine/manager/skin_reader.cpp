@@ -137,6 +137,12 @@ void ChargeText(const TSkinSource& source, int64_t bytes) {
   source.Decoded.Bytes += bytes;
 }
 
+// Refuses an image entry past the most a skin may hold, before it is made.
+void CheckMaskCount(const TsSkinRecords& manager) {
+  if (static_cast<int64_t>(manager.Masks.size()) >= MaxSkinMasks)
+    throw Exception("Skin has more than " + std::to_string(MaxSkinMasks) + " image entries");
+}
+
 // What one of the manager's entries named in the text takes.
 template <class Entry>
 int64_t EntryBytes(const std::string& section, const std::string& key) {
@@ -291,7 +297,7 @@ class MaskReader {
  public:
   MaskReader(TsSkinRecords& manager, const TSkinSource& source) : manager_(manager), source_(source) {}
 
-  void Read(const std::string& section, const std::string& key, const std::string& value) {
+  void Read(const std::string& section, const std::string& key, std::string_view value) {
     switch (value[0]) {
       case '!': return SeparatePicture(section, key, value);
       case '@': return MasterGlyph(section, key, value);
@@ -306,7 +312,7 @@ class MaskReader {
   }
 
   // A value naming a whole bitmap used as a frame of three states with one mask row.
-  void WholeBitmap(const std::string& section, const std::string& key, const std::string& value) {
+  void WholeBitmap(const std::string& section, const std::string& key, std::string_view value) {
     if (!ContainsLatin(value, ".BMP")) return;  // before the locale's upper-casing, a system call
     std::string name = AnsiUpperCase(value);
     if (!Contains(name, ".BMP")) return;
@@ -322,10 +328,12 @@ class MaskReader {
 
   // "(Left,Top,Right,Bottom) (ImageCount,MaskType[,BorderWidth[,StretchMode]])" in the master
   // bitmap.
-  void OlderSyntax(const std::string& section, const std::string& key, const std::string& value) {
-    std::vector<std::string> words = DelimitedWords(value, " ()");
-    std::vector<std::string> rect = words.size() > 1 ? DelimitedWords(words[1], ", ") : std::vector<std::string>{};
-    std::vector<std::string> counts = words.size() > 2 ? DelimitedWords(words[2], ", ") : std::vector<std::string>{};
+  void OlderSyntax(const std::string& section, const std::string& key, std::string_view value) {
+    // Only the words read are walked: a rectangle, then up to four counts.
+    std::vector<std::string_view> words = DelimitedWords(value, " ()", 3);
+    std::vector<std::string_view> rect = words.size() > 1 ? DelimitedWords(words[1], ", ", 4) : std::vector<std::string_view>{};
+    std::vector<std::string_view> counts =
+        words.size() > 2 ? DelimitedWords(words[2], ", ", 4) : std::vector<std::string_view>{};
     rect.resize(4);
     counts.resize(std::max<size_t>(counts.size(), 2));
     TsMaskData m;
@@ -344,6 +352,7 @@ class MaskReader {
   TsMaskData& Add(std::string section, std::string key) { return Append(TsMaskData{}, std::move(section), std::move(key)); }
 
   TsMaskData& Append(TsMaskData m, std::string section, std::string key) {
+    CheckMaskCount(manager_);
     ChargeText(source_, EntryBytes<TsMaskData>(section, key));
     m.SectionName = std::move(section);
     m.PropertyName = std::move(key);
@@ -351,10 +360,11 @@ class MaskReader {
     return manager_.Masks.emplace_back(std::move(m));
   }
 
-  void SeparatePicture(const std::string& section, const std::string& key, const std::string& value) {
-    std::vector<std::string> words = DelimitedWords(value, "!");
+  void SeparatePicture(const std::string& section, const std::string& key, std::string_view value) {
+    // A name, three numbers and four widths: words past them are not walked.
+    std::vector<std::string_view> words = DelimitedWords(value, "!", 8);
     if (words.empty()) return;
-    const std::string& name = words[0];
+    const std::string name(words[0]);
     if (!Contains(name, ".BMP") && !Contains(name, ".PNG")) return;
     // A missing picture skips the key whatever its numbers say: they are read only for a
     // picture that is there.
@@ -382,7 +392,7 @@ class MaskReader {
     if (!widths) WidthsFromStateSize(m, m.R.right, m.R.bottom);
   }
 
-  void MasterGlyph(const std::string& section, const std::string& key, const std::string& value) {
+  void MasterGlyph(const std::string& section, const std::string& key, std::string_view value) {
     TsMaskData m;
     m.R = ColumnRect(value);
     m.ImageCount = Columns(value, 22, 22);
@@ -392,7 +402,7 @@ class MaskReader {
     Append(std::move(m), section, key);
   }
 
-  void MasterFrame(const std::string& section, const std::string& key, const std::string& value) {
+  void MasterFrame(const std::string& section, const std::string& key, std::string_view value) {
     TsMaskData m;
     m.R = ColumnRect(value);
     m.WL = Columns(value, 22, 25);
@@ -409,7 +419,7 @@ class MaskReader {
     Append(std::move(m), section, key);
   }
 
-  void MasterTexture(const std::string& section, const std::string& key, const std::string& value) {
+  void MasterTexture(const std::string& section, const std::string& key, std::string_view value) {
     TsMaskData m;
     m.R = ColumnRect(value);
     m.ImageCount = 1;
@@ -430,6 +440,7 @@ void ReadJpeg(TsSkinRecords& manager, const TSkinSource& source, const std::stri
   auto jpeg = SharedJpeg(source, name);
   if (!jpeg || jpeg->Width() == 0) return;
   if (smallAsTexture && jpeg->Width() * jpeg->Height() < kMinPatternPixels) {
+    CheckMaskCount(manager);
     ChargeText(source, EntryBytes<TsMaskData>(section, key));
     TsMaskData m;
     m.Image = SharedJpegTexture(source, name, *jpeg);
@@ -629,7 +640,7 @@ void FillSection(TsGeneralData& g, const SectionValues& values, bool colorToRgb,
 
 // A stored text of five colours; any other number of words gives the plain defaults.
 std::array<TColor, 5> FiveColours(const std::string& text) {
-  std::vector<std::string> words = DelimitedWords(text, " ");
+  std::vector<std::string_view> words = DelimitedWords(text, " ", 6);
   if (words.size() != 5) return {0, -1, -1, -1, -1};
   std::array<TColor, 5> colours{};
   for (size_t i = 0; i < 5; ++i) colours[i] = StrictInteger(words[i]);
@@ -652,10 +663,22 @@ void ShowVersionNotice(const TsSkinData& skin) {
 }  // namespace
 
 void ReadSkinText(TSkinSource& source, std::unique_ptr<TMemoryStream> bytes) {
+  if (bytes->Size() > MaxSkinTextSize) throw Exception("Skin text is larger than 4 MiB");
   std::string_view text(reinterpret_cast<const char*>(bytes->Memory()), static_cast<size_t>(bytes->Size()));
   const TMemIniFile::Shape shape = TMemIniFile::Measure(text);
-  // The names and values the records copy out of the text come to the text's size at most.
-  ChargeText(source, shape.Bytes + static_cast<int64_t>(text.size()) + shape.Sections * kSectionReadBytes);
+  auto refuse = [](int64_t count, int64_t most, const char* what) {
+    if (count > most) throw Exception("Skin text has more than " + std::to_string(most) + what);
+  };
+  refuse(shape.Sections, MaxSkinSections, " sections");
+  refuse(shape.Values, MaxSkinKeys, " keys");
+  if (shape.LongestLine > MaxSkinLineLength)
+    throw Exception("Skin text has a line longer than " + std::to_string(MaxSkinLineLength) + " bytes");
+  // The names and values the records copy out of the text come to the text's size at most,
+  // and the gradient bands parsed from its values (each distinct value once) to one band for
+  // every ten bytes of it, the length of the shortest band ("0;0;0;0;0;").
+  const auto length = static_cast<int64_t>(text.size());
+  ChargeText(source, shape.Bytes + length + length / 10 * static_cast<int64_t>(sizeof(TsGradBand)) +
+                         shape.Sections * kSectionReadBytes);
   std::string held(text);
   bytes.reset();  // before the indexes are built
   source.Ini.SetText(std::move(held));
@@ -678,7 +701,7 @@ void ReadSkinMasks(TsSkinRecords& manager, const TSkinSource& source) {
     const bool globalInfo = IsGlobalInfo(section);
     ini.ForEachValue(s, [&](std::string_view key, std::string_view value) {
       if (value.empty() || (globalInfo && AnsiUpperCase(key) == "MASTERBITMAP")) return;
-      reader.Read(section, std::string(key), std::string(value));
+      reader.Read(section, std::string(key), value);
     });
   }
 }
@@ -851,9 +874,9 @@ void ReadCommonSections(TsSkinRecords& manager, const TStringList& overlayLines,
     if (IsGlobalInfo(section)) continue;
     overlay.ForEachValue(s, [&](std::string_view key, std::string_view value) {
       if (!hasMaster || !Contains(value, "#"))
-        masks.WholeBitmap(section, std::string(key), std::string(value));
+        masks.WholeBitmap(section, std::string(key), value);
       else if (value != "#")
-        masks.OlderSyntax(section, std::string(key), std::string(value));
+        masks.OlderSyntax(section, std::string(key), value);
     });
   }
   for (int s = 0; s < overlay.SectionCount(); ++s)

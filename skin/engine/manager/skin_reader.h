@@ -40,6 +40,14 @@ struct TsSkinRecords;
 // far below what a few bytes of forged names could otherwise make us hold.
 constexpr int64_t MaxDecodedSkinSize = 512 * 1024 * 1024;
 
+// What a skin's text may hold: far past any real skin (the program's own hold about 30
+// sections, 130 keys, 31 pictures and lines under 100 bytes), far below what a few KB of packed
+// text could make us hold or walk. A skin past one is refused as a damaged one is.
+constexpr int64_t MaxSkinSections = 4096;
+constexpr int64_t MaxSkinKeys = 65536;
+constexpr int64_t MaxSkinLineLength = 4096;  // a section or key line, trimmed
+constexpr int64_t MaxSkinMasks = 4096;       // image entries, of every syntax
+
 struct TSkinSource {
   TMemIniFile Ini;
   // Pictures come from the container's entries when set, else from files: a name without
@@ -73,11 +81,12 @@ struct TSkinSource {
 namespace efir::skin {
 
 // Holds the text in source.Ini, counted against the skin's bound with what reading it takes;
-// Exception "Skin text takes more than 512 MiB", holding nothing, when it would pass it. The
-// bytes are freed as soon as the text holds them.
+// Exception, holding nothing, for a text past MaxSkinTextSize or one of the counts above, or
+// one that would pass the bound ("Skin text takes more than 512 MiB"). The bytes are freed as
+// soon as the text holds them.
 void ReadSkinText(TSkinSource& source, std::unique_ptr<TMemoryStream> bytes);
 // Clears the manager's masks and master bitmap, loads "MASTERBITMAP", and appends one mask
-// per image value of every section.
+// per image value of every section; Exception past MaxSkinMasks.
 void ReadSkinMasks(TsSkinRecords& manager, const TSkinSource& source);
 // Clears the patterns and appends one per JPEG value; small pictures become texture masks.
 void ReadSkinPatterns(TsSkinRecords& manager, const TSkinSource& source);

@@ -11,6 +11,7 @@
 #include "framework/core/files.h"
 #include "framework/tests/core_test_files.h"
 #include "skin/engine/manager/colour_utils.h"
+#include "skin/engine/manager/embedded_data.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/data/skin_pack.h"
 #include "skin/engine/manager/skin_reader.h"
@@ -22,6 +23,7 @@ using efir::test::Int32;
 using efir::test::kMiB;
 using efir::test::OneBitBmpBytes;
 using efir::test::PeakGrowth;
+using efir::test::Repeated;
 using efir::test::PackedEntry;
 using efir::test::PackSkin;
 using efir::test::ShortName;
@@ -54,7 +56,7 @@ TEST(HostileSkins, EachIsRefusedOrLoadedInLittleMemory) {
        "Stream read error"},
       {"many large entries", manyLarge, "Packed skin unpacks to more than 256 MiB"},
       {"long parent chain", PackSkin({{"Options.dat", ManySections(3000, true)}}), nullptr},
-      {"many empty sections", PackSkin({{"Options.dat", ManySections(20000, false)}}), nullptr},
+      {"many empty sections", PackSkin({{"Options.dat", ManySections(4000, false)}}), nullptr},
   };
   efir::test::ScratchFolder folder("hostile");
   auto saved = SkinFileNotice;
@@ -78,7 +80,7 @@ TEST(HostileSkins, EachIsRefusedOrLoadedInLittleMemory) {
       EXPECT_EQ(head.BorderIndex, MaskIndexExact(&manager, "S2999", "BORDERSMASK"));
       EXPECT_GE(head.BorderIndex, 0);
     } else {
-      EXPECT_EQ(manager.GeneralData.size(), 20000u);
+      EXPECT_EQ(manager.GeneralData.size(), 4000u);
     }
   }
   SkinFileNotice = saved;
@@ -91,18 +93,18 @@ std::string ManyLines(int64_t count, std::string (*line)(int64_t)) {
   return text;
 }
 
-// Texts of millions of lines are charged what holding and reading them takes: one past the
-// skin's bound is refused before any of it is held, one within it is held in a small multiple
-// of its size. Both a packed skin and a skin folder, through the manager.
+// A text of millions of lines is refused from its size before any of it is held (a packed
+// one before it is unpacked); one within the bounds is held in a small multiple of its size.
+// Both a packed skin and a skin folder, through the manager.
 TEST(HostileSkins, ASkinsTextIsChargedWhatItTakes) {
   const struct {
     const char* What;
     std::string Text;
-    bool Loads;
+    const char* Refusal;  // a part of the refusal; nullptr: loads
   } cases[] = {
-      {"5 million sections", ManyLines(5'000'000, [](int64_t i) { return "[" + ShortName(i) + "]\r\n"; }), false},
-      {"5 million keys", "[X]\r\nCOLOR=0x123456\r\n" +
-           ManyLines(5'000'000, [](int64_t i) { return ShortName(i) + "=1\r\n"; }), true},
+      {"5 million sections", ManyLines(5'000'000, [](int64_t i) { return "[" + ShortName(i) + "]\r\n"; }), "larger than 4"},
+      {"60 000 keys", "[X]\r\nCOLOR=0x123456\r\n" + ManyLines(60'000, [](int64_t i) { return ShortName(i) + "=1\r\n"; }),
+       nullptr},
   };
   efir::test::ScratchFolder folder("text");
   auto saved = SkinFileNotice;
@@ -117,11 +119,14 @@ TEST(HostileSkins, ASkinsTextIsChargedWhatItTakes) {
       manager.SetSkinDirectory(efir::GetCurrentDir() + "\\text");
       refusal.clear();
       const size_t growth = PeakGrowth([&] { manager.SetSkinName(skin); });
-      EXPECT_EQ(refusal, c.Loads ? "" : "Skin text takes more than 512 MiB");
-      EXPECT_EQ(manager.LoadedSkin.Active, c.Loads);
-      // Refused: the text read and nothing more; held: the text, its copy and its indexes.
-      EXPECT_LT(growth, (c.Loads ? 3 : 1) * c.Text.size() + 16 * kMiB);
-      if (!c.Loads) continue;
+      if (c.Refusal)
+        EXPECT_NE(refusal.find(c.Refusal), std::string::npos) << refusal;
+      else
+        EXPECT_EQ(refusal, "");
+      EXPECT_EQ(manager.LoadedSkin.Active, c.Refusal == nullptr);
+      // Refused: nothing of the text read; held: the text, its copy and its indexes.
+      EXPECT_LT(growth, (c.Refusal ? 0 : 3) * c.Text.size() + 16 * kMiB);
+      if (c.Refusal) continue;
       ASSERT_EQ(manager.GeneralData.size(), 1u);
       EXPECT_EQ(manager.GeneralData[0].Color, 0x123456);
     }
@@ -252,8 +257,8 @@ TEST(HostileSkins, WhatASkinHoldsIsBoundedByWhatItDefines) {
        {{"Options.dat", "[MANY]\r\nK0=!P0.PNG!1!0!1\r\nK1=!P1.PNG!1!0!1\r\n"},
         {"P0.PNG", efir::test::SolidPngBytes(4096, 4096, 0x10203040u)}, {"P1.PNG", PngStating(11000, 11000)}},
        "Skin pictures decode to more than 512 MiB", 0, 0},
-      {"one long gradient inherited by many sections", {{"Options.dat", SharedGradient(20000, 200)}}, nullptr, 0,
-       20000 * 16 + 20000 * static_cast<int64_t>(sizeof(TsGradBand)) + 64},
+      {"one long gradient inherited by many sections", {{"Options.dat", SharedGradient(250, 200)}}, nullptr, 0,
+       250 * 16 + 250 * static_cast<int64_t>(sizeof(TsGradBand)) + 64},
   };
   efir::test::ScratchFolder folder("held");
   auto saved = SkinFileNotice;
@@ -366,7 +371,7 @@ TEST(HostileSkins, UnpackingAndLookUpsStayInProportion) {
     EXPECT_EQ(convertor.UnpackedBytesTaken, c.Taken);
   }
 
-  constexpr int kSections = 20000;
+  constexpr int kSections = 4000;
   efir::test::ScratchFolder folder("chain");
   efir::test::writeBytes(folder / "H.asz", PackSkin({{"Options.dat", FixedNamesChain(kSections)}}));
   TsSkinManager manager(nullptr);
@@ -375,11 +380,11 @@ TEST(HostileSkins, UnpackingAndLookUpsStayInProportion) {
   manager.SetSkinName("H");
   const int64_t scanned = LookupEntriesScanned() - before;
   EXPECT_LE(scanned, 20 * static_cast<int64_t>(manager.GeneralData.size() + manager.Masks.size()));
-  const int farEnd = MaskIndexExact(&manager, "S19999", "BORDERSMASK");
+  const int farEnd = MaskIndexExact(&manager, "S3999", "BORDERSMASK");
   ASSERT_GE(farEnd, 0);
   EXPECT_EQ(manager.FixedIndexes.MaskTabTop, farEnd);
   EXPECT_EQ(manager.FixedIndexes.MaskScrollBar1H, farEnd);
-  EXPECT_EQ(manager.FixedIndexes.MaskBoxChecked, MaskIndexExact(&manager, "S19999", "BOXCHECKED"));
+  EXPECT_EQ(manager.FixedIndexes.MaskBoxChecked, MaskIndexExact(&manager, "S3999", "BOXCHECKED"));
 }
 
 // ---------------------------------------------------------------- pictures judged before decoding
@@ -451,7 +456,9 @@ TEST(HostileSkins, AFileLargerThanAnySkinsIsNotRead) {
     manager.SetSkinDirectory(directory);
     const size_t growth = PeakGrowth([&] { manager.SetSkinName(skin); });
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("is larger than 67108864 bytes"), std::string::npos) << notices[0];
+    // A text is held to what a skin's text may be, a picture or a packed file to a file's size.
+    const char* limit = std::string(skin) == "Text" ? "is larger than 4194304 bytes" : "is larger than 67108864 bytes";
+    EXPECT_NE(notices[0].find(limit), std::string::npos) << notices[0];
     EXPECT_FALSE(manager.LoadedSkin.Active);
     EXPECT_LT(growth, 64 * kMiB);
   }
@@ -541,6 +548,84 @@ TEST(HostileSkins, RunLengthCodedPicturesLoad) {
       EXPECT_EQ(RGB(bottom[2], bottom[1], bottom[0]), RGB(255, 0, 0));
     }
   }
+}
+
+// ---------------------------------------------------------------- what a skin may hold
+
+// Skins whose text holds more than a real skin ever does (sections, keys, image entries, the
+// length of a line, the text's size), made to cost time or memory in proportion to it: each
+// is refused before that is spent, and the program's built-in skin of that name takes its
+// place with one notice; a skin just within the bounds loads. Each a few KB packed, installed
+// in the skin folder under the built-in skin's name as a user would.
+TEST(HostileSkins, ASkinPastWhatARealSkinHoldsIsRefusedForTheBuiltInOne) {
+  const std::string bmp = efir::test::BmpBytes(30, 20, 0x336699);
+  const struct {
+    const char* What;
+    SkinFiles Files;
+    const char* Refusal;  // nullptr: loads
+  } cases[] = {
+      {"a mask value of 5 MB of words", {{"Options.dat", "[S]\r\nK=!A.BMP" + Repeated("!1", 2'500'000) + "\r\n"}, {"A.BMP", bmp}},
+       "Skin text is larger than 4 MiB"},
+      {"a mask value past the longest line", {{"Options.dat", "[S]\r\nK=!A.BMP" + Repeated("!1", 3000) + "\r\n"}, {"A.BMP", bmp}},
+       "Skin text has a line longer than 4096 bytes"},
+      // Words past the eight a mask reads are not read: these are no numbers.
+      {"a mask value of many words within the longest line",
+       {{"Options.dat", "[S]\r\nK=!A.BMP!3!1!0!2!2!2!2" + Repeated("!x", 1900) + "\r\n"}, {"A.BMP", bmp}}, nullptr},
+      {"a 5 MB gradient inherited by 3000 sections",
+       {{"Options.dat", "[BASE]\r\nGRADIENTDATA=" + Repeated("255;65280;1;0;0;", 330'000) + "\r\n" +
+                            ManyLines(3000, [](int64_t i) { return "[S" + std::to_string(i) + "]\r\nPARENTCLASS=BASE\r\n"; })}},
+       "Skin text is larger than 4 MiB"},
+      {"a gradient past the longest line", {{"Options.dat", "[S]\r\nGRADIENTDATA=" + Repeated("255;65280;1;0;0;", 300) + "\r\n"}},
+       "Skin text has a line longer than 4096 bytes"},
+      {"a 4 KB gradient inherited by 3000 sections", {{"Options.dat", SharedGradient(250, 3000)}}, nullptr},
+      {"8192 sections of one hash", {{"Options.dat", efir::test::SectionsOfOneHash(13)}}, "Skin text has more than 4096 sections"},
+      {"4096 sections of one hash", {{"Options.dat", efir::test::SectionsOfOneHash(12)}}, nullptr},
+      {"5 MB of empty keys", {{"Options.dat", "[S]\r\n" + Repeated("=\r\n", 1'700'000)}}, "Skin text is larger than 4 MiB"},
+      {"70 000 empty keys", {{"Options.dat", "[S]\r\n" + Repeated("=\r\n", 70'000)}}, "Skin text has more than 65536 keys"},
+      {"4097 mask lines for one picture",
+       {{"Options.dat", "[S]\r\n" + ManyLines(4097, [](int64_t i) { return "K" + std::to_string(i) + "=!A.BMP!1!0!1\r\n"; })},
+        {"A.BMP", bmp}},
+       "Skin has more than 4096 image entries"},
+      {"5000 distinct sections", {{"Options.dat", ManySections(5000, false)}}, "Skin text has more than 4096 sections"},
+  };
+  efir::test::ScratchFolder folder("bounds");
+  auto saved = SkinFileNotice;
+  std::vector<std::string> notices;
+  SkinFileNotice = [&](const std::string&, const Exception& e) { notices.push_back(e.Message()); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    efir::test::writeBytes(folder / "EfirNight.asz", PackSkin(c.Files));
+    TsSkinManager manager(nullptr);
+    AddEmbeddedSkin(manager.InternalSkins(), "EfirNight");
+    manager.SetSkinDirectory(efir::GetCurrentDir() + "\\bounds");
+    notices.clear();
+    const size_t growth = PeakGrowth([&] { manager.SetSkinName("EfirNight"); });
+    EXPECT_EQ(notices, c.Refusal ? std::vector<std::string>{c.Refusal} : std::vector<std::string>{});
+    EXPECT_TRUE(manager.LoadedSkin.Active);
+    EXPECT_EQ(manager.LoadedSkin.SkinPath.empty(), c.Refusal != nullptr) << "the built-in skin when refused";
+    EXPECT_LT(growth, 64 * kMiB);
+    if (c.Refusal) continue;
+    const std::string what = c.What;
+    if (what == "a mask value of many words within the longest line") {
+      const int mask = MaskIndexExact(&manager, "S", "K");
+      ASSERT_GE(mask, 0);
+      EXPECT_EQ(manager.Masks[static_cast<size_t>(mask)].WL, 2);
+      EXPECT_EQ(manager.Masks[static_cast<size_t>(mask)].WB, 2);
+    } else if (what == "a 4 KB gradient inherited by 3000 sections") {
+      ASSERT_EQ(manager.GeneralData.size(), 3001u);
+      EXPECT_EQ(manager.GeneralData.back().GradientArray.size(), 250u);
+      EXPECT_TRUE(manager.GeneralData.back().GradientArray.SharesWith(manager.GeneralData.front().GradientArray));
+    } else {
+      // Each section found by its own name among names of one hash, and its parent too.
+      ASSERT_EQ(manager.GeneralData.size(), 4096u);
+      for (size_t i = 0; i < manager.GeneralData.size(); i += 97) {
+        const TsGeneralData& g = manager.GeneralData[i];
+        EXPECT_EQ(SectionIndexByName(&manager, g.SectionName), static_cast<int>(i));
+        EXPECT_EQ(g.Color, static_cast<TColor>(i & ~size_t{1}));
+      }
+    }
+  }
+  SkinFileNotice = saved;
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST(EngineRoutines, WordsAndStrings) {
     EXPECT_EQ(ExtractDelimitedWord(w.N, w.Text, ","), w.Word);
   }
   EXPECT_EQ(DelimitedWordCount(" a;b  c ", " ;"), 3);
-  EXPECT_EQ(DelimitedWords("!A.BMP!3!!2!", "!"), (std::vector<std::string>{"A.BMP", "3", "2"}));
+  EXPECT_EQ(DelimitedWords("!A.BMP!3!!2!", "!"), (std::vector<std::string_view>{"A.BMP", "3", "2"}));
+  EXPECT_EQ(DelimitedWords("!A.BMP!3!!2!", "!", 2), (std::vector<std::string_view>{"A.BMP", "3"}));
   EXPECT_TRUE(DelimitedWords(";;", ";").empty());
   EXPECT_EQ(ReplaceAllSubstr("aaa", "aa", "b"), "ba");
   EXPECT_EQ(ReplaceAllSubstr("abc", "", "x"), "abc");
