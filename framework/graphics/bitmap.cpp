@@ -301,7 +301,7 @@ class RunLengthPainter {
       const unsigned count = codes[at], value = codes[at + 1];
       at += 2;
       if (count > 0) {
-        for (unsigned i = 0; i < Paintable(count); ++i) Put(bits_ == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 15));
+        for (unsigned i = 0, n = Paintable(count); i < n; ++i) Put(bits_ == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 15));
       } else if (value == 0) {
         x_ = 0;
         ++y_;
@@ -315,7 +315,7 @@ class RunLengthPainter {
       } else {
         const size_t bytes = bits_ == 8 ? value : (value + 1) / 2;
         if (at + bytes > size) return;
-        for (unsigned i = 0; i < Paintable(value); ++i)
+        for (unsigned i = 0, n = Paintable(value); i < n; ++i)
           Put(bits_ == 8 ? codes[at + i] : (i % 2 == 0 ? codes[at + i / 2] >> 4 : codes[at + i / 2] & 15));
         at += (bytes + 1) / 2 * 2;  // absolute runs end on a 16-bit boundary
       }
