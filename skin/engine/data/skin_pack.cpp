@@ -17,7 +17,7 @@ constexpr char kMagic[4] = {'A', 'S', 'z', 'f'};
 // Deflate's best case is 1032 output bytes per input byte; zlib's header and checksum only
 // lower it.
 constexpr uint64_t kMaxInflateRatio = 1032;
-static_assert(MaxPackedSkinSize == 256 * 1024 * 1024, "the message below names the limit");
+static_assert(MaxPackedSkinSize == 96 * 1024 * 1024, "the message below names the limit");
 
 // Reads the container straight from its bytes, so that every read is checked against the
 // end and each zlib stream ends exactly where the next entry begins.
@@ -131,7 +131,7 @@ void TacSkinConvertor::ReadPackedSkin() {
         throw EInOutError("Stream read error");
       unpacked += size;
       if (unpacked > MaxPackedSkinSize)
-        throw Exception("Packed skin unpacks to more than 256 MiB");
+        throw Exception("Packed skin unpacks to more than 96 MiB");
       entries.push_back({std::move(name), size, in.Position()});
       in.Inflate(size, nullptr);
     }

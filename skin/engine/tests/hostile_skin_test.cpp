@@ -54,7 +54,7 @@ TEST(HostileSkins, EachIsRefusedOrLoadedInLittleMemory) {
       {"entry larger than its data could unpack to",
        "ASzf" + Int32(1) + Int32(11) + "Options.dat" + Int32(MaxPackedEntrySize) + std::string(16, 'x'),
        "Stream read error"},
-      {"many large entries", manyLarge, "Packed skin unpacks to more than 256 MiB"},
+      {"many large entries", manyLarge, "Packed skin unpacks to more than 96 MiB"},
       {"long parent chain", PackSkin({{"Options.dat", ManySections(3000, true)}}), nullptr},
       {"many empty sections", PackSkin({{"Options.dat", ManySections(20000, false)}}), nullptr},
   };
@@ -348,7 +348,7 @@ TEST(HostileSkins, UnpackingAndLookUpsStayInProportion) {
     const char* Refusal;
     int64_t Taken;  // bytes taken for entries
   } containers[] = {
-      {"unpack bomb", bomb, "Packed skin unpacks to more than 256 MiB", 0},
+      {"unpack bomb", bomb, "Packed skin unpacks to more than 96 MiB", 0},
       {"last entry cut short", damagedLast, "Stream read error", 0},
       {"sound container", good, nullptr, 5 + 1000},
   };
