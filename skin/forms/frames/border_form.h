@@ -61,6 +61,9 @@ class TacBorderOwner {
   virtual std::optional<int> OwnerShortTitleTop() const { return std::nullopt; }
   // A double click ends the owner's own frame drag at that screen point.
   virtual void OwnerEndDrag(POINT /*screen*/) {}
+  // The border window is about to come into sight or change its size: the owner's window
+  // region is brought up to date first.
+  virtual void OwnerBeforeBorderChanges() {}
 };
 
 // The pixels of a 32-bit picture that show (alpha above 0), as a region of runs; nullptr when
@@ -81,6 +84,10 @@ class TacBorderForm {
 
   // Places, sizes and (when its size changed or `repaint`) pushes the picture with `alpha`.
   void UpdateBorderForm(bool repaint, int alpha);
+  // Hides the window where it lies in the z-order.
+  void Hide();
+  // Shows the window directly behind its owner.
+  void ShowBehindOwner();
   // The non-client hit code of a screen point (HTTRANSPARENT for a disabled owner and where no
   // part of the frame answers), making the button under it hot.
   LRESULT HitTest(POINT screen);
