@@ -124,7 +124,6 @@ void TacBorderForm::Hide() {
 void TacBorderForm::ShowBehindOwner() {
   HWND owner = owner_->OwnerWnd();
   if (!owner) return;
-  if (!IsWindowVisible(wnd_)) owner_->OwnerBeforeBorderChanges();
   SetWindowPos(wnd_, owner, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
 }
 
@@ -147,12 +146,7 @@ void TacBorderForm::UpdateBorderForm(bool repaint, int alpha) {
   if (!image) return;
   const int w = image->Width(), h = image->Height();
   const SIZE now = WindowSize(wnd_);
-  const bool resized = w != now.cx || h != now.cy;
-  const bool changed = repaint || resized;
-  // The owner keeps only the part the border window does not show, before this one shows
-  // more: a window system may take the part that came into sight for the upper one where the
-  // owner's old region still lay (after a restore from minimized, or a resize).
-  if (resized || !IsWindowVisible(wnd_)) owner_->OwnerBeforeBorderChanges();
+  const bool changed = repaint || w != now.cx || h != now.cy;
   if (GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST)
     SetWindowPos(wnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   const UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING | (repaint ? 0 : SWP_NOREDRAW);

@@ -61,9 +61,6 @@ class TacBorderOwner {
   virtual std::optional<int> OwnerShortTitleTop() const { return std::nullopt; }
   // A double click ends the owner's own frame drag at that screen point.
   virtual void OwnerEndDrag(POINT /*screen*/) {}
-  // The border window is about to come into sight or change its size: the owner's window
-  // region is brought up to date first.
-  virtual void OwnerBeforeBorderChanges() {}
 };
 
 // The pixels of a 32-bit picture that show (alpha above 0), as a region of runs; nullptr when

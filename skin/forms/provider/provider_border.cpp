@@ -87,7 +87,6 @@ class ProviderBorderOwner : public TacBorderOwner {
   }
 
   void OwnerEndDrag(POINT screen) override { p_.EndBorderDrag(screen.x, screen.y); }
-  void OwnerBeforeBorderChanges() override { p_.Frame.UpdateWindowRegion(false); }
   bool OwnerModal() const override { return p_.Form->Modal(); }
   bool OwnerGripAt(POINT p) const override { return p_.CaptionButtons.InSizeGrip(p); }
   std::optional<int> OwnerShortTitleTop() const override {

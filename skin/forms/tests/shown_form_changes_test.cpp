@@ -156,7 +156,9 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
     if (bordered) {
       HWND border = provider->BorderForm->Window();
       EXPECT_TRUE(IsWindowVisible(border));
-      if (stackingKept) EXPECT_EQ(GetWindow(wnd, GW_HWNDNEXT), border) << "the border window lies directly behind the form";
+      if (stackingKept) {
+        EXPECT_EQ(GetWindow(wnd, GW_HWNDNEXT), border) << "the border window lies directly behind the form";
+      }
     }
     // The client's controls, as the screen shows them.
     RECT s = shape->BoundsRect();
@@ -167,7 +169,9 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
       for (int x = 0; x < shown.width; ++x) inShape += static_cast<TColor>(shown.at(x, y)) == kShape;
     EXPECT_GT(inShape, shown.width * shown.height * 95 / 100) << "the graphic control shows";
     EXPECT_LT(efir::test::shareNotOnScreen(edit->Handle()), 0.05) << "the edit shows";
-    if (remade) EXPECT_EQ(GetFocus(), edit->Handle()) << "the edit keeps the focus";
+    if (remade) {
+      EXPECT_EQ(GetFocus(), edit->Handle()) << "the edit keeps the focus";
+    }
 
     const Image band = TitleBand(live);
     const std::string name = std::string("shown_form_") + (GetParam() ? "border_" : "plain_") + what;
