@@ -171,6 +171,8 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
     EXPECT_LT(efir::test::shareNotOnScreen(edit->Handle()), 0.05) << "the edit shows";
     if (remade) {
       EXPECT_EQ(GetFocus(), edit->Handle()) << "the edit keeps the focus";
+      const RECT now = ScreenRect(wnd);
+      EXPECT_TRUE(EqualRect(&now, &values.Bounds)) << "in its place";
     }
 
     const Image band = TitleBand(live);
