@@ -183,8 +183,10 @@ void TsSkinProvider::SetUseGlobalColor(bool value) {
 void TsSkinProvider::RepaintFrame() {
   SkinData->BackgroundChanged = true;
   TitleBar.TitleBmp.reset();  // a whole new picture, not the kept caption
-  if (Form && Form->HandleAllocated() && IsWindowVisible(Form->Handle()))
-    SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
+  if (!Form || !Form->HandleAllocated() || !IsWindowVisible(Form->Handle())) return;
+  SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
+  // With a border window the caption and the frame lie in it.
+  if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
 }
 
 void TsSkinProvider::SetCaptionAlignment(TAlignment value) {
@@ -204,7 +206,6 @@ void TsSkinProvider::SetTitleSkin(const std::string& value) {
   titleSkin_ = value;
   TitleBar.TitleSectionIndex = TitleBar.TitleSectionOfSkin();
   RepaintFrame();
-  if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
 }
 
 // The line is drawn from the new section at once, as a change of the title's is.
@@ -672,7 +673,11 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
 // the parent's own window.
 void TsSkinProvider::CreateMessage(TMessage& message) {
   Prev(message);
-  if (Form->FormStyle() == fsNormal || Form->FormStyle() == fsStayOnTop) SetupForSkin();
+  if (Form->FormStyle() != fsNormal && Form->FormStyle() != fsStayOnTop) return;
+  // The new window has the style its form asks for now (its border icons may have lost the
+  // system menu): what was taken from the old one says nothing of it.
+  if (message.Msg == WM_NCCREATE) SysMenuStyleRemoved = false;
+  SetupForSkin();
 }
 
 void TsSkinProvider::SetRedrawMessage(TMessage& message) {
@@ -814,9 +819,17 @@ void TsSkinProvider::ShowWindowMessage(TMessage& message) {
 
 void TsSkinProvider::SizeMessage(TMessage& message) {
   LastClientRect = RECT{0, 0, LOWORD(message.LParam), HIWORD(message.LParam)};
+  const TWindowState stateBefore = Form->WindowState();
   Prev(message);
   if (SkinChangeAnimating || ShowAnimating) return;
   HWND wnd = Form->Handle();
+  // The form takes its new state here, after the system painted the frame for it: the title
+  // buttons shown and enabled by that state are drawn again.
+  const bool stateChanged = Form->WindowState() != stateBefore;
+  if (stateChanged) {
+    if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
+    SkinData->BackgroundChanged = true;
+  }
   if (!FormShowing()) {
     SkinData->BackgroundChanged = true;
   } else if (Frame.FrameImageSizeChanged() && !(IsIconic(wnd) && DwmCompositionEnabled())) {
@@ -838,6 +851,8 @@ void TsSkinProvider::SizeMessage(TMessage& message) {
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
   }
   if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
+  if (stateChanged && DrawNonClientArea && HasBorder() && FormShowing())
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void TsSkinProvider::ActivateMessage(TMessage& message) {
