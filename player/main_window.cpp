@@ -144,8 +144,8 @@ void TForm1::FormCreate(TObject*) {
   Player.Favourites.CurrentIsFavourite = 1;
   Player.Favourites.FavouritesShown = 0;
 
-  Player.MainWindowHandle = Handle();
-  if (!FinishAudioStart(Player.MainWindowHandle)) {
+  SharedAudio.MainWindow = Handle();
+  if (!FinishAudioStart(SharedAudio.MainWindow)) {
     ResetAudio("");
     Application.Terminate();
     return;

@@ -6,7 +6,6 @@
 //
 //   Player.Station.CurrentUrl         // the address the connect plays
 //   Player.Views.TileMode              // tiles, or the list
-//   PlayerFolder() + "config.txt"
 #pragma once
 
 #include <windows.h>
@@ -23,6 +22,7 @@
 #include "mediaplayer/media_player.h"
 #include "net/http_client.h"
 #include "player/config_file.h"
+#include "player/player_folder.h"
 #include "player/recording.h"
 #include "player/status_texts.h"
 #include "player/stream_effects.h"
@@ -134,8 +134,6 @@ struct TPlayerState {
 
   // The settings of `config.txt`, one field per key.
   TPlayerConfig Settings;
-  // The main window, for the threads that report to it.
-  HWND MainWindowHandle = nullptr;
   // Handed to the audio library by address: they live as long as the program.
   char ProxyBuffer[kNetTextSize]{};
   char AgentBuffer[kNetTextSize]{};
@@ -237,8 +235,3 @@ struct TPlayerState {
 };
 
 extern TPlayerState Player;
-
-// The player's program folder, ending in '\'.
-std::string PlayerFolder();
-// For tests: the program folder to use instead of the executable's ("" restores it).
-void SetPlayerFolderForTests(const std::string& folder);

@@ -6,7 +6,7 @@
 
 #include "framework/core/failure_text.h"
 #include "framework/core/streams.h"
-#include "player/player_state.h"
+#include "player/player_folder.h"
 
 namespace {
 
