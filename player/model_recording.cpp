@@ -1,5 +1,5 @@
 // The player's recording operations (player_state.h): the record command records the raw
-// stream of the station the audio library plays into the temporary file (recording.h), and
+// stream of the station the audio library plays into the temporary file (recorder.h), and
 // its stop connects the station again and offers what was recorded for saving as an MP3 file.
 #include "player/player_state.h"
 #include "player/status_texts.h"

@@ -23,7 +23,7 @@
 #include "net/http_client.h"
 #include "player/config_file.h"
 #include "player/player_folder.h"
-#include "player/recording.h"
+#include "player/recorder.h"
 #include "player/status_texts.h"
 #include "player/stream_effects.h"
 #include "stations/station_logo.h"

@@ -1,4 +1,4 @@
-#include "player/recording.h"
+#include "player/recorder.h"
 
 #include <algorithm>
 #include <array>
