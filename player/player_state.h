@@ -184,7 +184,7 @@ struct TPlayerState {
   // Sets the status text, which the window shows through OnStatusText.
   void ShowStatus(const std::string& text);
 
-  // Recording (recorder.cpp), of the station the audio library plays.
+  // Recording (recording.cpp), of the station the audio library plays.
   // The record button and its key: a recording starts, or the running one stops, the station
   // connects again and what was recorded is offered for saving. A station the media-player
   // control plays is not recorded (OnRecordingRefused).
