@@ -22,6 +22,7 @@
 #include "player/playback.h"
 #include "player/settings_dialog.h"
 #include "player/shared_audio.h"
+#include "player/views.h"
 #include "stations/station_logo.h"
 
 TForm1* Form1 = nullptr;
@@ -93,27 +94,13 @@ void ShowStartVolume() {
 // still run, so that the window is usable and a later close writes the settings it shows.
 void TForm1::FormCreate(TObject*) {
   TStartupMessagesHeld held;
-  Player.Station.Name = kSlogan;
-  Player.Reminder.ReminderPanelOpen = false;
-  Player.Reminder.ReminderArmed = false;
+  Player.BeginStartup();
   IdHTTP2.FollowRedirects = true;
-
-  Player.Views.AllStationsScrollPos = Player.Views.FavouritesScrollPos = Player.Views.ListScrollPos = 0;
-  Player.Views.AllStationsViewActive = true;
-  Player.Views.FavouritesViewActive = false;
-  Player.Views.ListShown = false;
-  Player.Views.TileMode = true;
-  Player.Views.ListSorting = true;
   ResetLogoReport();
 
   BASS_PluginLoad((PlayerFolder() + "bass_aac.dll").c_str(), 0);
   BASS_PluginLoad((PlayerFolder() + "basswma.dll").c_str(), 0);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-
-  Player.Recorder.RecorderState = rsIdle;
-  Player.Settings.check_updates = 0;
-  Player.Settings.autorun = 0;
-  Player.Settings.open_last = false;
 
   // The folder scan cannot parse this name.
   if (efir::FileExists(PlayerFolder() + "Stations\\thumbs.db"))
@@ -128,7 +115,6 @@ void TForm1::FormCreate(TObject*) {
       log.Close();
     }
   });
-  Player.Settings.LastStation = 0;
 
   CopyToBuffer(Player.ProxyBuffer, ".");
   StartupStep("Не удалось прочитать настройки прокси из файла proxy.txt, радио подключается "
@@ -137,12 +123,9 @@ void TForm1::FormCreate(TObject*) {
   CopyToBuffer(Player.AgentBuffer, kUserAgent);
 
   StartupStep("Не удалось прочитать папку радиостанций Stations", [this] { Button2Click(this); });
-  Player.Sound.Muted = false;
   DataGrid1->SetColor(0xFAFAFB);
   for (int i = 0; i < DataGrid1->Columns()->Count(); ++i)
     DataGrid1->Columns()->Item(i)->SetColor(0xFAFAFB);
-  Player.Favourites.CurrentIsFavourite = 1;
-  Player.Favourites.FavouritesShown = 0;
 
   SharedAudio.MainWindow = Handle();
   if (!FinishAudioStart(SharedAudio.MainWindow)) {
@@ -236,6 +219,12 @@ void TForm1::FollowPlayerState() {
   Player.OnVolumeChanged = [this] {
     sTrackBar1->SetPosition(Player.Sound.Volume);
     RxLabel5->SetCaption(std::to_string(Player.Sound.Volume));
+  };
+  Player.OnFavouriteChanged = [] {
+    const bool favourite = Player.Favourites.CurrentIsFavourite == 1;
+    DrawFavouriteStar(favourite, "Добавить в избранного");
+    // A favourite removed leaves the favourite tiles that show it.
+    if (!favourite && Player.Favourites.FavouritesShown == 1) ShowFavouritesView();
   };
   Player.OnMuteChanged = [this] {
     const bool muted = Player.Sound.Muted;

@@ -158,6 +158,11 @@ struct TPlayerState {
   efir::HttpClient* IdHTTP1 = nullptr;
   efir::HttpClient* IdHTTP2 = nullptr;
 
+  // A new main window starts (player_state.cpp): no station chosen, no recording, the
+  // reminder closed, all stations as tiles from their top, the settings that the file turns
+  // on off until it is read.
+  void BeginStartup();
+
   // Playback (playback.cpp). The window shows what changes through the events below.
   // Stops what plays, reads station N's file (it raises when that fails) and connects it.
   void PlayStation(int N);
@@ -205,6 +210,35 @@ struct TPlayerState {
   // stays for another try.
   void SaveRecording(const std::wstring& target);
 
+  // Views (player_state.cpp): which one shows and where each stands.
+  // The all-stations tab: the tiles or the list, as the switch left them.
+  void ShowAllStations();
+  // The favourites tab: its tiles from their top.
+  void ShowFavourites();
+  // The tiles/list switch, after ShowAllStations: all stations, the other way.
+  void SwitchTilesAndList();
+  // A press on a view: a right one makes the next selection add or remove a favourite.
+  void ArmFavouriteAdding(bool armed);
+  // A selection: whether it adds or removes a favourite; the next one does not.
+  bool TakeFavouriteAdding();
+  // From a press on the list's header until the mouse is released there.
+  void SetListSorting(bool sorting);
+  // The scroll bar moved the view that shows.
+  void SetAllStationsScroll(int position);
+  void SetFavouritesScroll(int position);
+  void SetListScroll(int position);
+
+  // Favourites (favourites.cpp), kept in `favs.txt`.
+  // Reads the file into Favourites.FavouritesList (at most kMaxFavourites); without a file
+  // the list stays as it was and this is false.
+  bool ReadFavourites();
+  // Whether station N is a favourite, which the star then shows (Favourites.CurrentIsFavourite).
+  bool LookUpFavourite(int N);
+  // The star and the search dialog's "В избранное": the last station chosen becomes a
+  // favourite, or is one no more (nothing while none is chosen); OnFavouriteChanged follows.
+  // Raises when the file cannot be written: the state stays what the file holds.
+  void ToggleCurrentFavourite();
+
   // A station was chosen or renamed: Station holds it.
   std::function<void()> OnStationChanged;
   // A station the media-player control plays was chosen: the task bar shows its name (the
@@ -222,6 +256,8 @@ struct TPlayerState {
   std::function<void()> OnRecordingToSave;
   // The record command met a station the media-player control plays.
   std::function<void()> OnRecordingRefused;
+  // The star toggled the current station: Favourites.CurrentIsFavourite says which way.
+  std::function<void()> OnFavouriteChanged;
   std::function<void()> OnMuteChanged;    // Sound.Muted
   std::function<void()> OnVolumeChanged;  // Sound.Volume: the slider and its label follow it
 
