@@ -22,7 +22,6 @@
 #include "player/playback.h"
 #include "player/settings_dialog.h"
 #include "player/shared_audio.h"
-#include "player/views.h"
 #include "stations/station_logo.h"
 
 TForm1* Form1 = nullptr;
@@ -219,12 +218,6 @@ void TForm1::FollowPlayerState() {
   Player.OnVolumeChanged = [this] {
     sTrackBar1->SetPosition(Player.Sound.Volume);
     RxLabel5->SetCaption(std::to_string(Player.Sound.Volume));
-  };
-  Player.OnFavouriteChanged = [] {
-    const bool favourite = Player.Favourites.CurrentIsFavourite == 1;
-    DrawFavouriteStar(favourite, "Добавить в избранного");
-    // A favourite removed leaves the favourite tiles that show it.
-    if (!favourite && Player.Favourites.FavouritesShown == 1) ShowFavouritesView();
   };
   Player.OnMuteChanged = [this] {
     const bool muted = Player.Sound.Muted;

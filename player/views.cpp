@@ -134,7 +134,8 @@ void FilterStationList(const std::string& filter) {
 
 // --- Station clicks ---------------------------------------------------------------------
 
-// The layout's step that binds the views' events, here beside their handlers.
+// The layout's step that binds the views' events, here beside their handlers, and the
+// star's drawing to the model's toggle.
 void TForm1::BindViewEvents() {
   sEdit1->OnKeyUp = [this](TObject* s, WORD& k, TShiftState sh) { sEdit1KeyUp(s, k, sh); };
   // Text that comes without a key (the edit's menu pastes, cuts, deletes or undoes) filters
@@ -169,6 +170,12 @@ void TForm1::BindViewEvents() {
   DataGrid3->OnVerticalScroll = [this](TObject* s, int p) { DataGrid3VerticalScroll(s, p); };
   DataGrid1->OnMouseEnter = [this](TObject* s) { DataGrid1MouseEnter(s); };
   DataGrid2->OnMouseEnter = [this](TObject* s) { DataGrid2MouseEnter(s); };
+  Player.OnFavouriteChanged = [] {
+    const bool favourite = Player.Favourites.CurrentIsFavourite == 1;
+    DrawFavouriteStar(favourite, "Добавить в избранного");
+    // A favourite removed leaves the favourite tiles that show it.
+    if (!favourite && Player.Favourites.FavouritesShown == 1) ShowFavouritesView();
+  };
 }
 
 void TForm1::PlayStation(int N, const char* notFavouriteHint) {
