@@ -7,15 +7,9 @@
 #include "framework/core/files.h"
 #include "framework/core/text_file.h"
 #include "framework/core/failure_text.h"
-#include "grid/control/data_grid.h"
-#include "player/main_window.h"
-#include "player/tiles.h"
-
+#include "player/player_state.h"
 
 namespace {
-
-// The tab marker's place under "ИЗБРАННОЕ".
-constexpr int kFavouritesTabLeft = 158;
 
 std::string FavouritesPath() { return PlayerFolder() + "favs.txt"; }
 
@@ -72,54 +66,30 @@ bool IsFavourite(int N) {
   return std::find(numbers.begin(), numbers.end(), N) != numbers.end();
 }
 
-void FillFavouritesGrid() {
-  if (!efir::FileExists(FavouritesPath())) return;
+bool TPlayerState::ReadFavourites() {
+  if (!efir::FileExists(FavouritesPath())) return false;
   std::vector<int> numbers = ReadFavouriteNumbers();
   if (numbers.size() > kMaxFavourites) numbers.resize(kMaxFavourites);
-  Player.Favourites.FavouritesList = std::move(numbers);
-  FillTiles(Form1->DataGrid2, Player.Favourites.FavouritesList, Player.Views.FavouriteTiles);
+  Favourites.FavouritesList = std::move(numbers);
+  return true;
 }
 
-void ShowFavouriteState(int N, const char* notFavouriteHint) {
-  TForm1& form = *Form1;
+bool TPlayerState::LookUpFavourite(int N) {
   const bool favourite = IsFavourite(N);
-  form.Image3->Picture().LoadFromFile(PlayerFolder() + (favourite ? "fav.png" : "notfav.png"));
-  Player.Favourites.CurrentIsFavourite = favourite ? 1 : 0;
-  form.Image3->SetHint(favourite ? "Убрать из избранного" : notFavouriteHint);
+  Favourites.CurrentIsFavourite = favourite ? 1 : 0;
+  return favourite;
 }
 
-void ToggleCurrentFavourite() {
-  const int station = Player.Settings.LastStation;
+void TPlayerState::ToggleCurrentFavourite() {
+  const int station = Settings.LastStation;
   if (station <= 0) return;
-  TImage* star = Form1->Image3;
   // The file changes first: when it cannot, the star keeps showing what the file holds.
-  if (Player.Favourites.CurrentIsFavourite == 1 || IsFavourite(station)) {
+  if (Favourites.CurrentIsFavourite == 1 || IsFavourite(station)) {
     RemoveFavourite(station);
-    star->Picture().LoadFromFile(PlayerFolder() + "notfav.png");
-    if (Player.Favourites.FavouritesShown == 1) ShowFavouritesView();
-    Player.Favourites.CurrentIsFavourite = 0;
-    star->SetHint("Добавить в избранного");
+    Favourites.CurrentIsFavourite = 0;
   } else {
     AddFavourite(station);
-    star->Picture().LoadFromFile(PlayerFolder() + "fav.png");
-    Player.Favourites.CurrentIsFavourite = 1;
-    star->SetHint("Убрать из избранного");
+    Favourites.CurrentIsFavourite = 1;
   }
-}
-
-void TForm1::Image3Click(TObject*) { ToggleCurrentFavourite(); }
-
-void ShowFavouritesView() {
-  TForm1& form = *Form1;
-  form.Image12->SetLeft(kFavouritesTabLeft);
-  Player.Views.FavouritesViewActive = true;
-  Player.Views.FavouritesScrollPos = 0;
-  Player.Views.AllStationsViewActive = false;
-  form.sScrollBar1->SetPosition(0);
-  // The favourite tiles cover the all-station tiles, which stay as they are.
-  form.DataGrid2->Show();
-  form.DataGrid2->BringToFront();
-  form.DataGrid3->Hide();
-  FillFavouritesGrid();
-  Player.Favourites.FavouritesShown = 1;
+  Raise(OnFavouriteChanged);
 }

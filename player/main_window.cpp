@@ -93,27 +93,13 @@ void ShowStartVolume() {
 // still run, so that the window is usable and a later close writes the settings it shows.
 void TForm1::FormCreate(TObject*) {
   TStartupMessagesHeld held;
-  Player.Station.Name = kSlogan;
-  Player.Reminder.ReminderPanelOpen = false;
-  Player.Reminder.ReminderArmed = false;
+  Player.BeginStartup();
   IdHTTP2.FollowRedirects = true;
-
-  Player.Views.AllStationsScrollPos = Player.Views.FavouritesScrollPos = Player.Views.ListScrollPos = 0;
-  Player.Views.AllStationsViewActive = true;
-  Player.Views.FavouritesViewActive = false;
-  Player.Views.ListShown = false;
-  Player.Views.TileMode = true;
-  Player.Views.ListSorting = true;
   ResetLogoReport();
 
   BASS_PluginLoad((PlayerFolder() + "bass_aac.dll").c_str(), 0);
   BASS_PluginLoad((PlayerFolder() + "basswma.dll").c_str(), 0);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-
-  Player.Recorder.RecorderState = rsIdle;
-  Player.Settings.check_updates = 0;
-  Player.Settings.autorun = 0;
-  Player.Settings.open_last = false;
 
   // The folder scan cannot parse this name.
   if (efir::FileExists(PlayerFolder() + "Stations\\thumbs.db"))
@@ -128,7 +114,6 @@ void TForm1::FormCreate(TObject*) {
       log.Close();
     }
   });
-  Player.Settings.LastStation = 0;
 
   CopyToBuffer(Player.ProxyBuffer, ".");
   StartupStep("Не удалось прочитать настройки прокси из файла proxy.txt, радио подключается "
@@ -137,15 +122,12 @@ void TForm1::FormCreate(TObject*) {
   CopyToBuffer(Player.AgentBuffer, kUserAgent);
 
   StartupStep("Не удалось прочитать папку радиостанций Stations", [this] { Button2Click(this); });
-  Player.Sound.Muted = false;
   DataGrid1->SetColor(0xFAFAFB);
   for (int i = 0; i < DataGrid1->Columns()->Count(); ++i)
     DataGrid1->Columns()->Item(i)->SetColor(0xFAFAFB);
-  Player.Favourites.CurrentIsFavourite = 1;
-  Player.Favourites.FavouritesShown = 0;
 
-  Player.MainWindowHandle = Handle();
-  if (!FinishAudioStart(Player.MainWindowHandle)) {
+  SharedAudio.MainWindow = Handle();
+  if (!FinishAudioStart(SharedAudio.MainWindow)) {
     ResetAudio("");
     Application.Terminate();
     return;

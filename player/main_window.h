@@ -221,7 +221,7 @@ class TForm1 : public TForm {
   // Favourites (favourites.cpp): the star toggles the current station.
   void Image3Click(TObject* Sender);
 
-  // Recording (main_window_playback.cpp; the player's operations in recorder.cpp).
+  // Recording (main_window_playback.cpp; the player's operations in recording.cpp).
   void sBitBtn1Click(TObject* Sender);
   // The save dialog, which proposes the recording's title; the file chosen gets ".mp3" added.
   void OfferToSaveRecording();

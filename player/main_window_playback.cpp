@@ -85,8 +85,8 @@ void ResetAudio(const std::string&) {
   BASS_ChannelStop(SharedAudio.ChannelHandle);
   Player.MediaPlayer->Stop();
   FreeAudioLibrary();
-  Player.MainWindowHandle = Form1->Handle();
-  if (!BASS_Init(-1, 44100, 0, Player.MainWindowHandle, nullptr)) {
+  SharedAudio.MainWindow = Form1->Handle();
+  if (!BASS_Init(-1, 44100, 0, SharedAudio.MainWindow, nullptr)) {
     Application.Terminate();
     return;
   }

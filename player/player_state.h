@@ -6,7 +6,6 @@
 //
 //   Player.Station.CurrentUrl         // the address the connect plays
 //   Player.Views.TileMode              // tiles, or the list
-//   PlayerFolder() + "config.txt"
 #pragma once
 
 #include <windows.h>
@@ -23,7 +22,8 @@
 #include "mediaplayer/media_player.h"
 #include "net/http_client.h"
 #include "player/config_file.h"
-#include "player/recording.h"
+#include "player/player_folder.h"
+#include "player/recorder.h"
 #include "player/status_texts.h"
 #include "player/stream_effects.h"
 #include "stations/station_logo.h"
@@ -134,8 +134,6 @@ struct TPlayerState {
 
   // The settings of `config.txt`, one field per key.
   TPlayerConfig Settings;
-  // The main window, for the threads that report to it.
-  HWND MainWindowHandle = nullptr;
   // Handed to the audio library by address: they live as long as the program.
   char ProxyBuffer[kNetTextSize]{};
   char AgentBuffer[kNetTextSize]{};
@@ -159,6 +157,11 @@ struct TPlayerState {
   efir::IMediaPlayer* MediaPlayer = nullptr;
   efir::HttpClient* IdHTTP1 = nullptr;
   efir::HttpClient* IdHTTP2 = nullptr;
+
+  // A new main window starts (player_state.cpp): no station chosen, no recording, the
+  // reminder closed, all stations as tiles from their top, the settings that the file turns
+  // on off until it is read.
+  void BeginStartup();
 
   // Playback (playback.cpp). The window shows what changes through the events below.
   // Stops what plays, reads station N's file (it raises when that fails) and connects it.
@@ -186,7 +189,7 @@ struct TPlayerState {
   // Sets the status text, which the window shows through OnStatusText.
   void ShowStatus(const std::string& text);
 
-  // Recording (recorder.cpp), of the station the audio library plays.
+  // Recording (recording.cpp), of the station the audio library plays.
   // The record button and its key: a recording starts, or the running one stops, the station
   // connects again and what was recorded is offered for saving. A station the media-player
   // control plays is not recorded (OnRecordingRefused).
@@ -207,6 +210,35 @@ struct TPlayerState {
   // stays for another try.
   void SaveRecording(const std::wstring& target);
 
+  // Views (player_state.cpp): which one shows and where each stands.
+  // The all-stations tab: the tiles or the list, as the switch left them.
+  void ShowAllStations();
+  // The favourites tab: its tiles from their top.
+  void ShowFavourites();
+  // The tiles/list switch, after ShowAllStations: all stations, the other way.
+  void SwitchTilesAndList();
+  // A press on a view: a right one makes the next selection add or remove a favourite.
+  void ArmFavouriteAdding(bool armed);
+  // A selection: whether it adds or removes a favourite; the next one does not.
+  bool TakeFavouriteAdding();
+  // From a press on the list's header until the mouse is released there.
+  void SetListSorting(bool sorting);
+  // The scroll bar moved the view that shows.
+  void SetAllStationsScroll(int position);
+  void SetFavouritesScroll(int position);
+  void SetListScroll(int position);
+
+  // Favourites (favourites.cpp), kept in `favs.txt`.
+  // Reads the file into Favourites.FavouritesList (at most kMaxFavourites); without a file
+  // the list stays as it was and this is false.
+  bool ReadFavourites();
+  // Whether station N is a favourite, which the star then shows (Favourites.CurrentIsFavourite).
+  bool LookUpFavourite(int N);
+  // The star and the search dialog's "В избранное": the last station chosen becomes a
+  // favourite, or is one no more (nothing while none is chosen); OnFavouriteChanged follows.
+  // Raises when the file cannot be written: the state stays what the file holds.
+  void ToggleCurrentFavourite();
+
   // A station was chosen or renamed: Station holds it.
   std::function<void()> OnStationChanged;
   // A station the media-player control plays was chosen: the task bar shows its name (the
@@ -224,6 +256,8 @@ struct TPlayerState {
   std::function<void()> OnRecordingToSave;
   // The record command met a station the media-player control plays.
   std::function<void()> OnRecordingRefused;
+  // The star toggled the current station: Favourites.CurrentIsFavourite says which way.
+  std::function<void()> OnFavouriteChanged;
   std::function<void()> OnMuteChanged;    // Sound.Muted
   std::function<void()> OnVolumeChanged;  // Sound.Volume: the slider and its label follow it
 
@@ -237,8 +271,3 @@ struct TPlayerState {
 };
 
 extern TPlayerState Player;
-
-// The player's program folder, ending in '\'.
-std::string PlayerFolder();
-// For tests: the program folder to use instead of the executable's ("" restores it).
-void SetPlayerFolderForTests(const std::string& folder);

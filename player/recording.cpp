@@ -1,182 +1,114 @@
-#include "player/recording.h"
-
-#include <algorithm>
-#include <array>
-#include <exception>
-
-#include "framework/core/failure_text.h"
-#include "framework/core/streams.h"
+// The player's recording operations (player_state.h): the record command records the raw
+// stream of the station the audio library plays into the temporary file (recorder.h), and
+// its stop connects the station again and offers what was recorded for saving as an MP3 file.
 #include "player/player_state.h"
+#include "player/status_texts.h"
+
+#include <string>
+#include <string_view>
+
+#include "framework/core/files.h"
+#include "framework/core/io_error.h"
+#include "framework/core/text_encoding.h"
+#include "framework/core/text_utils.h"
 
 namespace {
 
-std::unique_ptr<TFileStream> MakeFile() {
-  std::unique_ptr<TFileStream> file;
-  RaisingAs("Запись не идёт: не удалось создать файл " + TempRecordingPath(), [&] {
-    file = std::make_unique<TFileStream>(TempRecordingPath(), TFileStream::fmCreate,
-                                         TFileStream::fmShareExclusive);
-  });
-  return file;
-}
+using status_text::kRecordingPrefix;
 
-// The recorded download's last packet may have come only in part: the next download's packets
-// go on after the last whole one, where the stream's packet size puts them.
-std::unique_ptr<TFileStream> OpenFileToGoOn(const audio::RecordingHead& recorded) {
-  std::unique_ptr<TFileStream> file;
-  RaisingAs("Запись прервана: не удалось открыть файл " + TempRecordingPath(), [&] {
-    file = std::make_unique<TFileStream>(TempRecordingPath(), TFileStream::fmOpenReadWrite,
-                                         TFileStream::fmShareExclusive);
-    file->SetSize(static_cast<std::int64_t>(recorded.wholeBytes(static_cast<std::uint64_t>(file->Size()))));
-    file->Seek(0, soEnd);
-  });
-  return file;
-}
-
-// Wherever a recording ends, or stops until a reconnect goes on with it, an ASF one keeps its
-// whole packets only, and its header states them (audio/recording_head.h); `joins` are where
-// the downloads after the first went on in the file. The recorded bytes are written already: a
-// file that cannot be tidied keeps them as they are rather than lose the recording.
-void FinishFile(TFileStream& file, const audio::RecordingHead& head, const std::vector<std::uint64_t>& joins) {
-  if (!head.cutsAtPackets()) return;
-  try {
-    const std::uint64_t kept = head.wholeBytes(static_cast<std::uint64_t>(file.Size()));
-    if (kept < head.packetsStart()) return;  // not even the header yet
-    file.SetSize(static_cast<std::int64_t>(kept));
-    // The payload parsing information that tells a packet's time is a few dozen bytes at most.
-    std::array<std::uint8_t, 64> first;
-    const std::size_t leading = static_cast<std::size_t>(std::min<std::uint64_t>(first.size(), head.packetBytes()));
-    audio::PlayTime time;
-    for (std::uint64_t at = head.packetsStart(); at < kept; at += head.packetBytes()) {
-      file.Seek(static_cast<std::int64_t>(at), soBeginning);
-      file.ReadBuffer(first.data(), leading);
-      time.add(first.data(), leading, std::find(joins.begin(), joins.end(), at) != joins.end());
-    }
-    const std::string header =
-        head.headerFor((kept - head.packetsStart()) / head.packetBytes(), time.milliseconds());
-    file.Seek(0, soBeginning);
-    file.WriteBuffer(header.data(), header.size());
-  } catch (const std::exception&) {
-  }
+// A title may hold characters no file name can ("AC/DC", "Группа: Песня"): the dialog would
+// refuse the name, or take a part of it for a folder, so they are left out.
+std::string CleanedTitle(std::string caption) {
+  for (const char* noise : {kRecordingPrefix, " - 0:00", "_", "&", "&&"})
+    caption = efir::ReplaceAll(caption, noise, "");
+  constexpr std::string_view kNotInFileNames = "\\/:*?\"<>|";
+  std::erase_if(caption, [&](char c) { return kNotInFileNames.find(c) != kNotInFileNames.npos; });
+  // Some stations send titles of hundreds of characters: the save dialog takes no file name
+  // that long (under Wine it even crashes), so the name is the title's beginning.
+  constexpr size_t kNameLimit = 120;
+  if (caption.size() > kNameLimit) caption.resize(kNameLimit);
+  return caption;
 }
 
 }  // namespace
 
-std::string TempRecordingPath() { return PlayerFolder() + "TmpAudioFile.tmp"; }
-
-TRecorder::TRecorder(std::function<void()> endedByItself)
-    : endedByItself_(std::move(endedByItself)) {}
-
-TRecorder::~TRecorder() = default;
-
-// Writes the block, less the bytes still to leave out.
-void TRecorder::WriteRecorded(const void* buffer, DWORD length) {
-  const DWORD skipped = static_cast<DWORD>(std::min<std::uint64_t>(skipLeft_, length));
-  skipLeft_ -= skipped;
-  if (length > skipped) file_->WriteBuffer(static_cast<const char*>(buffer) + skipped, length - skipped);
-}
-
-void TRecorder::Close() {
-  const std::unique_ptr<TFileStream> file = std::move(file_);
-  const auto head = heads_.find(recordedThread_);
-  if (file && head != heads_.end()) FinishFile(*file, head->second, joins_);
-  recordedThread_ = 0;
-  continuing_ = false;
-  RecorderState = rsIdle;
-}
-
-// An armed recording starts its file with this block (less what the stream's head leaves out).
-void TRecorder::StartFile(DWORD thread, DWORD length) {
-  file_ = MakeFile();
-  fileMade_ = true;
-  joins_.clear();
-  recordedThread_ = thread;
-  RecorderState = rsWriting;
-  const audio::RecordingStart start = heads_[thread].startBefore(length);
-  file_->WriteBuffer(start.lead.data(), start.lead.size());
-  skipLeft_ = start.skip;
-}
-
-// A recording armed to go on: with this download from where it joins the file, once its head
-// tells; ended when it cannot join.
-void TRecorder::GoOnInFile(DWORD thread, DWORD length) {
-  const audio::Join join = heads_[thread].joinAfter(endedHead_, length);
-  if (join.kind == audio::Join::Wait) return;
-  if (join.kind == audio::Join::Refused) {
-    Close();
-    endedByItself_();
+void TPlayerState::ToggleRecording() {
+  if (Station.ConnectionMode == TConnectionMode::MediaPlayer) {
+    Raise(OnRecordingRefused);
     return;
   }
-  file_ = OpenFileToGoOn(endedHead_);
-  joins_.push_back(static_cast<std::uint64_t>(file_->Size()));
-  continuing_ = false;
-  recordedThread_ = thread;
-  RecorderState = rsWriting;
-  file_->WriteBuffer(join.lead.data(), join.lead.size());
-  skipLeft_ = join.skip;
+  // A recording whose download ended by itself is still the user's to stop and save.
+  if (Recorder.RecordingActive)
+    StopRecording();
+  else
+    StartRecording();
 }
 
-void TRecorder::Arm() {
-  std::lock_guard hold(lock_);
-  fileMade_ = false;
-  continuing_ = false;
-  RecorderState = rsArmed;
+void TPlayerState::StartRecording() {
+  Recorder.Arm();
+  Recorder.RecordingActive = true;
+  Raise(OnRecordingChanged);
+  Recorder.Title = CleanedTitle(StatusText);
+  ShowStatus(kRecordingPrefix + StatusText);
 }
 
-bool TRecorder::MadeItsFile() {
-  std::lock_guard hold(lock_);
-  return fileMade_;
+bool TPlayerState::EndRecordingAndStop() {
+  Recorder.RecordingActive = false;
+  Raise(OnRecordingChanged);
+  Stop();
+  // Closed here rather than by the freed stream's last download call, which comes later on
+  // its own thread: the copy needs the whole file, and the station connected again must not
+  // be recorded.
+  return Recorder.End();
 }
 
-void TRecorder::Continue() {
-  std::lock_guard hold(lock_);
-  // Still armed (nothing came yet): the next download starts the file all the same.
-  if (RecorderState != rsIdle || !fileMade_) return;
-  continuing_ = true;
-  RecorderState = rsArmed;
+void TPlayerState::StopRecording() {
+  const bool recorded = EndRecordingAndStop();
+  Connect();
+  Raise(OnRecordingStopped);
+  // Nothing downloaded: the temporary file, if any, is an older recording's.
+  if (recorded) Raise(OnRecordingToSave);
 }
 
-bool TRecorder::End() {
-  std::lock_guard hold(lock_);
-  Close();
-  return fileMade_;
-}
-
-bool TRecorder::Disarm() {
-  std::lock_guard hold(lock_);
-  if (RecorderState != rsArmed || fileMade_) return false;
-  Close();
-  return true;
-}
-
-void TRecorder::DownloadStep(const void* buffer, DWORD length) {
-  std::lock_guard hold(lock_);
-  const DWORD thread = GetCurrentThreadId();
-  try {
-    if (!buffer) {
-      DownloadEnded(thread);
-      return;
-    }
-    if (length > 0) heads_[thread].take(static_cast<const std::uint8_t*>(buffer), length);
-    // A header block has no audio to tell a join by.
-    if (RecorderState == rsArmed && !continuing_) StartFile(thread, length);
-    if (RecorderState == rsArmed && length > 0 && continuing_) GoOnInFile(thread, length);
-    if (RecorderState == rsWriting && thread == recordedThread_ && length > 0) WriteRecorded(buffer, length);
-  } catch (...) {
-    // Reported once: the blocks that follow are not tried again, and the window ends it.
-    Close();
-    endedByItself_();
-    throw;
+// Record pressed while a station connects arms the recording for the connect's download.
+void TPlayerState::DropArmedRecording() {
+  if (!Recorder.RecordingActive) return;
+  if (!Recorder.Disarm()) {
+    EndRecordingUnasked();
+    return;
   }
+  Recorder.RecordingActive = false;
+  Raise(OnRecordingChanged);
 }
 
-// A download that has ended has nothing more to record. Whoever ended the recorded one has
-// freed its stream and ends the recording, or the stream ends by itself and its end callback
-// connects again, where the recording goes on (Continue): the current stream may already be
-// another one and is not freed.
-void TRecorder::DownloadEnded(DWORD thread) {
-  if (thread == recordedThread_) {
-    endedHead_ = heads_[thread];
-    if (RecorderState == rsWriting) Close();
+// The record command starts a recording again, and what was recorded is offered as its stop
+// offers it.
+void TPlayerState::EndRecordingUnasked() {
+  if (!Recorder.RecordingActive) return;
+  Recorder.RecordingActive = false;
+  const bool recorded = Recorder.End();
+  Raise(OnRecordingChanged);
+  ShowStatus(status_text::kRecordingEnded);
+  if (recorded) Raise(OnRecordingToSave);
+}
+
+// However the window closes, a running recording is not dropped without a word.
+void TPlayerState::FinishRecordingOnClose() {
+  if (!Recorder.RecordingActive) return;
+  if (EndRecordingAndStop()) Raise(OnRecordingToSave);
+}
+
+// The temporary file goes only once its copy is made. A folder or name outside the code page
+// is written by its short form.
+void TPlayerState::SaveRecording(const std::wstring& target) {
+  bool made = false;
+  const std::string named = efir::AnsiPathToWrite(target, made);
+  if (!named.empty() && efir::CopyFile(TempRecordingPath(), named, false)) {
+    efir::DeleteFile(TempRecordingPath());
+    return;
   }
-  heads_.erase(thread);
+  const DWORD error = GetLastError();
+  if (made) efir::DeleteFile(named);
+  SetLastError(error);
+  efir::RaiseLastIOError("Запись не сохранена в файл " + efir::text::toAnsi(target));
 }

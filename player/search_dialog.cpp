@@ -3,7 +3,6 @@
 #include "framework/core/text_file.h"
 #include "framework/core/text_utils.h"
 #include "grid/control/data_grid.h"
-#include "player/favourites.h"
 #include "player/main_window.h"
 #include "player/message_box.h"
 #include "player/views.h"
@@ -102,6 +101,6 @@ void TForm6::sButton2Click(TObject*) {
 }
 
 void TForm6::sBitBtn1Click(TObject*) {
-  ToggleCurrentFavourite();
+  Player.ToggleCurrentFavourite();
   sBitBtn1->SetEnabled(false);
 }

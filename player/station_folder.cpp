@@ -5,7 +5,6 @@
 #include "framework/core/files.h"
 #include "framework/core/text_file.h"
 #include "framework/core/text_encoding.h"
-#include "player/favourites.h"
 #include "player/main_window.h"
 #include "player/station_dialog.h"
 #include "player/views.h"

@@ -6,7 +6,7 @@
 #include "framework/core/convert.h"
 #include "framework/core/text_encoding.h"
 #include "player/character_references.h"
-#include "player/player_state.h"
+#include "player/shared_audio.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ size_t TitleFieldAt(std::string_view tags) {
 }  // namespace
 
 void SendStationStatus(TStationStatus code, LPARAM value) {
-  if (HWND window = Player.MainWindowHandle) SendMessageA(window, WM_STATION_STATUS, code, value);
+  if (HWND window = SharedAudio.MainWindow) SendMessageA(window, WM_STATION_STATUS, code, value);
 }
 
 void SendStationStatus(TStationStatus code, const std::string& text) {

@@ -1,9 +1,6 @@
 #include "player/stream_effects.h"
 
 #include "audio/audio.h"
-#include "player/shared_audio.h"
-
-TSharedAudio SharedAudio;
 
 namespace {
 
@@ -39,10 +36,4 @@ void SetBandGains(const TEffectHandles& effects, const std::array<int, kBandCoun
     band.gain = static_cast<float>(kFlatBand - bands[i]);
     BASS_FXSetParameters(effects.Bands[i], &band);
   }
-}
-
-void PublishEffects(const TEffectHandles& effects) {
-  for (int i = 0; i < kBandCount; ++i) SharedAudio.EqualizerFx[i] = effects.Bands[i];
-  SharedAudio.ReverbFx = effects.Reverb;
-  SharedAudio.EffectsInstalled = true;
 }

@@ -1,10 +1,10 @@
 // The equalizer and reverb on a stream: ten peaking bands and a reverb whose mix is all the
 // way down, installed on each new stream and at start-up. The settings dialog changes the
-// band gains of the current stream through the published handles.
+// band gains of the current stream through the handles published (shared_audio.h).
 //
 //   TEffectHandles fx = CreateEffects(channel, kStreamBands);
 //   SetBandGains(fx, EqualizerBands);     // gain 15 - value dB per band
-//   PublishEffects(fx);
+//   PublishEffects(fx);                   // shared_audio.h
 #pragma once
 
 #include <windows.h>
@@ -36,4 +36,3 @@ struct TEffectHandles {
 TEffectHandles CreateEffects(DWORD channel, const TBandLayout& layout);
 // Band i gets 15 - bands[i] dB, as the equalizer settings hold them (0..30, 15 flat).
 void SetBandGains(const TEffectHandles& effects, const std::array<int, kBandCount>& bands);
-void PublishEffects(const TEffectHandles& effects);

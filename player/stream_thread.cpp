@@ -7,7 +7,6 @@
 #include "audio/open_abort.h"
 #include "framework/controls/application.h"
 #include "framework/core/exceptions.h"
-#include "player/player_state.h"
 #include "player/shared_audio.h"
 #include "player/station_status.h"
 
@@ -206,7 +205,7 @@ void CALLBACK MetaSyncProc(DWORD, DWORD, DWORD, void*) {
 
 void CALLBACK EndSyncProc(DWORD, DWORD channel, DWORD, void*) {
   // The connect command belongs to the GUI thread.
-  if (HWND window = Player.MainWindowHandle) PostMessageW(window, WM_STATION_RECONNECT, channel, 0);
+  if (HWND window = SharedAudio.MainWindow) PostMessageW(window, WM_STATION_RECONNECT, channel, 0);
 }
 
 void CALLBACK StreamDownloadProc(const void* buffer, DWORD length, void* user) {

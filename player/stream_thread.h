@@ -22,7 +22,7 @@
 #include <atomic>
 #include <string>
 
-#include "player/recording.h"
+#include "player/recorder.h"
 #include "player/stream_effects.h"
 
 

@@ -67,7 +67,7 @@ void TForm1::RxLabel7MouseEnter(TObject*) { SetUnderline(RxLabel7, true); }
 void TForm1::RxLabel7MouseLeave(TObject*) { SetUnderline(RxLabel7, false); }
 
 void TForm1::PopupMenu4Popup(TObject*) {
-  Player.Views.AddFavouriteMode = false;
+  Player.ArmFavouriteAdding(false);
   const int station = MenuStation();
   N25->SetCaption(station ? StationName(station) : "");
   N24->SetEnabled(station != 0);

@@ -19,8 +19,9 @@
 
 namespace {
 
-// The tab marker's place under "РАДИОСТАНЦИИ".
+// The tab markers' places under "РАДИОСТАНЦИИ" and "ИЗБРАННОЕ".
 constexpr int kAllStationsTabLeft = 10;
+constexpr int kFavouritesTabLeft = 158;
 // The favourite tiles follow the scroll bar only when they fill more than the grid shows.
 constexpr int kFavouriteRowsInView = 3;
 
@@ -80,6 +81,23 @@ void FillTileGrid() {
   FillTiles(Form().DataGrid1, stations, Player.Views.AllStationTiles);
 }
 
+void FillFavouritesGrid() {
+  if (Player.ReadFavourites())
+    FillTiles(Form().DataGrid2, Player.Favourites.FavouritesList, Player.Views.FavouriteTiles);
+}
+
+void DrawFavouriteStar(bool favourite, const char* notFavouriteHint) {
+  TImage* star = Form().Image3;
+  star->Picture().LoadFromFile(PlayerFolder() + (favourite ? "fav.png" : "notfav.png"));
+  star->SetHint(favourite ? "Убрать из избранного" : notFavouriteHint);
+}
+
+void ShowFavouriteState(int N, const char* notFavouriteHint) {
+  DrawFavouriteStar(Player.LookUpFavourite(N), notFavouriteHint);
+}
+
+void TForm1::Image3Click(TObject*) { Player.ToggleCurrentFavourite(); }
+
 bool StationExists(int N) {
   return N >= 1 && N <= kMaxStations && efir::FileExists(StationFilePath(PlayerFolder(), N));
 }
@@ -116,7 +134,8 @@ void FilterStationList(const std::string& filter) {
 
 // --- Station clicks ---------------------------------------------------------------------
 
-// The layout's step that binds the views' events, here beside their handlers.
+// The layout's step that binds the views' events, here beside their handlers, and the
+// star's drawing to the model's toggle.
 void TForm1::BindViewEvents() {
   sEdit1->OnKeyUp = [this](TObject* s, WORD& k, TShiftState sh) { sEdit1KeyUp(s, k, sh); };
   // Text that comes without a key (the edit's menu pastes, cuts, deletes or undoes) filters
@@ -151,6 +170,12 @@ void TForm1::BindViewEvents() {
   DataGrid3->OnVerticalScroll = [this](TObject* s, int p) { DataGrid3VerticalScroll(s, p); };
   DataGrid1->OnMouseEnter = [this](TObject* s) { DataGrid1MouseEnter(s); };
   DataGrid2->OnMouseEnter = [this](TObject* s) { DataGrid2MouseEnter(s); };
+  Player.OnFavouriteChanged = [] {
+    const bool favourite = Player.Favourites.CurrentIsFavourite == 1;
+    DrawFavouriteStar(favourite, "Добавить в избранного");
+    // A favourite removed leaves the favourite tiles that show it.
+    if (!favourite && Player.Favourites.FavouritesShown == 1) ShowFavouritesView();
+  };
 }
 
 void TForm1::PlayStation(int N, const char* notFavouriteHint) {
@@ -166,13 +191,10 @@ void TForm1::DataGrid1SelectCell(TObject*, int ACol, int ARow) {
 }
 
 void TForm1::SelectStationTile(int N) {
-  if (!StationExists(N)) {
-    // A right press on an empty tile must not turn the next click into an adding.
-    Player.Views.AddFavouriteMode = false;
-    return;
-  }
-  if (Player.Views.AddFavouriteMode) {
-    Player.Views.AddFavouriteMode = false;
+  // A right press on an empty tile must not turn the next click into an adding either.
+  const bool adding = Player.TakeFavouriteAdding();
+  if (!StationExists(N)) return;
+  if (adding) {
     AddToFavouritesWithHint(DataGrid1, N);
     return;
   }
@@ -183,8 +205,7 @@ void TForm1::SelectStationTile(int N) {
 
 void TForm1::DataGrid2SelectCell(TObject*, int ACol, int ARow) {
   const int N = TileStation(Player.Views.FavouriteTiles, ACol, ARow);
-  if (Player.Views.AddFavouriteMode) {
-    Player.Views.AddFavouriteMode = false;
+  if (Player.TakeFavouriteAdding()) {
     if (N != 0) {
       RemoveFavourite(N);
       ShowFavouritesView();
@@ -199,8 +220,7 @@ void TForm1::DataGrid2SelectCell(TObject*, int ACol, int ARow) {
 
 void TForm1::DataGrid3SelectCell(TObject*, int ACol, int ARow) {
   Edit1->SetText(std::to_string(ARow));
-  const bool adding = Player.Views.AddFavouriteMode;
-  Player.Views.AddFavouriteMode = false;
+  const bool adding = Player.TakeFavouriteAdding();
   // Only "Слушать" plays, and not while the press belongs to a header sort.
   if (!adding && (Player.Views.ListSorting || ACol <= 1)) return;
   const int N = ListStation(ARow);
@@ -229,7 +249,7 @@ void TForm1::DataGrid3SelectCell(TObject*, int ACol, int ARow) {
 // button: a right press turns that selection into adding or removing a favourite, and any
 // other press plays, whatever an earlier right press left armed.
 void TForm1::DataGrid1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
-  Player.Views.AddFavouriteMode = Button == mbRight;
+  Player.ArmFavouriteAdding(Button == mbRight);
 }
 
 void TForm1::DataGrid2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
@@ -251,12 +271,12 @@ void TForm1::DataGrid2CellHint(TObject*, int ACol, int ARow, std::wstring& Value
 }
 
 void TForm1::DataGrid3SortColumn(TObject*, int ACol, bool) {
-  Player.Views.ListSorting = true;
+  Player.SetListSorting(true);
   Edit2->SetText(std::to_string(ACol));
 }
 
 void TForm1::DataGrid3MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-  Player.Views.ListSorting = false;
+  Player.SetListSorting(false);
 }
 
 void TForm1::sEdit1KeyUp(TObject*, WORD&, TShiftState) { FilterStationList(sEdit1->Text()); }
@@ -266,13 +286,23 @@ void TForm1::sEdit1KeyUp(TObject*, WORD&, TShiftState) { FilterStationList(sEdit
 void ShowAllStationsView() {
   TForm1& form = Form();
   form.Image12->SetLeft(kAllStationsTabLeft);
-  Player.Views.AllStationsViewActive = true;
-  Player.Views.FavouritesViewActive = false;
+  Player.ShowAllStations();
   form.sScrollBar1->SetEnabled(true);
   if (!Player.Views.ListShown) form.sScrollBar1->SetPosition(Player.Views.AllStationsScrollPos);
   form.DataGrid2->Hide();
   if (!Player.Views.TileMode) form.DataGrid3->Show();
-  Player.Favourites.FavouritesShown = 0;
+}
+
+void ShowFavouritesView() {
+  TForm1& form = Form();
+  form.Image12->SetLeft(kFavouritesTabLeft);
+  Player.ShowFavourites();
+  form.sScrollBar1->SetPosition(0);
+  // The favourite tiles cover the all-station tiles, which stay as they are.
+  form.DataGrid2->Show();
+  form.DataGrid2->BringToFront();
+  form.DataGrid3->Hide();
+  FillFavouritesGrid();
 }
 
 void SwitchTilesAndList() {
@@ -285,9 +315,7 @@ void SwitchTilesAndList() {
   form.DataGrid3->SetVisible(showList);
   form.DataGrid1->SetVisible(!showList);
   form.Image10->SetHint(showList ? "Переключить в режим иконок" : "Переключить в режим списка");
-  Player.Views.TileMode = !showList;
-  Player.Views.ListShown = showList;
-  Player.Views.AllStationsViewActive = !showList;
+  Player.SwitchTilesAndList();
 }
 
 void TForm1::RxLabel3Click(TObject*) { ShowFavouritesView(); }
@@ -299,18 +327,18 @@ void TForm1::Image10Click(TObject*) { SwitchTilesAndList(); }
 void TForm1::sScrollBar1Scroll(TObject*, TScrollCode, int& ScrollPos) {
   const int position = ScrollPos;
   if (Player.Views.AllStationsViewActive && !Player.Views.ListShown) {
-    Player.Views.AllStationsScrollPos = position;
+    Player.SetAllStationsScroll(position);
     ScrollGridTo(DataGrid1, position);
   }
   if (Player.Views.FavouritesViewActive && DataGrid2->RowCount() > kFavouriteRowsInView) {
-    Player.Views.FavouritesScrollPos = position;
+    Player.SetFavouritesScroll(position);
     ScrollGridTo(DataGrid2, position);
   }
   // The favourites tab covers the list without clearing ListShown.
   const bool favouritesCoverList =
       Player.Views.FavouritesViewActive && DataGrid2->Visible() && !Player.Views.AllStationsViewActive;
   if (Player.Views.ListShown && !favouritesCoverList) {
-    Player.Views.ListScrollPos = position;
+    Player.SetListScroll(position);
     ScrollGridTo(DataGrid3, position);
   }
 }

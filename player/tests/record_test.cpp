@@ -22,7 +22,7 @@
 #include "grid/columns/column_kinds.h"
 #include "grid/control/data_grid.h"
 #include "player/hotkeys.h"
-#include "player/recording.h"
+#include "player/recorder.h"
 #include "player/shared_audio.h"
 #include "player/station_status.h"
 #include "player/tests/playback_fixture.h"
