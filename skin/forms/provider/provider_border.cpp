@@ -46,7 +46,7 @@ class ProviderBorderOwner : public TacBorderOwner {
   TsCommonData* OwnerSkinData() const override { return p_.SkinData.get(); }
 
   UpdateState OwnerUpdateState() const override {
-    if (p_.FormBeingShown || p_.ShowAnimating || p_.AnimShowPending || p_.SkinData->Updating || !p_.DrawNonClientArea) return UpdateState::Wait;
+    if (p_.BeingShown() || p_.SkinData->Updating || !p_.DrawNonClientArea) return UpdateState::Wait;
     // A form on its way out or out of sight takes its shadow with it.
     if (Destroying(p_.Form) || Destroying(&p_) || !IsWindowVisible(OwnerWnd()) || IsIconic(OwnerWnd()))
       return UpdateState::Hide;
