@@ -14,6 +14,7 @@
 #include "skin/forms/provider/mdi_client.h"
 #include "skin/forms/provider/skin_hook.h"
 #include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/controls/control_adapter.h"
 #include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/menus/skinnable_menus.h"
 
@@ -402,6 +403,17 @@ void TsSkinProvider::RepaintOtherMDIChildren() {
     if (child && child != Form && child->HandleAllocated() && IsWindowVisible(child->Handle()))
       SendMessageW(child->Handle(), WM_NCPAINT, 0, 0);
   }
+}
+
+// The form's controls are walked whole: the control adapter skips those it holds already.
+bool TsSkinProvider::AdaptChildren(HWND parent) {
+  if (parent && MDIClientWnd() == parent) {
+    for (HWND child = GetTopWindow(parent); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_MDICHILD) SkinActivatedWindow(child);
+    return true;
+  }
+  if (CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);
+  return true;
 }
 
 void TsSkinProvider::MeasureMenuBarItem(const TMessage& message) {

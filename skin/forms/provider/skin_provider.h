@@ -123,7 +123,8 @@ class TsSkinProvider : public TComponent,
   bool BeingShown() const { return FormBeingShown || ShowAnimating || AnimShowPending; }
   void SetFormBeingShown(bool value) { FormBeingShown = value; }
 
-  // The extended-border window, which asks the form through MakeProviderBorderOwner's object.
+  // The extended-border window, which asks the form through MakeProviderBorderOwner's object
+  // (provider_border.cpp).
   std::unique_ptr<TacBorderForm> BorderForm;
   // Asked first by the border window's hit test with Result 0; a non-zero Result is the answer.
   std::function<void(TMessage& message)> OnExtHitTest;
@@ -283,6 +284,7 @@ class TsSkinProvider : public TComponent,
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // The window procedure (provider_dispatch.cpp).
   void FormWndProc(TMessage& message);
   // The three stages of the dispatch; each true when it finished the message.
   bool AnswerAnyState(TMessage& message);
@@ -295,13 +297,14 @@ class TsSkinProvider : public TComponent,
   void Refresh();
   // SKC_REFRESH's redraw of a visible form.
   void RedrawRefreshedForm();
+  // The animated show (provider_show.cpp).
   void ShowingChanged(TMessage& message);
   void WindowPosChanging(TMessage& message);
   void EraseMessage(TMessage& message);
   void PaintMessage(TMessage& message);
   void SizeMessage(TMessage& message);
   void ShowWindowMessage(TMessage& message);
-  // The window messages SkinnedMessage hands on, one handler each.
+  // The window messages SkinnedMessage hands on, one handler each (provider_messages.cpp).
   void CreateMessage(TMessage& message);
   void SetRedrawMessage(TMessage& message);
   void SetIconMessage(TMessage& message);
