@@ -3,9 +3,10 @@
 // headers the picture loader must refuse; each timed. Then forged and valid pictures through
 // the paths the programs take them (a picture, a station logo, a skin folder through the skin
 // manager), skins whose text unpacks to millions of lines, image lists of 8 192 icons and
-// pictures of mixed sizes, a recording of a WMA stream stating packets of gigabytes and a
-// settings file of one 64 MiB line: each read from its files in a process of its own, timed
-// with how far it raised that process's peak memory.
+// pictures of mixed sizes, skins whose pictures together pass the skin's room, run-length codes
+// that never end a row, an image list of lines, a recording of a WMA stream stating packets of
+// gigabytes and a settings file of one 64 MiB line: each read from its files in a process of
+// its own, timed with how far it raised that process's peak memory.
 //
 //   bench_hostile_files.exe        (no arguments; from the repository root after a build)
 //
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,7 @@
 #include "player/config_file.h"
 #include "skin/engine/manager/alpha_image_list.h"
 #include "skin/engine/data/skin_ini.h"
+#include "skin/engine/manager/embedded_data.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "stations/station_logo.h"
 #include "tests/support/picture_bytes.h"
@@ -397,6 +400,105 @@ void addImageListCases(std::vector<Case>& cases) {
   }
 }
 
+// ---------------------------------------------------------------- a skin's pictures together
+
+// A packed skin read by a manager that stores the built-in skin, as the player's are: loaded,
+// or refused and the built-in skin shown.
+Case packedSkinCase(std::string what, std::function<efir::test::SkinFiles()> files) {
+  Case c;
+  c.Make = [=] {
+    std::string bytes = efir::test::PackSkin(files());
+    return std::pair{"a " + std::to_string(bytes.size()) + "-byte packed skin of " + what, Files{{"H.asz", std::move(bytes)}}};
+  };
+  c.Read = [](const std::string& folder, TMemoryStream&) {
+    std::string refusal;
+    SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
+    std::unique_ptr<TsSkinManager> manager(NewManagerWithBuiltInSkin(nullptr, "EfirNight"));
+    manager->SetSkinDirectory(folder);
+    manager->SetSkinName("H");
+    return refusal.empty() ? std::string("loaded") : "refused, " + manager->SkinName() + " shown: " + refusal;
+  };
+  return c;
+}
+
+// `count` pictures of these bytes named P0.EXT, ... by the values `before` + name + `after`.
+efir::test::SkinFiles namedPictures(int count, const std::string& ext, const std::string& bytes,
+                                    const std::string& before = "", const std::string& after = "") {
+  efir::test::SkinFiles files = {{"Options.dat", "[S]\r\n"}};
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "P" + std::to_string(i) + ext;
+    files[0].second += "K" + std::to_string(i) + "=" + before + name + after + "\r\n";
+    files.push_back({name, bytes});
+  }
+  return files;
+}
+
+// A 1 x 1 run-length coded picture of `bits` followed by `bytes` of 255-pixel runs, none of
+// which ends its row.
+std::string endlessRuns(int bits, size_t bytes) {
+  std::vector<uint8_t> codes(bytes);
+  for (size_t i = 0; i + 1 < bytes; i += 2) codes[i] = 255, codes[i + 1] = 1;
+  return efir::test::RunLengthBmpBytes(1, 1, bits, {0x000000, 0x3366CC}, codes);
+}
+
+// A stored image list of 8 192 PNG items of 1 x N and N x 1 pixels, read at 16 x 16.
+Case lineImageListCase() {
+  Case c;
+  c.Make = [] {
+    TsAlphaImageList source(nullptr);
+    for (int i = 0; i < 8192; ++i) {
+      const int length = 2 + i % 63;
+      const bool across = i % 2 == 0;
+      std::vector<uint8_t> pixels(static_cast<size_t>(length) * 4, static_cast<uint8_t>(i));
+      png_image image{};
+      image.version = PNG_IMAGE_VERSION;
+      image.width = static_cast<png_uint_32>(across ? length : 1);
+      image.height = static_cast<png_uint_32>(across ? 1 : length);
+      image.format = PNG_FORMAT_RGBA;
+      png_alloc_size_t size = 0;
+      png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+      std::vector<uint8_t> bytes(size);
+      png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
+      source.Items.push_back({ifPNG, pf32bit, std::move(bytes)});
+    }
+    TMemoryStream stored;
+    source.WriteItems(stored);
+    std::string bytes(reinterpret_cast<const char*>(stored.Memory()), static_cast<size_t>(stored.Size()));
+    return std::pair{std::string("an image list of 8192 PNGs of 1 x N and N x 1 read at 16 x 16"), Files{{"list", std::move(bytes)}}};
+  };
+  c.Held = "list";
+  c.Read = [](const std::string&, TMemoryStream& stored) {
+    TsAlphaImageList list(nullptr);
+    list.ReadItems(stored);
+    return std::to_string(list.Count()) + " images";
+  };
+  return c;
+}
+
+// A skin's pictures judged together before any is decoded: nine 4096 x 4096 backgrounds in a
+// few KB of skin, refused; one, loaded. Run-length codes that never end a row, as a picture and
+// in a packed skin. An image list of lines.
+void addSkinPictureCases(std::vector<Case>& cases) {
+  using efir::test::JpegBytes;
+  cases.push_back(packedSkinCase("nine 4096 x 4096 JPEG patterns",
+                                 [] { return namedPictures(9, ".JPG", JpegBytes(4096, 4096)); }));
+  cases.push_back(packedSkinCase("nine 4096 x 4096 progressive JPEG patterns",
+                                 [] { return namedPictures(9, ".JPG", JpegBytes(4096, 4096, true)); }));
+  cases.push_back(packedSkinCase("nine 2048 x 2048 PNG parts", [] {
+    const std::vector<uint8_t> png = squarePng(2048);
+    return namedPictures(9, ".PNG", std::string(png.begin(), png.end()), "!", "!3!1!0");
+  }));
+  cases.push_back(packedSkinCase("one 4096 x 4096 JPEG pattern", [] { return namedPictures(1, ".JPG", JpegBytes(4096, 4096)); }));
+  for (int bits : {8, 4}) {
+    const std::string name = "a 1 x 1 run-length BMP (" + std::to_string(bits) + " bits) of 16 MiB of 255-pixel runs";
+    cases.push_back(pictureCase(name, Path::Picture, [bits] { return Files{{"a.bmp", endlessRuns(bits, 16u << 20)}}; }));
+  }
+  cases.push_back(packedSkinCase("four 1 x 1 run-length BMPs of 64 MiB of 255-pixel runs", [] {
+    return namedPictures(4, ".BMP", endlessRuns(8, (64u << 20) - 1024), "!", "!1!0!1");
+  }));
+  cases.push_back(lineImageListCase());
+}
+
 // The tests' WMA stream, its header stating packets of `packet` bytes; empty without the
 // fixture (the tests not built).
 std::string forgedWma(uint32_t packet) {
@@ -452,6 +554,7 @@ std::vector<Case> allCases() {
   addSkinTextCases(cases);
   addSkinTextBoundCases(cases);
   addImageListCases(cases);
+  addSkinPictureCases(cases);
   if (!forgedWma(0).empty()) addForgedWmaCases(cases);
   addLongConfigLineCase(cases);
   return cases;

@@ -648,12 +648,69 @@ void TWinControl::DestroyHandle() {
   if (handle_) DestroyWnd();
 }
 
+namespace {
+
+// What a shown top-level window was, so that the window made in its place shows as it did:
+// in its state and place, at its place in the z-order, active when it was, the focus on the
+// same control, and the windows it owned still owned by it (destroying an owner destroys
+// what it owns).
+class ShownWindowReturn {
+ public:
+  explicit ShownWindowReturn(HWND wnd) : wnd_(wnd) {
+    HWND focus = GetFocus();
+    if (focus && (focus == wnd || IsChild(wnd, focus))) focused_ = efir::FindControl(focus);
+    if ((GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD) || !IsWindowVisible(wnd)) return;
+    shown_ = true;
+    GetWindowPlacement(wnd, &placement_);
+    above_ = GetWindow(wnd, GW_HWNDPREV);
+    active_ = GetActiveWindow();
+    EnumThreadWindows(GetCurrentThreadId(), &CollectOwned, reinterpret_cast<LPARAM>(this));
+    for (HWND owned : owned_) SetWindowLongPtrW(owned, GWLP_HWNDPARENT, 0);
+  }
+
+  void Restore(TWinControl& control) {
+    HWND wnd = control.Handle();
+    for (HWND owned : owned_)
+      if (IsWindow(owned)) SetWindowLongPtrW(owned, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(wnd));
+    if (shown_) {
+      const bool wasActive = active_ == wnd_;
+      if (!wasActive) {
+        if (placement_.showCmd == SW_SHOWNORMAL) placement_.showCmd = SW_SHOWNOACTIVATE;
+        if (placement_.showCmd == SW_SHOWMINIMIZED) placement_.showCmd = SW_SHOWMINNOACTIVE;
+      }
+      placement_.length = sizeof placement_;
+      SetWindowPlacement(wnd, &placement_);
+      const HWND after = above_ && IsWindow(above_) && above_ != wnd ? above_ : HWND_TOP;
+      SetWindowPos(wnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      if (wasActive) SetActiveWindow(wnd);
+      else if (active_ && IsWindow(active_) && GetActiveWindow() != active_) SetActiveWindow(active_);
+    }
+    if (focused_ && focused_->HandleAllocated() && IsWindowVisible(focused_->Handle())) focused_->SetFocus();
+  }
+
+ private:
+  static BOOL CALLBACK CollectOwned(HWND wnd, LPARAM self) {
+    auto* me = reinterpret_cast<ShownWindowReturn*>(self);
+    if (GetWindow(wnd, GW_OWNER) == me->wnd_) me->owned_.push_back(wnd);
+    return TRUE;
+  }
+
+  HWND wnd_;
+  TWinControl* focused_ = nullptr;
+  bool shown_ = false;
+  WINDOWPLACEMENT placement_{sizeof(WINDOWPLACEMENT)};
+  HWND above_ = nullptr, active_ = nullptr;
+  std::vector<HWND> owned_;
+};
+
+}  // namespace
+
 void TWinControl::RecreateWnd() {
   if (!handle_) return;
-  bool focused = Focused();
+  ShownWindowReturn back(handle_);
   DestroyHandle();
   CreateHandle();
-  if (focused) SetFocus();
+  back.Restore(*this);
 }
 
 void TWinControl::InsertControl(TControl* control) {

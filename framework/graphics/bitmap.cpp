@@ -286,7 +286,9 @@ int bandRows(int width) { return std::max(1, static_cast<int>(kBandBytes / stati
 
 // Run-length coded rows (8 or 4 bits a pixel, bottom row first) painted into a 24-bit picture
 // through the palette, as Windows reads them: pixels the codes skip (a delta, the end of a
-// row or of the picture) stay black, and pixels past a row's end are dropped.
+// row or of the picture) stay black, and pixels past a row's end are dropped. The codes are
+// read while they can still paint: the decode ends with the picture's last pixel, and a code
+// costs no more than the pixels it paints, whatever count it states.
 class RunLengthPainter {
  public:
   RunLengthPainter(TBitmap& into, const RGBQUAD* palette, size_t colours, int bits)
@@ -295,11 +297,11 @@ class RunLengthPainter {
 
   void Paint(const uint8_t* codes, size_t size) {
     size_t at = 0;
-    while (at + 2 <= size && y_ < height_) {
+    while (at + 2 <= size && !Ended()) {
       const unsigned count = codes[at], value = codes[at + 1];
       at += 2;
       if (count > 0) {
-        for (unsigned i = 0; i < count; ++i) Put(bits_ == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 15));
+        for (unsigned i = 0, n = Paintable(count); i < n; ++i) Put(bits_ == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 15));
       } else if (value == 0) {
         x_ = 0;
         ++y_;
@@ -313,7 +315,7 @@ class RunLengthPainter {
       } else {
         const size_t bytes = bits_ == 8 ? value : (value + 1) / 2;
         if (at + bytes > size) return;
-        for (unsigned i = 0; i < value; ++i)
+        for (unsigned i = 0, n = Paintable(value); i < n; ++i)
           Put(bits_ == 8 ? codes[at + i] : (i % 2 == 0 ? codes[at + i / 2] >> 4 : codes[at + i / 2] & 15));
         at += (bytes + 1) / 2 * 2;  // absolute runs end on a 16-bit boundary
       }
@@ -321,8 +323,15 @@ class RunLengthPainter {
   }
 
  private:
+  // No code can paint once the last row is full or the rows are passed: only an end of row
+  // or a delta leaves a row, and from the last one they leave the picture.
+  bool Ended() const { return y_ >= height_ || (y_ == height_ - 1 && x_ >= width_); }
+  // How many of `count` pixels from here lie in the row.
+  unsigned Paintable(unsigned count) const {
+    return y_ < height_ ? std::min(count, static_cast<unsigned>(width_ - x_)) : 0;
+  }
+
   void Put(unsigned index) {
-    if (x_ >= width_ || y_ >= height_) return;
     uint8_t* pixel = top_ + static_cast<ptrdiff_t>(height_ - 1 - y_) * stride_ + 3 * x_++;
     const RGBQUAD colour = index < colours_ ? palette_[index] : RGBQUAD{};
     pixel[0] = colour.rgbBlue;
@@ -359,7 +368,9 @@ int64_t efir::BitmapFileBytes(const void* data, size_t size) {
   return picture > static_cast<uint64_t>(INT64_MAX) - band ? INT64_MAX : static_cast<int64_t>(picture + band);
 }
 
-void TBitmap::LoadFromMemory(const void* data, size_t size) {
+void TBitmap::LoadFromMemory(const void* data, size_t size) { LoadFromMemory(data, size, UINT64_MAX); }
+
+void TBitmap::LoadFromMemory(const void* data, size_t size, uint64_t mostBytes) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   constexpr size_t kFileHeader = sizeof(BITMAPFILEHEADER);
   if (size < kFileHeader + sizeof(BITMAPINFOHEADER) || bytes[0] != 'B' || bytes[1] != 'M')
@@ -380,6 +391,7 @@ void TBitmap::LoadFromMemory(const void* data, size_t size) {
   // Kept in 24 or 32 bits a pixel whatever the file's depth: a 1-bit file of a few megabytes
   // may state gigabytes of picture.
   efir::CheckPictureSize(static_cast<uint64_t>(width), static_cast<uint64_t>(height));
+  if (static_cast<uint64_t>(efir::BitmapFileBytes(data, size)) > mostBytes) throw EPictureError("The picture is too large");
   const bool bitfields = header.biCompression == BI_BITFIELDS;
   const bool runLength = runLengthCoded(header);
   if (header.biCompression != BI_RGB && !runLength && !(bitfields && (bits == 16 || bits == 32)))

@@ -57,6 +57,10 @@ class TBitmap : public TGraphic {
   // Windows bitmap files (.bmp): read in any format GDI knows, run-length coded ones too, written
   // in the bitmap's own.
   void LoadFromMemory(const void* data, size_t size) override;
+  // As LoadFromMemory, refusing ("The picture is too large") from the header a file whose
+  // decode would take more than `mostBytes` at its peak (efir::BitmapFileBytes), before any of
+  // it is made.
+  void LoadFromMemory(const void* data, size_t size, uint64_t mostBytes);
   // Bits a pixel of the file the picture was read from (1, 4, 8, 16, 24, 32): the picture is
   // kept in 24 or 32 bits, but glyphs drawn in 16 colours order their cells differently. 0 for
   // a picture made in memory; a change of pixel format makes it 0.

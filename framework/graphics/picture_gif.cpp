@@ -2,6 +2,7 @@
 
 #include "framework/core/exceptions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -87,15 +88,22 @@ void readFrame(GifReader& gif, int transparent, int maxSide, TBitmap& into) {
   } else {
     for (int y = 0; y < frame.Height; ++y) order.push_back(y);
   }
+  // The frame is decoded as far as its last row that lands on the picture, and each row's
+  // pixels are taken as far as the picture's edge: what lies past the picture paints nothing,
+  // however large the frame says it is.
+  size_t rows = 0;
+  if (frame.Left < width)
+    for (size_t i = 0; i < order.size(); ++i)
+      if (frame.Top + order[i] < height) rows = i + 1;
+  const int across = std::min(frame.Width, width - frame.Left);
   std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));
-  for (int frameRow : order) {
+  for (size_t n = 0; n < rows; ++n) {
     gif.check(DGifGetLine(gif.get(), line.data(), frame.Width));
-    const int y = frame.Top + frameRow;
+    const int y = frame.Top + order[n];
     if (y < 0 || y >= height) continue;
     auto* row = static_cast<uint8_t*>(into.ScanLine(y));
-    for (int i = 0; i < frame.Width; ++i) {
+    for (int i = 0; i < across; ++i) {
       const int x = frame.Left + i;
-      if (x < 0 || x >= width) continue;
       const int index = line[i];
       uint8_t* pixel = row + x * bytes;
       if (index < colours->ColorCount) {

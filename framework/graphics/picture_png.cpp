@@ -18,9 +18,10 @@ namespace {
 
 // libpng's simplified reader keeps its error handling to itself and reports by result, so
 // nothing has to jump or unwind through the library. `rowsFor(width, height)` gives the memory
-// the rows go to, one after another without padding, top row first.
+// the rows go to, one after another without padding, top row first; it is asked only for a
+// picture of at most `mostBytes`.
 template <typename RowsFor>
-void DecodePngRows(const void* data, size_t size, int maxSide, RowsFor rowsFor) {
+void DecodePngRows(const void* data, size_t size, int maxSide, uint64_t mostBytes, RowsFor rowsFor) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data, size))
@@ -28,6 +29,7 @@ void DecodePngRows(const void* data, size_t size, int maxSide, RowsFor rowsFor) 
   void* rows = nullptr;
   try {
     efir::CheckPictureSize(image.width, image.height, static_cast<uint64_t>(maxSide));
+    if (uint64_t{image.width} * image.height * 4 > mostBytes) throw EPictureError("The picture is too large");
     image.format = PNG_FORMAT_BGRA;  // the byte order of a 32-bit bitmap row, alpha not premultiplied
     rows = rowsFor(static_cast<int>(image.width), static_cast<int>(image.height));
   } catch (...) {
@@ -40,8 +42,8 @@ void DecodePngRows(const void* data, size_t size, int maxSide, RowsFor rowsFor) 
 
 }  // namespace
 
-void efir::DecodePng(const void* data, size_t size, TBitmap& into, int maxSide) {
-  DecodePngRows(data, size, maxSide, [&](int width, int height) {
+void efir::DecodePng(const void* data, size_t size, TBitmap& into, int maxSide, uint64_t mostBytes) {
+  DecodePngRows(data, size, maxSide, mostBytes, [&](int width, int height) {
     into.SetSize(0, 0);  // nothing of an earlier picture is copied over
     into.SetPixelFormat(pf32bit);
     into.SetSize(width, height);
@@ -52,7 +54,7 @@ void efir::DecodePng(const void* data, size_t size, TBitmap& into, int maxSide) 
 
 efir::PngPixels efir::DecodePngPixels(const void* data, size_t size, int maxSide) {
   PngPixels picture;
-  DecodePngRows(data, size, maxSide, [&](int width, int height) {
+  DecodePngRows(data, size, maxSide, UINT64_MAX, [&](int width, int height) {
     picture.Width = width;
     picture.Height = height;
     picture.Pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));

@@ -14,8 +14,10 @@ namespace efir {
 
 // Decodes PNG bytes straight into `into`, which becomes a 32-bit bitmap of the picture's size
 // (straight alpha). EPictureError for bytes that are not a whole PNG, or for a picture wider or
-// higher than `maxSide` (refused from the header); `into` may then hold a part of the picture.
-void DecodePng(const void* data, size_t size, TBitmap& into, int maxSide = kMaxPictureSide);
+// higher than `maxSide` or of more than `mostBytes` in 32 bits (refused from the header libpng
+// reads, before the picture is made); `into` may then hold a part of the picture.
+void DecodePng(const void* data, size_t size, TBitmap& into, int maxSide = kMaxPictureSide,
+               uint64_t mostBytes = UINT64_MAX);
 
 // A PNG's pixels in plain memory, for callers that decode many small pictures and want no
 // bitmap each: Width x Height 32-bit pixels, blue, green, red, alpha (straight), top row first.

@@ -243,6 +243,54 @@ TEST(GfxBitmap, ReadsRunLengthCodedFiles) {
   }
 }
 
+// Codes that paint past a row's end paint nothing, and the decode ends with the picture's
+// last pixel: a 1 x 1 picture followed by a megabyte of runs, absolute runs or deltas is that
+// pixel, in both depths, while a row that runs past its end still goes on below at its end of
+// row code.
+TEST(GfxBitmap, ARunLengthDecodeEndsWhereThePictureEnds) {
+  const COLORREF K = RGB(0, 0, 0), R = RGB(255, 0, 0), G = RGB(0, 255, 0), B = RGB(0, 0, 255);
+  const std::vector<uint32_t> palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+  // The first codes, then one code again and again to a megabyte.
+  const auto repeated = [](std::vector<uint8_t> codes, const std::vector<uint8_t>& code) {
+    while (codes.size() < (1u << 20)) codes.insert(codes.end(), code.begin(), code.end());
+    return codes;
+  };
+  std::vector<uint8_t> absolute(2 + 256, 3);  // 255 pixels of blue, and the pad
+  absolute[0] = 0, absolute[1] = 255;
+  const struct {
+    const char* What;
+    int Width, Height, Bits;
+    std::vector<uint8_t> Codes;    // bottom row first
+    std::vector<COLORREF> Pixels;  // top row first
+  } cases[] = {
+      {"8 bits, a pixel and runs", 1, 1, 8, repeated({1, 1}, {255, 2}), {R}},
+      {"4 bits, a pixel and runs", 1, 1, 4, repeated({1, 0x11}, {255, 0x22}), {R}},
+      {"8 bits, a pixel and absolute runs", 1, 1, 8, repeated({1, 1}, absolute), {R}},
+      {"8 bits, a pixel and deltas", 1, 1, 8, repeated({1, 1}, {0, 2, 255, 0}), {R}},
+      {"8 bits, rows running past their end", 2, 3, 8,
+       {3, 1, 3, 2, 0, 3, 3, 3, 3, 0, 0, 0,  // R R and one past, G G G and absolute B B B past, end of row
+        1, 2, 0, 0,                         // G, end of row
+        5, 3, 0, 1},                        // B B and three past, end of picture
+       {B, B, G, K, R, R}},
+      {"4 bits, rows running past their end", 2, 3, 4,
+       {3, 0x11, 3, 0x22, 0, 3, 0x33, 0x30, 0, 0,
+        1, 0x22, 0, 0,
+        5, 0x33, 0, 1},
+       {B, B, G, K, R, R}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string file = efir::test::RunLengthBmpBytes(c.Width, c.Height, c.Bits, palette, c.Codes);
+    TBitmap bmp;
+    bmp.LoadFromMemory(file.data(), file.size());
+    ASSERT_EQ(bmp.Width(), c.Width);
+    ASSERT_EQ(bmp.Height(), c.Height);
+    for (int y = 0; y < c.Height; ++y)
+      for (int x = 0; x < c.Width; ++x)
+        EXPECT_EQ(pixelAt(bmp, x, y), c.Pixels[static_cast<size_t>(y * c.Width + x)]) << x << "," << y;
+  }
+}
+
 // A converted file is read a band of rows at a time: rows far apart in a picture of many
 // bands land where they belong, bottom-up and top-down alike.
 TEST(GfxBitmap, ConvertedRowsLandInTheirPlaceAcrossBands) {

@@ -136,16 +136,17 @@ std::vector<uint8_t> withPaddedData(std::vector<uint8_t> bytes, size_t extra) {
   return bytes;
 }
 
-// A 5×9 screen with a 4×9 frame at x = 1; colour index = row % 3, index 2 transparent.
+// A 5×9 screen (or one of another height) with a 4×9 frame at x = 1; colour index = row % 3,
+// index 2 transparent.
 const GifColorType kGifColours[] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {0, 0, 0}};
 
-void writeGif(const std::string& name, bool interlaced) {
+void writeGif(const std::string& name, bool interlaced, int screenHeight = 9) {
   int error = 0;
   GifFileType* gif = EGifOpenFileName(name.c_str(), false, &error);
   ASSERT_NE(gif, nullptr);
   ColorMapObject* map = GifMakeMapObject(4, kGifColours);
   EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, 5, 9, 8, 0, map);
+  EGifPutScreenDesc(gif, 5, screenHeight, 8, 0, map);
   const GifByteType control[] = {1, 0, 0, 2};  // transparent colour index 2
   EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
   EGifPutImageDesc(gif, 1, 0, 4, 9, interlaced, nullptr);
@@ -279,17 +280,22 @@ TEST(GfxPicture, JpegDecodesToItsColours) {
   EXPECT_TRUE(similar(pictureAt(jpeg.Bitmap(), 12, 4), {0, 0, 255}, 8)) << pictureAt(jpeg.Bitmap(), 12, 4);
 }
 
+// A frame that runs past the picture's bottom shows the rows that land on it.
 TEST(GfxPicture, GifFirstFrameWithTransparency) {
-  for (bool interlaced : {false, true}) {
-    SCOPED_TRACE(interlaced ? "interlaced" : "progressive");
-    writeGif("g.gif", interlaced);
+  const struct {
+    int Height;
+    bool Interlaced;
+  } cases[] = {{9, false}, {9, true}, {5, false}, {5, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Interlaced ? "interlaced" : "progressive") + ", " + std::to_string(c.Height) + " high");
+    writeGif("g.gif", c.Interlaced, c.Height);
     TGIFImage gif;
     gif.LoadFromFile("g.gif");
     ASSERT_EQ(gif.Width(), 5);
-    ASSERT_EQ(gif.Height(), 9);
-    for (int y = 0; y < 9; ++y) {
-      const GifColorType c = kGifColours[y % 3];
-      const Pixel expected{c.Red, c.Green, c.Blue, static_cast<uint8_t>(y % 3 == 2 ? 0 : 255)};
+    ASSERT_EQ(gif.Height(), c.Height);
+    for (int y = 0; y < c.Height; ++y) {
+      const GifColorType colour = kGifColours[y % 3];
+      const Pixel expected{colour.Red, colour.Green, colour.Blue, static_cast<uint8_t>(y % 3 == 2 ? 0 : 255)};
       EXPECT_EQ(pictureAt(gif.Bitmap(), 2, y), expected) << "row " << y;
       EXPECT_EQ(pictureAt(gif.Bitmap(), 0, y).a, 0) << "outside the frame, row " << y;
     }
@@ -554,34 +560,71 @@ TEST(GfxPicture, AFrameBehindBytesTheDecoderSkipsIsJudgedAsItReadsIt) {
   }
 }
 
-// libjpeg's memory manager holds the decode to what its caller gives: a progressive picture
-// of 3 MiB keeps 3 MiB of coefficients besides, and one of either that does not fit is
-// refused as too large once the library asks for it.
+// Each decoder holds itself to what its caller gives. libjpeg's memory manager: a progressive
+// picture of 3 MiB keeps 3 MiB of coefficients besides, and one of either that does not fit is
+// refused as too large once the library asks for it. A PNG, from the header libpng reads, at
+// 4 bytes a pixel; a BMP from its header at what its decode peaks at.
 TEST(GfxPicture, ADecodeTakesNoMoreMemoryThanItsCallerGives) {
   constexpr uint64_t kMiB = 1024 * 1024;
+  std::string png(size_t{4} * kMiB, '\x60');
+  {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = image.height = 1024;
+    image.format = PNG_FORMAT_RGBA;
+    const std::string pixels = png;
+    png_alloc_size_t size = png.size();
+    ASSERT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr)) << image.message;
+    png.resize(size);
+  }
+  const std::string bmp = efir::test::BmpFileBytes(1024, 1024, 24, {}, std::string(size_t{3} * kMiB, '\x40'));
+  const auto bmpPeak = static_cast<uint64_t>(efir::BitmapFileBytes(bmp.data(), bmp.size()));
+  ASSERT_GT(bmpPeak, 3 * kMiB);
+  // Each decodes the file into a picture of its own and gives its width.
+  using Decode = int (*)(const std::string& file, uint64_t most);
+  const Decode jpeg = [](const std::string& file, uint64_t most) {
+    TJPEGImage picture;
+    picture.SetMostDecodeMemory(most);
+    picture.LoadFromMemory(file.data(), file.size());
+    return picture.Width();
+  };
+  const Decode pngInto = [](const std::string& file, uint64_t most) {
+    TBitmap picture;
+    efir::DecodePng(file.data(), file.size(), picture, efir::kMaxPictureSide, most);
+    return picture.Width();
+  };
+  const Decode bmpInto = [](const std::string& file, uint64_t most) {
+    TBitmap picture;
+    picture.LoadFromMemory(file.data(), file.size(), most);
+    return picture.Width();
+  };
   const struct {
-    bool Progressive;
+    const char* What;
+    Decode Read;
+    std::string File;
     uint64_t Most;
     bool Loads;
   } cases[] = {
-      {true, 8 * kMiB, true},
-      {true, 5 * kMiB, false},
-      {false, 4 * kMiB, true},
-      {false, 2 * kMiB, false},
+      {"progressive JPEG", jpeg, efir::test::JpegBytes(1024, 1024, true), 8 * kMiB, true},
+      {"progressive JPEG", jpeg, efir::test::JpegBytes(1024, 1024, true), 5 * kMiB, false},
+      {"baseline JPEG", jpeg, efir::test::JpegBytes(1024, 1024), 4 * kMiB, true},
+      {"baseline JPEG", jpeg, efir::test::JpegBytes(1024, 1024), 2 * kMiB, false},
+      {"PNG", pngInto, png, 4 * kMiB, true},
+      {"PNG", pngInto, png, 4 * kMiB - 1, false},
+      {"BMP", bmpInto, bmp, bmpPeak, true},
+      {"BMP", bmpInto, bmp, bmpPeak - 1, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.Progressive) + " " + std::to_string(c.Most));
-    const std::string file = efir::test::JpegBytes(1024, 1024, c.Progressive);
-    TJPEGImage jpeg;
-    jpeg.SetMostDecodeMemory(c.Most);
+    SCOPED_TRACE(std::string(c.What) + " in " + std::to_string(c.Most));
     std::string error;
+    int width = 0;
     try {
-      jpeg.LoadFromMemory(file.data(), file.size());
+      width = c.Read(c.File, c.Most);
     } catch (const EPictureError& e) {
       error = e.Message();
     }
     EXPECT_EQ(error, c.Loads ? "" : "The picture is too large");
-    EXPECT_EQ(jpeg.Width(), c.Loads ? 1024 : 0);
+    EXPECT_EQ(width, c.Loads ? 1024 : 0);
   }
 }
 

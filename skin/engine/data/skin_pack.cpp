@@ -17,7 +17,7 @@ constexpr char kMagic[4] = {'A', 'S', 'z', 'f'};
 // Deflate's best case is 1032 output bytes per input byte; zlib's header and checksum only
 // lower it.
 constexpr uint64_t kMaxInflateRatio = 1032;
-static_assert(MaxPackedSkinSize == 256 * 1024 * 1024, "the messages below name the limits");
+static_assert(MaxPackedSkinSize == 96 * 1024 * 1024, "the messages below name the limits");
 static_assert(MaxSkinTextSize == 4 * 1024 * 1024);
 
 // Reads the container straight from its bytes, so that every read is checked against the
@@ -133,7 +133,7 @@ void TacSkinConvertor::ReadPackedSkin() {
       if (IsOptionsName(name) && size > MaxSkinTextSize) throw Exception("Skin text is larger than 4 MiB");
       unpacked += size;
       if (unpacked > MaxPackedSkinSize)
-        throw Exception("Packed skin unpacks to more than 256 MiB");
+        throw Exception("Packed skin unpacks to more than 96 MiB");
       entries.push_back({std::move(name), size, in.Position()});
       in.Inflate(size, nullptr);
     }

@@ -59,8 +59,11 @@ class TacSkinConvertor {
 // The largest entry a container may unpack to: far above any skin picture, far below what
 // a forged size could make us allocate.
 constexpr int64_t MaxPackedEntrySize = 64 * 1024 * 1024;
-// The most a whole container may unpack to ("Packed skin unpacks to more than 256 MiB").
-constexpr int64_t MaxPackedSkinSize = 256 * 1024 * 1024;
+// The most a whole container may unpack to ("Packed skin unpacks to more than 96 MiB"): a
+// skin's text and the files of pictures that may decode to 64 MiB, with room to spare. Every
+// entry is unpacked to be checked and again to be kept, and a skin file is read by each
+// manager that names it, so this is also what a forged container costs in time.
+constexpr int64_t MaxPackedSkinSize = 96 * 1024 * 1024;
 // The largest skin text ("Options.dat") read, packed or in a folder: far above any real
 // skin's (under 100 KB), far below what a few KB of packed text could make us hold and walk
 // ("Skin text is larger than 4 MiB").

@@ -59,18 +59,8 @@ bool FitPixels(const PixelRows& source, const PixelRows& cell) {
   if (source.Width == cell.Width && source.Height == cell.Height) {
     for (int y = 0; y < cell.Height; ++y)
       std::memcpy(cell.At(0, y), source.At(0, y), static_cast<size_t>(cell.Width) * 4);
-  } else if (source.Width >= 2 && source.Height >= 2) {
-    ResamplePixels(source, cell, 6);  // Mitchell
-  } else if (source.Width == 1 && source.Height == 1) {
-    // A single pixel spreads over the cell as it is.
-    for (int y = 0; y < cell.Height; ++y)
-      for (int x = 0; x < cell.Width; ++x) std::memcpy(cell.At(x, y), source.Origin, 4);
   } else {
-    // Too small for the filter to take: a line spread over the cell.
-    TBitmap small(source.Width, source.Height, pf32bit);
-    FitPixels(source, RowsOf(&small));
-    auto stretched = StretchAlphaBitmap(small, cell.Width, cell.Height);
-    FitPixels(RowsOf(stretched.get()), cell);
+    ResamplePixels(source, cell, 6);  // Mitchell
   }
   return true;
 }

@@ -246,6 +246,7 @@ void TsSkinManager::LoadSkinFrom(bool files, std::string& skinFile) {
   if (olderStored) {
     efir::skin::ReadStoredSkin(*this, *olderStored);
   } else {
+    efir::skin::JudgeSkinPictures(source);
     efir::skin::ReadSkinMasks(*this, source);
     efir::skin::ReadSkinPatterns(*this, source);
     efir::skin::ReadGlobalInfo(LoadedSkin, source);

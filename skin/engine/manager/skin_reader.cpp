@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -76,7 +77,8 @@ bool ReadPictureBytes(const TSkinSource& source, const std::string& name, Decode
   return true;
 }
 
-static_assert(MaxDecodedSkinSize == 512 * 1024 * 1024, "the message below names the limit");
+static_assert(MaxDecodedSkinSize == 512 * 1024 * 1024, "the messages below name the limit");
+static_assert(MaxSkinPictureBytes == 64 * 1024 * 1024, "the message below names the limit");
 
 int64_t RowBytes(uint64_t width, int bits) { return static_cast<int64_t>((width * static_cast<uint64_t>(bits) + 31) / 32 * 4); }
 
@@ -121,13 +123,22 @@ int64_t StatedPictureBytes(const uint8_t* data, size_t size) {
 
 // Refuses what would take the source's pictures past their bound, before it is made.
 void CheckRoom(const TSkinSource& source, int64_t bytes) {
+  if (source.Decoded.PictureBytes + bytes > MaxSkinPictureBytes)
+    throw Exception("Skin pictures decode to more than 64 MiB");
   if (source.Decoded.Bytes + bytes > MaxDecodedSkinSize) throw Exception("Skin pictures decode to more than 512 MiB");
+}
+
+// What a decode may still take, its peak counted: the room both bounds leave.
+uint64_t Room(const TSkinSource& source) {
+  return static_cast<uint64_t>(std::max<int64_t>(
+      0, std::min(MaxSkinPictureBytes - source.Decoded.PictureBytes, MaxDecodedSkinSize - source.Decoded.Bytes)));
 }
 
 // Counts a picture the source now holds against the skin's decoded total.
 void Hold(const TSkinSource& source, const TBitmap& picture) {
   CheckRoom(source, PictureBytes(picture));
   source.Decoded.Bytes += PictureBytes(picture);
+  source.Decoded.PictureBytes += PictureBytes(picture);
 }
 
 // Counts what a record made from the skin's text takes against the bound its pictures have,
@@ -161,10 +172,11 @@ std::unique_ptr<TBitmap> LoadPicture(const TSkinSource& source, const std::strin
   bool found = ReadPictureBytes(source, name, [&](const uint8_t* data, size_t size) {
     CheckRoom(source, StatedPictureBytes(data, size));
     ++source.Decoded.Decodes;
+    // Whatever its header made of it, the decode itself takes no more than the room left.
     if (png)
-      DecodePng(data, size, *bitmap);  // straight into the skin's picture: no second copy
+      DecodePng(data, size, *bitmap, kMaxPictureSide, Room(source));  // straight into the skin's picture
     else
-      bitmap->LoadFromMemory(data, size);
+      bitmap->LoadFromMemory(data, size, Room(source));
   });
   if (!found) return nullptr;
   if (png) ClearWhiteTransparentPixels(bitmap.get());
@@ -203,7 +215,7 @@ std::shared_ptr<TJPEGImage> SharedJpeg(const TSkinSource& source, const std::str
     CheckRoom(source, StatedPictureBytes(data, size));
     ++source.Decoded.Decodes;
     // Whatever its header made of it, the decode itself takes no more than the room left.
-    jpeg->SetMostDecodeMemory(static_cast<uint64_t>(MaxDecodedSkinSize - source.Decoded.Bytes));
+    jpeg->SetMostDecodeMemory(Room(source));
     jpeg->LoadFromMemory(data, size);
   });
   if (found)
@@ -226,6 +238,16 @@ std::shared_ptr<TBitmap> SharedJpegTexture(const TSkinSource& source, const std:
   textures.emplace(name, texture);
   return texture;
 }
+
+// The picture of a mask value naming a whole bitmap, upper-cased; empty for any other value.
+std::string WholeBitmapName(std::string_view value) {
+  if (!ContainsLatin(value, ".BMP")) return {};  // before the locale's upper-casing, a system call
+  std::string name = AnsiUpperCase(value);
+  return Contains(name, ".BMP") ? name : std::string();
+}
+
+// Whether the first word of a "!" mask value names a picture of its own.
+bool IsSeparatePictureName(std::string_view name) { return Contains(name, ".BMP") || Contains(name, ".PNG"); }
 
 // ---------------------------------------------------------------- ranges
 
@@ -313,9 +335,8 @@ class MaskReader {
 
   // A value naming a whole bitmap used as a frame of three states with one mask row.
   void WholeBitmap(const std::string& section, const std::string& key, std::string_view value) {
-    if (!ContainsLatin(value, ".BMP")) return;  // before the locale's upper-casing, a system call
-    std::string name = AnsiUpperCase(value);
-    if (!Contains(name, ".BMP")) return;
+    const std::string name = WholeBitmapName(value);
+    if (name.empty()) return;
     auto picture = SharedPicture(source_, name, true);
     if (!picture || picture->Width() == 0) return;
     TsMaskData& m = Add(AnsiUpperCase(section), AnsiUpperCase(key));
@@ -365,7 +386,7 @@ class MaskReader {
     std::vector<std::string_view> words = DelimitedWords(value, "!", 8);
     if (words.empty()) return;
     const std::string name(words[0]);
-    if (!Contains(name, ".BMP") && !Contains(name, ".PNG")) return;
+    if (!IsSeparatePictureName(name)) return;
     // A missing picture skips the key whatever its numbers say: they are read only for a
     // picture that is there.
     auto picture = SharedPicture(source_, name, false);
@@ -684,12 +705,49 @@ void ReadSkinText(TSkinSource& source, std::unique_ptr<TMemoryStream> bytes) {
   source.Ini.SetText(std::move(held));
 }
 
+void JudgeSkinPictures(const TSkinSource& source) {
+  const TMemIniFile& ini = source.Ini;
+  // By the names the readers decode them by: a picture named in several ways is decoded for
+  // each, one named again is not.
+  std::set<std::string> named;
+  const std::string master = ini.ReadString("GLOBALINFO", "MASTERBITMAP", "");
+  if (!master.empty()) named.insert(master);
+  for (int s = 0; s < ini.SectionCount(); ++s) {
+    const bool globalInfo = IsGlobalInfo(ini.SectionName(s));
+    ini.ForEachValue(s, [&](std::string_view key, std::string_view value) {
+      if (value.empty()) return;
+      if (std::string jpeg = JpegName(value); !jpeg.empty()) named.insert(std::move(jpeg));
+      if (globalInfo && AnsiUpperCase(key) == "MASTERBITMAP") return;
+      if (value[0] == '!') {
+        std::string picture = ExtractDelimitedWord(1, value, "!");
+        if (IsSeparatePictureName(picture)) named.insert(std::move(picture));
+      } else if (value[0] != '@' && value[0] != '^' && value[0] != '~' && !Contains(value, "#")) {
+        if (std::string picture = WholeBitmapName(value); !picture.empty()) named.insert(std::move(picture));
+      }
+    });
+  }
+  int64_t bytes = 0;
+  for (const std::string& name : named) {
+    ReadPictureBytes(source, name, [&](const uint8_t* data, size_t size) { bytes += StatedPictureBytes(data, size); });
+    CheckRoom(source, bytes);
+  }
+}
+
 void ReadSkinMasks(TsSkinRecords& manager, const TSkinSource& source) {
   manager.Masks.clear();
   manager.MasterBitmap = std::make_unique<TBitmap>();
   std::string master = source.Ini.ReadString("GLOBALINFO", "MASTERBITMAP", "");
   if (!master.empty())
     if (auto picture = LoadPicture(source, master)) manager.MasterBitmap = std::move(picture);
+  TBitmap& kept = *manager.MasterBitmap;
+  if (!kept.Empty() && kept.PixelFormat() != pf24bit) {
+    // Converted beside the decoded picture, which then goes.
+    CheckRoom(source, RowBytes(static_cast<uint64_t>(kept.Width()), 24) * kept.Height());
+    const int64_t decoded = PictureBytes(kept);
+    kept.SetPixelFormat(pf24bit);
+    source.Decoded.Bytes += PictureBytes(kept) - decoded;
+    source.Decoded.PictureBytes += PictureBytes(kept) - decoded;
+  }
   manager.MasterBitmap->SetPixelFormat(pf24bit);
   manager.MasterBitmap->SetTransparentColor(kKeyColor);
   manager.MasterBitmap->SetTransparent(true);

@@ -1,7 +1,7 @@
 // The readers that turn a skin's "Options.dat" text and pictures into a manager's records
-// (skin_records.h). The manager runs them in this order: ReadSkinMasks, ReadSkinPatterns,
-// ReadGlobalInfo, ReadSkinSections (or ReadStoredSkin alone for an older stored skin), then
-// ReadCommonSections when it has an overlay.
+// (skin_records.h). The manager runs them in this order: JudgeSkinPictures, ReadSkinMasks,
+// ReadSkinPatterns, ReadGlobalInfo, ReadSkinSections (or ReadStoredSkin alone for an older
+// stored skin), then ReadCommonSections when it has an overlay.
 //
 //   TSkinSource source;
 //   efir::skin::ReadSkinText(source, std::move(optionsBytes));
@@ -16,7 +16,9 @@
 // missing pictures and keys of no known form are skipped. Every reader takes time in
 // proportion to the skin's size. A picture is decoded once however many keys name it, and
 // the entries share it; the pictures of one source together may not decode to more than
-// MaxDecodedSkinSize bytes, each decode counted at its peak.
+// MaxSkinPictureBytes, nor take the source past MaxDecodedSkinSize, each decode counted at its
+// peak: judged for all of them from their headers before any is decoded, and for each again
+// by its decoder, which is given the room that is left.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,11 @@ struct TsSkinRecords;
 // 512 MiB"), its text and records included: room for the largest picture we decode and more,
 // far below what a few bytes of forged names could otherwise make us hold.
 constexpr int64_t MaxDecodedSkinSize = 512 * 1024 * 1024;
+// The most the pictures of one skin may decode to ("Skin pictures decode to more than
+// 64 MiB"): a skin's pictures are a master bitmap, a few dozen parts and a background or two,
+// of a few MB at most (the program's own decode to about 140 KB), and the room takes a
+// 4096 x 4096 background besides them.
+constexpr int64_t MaxSkinPictureBytes = 64 * 1024 * 1024;
 
 // What a skin's text may hold: far past any real skin (the program's own hold about 30
 // sections, 130 keys, 31 pictures and lines under 100 bytes), far below what a few KB of packed
@@ -63,12 +70,14 @@ struct TSkinSource {
 
   // The pictures decoded from this source so far, each once, by the name the skin gives and
   // the form kept (a null picture: missing). Bytes counts every picture held and what the text
-  // and the records made from it take, Decodes every picture file decoded.
+  // and the records made from it take, PictureBytes the pictures alone, Decodes every picture
+  // file decoded.
   struct DecodedPictures {
     std::map<std::pair<std::string, bool>, std::shared_ptr<TBitmap>> Bitmaps;  // (name, as 24-bit)
     std::map<std::string, std::shared_ptr<TJPEGImage>> Jpegs;
     std::map<std::string, std::shared_ptr<TBitmap>> JpegTextures;  // small JPEGs tiled as textures
     int64_t Bytes = 0;
+    int64_t PictureBytes = 0;
     int Decodes = 0;
   };
   mutable DecodedPictures Decoded;
@@ -85,6 +94,11 @@ namespace efir::skin {
 // one that would pass the bound ("Skin text takes more than 512 MiB"). The bytes are freed as
 // soon as the text holds them.
 void ReadSkinText(TSkinSource& source, std::unique_ptr<TMemoryStream> bytes);
+// Judges every picture the text names (the master bitmap, the masks' pictures and the JPEGs)
+// from its header alone, before any is decoded: Exception "Skin pictures decode to more than
+// 64 MiB" when their decodes together, each at its peak, would not fit the room the source's
+// pictures have. Each is judged again as it is decoded.
+void JudgeSkinPictures(const TSkinSource& source);
 // Clears the manager's masks and master bitmap, loads "MASTERBITMAP", and appends one mask
 // per image value of every section; Exception past MaxSkinMasks.
 void ReadSkinMasks(TsSkinRecords& manager, const TSkinSource& source);

@@ -278,6 +278,12 @@ using Contributors = std::vector<std::vector<Contributor>>;
 
 Contributors MakeContributors(int newSize, int oldSize, ptrdiff_t step, const Filter& filter, bool signedBox) {
   Contributors list(static_cast<size_t>(newSize));
+  // A line of one pixel: every tap of the filter falls on that pixel, whose weights add up to
+  // the whole of it.
+  if (oldSize == 1) {
+    for (auto& contributors : list) contributors = {{0, 65536}};
+    return list;
+  }
   const double scale = newSize < oldSize ? static_cast<double>(newSize) / oldSize : 1.0;
   const double width = filter.Support / scale;
   for (int i = 0; i < newSize; ++i) {

@@ -54,5 +54,6 @@ void CalcGlyphTextLayout(const RECT& client, POINT glyphSize, POINT textSize, in
 // 2 × 2. The result is 32-bit for a 32-bit source, else 24-bit; the source is not changed.
 void ResampleBitmap(TBitmap* source, TBitmap* dest, int newWidth, int newHeight, int filter);
 // ResampleBitmap's filtering from one set of rows to another of the same bytes a pixel, for
-// pixels kept outside bitmaps; the source at least 2 x 2. Nothing for rows of other kinds.
+// pixels kept outside bitmaps. A source of one pixel across or down is spread along that side
+// as it is. Nothing for rows of other kinds.
 void ResamplePixels(const PixelRows& source, const PixelRows& dest, int filter);

@@ -10,6 +10,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
 #include "framework/tests/core_test_files.h"
+#include "framework/graphics/picture_jpeg.h"
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/manager/embedded_data.h"
 #include "skin/engine/manager/skin_lookups.h"
@@ -54,7 +55,7 @@ TEST(HostileSkins, EachIsRefusedOrLoadedInLittleMemory) {
       {"entry larger than its data could unpack to",
        "ASzf" + Int32(1) + Int32(11) + "Options.dat" + Int32(MaxPackedEntrySize) + std::string(16, 'x'),
        "Stream read error"},
-      {"many large entries", manyLarge, "Packed skin unpacks to more than 256 MiB"},
+      {"many large entries", manyLarge, "Packed skin unpacks to more than 96 MiB"},
       {"long parent chain", PackSkin({{"Options.dat", ManySections(3000, true)}}), nullptr},
       {"many empty sections", PackSkin({{"Options.dat", ManySections(4000, false)}}), nullptr},
   };
@@ -251,12 +252,12 @@ TEST(HostileSkins, WhatASkinHoldsIsBoundedByWhatItDefines) {
       {"one small JPEG named by many keys",
        {{"Options.dat", KeysNaming(kKeys, "ONE.JPG")}, {"ONE.JPG", efir::test::JpegBytes(64, 64)}},
        nullptr, 64 * 64 * 3, 64},
-      {"pictures decoding past the skin's bound", distinct, "Skin pictures decode to more than 512 MiB", 0, 0},
+      {"pictures decoding past the skin's bound", distinct, "Skin pictures decode to more than 64 MiB", 0, 0},
       // Judged from its header, before its 480 MB are taken; a decode would fail on the data.
       {"a picture whose header states past the bound",
        {{"Options.dat", "[MANY]\r\nK0=!P0.PNG!1!0!1\r\nK1=!P1.PNG!1!0!1\r\n"},
-        {"P0.PNG", efir::test::SolidPngBytes(4096, 4096, 0x10203040u)}, {"P1.PNG", PngStating(11000, 11000)}},
-       "Skin pictures decode to more than 512 MiB", 0, 0},
+        {"P0.PNG", efir::test::SolidPngBytes(1024, 1024, 0x10203040u)}, {"P1.PNG", PngStating(11000, 11000)}},
+       "Skin pictures decode to more than 64 MiB", 0, 0},
       {"one long gradient inherited by many sections", {{"Options.dat", SharedGradient(250, 200)}}, nullptr, 0,
        250 * 16 + 250 * static_cast<int64_t>(sizeof(TsGradBand)) + 64},
   };
@@ -351,7 +352,7 @@ TEST(HostileSkins, UnpackingAndLookUpsStayInProportion) {
     const char* Refusal;
     int64_t Taken;  // bytes taken for entries
   } containers[] = {
-      {"unpack bomb", bomb, "Packed skin unpacks to more than 256 MiB", 0},
+      {"unpack bomb", bomb, "Packed skin unpacks to more than 96 MiB", 0},
       {"last entry cut short", damagedLast, "Stream read error", 0},
       {"sound container", good, nullptr, 5 + 1000},
   };
@@ -414,7 +415,7 @@ TEST(HostileSkins, APictureIsJudgedAtWhatItsDecodeTakes) {
     SCOPED_TRACE(c.What);
     efir::test::PackedSkinSource packed({{"Options.dat", "[S]\r\nK=" + c.Value + "\r\n"}, {c.Name, c.Bytes}});
     TSkinSource& source = packed.Source();
-    source.Decoded.Bytes = MaxDecodedSkinSize - c.Room;
+    source.Decoded.PictureBytes = MaxSkinPictureBytes - c.Room;
     TsSkinManager manager(nullptr);
     std::string refusal;
     try {
@@ -424,8 +425,83 @@ TEST(HostileSkins, APictureIsJudgedAtWhatItsDecodeTakes) {
       refusal = e.Message();
     }
     EXPECT_EQ(source.Decoded.Decodes, c.Decodes);
-    EXPECT_EQ(refusal, c.Decodes ? "" : "Skin pictures decode to more than 512 MiB");
+    EXPECT_EQ(refusal, c.Decodes ? "" : "Skin pictures decode to more than 64 MiB");
   }
+}
+
+// `count` pictures of these bytes named P0.EXT, P1.EXT, ... by the values `before` + name +
+// `after` of one section, with the text first.
+SkinFiles NamedPictures(int count, const std::string& ext, const std::string& bytes, const std::string& before = "",
+                        const std::string& after = "") {
+  SkinFiles files = {{"Options.dat", "[S]\r\n"}};
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "P" + std::to_string(i) + ext;
+    files[0].second += "K" + std::to_string(i) + "=" + before + name + after + "\r\n";
+    files.push_back({name, bytes});
+  }
+  return files;
+}
+
+// A skin's pictures are judged together from their headers before any of them is decoded:
+// pictures that cannot all be held (nine 4096 x 4096 backgrounds in a few KB of skin) refuse
+// the skin at once, in the memory of its files, and the stored skin takes its place with one
+// notice; pictures that fit load, each named picture counted once however many keys name it.
+TEST(HostileSkins, ASkinsPicturesAreJudgedTogetherBeforeAnyIsDecoded) {
+  using efir::test::JpegBytes;
+  const std::string large = JpegBytes(4096, 4096), progressive = JpegBytes(4096, 4096, true);
+  const std::string png2048 = efir::test::SolidPngBytes(2048, 2048, 0x10203040u);
+  SkinFiles masterAndPattern = {{"Options.dat", "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.PNG\r\n[S]\r\nK=A.JPG\r\n"},
+                                {"MASTER.PNG", efir::test::SolidPngBytes(4096, 4096, 0x10203040u)},
+                                {"A.JPG", JpegBytes(1024, 1024)}};
+  SkinFiles fits = NamedPictures(3, ".JPG", JpegBytes(1024, 1024));
+  fits[0].second = "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.PNG\r\n" + fits[0].second +
+                   "M0=!M.PNG!3!1!0\r\nM1=!B.BMP!3!1!0\r\nM2=W.BMP\r\n";
+  for (int i = 0; i < 40; ++i) fits[0].second += "J" + std::to_string(i) + "=P0.JPG\r\n";
+  fits.insert(fits.end(), {{"MASTER.PNG", efir::test::SolidPngBytes(2048, 2048, 0x10203040u)},
+                           {"M.PNG", efir::test::SolidPngBytes(600, 200, 0x10203040u)},
+                           {"B.BMP", efir::test::BmpBytes(300, 200, 0x336699)},
+                           {"W.BMP", OneBitBmpBytes(1024, 1024)}});
+  const struct {
+    const char* What;
+    SkinFiles Files;
+    bool Loads;
+    size_t Masks, Patterns;  // of a skin that loads
+  } cases[] = {
+      {"nine 4096 x 4096 JPEG patterns", NamedPictures(9, ".JPG", large), false},
+      {"nine progressive ones", NamedPictures(9, ".JPG", progressive), false},
+      {"nine 2048 x 2048 PNG parts", NamedPictures(9, ".PNG", png2048, "!", "!3!1!0"), false},
+      {"nine 1-bit 2048 x 2048 BMPs named whole", NamedPictures(9, ".BMP", OneBitBmpBytes(2048, 2048)), false},
+      {"a 4096 x 4096 master bitmap and a pattern", masterAndPattern, false},
+      {"one 4096 x 4096 pattern named by 40 keys", {{"Options.dat", KeysNaming(40, "ONE.JPG")}, {"ONE.JPG", large}}, true, 0, 40},
+      {"a master bitmap, parts and patterns that fit", fits, true, 3, 43},
+  };
+  efir::test::ScratchFolder folder("together");
+  auto saved = SkinFileNotice;
+  std::vector<std::string> notices;
+  SkinFileNotice = [&](const std::string&, const Exception& e) { notices.push_back(e.Message()); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    efir::test::writeBytes(folder / "H.asz", PackSkin(c.Files));
+    TsSkinManager manager(nullptr);
+    AddEmbeddedSkin(manager.InternalSkins(), "EfirNight");
+    manager.SetSkinDirectory(efir::GetCurrentDir() + "\\together");
+    notices.clear();
+    const int64_t jpegDecodes = efir::JpegDecompressionsStarted();
+    const size_t growth = PeakGrowth([&] { manager.SetSkinName("H"); });
+    EXPECT_TRUE(manager.LoadedSkin.Active);
+    if (!c.Loads) {
+      EXPECT_EQ(notices, std::vector<std::string>{"Skin pictures decode to more than 64 MiB"});
+      EXPECT_EQ(manager.SkinName(), "EfirNight") << "the stored skin took its place";
+      EXPECT_EQ(efir::JpegDecompressionsStarted(), jpegDecodes) << "no picture decoded";
+      EXPECT_LT(growth, 24 * kMiB);
+      continue;
+    }
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(manager.SkinName(), "H");
+    EXPECT_EQ(manager.Masks.size(), c.Masks);
+    EXPECT_EQ(manager.Patterns.size(), c.Patterns);
+  }
+  SkinFileNotice = saved;
 }
 
 // Gives the file this size without writing its bytes (zeros, on a sparse file).
@@ -468,7 +544,8 @@ TEST(HostileSkins, AFileLargerThanAnySkinsIsNotRead) {
 // Pictures forged to pass a reader's checks and take the memory or time behind them: each
 // skin, packed or in a folder, is refused in little memory and the stored skin takes its place.
 // A decode's peak counts against the budget, not only the picture it keeps: three 1-bit
-// 8192 x 8192 BMPs decode to 192 MiB each and may not pass 512 MiB on the way.
+// 8192 x 8192 BMPs of 8 MB would decode to 192 MiB each. Frames stating thousands of pixels a
+// side are refused for the memory they state before a decoder meets their damage.
 TEST(HostileSkins, ForgedPicturesAreRefusedWithinTheSkinsBudget) {
   using namespace efir::test;
   const std::string arithmetic = WithHiddenFrame(JpegBytes(8192, 8192, true, true), kZeroAfterStart);
@@ -481,17 +558,17 @@ TEST(HostileSkins, ForgedPicturesAreRefusedWithinTheSkinsBudget) {
     size_t MostGrowth;
   } cases[] = {
       {"an arithmetic JPEG behind a stray zero", {{"Options.dat", "[S]\r\nK=ONE.JPG\r\n"}, {"ONE.JPG", arithmetic}},
-       "The picture is too large", 32 * kMiB},
+       "Skin pictures decode to more than 64 MiB", 32 * kMiB},
       {"three of them", {{"Options.dat", "[S]\r\nK0=A.JPG\r\nK1=B.JPG\r\nK2=C.JPG\r\n"},
                          {"A.JPG", arithmetic}, {"B.JPG", arithmetic}, {"C.JPG", arithmetic}},
-       "The picture is too large", 32 * kMiB},
+       "Skin pictures decode to more than 64 MiB", 32 * kMiB},
       {"a short Huffman JPEG behind an empty segment", {{"Options.dat", "[S]\r\nK=ONE.JPG\r\n"}, {"ONE.JPG", shortHuffman}},
-       "Invalid JPEG data: the file is truncated or damaged", 32 * kMiB},
+       "Skin pictures decode to more than 64 MiB", 32 * kMiB},
       {"a JPEG of a scan repeated", {{"Options.dat", "[S]\r\nK=ONE.JPG\r\n"}, {"ONE.JPG", repeatedScans}},
        "Invalid JPEG data: the file is truncated or damaged", 32 * kMiB},
       {"three 1-bit BMPs", {{"Options.dat", "[S]\r\nK0=!A.BMP!1!0!1\r\nK1=!B.BMP!1!0!1\r\nK2=!C.BMP!1!0!1\r\n"},
                             {"A.BMP", OneBitBmpBytes(8192, 8192)}, {"B.BMP", OneBitBmpBytes(8192, 8192)}, {"C.BMP", OneBitBmpBytes(8192, 8192)}},
-       "Skin pictures decode to more than 512 MiB", 512 * kMiB},
+       "Skin pictures decode to more than 64 MiB", 32 * kMiB},
   };
   efir::test::ScratchFolder folder("forged");
   const std::string directory = efir::GetCurrentDir() + "\\forged";

@@ -8,6 +8,7 @@
 #include "framework/core/streams.h"
 #include "framework/graphics/gdi.h"
 #include "framework/graphics/picture_icon.h"
+#include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/png_graphic.h"
 #include "skin/engine/manager/textures.h"
 #include "skin/engine/tests/pixels_fixtures.h"
@@ -395,9 +396,9 @@ TEST(imagelist_Stream, ItemsOfEverySizeArriveAtTheListSize) {
   }
 }
 
-// Every pixel of an item larger, smaller or as large as the list, or too thin for the filter,
-// is what the Mitchell filter or the half-tone stretch makes of the picture's bitmap, both from
-// GetBitmap32 and in the system list's own picture.
+// Every pixel of an item larger, smaller or as large as the list, down to a line or a single
+// pixel, is what the Mitchell filter makes of the picture, both from GetBitmap32 and in the
+// system list's own picture: a line is spread along its thin side as it is.
 TEST(imagelist_Stream, ItemsOfEverySizeComeAsTheirBitmapsScale) {
   const SIZE sizes[] = {{16, 16}, {40, 24}, {7, 33}, {5, 5}, {1, 1}, {1, 5}, {6, 1}};
   TsAlphaImageList kept(nullptr), built(nullptr);
@@ -428,11 +429,11 @@ TEST(imagelist_Stream, ItemsOfEverySizeComeAsTheirBitmapsScale) {
     SCOPED_TRACE(testing::Message() << sizes[i].cx << " x " << sizes[i].cy);
     TPNGGraphic source;
     source.LoadFromMemory(pngs[i].data(), pngs[i].size());
-    TBitmap expected;
+    TBitmap expected(16, 16, pf32bit);
     if (sizes[i].cx >= 2 && sizes[i].cy >= 2)
       ResampleBitmap(&source, &expected, 16, 16, 6);
     else
-      expected.Assign(*StretchAlphaBitmap(source, 16, 16));
+      ResamplePixels(RowsOf(&source), RowsOf(&expected), 6);
     TBitmap picture;
     ASSERT_TRUE(kept.GetBitmap32(static_cast<int>(i), &picture));
     ASSERT_TRUE(ImageList_GetImageInfo(built.Handle(), static_cast<int>(i), &info));
@@ -452,6 +453,16 @@ TEST(imagelist_Stream, ItemsOfEverySizeComeAsTheirBitmapsScale) {
       }
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(differInList, 0);
+    if (sizes[i].cx > 1 && sizes[i].cy > 1) continue;
+    // Along the thin side every pixel is the line's own.
+    int uneven = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        uneven += pixel(picture, x, y) != pixel(picture, sizes[i].cx == 1 ? 0 : x, sizes[i].cy == 1 ? 0 : y);
+    EXPECT_EQ(uneven, 0);
+    if (sizes[i].cx == 1 && sizes[i].cy == 1) {
+      EXPECT_EQ(pixel(picture, 5, 9), pixel(source, 0, 0));
+    }
   }
 }
 

@@ -90,16 +90,19 @@ TEST(png_Decode, LargestPictureIsDecodedOnceIntoItsBitmap) {
   EXPECT_LT(growth, 384 * kMiB);
 }
 
+// The largest picture a skin's room takes, 4096 x 4096 (64 MiB decoded), goes straight into
+// its mask.
 TEST(png_Decode, LargestSkinPictureIsDecodedOnceIntoItsMask) {
-  PackedSkinSource packed({{"Options.dat", "[GLOBALINFO]\r\nBIG=!BIG.PNG!1!0!4\r\n"}, {"BIG.PNG", LargestPng()}});
+  PackedSkinSource packed({{"Options.dat", "[GLOBALINFO]\r\nBIG=!BIG.PNG!1!0!4\r\n"},
+                           {"BIG.PNG", SolidPngBytes(4096, 4096, 0x204060C0)}});
   TSkinSource& source = packed.Source();
   TsSkinManager manager(nullptr);
   const size_t growth = PeakGrowth([&] { efir::skin::ReadSkinMasks(manager, source); });
   ASSERT_EQ(manager.Masks.size(), 1u);
   const TBitmap& picture = *manager.Masks[0].Image;
-  EXPECT_EQ(picture.Width(), 8192);
+  EXPECT_EQ(picture.Width(), 4096);
   EXPECT_EQ(picture.PixelFormat(), pf32bit);
-  EXPECT_LT(growth, 384 * kMiB);
+  EXPECT_LT(growth, 96 * kMiB);
 }
 
 TEST(png_Draw, SameSizeBlendsByAlphaAndReflectsBelow) {

@@ -32,6 +32,9 @@ void RegisterBorderClass() {
   (void)registered;
 }
 
+// A change of visibility or stacking only.
+constexpr UINT kInPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+
 bool IsClientMouse(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK; }
 
 LPARAM PackPoint(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
@@ -112,13 +115,25 @@ int TacBorderForm::LeftOffset() const {
 
 // ---------------------------------------------------------------------------- geometry
 
+// Hidden and shown in its place behind the owner: a plain hide or show (ShowWindow) takes the
+// window to the top of the z-order, where it would cover its owner's client.
+void TacBorderForm::Hide() {
+  if (IsWindowVisible(wnd_)) SetWindowPos(wnd_, nullptr, 0, 0, 0, 0, kInPlace | SWP_NOZORDER | SWP_HIDEWINDOW);
+}
+
+void TacBorderForm::ShowBehindOwner() {
+  HWND owner = owner_->OwnerWnd();
+  if (!owner) return;
+  SetWindowPos(wnd_, owner, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
+}
+
 void TacBorderForm::UpdateBorderForm(bool repaint, int alpha) {
   HWND owner = owner_->OwnerWnd();
   RECT r{};
   if (!wnd_ || Application.Terminated() || Updating || !owner || !GetWindowRect(owner, &r)) return;
   switch (owner_->OwnerUpdateState()) {
     case TacBorderOwner::UpdateState::Wait: return;
-    case TacBorderOwner::UpdateState::Hide: ShowWindow(wnd_, SW_HIDE); return;
+    case TacBorderOwner::UpdateState::Hide: Hide(); return;
     case TacBorderOwner::UpdateState::Go: break;
   }
   FlagScope updating(Updating);
@@ -162,7 +177,7 @@ void TacBorderForm::PushImage(int alpha, HWND owner) {
   // An invisible owner must not be shown along with its border window.
   const LONG_PTR style = GetWindowLongPtrW(owner, GWL_STYLE);
   if (alpha == 0) SetWindowLongPtrW(owner, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
-  ShowWindow(wnd_, SW_SHOWNOACTIVATE);
+  ShowBehindOwner();
   if (alpha == 0) SetWindowLongPtrW(owner, GWL_STYLE, style);
 }
 

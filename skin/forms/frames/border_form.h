@@ -81,6 +81,10 @@ class TacBorderForm {
 
   // Places, sizes and (when its size changed or `repaint`) pushes the picture with `alpha`.
   void UpdateBorderForm(bool repaint, int alpha);
+  // Hides the window where it lies in the z-order.
+  void Hide();
+  // Shows the window directly behind its owner.
+  void ShowBehindOwner();
   // The non-client hit code of a screen point (HTTRANSPARENT for a disabled owner and where no
   // part of the frame answers), making the button under it hot.
   LRESULT HitTest(POINT screen);

@@ -317,7 +317,7 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   SetWindowRgn(border, provider.BorderForm->MakeRegion(image.get()), FALSE);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   run.HandedOver();
-  SetWindowPos(border, window, 0, 0, 0, 0, kQuiet | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  provider.BorderForm->ShowBehindOwner();
   overlay.reset();
 }
 

@@ -51,8 +51,11 @@ class ProviderBorderOwner : public TacBorderOwner {
   UpdateState OwnerUpdateState() const override {
     if (p_.BeingShown() || p_.SkinData->Updating || !p_.DrawNonClientArea) return UpdateState::Wait;
     // A form on its way out or out of sight takes its shadow with it.
-    if (Destroying(p_.Form) || Destroying(&p_) || !IsWindowVisible(OwnerWnd()) || IsIconic(OwnerWnd()))
-      return UpdateState::Hide;
+    if (Destroying(p_.Form) || Destroying(&p_) || IsIconic(OwnerWnd())) return UpdateState::Hide;
+    // A form whose redraw is locked lacks WS_VISIBLE for the while, and shows all the same: its
+    // shadow stays as it is (hidden and shown again, it could come up over the form).
+    if (p_.RedrawLocked() && p_.Form->Visible()) return UpdateState::Wait;
+    if (!IsWindowVisible(OwnerWnd())) return UpdateState::Hide;
     return UpdateState::Go;
   }
 

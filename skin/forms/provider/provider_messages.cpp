@@ -32,7 +32,11 @@ using efir::Loading;
 
 void TsSkinProvider::CreateMessage(TMessage& message) {
   Prev(message);
-  if (Form->FormStyle() == fsNormal || Form->FormStyle() == fsStayOnTop) SetupForSkin();
+  if (Form->FormStyle() != fsNormal && Form->FormStyle() != fsStayOnTop) return;
+  // The new window has the style its form asks for now (its border icons may have lost the
+  // system menu): what was taken from the old one says nothing of it.
+  if (message.Msg == WM_NCCREATE) SysMenuStyleRemoved = false;
+  SetupForSkin();
 }
 
 void TsSkinProvider::SetRedrawMessage(TMessage& message) {
@@ -174,9 +178,17 @@ void TsSkinProvider::ShowWindowMessage(TMessage& message) {
 
 void TsSkinProvider::SizeMessage(TMessage& message) {
   LastClientRect = RECT{0, 0, LOWORD(message.LParam), HIWORD(message.LParam)};
+  const TWindowState stateBefore = Form->WindowState();
   Prev(message);
   if (SkinChangeAnimating || ShowAnimating) return;
   HWND wnd = Form->Handle();
+  // The form takes its new state here, after the system painted the frame for it: the title
+  // buttons shown and enabled by that state are drawn again.
+  const bool stateChanged = Form->WindowState() != stateBefore;
+  if (stateChanged) {
+    if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
+    SkinData->BackgroundChanged = true;
+  }
   if (!FormShowing()) {
     SkinData->BackgroundChanged = true;
   } else if (Frame.FrameImageSizeChanged() && !(IsIconic(wnd) && DwmCompositionEnabled())) {
@@ -198,6 +210,8 @@ void TsSkinProvider::SizeMessage(TMessage& message) {
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
   }
   if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
+  if (stateChanged && DrawNonClientArea && HasBorder() && FormShowing())
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void TsSkinProvider::ActivateMessage(TMessage& message) {

@@ -183,14 +183,26 @@ void TsSkinProvider::RepaintNonClient() {
   if (ShowAnimating || !Form || !Form->HandleAllocated() || !IsWindowVisible(Form->Handle()) || !DrawNonClientArea)
     return;
   if (!HasBorder() || !Skinned()) return;
+  // A maximized child's caption and buttons are drawn in its parent's frame.
+  TsSkinProvider* parent = MDISkinProvider;
+  if (Form->FormStyle() == fsMDIChild && IsZoomed(Form->Handle()) && parent && parent != this &&
+      !parent->FormDestroying())
+    return parent->RepaintNonClient();
   SkinData->BackgroundChanged = true;
+  // With a border window the caption lies in it; the form's own window keeps the band above
+  // its client (the menu line).
+  if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
   Frame.PaintOnWindow();
 }
 
 LRESULT TsSkinProvider::RefreshNonClient() {
   SkinData->BackgroundChanged = true;
   RebuildTitle = true;
-  return Form && Form->HandleAllocated() ? SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0) : 0;
+  if (!Form || !Form->HandleAllocated()) return 0;
+  const LRESULT result = SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
+  // With a border window the caption and the frame lie in it.
+  if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
+  return result;
 }
 
 namespace {

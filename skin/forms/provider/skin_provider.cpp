@@ -148,8 +148,10 @@ void TsSkinProvider::SetUseGlobalColor(bool value) {
 void TsSkinProvider::RepaintFrame() {
   SkinData->BackgroundChanged = true;
   TitleBar.TitleBmp.reset();  // a whole new picture, not the kept caption
-  if (Form && Form->HandleAllocated() && IsWindowVisible(Form->Handle()))
-    SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
+  if (!Form || !Form->HandleAllocated() || !IsWindowVisible(Form->Handle())) return;
+  SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
+  // With a border window the caption and the frame lie in it.
+  if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
 }
 
 void TsSkinProvider::SetCaptionAlignment(TAlignment value) {
@@ -169,7 +171,6 @@ void TsSkinProvider::SetTitleSkin(const std::string& value) {
   titleSkin_ = value;
   TitleBar.TitleSectionIndex = TitleBar.TitleSectionOfSkin();
   RepaintFrame();
-  if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
 }
 
 // The line is drawn from the new section at once, as a change of the title's is.

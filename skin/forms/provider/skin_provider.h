@@ -113,6 +113,8 @@ class TsSkinProvider : public TComponent,
   // A skin change holds the form's redraw (LockForSkinChange ... UnlockAfterSkinChange,
   // form_animation.h): the unlock repaints it whole.
   bool SkinChangeRunning() const { return SkinChangeLocked; }
+  // WM_SETREDRAW holds the form's redraw, or a skin change does.
+  bool RedrawLocked() const { return RedrawLockCount > 0 || SkinChangeLocked; }
   void SetSkinChangeRunning(bool running) { SkinChangeLocked = running; }
   // The title part of the frame image is built anew at the next build.
   bool TitleOutOfDate() const { return RebuildTitle; }

@@ -15,6 +15,7 @@
 
 #include "framework/controls/main_menu.h"
 #include "framework/tests/ui_fixture.h"
+#include "skin/engine/manager/fills.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/provider/skin_hook.h"
 #include "skin/forms/provider/skin_provider.h"
@@ -172,6 +173,26 @@ class MdiAndMenuLine : public efir::test::UiTest {
   std::unique_ptr<TsSkinManager> manager;
   std::vector<TForm*> made;
 };
+
+// An icon of one colour, as big as the system's icons.
+inline HICON SolidIcon(TColor colour) {
+  const int size = GetSystemMetrics(SM_CXICON);
+  HDC screen = GetDC(nullptr);
+  HBITMAP face = CreateCompatibleBitmap(screen, size, size), mask = CreateBitmap(size, size, 1, 1, nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, face);
+  FillRectSolid(dc, {0, 0, size, size}, colour);
+  SelectObject(dc, mask);
+  PatBlt(dc, 0, 0, size, size, BLACKNESS);  // opaque everywhere
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  ICONINFO info{TRUE, 0, 0, mask, face};
+  HICON icon = CreateIconIndirect(&info);
+  DeleteObject(face);
+  DeleteObject(mask);
+  return icon;
+}
 
 // The share of a window's caption row (the middle of its title band, from its left edge to
 // half its width) on the screen that is in `colour`.

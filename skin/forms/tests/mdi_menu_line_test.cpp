@@ -515,26 +515,6 @@ class MdiChildButtons : public MdiAndMenuLine {
 
 constexpr TColor kChildIcon = 0x30C0E0;
 
-// An icon of one colour, as big as the system's icons.
-HICON SolidIcon(TColor colour) {
-  const int size = GetSystemMetrics(SM_CXICON);
-  HDC screen = GetDC(nullptr);
-  HBITMAP face = CreateCompatibleBitmap(screen, size, size), mask = CreateBitmap(size, size, 1, 1, nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(dc, face);
-  FillRectSolid(dc, {0, 0, size, size}, colour);
-  SelectObject(dc, mask);
-  PatBlt(dc, 0, 0, size, size, BLACKNESS);  // opaque everywhere
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  ICONINFO info{TRUE, 0, 0, mask, face};
-  HICON icon = CreateIconIndirect(&info);
-  DeleteObject(face);
-  DeleteObject(mask);
-  return icon;
-}
-
 // The second child with an icon of one colour, shown maximized.
 class MdiChildIcon : public MdiChildButtons {
  protected:

@@ -1,0 +1,296 @@
+// A skinned, sizeable form with controls, changed while it shows, in the order a program and a
+// user go: the skin switched (with and without the change animation), an icon set, title
+// buttons added, the caption written, the border icons and the border style changed (the
+// window is made again), minimized and restored, maximized and restored by real clicks on its
+// title buttons, and resized. After each change the screen is read as it is: the client's
+// controls show, the border window (when the skin has extended borders) lies directly behind
+// the form, and the title band looks as that of a fresh form made with the same values.
+//
+// A real drag of an edge does not end under this Wine (the system's sizing loop never sees a
+// release queued by the test), so the resize is made by the program.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "framework/controls/stdctrls.h"
+#include "framework/graphics/gdi.h"
+#include "skin/engine/manager/skin_startup.h"
+#include "skin/forms/frames/border_form.h"
+#include "skin/forms/tests/mdi_fixtures.h"
+
+namespace {
+
+using namespace efir::test::mdi;
+using efir::test::Image;
+
+constexpr TColor kShape = 0x20E040, kIcon = 0x30C0E0;
+
+// Whether the stacking can be read after the border window grew (a restore from minimized, a
+// resize): the display exposes a resized window whole, and this Wine, as it takes that
+// exposure, may lift the border window over the form in the stacking order without a message
+// to either window (the screen still shows the client, through the border window's region).
+constexpr bool kStackingAfterResize = false;
+
+// What a form is given, by the program, before or while it shows.
+struct FormValues {
+  std::string Caption = "Форма";
+  bool Icon = false;
+  TBorderIcons Icons = biSystemMenu | biMinimize | biMaximize;
+  TFormBorderStyle Style = bsSizeable;
+  int TitleButtons = 0;
+  TWindowState State = wsNormal;
+  RECT Bounds{140, 120, 520, 400};
+};
+
+void GiveIcon(TForm* form) {
+  TIcon icon;
+  icon.SetHandle(SolidIcon(kIcon));
+  form->SetIcon(icon);
+}
+
+RECT ScreenRect(HWND wnd) {
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  return r;
+}
+
+// What the screen shows of the form's title band: across the frame (the border window's,
+// inside its shadow, when it shows one) from its top down to the client's top.
+Image TitleBand(TForm* form) {
+  TsSkinProvider* provider = ProviderOfForm(form);
+  RECT r = ScreenRect(form->Handle());
+  if (provider && provider->BorderForm && IsWindowVisible(provider->BorderForm->Window())) {
+    r = ScreenRect(provider->BorderForm->Window());
+    const RECT m = provider->Frame.ExtShadowMargins();
+    r.left += m.left;
+    r.top += m.top;
+    r.right -= m.right;
+  }
+  POINT client{0, 0};
+  ClientToScreen(form->Handle(), &client);
+  r.bottom = client.y;
+  // A read reaching past the screen reads black.
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  IntersectRect(&r, &r, &screen);
+  return efir::test::captureScreen(r);
+}
+
+void MouseAway() {
+  efir::test::moveMouse({GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2});
+  efir::test::pumpFor(100);
+}
+
+class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    MdiAndMenuLine::SetUp();
+    if (GetParam() && !ShadowPngActive) StartSkinEngine();  // the built-in shadow: margins round the frame
+    manager->SetExtendedBorders(GetParam());
+  }
+
+  // A form made with these values and shown in front, as a program makes one.
+  TForm* Made(const FormValues& v) {
+    auto* form = efir::Construct<TForm>(nullptr);
+    form->SetBounds(v.Bounds.left, v.Bounds.top, v.Bounds.right - v.Bounds.left, v.Bounds.bottom - v.Bounds.top);
+    form->SetCaption(v.Caption);
+    form->SetBorderStyle(v.Style);
+    form->SetBorderIcons(v.Icons);
+    if (v.Icon) GiveIcon(form);
+    form->SetWindowState(v.State);
+    if (v.TitleButtons > 0) {
+      // Title buttons belong to the provider: it is made before the form shows.
+      auto* provider = new TsSkinProvider(form);
+      provider->AfterConstruction();
+      for (int i = 0; i < v.TitleButtons; ++i) provider->TitleBar.TitleButtons.Add();
+    }
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    efir::test::pumpFor(150);
+    return form;
+  }
+
+  void ShowLive() {
+    live = Made(values);
+    made.push_back(live);
+    shape = new efir::test::TColourShape(live, kShape);
+    shape->SetBounds(10, 10, 120, 60);
+    shape->SetParent(live);
+    edit = new TEdit(live);
+    edit->SetBounds(10, 90, 160, 24);
+    edit->SetParent(live);
+    efir::test::pumpFor(100);
+    edit->SetFocus();
+    efir::test::pumpFor(50);
+  }
+
+  TsSkinProvider* Provider() const { return ProviderOfForm(live); }
+
+  // A real click on the middle of one of the live form's title buttons.
+  void ClickTitleButton(int hitCode) {
+    TsSkinProvider* provider = Provider();
+    ASSERT_NE(provider, nullptr);
+    const TitleButtonData* button = provider->CaptionButtons.TitleButtonOfCode(hitCode);
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(IsRectEmpty(&button->Rect));
+    const RECT r = ScreenRect(live->Handle());
+    const POINT centre = efir::test::centre(button->Rect), origin = provider->Frame.WindowInFrame();
+    const POINT at{r.left + centre.x - origin.x, r.top + centre.y - origin.y};
+    efir::test::moveMouse(at);
+    efir::test::pumpFor(50);
+    efir::test::clickMouse(at);
+    efir::test::pumpFor(200);
+  }
+
+  // What the screen shows after a change: the form in sight with its controls, the border
+  // window right behind it, and a title band as a fresh form with the same values has.
+  void ExpectAsFresh(const std::string& what, bool remade = false, bool stackingKept = true) {
+    SCOPED_TRACE(what);
+    MouseAway();
+    HWND wnd = live->Handle();
+    ASSERT_TRUE(IsWindowVisible(wnd)) << "the form still shows";
+    TsSkinProvider* provider = Provider();
+    ASSERT_NE(provider, nullptr);
+    const bool bordered = GetParam() && values.Style != bsNone;
+    ASSERT_EQ(provider->BorderForm != nullptr, bordered);
+    if (bordered) {
+      HWND border = provider->BorderForm->Window();
+      EXPECT_TRUE(IsWindowVisible(border));
+      if (stackingKept) {
+        EXPECT_EQ(GetWindow(wnd, GW_HWNDNEXT), border) << "the border window lies directly behind the form";
+      }
+    }
+    // The client's controls, as the screen shows them.
+    RECT s = shape->BoundsRect();
+    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&s), 2);
+    const Image shown = efir::test::captureScreen(s);
+    int inShape = 0;
+    for (int y = 0; y < shown.height; ++y)
+      for (int x = 0; x < shown.width; ++x) inShape += static_cast<TColor>(shown.at(x, y)) == kShape;
+    EXPECT_GT(inShape, shown.width * shown.height * 95 / 100) << "the graphic control shows";
+    EXPECT_LT(efir::test::shareNotOnScreen(edit->Handle()), 0.05) << "the edit shows";
+    if (remade) {
+      EXPECT_EQ(GetFocus(), edit->Handle()) << "the edit keeps the focus";
+      const RECT now = ScreenRect(wnd);
+      EXPECT_TRUE(EqualRect(&now, &values.Bounds)) << "in its place";
+    }
+
+    const Image band = TitleBand(live);
+    const std::string name = std::string("shown_form_") + (GetParam() ? "border_" : "plain_") + what;
+    efir::test::saveScreenshot(wnd, name);
+    FormValues same = values;
+    same.Bounds = ScreenRect(wnd);
+    if (values.State != wsNormal) same.Bounds = values.Bounds;
+    TForm* fresh = Made(same);
+    const Image freshBand = TitleBand(fresh);
+    efir::test::saveScreenshot(fresh->Handle(), name + "_fresh");
+    fresh->Free();
+    efir::test::pumpFor(50);
+    EXPECT_EQ(band.width, freshBand.width);
+    EXPECT_EQ(band.height, freshBand.height);
+    const int differing = efir::test::differingPixels(band, freshBand);
+    EXPECT_LE(differing, 0) << "the title band as a fresh form's";
+    if (differing > 0) {
+      efir::test::savePng(band, efir::test::saveScreenshot(wnd, name + "_band"));
+      efir::test::savePng(freshBand, efir::test::saveScreenshot(wnd, name + "_band_fresh"));
+    }
+    // The user comes back to the form.
+    SetForegroundWindow(wnd);
+    efir::test::pumpFor(100);
+    if (GetFocus() != edit->Handle()) edit->SetFocus();
+  }
+
+  FormValues values;
+  TForm* live = nullptr;
+  efir::test::TColourShape* shape = nullptr;
+  TEdit* edit = nullptr;
+};
+
+TEST_P(ShownFormChanges, EachChangeShowsAsAFreshFormWithTheSameValues) {
+  ShowLive();
+  ExpectAsFresh("shown");
+
+  manager->AnimEffects.SkinChanging.Active = false;
+  manager->SetSkinName("Mdi2");
+  efir::test::pumpFor(150);
+  ExpectAsFresh("skin_switched");
+  manager->AnimEffects.SkinChanging.Active = true;
+  manager->SetSkinName("Mdi");
+  efir::test::pumpFor(150);
+  ExpectAsFresh("skin_switched_animated");
+
+  values.Icon = true;
+  GiveIcon(live);
+  efir::test::pumpFor(100);
+  ExpectAsFresh("icon_set");
+
+  values.TitleButtons = 1;
+  Provider()->TitleBar.TitleButtons.Add();
+  efir::test::pumpFor(100);
+  ExpectAsFresh("title_button_added");
+
+  values.Caption = "Другой заголовок";
+  live->SetCaption(values.Caption);
+  efir::test::pumpFor(100);
+  ExpectAsFresh("caption_written");
+
+  const struct {
+    TBorderIcons Icons;
+    const char* Name;
+  } icons[] = {{biSystemMenu | biMaximize, "icons_without_minimize"},
+               {0, "icons_none"},
+               {biSystemMenu | biMinimize | biMaximize, "icons_all"}};
+  for (const auto& step : icons) {
+    values.Icons = step.Icons;
+    live->SetBorderIcons(step.Icons);
+    efir::test::pumpFor(150);
+    ExpectAsFresh(step.Name, true);
+  }
+
+  const struct {
+    TFormBorderStyle Style;
+    const char* Name;
+  } styles[] = {{bsSingle, "style_single"}, {bsDialog, "style_dialog"}, {bsSizeable, "style_sizeable"}};
+  for (const auto& step : styles) {
+    values.Style = step.Style;
+    live->SetBorderStyle(step.Style);
+    efir::test::pumpFor(150);
+    ExpectAsFresh(step.Name, true);
+  }
+
+  ClickTitleButton(HTMINBUTTON);
+  ASSERT_TRUE(IsIconic(live->Handle())) << "minimized by its button";
+  if (GetParam()) {
+    EXPECT_FALSE(IsWindowVisible(Provider()->BorderForm->Window())) << "the shadow goes with it";
+  }
+  // Restored as the task bar restores it: a minimized window has no place on the screen of
+  // its own where the user could click (this Wine shows it as a small caption without a task
+  // bar, a look of its own).
+  MouseAway();
+  SendMessageW(live->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  efir::test::pumpFor(150);
+  ASSERT_FALSE(IsIconic(live->Handle())) << "restored";
+  ExpectAsFresh("restored_from_minimized", false, kStackingAfterResize);
+
+  ClickTitleButton(HTMAXBUTTON);
+  ASSERT_TRUE(IsZoomed(live->Handle())) << "maximized by its button";
+  values.State = wsMaximized;
+  ExpectAsFresh("maximized");
+  ClickTitleButton(HTMAXBUTTON);
+  ASSERT_FALSE(IsZoomed(live->Handle())) << "restored by its button";
+  values.State = wsNormal;
+  ExpectAsFresh("restored_from_maximized");
+
+  values.Bounds = ScreenRect(live->Handle());
+  values.Bounds.right += 60;
+  values.Bounds.bottom += 40;
+  live->SetBounds(values.Bounds.left, values.Bounds.top, values.Bounds.right - values.Bounds.left,
+                  values.Bounds.bottom - values.Bounds.top);
+  efir::test::pumpFor(100);
+  ExpectAsFresh("resized", false, kStackingAfterResize);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutBorderWindow, ShownFormChanges, ::testing::Bool());
+
+}  // namespace
+
