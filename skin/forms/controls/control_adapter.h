@@ -4,8 +4,8 @@
 // label is made see-through in the skin's font colour. One item a control, whatever the
 // number of walks.
 //
-//   provider.CtrlAdapter = std::make_unique<TacCtrlAdapter>(&provider);
-//   provider.CtrlAdapter->AdaptControls(nullptr);   // the whole form, again at any time
+//   auto adapter = std::make_unique<TacCtrlAdapter>(&provider);  // the provider keeps it
+//   adapter->AdaptControls(nullptr);   // the whole form, again at any time
 //
 // A control whose window was made anew has a detached adapter: the next walk (or AddControl)
 // puts a new one on it. Nothing happens without srThirdParty in the manager's rules. GUI

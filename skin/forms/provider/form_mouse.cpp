@@ -224,7 +224,7 @@ void TsSkinProvider::ButtonUpMessage(TMessage& message) {
   const int code = message.Msg == WM_NCLBUTTONUP ? static_cast<int>(message.WParam) : 0;
   // Made here (when missing) whichever button it is: the window menu is the form's from now on.
   TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
-  const bool pressed = TitleButtonDown;
+  const bool pressed = CaptionButtons.TitleButtonDown;
   switch (code) {
     case HTCLOSE: return CloseButtonUp(pressed);
     case HTMAXBUTTON: return MaxButtonUp(message, menu, pressed);
@@ -262,7 +262,7 @@ void TsSkinProvider::MaxButtonUp(TMessage& message, TsSystemMenu* menu, bool pre
   // A child's buttons leave the parent's menu line for its own caption, or come back.
   if (Form->FormStyle() == fsMDIChild) {
     if (MDISkinProvider) MDISkinProvider->SkinData->StartUpdate();
-    if (ActiveMDIChildProvider == this) ActiveMDIChildProvider = nullptr;
+    if (ActiveMDIChildProvider() == this) SetActiveMDIChildProvider(nullptr);
   }
   if (zoomed) {
     SendMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);

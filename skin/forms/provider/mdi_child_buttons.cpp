@@ -31,7 +31,7 @@ bool TacCaptionButtons::ChildMayMinimize() const {
 
 bool TacCaptionButtons::ShowMDIChildButtons() const {
   TForm* form = host_.HostForm();
-  if (!ActiveMDIChildProvider || !form || form->FormStyle() != fsMDIForm || !form->Menu()) return false;
+  if (!host_.HasActiveMDIChild() || !form || form->FormStyle() != fsMDIForm || !form->Menu()) return false;
   TForm* child = form->ActiveMDIChild();
   return child && child->HandleAllocated() && IsZoomed(child->Handle()) && (child->BorderIcons() & biSystemMenu);
 }
@@ -76,11 +76,11 @@ void TacCaptionButtons::PaintMDIChildButtons(TBitmap& image) {
   for (TitleButtonData* b : {&ButtonMDIMin, &ButtonMDIRestore, &ButtonMDIClose}) SetRectEmpty(&b->Rect);
   if (!ShowMDIChildButtons()) return;
   TsSkinManager* manager = host_.Manager();
-  const RECT shadow = frame_.ExtShadowMargins();
+  const RECT shadow = Frame().ExtShadowMargins();
   const int w = MDIButtonWidth(), h = MDIButtonHeight();
   const int y =
-      frame_.FrameTopBorderWidth(true) + frame_.CaptionHeight(true) + shadow.top + (menuLine_.MenuHeight() - h) / 2;
-  const int right = frame_.FrameImageWidth() - frame_.FrameBorderWidth(true) - shadow.right;
+      Frame().FrameTopBorderWidth(true) + Frame().CaptionHeight(true) + shadow.top + (MenuLine().MenuHeight() - h) / 2;
+  const int right = Frame().FrameImageWidth() - Frame().FrameBorderWidth(true) - shadow.right;
   const bool active = host_.IsFormActive();
   auto place = [&](TitleButtonData& button, int x, int imageIndex, bool enabled) {
     button.Rect = {x, y, x + w, y + h};
@@ -98,7 +98,7 @@ void TacCaptionButtons::PaintMDIChildButtons(TBitmap& image) {
 void TacCaptionButtons::RepaintMDIChildButton(int hitCode) {
   TitleButtonData* button = TitleButtonOfCode(hitCode);
   TBitmap* image = host_.FormSkinData()->CacheBitmap.get();
-  if (!button || !image || image->Width() <= 0 || !menuLine_.MenuLineBmp || !ShowMDIChildButtons() ||
+  if (!button || !image || image->Width() <= 0 || !MenuLine().MenuLineBmp || !ShowMDIChildButtons() ||
       IsRectEmpty(&button->Rect))
     return;
   const bool disabled =
@@ -110,16 +110,16 @@ void TacCaptionButtons::RepaintMDIChildButton(int hitCode) {
     const int w = r.right - r.left, h = r.bottom - r.top;
     HDC dc = image->Canvas().Handle();
     // The band without its items lies behind the buttons.
-    const POINT behind = menuLine_.MenuLinePlace(r, true);
-    BitBlt(dc, r.left, r.top, w, h, menuLine_.MenuLineBmp->Canvas().Handle(), behind.x, behind.y, SRCCOPY);
+    const POINT behind = MenuLine().MenuLinePlace(r, true);
+    BitBlt(dc, r.left, r.top, w, h, MenuLine().MenuLineBmp->Canvas().Handle(), behind.x, behind.y, SRCCOPY);
     TsSkinManager* manager = host_.Manager();
     const int index = hitCode == kMdiRestoreHit ? MDIRestoreImage() : button->ImageIndex;
     if (const TsMaskData* mask = MaskAt(manager, index)) {
       const int mode = (!host_.IsFormActive() || disabled) && (button->State == 0 || disabled) ? 2 : 1;
       PaintMaskFrame(image, {r.left, r.top}, std::clamp(button->State, 0, 2), mode, *mask, BitmapSource(*image));
     }
-    const RECT shadow = frame_.ExtShadowMargins();
-    const POINT at{r.left - frame_.ExtSideMargin() - shadow.left, r.top - frame_.ExtTopMargin() - shadow.top};
+    const RECT shadow = Frame().ExtShadowMargins();
+    const POINT at{r.left - Frame().ExtSideMargin() - shadow.left, r.top - Frame().ExtTopMargin() - shadow.top};
     HWND wnd = host_.HostForm()->Handle();
     HDC window = GetWindowDC(wnd);
     BitBlt(window, at.x, at.y, w, h, dc, r.left, r.top, SRCCOPY);

@@ -40,6 +40,9 @@ class TacMDIHost : public TacFormPartHost {
   virtual void UpdateSystemMenuItems() = 0;
   // Skins what `parent` holds and is not skinned yet (for the client: a new MDI child).
   virtual bool AdaptChildren(HWND parent) = 0;
+  // A child is being made beside a maximized active one: it maximizes itself at its first
+  // erase or paint.
+  virtual void SetChildMaximizePending(bool pending) = 0;
 
  protected:
   ~TacMDIHost() = default;
@@ -103,11 +106,6 @@ extern TsSkinProvider* MDISkinProvider;
 // The MDI parent's menu changed: its frame, title and menu line are built again at the next
 // paint.
 void MDIParentMenuChanged();
-// The provider of the MDI child whose buttons the parent's menu line shows, or nullptr.
-extern TsSkinProvider* ActiveMDIChildProvider;
-// An MDI child is being made while the active one is maximized: it maximizes itself at its
-// first erase or paint, and restoring waits till then.
-extern bool MaximizePending;
 // The maximized active child of the application's MDI parent shows an icon at the start of
 // the parent's menu line (it has a system menu): its own, else the program's or the stock one.
 bool MDIChildIconOnMenuLine();

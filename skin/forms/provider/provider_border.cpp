@@ -1,5 +1,6 @@
-// What a skinned form's extended-border window asks of the form's provider: its window, skin
-// state, caption and buttons, the drag and the double click on its caption.
+// A skinned form's extended-border window: when the provider makes and frees it, how it follows
+// the form's moves, sizes and activation, and what it asks of the form's provider (its window,
+// skin state, caption and buttons, the drag and the double click on its caption).
 #include "framework/graphics/bitmap.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/skin_broadcast.h"
@@ -8,8 +9,10 @@
 #include "skin/forms/frames/frame_metrics.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/dialogs/system_menu.h"
+#include "skin/forms/provider/skin_hook.h"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -46,12 +49,12 @@ class ProviderBorderOwner : public TacBorderOwner {
   TsCommonData* OwnerSkinData() const override { return p_.SkinData.get(); }
 
   UpdateState OwnerUpdateState() const override {
-    if (p_.FormBeingShown || p_.ShowAnimating || p_.AnimShowPending || p_.SkinData->Updating || !p_.DrawNonClientArea) return UpdateState::Wait;
+    if (p_.BeingShown() || p_.SkinData->Updating || !p_.DrawNonClientArea) return UpdateState::Wait;
     // A form on its way out or out of sight takes its shadow with it.
     if (Destroying(p_.Form) || Destroying(&p_) || IsIconic(OwnerWnd())) return UpdateState::Hide;
     // A form whose redraw is locked lacks WS_VISIBLE for the while, and shows all the same: its
     // shadow stays as it is (hidden and shown again, it could come up over the form).
-    if ((p_.RedrawLockCount > 0 || p_.SkinChangeLocked) && p_.Form->Visible()) return UpdateState::Wait;
+    if (p_.RedrawLocked() && p_.Form->Visible()) return UpdateState::Wait;
     if (!IsWindowVisible(OwnerWnd())) return UpdateState::Hide;
     return UpdateState::Go;
   }
@@ -120,4 +123,71 @@ class ProviderBorderOwner : public TacBorderOwner {
 
 std::unique_ptr<TacBorderOwner> MakeProviderBorderOwner(TsSkinProvider& provider) {
   return std::make_unique<ProviderBorderOwner>(provider);
+}
+
+// ---------------------------------------------------------------------------- the window's presence
+
+namespace {
+
+// After a move or resize by the user, every skinned window repaints what the moving frame
+// may have left on its graphic controls. The windows are gathered first: a repaint may change
+// the hook's list.
+void RepaintGraphicsOfSkinnedWindows() {
+  std::vector<HWND> windows;
+  for (TacProvider* provider : HookProviders()) {
+    TForm* form = provider->FormProvider ? provider->FormProvider->Form : nullptr;
+    windows.push_back(form && form->HandleAllocated() ? form->Handle() : provider->Wnd);
+  }
+  for (HWND wnd : windows)
+    if (wnd && IsWindow(wnd)) SendSkinCommandToWindow(wnd, SKC_REPAINTGRAPHICS, 0);
+}
+
+}  // namespace
+
+void TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
+  TBitmap* image = SkinData ? SkinData->CacheBitmap.get() : nullptr;
+  if (wanted && Form && HasBorder() && DrawNonClientArea && !Form->Parent() && Form->FormStyle() != fsMDIChild &&
+      AllowExtBorders() && Form->HandleAllocated()) {
+    if (BorderForm) return;
+    // Fades placed over the form's own window would now lie in the wrong place.
+    TitleBar.StopButtonAnimations();
+    BorderForm = std::make_unique<TacBorderForm>(MakeProviderBorderOwner(*this));
+    SkinData->BackgroundChanged = true;
+    if (image) image->SetPixelFormat(pf32bit);
+    BorderForm->UpdateBorderForm(true, 255);
+    return;
+  }
+  if (!BorderForm) return;
+  BorderForm.reset();
+  if (image) image->SetPixelFormat(pf24bit);
+}
+
+void TsSkinProvider::BorderMessageBefore(const TMessage& message) {
+  if (EndsButtonFades(message)) TitleBar.StopButtonAnimations();
+  if (message.Msg == WM_DESTROY) BorderForm.reset();
+}
+
+void TsSkinProvider::FollowZoomedShortTitle() {
+  if (!Frame.UpdateZoomedShortTitle()) return;
+  // The caption, the region and the menu line's place change with it.
+  SkinData->BackgroundChanged = true;
+  RebuildTitle = true;
+  MenuLine.MenuLineCount = -1;
+  if (FormShowing() && DrawNonClientArea && HasBorder() && !ShowAnimating && !SkinChangeAnimating)
+    SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
+}
+
+void TsSkinProvider::BorderMessageAfter(const TMessage& message) {
+  if (message.Msg == WM_WINDOWPOSCHANGED) FollowZoomedShortTitle();
+  if (!BorderForm) return;
+  switch (message.Msg) {
+    case WM_WINDOWPOSCHANGED:
+    case WM_SIZING:
+    case CM_ACTIVATE: BorderForm->UpdateBorderForm(false, 255); return;
+    case WM_NCACTIVATE: BorderForm->UpdateBorderForm(true, 255); return;
+    case WM_EXITSIZEMOVE:
+      RepaintGraphicsOfSkinnedWindows();
+      if (BorderForm && Form->Modal()) BorderForm->UpdateBorderForm(false, 255);
+      return;
+  }
 }

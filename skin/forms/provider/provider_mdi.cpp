@@ -14,11 +14,10 @@
 #include "skin/forms/provider/mdi_client.h"
 #include "skin/forms/provider/skin_hook.h"
 #include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/controls/control_adapter.h"
 #include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/menus/skinnable_menus.h"
 
-TsSkinProvider* ActiveMDIChildProvider = nullptr;
-bool MaximizePending = false;
 
 namespace {
 
@@ -60,13 +59,13 @@ void TsSkinProvider::SetupMDIForSkin() {
   MDISkinProvider->SkinData->BackgroundChanged = true;
   MDISkinProvider->MenuLine.MenuLineCount = -1;
   // A child skinned after it came to the front missed its activation.
-  if (MDISkinProvider->Form->ActiveMDIChild() == Form) ActiveMDIChildProvider = this;
+  if (MDISkinProvider->Form->ActiveMDIChild() == Form) SetActiveMDIChildProvider(this);
 }
 
 void TsSkinProvider::ForgetMDIParent() {
   MDIForm.reset();
   if (MDISkinProvider == this) MDISkinProvider = nullptr;
-  if (ActiveMDIChildProvider == this) ActiveMDIChildProvider = nullptr;
+  if (ActiveMDIChildProvider() == this) SetActiveMDIChildProvider(nullptr);
 }
 
 void TsSkinProvider::PaintMDIArea(TBitmap& image) {
@@ -100,7 +99,22 @@ void TsSkinProvider::FrameOutOfDate() {
 }
 
 TsSystemMenu* TsSkinProvider::MDIChildMenu() const {
-  return ActiveMDIChildProvider ? ActiveMDIChildProvider->CaptionButtons.FormSystemMenu() : nullptr;
+  TsSkinProvider* child = ActiveMDIChildProvider();
+  return child ? child->CaptionButtons.FormSystemMenu() : nullptr;
+}
+
+TsSkinProvider* TsSkinProvider::ActiveMDIChildProvider() {
+  return MDISkinProvider ? MDISkinProvider->activeMDIChild_ : nullptr;
+}
+
+void TsSkinProvider::SetActiveMDIChildProvider(TsSkinProvider* child) {
+  if (MDISkinProvider) MDISkinProvider->activeMDIChild_ = child;
+}
+
+bool TsSkinProvider::MaximizePending() { return MDISkinProvider && MDISkinProvider->maximizePending_; }
+
+void TsSkinProvider::SetMaximizePending(bool pending) {
+  if (MDISkinProvider) MDISkinProvider->maximizePending_ = pending;
 }
 
 void TsSkinProvider::UpdateSystemMenuItems() {
@@ -110,7 +124,7 @@ void TsSkinProvider::UpdateSystemMenuItems() {
 void MDIParentMenuChanged() {
   if (!MDISkinProvider) return;
   MDISkinProvider->FrameOutOfDate();
-  MDISkinProvider->RebuildTitle = true;
+  MDISkinProvider->SetTitleOutOfDate(true);
 }
 
 void TsSkinProvider::InvalidateMDIParentFrame() {
@@ -129,7 +143,7 @@ void RefreshMDIParentFrame(bool repaint) {
   parent->SkinData->StartUpdate();
   if (parent->MDIForm) parent->MDIForm->RefreshFrame();
   parent->SkinData->BackgroundChanged = true;
-  parent->RebuildTitle = true;
+  parent->SetTitleOutOfDate(true);
   parent->MenuLine.MenuLineCount = -1;
   parent->SkinData->FinishUpdate();
   if (HWND client = parent->Form->ClientHandle())
@@ -159,7 +173,7 @@ bool TsSkinProvider::MDIChildMessage(TMessage& message) {
       if (!MDISkinProvider && main && main != Form && main->HandleAllocated()) SkinActivatedWindow(main->Handle());
       TForm* parent = MDISkinProvider ? MDISkinProvider->Form : nullptr;
       TForm* active = parent ? parent->ActiveMDIChild() : nullptr;
-      MaximizePending = active && active != Form && active->HandleAllocated() && IsZoomed(active->Handle());
+      SetMaximizePending(active && active != Form && active->HandleAllocated() && IsZoomed(active->Handle()));
       Prev(message);
       return true;
     }
@@ -181,11 +195,11 @@ bool TsSkinProvider::MDIChildMessage(TMessage& message) {
       }
       // The child that comes to the front shows its buttons on the menu line (the one that
       // leaves hears the message too, before or after it).
-      if (reinterpret_cast<HWND>(message.LParam) == Form->Handle()) ActiveMDIChildProvider = this;
+      if (reinterpret_cast<HWND>(message.LParam) == Form->Handle()) SetActiveMDIChildProvider(this);
       return true;
     case WM_NCDESTROY: {
       // A child that goes before its first paint does not keep the others from restoring.
-      MaximizePending = false;
+      SetMaximizePending(false);
       Prev(message);
       RefreshMDIParentAfterChild();
       return true;
@@ -247,9 +261,9 @@ void TsSkinProvider::CutMDIChildImageToTitle() {
 }
 
 void TsSkinProvider::EndMaximizePending() {
-  if (!MaximizePending || Form->FormStyle() != fsMDIChild) return;
-  MaximizePending = false;
-  ActiveMDIChildProvider = this;
+  if (!MaximizePending() || Form->FormStyle() != fsMDIChild) return;
+  SetMaximizePending(false);
+  SetActiveMDIChildProvider(this);
   // Posted: not from inside the paint. (Sent to a child that is maximized already, the command
   // would maximize the parent.)
   if (!IsZoomed(Form->Handle())) PostMessageW(Form->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -282,7 +296,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
     case SC_RESTORE: {
       if (IsIconic(wnd)) lock = true;
       // The child being made comes up maximized: the active one keeps its state till then.
-      if (MaximizePending) return;
+      if (MaximizePending()) return;
       LockRedraw();
       if (parent) parent->LockRedraw();
       Prev(message);
@@ -313,7 +327,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
       RefreshMDIParentFrame(true);
       return;
     case SC_MAXIMIZE: {
-      ActiveMDIChildProvider = this;
+      SetActiveMDIChildProvider(this);
       // Kept out of sight while the system maximizes it: it shows once, maximized.
       const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE);
       SetWindowLongPtrW(wnd, GWL_STYLE, style & ~WS_VISIBLE);
@@ -389,6 +403,17 @@ void TsSkinProvider::RepaintOtherMDIChildren() {
     if (child && child != Form && child->HandleAllocated() && IsWindowVisible(child->Handle()))
       SendMessageW(child->Handle(), WM_NCPAINT, 0, 0);
   }
+}
+
+// The form's controls are walked whole: the control adapter skips those it holds already.
+bool TsSkinProvider::AdaptChildren(HWND parent) {
+  if (parent && MDIClientWnd() == parent) {
+    for (HWND child = GetTopWindow(parent); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_MDICHILD) SkinActivatedWindow(child);
+    return true;
+  }
+  if (CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);
+  return true;
 }
 
 void TsSkinProvider::MeasureMenuBarItem(const TMessage& message) {

@@ -37,7 +37,7 @@ HICON MenuLineIconOf(TForm& child) {
 
 }  // namespace
 
-TacMenuLine::TacMenuLine(TacMenuLineOwner& owner, const TacFormFrame& frame) : owner_(owner), frame_(frame) {}
+TacMenuLine::TacMenuLine(TacMenuLineOwner& owner) : owner_(owner) {}
 
 TacMenuLine::~TacMenuLine() = default;
 
@@ -51,7 +51,7 @@ int TacMenuLine::Walk(Each each) {
   TMainMenu* menu = form ? form->Menu() : nullptr;
   if (!menu || !form->HandleAllocated()) return 1;
   const HWND wnd = form->Handle();
-  const int start = frame_.FrameBorderWidth(true);
+  const int start = Frame().FrameBorderWidth(true);
   const int room = form->Width() - 2 * start;
   int rows = 1, x = start, position = 0;
   if (owner_.ChildIconOnMenuLine()) {
@@ -133,9 +133,9 @@ TBitmap* TacMenuLine::FrameImage() const {
 
 // An item rectangle in window coordinates lies in the frame image where the window does.
 POINT TacMenuLine::MenuLinePlace(const RECT& rect, bool onFrameImage) {
-  const POINT origin = onFrameImage ? POINT{0, 0} : frame_.WindowInFrame();
-  const int top = frame_.ClientOffsetY() - MenuLineRows() * MenuHeight() - 1;
-  return {rect.left + origin.x - frame_.ClientOffsetX(), rect.top + origin.y - top};
+  const POINT origin = onFrameImage ? POINT{0, 0} : Frame().WindowInFrame();
+  const int top = Frame().ClientOffsetY() - MenuLineRows() * MenuHeight() - 1;
+  return {rect.left + origin.x - Frame().ClientOffsetX(), rect.top + origin.y - top};
 }
 
 void TacMenuLine::PaintMenuLine(TBitmap& image) {
@@ -148,7 +148,7 @@ void TacMenuLine::PaintMenuLine(TBitmap& image) {
   const std::string name = SectionIndexValid(manager, section) ? skin : "MENULINE";
   if (!SectionIndexValid(manager, section)) section = SectionIndexByName(manager, "MENULINE");
   const int bandHeight = MenuLineRows() * MenuHeight();
-  const int top = frame_.ClientOffsetY() - bandHeight - 1;
+  const int top = Frame().ClientOffsetY() - bandHeight - 1;
   const RECT band{0, top, image.Width(), top + bandHeight};
   CacheSourceInfo behind;
   MakeCacheSourceInfo(&image, 0, 0, behind);
@@ -158,13 +158,13 @@ void TacMenuLine::PaintMenuLine(TBitmap& image) {
   if (!MenuLineBmp) MenuLineBmp = NewBitmap24(0, 0);
   MenuLineBmp->SetSize(image.Width(), bandHeight);
   BitBlt(MenuLineBmp->Canvas().Handle(), 0, 0, image.Width(), bandHeight, image.Canvas().Handle(),
-         frame_.ClientOffsetX(), top, SRCCOPY);
+         Frame().ClientOffsetX(), top, SRCCOPY);
   PaintMenuLineItems(image);
   owner_.PaintMDIChildButtons(image);
   // Where the system draws the frame it draws the bar too, asking the items again: they now
   // find the new band. Only the band is repainted (client coordinates reach the frame).
-  const int clientX = frame_.ClientOffsetX();
-  const RECT inClient{-clientX, top - frame_.ClientOffsetY(), image.Width() - clientX, -1};
+  const int clientX = Frame().ClientOffsetX();
+  const RECT inClient{-clientX, top - Frame().ClientOffsetY(), image.Width() - clientX, -1};
   RedrawWindow(form->Handle(), &inClient, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
@@ -174,15 +174,15 @@ void TacMenuLine::PaintMenuLineItems(TBitmap& image) {
     TForm* child = form->ActiveMDIChild();
     const int size = MenuHeight() - 2;
     // On the menu line, which starts inside the shadow round the frame.
-    DrawIconEx(image.Canvas().Handle(), frame_.ExtShadowMargins().left + frame_.FrameBorderWidth(true) + 1,
-               frame_.ClientOffsetY() - MenuLineRows() * MenuHeight(), MenuLineIconOf(*child), size, size, 0, nullptr,
+    DrawIconEx(image.Canvas().Handle(), Frame().ExtShadowMargins().left + Frame().FrameBorderWidth(true) + 1,
+               Frame().ClientOffsetY() - MenuLineRows() * MenuHeight(), MenuLineIconOf(*child), size, size, 0, nullptr,
                DI_NORMAL);
   }
   TsSkinManager* manager = owner_.Manager();
   if (DwmCompositionEnabled() && manager) SkinableMenusOf(*manager).HookMainMenu(form->Menu(), owner_.PaintsNonClient());
   RECT window;
   GetWindowRect(form->Handle(), &window);
-  const POINT origin = frame_.WindowInFrame();
+  const POINT origin = Frame().WindowInFrame();
   Walk([&](TMenuItem* item, RECT r, int) {
     OffsetRect(&r, origin.x - window.left, origin.y - window.top);
     item->OnAdvancedDrawItem(item, &image.Canvas(), r, odNoAccel | 0x400);
@@ -194,7 +194,7 @@ void TacMenuLine::RepaintMenuLineItem(TMenuItem* item, const RECT& rect, TOwnerD
   TForm* form = owner_.HostForm();
   if (!item || !image || !MenuLineVisible() || !HoldsItem(item) || !item->OnAdvancedDrawItem) return;
   item->OnAdvancedDrawItem(item, &image->Canvas(), rect, state);
-  const POINT origin = frame_.WindowInFrame();
+  const POINT origin = Frame().WindowInFrame();
   HDC dc = GetWindowDC(form->Handle());
   {
     efir::gdi::SavedState saved(dc);

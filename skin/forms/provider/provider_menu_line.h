@@ -44,7 +44,7 @@ class TacMenuLineOwner : public TacFormPartHost {
 class TacMenuLine : public TacMenuLineHost {
  public:
   // The frame gives the line its place in the frame image.
-  TacMenuLine(TacMenuLineOwner& owner, const TacFormFrame& frame);
+  explicit TacMenuLine(TacMenuLineOwner& owner);
   ~TacMenuLine();
   TacMenuLine(const TacMenuLine&) = delete;
   TacMenuLine& operator=(const TacMenuLine&) = delete;
@@ -74,6 +74,7 @@ class TacMenuLine : public TacMenuLineHost {
   template <class Each>
   int Walk(Each each);
 
+  const TacFormFrame& Frame() const { return owner_.FormFrame(); }
+
   TacMenuLineOwner& owner_;
-  const TacFormFrame& frame_;
 };

@@ -160,7 +160,7 @@ void TsSkinProvider::PaintNonClient() {
   // A child made beside a maximized one is maximized at its first paint: its frame waits; one
   // behind a maximized sibling shows no frame at all.
   const bool mdiChild = Form->FormStyle() == fsMDIChild;
-  if (mdiChild && (MaximizePending || CoveredByMaximizedChild())) return;
+  if (mdiChild && (MaximizePending() || CoveredByMaximizedChild())) return;
   MenuLine.RefreshMainMenuOnce();
   HWND wnd = Form->Handle();
   if (!Frame.RegionUpdating && !InMenuLoop && Frame.RegionChanged && (HasBorder() || IsIconic(wnd))) {
@@ -285,7 +285,7 @@ bool HeldForAnimation(HDC dc) { return SkinChangeAnimating && (!dc || dc != Anim
 
 // Behind a maximized sibling nothing of the client shows; a child still waiting to be
 // maximized itself paints.
-bool TsSkinProvider::HiddenClient() const { return !MaximizePending && CoveredByMaximizedChild(); }
+bool TsSkinProvider::HiddenClient() const { return !MaximizePending() && CoveredByMaximizedChild(); }
 
 void TsSkinProvider::EraseBackground(HDC given) {
   if (HeldForAnimation(given)) return;

@@ -93,7 +93,7 @@ void TacFormScrollBars::Update() {
   if (SkinActiveFor(data, false)) {
     SetFlatScrollBars(wnd, false);
     if (ScrollWnd && ScrollWnd->Detached) ScrollWnd.reset();
-    if (!ScrollWnd) ScrollWnd = AttachAdapter<TacFormScrollWnd>(wnd, data, host_.Manager(), "FORM", true, frame_);
+    if (!ScrollWnd) ScrollWnd = AttachAdapter<TacFormScrollWnd>(wnd, data, host_.Manager(), "FORM", true, host_.FormFrame());
   } else {
     Free();
     SetFlatScrollBars(wnd, true);

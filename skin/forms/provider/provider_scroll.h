@@ -37,7 +37,7 @@ class TacFormScrollHost : public TacFormPartHost {
 
 class TacFormScrollBars {
  public:
-  TacFormScrollBars(TacFormScrollHost& host, const TacFormFrame& frame) : host_(host), frame_(frame) {}
+  explicit TacFormScrollBars(TacFormScrollHost& host) : host_(host) {}
   TacFormScrollBars(const TacFormScrollBars&) = delete;
   TacFormScrollBars& operator=(const TacFormScrollBars&) = delete;
 
@@ -57,5 +57,4 @@ class TacFormScrollBars {
 
  private:
   TacFormScrollHost& host_;
-  const TacFormFrame& frame_;
 };

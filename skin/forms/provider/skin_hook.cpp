@@ -156,7 +156,7 @@ void TacProvider::AttachFormProvider(TForm* form) {
   // With composition on the form may be drawn before it ever paints its frame: it gets its
   // skin and adapted controls now, and is shown redrawn whole.
   if (DwmCompositionEnabled() && form->HandleAllocated()) {
-    if (!provider->CtrlAdapter) provider->Loaded();
+    if (!provider->ControlAdapter()) provider->Loaded();
     HWND wnd = form->Handle();
     SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_VISIBLE);
     RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
@@ -253,7 +253,7 @@ void SkinMDIChildren(TForm& parent) {
     provider->AttachFormProvider(child);
     // Only the child in front is active: the others heard their last activation change
     // before they had a provider.
-    if (provider->FormProvider) provider->FormProvider->FormActive = parent.ActiveMDIChild() == child;
+    if (provider->FormProvider) provider->FormProvider->SetFormActive(parent.ActiveMDIChild() == child);
     providers.push_back(std::move(provider));
   }
 }

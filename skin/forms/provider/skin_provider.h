@@ -105,26 +105,28 @@ class TsSkinProvider : public TComponent,
   // provider goes, so that the list forgets it.
   std::function<void()> Forget;
 
-  // Fields the frame and the window procedure keep in step.
-  bool SysMenuStyleRemoved = false;
-  int RedrawLockCount = 0;
-  bool SetupPending = false;
-  RECT LastClientRect{};
-  bool ShowAnimating = false;
-  // A skin change holds the form's redraw: the unlock repaints it whole.
-  bool SkinChangeLocked = false;
-  int ShownState = 0;  // 1 normal, 2 minimized, 3 maximized at the last show; 0 once used
-  bool AnimShowPending = false;
-  // The form is on its way in or out of sight (CM_SHOWINGCHANGED): its border window waits.
-  bool FormBeingShown = false;
-  std::unique_ptr<TacCtrlAdapter> CtrlAdapter;
-  // An MDI parent's menu loop runs over a maximized child's buttons, or a maximized child is
-  // being closed: the window region is left as it is till then.
-  bool InMenuLoop = false;
-  bool RebuildTitle = true;
-  bool FormActive = true;
+  // The form's control adapter (nullptr while its controls are not adapted).
+  TacCtrlAdapter* ControlAdapter() const { return CtrlAdapter.get(); }
+  // The form heard whether it is active before it had its provider (an MDI child skinned with
+  // its parent).
+  void SetFormActive(bool active) { FormActive = active; }
+  // A skin change holds the form's redraw (LockForSkinChange ... UnlockAfterSkinChange,
+  // form_animation.h): the unlock repaints it whole.
+  bool SkinChangeRunning() const { return SkinChangeLocked; }
+  // WM_SETREDRAW holds the form's redraw, or a skin change does.
+  bool RedrawLocked() const { return RedrawLockCount > 0 || SkinChangeLocked; }
+  void SetSkinChangeRunning(bool running) { SkinChangeLocked = running; }
+  // The title part of the frame image is built anew at the next build.
+  bool TitleOutOfDate() const { return RebuildTitle; }
+  void SetTitleOutOfDate(bool value) { RebuildTitle = value; }
+  // The animated show runs: the form paints nothing of its own meanwhile.
+  void SetShowAnimating(bool value) { ShowAnimating = value; }
+  // The form is on its way in or out of sight: its border window waits.
+  bool BeingShown() const { return FormBeingShown || ShowAnimating || AnimShowPending; }
+  void SetFormBeingShown(bool value) { FormBeingShown = value; }
 
-  // The extended-border window, which asks the form through MakeProviderBorderOwner's object.
+  // The extended-border window, which asks the form through MakeProviderBorderOwner's object
+  // (provider_border.cpp).
   std::unique_ptr<TacBorderForm> BorderForm;
   // Asked first by the border window's hit test with Result 0; a non-zero Result is the answer.
   std::function<void(TMessage& message)> OnExtHitTest;
@@ -137,12 +139,12 @@ class TsSkinProvider : public TComponent,
 
   // The parts that draw and work the form's frame; each asks the provider as its host.
   TacFormFrame Frame{*this};
-  TacFormScrollBars ScrollBars{*this, Frame};
-  TacTitleBar TitleBar{*this, Frame, CaptionButtons};
+  TacFormScrollBars ScrollBars{*this};
+  TacTitleBar TitleBar{*this};
   // The system and the MDI child's buttons, which is hot, their hints and fades; the system menu.
-  TacCaptionButtons CaptionButtons{*this, Frame, MenuLine};
+  TacCaptionButtons CaptionButtons{*this};
   // The menu line: the form's main menu drawn from the skin (provider_menu_line.cpp).
-  TacMenuLine MenuLine{*this, Frame};
+  TacMenuLine MenuLine{*this};
 
   // What kind of form it is.
   bool HasBorder() const { return Frame.HasBorder(); }
@@ -189,6 +191,9 @@ class TsSkinProvider : public TComponent,
 
   // As the host of its parts: the state of the form and of its other parts.
   TsCommonData* FormSkinData() const override { return SkinData.get(); }
+  const TacFormFrame& FormFrame() const override { return Frame; }
+  TacCaptionButtons& FormCaptionButtons() override { return CaptionButtons; }
+  TacMenuLine& FormMenuLine() override { return MenuLine; }
   bool PaintsNonClient() const override { return DrawNonClientArea; }
   bool IsFormActive() const override { return FormActive; }
   TacBorderForm* BorderWindow() const override { return BorderForm.get(); }
@@ -205,6 +210,7 @@ class TsSkinProvider : public TComponent,
     TitleBar.DrawTitleButton(hitCode, button, imageIndex);
   }
   TsSystemMenu* MDIChildMenu() const override;
+  bool HasActiveMDIChild() const override { return ActiveMDIChildProvider() != nullptr; }
   bool ChildIconOnMenuLine() const override;
   void PaintMDIChildButtons(TBitmap& image) override { CaptionButtons.PaintMDIChildButtons(image); }
   // The item painters find a form's menu line through its provider (skin_provider.cpp).
@@ -216,6 +222,13 @@ class TsSkinProvider : public TComponent,
   POINT MDIClientShift() const override;
   bool AnimatingShow() const override { return ShowAnimating; }
   void FrameOutOfDate() override;
+  void SetChildMaximizePending(bool pending) override { maximizePending_ = pending; }
+  // Kept by the MDI parent's provider (nullptr and false without one): the provider of the
+  // child whose buttons the parent's menu line shows, and whether a child made beside a
+  // maximized one is still to maximize itself at its first erase or paint (restoring waits
+  // till then).
+  static TsSkinProvider* ActiveMDIChildProvider();
+  static bool MaximizePending();
   void UpdateSystemMenuItems() override;
   void UpdateMDIForm(bool create);
   // With an active skin: an MDI parent gets its companion, an MDI child marks its parent's
@@ -273,6 +286,7 @@ class TsSkinProvider : public TComponent,
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // The window procedure (provider_dispatch.cpp).
   void FormWndProc(TMessage& message);
   // The three stages of the dispatch; each true when it finished the message.
   bool AnswerAnyState(TMessage& message);
@@ -285,13 +299,14 @@ class TsSkinProvider : public TComponent,
   void Refresh();
   // SKC_REFRESH's redraw of a visible form.
   void RedrawRefreshedForm();
+  // The animated show (provider_show.cpp).
   void ShowingChanged(TMessage& message);
   void WindowPosChanging(TMessage& message);
   void EraseMessage(TMessage& message);
   void PaintMessage(TMessage& message);
   void SizeMessage(TMessage& message);
   void ShowWindowMessage(TMessage& message);
-  // The window messages SkinnedMessage hands on, one handler each.
+  // The window messages SkinnedMessage hands on, one handler each (provider_messages.cpp).
   void CreateMessage(TMessage& message);
   void SetRedrawMessage(TMessage& message);
   void SetIconMessage(TMessage& message);
@@ -361,6 +376,30 @@ class TsSkinProvider : public TComponent,
   void SysCommandMessage(TMessage& message);
   void DropSystemMenuUnderIcon();
   void PopupWindowMenu(TsSystemMenu& menu, int x, int y);
+
+  // State the frame and the window procedure keep in step.
+  bool SysMenuStyleRemoved = false;
+  int RedrawLockCount = 0;
+  bool SetupPending = false;
+  RECT LastClientRect{};
+  bool ShowAnimating = false;
+  bool SkinChangeLocked = false;
+  int ShownState = 0;  // 1 normal, 2 minimized, 3 maximized at the last show; 0 once used
+  bool AnimShowPending = false;
+  // The form is on its way in or out of sight (CM_SHOWINGCHANGED).
+  bool FormBeingShown = false;
+  std::unique_ptr<TacCtrlAdapter> CtrlAdapter;
+  // An MDI parent's menu loop runs over a maximized child's buttons, or a maximized child is
+  // being closed: the window region is left as it is till then.
+  bool InMenuLoop = false;
+  bool RebuildTitle = true;
+  bool FormActive = true;
+
+  static void SetActiveMDIChildProvider(TsSkinProvider* child);
+  static void SetMaximizePending(bool pending);
+  // As the MDI parent: see ActiveMDIChildProvider and MaximizePending.
+  TsSkinProvider* activeMDIChild_ = nullptr;
+  bool maximizePending_ = false;
 
   TWndMethod oldWndProc_;
   bool useGlobalColor_ = true;

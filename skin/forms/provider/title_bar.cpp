@@ -38,14 +38,12 @@ const UINT kCaptionFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_EL
 
 }  // namespace
 
-TacTitleBar::TacTitleBar(TacTitleBarHost& host, const TacFormFrame& frame, TacCaptionButtons& buttons)
+TacTitleBar::TacTitleBar(TacTitleBarHost& host)
     : TitleButtons([this] { host_.RepaintNonClient(); }),
       AddedTitle([this] {
         if (!host_.HostLoading()) host_.RepaintNonClient();
       }),
-      host_(host),
-      frame_(frame),
-      buttons_(buttons) {}
+      host_(host) {}
 
 TacTitleBar::~TacTitleBar() = default;
 
@@ -71,7 +69,7 @@ void TacTitleBar::FindSections() {
 void TacTitleBar::ForgetSections() { TitleSectionIndex = CaptionSectionIndex = -1; }
 
 void TacTitleBar::LoadButtonImages() {
-  TacCaptionButtons& buttons = buttons_;
+  TacCaptionButtons& buttons = Buttons();
   TsSkinManager* manager = host_.Manager();
   const int global = SectionIndexByName(manager, "GLOBALINFO");
   if (!manager || !SectionIndexValid(manager, global)) return;
@@ -85,7 +83,7 @@ void TacTitleBar::LoadButtonImages() {
   buttons.ButtonClose.HitCode = HTCLOSE;
   buttons.ButtonHelp.HitCode = HTHELP;
   auto mask = [&](const char* name) { return MaskIndexByName(manager, global, "GLOBALINFO", name); };
-  const bool big = frame_.HasNormalCaption();
+  const bool big = Frame().HasNormalCaption();
   buttons.ButtonMin.ImageIndex = mask(big ? "BICONMIN" : "SICONMIN");
   buttons.ButtonMax.ImageIndex = mask(big ? "BICONMAX" : "SICONMAX");
   buttons.ButtonClose.ImageIndex = mask(big ? "BICONCLOSE" : "SICONCLOSE");
@@ -113,25 +111,25 @@ bool TacTitleBar::TitleIconVisible() const {
 
 int TacTitleBar::TitleIconWidth() const {
   if (!TitleIconVisible()) return 0;
-  return TitleIcon.Width != 0 ? TitleIcon.Width : TitleIconSize(frame_.CaptionHeight(true));
+  return TitleIcon.Width != 0 ? TitleIcon.Width : TitleIconSize(Frame().CaptionHeight(true));
 }
 
 int TacTitleBar::TitleIconHeight() const {
   if (!TitleIconVisible()) return 0;
-  return TitleIcon.Height != 0 ? TitleIcon.Height : TitleIconSize(frame_.CaptionHeight(true));
+  return TitleIcon.Height != 0 ? TitleIcon.Height : TitleIconSize(Frame().CaptionHeight(true));
 }
 
 RECT TacTitleBar::TitleIconRect() const {
   const TsSkinData& skin = host_.Manager()->LoadedSkin;
-  const RECT shadow = frame_.ExtShadowMargins();
+  const RECT shadow = Frame().ExtShadowMargins();
   RECT r{};
-  r.left = frame_.FrameBorderWidth(true) + skin.BILeft + shadow.left;
+  r.left = Frame().FrameBorderWidth(true) + skin.BILeft + shadow.left;
   r.right = r.left + TitleIconWidth();
-  r.top = frame_.FrameBorderWidth(false) / 2 + shadow.top - 1;
+  r.top = Frame().FrameBorderWidth(false) / 2 + shadow.top - 1;
   r.top +=
-      (frame_.FrameTopBorderWidth(false) + frame_.CaptionHeight(true) + shadow.top - r.top - TitleIconHeight()) / 2;
+      (Frame().FrameTopBorderWidth(false) + Frame().CaptionHeight(true) + shadow.top - r.top - TitleIconHeight()) / 2;
   r.bottom = r.top + TitleIconHeight();
-  if (frame_.BorderFormInfo()) {
+  if (Frame().BorderFormInfo()) {
     int down = skin.CenterOffset;
     if (IsZoomed(Form()->Handle()) && skin.TitleHeight != skin.MaxHeight)
       down += (skin.TitleHeight - skin.MaxHeight) / 2 - 2;
@@ -146,13 +144,13 @@ int TacTitleBar::SysButtonWidth(const TitleButtonData& button) const {
 }
 
 int TacTitleBar::SysButtonHeight() const {
-  const TsMaskData* mask = MaskAt(host_.Manager(), buttons_.ButtonClose.ImageIndex);
+  const TsMaskData* mask = MaskAt(host_.Manager(), Buttons().ButtonClose.ImageIndex);
   return mask ? StateHeight(*mask) : 21;
 }
 
 int TacTitleBar::VisibleSysButtonCount() const {
-  if (!buttons_.SystemMenu || !buttons_.SystemMenu->VisibleClose()) return 0;
-  return 1 + (buttons_.SystemMenu->VisibleMax() ? 1 : 0) + (buttons_.SystemMenu->VisibleMin() ? 1 : 0) +
+  if (!Buttons().SystemMenu || !Buttons().SystemMenu->VisibleClose()) return 0;
+  return 1 + (Buttons().SystemMenu->VisibleMax() ? 1 : 0) + (Buttons().SystemMenu->VisibleMin() ? 1 : 0) +
          ((Form()->BorderIcons() & biHelp) ? 1 : 0);
 }
 
@@ -164,24 +162,24 @@ int TacTitleBar::TitleButtonWidth(const TsTitleButton& button) const {
 int TacTitleBar::TitleButtonsWidth() const {
   const TsSkinData& skin = host_.Manager()->LoadedSkin;
   std::vector<int> system, user;
-  if (buttons_.SystemMenu && buttons_.SystemMenu->VisibleClose()) {
-    system.push_back(SysButtonWidth(buttons_.ButtonClose));
-    if (buttons_.SystemMenu->VisibleMax()) system.push_back(SysButtonWidth(buttons_.ButtonMax));
-    if (buttons_.SystemMenu->VisibleMin()) system.push_back(SysButtonWidth(buttons_.ButtonMin));
-    if (Form()->BorderIcons() & biHelp) system.push_back(SysButtonWidth(buttons_.ButtonHelp));
+  if (Buttons().SystemMenu && Buttons().SystemMenu->VisibleClose()) {
+    system.push_back(SysButtonWidth(Buttons().ButtonClose));
+    if (Buttons().SystemMenu->VisibleMax()) system.push_back(SysButtonWidth(Buttons().ButtonMax));
+    if (Buttons().SystemMenu->VisibleMin()) system.push_back(SysButtonWidth(Buttons().ButtonMin));
+    if (Form()->BorderIcons() & biHelp) system.push_back(SysButtonWidth(Buttons().ButtonHelp));
   }
   for (int i = 0; i < TitleButtons.Count(); ++i) user.push_back(TitleButtonWidth(TitleButtons.Items(i)));
-  return ::TitleButtonsWidth(skin.BIRight, frame_.HasNormalCaption() ? skin.BISpace : 0, system, user);
+  return ::TitleButtonsWidth(skin.BIRight, Frame().HasNormalCaption() ? skin.BISpace : 0, system, user);
 }
 
 // ---------------------------------------------------------------------------- painting
 
 void TacTitleBar::PaintTitleBand(const RECT& frameArea, int captionBottom) {
-  if (frame_.CaptionHeight(true) == 0 || !host_.PaintsNonClient()) return;
+  if (Frame().CaptionHeight(true) == 0 || !host_.PaintsNonClient()) return;
   TsSkinManager* manager = host_.Manager();
   TBitmap& image = *SkinData().CacheBitmap;
   const int title = GetTitleSection();
-  const bool borderMode1 = frame_.BorderFormInfo() && manager->LoadedSkin.BorderMode == 1;
+  const bool borderMode1 = Frame().BorderFormInfo() && manager->LoadedSkin.BorderMode == 1;
   if (SectionIndexValid(manager, title) && !borderMode1) {
     RECT band{frameArea.left, frameArea.top, frameArea.right, captionBottom};
     if (IsIconic(Form()->Handle())) band = frameArea;
@@ -197,25 +195,25 @@ void TacTitleBar::PaintTitleBand(const RECT& frameArea, int captionBottom) {
     const int strip = 2 * third + TitleButtonsWidth();
     PaintSkinSlices(
         &image,
-        {image.Width() - strip, 0, image.Width(), frame_.CaptionHeight(true) + frame_.FrameTopBorderWidth(false)}, true,
+        {image.Width() - strip, 0, image.Width(), Frame().CaptionHeight(true) + Frame().FrameTopBorderWidth(false)}, true,
         BitmapSource(image), mask, host_.IsFormActive() ? 1 : 0, true, manager);
   }
 }
 
 void TacTitleBar::PaintCaptionText(const RECT& frameArea, int captionBottom) {
-  if (frame_.CaptionHeight(true) == 0 || !host_.PaintsNonClient()) return;
+  if (Frame().CaptionHeight(true) == 0 || !host_.PaintsNonClient()) return;
   TsSkinManager* manager = host_.Manager();
   const TsSkinData& skin = manager->LoadedSkin;
   TBitmap& image = *SkinData().CacheBitmap;
-  const RECT shadow = frame_.ExtShadowMargins();
+  const RECT shadow = Frame().ExtShadowMargins();
   const bool captionPlate = SectionIndexValid(manager, CaptionSectionIndex);
   RECT t{};
-  t.left = frame_.FrameBorderWidth(true) + (TitleIconVisible() ? TitleIconWidth() : 0) + skin.BILeft + shadow.left +
+  t.left = Frame().FrameBorderWidth(true) + (TitleIconVisible() ? TitleIconWidth() : 0) + skin.BILeft + shadow.left +
            (captionPlate ? 2 : 0) + 4;
   t.right = frameArea.right - TitleButtonsWidth() - shadow.right - 6;
   t.bottom = captionBottom;
-  t.top = IsZoomed(Form()->Handle()) ? frame_.FrameBorderWidth(false) / 2 + shadow.top + 1 : shadow.top + 2;
-  if (frame_.BorderFormInfo() && skin.BorderMode == 1) {
+  t.top = IsZoomed(Form()->Handle()) ? Frame().FrameBorderWidth(false) / 2 + shadow.top + 1 : shadow.top + 2;
+  if (Frame().BorderFormInfo() && skin.BorderMode == 1) {
     int down = skin.CenterOffset;
     if (IsZoomed(Form()->Handle()) && skin.TitleHeight != skin.MaxHeight)
       down += (skin.TitleHeight - skin.MaxHeight) / 2 - 2;
@@ -271,12 +269,12 @@ void TacTitleBar::PlaceTitleButton(TitleButtonData& button, int imageIndex, cons
   m.BigIcon = button.BigIcon;
   m.BIVAlign = skin.BIVAlign;
   m.Maximized = IsZoomed(Form()->Handle()) != 0;
-  m.HasBorderForm = frame_.BorderFormInfo() != nullptr;
-  m.HasNormalCaption = frame_.HasNormalCaption();
-  m.ShadowTop = frame_.ExtShadowMargins().top;
-  m.FrameBorderWidth = frame_.FrameBorderWidth(false);
-  m.FrameTopBorderWidth = frame_.FrameTopBorderWidth(true);
-  m.CaptionHeight = frame_.CaptionHeight(true);
+  m.HasBorderForm = Frame().BorderFormInfo() != nullptr;
+  m.HasNormalCaption = Frame().HasNormalCaption();
+  m.ShadowTop = Frame().ExtShadowMargins().top;
+  m.FrameBorderWidth = Frame().FrameBorderWidth(false);
+  m.FrameTopBorderWidth = Frame().FrameTopBorderWidth(true);
+  m.CaptionHeight = Frame().CaptionHeight(true);
   m.ButtonHeight = SysButtonHeight();
   m.TitleHeight = skin.TitleHeight;
   m.MaxHeight = skin.MaxHeight;
@@ -294,7 +292,7 @@ void TacTitleBar::PlaceTitleButton(TitleButtonData& button, int imageIndex, cons
 }
 
 void TacTitleBar::PaintTitleButtons() {
-  if (!frame_.HasBorder()) return;
+  if (!Frame().HasBorder()) return;
   TsSkinManager* manager = host_.Manager();
   const TsSkinData& skin = manager->LoadedSkin;
   RestoreTitleButtonsBg();
@@ -312,7 +310,7 @@ void TacTitleBar::PaintTitleButtons() {
     return own >= 0 ? own : MaskIndexByName(manager, SkinData().SectionIndex, SkinData().SkinSection(), "BICONNORM");
   };
   HWND wnd = Form()->Handle();
-  TacCaptionButtons& buttons = buttons_;
+  TacCaptionButtons& buttons = Buttons();
   TsSystemMenu* menu = buttons.SystemMenu.get();
   if (menu && menu->VisibleClose()) {
     show(buttons.ButtonClose, buttons.ButtonClose.ImageIndex, true);
@@ -329,11 +327,11 @@ void TacTitleBar::PaintTitleButtons() {
     if (Form()->BorderIcons() & biHelp) show(buttons.ButtonHelp, buttons.ButtonHelp.ImageIndex, true);
   }
   TitleRowInput input;
-  input.FrameImageWidth = frame_.FrameImageWidth();
+  input.FrameImageWidth = Frame().FrameImageWidth();
   input.BIRight = skin.BIRight;
-  input.ShadowRight = frame_.ExtShadowMargins().right;
-  input.BorderWidth = frame_.FrameBorderWidth(true);
-  input.Gap = frame_.HasNormalCaption() ? skin.BISpace : 0;
+  input.ShadowRight = Frame().ExtShadowMargins().right;
+  input.BorderWidth = Frame().FrameBorderWidth(true);
+  input.Gap = Frame().HasNormalCaption() ? skin.BISpace : 0;
   for (const Shown& s : system) input.SystemWidths.push_back(SysButtonWidth(*s.Button));
   for (int i = 0; i < TitleButtons.Count(); ++i) {
     const TsTitleButton& user = TitleButtons.Items(i);
@@ -375,14 +373,14 @@ void TacTitleBar::PaintUserButtonGlyph(TsTitleButton& user, TBitmap& image, POIN
 
 void TacTitleBar::SaveTitleButtonsBg(bool fullHeight) {
   TBitmap& image = *SkinData().CacheBitmap;
-  const RECT shadow = frame_.ExtShadowMargins();
-  const int w = frame_.FrameBorderWidth(true) + TitleButtonsWidth() + shadow.right + 10;
-  const int h = frame_.FrameTopBorderWidth(true) + frame_.CaptionHeight(true) + frame_.FrameBorderWidth(false) +
+  const RECT shadow = Frame().ExtShadowMargins();
+  const int w = Frame().FrameBorderWidth(true) + TitleButtonsWidth() + shadow.right + 10;
+  const int h = Frame().FrameTopBorderWidth(true) + Frame().CaptionHeight(true) + Frame().FrameBorderWidth(false) +
                 host_.MenuLineHeight() + shadow.top;
   if (!TitleButtonsBg) TitleButtonsBg = std::make_unique<TBitmap>();
   TitleButtonsBg->SetPixelFormat(image.PixelFormat());
   TitleButtonsBg->SetSize(w, h);
-  const int rows = fullHeight ? h : frame_.FrameTopBorderWidth(true) + frame_.CaptionHeight(true);
+  const int rows = fullHeight ? h : Frame().FrameTopBorderWidth(true) + Frame().CaptionHeight(true);
   BitBlt(TitleButtonsBg->Canvas().Handle(), 0, 0, w, rows, image.Canvas().Handle(), image.Width() - w - 1, 0, SRCCOPY);
 }
 
@@ -400,14 +398,14 @@ void TacTitleBar::DrawTitleButton(int hitCode, const TitleButtonData& button, in
     const RECT& r = button.Rect;
     // A button over the icon is left alone.
     if (r.left <= ShownTitleIconRect().right) return;
-    TsTitleButton* user = buttons_.UserButtonOfCode(hitCode);
+    TsTitleButton* user = Buttons().UserButtonOfCode(hitCode);
     const int w = user ? TitleButtonWidth(*user) : SysButtonWidth(button), h = SysButtonHeight();
     HDC dc = image->Canvas().Handle();
     if (TitleButtonsBg)
       BitBlt(dc, r.left, r.top, w, h, TitleButtonsBg->Canvas().Handle(), TitleButtonsBgX(r.left), r.top, SRCCOPY);
     TsSkinManager* manager = host_.Manager();
-    const bool disabled = hitCode == HTMAXBUTTON && IsIconic(Form()->Handle()) && buttons_.SystemMenu &&
-                          !buttons_.SystemMenu->EnabledMax();
+    const bool disabled = hitCode == HTMAXBUTTON && IsIconic(Form()->Handle()) && Buttons().SystemMenu &&
+                          !Buttons().SystemMenu->EnabledMax();
     if (MaskIndexValid(manager, index)) {
       const int mode = (!host_.IsFormActive() || disabled) && (button.State == 0 || disabled) ? 2 : 1;
       CacheSourceInfo self;
@@ -416,7 +414,7 @@ void TacTitleBar::DrawTitleButton(int hitCode, const TitleButtonData& button, in
     }
     if (user) PaintUserButtonGlyph(*user, *image, {r.left, r.top});
     // With a border window the caption is that window's picture.
-    if (frame_.BorderWindow()) return frame_.BorderWindow()->UpdateBorderForm(true, 255);
+    if (Frame().BorderWindow()) return Frame().BorderWindow()->UpdateBorderForm(true, 255);
     HDC window = GetWindowDC(Form()->Handle());
     BitBlt(window, r.left, r.top, w, h, dc, r.left, r.top, SRCCOPY);
     ReleaseDC(Form()->Handle(), window);
@@ -424,7 +422,7 @@ void TacTitleBar::DrawTitleButton(int hitCode, const TitleButtonData& button, in
 }
 
 int TacTitleBar::TitleButtonsBgX(int frameX) const {
-  return TitleButtonsBg->Width() + frameX - frame_.FrameImageWidth() + 1;
+  return TitleButtonsBg->Width() + frameX - Frame().FrameImageWidth() + 1;
 }
 
 void TacTitleBar::PaintTitleIcon() {
@@ -433,7 +431,7 @@ void TacTitleBar::PaintTitleIcon() {
   const RECT r = TitleIconRect();
   HDC dc = image.Canvas().Handle();
   if (!TitleIcon.Glyph.Empty()) {
-    const int edge = TitleIconSize(frame_.HeaderHeight() - 2);
+    const int edge = TitleIconSize(Frame().HeaderHeight() - 2);
     const int w = TitleIcon.Width ? TitleIcon.Width : edge, h = TitleIcon.Height ? TitleIcon.Height : edge;
     TBitmap& glyph = TitleIcon.Glyph;
     if (glyph.PixelFormat() == pf32bit) {
@@ -461,7 +459,7 @@ void TacTitleBar::PaintTitleIcon() {
 
 void TacTitleBar::SaveTitleImage() {
   TBitmap& image = *SkinData().CacheBitmap;
-  const int h = frame_.FrameTopBorderWidth(true) + frame_.CaptionHeight(true) + frame_.ExtShadowMargins().top;
+  const int h = Frame().FrameTopBorderWidth(true) + Frame().CaptionHeight(true) + Frame().ExtShadowMargins().top;
   TitleBmp = NewBitmap32(image.Width(), std::max(h, 0));
   BitBlt(TitleBmp->Canvas().Handle(), 0, 0, image.Width(), h, image.Canvas().Handle(), 0, 0, SRCCOPY);
 }
@@ -484,7 +482,7 @@ void TacTitleBar::RepaintTitleFromCache(const RECT& frameArea, int captionBottom
 TitleGlowSource TacTitleBar::GlowSource() {
   TitleGlowSource source;
   TForm* form = Form();
-  TacBorderForm* border = frame_.BorderWindow();
+  TacBorderForm* border = Frame().BorderWindow();
   source.Wnd = form && form->HandleAllocated() ? form->Handle() : nullptr;
   source.BorderWnd = border ? border->Window() : nullptr;
   source.SkinData = &SkinData();
@@ -495,13 +493,13 @@ TitleGlowSource TacTitleBar::GlowSource() {
     return true;
   };
   source.PaintExtra = [this](TBitmap& frame, const TitleButtonData& button) {
-    if (TsTitleButton* user = buttons_.UserButtonOfCode(button.HitCode)) PaintUserButtonGlyph(*user, frame, {0, 0});
+    if (TsTitleButton* user = Buttons().UserButtonOfCode(button.HitCode)) PaintUserButtonGlyph(*user, frame, {0, 0});
   };
   return source;
 }
 
 void TacTitleBar::StopButtonAnimations() {
-  TacCaptionButtons& buttons = buttons_;
+  TacCaptionButtons& buttons = Buttons();
   ::StopButtonAnimations({&buttons.ButtonMin, &buttons.ButtonMax, &buttons.ButtonClose, &buttons.ButtonHelp});
   for (int i = 0; i < TitleButtons.Count(); ++i) ::StopButtonAnimations({&TitleButtons.Items(i).Data});
 }

@@ -50,6 +50,8 @@ class TacTitleBarHost : public TacFormPartHost {
   // The frame painted now; not while the form is being loaded.
   virtual void RepaintNonClient() = 0;
   virtual bool HostLoading() const = 0;
+  // The form's caption buttons, which the title bar places and paints.
+  virtual TacCaptionButtons& FormCaptionButtons() = 0;
 
  protected:
   ~TacTitleBarHost() = default;
@@ -57,7 +59,7 @@ class TacTitleBarHost : public TacFormPartHost {
 
 class TacTitleBar {
  public:
-  TacTitleBar(TacTitleBarHost& host, const TacFormFrame& frame, TacCaptionButtons& buttons);
+  explicit TacTitleBar(TacTitleBarHost& host);
   ~TacTitleBar();
   TacTitleBar(const TacTitleBar&) = delete;
   TacTitleBar& operator=(const TacTitleBar&) = delete;
@@ -122,7 +124,8 @@ class TacTitleBar {
   TForm* Form() const { return host_.HostForm(); }
   TsCommonData& SkinData() const { return *host_.FormSkinData(); }
 
+  const TacFormFrame& Frame() const { return host_.FormFrame(); }
+  TacCaptionButtons& Buttons() const { return host_.FormCaptionButtons(); }
+
   TacTitleBarHost& host_;
-  const TacFormFrame& frame_;
-  TacCaptionButtons& buttons_;
 };

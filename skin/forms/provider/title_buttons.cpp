@@ -12,8 +12,6 @@
 #include "skin/forms/provider/form_frame.h"
 #include "skin/forms/provider/provider_menu_line.h"
 
-bool TitleButtonDown = false;
-
 // ---------------------------------------------------------------------------- the rules
 
 int TitleButtonNumberAt(const TitleHitInput& in) {
@@ -101,8 +99,7 @@ TitleHit TitleHitTest(const TitleHitInput& in) {
 
 // ---------------------------------------------------------------------------- the form's buttons
 
-TacCaptionButtons::TacCaptionButtons(TacTitleButtonHost& host, const TacFormFrame& frame, TacMenuLine& menuLine)
-    : host_(host), frame_(frame), menuLine_(menuLine) {}
+TacCaptionButtons::TacCaptionButtons(TacTitleButtonHost& host) : host_(host) {}
 
 TacCaptionButtons::~TacCaptionButtons() = default;
 
@@ -136,7 +133,7 @@ POINT TacCaptionButtons::FrameOrigin() const {
   RECT r{};
   TForm* form = host_.HostForm();
   if (form && form->HandleAllocated()) GetWindowRect(form->Handle(), &r);
-  const RECT shadow = frame_.ExtShadowMargins();
+  const RECT shadow = Frame().ExtShadowMargins();
   return {r.left - shadow.left, r.top - shadow.top};
 }
 
@@ -176,17 +173,17 @@ TitleHitInput TacCaptionButtons::TitleHitInputAt(POINT screen) {
     const TsTitleButton& user = users.Items(i);
     in.User.push_back({user.Data.Rect, user.Visible(), user.Enabled});
   }
-  in.BorderWidth = frame_.FrameBorderWidth(true);
-  in.TopBorder = frame_.FrameTopBorderWidth(false);
-  in.TopBorderExt = frame_.FrameTopBorderWidth(true);
-  in.Caption = frame_.CaptionHeight(false);
-  in.MenuHeight = menuLine_.MenuLineVisible() ? menuLine_.MenuHeight() : 0;
+  in.BorderWidth = Frame().FrameBorderWidth(true);
+  in.TopBorder = Frame().FrameTopBorderWidth(false);
+  in.TopBorderExt = Frame().FrameTopBorderWidth(true);
+  in.Caption = Frame().CaptionHeight(false);
+  in.MenuHeight = MenuLine().MenuLineVisible() ? MenuLine().MenuHeight() : 0;
   in.TitleIcon = host_.ShownTitleIconRect();
   if (ShowMDIChildButtons()) {
     // The buttons on the menu line lie past the extended borders' shadow and extra margins.
-    const RECT shadow = frame_.ExtShadowMargins();
+    const RECT shadow = Frame().ExtShadowMargins();
     in.MDIChildButtons = true;
-    in.MDIShift = {shadow.left + frame_.ExtSideMargin(), shadow.top + frame_.ExtTopMargin()};
+    in.MDIShift = {shadow.left + Frame().ExtSideMargin(), shadow.top + Frame().ExtTopMargin()};
   }
   in.InGrip = InSizeGrip(in.P);
   if (in.MDIChildButtons) {
@@ -202,7 +199,7 @@ bool TacCaptionButtons::InSizeGrip(POINT p) const {
   TsSkinManager* manager = host_.Manager();
   const int grip = GlobalMaskIndex(manager, "GRIPIMAGE");
   if (!MaskIndexValid(manager, grip)) return false;
-  const POINT at = frame_.GripPosition(grip);
+  const POINT at = Frame().GripPosition(grip);
   return p.y > at.y && p.x > at.x;
 }
 
@@ -275,7 +272,7 @@ void TacCaptionButtons::PaintTitleButton(int hitCode) {
   // A border window's caption is its own layered picture: a button's change is shown over it
   // in a window of its own, faded or not.
   TsSkinManager* manager = host_.Manager();
-  if ((manager && manager->AllowGlowing()) || frame_.BorderWindow()) return StartTitleButtonGlow(hitCode, *button);
+  if ((manager && manager->AllowGlowing()) || Frame().BorderWindow()) return StartTitleButtonGlow(hitCode, *button);
   RepaintTitleButton(hitCode, *button);
   ShowTitleButtonGlow(hitCode, *button);
 }

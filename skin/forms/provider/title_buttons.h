@@ -38,9 +38,6 @@ class TsSkinManager;
 class TsSystemMenu;
 struct TitleGlowSource;
 
-// A press on a title button that its release may still act on.
-extern bool TitleButtonDown;
-
 // Hit code of user title button i.
 constexpr int kUserButtonBase = 1000;
 // Hit codes of a maximized MDI child's buttons on its parent's menu line.
@@ -115,6 +112,10 @@ class TacTitleButtonHost : public TacFormPartHost {
   virtual void DrawTitleButton(int hitCode, const TitleButtonData& button, int imageIndex) = 0;
   // The system menu of the MDI child whose buttons this MDI parent's menu line shows.
   virtual TsSystemMenu* MDIChildMenu() const = 0;
+  // The MDI parent knows the child whose buttons its menu line shows.
+  virtual bool HasActiveMDIChild() const = 0;
+  // The form's menu line, which holds an MDI parent's child buttons.
+  virtual TacMenuLine& FormMenuLine() = 0;
 
  protected:
   ~TacTitleButtonHost() = default;
@@ -125,12 +126,14 @@ class TacTitleButtonHost : public TacFormPartHost {
 // frame gives them its measures; the MDI child's buttons lie on the menu line.
 class TacCaptionButtons {
  public:
-  TacCaptionButtons(TacTitleButtonHost& host, const TacFormFrame& frame, TacMenuLine& menuLine);
+  explicit TacCaptionButtons(TacTitleButtonHost& host);
   ~TacCaptionButtons();
   TacCaptionButtons(const TacCaptionButtons&) = delete;
   TacCaptionButtons& operator=(const TacCaptionButtons&) = delete;
 
   int HotButton = 0;
+  // A press on a title button that its release may still act on.
+  bool TitleButtonDown = false;
   TitleButtonData ButtonMin, ButtonMax, ButtonClose, ButtonHelp;
   // A maximized MDI child's buttons on this MDI parent's menu line (hit codes 101, 102, 103).
   TitleButtonData ButtonMDIClose, ButtonMDIRestore, ButtonMDIMin;
@@ -181,7 +184,8 @@ class TacCaptionButtons {
   bool ChildMayMinimize() const;
   int MDIRestoreImage() const;
 
+  const TacFormFrame& Frame() const { return host_.FormFrame(); }
+  TacMenuLine& MenuLine() const { return host_.FormMenuLine(); }
+
   TacTitleButtonHost& host_;
-  const TacFormFrame& frame_;
-  TacMenuLine& menuLine_;
 };

@@ -267,7 +267,7 @@ TEST_F(AdaptedControls, TheFirstListNamingAClassDecidesAndTheRuleCanTurnThemAllO
     SCOPED_TRACE(thirdParty ? "with the rule" : "without the rule");
     skin->manager->SetSkinningRules(static_cast<TacSkinningRules>(thirdParty ? rules | srThirdParty : rules & ~srThirdParty));
     if (!provider) Skin();
-    else provider->CtrlAdapter->AdaptControls(nullptr);
+    else provider->ControlAdapter()->AdaptControls(nullptr);
     TacMainWnd* adapter = AdapterOfWindow(edit->Handle());
     if (!thirdParty) {
       EXPECT_EQ(adapter, nullptr);
@@ -402,7 +402,7 @@ TEST_F(AdaptedControls, AnAdaptedFrameworkEditHearsTheMouseAndTheFont) {
   EXPECT_EQ(captureScreenOf(edit->Handle()).at(1, 1), ctl::Rim[0]) << "the frame is painted again";
 
   SendSkinCommandToWindow(edit->Handle(), SKC_REMOVESKIN, reinterpret_cast<LPARAM>(skin->manager.get()));
-  provider->CtrlAdapter.reset();
+  provider->RemoveAdapters();
   MoveMouse(Inside(edit));
   EXPECT_EQ(ShownGlow(), nullptr) << "the control has its own procedure back";
   edit->Font().SetSize(edit->Font().Size() - 2);
@@ -790,7 +790,7 @@ TEST_F(AdaptedControls, VisualStylesComeBackWhenTheAdapterLetsGo) {
   Skin();
   ASSERT_NE(AdapterOfWindow(edit->Handle()), nullptr);
   EXPECT_EQ(edit->ThemeChanges, 1) << "styles off once, at attach";
-  provider->CtrlAdapter.reset();
+  provider->RemoveAdapters();
   ASSERT_EQ(AdapterOfWindow(edit->Handle()), nullptr);
   EXPECT_EQ(edit->ThemeChanges, 2) << "and back on when the adapter lets go";
 }
@@ -854,14 +854,14 @@ TEST_F(AdaptedControls, TheItemsHoldOneWalkAtATimeAndLoseWhatWentAway) {
     if (depth > 0) ++nested;
     if (!dynamic_cast<TLabel*>(item) || walks++ > 0) return;
     ++depth;
-    provider->CtrlAdapter->AdaptControls(nullptr);  // a walk started from inside one
+    provider->ControlAdapter()->AdaptControls(nullptr);  // a walk started from inside one
     --depth;
   };
   Skin();
   EXPECT_GT(walks, 0) << "the label was asked about";
   EXPECT_EQ(nested, 0) << "the walk started meanwhile did nothing";
   EXPECT_FALSE(AdaptingControls);
-  TacCtrlAdapter& adapter = *provider->CtrlAdapter;
+  TacCtrlAdapter& adapter = *provider->ControlAdapter();
   ASSERT_EQ(adapter.Count(), 4);
   EXPECT_EQ(adapter.ZeroQuery(), 0);
   EXPECT_EQ(adapter.ItemAt(-1), nullptr);

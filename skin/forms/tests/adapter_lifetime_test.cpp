@@ -107,7 +107,7 @@ class FormLifetime : public AdapterLifetime {
     provider = ShowWithControlAdapter(form);
     RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     pumpFor(50);
-    ASSERT_NE(provider->CtrlAdapter, nullptr);
+    ASSERT_NE(provider->ControlAdapter(), nullptr);
     ASSERT_NE(PagesAdapter(), nullptr);
     ASSERT_NE(Arrows(), nullptr) << "five tabs do not fit: the control shows its arrows";
   }
@@ -120,7 +120,7 @@ class FormLifetime : public AdapterLifetime {
   HWND Arrows() const { return FindWindowExW(pages->Handle(), nullptr, UPDOWN_CLASSW, nullptr); }
   // The button's window gets the probe as the adapter of a control-adapter item.
   void ProbeTheButton(std::function<void()> action) {
-    TacCtrlAdapter& adapter = *provider->CtrlAdapter;
+    TacCtrlAdapter& adapter = *provider->ControlAdapter();
     for (int i = adapter.Count() - 1; i >= 0; --i)
       if (adapter.ItemAt(i)->Ctrl == button) adapter.DeleteItemAt(i);
     auto item = std::make_unique<TacAdapterItem>();
@@ -198,7 +198,7 @@ TEST_F(FormLifetime, TheSkinRemovedFromAnAdaptedControlsMessageFreesItsAdapterAf
   SendMessageW(button->Handle(), kProbeMessage, 0, 0);
   ExpectOutlivedItsMessage();
   EXPECT_EQ(probe.AdapterInside, nullptr) << "the window was given back at once";
-  EXPECT_EQ(provider->CtrlAdapter, nullptr);
+  EXPECT_EQ(provider->ControlAdapter(), nullptr);
   EXPECT_EQ(AdapterOfWindow(button->Handle()), nullptr);
 }
 
@@ -207,7 +207,7 @@ TEST_F(FormLifetime, TheSkinRemovedFromAnAdaptedControlsMessageFreesItsAdapterAf
 TEST_F(FormLifetime, AWindowDestroyedFromItsOwnMessageKeepsItsAdapterUntilTheMessageReturns) {
   ProbeTheButton([this] {
     button->RecreateWnd();
-    provider->CtrlAdapter->AdaptControls(nullptr);
+    provider->ControlAdapter()->AdaptControls(nullptr);
   });
   HWND before = button->Handle();
   SendMessageW(before, kProbeMessage, 0, 0);

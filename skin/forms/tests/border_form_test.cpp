@@ -355,10 +355,10 @@ TEST(ProviderBorderForm, ASkinnedBorderedFormHasOneWhileExtendedBordersAreOn) {
   window = provider->BorderForm->Window();
   // While the form is being shown its border window waits, and follows once it is.
   ShowWindow(window, SW_HIDE);
-  provider->FormBeingShown = true;
+  provider->SetFormBeingShown(true);
   provider->BorderForm->UpdateBorderForm(true, 255);
   EXPECT_FALSE(IsWindowVisible(window));
-  provider->FormBeingShown = false;
+  provider->SetFormBeingShown(false);
   provider->BorderForm->UpdateBorderForm(true, 255);
   EXPECT_TRUE(IsWindowVisible(window));
   skin.manager->SetActive(false);
@@ -394,7 +394,7 @@ TEST(ProviderBorderForm, ASkinChangeKeepsAMaximizedFormMaximizedAndTheActiveWind
   EXPECT_TRUE(IsZoomed(form->Handle()));
   EXPECT_TRUE(IsWindowVisible(form->Handle()));
   EXPECT_EQ(GetActiveWindow(), other->Handle());
-  EXPECT_FALSE(provider->SkinChangeLocked) << "the change is over for the provider";
+  EXPECT_FALSE(provider->SkinChangeRunning()) << "the change is over for the provider";
   other->Free();
   form->Free();
 }

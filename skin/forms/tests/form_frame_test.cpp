@@ -238,7 +238,7 @@ TEST_F(FormFrame, NewCaptionAndDeactivationKeepTheSkinnedCaption) {
   TForm* other = Made(-98, bsNone, form->Left() + form->Width() + 20, form->Top(), 80, 80, clWhite);
   SetForegroundWindow(other->Handle());
   efir::test::pumpFor(80);
-  EXPECT_FALSE(provider->FormActive);
+  EXPECT_FALSE(provider->IsFormActive());
   EXPECT_EQ(efir::test::captureScreenOf(form->Handle()).at(probe.x, probe.y), dlg::TitleInactive);
   form->SetCaption("While inactive");
   efir::test::pumpFor(80);
@@ -276,12 +276,12 @@ TEST_F(FormFrame, AnActivationChangeRepaintsTheCaptionOverTheKeptImageAsAFullBui
     const int before = provider->TitleBar.TitleCacheRepaints;
     SetForegroundWindow(active ? form->Handle() : other->Handle());
     efir::test::pumpFor(80);
-    ASSERT_EQ(provider->FormActive, active);
+    ASSERT_EQ(provider->IsFormActive(), active);
     EXPECT_GE(provider->TitleBar.TitleCacheRepaints, before + 1) << "the caption came from the kept image";
     EXPECT_EQ(efir::test::captureScreenOf(form->Handle()).at(probe.x, probe.y),
               active ? dlg::TitleActive : dlg::TitleInactive);
     const std::vector<uint8_t> cached = FramePixels(*provider->SkinData->CacheBitmap);
-    provider->RebuildTitle = true;
+    provider->SetTitleOutOfDate(true);
     provider->SkinData->BackgroundChanged = true;
     const int repaints = provider->TitleBar.TitleCacheRepaints;
     provider->BuildFormFrameImage();

@@ -141,13 +141,13 @@ TEST_F(FormProvider, AProviderInAFormsLayoutIsReadyForTheSkinOnceLoaded) {
   auto* form = efir::Construct<FormWithProvider>(nullptr);
   made.push_back(form);
   TsSkinProvider* provider = form->Provider;
-  EXPECT_NE(provider->CtrlAdapter, nullptr) << "ready before the form shows";
+  EXPECT_NE(provider->ControlAdapter(), nullptr) << "ready before the form shows";
   form->Show();
   SetForegroundWindow(form->Handle());
   efir::test::pumpFor(50);
   EXPECT_EQ(ProviderOfForm(form), provider);
-  ASSERT_NE(provider->CtrlAdapter, nullptr);
-  EXPECT_EQ(provider->CtrlAdapter->Count(), 1) << "the button";
+  ASSERT_NE(provider->ControlAdapter(), nullptr);
+  EXPECT_EQ(provider->ControlAdapter()->Count(), 1) << "the button";
   form->Repaint();
   efir::test::pumpFor(30);
   EXPECT_EQ(efir::test::captureScreenOf(form->Handle()).at(150, 100), kFormActive);
@@ -426,7 +426,7 @@ TEST_F(FormProvider, AdaptsButtonsAgainAfterRecreationHonoursAVetoAndLeavesSkinn
   };
   provider->AfterConstruction();
   provider->CreateControlAdapter();
-  ASSERT_NE(provider->CtrlAdapter, nullptr);
+  ASSERT_NE(provider->ControlAdapter(), nullptr);
   EXPECT_NE(AdapterOfWindow(button->Handle()), nullptr);
   EXPECT_EQ(AdapterOfWindow(vetoed->Handle()), nullptr);
   EXPECT_TRUE(label->Transparent());
@@ -439,7 +439,7 @@ TEST_F(FormProvider, AdaptsButtonsAgainAfterRecreationHonoursAVetoAndLeavesSkinn
   TacMainWnd* again = AdapterOfWindow(button->Handle());
   ASSERT_NE(again, nullptr) << "adapted again";
   EXPECT_FALSE(again->Detached);
-  EXPECT_EQ(provider->CtrlAdapter->Count(), 1) << "one item a control: " << (first == again ? "same" : "new");
+  EXPECT_EQ(provider->ControlAdapter()->Count(), 1) << "one item a control: " << (first == again ? "same" : "new");
   EXPECT_TRUE(shown.empty());
 }
 
@@ -580,7 +580,7 @@ TEST_F(FormProvider, AFormOrTheProgramGoneDuringASkinChangePaintsAgainOnceBack) 
     main->SetWindowProc([&, previous](TMessage& m) {
       if (!gone && m.Msg == SM_ALPHACMD && SkinSubCommand(m.WParam) == SKC_NEWSKIN) {
         gone = true;
-        EXPECT_TRUE(provider->SkinChangeLocked);
+        EXPECT_TRUE(provider->SkinChangeRunning());
         cases[i].Away();
       }
       previous(m);
@@ -588,7 +588,7 @@ TEST_F(FormProvider, AFormOrTheProgramGoneDuringASkinChangePaintsAgainOnceBack) 
     manager->SetSkinName(i % 2 ? "Forms" : "Forms2");
     main->SetWindowProc(previous);
     ASSERT_TRUE(gone);
-    EXPECT_FALSE(provider->SkinChangeLocked) << "the change is over for the form";
+    EXPECT_FALSE(provider->SkinChangeRunning()) << "the change is over for the form";
     efir::test::pumpFor(50);
     if (cases[i].OutOfSight) {
       EXPECT_NE(GetAncestor(WindowFromPoint({400, 175}), GA_ROOT), secondWindow) << "out of sight meanwhile";
@@ -611,7 +611,7 @@ TEST_F(FormProvider, ControlsMadeOnAChangeOfPageAreAdapted) {
   TForm* form = ShownForm();
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  ASSERT_NE(provider->CtrlAdapter, nullptr);
+  ASSERT_NE(provider->ControlAdapter(), nullptr);
   auto* pages = efir::Place(new TPageControl(form), form, 10, 60, 180, 80);
   TTabSheet* sheets[2];
   for (int i = 0; i < 2; ++i) {

@@ -155,9 +155,9 @@ TEST_F(FormScroll, TheProviderHearsTheCommandsTheBarsSeeFirst) {
   EXPECT_EQ(Adapter(), provider->ScrollBars.ScrollWnd.get()) << "the refresh keeps the adapter";
   // The provider answers whether the form is updating: not while an animated show runs.
   provider->SkinData->Updating = true;
-  provider->ShowAnimating = true;
+  provider->SetShowAnimating(true);
   EXPECT_EQ(SendSkinCommandToWindow(form->Handle(), SKC_ISUPDATING, 0), 0);
-  provider->ShowAnimating = false;
+  provider->SetShowAnimating(false);
   provider->SkinData->Updating = false;
 }
 

@@ -438,9 +438,9 @@ TEST_F(MdiAndMenuLine, TheMaximizedChildsMenuLineButtonsActOnTheActiveChild) {
   ASSERT_NE(provider, nullptr);
   HWND wnd = child->Handle();
   auto release = [&](int code, bool pressed) {
-    TitleButtonDown = pressed;
+    provider->CaptionButtons.TitleButtonDown = pressed;
     SendMessageW(parent->Handle(), WM_NCLBUTTONUP, code, 0);
-    TitleButtonDown = false;
+    provider->CaptionButtons.TitleButtonDown = false;
     efir::test::pumpFor(50);
   };
   ShowWindow(wnd, SW_MAXIMIZE);
@@ -487,7 +487,7 @@ class MdiChildButtons : public MdiAndMenuLine {
     SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     efir::test::pumpFor(150);
     ASSERT_TRUE(IsZoomed(second->Handle()));
-    ASSERT_EQ(ActiveMDIChildProvider, ProviderOfForm(second));
+    ASSERT_EQ(TsSkinProvider::ActiveMDIChildProvider(), ProviderOfForm(second));
     ASSERT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
   }
 
@@ -679,7 +679,7 @@ TEST_F(MdiChildButtons, AChildMadeBesideAMaximizedOneComesUpMaximized) {
   efir::test::pumpFor(200);
   EXPECT_TRUE(IsZoomed(third->Handle()));
   EXPECT_EQ(parent->ActiveMDIChild(), third);
-  EXPECT_FALSE(MaximizePending) << "done once the child is up";
+  EXPECT_FALSE(TsSkinProvider::MaximizePending()) << "done once the child is up";
   EXPECT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
   // Its buttons act on it.
   ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIRestore.Rect));
@@ -721,12 +721,12 @@ TEST_F(MdiChildButtons, AChildBehindTheMaximizedOnePaintsNothingTillItShowsAgain
 // repaints that frame.
 TEST_F(MdiChildButtons, SizeNoticesOfTheMaximizedChildAndTheParentRepaintTheParentsFrame) {
   ShowMaximized();
-  provider->RebuildTitle = false;
+  provider->SetTitleOutOfDate(false);
   provider->SkinData->BackgroundChanged = false;
   RECT client;
   GetClientRect(second->Handle(), &client);
   SendMessageW(second->Handle(), WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(client.right, client.bottom));
-  EXPECT_TRUE(provider->RebuildTitle);
+  EXPECT_TRUE(provider->TitleOutOfDate());
   EXPECT_TRUE(provider->SkinData->BackgroundChanged);
   efir::test::pumpFor(50);
 
@@ -861,9 +861,9 @@ TEST_F(MdiChildButtons, AltAndALetterInAChildOpenTheParentsMenu) {
 TEST_F(MdiChildButtons, TheActiveChildsProviderIsForgottenWithIt) {
   ShowMaximized();
   TsSkinProvider* childProvider = ProviderOfForm(second);
-  ASSERT_EQ(ActiveMDIChildProvider, childProvider);
+  ASSERT_EQ(TsSkinProvider::ActiveMDIChildProvider(), childProvider);
   childProvider->Free();
-  EXPECT_EQ(ActiveMDIChildProvider, nullptr);
+  EXPECT_EQ(TsSkinProvider::ActiveMDIChildProvider(), nullptr);
   EXPECT_FALSE(provider->CaptionButtons.ShowMDIChildButtons());
 }
 
@@ -903,7 +903,7 @@ void CALLBACK LookInsideMenuLoop(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   InsideMenuLoop& look = *g_insideMenuLoop;
   look.ran = true;
-  look.held = look.provider->InMenuLoop;
+  look.held = look.provider->RegionHeld();
   GUITHREADINFO info{sizeof(info)};
   look.inMenu = GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
   const efir::test::Image screen = efir::test::captureScreenOf(look.provider->Form->Handle());
@@ -932,7 +932,7 @@ TEST_F(MdiChildButtons, OpeningTheParentsMenuKeepsTheChildsButtonsDrawnFromTheSk
   EXPECT_TRUE(look.held) << "the region waits while the menu is open";
   EXPECT_EQ(look.minShown, kMinPic[0]) << "while the menu is open";
   EXPECT_EQ(look.closeShown, kClosePic[0]) << "while the menu is open";
-  EXPECT_FALSE(provider->InMenuLoop);
+  EXPECT_FALSE(provider->RegionHeld());
   EXPECT_EQ(OnScreen(look.min), kMinPic[0]) << "after the menu closed";
   EXPECT_EQ(OnScreen(look.close), kClosePic[0]) << "after the menu closed";
 }
@@ -945,14 +945,14 @@ TEST_F(MdiChildButtons, ClosingTheMaximizedChildLeavesTheParentsFrameRight) {
   ASSERT_EQ(OnScreen(close), kClosePic[0]);
   bool regionHeld = false;
   second->OnClose = [&](TObject*, TCloseAction& action) {
-    regionHeld = provider->InMenuLoop;
+    regionHeld = provider->RegionHeld();
     action = caFree;
   };
   SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
   second = nullptr;
   efir::test::pumpFor(200);
   EXPECT_TRUE(regionHeld) << "the parent's region waits while the child closes";
-  EXPECT_FALSE(provider->InMenuLoop);
+  EXPECT_FALSE(provider->RegionHeld());
   ASSERT_EQ(parent->ActiveMDIChild(), first);
   // The system hands the maximized state on to the child that comes to the front.
   EXPECT_EQ(OnScreen(close), provider->CaptionButtons.ShowMDIChildButtons() ? kClosePic[0] : kMenuLine)
@@ -1000,7 +1000,7 @@ TEST_F(MdiAndMenuLine, ASkinComingWhileAChildIsActiveDrawsItsParentActive) {
   TsSkinProvider* provider = ProviderOfForm(parent);
   ASSERT_NE(provider, nullptr);
   ShowInFront(other);
-  ASSERT_FALSE(provider->FormActive);
+  ASSERT_FALSE(provider->IsFormActive());
   EXPECT_GT(TitleShare(parent, kTitleInactive), 0.5);
   manager->SetActive(false);
   efir::test::pumpFor(50);
@@ -1009,7 +1009,7 @@ TEST_F(MdiAndMenuLine, ASkinComingWhileAChildIsActiveDrawsItsParentActive) {
   ASSERT_EQ(parent->ActiveMDIChild(), child);
   manager->SetActive(true);
   efir::test::pumpFor(150);
-  EXPECT_TRUE(provider->FormActive);
+  EXPECT_TRUE(provider->IsFormActive());
   EXPECT_GT(TitleShare(parent, kTitleActive), 0.5);
   efir::test::saveScreenshot(parent->Handle(), "mdi_parent_active_after_new_skin");
 }

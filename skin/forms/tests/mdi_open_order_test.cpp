@@ -182,7 +182,7 @@ TEST_F(MdiOpenOrder, AFrameSkinnedAfterItsChildrenShowedPaintsAtOnce) {
   ASSERT_NE(ProviderOfForm(frame), nullptr);
   ASSERT_EQ(frame->ActiveMDIChild(), second);
   EXPECT_GT(AreaShare(frame, {300, 200, 500, 300}), 0.95) << "right after the show";
-  EXPECT_FALSE(ProviderOfForm(first)->FormActive);
+  EXPECT_FALSE(ProviderOfForm(first)->IsFormActive());
   EXPECT_GT(TitleShare(first, kTitleInactive), 0.5) << "the inactive child";
   EXPECT_GT(TitleShare(second, kTitleActive), 0.5) << "the active child";
   efir::test::pumpFor(1000);

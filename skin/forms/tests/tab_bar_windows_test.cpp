@@ -339,10 +339,10 @@ TEST_F(SkinnedBars, ATabShowsItsImageFromTheControlsImageList) {
 }
 
 TEST_F(SkinnedBars, ASpeedButtonGivenToTheControlAdapterPaintsFromTheSkin) {
-  ASSERT_NE(provider->CtrlAdapter, nullptr);
-  EXPECT_TRUE(provider->CtrlAdapter->GraphItems.empty()) << "nothing adds speed buttons by itself";
-  provider->CtrlAdapter->AddGraphicControl(speed);
-  ASSERT_EQ(provider->CtrlAdapter->GraphItems.size(), 1u);
+  ASSERT_NE(provider->ControlAdapter(), nullptr);
+  EXPECT_TRUE(provider->ControlAdapter()->GraphItems.empty()) << "nothing adds speed buttons by itself";
+  provider->ControlAdapter()->AddGraphicControl(speed);
+  ASSERT_EQ(provider->ControlAdapter()->GraphItems.size(), 1u);
   EXPECT_EQ(SendSkinCommandToControl(speed, SKC_ISSKINNED), 1);
   Redraw(form->Handle());
   HWND wnd = form->Handle();
@@ -358,7 +358,7 @@ TEST_F(SkinnedBars, ASpeedButtonGivenToTheControlAdapterPaintsFromTheSkin) {
   EXPECT_EQ(at(12, 12), Rgb(kSpeed[2])) << "the glyph moved one pixel right and down";
   EXPECT_EQ(at(28, 28), Rgb(kGlyph));
 
-  provider->CtrlAdapter->GraphItems.clear();
+  provider->ControlAdapter()->GraphItems.clear();
   EXPECT_NE(SendSkinCommandToControl(speed, SKC_ISSKINNED), 1) << "the button's own procedure is back";
 }
 
