@@ -84,7 +84,7 @@ std::string FixLogoExtension(int N, const std::string& From) {
     case 137: extension = ".png"; break;
     case 255: extension = ".jpg"; break;
   }
-  if (extension != ".txt") Player.Folder.LogoExtensions.Set(N, extension);
+  if (extension != ".txt") Player.SetLogoExtension(N, extension);
   efir::RenameFile(From, StationLogoPath(PlayerFolder(), N, extension));
   return extension;
 }
@@ -130,7 +130,7 @@ void TForm1::Button1Click(TObject*) {
   DataGrid1->ClearRows();
   DataGrid2->ClearRows();
   ClearStationsFolder();
-  Player.Folder.LogoExtensions.Clear();
+  Player.ForgetLogoExtensions();
   WriteStationFiles(*this, entries);
   const TStringList logos = Memo1->Lines();
   const TStringList names = Memo2->Lines();

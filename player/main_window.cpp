@@ -37,13 +37,6 @@ constexpr char kUserAgent[] =
 constexpr int kHotKeyCount = 10;
 
 
-// Copies text into a fixed buffer, cut to fit with its terminating zero.
-void CopyToBuffer(char (&buffer)[kNetTextSize], const std::string& text) {
-  size_t length = std::min(text.size(), kNetTextSize - 1);
-  text.copy(buffer, length);
-  buffer[length] = '\0';
-}
-
 std::string ProgramFile() {
   wchar_t path[MAX_PATH];
   DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -115,11 +108,11 @@ void TForm1::FormCreate(TObject*) {
     }
   });
 
-  CopyToBuffer(Player.ProxyBuffer, ".");
+  Player.SetProxy(".");
   StartupStep("Не удалось прочитать настройки прокси из файла proxy.txt, радио подключается "
               "без прокси",
-              [] { CopyToBuffer(Player.ProxyBuffer, ReadProxySetting()); });
-  CopyToBuffer(Player.AgentBuffer, kUserAgent);
+              [] { Player.SetProxy(ReadProxySetting()); });
+  Player.SetUserAgent(kUserAgent);
 
   StartupStep("Не удалось прочитать папку радиостанций Stations", [this] { Button2Click(this); });
   DataGrid1->SetColor(0xFAFAFB);
@@ -134,7 +127,7 @@ void TForm1::FormCreate(TObject*) {
   }
   // Before the last station connects: its stream takes the bands when the connect starts.
   // Without the file (a first run) the bands are flat, as the settings' defaults are.
-  Player.Sound.EqualizerBands.fill(kFlatBandValue);
+  Player.FlattenEqualizer();
   if (efir::FileExists(PlayerFolder() + "equalizer.txt"))
     StartupStep("Не удалось прочитать настройки эквалайзера из файла equalizer.txt, полосы "
                 "эквалайзера выставлены ровно",
@@ -153,7 +146,7 @@ void TForm1::FormCreate(TObject*) {
 
 void LoadConfig() {
   TForm1* form = Form1;
-  Player.Settings = ReadConfigFile(form->Left(), form->Top());
+  Player.ApplySettings(ReadConfigFile(form->Left(), form->Top()));
   form->Timer1->SetEnabled(Player.Settings.check_updates == 1);
   // A position stored on a screen that is gone (or by hand) would put the borderless window
   // where nobody can reach it.
@@ -194,10 +187,8 @@ void SaveConfig(TPlayerConfig config) {
 }
 
 void TForm1::FollowPlayerState() {
-  Player.MediaPlayer = WindowsMediaPlayer1.get();
-  Player.IdHTTP1 = &IdHTTP1;
-  Player.IdHTTP2 = &IdHTTP2;
-  Player.Sound.Volume = kVolumeUntilSettings;
+  Player.AttachControls(WindowsMediaPlayer1.get(), &IdHTTP1, &IdHTTP2);
+  Player.PresetVolume(kVolumeUntilSettings);
   Player.OnStationChanged = [this] { RxLabel6->SetCaption(Player.Station.Name); };
   Player.OnMediaPlayerTitle = [] { Application.SetTitle(Player.Station.Name); };
   Player.OnStatusText = [this](const std::string& text) {

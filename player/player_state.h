@@ -22,6 +22,7 @@
 #include "mediaplayer/media_player.h"
 #include "net/http_client.h"
 #include "player/config_file.h"
+#include "player/equalizer.h"
 #include "player/player_folder.h"
 #include "player/recorder.h"
 #include "player/status_texts.h"
@@ -227,6 +228,47 @@ struct TPlayerState {
   void SetAllStationsScroll(int position);
   void SetFavouritesScroll(int position);
   void SetListScroll(int position);
+
+  // The window's parts the model drives: the media-player control, which plays the stations
+  // of mode "1", and the two HTTP clients, which resolve the special addresses.
+  void AttachControls(efir::IMediaPlayer* mediaPlayer, efir::HttpClient* http1,
+                      efir::HttpClient* http2);
+  // The slider's place before the settings set the volume; nothing plays yet.
+  void PresetVolume(int position);
+  // The proxy ("." for none) and the user agent the audio library connects with, cut to
+  // fit their buffers.
+  void SetProxy(const std::string& proxy);
+  void SetUserAgent(const std::string& agent);
+
+  // Settings and equalizer (player_state.cpp), in memory: the files are written elsewhere.
+  // The settings in force, as `config.txt` gave them or the settings dialog's OK chose them.
+  void ApplySettings(const TPlayerConfig& settings);
+  void SetUpdateCheck(bool on);
+  void SetAutorun(bool on);
+  void SetBufferMs(int ms);
+  void SetEqualizerOn(bool on);
+  // The bands the next stream takes (the current stream's gains are set apart, SetBandGain).
+  void SetEqualizerBand(int band, int value);
+  void SetEqualizerBands(const TEqualizerValues& values);
+  void FlattenEqualizer();
+
+  // The station folder (player_state.cpp). The scan of its entry names (all but "." and
+  // ".."): the count and the logos' extensions; the logos are read again as views show them.
+  void ScanStationFolder(const std::vector<std::string>& names);
+  // The catalogue's rebuild empties the folder and records each logo it places.
+  void ForgetLogoExtensions();
+  void SetLogoExtension(int station, const std::string& extension);
+  // The station dialog rewrote the current station's file: it plays from `url` under `name`.
+  void RenameCurrentStation(const std::string& url, const std::string& name);
+
+  // The reminder (player_state.cpp): its panel opens or closes, the alarm arms or disarms.
+  void ToggleReminderPanel();
+  void ToggleReminderArmed();
+
+  // The song history (player_state.cpp). It starts with no title seen, in the user's time
+  // format; then each title it sees is noted, logged or not.
+  void BeginSongHistory(const std::string& userTimeFormat);
+  void NoteTitle(const std::string& title);
 
   // Favourites (favourites.cpp), kept in `favs.txt`.
   // Reads the file into Favourites.FavouritesList (at most kMaxFavourites); without a file

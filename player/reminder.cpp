@@ -77,7 +77,7 @@ void Spin(TForm1& form, TsEdit& field, int top, bool up) {
 void SetPlaySoundForTests(TPlaySoundCall play) { playSound = play ? play : &PlaySoundA; }
 
 void TForm1::Image9Click(TObject*) {
-  Player.Reminder.ReminderPanelOpen = !Player.Reminder.ReminderPanelOpen;
+  Player.ToggleReminderPanel();
   SetHeight(Player.Reminder.ReminderPanelOpen ? kPanelOpenHeight : kPanelClosedHeight);
   Repaint();
   // The fields start at the time now until a reminder is armed, and again after it is disarmed.
@@ -99,7 +99,7 @@ void TForm1::RxSpinButton3TopClick(TObject*) { Spin(*this, *sEdit4, kTopMinute, 
 void TForm1::RxSpinButton3BottomClick(TObject*) { Spin(*this, *sEdit4, kTopMinute, false); }
 
 void TForm1::Image13Click(TObject*) {
-  Player.Reminder.ReminderArmed = !Player.Reminder.ReminderArmed;
+  Player.ToggleReminderArmed();
   RxClock1->SetAlarmEnabled(Player.Reminder.ReminderArmed);
   sCheckBox1->SetChecked(Player.Reminder.ReminderArmed);
   // Last: a picture missing from the program folder is reported, the reminder works all the same.

@@ -168,19 +168,19 @@ void TForm2::ShowOrHide(int left, int top) {
 
 
 void TForm2::sCheckBox2Click(TObject*) {
-  Player.Settings.check_updates = sCheckBox2->Checked() ? 1 : 0;
+  Player.SetUpdateCheck(sCheckBox2->Checked());
   sBitBtn1->SetEnabled(true);
 }
 
 void TForm2::sCheckBox3Click(TObject*) {
-  Player.Settings.autorun = sCheckBox3->Checked() ? 1 : 0;
+  Player.SetAutorun(sCheckBox3->Checked());
   sBitBtn1->SetEnabled(true);
 }
 
 void TForm2::sCheckBox1Click(TObject*) { sBitBtn1->SetEnabled(true); }
 
 void TForm2::sTrackBar1Change(TObject*) {
-  Player.Settings.buffer = sTrackBar1->Position() * 1000;
+  Player.SetBufferMs(sTrackBar1->Position() * 1000);
   RxLabel1->SetCaption(BufferText(sTrackBar1->Position()));
   sBitBtn1->SetEnabled(true);
 }
@@ -190,7 +190,7 @@ void TForm2::sTrackBar1Change(TObject*) {
 void TForm2::sTrackBar2Change(TObject* Sender) {
   for (int band = 0; band < kBandCount; ++band) {
     if (BandSlider(band) != Sender) continue;
-    Player.Sound.EqualizerBands[static_cast<size_t>(band)] = BandSlider(band)->Position();
+    Player.SetEqualizerBand(band, BandSlider(band)->Position());
     if (Player.Settings.equalizer == 1) SetBandGain(band, BandGain(BandSlider(band)->Position()));
   }
   sBitBtn1->SetEnabled(true);
@@ -199,7 +199,7 @@ void TForm2::sTrackBar2Change(TObject* Sender) {
 void TForm2::sCheckBox4Click(TObject*) {
   const bool on = sCheckBox4->Checked();
   if (on) RbPanel2->SetEnabled(true);
-  Player.Settings.equalizer = on ? 1 : 0;
+  Player.SetEqualizerOn(on);
   for (int band = 0; band < kBandCount; ++band)
     SetBandGain(band, on ? BandGain(BandSlider(band)->Position()) : 0.0f);
   sBitBtn1->SetEnabled(true);
@@ -209,7 +209,7 @@ void TForm2::sComboBox1Select(TObject*) {
   // Read whole before anything changes: a broken preset leaves bands and sliders alone.
   const TEqualizerValues values =
       ReadEqualizerFile(PlayerFolder() + "Equalizer\\" + sComboBox1->Text() + ".txt");
-  Player.Sound.EqualizerBands = values;
+  Player.SetEqualizerBands(values);
   for (int band = 0; band < kBandCount; ++band)
     BandSlider(band)->SetPosition(values[static_cast<size_t>(band)]);
 }
@@ -228,14 +228,16 @@ void TForm2::sBitBtn2Click(TObject*) {
 void TForm2::sBitBtn1Click(TObject*) {
   sBitBtn1->SetEnabled(false);
   auto flag = [](TsCheckBox* box) { return box->Checked() ? 1 : 0; };
-  Player.Settings.check_updates = flag(sCheckBox2);
-  Player.Settings.open_last = sCheckBox1->Checked();
-  Player.Settings.autorun = flag(sCheckBox3);
-  Player.Settings.buffer = sTrackBar1->Position() * 1000;
-  Player.Settings.equalizer = flag(sCheckBox4);
-  Player.Settings.help = flag(sCheckBox5);
-  Player.Settings.log = flag(sCheckBox6);
-  Player.Settings.hotkeys = flag(sCheckBox7);
+  TPlayerConfig chosen = Player.Settings;
+  chosen.check_updates = flag(sCheckBox2);
+  chosen.open_last = sCheckBox1->Checked();
+  chosen.autorun = flag(sCheckBox3);
+  chosen.buffer = sTrackBar1->Position() * 1000;
+  chosen.equalizer = flag(sCheckBox4);
+  chosen.help = flag(sCheckBox5);
+  chosen.log = flag(sCheckBox6);
+  chosen.hotkeys = flag(sCheckBox7);
+  Player.ApplySettings(chosen);
   TPlayerConfig config = Player.Settings;
   // The dialog never writes "nothing chosen yet" (0): the next start reads -1 as none.
   if (config.LastStation <= 0) config.LastStation = -1;

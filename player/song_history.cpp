@@ -94,7 +94,7 @@ void LogTitle(double now) {
   const std::string title = CleanTitle(Player.StatusText);
   if (title == Player.SongHistory.LastTitle) return;
   // Taken before the write, so that a file that cannot be written is reported once per title.
-  Player.SongHistory.LastTitle = title;
+  Player.NoteTitle(title);
   if (!IsTrackTitle(title) || Player.Recorder.RecordingActive) return;
   AppendHistoryLine(HistoryLine(TimeText(now), Player.Station.Name, title));
 }
@@ -102,8 +102,7 @@ void LogTitle(double now) {
 }  // namespace
 
 void TForm1::StartSongHistory() {
-  Player.SongHistory.LastTitle.clear();
-  Player.SongHistory.UserTimeFormat = efir::FormatSettings().LongTimeFormat;
+  Player.BeginSongHistory(efir::FormatSettings().LongTimeFormat);
 }
 
 void TForm1::Timer3Timer(TObject*) {

@@ -76,9 +76,7 @@ void TForm3::sButton1Click(TObject*) {
   const TStationFile station{sEdit2->Text(), sEdit1->Text(), sCheckBox1->Checked() ? "1" : "0"};
   RaisingAs("Радиостанция не сохранена: не удалось записать файл " + path,
             [&] { WriteStationFile(path, station); });
-  Player.Station.CurrentUrl = station.Url;
-  Player.Station.Name = station.Name;
-  if (Player.OnStationChanged) Player.OnStationChanged();
+  Player.RenameCurrentStation(station.Url, station.Name);
 }
 
 void TForm3::sButton2Click(TObject*) { Close(); }

@@ -13,9 +13,7 @@ void TForm1::Button2Click(TObject*) {
   std::vector<std::string> names;
   for (const TSearchRec& entry : efir::FindFiles(PlayerFolder() + "Stations\\*.*"))
     if (entry.Name != "." && entry.Name != "..") names.push_back(entry.Name);
-  Player.Folder.StationCount = ScanStationNames(names, Player.Folder.LogoExtensions);
-  // Logos may have changed with the folder; the tiles keep what they show until refilled.
-  Player.Folder.StationLogos.Clear();
+  Player.ScanStationFolder(names);
   FillTileGrid();
   FillFavouritesGrid();
   if (NamesStationPastLimit(names))
