@@ -234,3 +234,43 @@ std::unique_ptr<efir::IMediaPlayer> CreateMediaPlayer(TWinControl* host) {
 void SetMediaPlayerFactoryForTests(std::function<std::unique_ptr<efir::IMediaPlayer>()> factory) {
   mediaPlayerFactory = std::move(factory);
 }
+
+bool TPlayerState::StallShows() const {
+  return Stall.CaptionBeforeStall && StatusText == Stall.StallCaption;
+}
+
+void TPlayerState::WatchStall() {
+  TStallWatch& watch = Stall;
+  const bool showing = StallShows();
+  const DWORD channel = SharedAudio.ChannelHandle;
+  const std::uint64_t played = BASS_ChannelGetPosition(channel, audio::PositionPlayed);
+  const std::uint64_t download = BASS_StreamGetFilePosition(channel, audio::PositionDownload);
+  const std::uint64_t current = BASS_StreamGetFilePosition(channel, audio::PositionCurrent);
+  const std::uint64_t end = BASS_StreamGetFilePosition(channel, audio::PositionEnd);
+  const bool silent = audio::channelState(channel) != audio::ChannelState::Stopped &&
+                      channel == watch.Channel && played == watch.Played &&
+                      end != static_cast<std::uint64_t>(-1) && end != 0;
+  if (!silent)
+    watch.CurrentWhenSilent.reset();
+  else if (!watch.CurrentWhenSilent)
+    watch.CurrentWhenSilent = watch.Current;
+  // No sound since the last look, and no data came either (the line is silent), or the decoder
+  // has taken half a buffer since the sound stopped and made nothing of it. A sound device that
+  // takes the sound faster than it comes waits silent too while the buffer fills again: the
+  // data comes, and the decoder takes none of it meanwhile.
+  const bool stalled =
+      silent && (download == watch.Download || current - *watch.CurrentWhenSilent >= end / 2);
+  watch.Channel = channel;
+  watch.Played = played;
+  watch.Download = download;
+  watch.Current = current;
+  if (!stalled) {
+    if (showing) ShowStatus(*watch.CaptionBeforeStall);
+    watch.CaptionBeforeStall.reset();
+    return;
+  }
+  const std::uint64_t held = download - current;
+  if (!showing) watch.CaptionBeforeStall = StatusText;
+  watch.StallCaption = status_text::Buffering(static_cast<int>(std::min<std::uint64_t>(held * 100 / end, 100)));
+  ShowStatus(watch.StallCaption);
+}

@@ -54,6 +54,33 @@ void TPlayerState::SetAllStationsScroll(int position) { Views.AllStationsScrollP
 void TPlayerState::SetFavouritesScroll(int position) { Views.FavouritesScrollPos = position; }
 void TPlayerState::SetListScroll(int position) { Views.ListScrollPos = position; }
 
+const TTileSet& TPlayerState::Tiles(TTileView view) const {
+  return view == TTileView::AllStations ? Views.AllStationTiles : Views.FavouriteTiles;
+}
+
+TTileSet& TPlayerState::TilesOf(TTileView view) {
+  return view == TTileView::AllStations ? Views.AllStationTiles : Views.FavouriteTiles;
+}
+
+void TPlayerState::SetTileStations(TTileView view, const std::vector<int>& stations) {
+  TTileSet& tiles = TilesOf(view);
+  tiles.Stations.clear();
+  tiles.Pictures.clear();
+  for (int station : stations)
+    if (IsTileExtension(Folder.LogoExtensions[station])) tiles.Stations.push_back(station);
+  tiles.Pictures.resize(tiles.Stations.size());
+}
+
+TGraphic* TPlayerState::ReadTileLogo(TTileView view, size_t tile) {
+  TTileSet& tiles = TilesOf(view);
+  tiles.Pictures[tile] = StationLogo(tiles.Stations[tile]);
+  return tiles.Pictures[tile].get();
+}
+
+std::shared_ptr<TGraphic> TPlayerState::StationLogo(int N) {
+  return Folder.StationLogos.Get(PlayerFolder(), N, Folder.LogoExtensions[N]);
+}
+
 void TPlayerState::BeginStartup() {
   Station.Name = kSlogan;
   Reminder.ReminderPanelOpen = false;

@@ -37,10 +37,14 @@ inline constexpr size_t kNetTextSize = 200;
 
 // The tiles of one grid: the station each tile shows, in tile order, and the logos of the
 // tiles read so far (empty until a tile first comes into view), which the grid only points at.
+// The model's tile operations change them (SetTileStations, ReadTileLogo).
 struct TTileSet {
   std::vector<int> Stations;
   std::vector<std::shared_ptr<TGraphic>> Pictures;
 };
+
+// The two grids of tiles: all stations and the favourites.
+enum class TTileView { AllStations, Favourites };
 
 // The station folder as the last scan found it.
 struct TStationFolder {
@@ -95,10 +99,10 @@ struct TSoundState {
   std::array<int, kBandCount> EqualizerBands{15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
 };
 
-// The stream as the last look for a stall found it (main_window_playback.cpp): its handle, how
-// much of it had played, come and been taken by its decoder; and what its decoder had taken
-// when its sound last stopped. While a stall shows: what the status label showed before it,
-// and what it shows now.
+// The stream as the last look for a stall found it (WatchStall): its handle, how much of it
+// had played, come and been taken by its decoder; and what its decoder had taken when its
+// sound last stopped. While a stall shows: what the status label showed before it, and what it
+// shows now.
 struct TStallWatch {
   DWORD Channel = 0;
   std::uint64_t Played = 0;
@@ -188,6 +192,13 @@ struct TPlayerState {
   void EndMute();
   // Sets the status text, which the window shows through OnStatusText.
   void ShowStatus(const std::string& text);
+  // Called every second: while the playing stream gives no sound (its line is silent, or its
+  // decoder makes nothing of what comes, until the time-out ends it and it reconnects), the
+  // status shows how full its buffer is, as while connecting; once the sound is back, the
+  // status gets back what it showed before.
+  void WatchStall();
+  // Whether the status shows a stall's buffer instead of what it showed before.
+  bool StallShows() const;
 
   // Recording (recording.cpp), of the station the audio library plays.
   // The record button and its key: a recording starts, or the running one stops, the station
@@ -227,6 +238,18 @@ struct TPlayerState {
   void SetAllStationsScroll(int position);
   void SetFavouritesScroll(int position);
   void SetListScroll(int position);
+
+  // Tiles (player_state.cpp): which station each tile of a view shows, and its logo once read.
+  const TTileSet& Tiles(TTileView view) const;
+  // The tiles of `view` become `stations` in order, but for those whose logo is no tile's
+  // picture (".jpg", ".gif", ".png"); the logos of the old tiles are let go, none is read yet.
+  void SetTileStations(TTileView view, const std::vector<int>& stations);
+  // Reads the logo of tile `tile` of `view` (StationLogo), which the tile keeps; the picture,
+  // or nullptr where none could be read.
+  TGraphic* ReadTileLogo(TTileView view, size_t tile);
+  // The logo of station N as every view shows it: read the first time one asks for it, then
+  // kept until the folder is scanned again.
+  std::shared_ptr<TGraphic> StationLogo(int N);
 
   // The window's parts the model drives: the media-player control, which plays the stations
   // of mode "1", and the two HTTP clients, which resolve the special addresses.
@@ -304,6 +327,7 @@ struct TPlayerState {
 
  private:
   static void Raise(const std::function<void()>& event);
+  TTileSet& TilesOf(TTileView view);
   void OpenStream(DWORD pauseMs);
   void StartRecording();
   void StopRecording();

@@ -348,10 +348,3 @@ void UnlockPlaybackUi();
 // The application's title (the task bar's text) after the status label changed.
 void ShowApplicationTitle();
 
-// Called every second: while the playing stream gives no sound (its line is silent, or its
-// decoder makes nothing of what comes, until the time-out ends it and it reconnects), the
-// status label shows how full its buffer is, as while connecting; once the sound is back, the
-// label gets back what it showed before.
-void ShowStreamStall();
-// Whether the status label shows a stall's buffer instead of what it showed before.
-bool StreamStallShows();

@@ -1,11 +1,6 @@
 // The main window's playback controls: the play, stop, record and volume handlers, which call
 // the player's operations (player_state.h), the recording's save dialog, the controls' lock
-// while a station connects, the audio library's reset after a failed connect and the status
-// label's stall display.
-#include <algorithm>
-#include <cstdint>
-#include <optional>
-
+// while a station connects and the audio library's reset after a failed connect.
 #include "audio/audio.h"
 #include "framework/controls/application.h"
 #include "framework/core/text_utils.h"
@@ -93,45 +88,4 @@ void ResetAudio(const std::string&) {
   // The library keeps its other options across the new start; the next connect plays at once.
   BASS_SetConfig(audio::ConfigNetPlaylist, 1);
   BASS_SetConfig(audio::ConfigNetPrebuffer, 0);
-}
-
-bool StreamStallShows() {
-  const TStallWatch& watch = Player.Stall;
-  return watch.CaptionBeforeStall && Player.StatusText == watch.StallCaption;
-}
-
-void ShowStreamStall() {
-  TStallWatch& watch = Player.Stall;
-  const bool showing = StreamStallShows();
-  const DWORD channel = SharedAudio.ChannelHandle;
-  const std::uint64_t played = BASS_ChannelGetPosition(channel, audio::PositionPlayed);
-  const std::uint64_t download = BASS_StreamGetFilePosition(channel, audio::PositionDownload);
-  const std::uint64_t current = BASS_StreamGetFilePosition(channel, audio::PositionCurrent);
-  const std::uint64_t end = BASS_StreamGetFilePosition(channel, audio::PositionEnd);
-  const bool silent = audio::channelState(channel) != audio::ChannelState::Stopped &&
-                      channel == watch.Channel && played == watch.Played &&
-                      end != static_cast<std::uint64_t>(-1) && end != 0;
-  if (!silent)
-    watch.CurrentWhenSilent.reset();
-  else if (!watch.CurrentWhenSilent)
-    watch.CurrentWhenSilent = watch.Current;
-  // No sound since the last look, and no data came either (the line is silent), or the decoder
-  // has taken half a buffer since the sound stopped and made nothing of it. A sound device that
-  // takes the sound faster than it comes waits silent too while the buffer fills again: the
-  // data comes, and the decoder takes none of it meanwhile.
-  const bool stalled =
-      silent && (download == watch.Download || current - *watch.CurrentWhenSilent >= end / 2);
-  watch.Channel = channel;
-  watch.Played = played;
-  watch.Download = download;
-  watch.Current = current;
-  if (!stalled) {
-    if (showing) Player.ShowStatus(*watch.CaptionBeforeStall);
-    watch.CaptionBeforeStall.reset();
-    return;
-  }
-  const std::uint64_t held = download - current;
-  if (!showing) watch.CaptionBeforeStall = Player.StatusText;
-  watch.StallCaption = status_text::Buffering(static_cast<int>(std::min<std::uint64_t>(held * 100 / end, 100)));
-  Player.ShowStatus(watch.StallCaption);
 }

@@ -109,9 +109,9 @@ void TForm1::Timer3Timer(TObject*) {
   const double now = RxClock1->CurrentTime();
   // The clock first: a history that cannot be written must not stop it.
   sLabel5->SetCaption("Сейчас: " + TimeText(now));
-  ShowStreamStall();
+  Player.WatchStall();
   // A stall only covers the title for a while: the title it gives back is no new song.
-  if (Player.Settings.log == 1 && !StreamStallShows()) LogTitle(now);
+  if (Player.Settings.log == 1 && !Player.StallShows()) LogTitle(now);
 }
 
 // The shell opens the file with its program as it opens pages in the browser.

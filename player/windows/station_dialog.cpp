@@ -86,9 +86,8 @@ void FillStationDialog() {
   Form3->sEdit2->SetText(Player.Station.CurrentUrl);
   Form3->sCheckBox1->SetChecked(Player.Station.ConnectionMode == TConnectionMode::MediaPlayer);
   const int station = Player.Settings.LastStation;
-  const std::string& extension = Player.Folder.LogoExtensions[station];
   // The logo the tiles show, read once; the preview keeps a copy of it.
-  if (IsTileExtension(extension))
-    Form3->Image3->Picture().Assign(Player.Folder.StationLogos.Get(PlayerFolder(), station, extension).get());
+  if (IsTileExtension(Player.Folder.LogoExtensions[station]))
+    Form3->Image3->Picture().Assign(Player.StationLogo(station).get());
   Form3->Image3->Repaint();
 }

@@ -5,35 +5,30 @@
 #include "grid/control/data_grid.h"
 #include "stations/station_logo.h"
 
-void FillTiles(TDataGrid* grid, const std::vector<int>& stations, TTileSet& tiles) {
+void FillTiles(TDataGrid* grid, TTileView view, const std::vector<int>& stations) {
   grid->ClearRows();
   // The old pictures go only once no cell points at them any more.
-  tiles.Stations.clear();
-  tiles.Pictures.clear();
-  for (int station : stations)
-    if (IsTileExtension(Player.Folder.LogoExtensions[station])) tiles.Stations.push_back(station);
-  tiles.Pictures.resize(tiles.Stations.size());
-  grid->AddRow(static_cast<int>(tiles.Stations.size()) / kTilesPerRow + 1);
-  ReadTilesInView(grid, tiles);
+  Player.SetTileStations(view, stations);
+  grid->AddRow(static_cast<int>(Player.Tiles(view).Stations.size()) / kTilesPerRow + 1);
+  ReadTilesInView(grid, view);
 }
 
-void ReadTilesInView(TDataGrid* grid, TTileSet& tiles) {
+void ReadTilesInView(TDataGrid* grid, TTileView view) {
+  const TTileSet& tiles = Player.Tiles(view);
   TLogoReadBatch batch;
   const int last = std::min(grid->LastRowInView() + 1, grid->RowCount() - 1);
   const size_t end = std::min(tiles.Stations.size(), static_cast<size_t>(last + 1) * kTilesPerRow);
   for (size_t tile = static_cast<size_t>(grid->TopRow()) * kTilesPerRow; tile < end; ++tile) {
     if (tiles.Pictures[tile]) continue;
-    const int station = tiles.Stations[tile];
-    tiles.Pictures[tile] = Player.Folder.StationLogos.Get(PlayerFolder(), station, Player.Folder.LogoExtensions[station]);
     const int row = static_cast<int>(tile / kTilesPerRow), column = static_cast<int>(tile % kTilesPerRow);
-    grid->GetCell(column, row)->CellObject = tiles.Pictures[tile].get();
+    grid->GetCell(column, row)->CellObject = Player.ReadTileLogo(view, tile);
   }
 }
 
-void ReadTilesBeforePaint(TDataGrid* grid, TTileSet& tiles) {
+void ReadTilesBeforePaint(TDataGrid* grid, TTileView view) {
   TWndMethod gridProc = grid->WindowProc();
-  grid->SetWindowProc([grid, &tiles, gridProc](TMessage& message) {
-    if (message.Msg == WM_PAINT) ReadTilesInView(grid, tiles);
+  grid->SetWindowProc([grid, view, gridProc](TMessage& message) {
+    if (message.Msg == WM_PAINT) ReadTilesInView(grid, view);
     gridProc(message);
   });
 }

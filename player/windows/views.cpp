@@ -78,12 +78,12 @@ void ScrollGridTo(TDataGrid* grid, int position) {
 void FillTileGrid() {
   std::vector<int> stations;
   for (int station = 1; station < Player.Folder.StationCount; ++station) stations.push_back(station);
-  FillTiles(Form().DataGrid1, stations, Player.Views.AllStationTiles);
+  FillTiles(Form().DataGrid1, TTileView::AllStations, stations);
 }
 
 void FillFavouritesGrid() {
   if (Player.ReadFavourites())
-    FillTiles(Form().DataGrid2, Player.Favourites.FavouritesList, Player.Views.FavouriteTiles);
+    FillTiles(Form().DataGrid2, TTileView::Favourites, Player.Favourites.FavouritesList);
 }
 
 void DrawFavouriteStar(bool favourite, const char* notFavouriteHint) {
@@ -163,8 +163,8 @@ void TForm1::BindViewEvents() {
     DataGrid2CellHint(s, c, r, v);
   };
   DataGrid3->OnSortColumn = [this](TObject* s, int c, bool a) { DataGrid3SortColumn(s, c, a); };
-  ReadTilesBeforePaint(DataGrid1, Player.Views.AllStationTiles);
-  ReadTilesBeforePaint(DataGrid2, Player.Views.FavouriteTiles);
+  ReadTilesBeforePaint(DataGrid1, TTileView::AllStations);
+  ReadTilesBeforePaint(DataGrid2, TTileView::Favourites);
   DataGrid1->OnVerticalScroll = [this](TObject* s, int p) { DataGrid1VerticalScroll(s, p); };
   DataGrid2->OnVerticalScroll = [this](TObject* s, int p) { DataGrid2VerticalScroll(s, p); };
   DataGrid3->OnVerticalScroll = [this](TObject* s, int p) { DataGrid3VerticalScroll(s, p); };
