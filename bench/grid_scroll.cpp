@@ -25,8 +25,8 @@
 #include "framework/controls/application.h"
 #include "framework/core/text_file.h"
 #include "grid/control/data_grid.h"
-#include "player/main_window.h"
-#include "player/player_forms.h"
+#include "player/windows/main_window.h"
+#include "player/windows/player_forms.h"
 
 namespace {
 

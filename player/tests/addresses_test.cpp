@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "framework/core/convert.h"
-#include "player/address_resolvers.h"
+#include "player/model/address_resolvers.h"
 #include "player/tests/playback_fixture.h"
 #include "tests/support/paths.h"
 

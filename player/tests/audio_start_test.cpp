@@ -3,7 +3,7 @@
 // cannot be opened still ends the program at start-up, either way.
 #include <gtest/gtest.h>
 
-#include "player/audio_start.h"
+#include "player/streams/audio_start.h"
 #include "player/tests/playback_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "player/character_references.h"
+#include "player/streams/character_references.h"
 
 namespace {
 

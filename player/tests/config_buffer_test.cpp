@@ -1,7 +1,7 @@
 // The buffer's seconds in config.txt: only what the settings' slider offers is read.
 #include <gtest/gtest.h>
 
-#include "player/config_file.h"
+#include "player/model/config_file.h"
 
 namespace {
 

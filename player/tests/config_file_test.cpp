@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/config_file.h"
+#include "player/model/config_file.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/text_encoding.h"
-#include "player/layout.h"
 #include "player/tests/player_fixture.h"
+#include "player/windows/layout.h"
 #include "skin/engine/controls/s_label.h"
 #include "tests/support/caption_ink.h"
 #include "tests/support/text_ink.h"

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "framework/controls/application.h"
-#include "player/favourites.h"
-#include "player/main_window.h"
-#include "player/settings_dialog.h"
-#include "player/station_dialog.h"
+#include "player/model/favourites.h"
 #include "player/tests/player_fixture.h"
+#include "player/windows/main_window.h"
+#include "player/windows/settings_dialog.h"
+#include "player/windows/station_dialog.h"
 #include "tests/support/locked_file.h"
 
 namespace {

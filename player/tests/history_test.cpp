@@ -7,12 +7,12 @@
 #include "framework/core/convert.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
-#include "player/main_window.h"
-#include "player/status_texts.h"
+#include "player/model/status_texts.h"
 #include "player/tests/history_fixture.h"
 #include "player/tests/playback_fixture.h"
 #include "player/tests/player_fixture.h"
-#include "player/web_pages.h"
+#include "player/windows/main_window.h"
+#include "player/windows/web_pages.h"
 
 namespace {
 

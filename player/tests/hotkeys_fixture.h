@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "framework/controls/timer.h"
-#include "player/main_window.h"
-#include "player/station_dialog.h"
 #include "player/tests/player_fixture.h"
-#include "player/web_pages.h"
+#include "player/windows/main_window.h"
+#include "player/windows/station_dialog.h"
+#include "player/windows/web_pages.h"
 #include "tests/support/window.h"
 
 namespace player_test {

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "grid/control/data_grid.h"
-#include "player/hotkeys.h"
-#include "player/player_state.h"
+#include "player/model/player_state.h"
 #include "player/tests/hotkeys_fixture.h"
 #include "player/tests/views_fixture.h"
+#include "player/windows/hotkeys.h"
 #include "widgets/rus_clipboard.h"
 
 namespace {

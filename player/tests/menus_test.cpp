@@ -9,7 +9,7 @@
 
 #include "download/web_download.h"
 #include "framework/controls/menus.h"
-#include "player/web_pages.h"
+#include "player/windows/web_pages.h"
 #include "player/tests/hotkeys_fixture.h"
 #include "player/tests/user_script.h"
 #include "player/tests/views_fixture.h"

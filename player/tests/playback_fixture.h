@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "mediaplayer/fake_media_player.h"
-#include "player/equalizer.h"
-#include "player/playback.h"
-#include "player/station_status.h"
+#include "player/model/equalizer.h"
+#include "player/model/playback.h"
+#include "player/streams/station_status.h"
 #include "player/tests/player_fixture.h"
 #include "tests/support/window.h"
 

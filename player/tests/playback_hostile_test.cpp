@@ -8,8 +8,8 @@
 #include <psapi.h>
 
 #include "audio/audio.h"
-#include "player/shared_audio.h"
-#include "player/stream_thread.h"
+#include "player/streams/shared_audio.h"
+#include "player/streams/stream_thread.h"
 #include "player/tests/playback_fixture.h"
 
 namespace {

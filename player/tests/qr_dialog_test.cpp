@@ -10,10 +10,10 @@
 
 #include "framework/core/text_encoding.h"
 #include "net/http_client.h"
-#include "player/main_window.h"
-#include "player/qr_dialog.h"
-#include "player/station_dialog.h"
 #include "player/tests/player_fixture.h"
+#include "player/windows/main_window.h"
+#include "player/windows/qr_dialog.h"
+#include "player/windows/station_dialog.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "tests/support/capture.h"

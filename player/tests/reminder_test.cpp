@@ -9,10 +9,10 @@
 
 #include "framework/core/convert.h"
 #include "framework/core/exceptions.h"
-#include "player/main_window.h"
-#include "player/reminder.h"
 #include "player/tests/history_fixture.h"
 #include "player/tests/player_fixture.h"
+#include "player/windows/main_window.h"
+#include "player/windows/reminder.h"
 #include "tests/support/caption_ink.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

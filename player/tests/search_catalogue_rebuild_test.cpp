@@ -14,9 +14,9 @@
 #include "framework/core/text_encoding.h"
 #include "framework/core/text_utils.h"
 #include "grid/control/data_grid.h"
-#include "player/catalogue_rebuild.h"
-#include "player/main_window.h"
 #include "player/tests/player_fixture.h"
+#include "player/windows/catalogue_rebuild.h"
+#include "player/windows/main_window.h"
 #include "tests/support/paths.h"
 
 namespace {

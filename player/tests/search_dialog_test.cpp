@@ -11,9 +11,9 @@
 
 #include "framework/core/text_encoding.h"
 #include "grid/control/data_grid.h"
-#include "player/main_window.h"
-#include "player/search_dialog.h"
 #include "player/tests/player_fixture.h"
+#include "player/windows/main_window.h"
+#include "player/windows/search_dialog.h"
 #include "tests/support/caption_ink.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"

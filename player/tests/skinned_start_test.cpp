@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "player/main_window.h"
-#include "player/settings_dialog.h"
 #include "player/tests/player_fixture.h"
+#include "player/windows/main_window.h"
+#include "player/windows/settings_dialog.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"

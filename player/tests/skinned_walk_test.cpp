@@ -2,14 +2,14 @@
 // the active skin: no plain grey control shows on the dark windows.
 #include <gtest/gtest.h>
 
-#include "player/about_box.h"
-#include "player/main_window.h"
-#include "player/qr_dialog.h"
-#include "player/search_dialog.h"
-#include "player/settings_dialog.h"
-#include "player/station_dialog.h"
 #include "player/tests/player_fixture.h"
-#include "player/update_notice.h"
+#include "player/windows/about_box.h"
+#include "player/windows/main_window.h"
+#include "player/windows/qr_dialog.h"
+#include "player/windows/search_dialog.h"
+#include "player/windows/settings_dialog.h"
+#include "player/windows/station_dialog.h"
+#include "player/windows/update_notice.h"
 #include "skin/engine/tests/skinned_walk.h"
 #include "tests/support/capture.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "framework/controls/menus.h"
-#include "player/hotkeys.h"
+#include "player/windows/hotkeys.h"
 #include "player/tests/hotkeys_fixture.h"
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/forms/menus/menu_wnd.h"

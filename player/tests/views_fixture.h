@@ -16,11 +16,11 @@
 #include "grid/control/data_grid.h"
 #include "grid/basics/grid_hints.h"
 #include "mediaplayer/fake_media_player.h"
-#include "player/favourites.h"
-#include "player/main_window.h"
-#include "player/playback.h"
+#include "player/model/favourites.h"
+#include "player/windows/main_window.h"
+#include "player/model/playback.h"
 #include "player/tests/player_fixture.h"
-#include "player/views.h"
+#include "player/windows/views.h"
 
 namespace views_test {
 

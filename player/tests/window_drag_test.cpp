@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include "player/main_window.h"
 #include "player/tests/player_fixture.h"
 #include "player/tests/user_script.h"
+#include "player/windows/main_window.h"
 #include "tests/support/window.h"
 
 namespace {

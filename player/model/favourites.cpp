@@ -1,0 +1,95 @@
+#include "player/model/favourites.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/core/convert.h"
+#include "framework/core/files.h"
+#include "framework/core/text_file.h"
+#include "framework/core/failure_text.h"
+#include "player/model/player_state.h"
+
+namespace {
+
+std::string FavouritesPath() { return PlayerFolder() + "favs.txt"; }
+
+// Every line of `favs.txt` as it stands; none when there is no file.
+std::vector<std::string> ReadFavouriteLines() {
+  std::vector<std::string> lines;
+  if (!efir::FileExists(FavouritesPath())) return lines;
+  TTextFile file;
+  file.Reset(FavouritesPath());
+  while (!file.Eof()) lines.push_back(file.ReadLine());
+  file.Close();
+  return lines;
+}
+
+// Replaces the file whole: a failure leaves the old list, never a part of it.
+void WriteFavouriteLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  RaisingAs("Избранное не сохранено: не удалось записать файл favs.txt",
+            [&] { efir::WriteFileSafely(FavouritesPath(), text); });
+}
+
+// The station numbers of `favs.txt` in file order. A line that is no number (a blank line of
+// a file edited by hand) names no station and is passed over; the file keeps it.
+std::vector<int> ReadFavouriteNumbers() {
+  std::vector<int> numbers;
+  for (const std::string& line : ReadFavouriteLines()) {
+    int number = 0;
+    if (efir::TryStrToInt(line, number)) numbers.push_back(number);
+  }
+  return numbers;
+}
+
+}  // namespace
+
+void AddFavourite(int N) {
+  std::vector<std::string> lines = ReadFavouriteLines();
+  lines.push_back(std::to_string(N));
+  WriteFavouriteLines(lines);
+}
+
+void RemoveFavourite(int N) {
+  if (!efir::FileExists(FavouritesPath())) return;
+  std::vector<std::string> kept;
+  for (const std::string& line : ReadFavouriteLines()) {
+    int number = 0;
+    if (!efir::TryStrToInt(line, number) || number != N) kept.push_back(line);
+  }
+  WriteFavouriteLines(kept);
+}
+
+bool IsFavourite(int N) {
+  const std::vector<int> numbers = ReadFavouriteNumbers();
+  return std::find(numbers.begin(), numbers.end(), N) != numbers.end();
+}
+
+bool TPlayerState::ReadFavourites() {
+  if (!efir::FileExists(FavouritesPath())) return false;
+  std::vector<int> numbers = ReadFavouriteNumbers();
+  if (numbers.size() > kMaxFavourites) numbers.resize(kMaxFavourites);
+  Favourites.FavouritesList = std::move(numbers);
+  return true;
+}
+
+bool TPlayerState::LookUpFavourite(int N) {
+  const bool favourite = IsFavourite(N);
+  Favourites.CurrentIsFavourite = favourite ? 1 : 0;
+  return favourite;
+}
+
+void TPlayerState::ToggleCurrentFavourite() {
+  const int station = Settings.LastStation;
+  if (station <= 0) return;
+  // The file changes first: when it cannot, the star keeps showing what the file holds.
+  if (Favourites.CurrentIsFavourite == 1 || IsFavourite(station)) {
+    RemoveFavourite(station);
+    Favourites.CurrentIsFavourite = 0;
+  } else {
+    AddFavourite(station);
+    Favourites.CurrentIsFavourite = 1;
+  }
+  Raise(OnFavouriteChanged);
+}

@@ -1,0 +1,338 @@
+// The player's state, apart from its windows: the settings, the station folder as the last
+// scan found it, the station that plays, what the views show, the sound, the recorder and the
+// reminder. There is one, `Player`; the main window shows it, its handlers change it through
+// the player's operations (playback.h, views.h, favourites.h, ...), and no window reads it
+// back from a widget.
+//
+//   Player.Station.CurrentUrl         // the address the connect plays
+//   Player.Views.TileMode              // tiles, or the list
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/graphics.h"
+#include "mediaplayer/media_player.h"
+#include "net/http_client.h"
+#include "player/model/config_file.h"
+#include "player/model/status_texts.h"
+#include "player/streams/player_folder.h"
+#include "player/streams/recorder.h"
+#include "player/streams/stream_effects.h"
+#include "stations/station_logo.h"
+#include "stations/station_store.h"
+
+// The station label shows this while no station is chosen.
+inline constexpr char kSlogan[] = "Эфирушка - Бесплатное радио!";
+inline constexpr char kPlayerTitle[] = "Эфирушка Плюс";
+
+inline constexpr size_t kNetTextSize = 200;
+
+// The tiles of one grid: the station each tile shows, in tile order, and the logos of the
+// tiles read so far (empty until a tile first comes into view), which the grid only points at.
+// The model's tile operations change them (SetTileStations, ReadTileLogo).
+struct TTileSet {
+  std::vector<int> Stations;
+  std::vector<std::shared_ptr<TGraphic>> Pictures;
+};
+
+// The two grids of tiles: all stations and the favourites.
+enum class TTileView { AllStations, Favourites };
+
+// The station folder as the last scan found it.
+struct TStationFolder {
+  TLogoExtensions LogoExtensions;
+  int StationCount = 1;
+  // The logos every view shows, each read once: cleared by the folder scan.
+  TStationLogos StationLogos;
+};
+
+// How a station plays, as line 3 of its file says ("0", "1"; the file's reader turns it into
+// this). A station of another mode shows its name and plays nothing until it is connected
+// again, which the audio library does.
+enum class TConnectionMode { AudioLibrary, MediaPlayer, Other };
+
+// The station chosen last: its address, how it plays and its name (kSlogan while none is).
+struct TCurrentStation {
+  std::string CurrentUrl;
+  TConnectionMode ConnectionMode = TConnectionMode::AudioLibrary;
+  std::string Name = kSlogan;
+  bool Chosen() const { return Name != kSlogan; }
+};
+
+// Which view shows and where each stands.
+struct TViewState {
+  int AllStationsScrollPos = 0;
+  int FavouritesScrollPos = 0;
+  int ListScrollPos = 0;
+  bool AllStationsViewActive = true;
+  bool FavouritesViewActive = false;
+  bool ListShown = false;
+  bool TileMode = true;
+  // From a press on the list's header until the mouse is released there.
+  bool ListSorting = true;
+  // A right press on a view makes its next selection add or remove a favourite.
+  bool AddFavouriteMode = false;
+  TTileSet AllStationTiles;
+  TTileSet FavouriteTiles;
+};
+
+struct TFavouriteState {
+  std::vector<int> FavouritesList;
+  int CurrentIsFavourite = 1;  // 1 when the current station is a favourite
+  int FavouritesShown = 0;     // 1 while the favourites tab shows
+};
+
+struct TSoundState {
+  // The volume slider's place (0..100).
+  int Volume = 0;
+  bool Muted = false;
+  // The volume to return to when the sound is switched on again.
+  int VolumeBeforeMute = 0;
+  std::array<int, kBandCount> EqualizerBands{15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+};
+
+// The stream as the last look for a stall found it (WatchStall): its handle, how much of it
+// had played, come and been taken by its decoder; and what its decoder had taken when its
+// sound last stopped. While a stall shows: what the status label showed before it, and what it
+// shows now.
+struct TStallWatch {
+  DWORD Channel = 0;
+  std::uint64_t Played = 0;
+  std::uint64_t Download = 0;
+  std::uint64_t Current = 0;
+  std::optional<std::uint64_t> CurrentWhenSilent;
+  std::optional<std::string> CaptionBeforeStall;
+  std::string StallCaption;
+};
+
+// The song history's state (song_history.cpp).
+struct TSongHistoryState {
+  // The status label's text as last seen, cleaned; a title is logged only when it changes.
+  std::string LastTitle;
+  // The user's long time format, kept from before any download could replace it.
+  std::string UserTimeFormat = "hh:nn:ss";
+};
+
+// When the current connect began to open its stream, and the pause the next stream that ends
+// soon after it began waits before the player connects it again (playback.cpp).
+struct TReconnectPause {
+  ULONGLONG ConnectedAt = 0;
+  DWORD NextMs = 0;
+};
+
+struct TReminderState {
+  bool ReminderPanelOpen = false;
+  bool ReminderArmed = false;
+};
+
+struct TPlayerState {
+  TPlayerState();
+
+  // The settings of `config.txt`, one field per key.
+  TPlayerConfig Settings;
+  // Handed to the audio library by address: they live as long as the program.
+  char ProxyBuffer[kNetTextSize]{};
+  char AgentBuffer[kNetTextSize]{};
+
+  TStationFolder Folder;
+  TCurrentStation Station;
+  TViewState Views;
+  TFavouriteState Favourites;
+  TSoundState Sound;
+  // Handed to the stream's download callback, which writes its file.
+  TRecorder Recorder;
+  TReminderState Reminder;
+  TReconnectPause Reconnects;
+  TStallWatch Stall;
+  TSongHistoryState SongHistory;
+  // What the status label shows: a status of the connect, the title that plays, or the
+  // recording's. The recorder, the song history and the title's copy and share read it here.
+  std::string StatusText = status_text::kVersionTitle;
+  // The main window's media-player control, which plays the stations of mode "1", and its
+  // two HTTP clients, which resolve the special addresses.
+  efir::IMediaPlayer* MediaPlayer = nullptr;
+  efir::HttpClient* IdHTTP1 = nullptr;
+  efir::HttpClient* IdHTTP2 = nullptr;
+
+  // A new main window starts (player_state.cpp): no station chosen, no recording, the
+  // reminder closed, all stations as tiles from their top, the settings that the file turns
+  // on off until it is read.
+  void BeginStartup();
+
+  // Playback (playback.cpp). The window shows what changes through the events below.
+  // Stops what plays, reads station N's file (it raises when that fails) and connects it.
+  void PlayStation(int N);
+  // The user chose station N: it plays (PlayStation) and is the last station, which the
+  // settings keep for the next start.
+  void ChooseStation(int N);
+  // Connects the current station again, at once. A recording that has made its file ends
+  // first, as Stop ends it.
+  void Connect();
+  // The stream ended by itself and is connected again: at once after one that played a while,
+  // after a pause after one that ended soon after it began (returned, in ms); a recording
+  // goes on in its file.
+  DWORD ReconnectEnded();
+  // Silence; then a recording that has made its file ends (EndRecordingUnasked).
+  void Stop();
+  // Sound off; on again at the volume it had.
+  void ToggleMute();
+  // The slider moved: the sound follows it, and moving it up ends a mute.
+  void SetVolume(int position);
+  // The volume keys: the volume moves by `step`, within 0..100 (at an end nothing changes).
+  void StepVolume(int step);
+  // Taking hold of the slider ends a mute: the sound comes back at the slider's level.
+  void EndMute();
+  // Sets the status text, which the window shows through OnStatusText.
+  void ShowStatus(const std::string& text);
+  // Called every second: while the playing stream gives no sound (its line is silent, or its
+  // decoder makes nothing of what comes, until the time-out ends it and it reconnects), the
+  // status shows how full its buffer is, as while connecting; once the sound is back, the
+  // status gets back what it showed before.
+  void WatchStall();
+  // Whether the status shows a stall's buffer instead of what it showed before.
+  bool StallShows() const;
+
+  // Recording (recording.cpp), of the station the audio library plays.
+  // The record button and its key: a recording starts, or the running one stops, the station
+  // connects again and what was recorded is offered for saving. A station the media-player
+  // control plays is not recorded (OnRecordingRefused).
+  void ToggleRecording();
+  // A recording ends without the record button (its station stopped, switched or lost, a
+  // stream it cannot go on with, a file it cannot write): the status says so, and what was
+  // recorded is offered for saving.
+  void EndRecordingUnasked();
+  // A connect failed: a recording armed for its download has none to wait for, and the next
+  // station the user picks must not be recorded without asking. One that waited to go on
+  // after a reconnect ends with what it holds.
+  void DropArmedRecording();
+  // The window closes: a running recording is offered for saving, and the station is not
+  // connected again.
+  void FinishRecordingOnClose();
+  // Copies the recording's file to `target` (the user's choice, in Unicode), then removes
+  // it. Raises when the copy fails: no file of its own is left behind, and the recording
+  // stays for another try.
+  void SaveRecording(const std::wstring& target);
+
+  // Views (player_state.cpp): which one shows and where each stands.
+  // The all-stations tab: the tiles or the list, as the switch left them.
+  void ShowAllStations();
+  // The favourites tab: its tiles from their top.
+  void ShowFavourites();
+  // The tiles/list switch, after ShowAllStations: all stations, the other way.
+  void SwitchTilesAndList();
+  // A press on a view: a right one makes the next selection add or remove a favourite.
+  void ArmFavouriteAdding(bool armed);
+  // A selection: whether it adds or removes a favourite; the next one does not.
+  bool TakeFavouriteAdding();
+  // From a press on the list's header until the mouse is released there.
+  void SetListSorting(bool sorting);
+  // The scroll bar moved the view that shows.
+  void SetAllStationsScroll(int position);
+  void SetFavouritesScroll(int position);
+  void SetListScroll(int position);
+
+  // Tiles (player_state.cpp): which station each tile of a view shows, and its logo once read.
+  const TTileSet& Tiles(TTileView view) const;
+  // The tiles of `view` become `stations` in order, but for those whose logo is no tile's
+  // picture (".jpg", ".gif", ".png"); the logos of the old tiles are let go, none is read yet.
+  void SetTileStations(TTileView view, const std::vector<int>& stations);
+  // Reads the logo of tile `tile` of `view` (StationLogo), which the tile keeps; the picture,
+  // or nullptr where none could be read.
+  TGraphic* ReadTileLogo(TTileView view, size_t tile);
+  // The logo of station N as every view shows it: read the first time one asks for it, then
+  // kept until the folder is scanned again.
+  std::shared_ptr<TGraphic> StationLogo(int N);
+
+  // The window's parts the model drives: the media-player control, which plays the stations
+  // of mode "1", and the two HTTP clients, which resolve the special addresses.
+  void AttachControls(efir::IMediaPlayer* mediaPlayer, efir::HttpClient* http1,
+                      efir::HttpClient* http2);
+  // The slider's place before the settings set the volume; nothing plays yet.
+  void PresetVolume(int position);
+  // The proxy ("." for none) and the user agent the audio library connects with, cut to
+  // fit their buffers.
+  void SetProxy(const std::string& proxy);
+  void SetUserAgent(const std::string& agent);
+
+  // Settings and equalizer (player_state.cpp), in memory: the files are written elsewhere.
+  // The settings in force, as `config.txt` gave them or the settings dialog's OK chose them.
+  void ApplySettings(const TPlayerConfig& settings);
+  void SetUpdateCheck(bool on);
+  void SetAutorun(bool on);
+  void SetBufferMs(int ms);
+  void SetEqualizerOn(bool on);
+  // The bands the next stream takes (the current stream's gains are set apart, SetBandGain).
+  void SetEqualizerBand(int band, int value);
+  void SetEqualizerBands(const TEqualizerValues& values);
+  void FlattenEqualizer();
+
+  // The station folder (player_state.cpp). The scan of its entry names (all but "." and
+  // ".."): the count and the logos' extensions; the logos are read again as views show them.
+  void ScanStationFolder(const std::vector<std::string>& names);
+  // The catalogue's rebuild empties the folder and records each logo it places.
+  void ForgetLogoExtensions();
+  void SetLogoExtension(int station, const std::string& extension);
+  // The station dialog rewrote the current station's file: it plays from `url` under `name`.
+  void RenameCurrentStation(const std::string& url, const std::string& name);
+
+  // The reminder (player_state.cpp): its panel opens or closes, the alarm arms or disarms.
+  void ToggleReminderPanel();
+  void ToggleReminderArmed();
+
+  // The song history (player_state.cpp). It starts with no title seen, in the user's time
+  // format; then each title it sees is noted, logged or not.
+  void BeginSongHistory(const std::string& userTimeFormat);
+  void NoteTitle(const std::string& title);
+
+  // Favourites (favourites.cpp), kept in `favs.txt`.
+  // Reads the file into Favourites.FavouritesList (at most kMaxFavourites); without a file
+  // the list stays as it was and this is false.
+  bool ReadFavourites();
+  // Whether station N is a favourite, which the star then shows (Favourites.CurrentIsFavourite).
+  bool LookUpFavourite(int N);
+  // The star and the search dialog's "В избранное": the last station chosen becomes a
+  // favourite, or is one no more (nothing while none is chosen); OnFavouriteChanged follows.
+  // Raises when the file cannot be written: the state stays what the file holds.
+  void ToggleCurrentFavourite();
+
+  // A station was chosen or renamed: Station holds it.
+  std::function<void()> OnStationChanged;
+  // A station the media-player control plays was chosen: the task bar shows its name (the
+  // audio library's stations show their status there, through OnStatusText).
+  std::function<void()> OnMediaPlayerTitle;
+  // StatusText changed.
+  std::function<void(const std::string&)> OnStatusText;
+  // Recorder.RecordingActive changed: the playback controls keep to the recording's station
+  // while it runs.
+  std::function<void()> OnRecordingChanged;
+  // The user stopped the recording and the station connects again.
+  std::function<void()> OnRecordingStopped;
+  // A recording ended with what it recorded: the window offers to save it (SaveRecording),
+  // under the name Recorder.Title.
+  std::function<void()> OnRecordingToSave;
+  // The record command met a station the media-player control plays.
+  std::function<void()> OnRecordingRefused;
+  // The star toggled the current station: Favourites.CurrentIsFavourite says which way.
+  std::function<void()> OnFavouriteChanged;
+  std::function<void()> OnMuteChanged;    // Sound.Muted
+  std::function<void()> OnVolumeChanged;  // Sound.Volume: the slider and its label follow it
+
+ private:
+  static void Raise(const std::function<void()>& event);
+  TTileSet& TilesOf(TTileView view);
+  void OpenStream(DWORD pauseMs);
+  void StartRecording();
+  void StopRecording();
+  // The recording ends and the station stops; whether anything was recorded.
+  bool EndRecordingAndStop();
+};
+
+extern TPlayerState Player;

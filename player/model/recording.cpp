@@ -1,0 +1,114 @@
+// The player's recording operations (player_state.h): the record command records the raw
+// stream of the station the audio library plays into the temporary file (recorder.h), and
+// its stop connects the station again and offers what was recorded for saving as an MP3 file.
+#include "player/model/player_state.h"
+#include "player/model/status_texts.h"
+
+#include <string>
+#include <string_view>
+
+#include "framework/core/files.h"
+#include "framework/core/io_error.h"
+#include "framework/core/text_encoding.h"
+#include "framework/core/text_utils.h"
+
+namespace {
+
+using status_text::kRecordingPrefix;
+
+// A title may hold characters no file name can ("AC/DC", "Группа: Песня"): the dialog would
+// refuse the name, or take a part of it for a folder, so they are left out.
+std::string CleanedTitle(std::string caption) {
+  for (const char* noise : {kRecordingPrefix, " - 0:00", "_", "&", "&&"})
+    caption = efir::ReplaceAll(caption, noise, "");
+  constexpr std::string_view kNotInFileNames = "\\/:*?\"<>|";
+  std::erase_if(caption, [&](char c) { return kNotInFileNames.find(c) != kNotInFileNames.npos; });
+  // Some stations send titles of hundreds of characters: the save dialog takes no file name
+  // that long (under Wine it even crashes), so the name is the title's beginning.
+  constexpr size_t kNameLimit = 120;
+  if (caption.size() > kNameLimit) caption.resize(kNameLimit);
+  return caption;
+}
+
+}  // namespace
+
+void TPlayerState::ToggleRecording() {
+  if (Station.ConnectionMode == TConnectionMode::MediaPlayer) {
+    Raise(OnRecordingRefused);
+    return;
+  }
+  // A recording whose download ended by itself is still the user's to stop and save.
+  if (Recorder.RecordingActive)
+    StopRecording();
+  else
+    StartRecording();
+}
+
+void TPlayerState::StartRecording() {
+  Recorder.Arm();
+  Recorder.RecordingActive = true;
+  Raise(OnRecordingChanged);
+  Recorder.Title = CleanedTitle(StatusText);
+  ShowStatus(kRecordingPrefix + StatusText);
+}
+
+bool TPlayerState::EndRecordingAndStop() {
+  Recorder.RecordingActive = false;
+  Raise(OnRecordingChanged);
+  Stop();
+  // Closed here rather than by the freed stream's last download call, which comes later on
+  // its own thread: the copy needs the whole file, and the station connected again must not
+  // be recorded.
+  return Recorder.End();
+}
+
+void TPlayerState::StopRecording() {
+  const bool recorded = EndRecordingAndStop();
+  Connect();
+  Raise(OnRecordingStopped);
+  // Nothing downloaded: the temporary file, if any, is an older recording's.
+  if (recorded) Raise(OnRecordingToSave);
+}
+
+// Record pressed while a station connects arms the recording for the connect's download.
+void TPlayerState::DropArmedRecording() {
+  if (!Recorder.RecordingActive) return;
+  if (!Recorder.Disarm()) {
+    EndRecordingUnasked();
+    return;
+  }
+  Recorder.RecordingActive = false;
+  Raise(OnRecordingChanged);
+}
+
+// The record command starts a recording again, and what was recorded is offered as its stop
+// offers it.
+void TPlayerState::EndRecordingUnasked() {
+  if (!Recorder.RecordingActive) return;
+  Recorder.RecordingActive = false;
+  const bool recorded = Recorder.End();
+  Raise(OnRecordingChanged);
+  ShowStatus(status_text::kRecordingEnded);
+  if (recorded) Raise(OnRecordingToSave);
+}
+
+// However the window closes, a running recording is not dropped without a word.
+void TPlayerState::FinishRecordingOnClose() {
+  if (!Recorder.RecordingActive) return;
+  if (EndRecordingAndStop()) Raise(OnRecordingToSave);
+}
+
+// The temporary file goes only once its copy is made. A folder or name outside the code page
+// is written by its short form.
+void TPlayerState::SaveRecording(const std::wstring& target) {
+  bool made = false;
+  const std::string named = efir::AnsiPathToWrite(target, made);
+  if (!named.empty() && efir::CopyFile(TempRecordingPath(), named, false)) {
+    efir::DeleteFile(TempRecordingPath());
+    return;
+  }
+  const DWORD error = GetLastError();
+  if (made) efir::DeleteFile(named);
+  SetLastError(error);
+  efir::RaiseLastIOError("Запись не сохранена в файл " + efir::text::toAnsi(target));
+}

@@ -1,0 +1,40 @@
+#include "player/model/status_texts.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace status_text {
+
+namespace {
+
+constexpr std::string_view kBufferingLead = "Буферизация... ";
+
+const char* const kFixed[] = {kVersionTitle, kConnecting, kStopped, kNoSignal, kRecordingEnded};
+
+bool IsBuffering(std::string_view text) {
+  if (!text.starts_with(kBufferingLead) || !text.ends_with('%')) return false;
+  std::string_view number = text.substr(kBufferingLead.size());
+  number.remove_suffix(1);
+  if (number.starts_with('-')) number.remove_prefix(1);
+  return !number.empty() &&
+         std::all_of(number.begin(), number.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+std::string Buffering(int percent) {
+  return std::string(kBufferingLead) + std::to_string(percent) + "%";
+}
+
+std::vector<std::string> Every(int percent) {
+  std::vector<std::string> texts(std::begin(kFixed), std::end(kFixed));
+  texts.push_back(Buffering(percent));
+  return texts;
+}
+
+bool IsPlayerStatus(std::string_view text) {
+  return IsBuffering(text) ||
+         std::any_of(std::begin(kFixed), std::end(kFixed), [&](std::string_view status) { return text == status; });
+}
+
+}  // namespace status_text

@@ -1,0 +1,264 @@
+// The main window's start-up, settings file and shut-down, and the program state.
+#include "player/windows/main_window.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "framework/controls/application.h"
+#include "framework/core/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/files.h"
+#include "framework/core/registry.h"
+#include "framework/core/text_encoding.h"
+#include "framework/core/text_file.h"
+#include "grid/control/data_grid.h"
+#include "player/windows/app_keys.h"
+#include "player/streams/audio_start.h"
+#include "audio/audio.h"
+#include "player/model/equalizer.h"
+#include "framework/core/failure_text.h"
+#include "player/windows/layout.h"
+#include "player/windows/message_box.h"
+#include "player/model/playback.h"
+#include "player/windows/settings_dialog.h"
+#include "player/streams/shared_audio.h"
+#include "stations/station_logo.h"
+
+TForm1* Form1 = nullptr;
+
+
+namespace {
+
+constexpr char kAutorunKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr char kAutorunValueName[] = "Efirushka";
+constexpr char kUserAgent[] =
+    "Mozilla/5.0 (Windows; U; Windows NT 5.1; en-US) AppleWebKit/534.10 (KHTML, like Gecko) "
+    "Chrome/8.0.552.215 Safari/534.10";
+constexpr int kHotKeyCount = 10;
+
+
+std::string ProgramFile() {
+  wchar_t path[MAX_PATH];
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return efir::text::toAnsi(std::wstring_view(path, length));
+}
+
+// A start-up step that fails costs only itself: the user is told what was not done (once
+// the window shows, see FormCreate), and the steps after it still run.
+template <class F>
+void StartupStep(const std::string& failure, F&& body) {
+  try {
+    body();
+  } catch (const Exception& e) {
+    Application.ShowException(FailureText(failure, e));
+  } catch (...) {
+    Application.HandleException();
+  }
+}
+
+// The settings as `config.txt` holds them; a missing file gives the first-run defaults.
+// Failures are reported, and what could not be read keeps its start-up value.
+TPlayerConfig ReadConfigFile(int left, int top) {
+  const std::string path = PlayerFolder() + "config.txt";
+  const bool exists = efir::FileExists(path);
+  TPlayerConfig config = exists ? StartupConfig() : TPlayerConfig{};
+  config.Left = left;
+  config.Top = top;
+  if (!exists) return config;
+  StartupStep("Не удалось прочитать настройки из файла config.txt, непрочитанные взяты по "
+              "умолчанию",
+              [&] {
+                if (std::string error = ParseConfig(ReadConfigLines(path), config); !error.empty())
+                  throw EConvertError(error);
+              });
+  return config;
+}
+
+// The start volume, and the slider, its label and the stream with it.
+void ShowStartVolume() {
+  Player.SetVolume(std::clamp(Player.Settings.start_volume, 0, 100));
+  BASS_ChannelSetAttribute(SharedAudio.ChannelHandle, audio::AttribVolume, Player.Sound.Volume / 100.0f);
+}
+
+}  // namespace
+
+// Every step that reads a file is reported and passed over when it fails: the steps after it
+// still run, so that the window is usable and a later close writes the settings it shows.
+void TForm1::FormCreate(TObject*) {
+  TStartupMessagesHeld held;
+  Player.BeginStartup();
+  IdHTTP2.FollowRedirects = true;
+  ResetLogoReport();
+
+  BASS_PluginLoad((PlayerFolder() + "bass_aac.dll").c_str(), 0);
+  BASS_PluginLoad((PlayerFolder() + "basswma.dll").c_str(), 0);
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+  // The folder scan cannot parse this name.
+  if (efir::FileExists(PlayerFolder() + "Stations\\thumbs.db"))
+    efir::DeleteFile(PlayerFolder() + "Stations\\thumbs.db");
+  // A write the last run was killed in left its temporary file; the file itself is whole.
+  for (const char* name : {"favs.txt", "config.txt", "equalizer.txt"})
+    efir::RemoveUnfinishedWrite(PlayerFolder() + name);
+  StartupStep("Не удалось создать файл истории композиций radiolog.txt", [] {
+    if (!efir::FileExists(PlayerFolder() + "radiolog.txt")) {
+      TTextFile log;
+      log.Rewrite(PlayerFolder() + "radiolog.txt");
+      log.Close();
+    }
+  });
+
+  Player.SetProxy(".");
+  StartupStep("Не удалось прочитать настройки прокси из файла proxy.txt, радио подключается "
+              "без прокси",
+              [] { Player.SetProxy(ReadProxySetting()); });
+  Player.SetUserAgent(kUserAgent);
+
+  StartupStep("Не удалось прочитать папку радиостанций Stations", [this] { Button2Click(this); });
+  DataGrid1->SetColor(0xFAFAFB);
+  for (int i = 0; i < DataGrid1->Columns()->Count(); ++i)
+    DataGrid1->Columns()->Item(i)->SetColor(0xFAFAFB);
+
+  SharedAudio.MainWindow = Handle();
+  if (!FinishAudioStart(SharedAudio.MainWindow)) {
+    ResetAudio("");
+    Application.Terminate();
+    return;
+  }
+  // Before the last station connects: its stream takes the bands when the connect starts.
+  // Without the file (a first run) the bands are flat, as the settings' defaults are.
+  Player.FlattenEqualizer();
+  if (efir::FileExists(PlayerFolder() + "equalizer.txt"))
+    StartupStep("Не удалось прочитать настройки эквалайзера из файла equalizer.txt, полосы "
+                "эквалайзера выставлены ровно",
+                [] { LoadEqualizerFile("equalizer.txt"); });
+  StartupStep("Не удалось включить последнюю радиостанцию", [] { LoadConfig(); });
+  if (Player.Settings.hotkeys == 1) RegisterHotKeys();
+  ApplyNetConfig();
+  InstallEqualizerFx();
+
+  ShowStartVolume();
+  ApplyNetTexts();
+  StartupStep("Не удалось прочитать список радиостанций из файла Stations.txt",
+              [] { FillStationList(); });
+}
+
+
+void LoadConfig() {
+  TForm1* form = Form1;
+  Player.ApplySettings(ReadConfigFile(form->Left(), form->Top()));
+  form->Timer1->SetEnabled(Player.Settings.check_updates == 1);
+  // A position stored on a screen that is gone (or by hand) would put the borderless window
+  // where nobody can reach it.
+  layout::PlaceOnWorkArea(*form, Player.Settings.Left, Player.Settings.Top);
+  // Station numbers start at 1: a stored 0 means nothing was chosen.
+  if (!Player.Settings.open_last || Player.Settings.LastStation < 1) return;
+  form->PlayStation(Player.Settings.LastStation, "Добавить в избранноe");  // a Latin "e" at the end
+}
+
+std::string ReadProxySetting() {
+  if (!efir::FileExists(PlayerFolder() + "proxy.txt")) return ".";
+  TTextFile file;
+  // From the program folder: started by the autostart value, the player runs in another
+  // current folder.
+  file.Reset(PlayerFolder() + "proxy.txt");
+  std::string proxy = file.ReadLine();
+  file.Close();
+  return proxy;
+}
+
+void SetAutorun(bool Enable, const std::string& ValueName, const std::string& Data) {
+  TRegistry registry;
+  if (!registry.OpenKey(kAutorunKey, false)) return;
+  if (Enable)
+    registry.WriteString(ValueName, Data);
+  else
+    registry.DeleteValue(ValueName);
+}
+
+void SaveConfig(TPlayerConfig config) {
+  config.start_volume = Player.Sound.Volume;
+  config.Left = Form1->Left();
+  config.Top = Form1->Top();
+  std::string text;
+  for (const std::string& line : FormatConfig(config)) text += line + "\r\n";
+  efir::WriteFileSafely(PlayerFolder() + "config.txt", text);
+  SetAutorun(config.autorun == 1, kAutorunValueName, ProgramFile());
+}
+
+void TForm1::FollowPlayerState() {
+  Player.AttachControls(WindowsMediaPlayer1.get(), &IdHTTP1, &IdHTTP2);
+  Player.PresetVolume(kVolumeUntilSettings);
+  Player.OnStationChanged = [this] { RxLabel6->SetCaption(Player.Station.Name); };
+  Player.OnMediaPlayerTitle = [] { Application.SetTitle(Player.Station.Name); };
+  Player.OnStatusText = [this](const std::string& text) {
+    RxLabel7->SetCaption(text);
+    ShowApplicationTitle();
+  };
+  Player.OnRecordingChanged = [] {
+    if (Player.Recorder.RecordingActive)
+      LockPlaybackUi();
+    else
+      UnlockPlaybackUi();
+  };
+  // The controls unlock a while after the connect, as after any connect.
+  Player.OnRecordingStopped = [this] { Timer2->SetEnabled(true); };
+  Player.OnRecordingToSave = [this] { OfferToSaveRecording(); };
+  Player.OnRecordingRefused = [this] { ShowMessage(Handle(), "Отключите режим WMP."); };
+  Player.ShowStatus(status_text::kVersionTitle);
+  Player.OnVolumeChanged = [this] {
+    sTrackBar1->SetPosition(Player.Sound.Volume);
+    RxLabel5->SetCaption(std::to_string(Player.Sound.Volume));
+  };
+  Player.OnMuteChanged = [this] {
+    const bool muted = Player.Sound.Muted;
+    Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
+    Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
+  };
+}
+
+// Settings that cannot be written must not keep the user in the program: they are told, and
+// the window closes all the same.
+void TForm1::Image4Click(TObject*) {
+  try {
+    SaveConfig(Player.Settings);
+  } catch (const Exception& e) {
+    Application.ShowException(
+        FailureText("Настройки не сохранены: не удалось записать файл config.txt", e));
+  }
+  Close();
+}
+
+void TForm1::N4Click(TObject* Sender) { Image4Click(Sender); }
+
+void TForm1::Image7Click(TObject*) { Form2->ShowOrHide(Left() - 305, Top()); }
+void TForm1::N9Click(TObject*) { Form2->ShowOrHide(Left() - 305, Top()); }
+
+void TForm1::FormActivate(TObject*) {
+  Application.OnMessage = [this](MSG& Msg, bool& Handled) { AppMessage(Msg, Handled); };
+}
+
+void TForm1::AppMessage(MSG& Msg, bool& Handled) {
+  const std::optional<int> step = VolumeKeyStep(Msg);
+  if (!step) return;
+  Player.StepVolume(*step);
+  Handled = true;
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) {
+  efir::Guarded([] { Player.FinishRecordingOnClose(); });
+  for (int id = 1; id <= kHotKeyCount; ++id) UnregisterHotKey(Handle(), id);
+}
+
+void TForm1::FormDestroy(TObject*) {
+  // The hook calls into this window: it must not outlive it.
+  Application.OnMessage = nullptr;
+  ShutDownAudio();
+}
+
+// Only the left button moves the window: the system's move ends when the left button is
+// released, so a move begun by another button (the station name's menu button) never ends.
+void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+  if (Button != mbLeft) return;
+  efir::StartMoving(static_cast<TControl*>(Sender));
+}

@@ -1,0 +1,24 @@
+#include "player/windows/player_forms.h"
+
+#include "framework/controls/application.h"
+#include "player/model/player_state.h"
+#include "player/windows/about_box.h"
+#include "player/windows/main_window.h"
+#include "player/windows/qr_dialog.h"
+#include "player/windows/search_dialog.h"
+#include "player/windows/settings_dialog.h"
+#include "player/windows/station_dialog.h"
+#include "player/windows/update_notice.h"
+
+void CreatePlayerForms() {
+  Application.SetBoxTitle(kPlayerTitle);
+  Application.CreateForm(Form1);
+  Application.CreateForm(Form2);
+  Form2->OnSaveConfig = SaveConfig;
+  Application.CreateForm(Form3);
+  Application.CreateForm(Form4);
+  Application.CreateForm(Form5);
+  Application.CreateForm(Form6);
+  Application.CreateForm(Form7);
+  Form7->WebMultiDownload1 = Form1->WebMultiDownload1;
+}

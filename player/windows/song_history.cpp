@@ -1,0 +1,118 @@
+// The song history `radiolog.txt` and the clock label of the reminder panel, both kept by the
+// main window's one-second timer (`TForm1::Timer3Timer`): while the setting `log` is on, each
+// new track title of the status text (`Player.StatusText`) becomes one line
+// "time | station | title" of the file; the label shows "Сейчас: " and the time of day.
+// Times come from the window's clock (`RxClock1->CurrentTime()`), so a test can set them
+// through the clock's OnGetTime.
+//
+//   Form1->StartSongHistory();   // with each new main window: nothing logged yet
+//   Form1->Timer3Timer(Form1);   // every second
+//   Form1->N26Click(Form1);      // "История": the file in the program the system opens it with
+
+#include <string_view>
+
+#include "framework/core/convert.h"
+#include "framework/core/files.h"
+#include "framework/core/text_file.h"
+#include "framework/core/text_utils.h"
+#include "framework/core/failure_text.h"
+#include "player/windows/main_window.h"
+#include "player/model/playback.h"
+#include "player/model/status_texts.h"
+#include "player/windows/web_pages.h"
+
+namespace {
+
+constexpr size_t kStationWidth = 31;
+
+std::string HistoryPath() { return PlayerFolder() + "radiolog.txt"; }
+
+// Marks the status label adds around titles, and a recording's prefix.
+std::string CleanTitle(std::string caption) {
+  for (const char* noise : {" - 0:00", "_", "&", status_text::kRecordingPrefix})
+    caption = efir::ReplaceAll(caption, noise, "");
+  return caption;
+}
+
+// The player's own statuses are known (status_texts.h), and only a failed connect's is logged.
+// What the media-player control reports ("Подключение к мультимедиа...", "Буферизация: 50%",
+// errors) is told by these fragments.
+bool IsTrackTitle(std::string_view title) {
+  if (title.empty() || title == " ") return false;
+  if (status_text::IsPlayerStatus(title)) return title == status_text::kNoSignal;
+  for (std::string_view status : {"одключение", "становлено", "шибка", "уферизация", "фирушка"})
+    if (title.find(status) != std::string_view::npos) return false;
+  return true;
+}
+
+// Puts ':' between the parts of a time while it lives; the process gets its own separator back.
+class ColonTimeSeparator {
+ public:
+  ColonTimeSeparator() : saved_(efir::FormatSettings().TimeSeparator) {
+    efir::FormatSettings().TimeSeparator = ':';
+  }
+  ~ColonTimeSeparator() { efir::FormatSettings().TimeSeparator = saved_; }
+  ColonTimeSeparator(const ColonTimeSeparator&) = delete;
+  ColonTimeSeparator& operator=(const ColonTimeSeparator&) = delete;
+
+ private:
+  char saved_;
+};
+
+std::string TimeText(double time) {
+  ColonTimeSeparator colon;
+  return efir::FormatDateTime(Player.SongHistory.UserTimeFormat, time);
+}
+
+// A control byte inside a title would break the file's one-line-per-title layout (CR, LF) or
+// hide the rest of the file from readers (0x1A).
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < ' ') c = ' ';
+  return text;
+}
+
+std::string HistoryLine(const std::string& time, std::string station, const std::string& title) {
+  if (station.size() < kStationWidth) station.resize(kStationWidth, ' ');
+  return OneLine(time + " | " + station + " | " + title);
+}
+
+// The line goes to the file's end in one write; a history file deleted meanwhile is made again.
+void AppendHistoryLine(const std::string& line) {
+  RaisingAs("История композиций не записана: не удалось записать файл radiolog.txt", [&] {
+    TTextFile file;
+    if (efir::FileExists(HistoryPath()))
+      file.Append(HistoryPath());
+    else
+      file.Rewrite(HistoryPath());
+    file.WriteLine(line);
+    file.Close();
+  });
+}
+
+void LogTitle(double now) {
+  const std::string title = CleanTitle(Player.StatusText);
+  if (title == Player.SongHistory.LastTitle) return;
+  // Taken before the write, so that a file that cannot be written is reported once per title.
+  Player.NoteTitle(title);
+  if (!IsTrackTitle(title) || Player.Recorder.RecordingActive) return;
+  AppendHistoryLine(HistoryLine(TimeText(now), Player.Station.Name, title));
+}
+
+}  // namespace
+
+void TForm1::StartSongHistory() {
+  Player.BeginSongHistory(efir::FormatSettings().LongTimeFormat);
+}
+
+void TForm1::Timer3Timer(TObject*) {
+  const double now = RxClock1->CurrentTime();
+  // The clock first: a history that cannot be written must not stop it.
+  sLabel5->SetCaption("Сейчас: " + TimeText(now));
+  Player.WatchStall();
+  // A stall only covers the title for a while: the title it gives back is no new song.
+  if (Player.Settings.log == 1 && !Player.StallShows()) LogTitle(now);
+}
+
+// The shell opens the file with its program as it opens pages in the browser.
+void TForm1::N26Click(TObject*) { OpenWebPage(HistoryPath()); }
