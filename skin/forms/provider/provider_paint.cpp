@@ -184,7 +184,7 @@ void TsSkinProvider::RepaintNonClient() {
     return;
   if (!HasBorder() || !Skinned()) return;
   // A maximized child's caption and buttons are drawn in its parent's frame.
-  TsSkinProvider* parent = MDISkinProvider;
+  TsSkinProvider* parent = MDIParentProvider();
   if (Form->FormStyle() == fsMDIChild && IsZoomed(Form->Handle()) && parent && parent != this &&
       !parent->FormDestroying())
     return parent->RepaintNonClient();

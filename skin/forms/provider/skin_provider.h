@@ -223,6 +223,8 @@ class TsSkinProvider : public TComponent,
   bool AnimatingShow() const override { return ShowAnimating; }
   void FrameOutOfDate() override;
   void SetChildMaximizePending(bool pending) override { maximizePending_ = pending; }
+  // The provider of the application's MDI parent form (nullptr without one).
+  static TsSkinProvider* MDIParentProvider();
   // Kept by the MDI parent's provider (nullptr and false without one): the provider of the
   // child whose buttons the parent's menu line shows, and whether a child made beside a
   // maximized one is still to maximize itself at its first erase or paint (restoring waits
@@ -395,6 +397,9 @@ class TsSkinProvider : public TComponent,
   bool RebuildTitle = true;
   bool FormActive = true;
 
+  // The MDI parent builds its frame again and redraws it with its client window (now, when
+  // `repaint`).
+  static void RefreshMDIParentFrame(bool repaint);
   static void SetActiveMDIChildProvider(TsSkinProvider* child);
   static void SetMaximizePending(bool pending);
   // As the MDI parent: see ActiveMDIChildProvider and MaximizePending.

@@ -97,7 +97,7 @@ TEST_F(MdiAndMenuLine, MdiParentShowsTheMdiAreaAroundTwoChildren) {
   ASSERT_NE(provider, nullptr);
   for (TForm* child : {first, second}) EXPECT_NE(ProviderOfForm(child), nullptr);
   ASSERT_NE(provider->MDIForm, nullptr) << "the provider keeps the MDI companion";
-  EXPECT_EQ(MDISkinProvider, provider);
+  EXPECT_EQ(TsSkinProvider::MDIParentProvider(), provider);
   TacMDIWnd* adapter = provider->MDIForm->ClientAdapter.get();
   ASSERT_NE(adapter, nullptr);
   EXPECT_EQ(AdapterOfWindow(parent->ClientHandle()), adapter);
