@@ -45,16 +45,16 @@ class ProviderBorderOwner : public TacBorderOwner {
  public:
   explicit ProviderBorderOwner(TsSkinProvider& provider) : p_(provider) {}
 
-  HWND OwnerWnd() const override { return p_.Form && p_.Form->HandleAllocated() ? p_.Form->Handle() : nullptr; }
-  TsCommonData* OwnerSkinData() const override { return p_.SkinData.get(); }
+  HWND OwnerWnd() const override { return p_.HostForm() && p_.HostForm()->HandleAllocated() ? p_.HostForm()->Handle() : nullptr; }
+  TsCommonData* OwnerSkinData() const override { return p_.FormSkinData(); }
 
   UpdateState OwnerUpdateState() const override {
-    if (p_.BeingShown() || p_.SkinData->Updating || !p_.DrawNonClientArea) return UpdateState::Wait;
+    if (p_.BeingShown() || p_.FormSkinData()->Updating || !p_.DrawNonClientArea) return UpdateState::Wait;
     // A form on its way out or out of sight takes its shadow with it.
-    if (Destroying(p_.Form) || Destroying(&p_) || IsIconic(OwnerWnd())) return UpdateState::Hide;
+    if (Destroying(p_.HostForm()) || Destroying(&p_) || IsIconic(OwnerWnd())) return UpdateState::Hide;
     // A form whose redraw is locked lacks WS_VISIBLE for the while, and shows all the same: its
     // shadow stays as it is (hidden and shown again, it could come up over the form).
-    if (p_.RedrawLocked() && p_.Form->Visible()) return UpdateState::Wait;
+    if (p_.RedrawLocked() && p_.HostForm()->Visible()) return UpdateState::Wait;
     if (!IsWindowVisible(OwnerWnd())) return UpdateState::Hide;
     return UpdateState::Go;
   }
@@ -82,7 +82,7 @@ class ProviderBorderOwner : public TacBorderOwner {
   void StopOwnerGlows() override { p_.TitleBar.StopButtonAnimations(); }
 
   void OwnerCaptionDoubleClick() override {
-    const ShownButtons s = ButtonsOf(*p_.Form);
+    const ShownButtons s = ButtonsOf(*p_.HostForm());
     HWND wnd = OwnerWnd();
     if (!((s.Close && (s.EnabledMax || s.EnabledRestore)) || (!p_.HasBorder() && s.Minimized))) return;
     SendMessageW(wnd, WM_SYSCOMMAND, IsZoomed(wnd) || IsIconic(wnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
@@ -90,7 +90,7 @@ class ProviderBorderOwner : public TacBorderOwner {
   }
 
   void OwnerEndDrag(POINT screen) override { p_.EndBorderDrag(screen.x, screen.y); }
-  bool OwnerModal() const override { return p_.Form->Modal(); }
+  bool OwnerModal() const override { return p_.HostForm()->Modal(); }
   bool OwnerGripAt(POINT p) const override { return p_.CaptionButtons.InSizeGrip(p); }
   std::optional<int> OwnerShortTitleTop() const override {
     return p_.Frame.ZoomedShortTitle ? std::optional<int>(p_.Frame.ExtTopMargin()) : std::nullopt;
@@ -105,14 +105,14 @@ class ProviderBorderOwner : public TacBorderOwner {
   }
 
   bool OwnerAlphaBlend(BYTE& value) const override {
-    if (!p_.Form->AlphaBlend()) return false;
-    value = p_.Form->AlphaBlendValue();
+    if (!p_.HostForm()->AlphaBlend()) return false;
+    value = p_.HostForm()->AlphaBlendValue();
     return true;
   }
 
   RECT OwnerClientInImage() const override {
     const int x = p_.Frame.ClientOffsetX(), y = p_.Frame.ClientOffsetY();
-    return {x, y, x + p_.Form->ClientWidth(), y + p_.Form->ClientHeight()};
+    return {x, y, x + p_.HostForm()->ClientWidth(), y + p_.HostForm()->ClientHeight()};
   }
 
  private:
@@ -135,7 +135,7 @@ namespace {
 void RepaintGraphicsOfSkinnedWindows() {
   std::vector<HWND> windows;
   for (TacProvider* provider : HookProviders()) {
-    TForm* form = provider->FormProvider ? provider->FormProvider->Form : nullptr;
+    TForm* form = provider->FormProvider ? provider->FormProvider->HostForm() : nullptr;
     windows.push_back(form && form->HandleAllocated() ? form->Handle() : provider->Wnd);
   }
   for (HWND wnd : windows)

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/core/component.h"
 #include "framework/controls/forms.h"
@@ -99,11 +100,9 @@ class TsSkinProvider : public TComponent,
   bool UseGlobalColor() const { return useGlobalColor_; }
   void SetUseGlobalColor(bool value);
 
-  std::unique_ptr<TsCommonData> SkinData;
-  TForm* Form = nullptr;
-  // Set by whoever keeps a list of providers (the window skinning hook): called as the
-  // provider goes, so that the list forgets it.
-  std::function<void()> Forget;
+  // Whoever keeps a list of providers (the window skinning hook) is called as the provider
+  // goes, so that the list forgets it.
+  void WhenGone(std::function<void()> forget) { Forget = std::move(forget); }
 
   // The form's control adapter (nullptr while its controls are not adapted).
   TacCtrlAdapter* ControlAdapter() const { return CtrlAdapter.get(); }
@@ -125,9 +124,6 @@ class TsSkinProvider : public TComponent,
   bool BeingShown() const { return FormBeingShown || ShowAnimating || AnimShowPending; }
   void SetFormBeingShown(bool value) { FormBeingShown = value; }
 
-  // The extended-border window, which asks the form through MakeProviderBorderOwner's object
-  // (provider_border.cpp).
-  std::unique_ptr<TacBorderForm> BorderForm;
   // Asked first by the border window's hit test with Result 0; a non-zero Result is the answer.
   std::function<void(TMessage& message)> OnExtHitTest;
   // Creates the border window when wanted and the form can have one, else frees it.
@@ -216,8 +212,9 @@ class TsSkinProvider : public TComponent,
   // The item painters find a form's menu line through its provider (skin_provider.cpp).
   static void RegisterMenuLineHosts();
 
-  // MDI (provider_mdi.cpp): the companion of an MDI parent, which skins its client window.
-  std::unique_ptr<TsMDIForm> MDIForm;
+  // The companion that skins an MDI parent's client window (provider_mdi.cpp); nullptr for any
+  // other form and while no skin is active.
+  TsMDIForm* MDICompanion() const { return MDIForm.get(); }
   // As the MDI client's host (provider_mdi.cpp).
   POINT MDIClientShift() const override;
   bool AnimatingShow() const override { return ShowAnimating; }
@@ -378,6 +375,17 @@ class TsSkinProvider : public TComponent,
   void SysCommandMessage(TMessage& message);
   void DropSystemMenuUnderIcon();
   void PopupWindowMenu(TsSystemMenu& menu, int x, int y);
+
+  // The skin state (section "FORM"); its CacheBitmap is the frame image.
+  std::unique_ptr<TsCommonData> SkinData;
+  // The form skinned: the nearest form in the owner chain, never changed.
+  TForm* Form = nullptr;
+  std::function<void()> Forget;
+  // The extended-border window, which asks the form through MakeProviderBorderOwner's object
+  // (provider_border.cpp).
+  std::unique_ptr<TacBorderForm> BorderForm;
+  // MDI (provider_mdi.cpp): the companion of an MDI parent, which skins its client window.
+  std::unique_ptr<TsMDIForm> MDIForm;
 
   // State the frame and the window procedure keep in step.
   bool SysMenuStyleRemoved = false;

@@ -280,19 +280,19 @@ TEST_F(FormFrame, AnActivationChangeRepaintsTheCaptionOverTheKeptImageAsAFullBui
     EXPECT_GE(provider->TitleBar.TitleCacheRepaints, before + 1) << "the caption came from the kept image";
     EXPECT_EQ(efir::test::captureScreenOf(form->Handle()).at(probe.x, probe.y),
               active ? dlg::TitleActive : dlg::TitleInactive);
-    const std::vector<uint8_t> cached = FramePixels(*provider->SkinData->CacheBitmap);
+    const std::vector<uint8_t> cached = FramePixels(*provider->FormSkinData()->CacheBitmap);
     provider->SetTitleOutOfDate(true);
-    provider->SkinData->BackgroundChanged = true;
+    provider->FormSkinData()->BackgroundChanged = true;
     const int repaints = provider->TitleBar.TitleCacheRepaints;
     provider->BuildFormFrameImage();
     EXPECT_EQ(provider->TitleBar.TitleCacheRepaints, repaints) << "a rebuild of the title builds everything";
-    EXPECT_TRUE(cached == FramePixels(*provider->SkinData->CacheBitmap)) << "the same pixels as a full build";
+    EXPECT_TRUE(cached == FramePixels(*provider->FormSkinData()->CacheBitmap)) << "the same pixels as a full build";
   }
   // A new section for the form may draw another frame: the kept image goes with the old one.
-  provider->SkinData->SetSkinSection("DIALOG");
+  provider->FormSkinData()->SetSkinSection("DIALOG");
   EXPECT_EQ(provider->TitleBar.TitleBmp, nullptr);
-  EXPECT_TRUE(provider->SkinData->BackgroundChanged);
-  provider->SkinData->SetSkinSection("FORM");
+  EXPECT_TRUE(provider->FormSkinData()->BackgroundChanged);
+  provider->FormSkinData()->SetSkinSection("FORM");
   provider->BuildFormFrameImage();
   ASSERT_NE(provider->TitleBar.TitleBmp, nullptr) << "kept again at the next full build";
   SendMessageW(form->Handle(), WM_SETTINGCHANGE, 0, 0);

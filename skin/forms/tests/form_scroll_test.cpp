@@ -154,11 +154,11 @@ TEST_F(FormScroll, TheProviderHearsTheCommandsTheBarsSeeFirst) {
   EXPECT_NE(form->Color(), clRed) << "the provider refreshed the form";
   EXPECT_EQ(Adapter(), provider->ScrollBars.ScrollWnd.get()) << "the refresh keeps the adapter";
   // The provider answers whether the form is updating: not while an animated show runs.
-  provider->SkinData->Updating = true;
+  provider->FormSkinData()->Updating = true;
   provider->SetShowAnimating(true);
   EXPECT_EQ(SendSkinCommandToWindow(form->Handle(), SKC_ISUPDATING, 0), 0);
   provider->SetShowAnimating(false);
-  provider->SkinData->Updating = false;
+  provider->FormSkinData()->Updating = false;
 }
 
 TEST_F(FormScroll, WithoutTheSkinTheSystemsBarsComeBackAndStillScroll) {
@@ -212,7 +212,7 @@ class FramedFormPicture : public UiTest, public ::testing::WithParamInterface<bo
     ShowScrollingForm(form, 260, 240);
     provider = ProviderOfForm(form);
     ASSERT_NE(provider, nullptr);
-    ASSERT_EQ(provider->BorderForm != nullptr, GetParam());
+    ASSERT_EQ(provider->BorderWindow() != nullptr, GetParam());
     RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     pumpFor(50);
   }
@@ -253,7 +253,7 @@ TEST_P(FramedFormPicture, TheFormsBarsLieOverThePictureAtTheirPlace) {
   ASSERT_NE(adapter, nullptr);
   ASSERT_TRUE(adapter->HorzBar->Visible && adapter->VertBar->Visible);
   const CacheSourceInfo behind = adapter->BarBackground();
-  ASSERT_EQ(behind.Bitmap, provider->SkinData->CacheBitmap.get()) << "the form's picture";
+  ASSERT_EQ(behind.Bitmap, provider->FormSkinData()->CacheBitmap.get()) << "the form's picture";
   RECT window;
   GetWindowRect(form->Handle(), &window);
   const Image shown = captureScreen(window);
@@ -278,7 +278,7 @@ TEST_P(FramedFormPicture, TheBarsLeaveTheFormsPictureToItsProvider) {
   ASSERT_EQ(GetParent(form->Handle()), owner->Handle());
   auto* adapter = dynamic_cast<TacScrollWnd*>(AdapterOfWindow(form->Handle()));
   ASSERT_NE(adapter, nullptr);
-  TBitmap* picture = provider->SkinData->CacheBitmap.get();
+  TBitmap* picture = provider->FormSkinData()->CacheBitmap.get();
   ASSERT_NE(picture, nullptr);
   const SIZE size{picture->Width(), picture->Height()};
   auto samples = [&] {
@@ -289,9 +289,9 @@ TEST_P(FramedFormPicture, TheBarsLeaveTheFormsPictureToItsProvider) {
   };
   const std::vector<COLORREF> before = samples();
 
-  provider->SkinData->BackgroundChanged = true;
+  provider->FormSkinData()->BackgroundChanged = true;
   adapter->RefreshScrollBars(true);
-  picture = provider->SkinData->CacheBitmap.get();
+  picture = provider->FormSkinData()->CacheBitmap.get();
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->Width(), size.cx);
   EXPECT_EQ(picture->Height(), size.cy);
@@ -309,11 +309,11 @@ TEST_P(FramedFormPicture, APrintHoldsTheFrameAndWhatTheFormPaintsNow) {
     const RECT r{10, 10, 50, 50};
     form->Canvas().FillRect(r);
   };
-  provider->SkinData->BackgroundChanged = true;
+  provider->FormSkinData()->BackgroundChanged = true;
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
   pumpFor(50);
   square = clBlue;
-  TBitmap* picture = provider->SkinData->CacheBitmap.get();
+  TBitmap* picture = provider->FormSkinData()->CacheBitmap.get();
   ASSERT_NE(picture, nullptr);
   TBitmap printed(picture->Width(), picture->Height(), pf24bit);
   SendMessageW(form->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed.Canvas().Handle()),
@@ -346,7 +346,7 @@ class BorderedFormBars : public UiTest, public ::testing::WithParamInterface<boo
     outside = ShowScrollingForm(form, 280, 240);
     provider = ProviderOfForm(form);
     ASSERT_NE(provider, nullptr);
-    ASSERT_EQ(provider->BorderForm != nullptr, GetParam());
+    ASSERT_EQ(provider->BorderWindow() != nullptr, GetParam());
     adapter = dynamic_cast<TacScrollWnd*>(AdapterOfWindow(form->Handle()));
     ASSERT_NE(adapter, nullptr);
     ASSERT_TRUE(adapter->HorzBar->Visible && adapter->VertBar->Visible);

@@ -96,13 +96,13 @@ TEST_F(MdiAndMenuLine, MdiParentShowsTheMdiAreaAroundTwoChildren) {
   TsSkinProvider* provider = ProviderOfForm(parent);
   ASSERT_NE(provider, nullptr);
   for (TForm* child : {first, second}) EXPECT_NE(ProviderOfForm(child), nullptr);
-  ASSERT_NE(provider->MDIForm, nullptr) << "the provider keeps the MDI companion";
+  ASSERT_NE(provider->MDICompanion(), nullptr) << "the provider keeps the MDI companion";
   EXPECT_EQ(TsSkinProvider::MDIParentProvider(), provider);
-  TacMDIWnd* adapter = provider->MDIForm->ClientAdapter.get();
+  TacMDIWnd* adapter = provider->MDICompanion()->ClientAdapter.get();
   ASSERT_NE(adapter, nullptr);
   EXPECT_EQ(AdapterOfWindow(parent->ClientHandle()), adapter);
-  provider->MDIForm->ConnectToClient();
-  EXPECT_EQ(provider->MDIForm->ClientAdapter.get(), adapter) << "a second connection makes no second adapter";
+  provider->MDICompanion()->ConnectToClient();
+  EXPECT_EQ(provider->MDICompanion()->ClientAdapter.get(), adapter) << "a second connection makes no second adapter";
 
   RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   efir::test::pumpFor(100);
@@ -147,9 +147,9 @@ TEST_F(MdiAndMenuLine, TheMdiClientAndItsBarsShowTheFormsPictureOfTheArea) {
     efir::test::pumpFor(100);
     TsSkinProvider* provider = ProviderOfForm(parent);
     ASSERT_NE(provider, nullptr);
-    EXPECT_EQ(provider->BorderForm != nullptr, extended);
-    ASSERT_NE(provider->MDIForm, nullptr);
-    TacMDIWnd* adapter = provider->MDIForm->ClientAdapter.get();
+    EXPECT_EQ(provider->BorderWindow() != nullptr, extended);
+    ASSERT_NE(provider->MDICompanion(), nullptr);
+    TacMDIWnd* adapter = provider->MDICompanion()->ClientAdapter.get();
     ASSERT_NE(adapter, nullptr);
 
     RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -162,7 +162,7 @@ TEST_F(MdiAndMenuLine, TheMdiClientAndItsBarsShowTheFormsPictureOfTheArea) {
     EXPECT_EQ(shown.at(w - 4, h - 4), kMdiArea) << "its bottom right corner";
 
     const CacheSourceInfo behind = adapter->BarBackground();
-    ASSERT_EQ(behind.Bitmap, provider->SkinData->CacheBitmap.get()) << "the form's picture";
+    ASSERT_EQ(behind.Bitmap, provider->FormSkinData()->CacheBitmap.get()) << "the form's picture";
     const RECT place = adapter->ClientRectInImage();
     EXPECT_EQ(behind.X, place.left);
     EXPECT_EQ(behind.Y, place.top);
@@ -270,10 +270,10 @@ TEST_F(MdiAndMenuLine, AParentTakesTheMdiAreaAgainFromASkinThatComesBack) {
   ASSERT_NE(provider, nullptr);
   manager->SetActive(false);
   efir::test::pumpFor(50);
-  EXPECT_EQ(provider->MDIForm, nullptr);
+  EXPECT_EQ(provider->MDICompanion(), nullptr);
   manager->SetActive(true);
   efir::test::pumpFor(100);
-  ASSERT_NE(provider->MDIForm, nullptr);
+  ASSERT_NE(provider->MDICompanion(), nullptr);
   RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   efir::test::pumpFor(100);
   const RECT client = ScreenRectOf(parent->ClientHandle());
@@ -526,7 +526,7 @@ class MdiChildIcon : public MdiChildButtons {
     second->SetIcon(icon);
     ShowMaximized();
     ASSERT_TRUE(MDIChildIconOnMenuLine());
-    ASSERT_EQ(provider->BorderForm != nullptr, extendedBorder);
+    ASSERT_EQ(provider->BorderWindow() != nullptr, extendedBorder);
     ASSERT_EQ(provider->Frame.ExtShadowMargins().left > 0, extendedBorder);
     RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     efir::test::pumpFor(100);
@@ -652,7 +652,7 @@ TEST_F(MdiChildButtons, AButtonTheChildMayNotUseIsPaleAndDoesNothing) {
     }
     if (HasFatalFailure()) return;
     ASSERT_TRUE(IsZoomed(second->Handle()));
-    provider->SkinData->BackgroundChanged = true;
+    provider->FormSkinData()->BackgroundChanged = true;
     RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     efir::test::pumpFor(100);
     const RECT r = c.code == 103 ? provider->CaptionButtons.ButtonMDIMin.Rect : provider->CaptionButtons.ButtonMDIRestore.Rect;
@@ -705,7 +705,7 @@ TEST_F(MdiChildButtons, AChildBehindTheMaximizedOnePaintsNothingTillItShowsAgain
   EXPECT_FALSE(paintsInto(WM_ERASEBKGND));
   EXPECT_FALSE(paintsInto(WM_PAINT));
   covered->Frame.ImageBuilt = false;
-  covered->SkinData->BackgroundChanged = true;
+  covered->FormSkinData()->BackgroundChanged = true;
   SendMessageW(first->Handle(), WM_NCPAINT, 1, 0);
   EXPECT_FALSE(covered->Frame.ImageBuilt) << "no frame built for the screen";
 
@@ -722,17 +722,17 @@ TEST_F(MdiChildButtons, AChildBehindTheMaximizedOnePaintsNothingTillItShowsAgain
 TEST_F(MdiChildButtons, SizeNoticesOfTheMaximizedChildAndTheParentRepaintTheParentsFrame) {
   ShowMaximized();
   provider->SetTitleOutOfDate(false);
-  provider->SkinData->BackgroundChanged = false;
+  provider->FormSkinData()->BackgroundChanged = false;
   RECT client;
   GetClientRect(second->Handle(), &client);
   SendMessageW(second->Handle(), WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(client.right, client.bottom));
   EXPECT_TRUE(provider->TitleOutOfDate());
-  EXPECT_TRUE(provider->SkinData->BackgroundChanged);
+  EXPECT_TRUE(provider->FormSkinData()->BackgroundChanged);
   efir::test::pumpFor(50);
 
   // Only a parent whose picture can be reused repaints its frame; the test skin's form
   // section is a plain colour, so the parent keeps a picture here as a pictured section would.
-  provider->SkinData->SkinState &= static_cast<uint16_t>(~1u);
+  provider->FormSkinData()->SkinState &= static_cast<uint16_t>(~1u);
   provider->Frame.ImageBuilt = false;
   GetClientRect(parent->Handle(), &client);
   SendMessageW(parent->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
@@ -906,7 +906,7 @@ void CALLBACK LookInsideMenuLoop(HWND, UINT, UINT_PTR timer, DWORD) {
   look.held = look.provider->RegionHeld();
   GUITHREADINFO info{sizeof(info)};
   look.inMenu = GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
-  const efir::test::Image screen = efir::test::captureScreenOf(look.provider->Form->Handle());
+  const efir::test::Image screen = efir::test::captureScreenOf(look.provider->HostForm()->Handle());
   look.minShown = screen.at(look.min.x, look.min.y);
   look.closeShown = screen.at(look.close.x, look.close.y);
   EndMenu();
@@ -958,7 +958,7 @@ TEST_F(MdiChildButtons, ClosingTheMaximizedChildLeavesTheParentsFrameRight) {
   EXPECT_EQ(OnScreen(close), provider->CaptionButtons.ShowMDIChildButtons() ? kClosePic[0] : kMenuLine)
       << "the line shows the buttons of the child now in front, or none";
   const efir::test::Image after = efir::test::captureScreenOf(parent->Handle());
-  provider->SkinData->BackgroundChanged = true;
+  provider->FormSkinData()->BackgroundChanged = true;
   RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   efir::test::pumpFor(150);
   const efir::test::Image fresh = efir::test::captureScreenOf(parent->Handle());
@@ -1034,26 +1034,26 @@ TEST_F(MdiAndMenuLine, AnMdiChildsEraseCutsItsPictureToTheTitleWhileItLiesInside
     const Case& c = cases[child->Left() == cases[0].bounds.left ? 0 : 1];
     TsSkinProvider* provider = ProviderOfForm(child);
     ASSERT_NE(provider, nullptr);
-    ASSERT_FALSE(provider->SkinData->CacheReusable()) << "a plain-colour form section";
+    ASSERT_FALSE(provider->FormSkinData()->CacheReusable()) << "a plain-colour form section";
     RedrawWindow(child->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     efir::test::pumpFor(50);
     const efir::test::Image before = efir::test::captureScreenOf(child->Handle());
-    provider->SkinData->BackgroundChanged = true;
+    provider->FormSkinData()->BackgroundChanged = true;
     provider->BuildFormFrameImage();
-    ASSERT_NE(provider->SkinData->CacheBitmap, nullptr);
+    ASSERT_NE(provider->FormSkinData()->CacheBitmap, nullptr);
     const int whole = provider->Frame.FrameImageHeight();
-    ASSERT_EQ(provider->SkinData->CacheBitmap->Height(), whole);
+    ASSERT_EQ(provider->FormSkinData()->CacheBitmap->Height(), whole);
 
     TBitmap probe(8, 8, pf24bit);
     EXPECT_EQ(SendMessageW(child->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Canvas().Handle()), 0), 1);
     const int title = provider->Frame.FrameTopBorderWidth(true) + provider->Frame.CaptionHeight(true) +
                       provider->MenuLine.MenuLineRows() * provider->MenuLine.MenuHeight() + 1;
     ASSERT_LT(title, whole);
-    EXPECT_EQ(provider->SkinData->CacheBitmap->Height(), c.cut ? title : whole);
-    EXPECT_EQ(provider->SkinData->BackgroundChanged, c.cut) << "marked to be built again";
+    EXPECT_EQ(provider->FormSkinData()->CacheBitmap->Height(), c.cut ? title : whole);
+    EXPECT_EQ(provider->FormSkinData()->BackgroundChanged, c.cut) << "marked to be built again";
 
     SendMessageW(child->Handle(), WM_NCPAINT, 1, 0);
-    EXPECT_EQ(provider->SkinData->CacheBitmap->Height(), whole) << "built whole for the frame";
+    EXPECT_EQ(provider->FormSkinData()->CacheBitmap->Height(), whole) << "built whole for the frame";
     RedrawWindow(child->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     efir::test::pumpFor(50);
     const efir::test::Image after = efir::test::captureScreenOf(child->Handle());
@@ -1068,21 +1068,21 @@ TEST_F(MdiAndMenuLine, AnMdiChildsEraseCutsItsPictureToTheTitleWhileItLiesInside
 TEST_F(MdiChildButtons, AParentBehindAMaximizedChildErasesItsClientFromItsPicture) {
   ShowMaximized();
   // A picture the parent reuses, as a pictured section gives (the test skin's is plain).
-  provider->SkinData->SkinState &= static_cast<uint16_t>(~1u);
+  provider->FormSkinData()->SkinState &= static_cast<uint16_t>(~1u);
   for (bool maximized : {true, false}) {
     SCOPED_TRACE(maximized);
     if (!maximized) {
       SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
       efir::test::pumpFor(150);
       ASSERT_FALSE(IsZoomed(second->Handle()));
-      provider->SkinData->SkinState &= static_cast<uint16_t>(~1u);
+      provider->FormSkinData()->SkinState &= static_cast<uint16_t>(~1u);
     }
-    ASSERT_TRUE(provider->SkinData->CacheReusable());
+    ASSERT_TRUE(provider->FormSkinData()->CacheReusable());
     constexpr TColor kMarker = 0x123456;
     TBitmap probe(8, 8, pf24bit);
     FillRectSolid(probe.Canvas().Handle(), {0, 0, 8, 8}, kMarker);
     EXPECT_EQ(SendMessageW(parent->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Canvas().Handle()), 0), 1);
-    TBitmap* picture = provider->SkinData->CacheBitmap.get();
+    TBitmap* picture = provider->FormSkinData()->CacheBitmap.get();
     ASSERT_NE(picture, nullptr);
     const COLORREF there =
         GetPixel(picture->Canvas().Handle(), provider->Frame.ClientOffsetX() + 4, provider->Frame.ClientOffsetY() + 4);
@@ -1146,8 +1146,8 @@ TEST_F(MdiAndMenuLine, AChildClosedBehindTheActiveOnePaintsTheClientsBarsAtOnce)
   ASSERT_EQ(parent->ActiveMDIChild(), front);
   TsSkinProvider* provider = ProviderOfForm(parent);
   ASSERT_NE(provider, nullptr);
-  ASSERT_NE(provider->MDIForm, nullptr);
-  TacMDIWnd* adapter = provider->MDIForm->ClientAdapter.get();
+  ASSERT_NE(provider->MDICompanion(), nullptr);
+  TacMDIWnd* adapter = provider->MDICompanion()->ClientAdapter.get();
   ASSERT_NE(adapter, nullptr);
   HWND client = parent->ClientHandle();
   ASSERT_TRUE(GetWindowLongPtrW(client, GWL_STYLE) & WS_VSCROLL);
@@ -1181,13 +1181,13 @@ TEST_F(MdiAndMenuLine, APrintOfTheFrameHoldsTheClientsBarsWithOrWithoutABorderWi
     ShowInFront(parent);
     TsSkinProvider* provider = ProviderOfForm(parent);
     ASSERT_NE(provider, nullptr);
-    ASSERT_EQ(provider->BorderForm != nullptr, extended);
-    ASSERT_NE(provider->MDIForm, nullptr);
-    TacMDIWnd* adapter = provider->MDIForm->ClientAdapter.get();
+    ASSERT_EQ(provider->BorderWindow() != nullptr, extended);
+    ASSERT_NE(provider->MDICompanion(), nullptr);
+    TacMDIWnd* adapter = provider->MDICompanion()->ClientAdapter.get();
     ASSERT_NE(adapter, nullptr);
     ASSERT_TRUE(adapter->VertBar->Visible);
     provider->BuildFormFrameImage();
-    TBitmap* picture = provider->SkinData->CacheBitmap.get();
+    TBitmap* picture = provider->FormSkinData()->CacheBitmap.get();
     ASSERT_NE(picture, nullptr);
     TBitmap printed(picture->Width(), picture->Height(), pf24bit);
     HDC dc = printed.Canvas().Handle();

@@ -75,7 +75,7 @@ class MdiOpenOrder : public MdiAndMenuLine {
   // is in frame-image coordinates, which hold the border window's shadow when there is one).
   static void Click(TsSkinProvider* provider, const RECT& button) {
     RECT r;
-    GetWindowRect(provider->Form->Handle(), &r);
+    GetWindowRect(provider->HostForm()->Handle(), &r);
     const POINT centre = efir::test::centre(button), origin = provider->Frame.WindowInFrame();
     const POINT p{r.left + centre.x - origin.x, r.top + centre.y - origin.y};
     efir::test::dragMouse(p, p, 1);
@@ -91,7 +91,7 @@ TEST_F(MdiOpenOrder, ChildrenOpenedOneByOneInAShownFrameAreSkinnedAsTheyOpen) {
     TForm* frame = ShownFrame();
     TsSkinProvider* provider = ProviderOfForm(frame);
     ASSERT_NE(provider, nullptr);
-    ASSERT_EQ(provider->BorderForm != nullptr, extended);
+    ASSERT_EQ(provider->BorderWindow() != nullptr, extended);
     EXPECT_GT(AreaShare(frame, {300, 200, 500, 300}), 0.95) << "the client in the MDI area at once";
 
     std::vector<TForm*> children;

@@ -60,8 +60,8 @@ RECT ScreenRect(HWND wnd) {
 Image TitleBand(TForm* form) {
   TsSkinProvider* provider = ProviderOfForm(form);
   RECT r = ScreenRect(form->Handle());
-  if (provider && provider->BorderForm && IsWindowVisible(provider->BorderForm->Window())) {
-    r = ScreenRect(provider->BorderForm->Window());
+  if (provider && provider->BorderWindow() && IsWindowVisible(provider->BorderWindow()->Window())) {
+    r = ScreenRect(provider->BorderWindow()->Window());
     const RECT m = provider->Frame.ExtShadowMargins();
     r.left += m.left;
     r.top += m.top;
@@ -152,9 +152,9 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
     TsSkinProvider* provider = Provider();
     ASSERT_NE(provider, nullptr);
     const bool bordered = GetParam() && values.Style != bsNone;
-    ASSERT_EQ(provider->BorderForm != nullptr, bordered);
+    ASSERT_EQ(provider->BorderWindow() != nullptr, bordered);
     if (bordered) {
-      HWND border = provider->BorderForm->Window();
+      HWND border = provider->BorderWindow()->Window();
       EXPECT_TRUE(IsWindowVisible(border));
       if (stackingKept) {
         EXPECT_EQ(GetWindow(wnd, GW_HWNDNEXT), border) << "the border window lies directly behind the form";
@@ -261,7 +261,7 @@ TEST_P(ShownFormChanges, EachChangeShowsAsAFreshFormWithTheSameValues) {
   ClickTitleButton(HTMINBUTTON);
   ASSERT_TRUE(IsIconic(live->Handle())) << "minimized by its button";
   if (GetParam()) {
-    EXPECT_FALSE(IsWindowVisible(Provider()->BorderForm->Window())) << "the shadow goes with it";
+    EXPECT_FALSE(IsWindowVisible(Provider()->BorderWindow()->Window())) << "the shadow goes with it";
   }
   // Restored as the task bar restores it: a minimized window has no place on the screen of
   // its own where the user could click (this Wine shows it as a small caption without a task

@@ -91,10 +91,10 @@ class TitleButtons : public UiTest {
   // Close, maximize and minimize from the right of the caption band, painted normal on the
   // strip saved behind them.
   void LayOutButtons() {
-    provider->SkinData->BackgroundChanged = true;
+    provider->FormSkinData()->BackgroundChanged = true;
     provider->BuildFormFrameImage();
     const int b = FrameBorderWidth(form->Handle(), nullptr, true);
-    int right = provider->SkinData->CacheBitmap->Width() - b - 2;
+    int right = provider->FormSkinData()->CacheBitmap->Width() - b - 2;
     for (TitleButtonData* button : {&provider->CaptionButtons.ButtonClose, &provider->CaptionButtons.ButtonMax, &provider->CaptionButtons.ButtonMin}) {
       button->Rect = {right - kCell, b + 1, right, b + 1 + kCell};
       right -= kCell + 2;
@@ -105,7 +105,7 @@ class TitleButtons : public UiTest {
   // The strip behind the buttons, saved as the caption painting saves it: from one column
   // left of its width from the image's right edge.
   void SaveStrip() {
-    TBitmap& image = *provider->SkinData->CacheBitmap;
+    TBitmap& image = *provider->FormSkinData()->CacheBitmap;
     const int b = FrameBorderWidth(form->Handle(), nullptr, true);
     const int bgWidth = image.Width() - provider->CaptionButtons.ButtonMin.Rect.left + 60, bgHeight = b + GetSystemMetrics(SM_CYCAPTION);
     provider->TitleBar.TitleButtonsBg = std::make_unique<TBitmap>(bgWidth, bgHeight, pf24bit);
@@ -240,7 +240,7 @@ TEST_F(TitleButtons, RightClickOnTheCaptionOpensTheSkinnedSystemMenu) {
 
 TEST_F(TitleButtons, ARepaintedButtonStandsOnTheSavedStripColumnForColumn) {
   // Every column of the frame image's top a colour of its own, saved as the strip.
-  TBitmap& image = *provider->SkinData->CacheBitmap;
+  TBitmap& image = *provider->FormSkinData()->CacheBitmap;
   HDC dc = image.Canvas().Handle();
   for (int x = 0; x < image.Width(); ++x)
     for (int y = 0; y < 40; ++y) SetPixel(dc, x, y, RGB(x & 0xFF, (x * 7) & 0xFF, 0x40));
