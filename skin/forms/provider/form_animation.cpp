@@ -266,7 +266,7 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   TBitmap* cache = provider.FormSkinData()->CacheBitmap.get();
   if (!cache) return;
   auto image = NewBitmap32(cache->Width(), cache->Height());
-  const POINT client{provider.Frame.ClientOffsetX(), provider.Frame.ClientOffsetY()};
+  const POINT client{provider.FormFrame().ClientOffsetX(), provider.FormFrame().ClientOffsetY()};
   AnimationTargetDC = image->Canvas().Handle();
   RenderControl(AnimationTargetDC, form, false, client);
   AnimationTargetDC = nullptr;
@@ -423,10 +423,7 @@ void UnlockAfterSkinChange(TForm* form, bool repaint) {
   if (provider) provider->SetSkinChangeRunning(false);
   if (!repaint) return;
   const bool ownFrame = provider && provider->DrawNonClientArea;
-  if (ownFrame) {
-    provider->Frame.CollectRegionCorners(provider->TitleBar.GetTitleSection());
-    provider->Frame.UpdateWindowRegion(true);
-  }
+  if (ownFrame) provider->CutWindowRegion();
   // The frame too: a new region alone does not always bring a WM_NCPAINT.
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   if (ownFrame && provider->BorderWindow()) provider->BorderWindow()->UpdateBorderForm(true, 255);

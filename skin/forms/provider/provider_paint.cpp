@@ -165,11 +165,9 @@ void TsSkinProvider::PaintNonClient() {
   HWND wnd = Form->Handle();
   if (!Frame.RegionUpdating && !InMenuLoop && Frame.RegionChanged && (HasBorder() || IsIconic(wnd))) {
     if (SkinData->BackgroundChanged) BuildFormFrameImage();
-    Frame.CollectRegionCorners(TitleBar.GetTitleSection());
-    // Setting the region repaints the window (a region set without redrawing may leave the
-    // client area blank on the screen); the frame is painted at the WM_NCPAINT that follows,
-    // which must not set the region once more.
-    Frame.UpdateWindowRegion(true);
+    // The frame is painted at the WM_NCPAINT that follows the region's repaint, which must not
+    // set the region once more.
+    CutWindowRegion();
     Frame.RegionChanged = false;
     return;
   }
@@ -177,6 +175,13 @@ void TsSkinProvider::PaintNonClient() {
   if (SkinData->CacheBitmap && SkinData->CacheBitmap->Width() == 0) SkinData->BackgroundChanged = true;
   Frame.PaintOnWindow();
   Frame.RegionUpdating = false;
+}
+
+void TsSkinProvider::CutWindowRegion() {
+  Frame.CollectRegionCorners(TitleBar.GetTitleSection());
+  // Setting the region repaints the window: a region set without redrawing may leave the
+  // client area blank on the screen.
+  Frame.UpdateWindowRegion(true);
 }
 
 void TsSkinProvider::RepaintNonClient() {

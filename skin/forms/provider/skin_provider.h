@@ -133,14 +133,18 @@ class TsSkinProvider : public TComponent,
   void BorderMessageBefore(const TMessage& message);
   void BorderMessageAfter(const TMessage& message);
 
-  // The parts that draw and work the form's frame; each asks the provider as its host.
-  TacFormFrame Frame{*this};
-  TacFormScrollBars ScrollBars{*this};
-  TacTitleBar TitleBar{*this};
-  // The system and the MDI child's buttons, which is hot, their hints and fades; the system menu.
-  TacCaptionButtons CaptionButtons{*this};
-  // The menu line: the form's main menu drawn from the skin (provider_menu_line.cpp).
-  TacMenuLine MenuLine{*this};
+  // The parts that draw and work the form's frame, each of which asks the provider as its
+  // host: the frame, the title bar (with the user title buttons and the added title), the
+  // caption buttons (with the system menu) and the menu line. The scroll bars' part is reached
+  // only for its adapter (nullptr while the form's own bars are not skinned).
+  TacFormFrame& FormFrame() { return Frame; }
+  const TacFormFrame& FormFrame() const override { return Frame; }
+  TacTitleBar& FormTitleBar() { return TitleBar; }
+  TacCaptionButtons& FormCaptionButtons() override { return CaptionButtons; }
+  TacMenuLine& FormMenuLine() override { return MenuLine; }
+  TacScrollWnd* ScrollBarsAdapter() const { return ScrollBars.ScrollWnd.get(); }
+  // The window's region cut again from the skin's corners; the window is repainted.
+  void CutWindowRegion();
 
   // What kind of form it is.
   bool HasBorder() const { return Frame.HasBorder(); }
@@ -187,9 +191,6 @@ class TsSkinProvider : public TComponent,
 
   // As the host of its parts: the state of the form and of its other parts.
   TsCommonData* FormSkinData() const override { return SkinData.get(); }
-  const TacFormFrame& FormFrame() const override { return Frame; }
-  TacCaptionButtons& FormCaptionButtons() override { return CaptionButtons; }
-  TacMenuLine& FormMenuLine() override { return MenuLine; }
   bool PaintsNonClient() const override { return DrawNonClientArea; }
   bool IsFormActive() const override { return FormActive; }
   TacBorderForm* BorderWindow() const override { return BorderForm.get(); }
@@ -376,6 +377,14 @@ class TsSkinProvider : public TComponent,
   void DropSystemMenuUnderIcon();
   void PopupWindowMenu(TsSystemMenu& menu, int x, int y);
 
+  // The parts that draw and work the form's frame; each asks the provider as its host.
+  TacFormFrame Frame{*this};
+  TacFormScrollBars ScrollBars{*this};
+  TacTitleBar TitleBar{*this};
+  // The system and the MDI child's buttons, which is hot, their hints and fades; the system menu.
+  TacCaptionButtons CaptionButtons{*this};
+  // The menu line: the form's main menu drawn from the skin (provider_menu_line.cpp).
+  TacMenuLine MenuLine{*this};
   // The skin state (section "FORM"); its CacheBitmap is the frame image.
   std::unique_ptr<TsCommonData> SkinData;
   // The form skinned: the nearest form in the owner chain, never changed.

@@ -410,9 +410,9 @@ TEST(ProviderBorderForm, UserTitleButtonsAnswerThroughTheBorderWindow) {
   auto* form = NewForm(320);
   TsSkinProvider* provider = nullptr;
   ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider));
-  TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
+  TsTitleButton& pin = provider->UserTitleButtons().Add();
   pin.Hint = "Pin";
-  TsTitleButton& off = provider->TitleBar.TitleButtons.Add();
+  TsTitleButton& off = provider->UserTitleButtons().Add();
   off.Enabled = false;
   std::vector<std::string> events;
   pin.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back("down"); };
@@ -432,7 +432,7 @@ TEST(ProviderBorderForm, UserTitleButtonsAnswerThroughTheBorderWindow) {
   EXPECT_EQ(pin.Data.State, 1) << "hot under the mouse";
   EXPECT_TRUE(pin.HintWindow) << "with its hint";
   EXPECT_EQ(provider->BorderWindow()->HitTest(centre(off.Data.Rect)), HTCAPTION) << "a disabled button is caption";
-  EXPECT_EQ(provider->BorderWindow()->HitTest(centre(provider->CaptionButtons.ButtonClose.Rect)), HTCLOSE);
+  EXPECT_EQ(provider->BorderWindow()->HitTest(centre(provider->FormCaptionButtons().ButtonClose.Rect)), HTCLOSE);
 
   const POINT at = centre(pin.Data.Rect);
   SendMessageW(form->Handle(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(-1), MAKELPARAM(at.x, at.y));
@@ -463,8 +463,8 @@ TEST(ProviderBorderForm, ClientMenuLineAndChildBackgroundComeFromTheWindowsPlace
   ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider, 150));
   const RECT margins = skin.manager->ExtBorderMargins;
   ASSERT_GT(margins.left, 0);
-  EXPECT_EQ(provider->Frame.ClientOffsetX(), margins.left + kSkinBorder);
-  EXPECT_EQ(provider->Frame.ClientOffsetY(), margins.top + kSkinTitle + GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(provider->FormFrame().ClientOffsetX(), margins.left + kSkinBorder);
+  EXPECT_EQ(provider->FormFrame().ClientOffsetY(), margins.top + kSkinTitle + GetSystemMetrics(SM_CYMENU));
 
   POINT origin{0, 0};
   ClientToScreen(form->Handle(), &origin);
@@ -504,7 +504,7 @@ TEST(ProviderBorderForm, TheWholeExtendedCaptionOfAFormWithAMenuIsCaption) {
   RECT outer;
   GetWindowRect(provider->BorderWindow()->Window(), &outer);
   const RECT margins = skin.manager->ExtBorderMargins;
-  const int x = (outer.left + outer.right) / 2, band = margins.top + provider->Frame.CaptionHeight(true);
+  const int x = (outer.left + outer.right) / 2, band = margins.top + provider->FormFrame().CaptionHeight(true);
   const int sizing = margins.top + FrameBorderWidth(form->Handle(), nullptr, false);
   for (int y = sizing + 1; y < band; ++y) {
     SCOPED_TRACE(y);
@@ -512,7 +512,7 @@ TEST(ProviderBorderForm, TheWholeExtendedCaptionOfAFormWithAMenuIsCaption) {
   }
   EXPECT_EQ(provider->BorderWindow()->HitTest({x, outer.top + band + 2}), HTMENU) << "the menu line below";
 
-  const POINT at{x, outer.top + margins.top + provider->Frame.CaptionHeight(false) + 2};
+  const POINT at{x, outer.top + margins.top + provider->FormFrame().CaptionHeight(false) + 2};
   moveMouse(at);
   clickMouse(at);
   clickMouse(at);
@@ -547,7 +547,7 @@ TEST(ProviderBorderForm, EachTitleButtonActsWhenClickedWithOrWithoutTheBorderWin
       TsSkinProvider* provider = ProviderOfForm(form);
       ASSERT_NE(provider, nullptr);
       ASSERT_EQ(provider->BorderWindow() != nullptr, extended);
-      const RECT r = provider->CaptionButtons.TitleButtonOfCode(button.Code)->Rect;
+      const RECT r = provider->FormCaptionButtons().TitleButtonOfCode(button.Code)->Rect;
       ASSERT_FALSE(IsRectEmpty(&r));
       RECT image;
       GetWindowRect(extended ? provider->BorderWindow()->Window() : form->Handle(), &image);
@@ -710,14 +710,14 @@ TEST_F(ProviderBorderWindow, TheManagersSwitchTakesTheBorderWindowAwayAndBringsI
 
 TEST_F(ProviderBorderWindow, AllowExtBordersAndDrawNonClientAreaMakeOrFreeTheBorderWindow) {
   ShowSettled();
-  TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
+  TsTitleButton& pin = provider->UserTitleButtons().Add();
   provider->RefreshNonClient();
   pumpFor(50);
   provider->SetAllowExtBorders(false);
   EXPECT_EQ(provider->BorderWindow(), nullptr);
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(provider->Frame.ClientOffsetY(), provider->HostForm()->Height() - provider->HostForm()->ClientHeight() -
-                                                 provider->Frame.FrameBorderWidth(false))
+  EXPECT_EQ(provider->FormFrame().ClientOffsetY(), provider->HostForm()->Height() - provider->HostForm()->ClientHeight() -
+                                                 provider->FormFrame().FrameBorderWidth(false))
       << "the client in window coordinates again";
 
   StartButtonAnimation(pin.Data, 1, 10, provider->GlowSource(), false);
@@ -749,23 +749,23 @@ TEST_F(ProviderBorderWindow, WithoutGlowingAButtonsChangeShowsOverTheBorderWindo
   } seamReset;
   form->SetBorderStyle(bsToolWindow);  // the skin has the small close picture only
   ShowSettled();
-  const RECT b = provider->CaptionButtons.ButtonClose.Rect;
+  const RECT b = provider->FormCaptionButtons().ButtonClose.Rect;
   ASSERT_FALSE(IsRectEmpty(&b));
   const RECT w = RectOf(window);
   const POINT centre{w.left + (b.left + b.right) / 2, w.top + (b.top + b.bottom) / 2};
   SetCursorPos(centre.x, centre.y);
   pumpFor(50);
-  provider->CaptionButtons.SetHotButton(HTCLOSE, true);
-  ASSERT_NE(provider->CaptionButtons.ButtonClose.GlowTimer, nullptr) << "the change goes through the button's own window";
+  provider->FormCaptionButtons().SetHotButton(HTCLOSE, true);
+  ASSERT_NE(provider->FormCaptionButtons().ButtonClose.GlowTimer, nullptr) << "the change goes through the button's own window";
   for (int i = 0; i < 12; ++i) StepGlowAnimations();
-  HWND glow = provider->CaptionButtons.ButtonClose.GlowTimer->GlowWindow;
+  HWND glow = provider->FormCaptionButtons().ButtonClose.GlowTimer->GlowWindow;
   ASSERT_NE(glow, nullptr);
   const RECT onScreen = RectOf(glow);
   EXPECT_TRUE(PtInRect(&onScreen, centre)) << "over the button";
   pumpFor(50);
   const Image shown = captureScreen({centre.x, centre.y, centre.x + 1, centre.y + 1});
   EXPECT_EQ(shown.at(0, 0), static_cast<COLORREF>(dlg::Close[1])) << "the hot picture on the screen";
-  provider->CaptionButtons.SetHotButton(0, true);
+  provider->FormCaptionButtons().SetHotButton(0, true);
 }
 
 // An activation change gives a border-window form its region back (the client part only)
@@ -870,20 +870,20 @@ TEST_P(ShortTitle, AMaximizedFormWithAShortTitleMovesCaptionRegionAndBorderWindo
   const int system = GetSystemMetrics(SM_CYCAPTION);
   const bool isShort = GetParam() < 4;
   ShowSettled();
-  EXPECT_FALSE(provider->Frame.ZoomedShortTitle) << "only maximized";
+  EXPECT_FALSE(provider->FormFrame().ZoomedShortTitle) << "only maximized";
   ShowWindow(form->Handle(), SW_MAXIMIZE);
   pumpFor(150);
   ASSERT_TRUE(IsZoomed(form->Handle()));
-  EXPECT_EQ(provider->Frame.ZoomedShortTitle, isShort);
-  EXPECT_EQ(provider->Frame.CaptionHeight(false), isShort ? system + 4 : system);
-  EXPECT_EQ(provider->Frame.CaptionHeight(true), isShort ? system + 4 : system + GetParam());
+  EXPECT_EQ(provider->FormFrame().ZoomedShortTitle, isShort);
+  EXPECT_EQ(provider->FormFrame().CaptionHeight(false), isShort ? system + 4 : system);
+  EXPECT_EQ(provider->FormFrame().CaptionHeight(true), isShort ? system + 4 : system + GetParam());
   // The window region starts below the caption the border window draws.
   efir::gdi::Object<HRGN> region(CreateRectRgn(0, 0, 0, 0));
   ASSERT_NE(GetWindowRgn(form->Handle(), region.get()), ERROR);
   RECT box;
   GetRgnBox(region.get(), &box);
-  const int frame = provider->Frame.FrameBorderWidth(false);
-  EXPECT_EQ(box.top, isShort ? frame + system : provider->Frame.FrameTopBorderWidth(false) + system + frame)
+  const int frame = provider->FormFrame().FrameBorderWidth(false);
+  EXPECT_EQ(box.top, isShort ? frame + system : provider->FormFrame().FrameTopBorderWidth(false) + system + frame)
       << "top of the region";
   // The border window lies above the form by its shadow, and by the part of the skin's title
   // that is higher than the window's own caption.
@@ -892,7 +892,7 @@ TEST_P(ShortTitle, AMaximizedFormWithAShortTitleMovesCaptionRegionAndBorderWindo
   EXPECT_EQ(o.top - b.top, isShort ? shadowTop : shadowTop + GetParam() - frame);
   ShowWindow(form->Handle(), SW_RESTORE);
   pumpFor(100);
-  EXPECT_FALSE(provider->Frame.ZoomedShortTitle) << "restored";
+  EXPECT_FALSE(provider->FormFrame().ZoomedShortTitle) << "restored";
 }
 
 INSTANTIATE_TEST_SUITE_P(TitleAboveTheSystemCaption, ShortTitle, ::testing::Values(1, 12));

@@ -85,7 +85,7 @@ class FormScroll : public UiTest {
 TEST_F(FormScroll, ShowsSkinnedBarsAndTheGripSquareAndScrollsWithAClickOnAnArrow) {
   TacScrollWnd* adapter = Adapter();
   ASSERT_NE(adapter, nullptr);
-  EXPECT_EQ(adapter, provider->ScrollBars.ScrollWnd.get());
+  EXPECT_EQ(adapter, provider->ScrollBarsAdapter());
   ASSERT_TRUE(adapter->HorzBar->Visible && adapter->VertBar->Visible);
   const RECT vert = adapter->BarRect(*adapter->VertBar), horz = adapter->BarRect(*adapter->HorzBar);
   const int arrow = PlainArrowLength(*adapter->VertBar);
@@ -104,9 +104,9 @@ TEST_F(FormScroll, ShowsSkinnedBarsAndTheGripSquareAndScrollsWithAClickOnAnArrow
 
   // The square answers as the size grip, from the bars' adapter and from the provider's own test.
   EXPECT_EQ(SendMessageW(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(corner.right - 2, corner.bottom - 2)), HTBOTTOMRIGHT);
-  const POINT inFrame = provider->CaptionButtons.ScreenToFrame({corner.right - 2, corner.bottom - 2});
+  const POINT inFrame = provider->FormCaptionButtons().ScreenToFrame({corner.right - 2, corner.bottom - 2});
   EXPECT_TRUE(provider->InScrollCorner(inFrame));
-  EXPECT_FALSE(provider->InScrollCorner(provider->CaptionButtons.ScreenToFrame(efir::test::centre(vert))));
+  EXPECT_FALSE(provider->InScrollCorner(provider->FormCaptionButtons().ScreenToFrame(efir::test::centre(vert))));
 
   // A real click on the down arrow moves the form's controls one step up, on the screen too.
   const POINT before = ShapeOnScreen();
@@ -152,7 +152,7 @@ TEST_F(FormScroll, TheProviderHearsTheCommandsTheBarsSeeFirst) {
   form->SetColor(clRed);
   SendSkinCommandToWindow(form->Handle(), SKC_REFRESH, reinterpret_cast<LPARAM>(manager.get()));
   EXPECT_NE(form->Color(), clRed) << "the provider refreshed the form";
-  EXPECT_EQ(Adapter(), provider->ScrollBars.ScrollWnd.get()) << "the refresh keeps the adapter";
+  EXPECT_EQ(Adapter(), provider->ScrollBarsAdapter()) << "the refresh keeps the adapter";
   // The provider answers whether the form is updating: not while an animated show runs.
   provider->FormSkinData()->Updating = true;
   provider->SetShowAnimating(true);
@@ -166,7 +166,7 @@ TEST_F(FormScroll, WithoutTheSkinTheSystemsBarsComeBackAndStillScroll) {
   // Removal through the form's window: the adapter in front hands it on and is freed by it.
   SendSkinCommandToWindow(form->Handle(), SKC_REMOVESKIN, reinterpret_cast<LPARAM>(manager.get()));
   EXPECT_EQ(Adapter(), nullptr);
-  EXPECT_EQ(provider->ScrollBars.ScrollWnd, nullptr);
+  EXPECT_EQ(provider->ScrollBarsAdapter(), nullptr);
   manager->SetActive(false);
   pumpFor(50);
   EXPECT_EQ(Adapter(), nullptr);
@@ -318,10 +318,10 @@ TEST_P(FramedFormPicture, APrintHoldsTheFrameAndWhatTheFormPaintsNow) {
   TBitmap printed(picture->Width(), picture->Height(), pf24bit);
   SendMessageW(form->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed.Canvas().Handle()),
                PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
-  const int x = provider->Frame.ClientOffsetX(), y = provider->Frame.ClientOffsetY();
+  const int x = provider->FormFrame().ClientOffsetX(), y = provider->FormFrame().ClientOffsetY();
   EXPECT_EQ(PictureAt(&printed, x + 30, y + 30), static_cast<COLORREF>(clBlue)) << "the square as painted now";
   EXPECT_EQ(PictureAt(&printed, x + 5, y + 30), PictureAt(picture, x + 5, y + 30)) << "the skin beside it";
-  const POINT window = provider->Frame.WindowInFrame();
+  const POINT window = provider->FormFrame().WindowInFrame();
   EXPECT_EQ(PictureAt(&printed, window.x + 1, window.y + 1), PictureAt(picture, window.x + 1, window.y + 1))
       << "the frame";
   form->OnPaint = nullptr;

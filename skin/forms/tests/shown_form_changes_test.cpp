@@ -62,7 +62,7 @@ Image TitleBand(TForm* form) {
   RECT r = ScreenRect(form->Handle());
   if (provider && provider->BorderWindow() && IsWindowVisible(provider->BorderWindow()->Window())) {
     r = ScreenRect(provider->BorderWindow()->Window());
-    const RECT m = provider->Frame.ExtShadowMargins();
+    const RECT m = provider->FormFrame().ExtShadowMargins();
     r.left += m.left;
     r.top += m.top;
     r.right -= m.right;
@@ -102,7 +102,7 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
       // Title buttons belong to the provider: it is made before the form shows.
       auto* provider = new TsSkinProvider(form);
       provider->AfterConstruction();
-      for (int i = 0; i < v.TitleButtons; ++i) provider->TitleBar.TitleButtons.Add();
+      for (int i = 0; i < v.TitleButtons; ++i) provider->UserTitleButtons().Add();
     }
     form->Show();
     SetForegroundWindow(form->Handle());
@@ -130,11 +130,11 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
   void ClickTitleButton(int hitCode) {
     TsSkinProvider* provider = Provider();
     ASSERT_NE(provider, nullptr);
-    const TitleButtonData* button = provider->CaptionButtons.TitleButtonOfCode(hitCode);
+    const TitleButtonData* button = provider->FormCaptionButtons().TitleButtonOfCode(hitCode);
     ASSERT_NE(button, nullptr);
     ASSERT_FALSE(IsRectEmpty(&button->Rect));
     const RECT r = ScreenRect(live->Handle());
-    const POINT centre = efir::test::centre(button->Rect), origin = provider->Frame.WindowInFrame();
+    const POINT centre = efir::test::centre(button->Rect), origin = provider->FormFrame().WindowInFrame();
     const POINT at{r.left + centre.x - origin.x, r.top + centre.y - origin.y};
     efir::test::moveMouse(at);
     efir::test::pumpFor(50);
@@ -225,7 +225,7 @@ TEST_P(ShownFormChanges, EachChangeShowsAsAFreshFormWithTheSameValues) {
   ExpectAsFresh("icon_set");
 
   values.TitleButtons = 1;
-  Provider()->TitleBar.TitleButtons.Add();
+  Provider()->UserTitleButtons().Add();
   efir::test::pumpFor(100);
   ExpectAsFresh("title_button_added");
 
