@@ -85,6 +85,8 @@ class TsSkinProvider : public TComponent,
   bool ScreenSnap = false;
   int SnapBuffer = 10;
   TAddItemEvent OnSkinItem;
+  // Asked first by the border window's hit test with Result 0; a non-zero Result is the answer.
+  std::function<void(TMessage& message)> OnExtHitTest;
   // Published properties whose change shows at once: the frame is painted again (the extended
   // borders' switch also makes or frees the border window).
   bool AllowExtBorders() const { return allowExtBorders_; }
@@ -124,8 +126,6 @@ class TsSkinProvider : public TComponent,
   bool BeingShown() const { return FormBeingShown || ShowAnimating || AnimShowPending; }
   void SetFormBeingShown(bool value) { FormBeingShown = value; }
 
-  // Asked first by the border window's hit test with Result 0; a non-zero Result is the answer.
-  std::function<void(TMessage& message)> OnExtHitTest;
   // Creates the border window when wanted and the form can have one, else frees it.
   void UpdateBorderFormPresence(bool wanted);
   // Before and after the form's own handling: fades end on move, hide and destroy; the border
@@ -189,7 +189,8 @@ class TsSkinProvider : public TComponent,
   // Marks the image out of date and sends WM_NCPAINT; the message's answer.
   LRESULT RefreshNonClient();
 
-  // As the host of its parts: the state of the form and of its other parts.
+  // As the host of its parts: the state of the form and of its other parts. The skin state
+  // (section "FORM"; its CacheBitmap is the frame image) is the published skin data too.
   TsCommonData* FormSkinData() const override { return SkinData.get(); }
   bool PaintsNonClient() const override { return DrawNonClientArea; }
   bool IsFormActive() const override { return FormActive; }
