@@ -84,11 +84,11 @@ TEST_F(QrDialog, ShowsTheSkinsFrameCaptionAndCloseButton) {
   TsSkinProvider* provider = ProviderOfForm(Form7);
   ASSERT_NE(provider, nullptr);
   ASSERT_TRUE(provider->HasBorder());
-  ASSERT_TRUE(provider->SkinData->CacheBitmap);
-  HDC frame = provider->SkinData->CacheBitmap->Canvas().Handle();
+  ASSERT_TRUE(provider->FormSkinData()->CacheBitmap);
+  HDC frame = provider->FormSkinData()->CacheBitmap->Canvas().Handle();
   const efir::test::Image screen = efir::test::captureScreenOf(Form7->Handle());
   const int w = Form7->Width(), h = Form7->Height(), side = GetSystemMetrics(SM_CXFRAME);
-  const RECT close = provider->CaptionButtons.ButtonClose.Rect;
+  const RECT close = provider->FormCaptionButtons().ButtonClose.Rect;
   EXPECT_GT(close.right - close.left, 0) << "a close button is laid out";
   EXPECT_LE(close.right, w - side);
   const POINT probes[] = {{w / 3, GetSystemMetrics(SM_CYFRAME) + 2}, {(close.left + close.right) / 2, (close.top + close.bottom) / 2},

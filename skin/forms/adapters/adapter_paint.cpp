@@ -21,7 +21,6 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/engine/data/skin_command.h"
-#include "skin/forms/adapters/window_adapter.h"
 
 namespace {
 
@@ -56,14 +55,6 @@ void AssignLogFont(TFont& font, const LOGFONTW& lf) {
   font.SetCharset(lf.lfCharSet);
 }
 
-TBitmap& SizedCache(TacMainWnd& adapter) {
-  TsCommonData& d = *adapter.SkinData;
-  if (!d.CacheBitmap) d.CacheBitmap = NewBitmap24(1, 1);
-  if (d.CacheBitmap->PixelFormat() != pf24bit) d.CacheBitmap->SetPixelFormat(pf24bit);
-  d.CacheBitmap->SetSize(adapter.WindowSize.cx, adapter.WindowSize.cy);
-  return *d.CacheBitmap;
-}
-
 void PaintGuarded(const std::function<void()>& paint) {
   try {
     paint();
@@ -82,27 +73,6 @@ void ReportPaintFault(const std::string& message) {
   reported.push_back(message);
   FlagScope telling(reporting);
   Application.ShowException(message);
-}
-
-void PaintThroughCache(TacMainWnd& adapter, const TMessage& message, const std::function<void(TBitmap&)>& draw,
-                       int firstColumn) {
-  adapter.ReadWindowPlacement();
-  PAINTSTRUCT ps;
-  const bool ownPaint = message.Msg == WM_PAINT;
-  if (ownPaint) BeginPaint(adapter.Wnd, &ps);
-  TsCommonData& d = *adapter.SkinData;
-  d.Updating = d.IsUpdating();
-  if (!d.Updating && adapter.WindowSize.cx > 0 && adapter.WindowSize.cy > 0) {
-    PaintGuarded([&] {
-      TBitmap& cache = SizedCache(adapter);
-      draw(cache);
-      HDC dc = message.WParam ? reinterpret_cast<HDC>(message.WParam) : GetDC(adapter.Wnd);
-      BitBlt(dc, firstColumn, 0, adapter.WindowSize.cx - firstColumn, adapter.WindowSize.cy, cache.Canvas().Handle(),
-             firstColumn, 0, SRCCOPY);
-      if (!message.WParam) ReleaseDC(adapter.Wnd, dc);
-    });
-  }
-  if (ownPaint) EndPaint(adapter.Wnd, &ps);
 }
 
 void ApplyDisabledWindowLook(TBitmap& cache, const CacheSourceInfo& behind, POINT at) {

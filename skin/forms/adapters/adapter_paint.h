@@ -1,7 +1,8 @@
-// Steps the painting adapters share: the window's font taken into a canvas, the
-// WM_PAINT/WM_PRINT frame that paints through the adapter's cache, and the disabled look.
+// Steps the painting adapters share: the window's font taken into a canvas, the background
+// behind a window, the disabled look, skin glyphs and graphic controls. The WM_PAINT/WM_PRINT
+// frame that paints through the adapter's cache is the adapter's own (window_adapter.h):
 //
-//   PaintThroughCache(*this, message, [&](TBitmap& cache) { ...draw the whole window... });
+//   PaintThroughCache(message, [&](TBitmap& cache) { ...draw the whole window... });
 //
 // Painting never lets an exception out: a paint that fails leaves the old picture, and its
 // fault goes to the application's handler (as a framework callback's does) once, not as a
@@ -18,7 +19,6 @@
 class TBitmap;
 class TCanvas;
 class TFont;
-class TacMainWnd;
 class TWinControl;
 class TsSkinManager;
 struct CacheSourceInfo;
@@ -30,13 +30,6 @@ void AssignLogFont(TFont& font, const LOGFONTW& lf);
 void AssignWindowFont(TFont& font, HWND wnd);
 // The system's caption font copied into the canvas.
 void UseCaptionFont(TCanvas& canvas);
-// The adapter's cache sized to its window (24 bits).
-TBitmap& SizedCache(TacMainWnd& adapter);
-// BeginPaint/EndPaint around `draw` (skipped while the adapter's skin data waits for its
-// parent), then the cache copied to the DC in WParam, else to the window's client DC; the
-// columns left of `firstColumn` keep what the window drew there.
-void PaintThroughCache(TacMainWnd& adapter, const TMessage& message, const std::function<void(TBitmap&)>& draw,
-                       int firstColumn = 0);
 // Runs `paint`; what it throws is reported (ReportPaintFault), never passed on.
 void PaintGuarded(const std::function<void()>& paint);
 // Hands a paint fault's message to the application's handler, once for each message and not

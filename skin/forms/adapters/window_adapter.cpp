@@ -5,6 +5,8 @@
 #include "framework/controls/application.h"
 #include "framework/controls/controls.h"
 #include "framework/core/text_encoding.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/background_answers.h"
 #include "skin/engine/manager/common_data.h"
@@ -283,6 +285,35 @@ bool TacMainWnd::AnswerSkinState(TMessage& message) const {
     case SKC_ISUPDATING: message.Result = SkinData->Updating; return true;
   }
   return false;
+}
+
+TBitmap& TacMainWnd::SizedCache() {
+  TsCommonData& d = *SkinData;
+  if (!d.CacheBitmap) d.CacheBitmap = NewBitmap24(1, 1);
+  if (d.CacheBitmap->PixelFormat() != pf24bit) d.CacheBitmap->SetPixelFormat(pf24bit);
+  d.CacheBitmap->SetSize(WindowSize.cx, WindowSize.cy);
+  return *d.CacheBitmap;
+}
+
+void TacMainWnd::PaintThroughCache(const TMessage& message, const std::function<void(TBitmap&)>& draw,
+                                   int firstColumn) {
+  ReadWindowPlacement();
+  PAINTSTRUCT ps;
+  const bool ownPaint = message.Msg == WM_PAINT;
+  if (ownPaint) BeginPaint(Wnd, &ps);
+  TsCommonData& d = *SkinData;
+  d.Updating = d.IsUpdating();
+  if (!d.Updating && WindowSize.cx > 0 && WindowSize.cy > 0) {
+    PaintGuarded([&] {
+      TBitmap& cache = SizedCache();
+      draw(cache);
+      HDC dc = message.WParam ? reinterpret_cast<HDC>(message.WParam) : GetDC(Wnd);
+      BitBlt(dc, firstColumn, 0, WindowSize.cx - firstColumn, WindowSize.cy, cache.Canvas().Handle(),
+             firstColumn, 0, SRCCOPY);
+      if (!message.WParam) ReleaseDC(Wnd, dc);
+    });
+  }
+  if (ownPaint) EndPaint(Wnd, &ps);
 }
 
 void TacMainWnd::PaintOnErase() {

@@ -34,6 +34,7 @@
 #include "framework/graphics/gdi.h"
 #include "framework/core/messages.h"
 
+class TBitmap;
 class TControl;
 class TsCommonData;
 class TsSkinManager;
@@ -85,6 +86,12 @@ class TacMainWnd {
   void PaintOnErase();
   // WM_PAINT validated with nothing drawn.
   void ValidatePaint();
+  // The cache sized to the window (24 bits).
+  TBitmap& SizedCache();
+  // BeginPaint/EndPaint around `draw` (skipped while the skin data waits for its parent), then
+  // the cache copied to the DC in WParam, else to the window's client DC; the columns left of
+  // `firstColumn` keep what the window drew there.
+  void PaintThroughCache(const TMessage& message, const std::function<void(TBitmap&)>& draw, int firstColumn = 0);
 
   // Refreshes WindowRect, WindowSize, WindowPos, ParentRect and ParentWnd.
   void ReadWindowPlacement();

@@ -211,7 +211,7 @@ void TacBtnWnd::AdapterWndProc(TMessage& message) {
     case WM_PAINT:
     case WM_PRINT:
       if (!LookApplied) ApplySkinLook();
-      PaintThroughCache(*this, message, [this](TBitmap& cache) { PaintButton(cache); });
+      PaintThroughCache(message, [this](TBitmap& cache) { PaintButton(cache); });
       return;
     case WM_ERASEBKGND:
     case WM_NCPAINT:
@@ -394,7 +394,7 @@ void TacCheckBoxWnd::AdapterWndProc(TMessage& message) {
     case WM_PRINT:
       SendSkinCommandToWindow(GetParent(Wnd), SKC_CHILDPAINTING, 0);
       if (IsWindowVisible(Wnd) || message.WParam)
-        PaintThroughCache(*this, message, [this](TBitmap& cache) { PaintCheckBox(cache); });
+        PaintThroughCache(message, [this](TBitmap& cache) { PaintCheckBox(cache); });
       else
         ValidateRect(Wnd, nullptr);
       return;
@@ -413,7 +413,7 @@ void TacCheckBoxWnd::AdapterWndProc(TMessage& message) {
 // ---- group boxes
 
 RECT TacGroupBoxWnd::CaptionRect() {
-  TBitmap& cache = SizedCache(*this);
+  TBitmap& cache = SizedCache();
   AssignWindowFont(cache.Canvas().Font(), Wnd);
   const RECT text = MeasureTextOnDC(cache.Canvas().Handle(), WindowText, {0, 0, 0, 0}, DT_CALCRECT | DT_CENTER);
   const int w = text.right - text.left, h = text.bottom - text.top;
@@ -447,7 +447,7 @@ void TacGroupBoxWnd::PaintGroupBox(TBitmap& cache) {
 
 void TacGroupBoxWnd::EraseFromCache(const TMessage& message) {
   ReadWindowPlacement();
-  TBitmap& cache = SizedCache(*this);
+  TBitmap& cache = SizedCache();
   if (SkinData->BackgroundChanged) PaintGroupBox(cache);
   if (SkinData->BackgroundChanged) return;
   auto dc = reinterpret_cast<HDC>(message.WParam);
@@ -466,7 +466,7 @@ void TacGroupBoxWnd::PaintBox(const TMessage& message) {
   if (!d.Updating) {
     const bool given = message.WParam && message.LParam == 1;
     HDC dc = given ? reinterpret_cast<HDC>(message.WParam) : GetWindowDC(Wnd);
-    TBitmap& cache = SizedCache(*this);
+    TBitmap& cache = SizedCache();
     PaintGroupBox(cache);
     efir::gdi::SavedState saved(dc);
     if (DialogMode) {

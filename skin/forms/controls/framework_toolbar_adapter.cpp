@@ -91,7 +91,7 @@ void TacToolBarVCLWnd::DrawBar(TToolBar* bar, const RECT& rect, TCustomDrawStage
   d.Updating = d.IsUpdating();
   if (d.Updating) return;
   PaintGuarded([&] {
-    AssignWindowFont(SizedCache(*this).Canvas().Font(), Wnd);
+    AssignWindowFont(SizedCache().Canvas().Font(), Wnd);
     // Rebuilt at every paint: what lies behind the bar changes without the bar hearing of it
     // (a form growing taller over a gradient keeps the bar's size).
     d.BackgroundChanged = true;

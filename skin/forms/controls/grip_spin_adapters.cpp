@@ -41,7 +41,7 @@ void TacSizerWnd::AdapterWndProc(TMessage& message) {
   if (!SkinActive()) return TacMainWnd::AdapterWndProc(message);
   switch (message.Msg) {
     case WM_PAINT:
-      PaintThroughCache(*this, message, [this](TBitmap& cache) { PaintGrip(cache); });
+      PaintThroughCache(message, [this](TBitmap& cache) { PaintGrip(cache); });
       return;
     case WM_ERASEBKGND:
     case WM_NCPAINT:
@@ -110,7 +110,7 @@ void TacSpinWnd::AdapterWndProc(TMessage& message) {
     case WM_PAINT:
       ReadStates();
       SkinData->BackgroundChanged = true;
-      PaintThroughCache(*this, message, [this](TBitmap& cache) { PaintButtons(cache); }, ButtonInset);
+      PaintThroughCache(message, [this](TBitmap& cache) { PaintButtons(cache); }, ButtonInset);
       return;
     case WM_ERASEBKGND:
     case WM_NCPAINT:

@@ -71,7 +71,7 @@ void TacDlgPanelWnd::ApplySkinLook() {
 
 void TacDlgPanelWnd::PrepareCache() {
   ReadWindowPlacement();
-  TBitmap& cache = SizedCache(*this);
+  TBitmap& cache = SizedCache();
   CacheSourceInfo behind;
   WindowParentCacheInfo(Wnd, behind);
   RenderControlItem(*SkinData, behind, true, 0, {0, 0, WindowSize.cx, WindowSize.cy}, WindowPos, &cache, true);

@@ -29,7 +29,7 @@ void TacStaticWnd::Paint(HDC given) {
     HDC dc = given ? given : GetDC(Wnd);
     efir::gdi::SavedState saved(dc);
     SkinData->BackgroundChanged = true;
-    TBitmap& cache = SizedCache(*this);
+    TBitmap& cache = SizedCache();
     RenderWindowBackgroundCache(*SkinData, Wnd, false);
     PaintContent(cache);
     BitBlt(dc, 0, 0, WindowSize.cx, WindowSize.cy, cache.Canvas().Handle(), 0, 0, SRCCOPY);

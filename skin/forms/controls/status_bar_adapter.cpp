@@ -83,7 +83,7 @@ void TacStatusBarWnd::RebuildCache() {
   TsCommonData& d = *SkinData;
   ReadWindowPlacement();
   if (WindowSize.cx <= 0 || WindowSize.cy <= 0) return;
-  TBitmap& cache = SizedCache(*this);
+  TBitmap& cache = SizedCache();
   d.BackgroundChanged = true;
   RenderWindowBackgroundCache(d, Wnd, false);
   if (Simple()) {

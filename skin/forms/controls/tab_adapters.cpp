@@ -269,7 +269,7 @@ void TacTabControlWnd::PaintTabControl(HDC dc) {
   PaintGuarded([&] {
     d.BackgroundChanged = true;
     d.SectionIndex = SectionIndexByName(Manager(), PageSectionName());
-    TBitmap& cache = SizedCache(*this);
+    TBitmap& cache = SizedCache();
     RebuildCache(cache);
     const int selected = static_cast<int>(SendMessageW(Wnd, TCM_GETCURSEL, 0, 0));
     const RECT tab = TabRect(selected);

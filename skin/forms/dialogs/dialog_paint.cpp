@@ -42,7 +42,7 @@ CacheSourceInfo SelfSource(TBitmap& cache) {
 // The cache: the window, and with a border window also the extended frame and the shadow
 // margins round it (the border window shows it as it is).
 TBitmap& TacDialogWnd::SizedDialogCache(int w, int h) {
-  if (!BorderForm) return SizedCache(*this);
+  if (!BorderForm) return SizedCache();
   TsCommonData& d = *SkinData;
   if (!d.CacheBitmap) d.CacheBitmap = NewBitmap32(w, h);
   if (d.CacheBitmap->PixelFormat() != pf32bit) d.CacheBitmap->SetPixelFormat(pf32bit);

@@ -263,10 +263,10 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   } opacityBack{form, target, blended};
 
   provider.BuildFormFrameImage();
-  TBitmap* cache = provider.SkinData->CacheBitmap.get();
+  TBitmap* cache = provider.FormSkinData()->CacheBitmap.get();
   if (!cache) return;
   auto image = NewBitmap32(cache->Width(), cache->Height());
-  const POINT client{provider.Frame.ClientOffsetX(), provider.Frame.ClientOffsetY()};
+  const POINT client{provider.FormFrame().ClientOffsetX(), provider.FormFrame().ClientOffsetY()};
   AnimationTargetDC = image->Canvas().Handle();
   RenderControl(AnimationTargetDC, form, false, client);
   AnimationTargetDC = nullptr;
@@ -277,7 +277,7 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
 
   RECT r;
   GetWindowRect(window, &r);
-  const POINT at{r.left - provider.BorderForm->LeftOffset(), r.top - provider.BorderForm->TopOffset()};
+  const POINT at{r.left - provider.BorderWindow()->LeftOffset(), r.top - provider.BorderWindow()->TopOffset()};
   std::unique_ptr<TOutputWindow, FreeComponent> overlay(new TOutputWindow(form, std::nullopt, true));
   overlay->SetBounds(at.x, at.y, image->Width(), image->Height());
   HWND layer = overlay->Handle();
@@ -306,7 +306,7 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   // behind the form once the form has painted itself, before the overlay goes, so that what
   // lies behind is not uncovered round the form meanwhile. It is hidden in its place: a plain
   // hide would take it to the top, where it would show first.
-  HWND border = provider.BorderForm->Window();
+  HWND border = provider.BorderWindow()->Window();
   constexpr UINT kQuiet = SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER;
   SetWindowPos(border, nullptr, at.x, at.y, image->Width(), image->Height(), kQuiet | SWP_NOZORDER | SWP_HIDEWINDOW);
   ShowLayered(border, *image, target);
@@ -314,10 +314,10 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   opacityBack.pending = false;
   if (blended) form->SetAlphaBlendValue(target);
   SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-  SetWindowRgn(border, provider.BorderForm->MakeRegion(image.get()), FALSE);
+  SetWindowRgn(border, provider.BorderWindow()->MakeRegion(image.get()), FALSE);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   run.HandedOver();
-  provider.BorderForm->ShowBehindOwner();
+  provider.BorderWindow()->ShowBehindOwner();
   overlay.reset();
 }
 
@@ -363,7 +363,7 @@ void AnimateFormAppearance(TWinControl* form, uint16_t time) {
   if (weights.empty()) return;
   auto* asForm = dynamic_cast<TForm*>(form);
   TsSkinProvider* provider = asForm ? ProviderOfForm(asForm) : nullptr;
-  if (provider && provider->BorderForm && LayeredWindowsAvailable()) return FadeInLayered(asForm, *provider, time, run);
+  if (provider && provider->BorderWindow() && LayeredWindowsAvailable()) return FadeInLayered(asForm, *provider, time, run);
 
   HWND window = form->Handle();
   RECT r;
@@ -417,17 +417,14 @@ void UnlockAfterSkinChange(TForm* form, bool repaint) {
   TsSkinManager* manager = provider ? provider->Manager() : nullptr;
   if (repaint && manager && manager->AnimEffects.SkinChanging.Active)
     AnimateFormAppearance(form, provider->DrawNonClientArea ? manager->AnimEffects.SkinChanging.Time : 0);
-  if (repaint && provider && provider->BorderForm && IsZoomed(window)) ShowMaximizedAgain(window);
+  if (repaint && provider && provider->BorderWindow() && IsZoomed(window)) ShowMaximizedAgain(window);
   // Redraw on marks the window visible: a form hidden meanwhile gets it back with its next show.
   if (form->Visible()) SendMessageW(window, WM_SETREDRAW, TRUE, 0);
   if (provider) provider->SetSkinChangeRunning(false);
   if (!repaint) return;
   const bool ownFrame = provider && provider->DrawNonClientArea;
-  if (ownFrame) {
-    provider->Frame.CollectRegionCorners(provider->TitleBar.GetTitleSection());
-    provider->Frame.UpdateWindowRegion(true);
-  }
+  if (ownFrame) provider->CutWindowRegion();
   // The frame too: a new region alone does not always bring a WM_NCPAINT.
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-  if (ownFrame && provider->BorderForm) provider->BorderForm->UpdateBorderForm(true, 255);
+  if (ownFrame && provider->BorderWindow()) provider->BorderWindow()->UpdateBorderForm(true, 255);
 }

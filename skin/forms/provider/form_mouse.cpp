@@ -211,7 +211,8 @@ void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
 void TsSkinProvider::MdiChildButtonUp(int code, bool pressed) {
   TForm* child = Form->ActiveMDIChild();
   if (pressed && child && child->HandleAllocated()) {
-    if (code == kMdiMinHit && MDISkinProvider) MDISkinProvider->SkinData->StartUpdate();
+    TsSkinProvider* parent = MDIParentProvider();
+    if (code == kMdiMinHit && parent) parent->SkinData->StartUpdate();
     const WPARAM command = code == kMdiCloseHit ? SC_CLOSE : code == kMdiRestoreHit ? SC_RESTORE : SC_MINIMIZE;
     SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
   }
@@ -261,7 +262,7 @@ void TsSkinProvider::MaxButtonUp(TMessage& message, TsSystemMenu* menu, bool pre
   if (!pressed) return Prev(message);
   // A child's buttons leave the parent's menu line for its own caption, or come back.
   if (Form->FormStyle() == fsMDIChild) {
-    if (MDISkinProvider) MDISkinProvider->SkinData->StartUpdate();
+    if (TsSkinProvider* parent = MDIParentProvider()) parent->SkinData->StartUpdate();
     if (ActiveMDIChildProvider() == this) SetActiveMDIChildProvider(nullptr);
   }
   if (zoomed) {
@@ -316,7 +317,7 @@ void TsSkinProvider::UserButtonUp(TsTitleButton& user, const TMessage& message, 
 
 // A minimized MDI child's title in its parent offers the child's skinned window menu.
 void TsSkinProvider::IconicButtonUp(TMessage& message) {
-  if (!MDISkinProvider) return Prev(message);
+  if (!MDIParentProvider()) return Prev(message);
   POINT cursor{};
   GetCursorPos(&cursor);
   DropSystemMenu(cursor.x, cursor.y);

@@ -12,8 +12,6 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 
-TsSkinProvider* MDISkinProvider = nullptr;
-
 namespace {
 
 constexpr int kClientEdge = 2;

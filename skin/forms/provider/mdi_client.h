@@ -3,8 +3,8 @@
 // of the form's frame image under it (the MDIAREA section), a two-pixel border from the same
 // image and skinned scroll bars.
 //
-//   provider->UpdateMDIForm(true);      // MDIForm made, MDISkinProvider set, client hooked
-//   provider->MDIForm->ConnectToClient();   // again after a skin came: hooks once
+//   TsMDIForm companion(host);      // the MDI parent's provider makes it (UpdateMDIForm)
+//   companion.ConnectToClient();    // the client hooked; again after a skin came: hooks once
 //
 // The adapter lives only while the skin is active: HookClient replaces it, UnhookClient
 // frees it with its own skin data. Both speak to the form's provider through TacMDIHost.
@@ -21,7 +21,6 @@
 class TForm;
 class TsCommonData;
 class TsSkinManager;
-class TsSkinProvider;
 class TsMDIForm;
 
 // What the client's skinning needs of the MDI parent's provider.
@@ -101,14 +100,9 @@ class TsMDIForm {
   TacMDIHost* SkinProvider = nullptr;
 };
 
-// The provider of the application's MDI parent form, or nullptr.
-extern TsSkinProvider* MDISkinProvider;
 // The MDI parent's menu changed: its frame, title and menu line are built again at the next
 // paint.
 void MDIParentMenuChanged();
 // The maximized active child of the application's MDI parent shows an icon at the start of
 // the parent's menu line (it has a system menu): its own, else the program's or the stock one.
 bool MDIChildIconOnMenuLine();
-// The MDI parent builds its frame again and redraws it with its client window (now, when
-// `repaint`).
-void RefreshMDIParentFrame(bool repaint);

@@ -45,33 +45,33 @@ class ProviderBorderOwner : public TacBorderOwner {
  public:
   explicit ProviderBorderOwner(TsSkinProvider& provider) : p_(provider) {}
 
-  HWND OwnerWnd() const override { return p_.Form && p_.Form->HandleAllocated() ? p_.Form->Handle() : nullptr; }
-  TsCommonData* OwnerSkinData() const override { return p_.SkinData.get(); }
+  HWND OwnerWnd() const override { return p_.HostForm() && p_.HostForm()->HandleAllocated() ? p_.HostForm()->Handle() : nullptr; }
+  TsCommonData* OwnerSkinData() const override { return p_.FormSkinData(); }
 
   UpdateState OwnerUpdateState() const override {
-    if (p_.BeingShown() || p_.SkinData->Updating || !p_.DrawNonClientArea) return UpdateState::Wait;
+    if (p_.BeingShown() || p_.FormSkinData()->Updating || !p_.DrawNonClientArea) return UpdateState::Wait;
     // A form on its way out or out of sight takes its shadow with it.
-    if (Destroying(p_.Form) || Destroying(&p_) || IsIconic(OwnerWnd())) return UpdateState::Hide;
+    if (Destroying(p_.HostForm()) || Destroying(&p_) || IsIconic(OwnerWnd())) return UpdateState::Hide;
     // A form whose redraw is locked lacks WS_VISIBLE for the while, and shows all the same: its
     // shadow stays as it is (hidden and shown again, it could come up over the form).
-    if (p_.RedrawLocked() && p_.Form->Visible()) return UpdateState::Wait;
+    if (p_.RedrawLocked() && p_.HostForm()->Visible()) return UpdateState::Wait;
     if (!IsWindowVisible(OwnerWnd())) return UpdateState::Hide;
     return UpdateState::Go;
   }
 
   // The button under the mouse turns hot (a user button shows its hint) as on the form itself.
-  void SetOwnerHotButton(int hitCode) override { p_.CaptionButtons.SetHotButton(hitCode, true); }
+  void SetOwnerHotButton(int hitCode) override { p_.FormCaptionButtons().SetHotButton(hitCode, true); }
 
-  int OwnerCaptionHeight(bool useExt) const override { return p_.Frame.CaptionHeight(useExt); }
+  int OwnerCaptionHeight(bool useExt) const override { return p_.FormFrame().CaptionHeight(useExt); }
 
   int OwnerMenuHeight() const override { return GetMenu(OwnerWnd()) ? GetSystemMetrics(SM_CYMENU) : 0; }
 
-  RECT OwnerIconRect() const override { return p_.TitleBar.ShownTitleIconRect(); }
+  RECT OwnerIconRect() const override { return p_.ShownTitleIconRect(); }
 
   // The form's own title-button rules, user buttons included, on the frame image's point (the
   // border window shows that image from its top-left corner).
   int OwnerButtonAt(POINT p) const override {
-    TitleHitInput in = p_.CaptionButtons.TitleHitInputAt(p);
+    TitleHitInput in = p_.FormCaptionButtons().TitleHitInputAt(p);
     in.P = p;
     in.HasBorderForm = false;
     const int code = TitleButtonCodeAt(in);
@@ -79,21 +79,21 @@ class ProviderBorderOwner : public TacBorderOwner {
   }
 
   void RebuildOwnerImage() override { p_.BuildFormFrameImage(); }
-  void StopOwnerGlows() override { p_.TitleBar.StopButtonAnimations(); }
+  void StopOwnerGlows() override { p_.FormTitleBar().StopButtonAnimations(); }
 
   void OwnerCaptionDoubleClick() override {
-    const ShownButtons s = ButtonsOf(*p_.Form);
+    const ShownButtons s = ButtonsOf(*p_.HostForm());
     HWND wnd = OwnerWnd();
     if (!((s.Close && (s.EnabledMax || s.EnabledRestore)) || (!p_.HasBorder() && s.Minimized))) return;
     SendMessageW(wnd, WM_SYSCOMMAND, IsZoomed(wnd) || IsIconic(wnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
-    if (TsSystemMenu* menu = p_.CaptionButtons.FormSystemMenu(); menu && IsWindow(wnd)) menu->UpdateItems(false);
+    if (TsSystemMenu* menu = p_.FormCaptionButtons().FormSystemMenu(); menu && IsWindow(wnd)) menu->UpdateItems(false);
   }
 
   void OwnerEndDrag(POINT screen) override { p_.EndBorderDrag(screen.x, screen.y); }
-  bool OwnerModal() const override { return p_.Form->Modal(); }
-  bool OwnerGripAt(POINT p) const override { return p_.CaptionButtons.InSizeGrip(p); }
+  bool OwnerModal() const override { return p_.HostForm()->Modal(); }
+  bool OwnerGripAt(POINT p) const override { return p_.FormCaptionButtons().InSizeGrip(p); }
   std::optional<int> OwnerShortTitleTop() const override {
-    return p_.Frame.ZoomedShortTitle ? std::optional<int>(p_.Frame.ExtTopMargin()) : std::nullopt;
+    return p_.FormFrame().ZoomedShortTitle ? std::optional<int>(p_.FormFrame().ExtTopMargin()) : std::nullopt;
   }
 
   bool OwnerExtHitTest(POINT screen, LRESULT& code) override {
@@ -105,14 +105,14 @@ class ProviderBorderOwner : public TacBorderOwner {
   }
 
   bool OwnerAlphaBlend(BYTE& value) const override {
-    if (!p_.Form->AlphaBlend()) return false;
-    value = p_.Form->AlphaBlendValue();
+    if (!p_.HostForm()->AlphaBlend()) return false;
+    value = p_.HostForm()->AlphaBlendValue();
     return true;
   }
 
   RECT OwnerClientInImage() const override {
-    const int x = p_.Frame.ClientOffsetX(), y = p_.Frame.ClientOffsetY();
-    return {x, y, x + p_.Form->ClientWidth(), y + p_.Form->ClientHeight()};
+    const int x = p_.FormFrame().ClientOffsetX(), y = p_.FormFrame().ClientOffsetY();
+    return {x, y, x + p_.HostForm()->ClientWidth(), y + p_.HostForm()->ClientHeight()};
   }
 
  private:
@@ -135,7 +135,7 @@ namespace {
 void RepaintGraphicsOfSkinnedWindows() {
   std::vector<HWND> windows;
   for (TacProvider* provider : HookProviders()) {
-    TForm* form = provider->FormProvider ? provider->FormProvider->Form : nullptr;
+    TForm* form = provider->FormProvider ? provider->FormProvider->HostForm() : nullptr;
     windows.push_back(form && form->HandleAllocated() ? form->Handle() : provider->Wnd);
   }
   for (HWND wnd : windows)

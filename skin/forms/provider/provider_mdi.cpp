@@ -21,6 +21,10 @@
 
 namespace {
 
+// The provider of the application's MDI parent form: set when it makes its companion or
+// measures a menu item, cleared as it goes.
+TsSkinProvider* mdiParent = nullptr;
+
 // The total height (alTop, alBottom) or width (alLeft, alRight) of the form's visible
 // windowed children aligned to that side: the client window fills what they leave.
 int Aligned(TForm* form, TAlign side) {
@@ -41,7 +45,7 @@ void TsSkinProvider::UpdateMDIForm(bool create) {
     return;
   }
   if (MDIForm || !Form || Form->FormStyle() != fsMDIForm) return;
-  MDISkinProvider = this;
+  mdiParent = this;
   MDIForm = std::make_unique<TsMDIForm>(this);
   MDIForm->ConnectToClient();
   // A frame image built before (a menu bar refreshed while the skin was set up paints the
@@ -53,18 +57,18 @@ void TsSkinProvider::UpdateMDIForm(bool create) {
 void TsSkinProvider::SetupMDIForSkin() {
   if (!Form) return;
   if (Form->FormStyle() == fsMDIForm) UpdateMDIForm(true);
-  if (Form->FormStyle() != fsMDIChild || !MDISkinProvider || MDISkinProvider->FormDestroying() ||
-      !SkinActiveFor(SkinData.get(), true))
+  TsSkinProvider* parent = mdiParent;
+  if (Form->FormStyle() != fsMDIChild || !parent || parent->FormDestroying() || !SkinActiveFor(SkinData.get(), true))
     return;
-  MDISkinProvider->SkinData->BackgroundChanged = true;
-  MDISkinProvider->MenuLine.MenuLineCount = -1;
+  parent->SkinData->BackgroundChanged = true;
+  parent->MenuLine.MenuLineCount = -1;
   // A child skinned after it came to the front missed its activation.
-  if (MDISkinProvider->Form->ActiveMDIChild() == Form) SetActiveMDIChildProvider(this);
+  if (parent->Form->ActiveMDIChild() == Form) SetActiveMDIChildProvider(this);
 }
 
 void TsSkinProvider::ForgetMDIParent() {
   MDIForm.reset();
-  if (MDISkinProvider == this) MDISkinProvider = nullptr;
+  if (mdiParent == this) mdiParent = nullptr;
   if (ActiveMDIChildProvider() == this) SetActiveMDIChildProvider(nullptr);
 }
 
@@ -103,18 +107,20 @@ TsSystemMenu* TsSkinProvider::MDIChildMenu() const {
   return child ? child->CaptionButtons.FormSystemMenu() : nullptr;
 }
 
+TsSkinProvider* TsSkinProvider::MDIParentProvider() { return mdiParent; }
+
 TsSkinProvider* TsSkinProvider::ActiveMDIChildProvider() {
-  return MDISkinProvider ? MDISkinProvider->activeMDIChild_ : nullptr;
+  return mdiParent ? mdiParent->activeMDIChild_ : nullptr;
 }
 
 void TsSkinProvider::SetActiveMDIChildProvider(TsSkinProvider* child) {
-  if (MDISkinProvider) MDISkinProvider->activeMDIChild_ = child;
+  if (mdiParent) mdiParent->activeMDIChild_ = child;
 }
 
-bool TsSkinProvider::MaximizePending() { return MDISkinProvider && MDISkinProvider->maximizePending_; }
+bool TsSkinProvider::MaximizePending() { return mdiParent && mdiParent->maximizePending_; }
 
 void TsSkinProvider::SetMaximizePending(bool pending) {
-  if (MDISkinProvider) MDISkinProvider->maximizePending_ = pending;
+  if (mdiParent) mdiParent->maximizePending_ = pending;
 }
 
 void TsSkinProvider::UpdateSystemMenuItems() {
@@ -122,13 +128,13 @@ void TsSkinProvider::UpdateSystemMenuItems() {
 }
 
 void MDIParentMenuChanged() {
-  if (!MDISkinProvider) return;
-  MDISkinProvider->FrameOutOfDate();
-  MDISkinProvider->SetTitleOutOfDate(true);
+  if (!mdiParent) return;
+  mdiParent->FrameOutOfDate();
+  mdiParent->SetTitleOutOfDate(true);
 }
 
 void TsSkinProvider::InvalidateMDIParentFrame() {
-  TsSkinProvider* parent = MDISkinProvider;
+  TsSkinProvider* parent = mdiParent;
   if (!parent || parent->FormDestroying() || !parent->Form->HandleAllocated()) return;
   parent->SkinData->BackgroundChanged = true;
   parent->RebuildTitle = true;
@@ -136,8 +142,8 @@ void TsSkinProvider::InvalidateMDIParentFrame() {
   SendMessageW(parent->Form->Handle(), WM_NCPAINT, 1, 0);
 }
 
-void RefreshMDIParentFrame(bool repaint) {
-  TsSkinProvider* parent = MDISkinProvider;
+void TsSkinProvider::RefreshMDIParentFrame(bool repaint) {
+  TsSkinProvider* parent = mdiParent;
   const auto going = [](const TComponent* c) { return (c->ComponentState() & csDestroying) != 0; };
   if (!parent || !parent->Form || going(parent) || going(parent->Form) || !parent->Form->HandleAllocated()) return;
   parent->SkinData->StartUpdate();
@@ -154,7 +160,7 @@ void RefreshMDIParentFrame(bool repaint) {
 }
 
 void TsSkinProvider::RefreshMDIParentOnActivation() {
-  TsSkinProvider* parent = MDISkinProvider;
+  TsSkinProvider* parent = mdiParent;
   if (!parent || !parent->MDIForm || parent->FormDestroying() || !IsWindowVisible(Form->Handle()) ||
       (Form->ControlState() & csCreating) || !FormShowing())
     return;
@@ -170,8 +176,8 @@ bool TsSkinProvider::MDIChildMessage(TMessage& message) {
     case WM_CREATE: {
       // A child made before its parent was skinned brings the parent's skinning forward.
       TForm* main = Application.MainForm();
-      if (!MDISkinProvider && main && main != Form && main->HandleAllocated()) SkinActivatedWindow(main->Handle());
-      TForm* parent = MDISkinProvider ? MDISkinProvider->Form : nullptr;
+      if (!mdiParent && main && main != Form && main->HandleAllocated()) SkinActivatedWindow(main->Handle());
+      TForm* parent = mdiParent ? mdiParent->Form : nullptr;
       TForm* active = parent ? parent->ActiveMDIChild() : nullptr;
       SetMaximizePending(active && active != Form && active->HandleAllocated() && IsZoomed(active->Handle()));
       Prev(message);
@@ -181,7 +187,7 @@ bool TsSkinProvider::MDIChildMessage(TMessage& message) {
       Prev(message);
       MenuLine.RefreshMainMenu();
       // The buttons on the parent's menu line are the newly active child's now.
-      TsSkinProvider* parent = MDISkinProvider;
+      TsSkinProvider* parent = mdiParent;
       TForm* active = parent && parent->MDIForm ? parent->Form->ActiveMDIChild() : nullptr;
       if (active && active->HandleAllocated() && IsZoomed(active->Handle())) parent->MDIForm->RefreshFrame();
       return true;
@@ -209,7 +215,7 @@ bool TsSkinProvider::MDIChildMessage(TMessage& message) {
 }
 
 void TsSkinProvider::RefreshMDIParentAfterChild() {
-  TsSkinProvider* parent = MDISkinProvider;
+  TsSkinProvider* parent = mdiParent;
   if (!parent || !parent->MDIForm || parent->FormDestroying() || !SkinActiveFor(parent->SkinData.get(), true))
     return;
   InvalidateMDIParentFrame();
@@ -219,8 +225,8 @@ void TsSkinProvider::RefreshMDIParentAfterChild() {
 }
 
 bool TsSkinProvider::CoveredByMaximizedChild() const {
-  if (!Form || Form->FormStyle() != fsMDIChild || !MDISkinProvider || !MDISkinProvider->Form) return false;
-  TForm* active = MDISkinProvider->Form->ActiveMDIChild();
+  if (!Form || Form->FormStyle() != fsMDIChild || !mdiParent || !mdiParent->Form) return false;
+  TForm* active = mdiParent->Form->ActiveMDIChild();
   return active && active != Form && active->HandleAllocated() && IsZoomed(active->Handle());
 }
 
@@ -271,7 +277,7 @@ void TsSkinProvider::EndMaximizePending() {
 
 void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
   HWND wnd = Form->Handle();
-  TsSkinProvider* parent = MDISkinProvider;
+  TsSkinProvider* parent = mdiParent;
   const WPARAM command = message.WParam & 0xFFF0;
   // A maximized child's buttons live in the parent's frame: it is built again after the change.
   bool lock = IsZoomed(wnd) && command != SC_MAXIMIZE;
@@ -287,7 +293,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
       // once, at the refresh after.
       if (parent) parent->InMenuLoop = true;
       Prev(message);
-      if (parent && parent == MDISkinProvider) parent->InMenuLoop = false;
+      if (parent && parent == mdiParent) parent->InMenuLoop = false;
       if (!IsWindow(wnd)) return;
       CaptionButtons.SetHotButton(0, false);
       if (refresh) RefreshMDIParentFrame(true);
@@ -357,13 +363,13 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
 
 // A maximized child's buttons and icon live on the parent's menu line.
 void TsSkinProvider::RefreshParentOfMaximizedChild() {
-  if (Form->FormStyle() != fsMDIChild || !MDISkinProvider || MDISkinProvider == this) return;
-  if (Form->HandleAllocated() && IsZoomed(Form->Handle())) MDISkinProvider->RefreshNonClient();
+  if (Form->FormStyle() != fsMDIChild || !mdiParent || mdiParent == this) return;
+  if (Form->HandleAllocated() && IsZoomed(Form->Handle())) mdiParent->RefreshNonClient();
 }
 
 // A child's own main menu is merged into the parent's line, which is counted and drawn anew.
 void TsSkinProvider::RefreshMergedMenuLine() {
-  TsSkinProvider* parent = MDISkinProvider;
+  TsSkinProvider* parent = mdiParent;
   if (Form->FormStyle() != fsMDIChild || !Form->Menu() || !parent || parent == this || parent->FormDestroying() ||
       !parent->Form->HandleAllocated())
     return;
@@ -395,7 +401,7 @@ HWND TsSkinProvider::MDIClientWnd() const {
 // The other children's captions follow the change of the active one; the parent's frame,
 // which shows the active child's buttons, is built again.
 void TsSkinProvider::RepaintOtherMDIChildren() {
-  TsSkinProvider* parent = MDISkinProvider;
+  TsSkinProvider* parent = mdiParent;
   if (!parent || parent->FormDestroying()) return;
   parent->SkinData->BackgroundChanged = true;
   for (int i = 0; i < parent->Form->MDIChildCount(); ++i) {
@@ -417,7 +423,7 @@ bool TsSkinProvider::AdaptChildren(HWND parent) {
 }
 
 void TsSkinProvider::MeasureMenuBarItem(const TMessage& message) {
-  if (Form && Form->FormStyle() == fsMDIForm) MDISkinProvider = this;
+  if (Form && Form->FormStyle() == fsMDIForm) mdiParent = this;
   const auto* measure = reinterpret_cast<const MEASUREITEMSTRUCT*>(message.LParam);
   TsSkinManager* manager = Manager();
   if (!Form || Form->FormStyle() == fsMDIChild || !Form->Menu() || !manager || !measure || measure->CtlType != ODT_MENU)
@@ -427,10 +433,10 @@ void TsSkinProvider::MeasureMenuBarItem(const TMessage& message) {
 }
 
 bool MDIChildIconOnMenuLine() {
-  TForm* parent = MDISkinProvider ? MDISkinProvider->Form : nullptr;
+  TForm* parent = mdiParent ? mdiParent->HostForm() : nullptr;
   if (!parent || parent->FormStyle() != fsMDIForm) return false;
   TForm* child = parent->ActiveMDIChild();
   return child && child->HandleAllocated() && IsZoomed(child->Handle()) && (child->BorderIcons() & biSystemMenu);
 }
 
-bool TsSkinProvider::ChildIconOnMenuLine() const { return this == MDISkinProvider && MDIChildIconOnMenuLine(); }
+bool TsSkinProvider::ChildIconOnMenuLine() const { return this == mdiParent && MDIChildIconOnMenuLine(); }

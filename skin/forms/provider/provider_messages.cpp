@@ -202,11 +202,11 @@ void TsSkinProvider::SizeMessage(TMessage& message) {
     if (!DwmCompositionEnabled()) InvalidateRect(wnd, nullptr, FALSE);
   } else if (MDIClientWnd() && SkinData->CacheReusable()) {
     SendMessageW(wnd, WM_NCPAINT, 0, 0);
-  } else if (message.WParam == SIZE_MAXIMIZED && Form->FormStyle() == fsMDIChild && MDISkinProvider &&
-             MDISkinProvider != this) {
+  } else if (TsSkinProvider* parent = MDIParentProvider();
+             message.WParam == SIZE_MAXIMIZED && Form->FormStyle() == fsMDIChild && parent && parent != this) {
     // A maximized child's caption and buttons are drawn in its parent's frame.
-    MDISkinProvider->SkinData->BackgroundChanged = true;
-    MDISkinProvider->RebuildTitle = true;
+    parent->SkinData->BackgroundChanged = true;
+    parent->RebuildTitle = true;
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
   }
   if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
@@ -285,7 +285,7 @@ void TsSkinProvider::NCPaintMessage(TMessage& message) {
 
 void TsSkinProvider::SetTextMessage(TMessage& message) {
   if (!FormShowing() || (Form->ControlState() & csCreating) || !DrawNonClientArea || !HasBorder()) return Prev(message);
-  TsSkinProvider* parent = MDISkinProvider;
+  TsSkinProvider* parent = MDIParentProvider();
   if (Form->FormStyle() == fsMDIChild && IsZoomed(Form->Handle()) && parent && !parent->FormDestroying()) {
     // A maximized child's caption is shown in its parent's: the system would write it there
     // in its own look.

@@ -165,11 +165,9 @@ void TsSkinProvider::PaintNonClient() {
   HWND wnd = Form->Handle();
   if (!Frame.RegionUpdating && !InMenuLoop && Frame.RegionChanged && (HasBorder() || IsIconic(wnd))) {
     if (SkinData->BackgroundChanged) BuildFormFrameImage();
-    Frame.CollectRegionCorners(TitleBar.GetTitleSection());
-    // Setting the region repaints the window (a region set without redrawing may leave the
-    // client area blank on the screen); the frame is painted at the WM_NCPAINT that follows,
-    // which must not set the region once more.
-    Frame.UpdateWindowRegion(true);
+    // The frame is painted at the WM_NCPAINT that follows the region's repaint, which must not
+    // set the region once more.
+    CutWindowRegion();
     Frame.RegionChanged = false;
     return;
   }
@@ -179,12 +177,19 @@ void TsSkinProvider::PaintNonClient() {
   Frame.RegionUpdating = false;
 }
 
+void TsSkinProvider::CutWindowRegion() {
+  Frame.CollectRegionCorners(TitleBar.GetTitleSection());
+  // Setting the region repaints the window: a region set without redrawing may leave the
+  // client area blank on the screen.
+  Frame.UpdateWindowRegion(true);
+}
+
 void TsSkinProvider::RepaintNonClient() {
   if (ShowAnimating || !Form || !Form->HandleAllocated() || !IsWindowVisible(Form->Handle()) || !DrawNonClientArea)
     return;
   if (!HasBorder() || !Skinned()) return;
   // A maximized child's caption and buttons are drawn in its parent's frame.
-  TsSkinProvider* parent = MDISkinProvider;
+  TsSkinProvider* parent = MDIParentProvider();
   if (Form->FormStyle() == fsMDIChild && IsZoomed(Form->Handle()) && parent && parent != this &&
       !parent->FormDestroying())
     return parent->RepaintNonClient();

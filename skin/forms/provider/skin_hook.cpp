@@ -151,7 +151,7 @@ bool TacProvider::AdaptDialog(HWND wnd) {
 void TacProvider::AttachFormProvider(TForm* form) {
   auto* provider = new TsSkinProvider(form);
   FormProvider = provider;
-  provider->Forget = [provider] { ForgetFormProvider(provider); };
+  provider->WhenGone([provider] { ForgetFormProvider(provider); });
   provider->AfterConstruction();
   // With composition on the form may be drawn before it ever paints its frame: it gets its
   // skin and adapted controls now, and is shown redrawn whole.
@@ -166,7 +166,7 @@ void TacProvider::AttachFormProvider(TForm* form) {
 
 TsSkinManager* TacProvider::Manager() const { return DialogAdapter ? DialogAdapter->Manager() : nullptr; }
 
-TForm* TacProvider::HostForm() const { return FormProvider ? FormProvider->Form : nullptr; }
+TForm* TacProvider::HostForm() const { return FormProvider ? FormProvider->HostForm() : nullptr; }
 
 bool TacProvider::AdaptChildren(HWND parent) {
   std::vector<HWND> children;

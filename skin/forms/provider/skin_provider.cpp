@@ -292,10 +292,10 @@ namespace {
 // The menu line that paints the item: the MDI parent's, else that of the form showing the
 // item's main menu.
 TacMenuLineHost* MenuLineHostOfItem(const TMenuItem* item) {
-  if (MDISkinProvider) return &MDISkinProvider->MenuLine;
+  if (TsSkinProvider* parent = TsSkinProvider::MDIParentProvider()) return &parent->FormMenuLine();
   auto* menu = dynamic_cast<TMainMenu*>(item->GetParentMenu());
   TsSkinProvider* provider = menu ? ProviderOfForm(menu->Form()) : nullptr;
-  return provider ? &provider->MenuLine : nullptr;
+  return provider ? &provider->FormMenuLine() : nullptr;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/core/component.h"
 #include "framework/controls/forms.h"
@@ -84,6 +85,8 @@ class TsSkinProvider : public TComponent,
   bool ScreenSnap = false;
   int SnapBuffer = 10;
   TAddItemEvent OnSkinItem;
+  // Asked first by the border window's hit test with Result 0; a non-zero Result is the answer.
+  std::function<void(TMessage& message)> OnExtHitTest;
   // Published properties whose change shows at once: the frame is painted again (the extended
   // borders' switch also makes or frees the border window).
   bool AllowExtBorders() const { return allowExtBorders_; }
@@ -99,11 +102,9 @@ class TsSkinProvider : public TComponent,
   bool UseGlobalColor() const { return useGlobalColor_; }
   void SetUseGlobalColor(bool value);
 
-  std::unique_ptr<TsCommonData> SkinData;
-  TForm* Form = nullptr;
-  // Set by whoever keeps a list of providers (the window skinning hook): called as the
-  // provider goes, so that the list forgets it.
-  std::function<void()> Forget;
+  // Whoever keeps a list of providers (the window skinning hook) is called as the provider
+  // goes, so that the list forgets it.
+  void WhenGone(std::function<void()> forget) { Forget = std::move(forget); }
 
   // The form's control adapter (nullptr while its controls are not adapted).
   TacCtrlAdapter* ControlAdapter() const { return CtrlAdapter.get(); }
@@ -125,11 +126,6 @@ class TsSkinProvider : public TComponent,
   bool BeingShown() const { return FormBeingShown || ShowAnimating || AnimShowPending; }
   void SetFormBeingShown(bool value) { FormBeingShown = value; }
 
-  // The extended-border window, which asks the form through MakeProviderBorderOwner's object
-  // (provider_border.cpp).
-  std::unique_ptr<TacBorderForm> BorderForm;
-  // Asked first by the border window's hit test with Result 0; a non-zero Result is the answer.
-  std::function<void(TMessage& message)> OnExtHitTest;
   // Creates the border window when wanted and the form can have one, else frees it.
   void UpdateBorderFormPresence(bool wanted);
   // Before and after the form's own handling: fades end on move, hide and destroy; the border
@@ -137,14 +133,18 @@ class TsSkinProvider : public TComponent,
   void BorderMessageBefore(const TMessage& message);
   void BorderMessageAfter(const TMessage& message);
 
-  // The parts that draw and work the form's frame; each asks the provider as its host.
-  TacFormFrame Frame{*this};
-  TacFormScrollBars ScrollBars{*this};
-  TacTitleBar TitleBar{*this};
-  // The system and the MDI child's buttons, which is hot, their hints and fades; the system menu.
-  TacCaptionButtons CaptionButtons{*this};
-  // The menu line: the form's main menu drawn from the skin (provider_menu_line.cpp).
-  TacMenuLine MenuLine{*this};
+  // The parts that draw and work the form's frame, each of which asks the provider as its
+  // host: the frame, the title bar (with the user title buttons and the added title), the
+  // caption buttons (with the system menu) and the menu line. The scroll bars' part is reached
+  // only for its adapter (nullptr while the form's own bars are not skinned).
+  TacFormFrame& FormFrame() { return Frame; }
+  const TacFormFrame& FormFrame() const override { return Frame; }
+  TacTitleBar& FormTitleBar() { return TitleBar; }
+  TacCaptionButtons& FormCaptionButtons() override { return CaptionButtons; }
+  TacMenuLine& FormMenuLine() override { return MenuLine; }
+  TacScrollWnd* ScrollBarsAdapter() const { return ScrollBars.ScrollWnd.get(); }
+  // The window's region cut again from the skin's corners; the window is repainted.
+  void CutWindowRegion();
 
   // What kind of form it is.
   bool HasBorder() const { return Frame.HasBorder(); }
@@ -189,11 +189,9 @@ class TsSkinProvider : public TComponent,
   // Marks the image out of date and sends WM_NCPAINT; the message's answer.
   LRESULT RefreshNonClient();
 
-  // As the host of its parts: the state of the form and of its other parts.
+  // As the host of its parts: the state of the form and of its other parts. The skin state
+  // (section "FORM"; its CacheBitmap is the frame image) is the published skin data too.
   TsCommonData* FormSkinData() const override { return SkinData.get(); }
-  const TacFormFrame& FormFrame() const override { return Frame; }
-  TacCaptionButtons& FormCaptionButtons() override { return CaptionButtons; }
-  TacMenuLine& FormMenuLine() override { return MenuLine; }
   bool PaintsNonClient() const override { return DrawNonClientArea; }
   bool IsFormActive() const override { return FormActive; }
   TacBorderForm* BorderWindow() const override { return BorderForm.get(); }
@@ -216,13 +214,16 @@ class TsSkinProvider : public TComponent,
   // The item painters find a form's menu line through its provider (skin_provider.cpp).
   static void RegisterMenuLineHosts();
 
-  // MDI (provider_mdi.cpp): the companion of an MDI parent, which skins its client window.
-  std::unique_ptr<TsMDIForm> MDIForm;
+  // The companion that skins an MDI parent's client window (provider_mdi.cpp); nullptr for any
+  // other form and while no skin is active.
+  TsMDIForm* MDICompanion() const { return MDIForm.get(); }
   // As the MDI client's host (provider_mdi.cpp).
   POINT MDIClientShift() const override;
   bool AnimatingShow() const override { return ShowAnimating; }
   void FrameOutOfDate() override;
   void SetChildMaximizePending(bool pending) override { maximizePending_ = pending; }
+  // The provider of the application's MDI parent form (nullptr without one).
+  static TsSkinProvider* MDIParentProvider();
   // Kept by the MDI parent's provider (nullptr and false without one): the provider of the
   // child whose buttons the parent's menu line shows, and whether a child made beside a
   // maximized one is still to maximize itself at its first erase or paint (restoring waits
@@ -377,6 +378,25 @@ class TsSkinProvider : public TComponent,
   void DropSystemMenuUnderIcon();
   void PopupWindowMenu(TsSystemMenu& menu, int x, int y);
 
+  // The parts that draw and work the form's frame; each asks the provider as its host.
+  TacFormFrame Frame{*this};
+  TacFormScrollBars ScrollBars{*this};
+  TacTitleBar TitleBar{*this};
+  // The system and the MDI child's buttons, which is hot, their hints and fades; the system menu.
+  TacCaptionButtons CaptionButtons{*this};
+  // The menu line: the form's main menu drawn from the skin (provider_menu_line.cpp).
+  TacMenuLine MenuLine{*this};
+  // The skin state (section "FORM"); its CacheBitmap is the frame image.
+  std::unique_ptr<TsCommonData> SkinData;
+  // The form skinned: the nearest form in the owner chain, never changed.
+  TForm* Form = nullptr;
+  std::function<void()> Forget;
+  // The extended-border window, which asks the form through MakeProviderBorderOwner's object
+  // (provider_border.cpp).
+  std::unique_ptr<TacBorderForm> BorderForm;
+  // MDI (provider_mdi.cpp): the companion of an MDI parent, which skins its client window.
+  std::unique_ptr<TsMDIForm> MDIForm;
+
   // State the frame and the window procedure keep in step.
   bool SysMenuStyleRemoved = false;
   int RedrawLockCount = 0;
@@ -395,6 +415,9 @@ class TsSkinProvider : public TComponent,
   bool RebuildTitle = true;
   bool FormActive = true;
 
+  // The MDI parent builds its frame again and redraws it with its client window (now, when
+  // `repaint`).
+  static void RefreshMDIParentFrame(bool repaint);
   static void SetActiveMDIChildProvider(TsSkinProvider* child);
   static void SetMaximizePending(bool pending);
   // As the MDI parent: see ActiveMDIChildProvider and MaximizePending.

@@ -5,10 +5,10 @@
 // frame; a change that shows reaches it through the callback it hands them (the frame is drawn
 // again).
 //
-//   TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
+//   TsTitleButton& pin = provider->UserTitleButtons().Add();
 //   pin.Hint = "Pin";                 // shown while the button is hot
 //   pin.OnMouseUp = [](TObject*, TMouseButton, TShiftState, int, int) { ... };
-//   provider->TitleBar.AddedTitle.SetText("- connected");
+//   provider->FormTitleBar().AddedTitle.SetText("- connected");
 #pragma once
 
 #include <windows.h>

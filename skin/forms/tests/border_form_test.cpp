@@ -203,7 +203,7 @@ void ShowWithBorderWindow(TForm* form, TsSkinProvider*& provider, int settleMs =
   pumpFor(settleMs);
   provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  ASSERT_NE(provider->BorderForm, nullptr);
+  ASSERT_NE(provider->BorderWindow(), nullptr);
 }
 
 // A form with a main menu of one item: its frame has a menu line under the caption.
@@ -340,26 +340,26 @@ TEST(ProviderBorderForm, ASkinnedBorderedFormHasOneWhileExtendedBordersAreOn) {
   auto* form = NewForm(300);
   TsSkinProvider* provider = nullptr;
   ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider));
-  HWND window = provider->BorderForm->Window();
+  HWND window = provider->BorderWindow()->Window();
   EXPECT_TRUE(IsWindow(window));
   EXPECT_EQ(GetWindow(form->Handle(), GW_HWNDNEXT), window) << "directly behind the form";
   provider->BuildFormFrameImage();
-  ASSERT_NE(provider->SkinData->CacheBitmap, nullptr);
+  ASSERT_NE(provider->FormSkinData()->CacheBitmap, nullptr);
   provider->UpdateBorderFormPresence(false);
-  EXPECT_EQ(provider->BorderForm, nullptr);
+  EXPECT_EQ(provider->BorderWindow(), nullptr);
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(provider->SkinData->CacheBitmap->PixelFormat(), pf24bit);
+  EXPECT_EQ(provider->FormSkinData()->CacheBitmap->PixelFormat(), pf24bit);
   provider->UpdateBorderFormPresence(true);
-  ASSERT_NE(provider->BorderForm, nullptr);
-  EXPECT_EQ(provider->SkinData->CacheBitmap->PixelFormat(), pf32bit) << "the shadow needs the alpha channel";
-  window = provider->BorderForm->Window();
+  ASSERT_NE(provider->BorderWindow(), nullptr);
+  EXPECT_EQ(provider->FormSkinData()->CacheBitmap->PixelFormat(), pf32bit) << "the shadow needs the alpha channel";
+  window = provider->BorderWindow()->Window();
   // While the form is being shown its border window waits, and follows once it is.
   ShowWindow(window, SW_HIDE);
   provider->SetFormBeingShown(true);
-  provider->BorderForm->UpdateBorderForm(true, 255);
+  provider->BorderWindow()->UpdateBorderForm(true, 255);
   EXPECT_FALSE(IsWindowVisible(window));
   provider->SetFormBeingShown(false);
-  provider->BorderForm->UpdateBorderForm(true, 255);
+  provider->BorderWindow()->UpdateBorderForm(true, 255);
   EXPECT_TRUE(IsWindowVisible(window));
   skin.manager->SetActive(false);
   pumpFor(50);
@@ -381,7 +381,7 @@ TEST(ProviderBorderForm, ASkinChangeKeepsAMaximizedFormMaximizedAndTheActiveWind
   ShowWindow(form->Handle(), SW_MAXIMIZE);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  ASSERT_NE(provider->BorderForm, nullptr);
+  ASSERT_NE(provider->BorderWindow(), nullptr);
   auto* other = efir::Construct<TForm>(nullptr);
   other->SetBounds(200, 200, 200, 120);
   other->Show();
@@ -410,29 +410,29 @@ TEST(ProviderBorderForm, UserTitleButtonsAnswerThroughTheBorderWindow) {
   auto* form = NewForm(320);
   TsSkinProvider* provider = nullptr;
   ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider));
-  TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
+  TsTitleButton& pin = provider->UserTitleButtons().Add();
   pin.Hint = "Pin";
-  TsTitleButton& off = provider->TitleBar.TitleButtons.Add();
+  TsTitleButton& off = provider->UserTitleButtons().Add();
   off.Enabled = false;
   std::vector<std::string> events;
   pin.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back("down"); };
   pin.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back("up"); };
-  provider->SkinData->BackgroundChanged = true;
+  provider->FormSkinData()->BackgroundChanged = true;
   provider->BuildFormFrameImage();
-  provider->BorderForm->UpdateBorderForm(true, 255);
+  provider->BorderWindow()->UpdateBorderForm(true, 255);
   RECT border;
-  GetWindowRect(provider->BorderForm->Window(), &border);
+  GetWindowRect(provider->BorderWindow()->Window(), &border);
   auto centre = [&](const RECT& r) {
     return POINT{border.left + (r.left + r.right) / 2, border.top + (r.top + r.bottom) / 2};
   };
   ASSERT_GT(pin.Data.Rect.right, pin.Data.Rect.left);
   SetCursorPos(centre(pin.Data.Rect).x, centre(pin.Data.Rect).y);
   pumpFor(50);
-  EXPECT_EQ(provider->BorderForm->HitTest(centre(pin.Data.Rect)), 1000);
+  EXPECT_EQ(provider->BorderWindow()->HitTest(centre(pin.Data.Rect)), 1000);
   EXPECT_EQ(pin.Data.State, 1) << "hot under the mouse";
   EXPECT_TRUE(pin.HintWindow) << "with its hint";
-  EXPECT_EQ(provider->BorderForm->HitTest(centre(off.Data.Rect)), HTCAPTION) << "a disabled button is caption";
-  EXPECT_EQ(provider->BorderForm->HitTest(centre(provider->CaptionButtons.ButtonClose.Rect)), HTCLOSE);
+  EXPECT_EQ(provider->BorderWindow()->HitTest(centre(off.Data.Rect)), HTCAPTION) << "a disabled button is caption";
+  EXPECT_EQ(provider->BorderWindow()->HitTest(centre(provider->FormCaptionButtons().ButtonClose.Rect)), HTCLOSE);
 
   const POINT at = centre(pin.Data.Rect);
   SendMessageW(form->Handle(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(-1), MAKELPARAM(at.x, at.y));
@@ -463,8 +463,8 @@ TEST(ProviderBorderForm, ClientMenuLineAndChildBackgroundComeFromTheWindowsPlace
   ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider, 150));
   const RECT margins = skin.manager->ExtBorderMargins;
   ASSERT_GT(margins.left, 0);
-  EXPECT_EQ(provider->Frame.ClientOffsetX(), margins.left + kSkinBorder);
-  EXPECT_EQ(provider->Frame.ClientOffsetY(), margins.top + kSkinTitle + GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(provider->FormFrame().ClientOffsetX(), margins.left + kSkinBorder);
+  EXPECT_EQ(provider->FormFrame().ClientOffsetY(), margins.top + kSkinTitle + GetSystemMetrics(SM_CYMENU));
 
   POINT origin{0, 0};
   ClientToScreen(form->Handle(), &origin);
@@ -502,17 +502,17 @@ TEST(ProviderBorderForm, TheWholeExtendedCaptionOfAFormWithAMenuIsCaption) {
   TsSkinProvider* provider = nullptr;
   ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider, 150));
   RECT outer;
-  GetWindowRect(provider->BorderForm->Window(), &outer);
+  GetWindowRect(provider->BorderWindow()->Window(), &outer);
   const RECT margins = skin.manager->ExtBorderMargins;
-  const int x = (outer.left + outer.right) / 2, band = margins.top + provider->Frame.CaptionHeight(true);
+  const int x = (outer.left + outer.right) / 2, band = margins.top + provider->FormFrame().CaptionHeight(true);
   const int sizing = margins.top + FrameBorderWidth(form->Handle(), nullptr, false);
   for (int y = sizing + 1; y < band; ++y) {
     SCOPED_TRACE(y);
-    EXPECT_EQ(provider->BorderForm->HitTest({x, outer.top + y}), HTCAPTION);
+    EXPECT_EQ(provider->BorderWindow()->HitTest({x, outer.top + y}), HTCAPTION);
   }
-  EXPECT_EQ(provider->BorderForm->HitTest({x, outer.top + band + 2}), HTMENU) << "the menu line below";
+  EXPECT_EQ(provider->BorderWindow()->HitTest({x, outer.top + band + 2}), HTMENU) << "the menu line below";
 
-  const POINT at{x, outer.top + margins.top + provider->Frame.CaptionHeight(false) + 2};
+  const POINT at{x, outer.top + margins.top + provider->FormFrame().CaptionHeight(false) + 2};
   moveMouse(at);
   clickMouse(at);
   clickMouse(at);
@@ -546,11 +546,11 @@ TEST(ProviderBorderForm, EachTitleButtonActsWhenClickedWithOrWithoutTheBorderWin
       pumpFor(100);
       TsSkinProvider* provider = ProviderOfForm(form);
       ASSERT_NE(provider, nullptr);
-      ASSERT_EQ(provider->BorderForm != nullptr, extended);
-      const RECT r = provider->CaptionButtons.TitleButtonOfCode(button.Code)->Rect;
+      ASSERT_EQ(provider->BorderWindow() != nullptr, extended);
+      const RECT r = provider->FormCaptionButtons().TitleButtonOfCode(button.Code)->Rect;
       ASSERT_FALSE(IsRectEmpty(&r));
       RECT image;
-      GetWindowRect(extended ? provider->BorderForm->Window() : form->Handle(), &image);
+      GetWindowRect(extended ? provider->BorderWindow()->Window() : form->Handle(), &image);
       const POINT at{image.left + (r.left + r.right) / 2, image.top + (r.top + r.bottom) / 2};
       moveMouse(at);
       pumpFor(50);
@@ -638,7 +638,7 @@ class ProviderBorderWindow : public ::testing::Test {
   void TearDown() override { form->Free(); }
   void ShowSettled() {
     ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider));
-    window = provider->BorderForm->Window();
+    window = provider->BorderWindow()->Window();
   }
   static RECT RectOf(HWND wnd) {
     RECT r{};
@@ -650,9 +650,9 @@ class ProviderBorderWindow : public ::testing::Test {
   void ExpectFollows(UINT msg, WPARAM wParam, LPARAM lParam, const char* what, bool follows = true) {
     RECT expected = RectOf(window);
     const RECT f = RectOf(form->Handle());
-    provider->BorderForm->Updating = true;
+    provider->BorderWindow()->Updating = true;
     SetWindowPos(form->Handle(), nullptr, f.left + 30, f.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    provider->BorderForm->Updating = false;
+    provider->BorderWindow()->Updating = false;
     RECT now = RectOf(window);
     ASSERT_TRUE(EqualRect(&now, &expected)) << what << ": the border window held still";
     SendMessageW(form->Handle(), msg, wParam, lParam);
@@ -679,14 +679,14 @@ TEST_F(ProviderBorderWindow, FollowsSizingActivationAndTheRefreshCommands) {
   // The size too: after the form grew behind its back, a refresh gives the border window the
   // new frame image's size.
   const RECT small = RectOf(window);
-  provider->BorderForm->Updating = true;
+  provider->BorderWindow()->Updating = true;
   SetWindowPos(form->Handle(), nullptr, 0, 0, 360, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  provider->BorderForm->Updating = false;
+  provider->BorderWindow()->Updating = false;
   SendSkinCommandToWindow(form->Handle(), SKC_REFRESH, reinterpret_cast<LPARAM>(skin.manager.get()));
   const RECT r = RectOf(window);
-  ASSERT_NE(provider->SkinData->CacheBitmap, nullptr);
-  EXPECT_EQ(r.right - r.left, provider->SkinData->CacheBitmap->Width());
-  EXPECT_EQ(r.bottom - r.top, provider->SkinData->CacheBitmap->Height());
+  ASSERT_NE(provider->FormSkinData()->CacheBitmap, nullptr);
+  EXPECT_EQ(r.right - r.left, provider->FormSkinData()->CacheBitmap->Width());
+  EXPECT_EQ(r.bottom - r.top, provider->FormSkinData()->CacheBitmap->Height());
   EXPECT_EQ((r.right - r.left) - (small.right - small.left), 60);
   EXPECT_EQ((r.bottom - r.top) - (small.bottom - small.top), 60);
 }
@@ -700,43 +700,43 @@ TEST_F(ProviderBorderWindow, TheManagersSwitchTakesTheBorderWindowAwayAndBringsI
   ShowSettled();
   skin.manager->SetExtendedBorders(false);
   pumpFor(100);
-  EXPECT_EQ(provider->BorderForm, nullptr);
+  EXPECT_EQ(provider->BorderWindow(), nullptr);
   EXPECT_FALSE(IsWindow(window));
   skin.manager->SetExtendedBorders(true);
   pumpFor(100);
-  ASSERT_NE(provider->BorderForm, nullptr);
-  EXPECT_TRUE(IsWindowVisible(provider->BorderForm->Window()));
+  ASSERT_NE(provider->BorderWindow(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(provider->BorderWindow()->Window()));
 }
 
 TEST_F(ProviderBorderWindow, AllowExtBordersAndDrawNonClientAreaMakeOrFreeTheBorderWindow) {
   ShowSettled();
-  TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
+  TsTitleButton& pin = provider->UserTitleButtons().Add();
   provider->RefreshNonClient();
   pumpFor(50);
   provider->SetAllowExtBorders(false);
-  EXPECT_EQ(provider->BorderForm, nullptr);
+  EXPECT_EQ(provider->BorderWindow(), nullptr);
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(provider->Frame.ClientOffsetY(), provider->Form->Height() - provider->Form->ClientHeight() -
-                                                 provider->Frame.FrameBorderWidth(false))
+  EXPECT_EQ(provider->FormFrame().ClientOffsetY(), provider->HostForm()->Height() - provider->HostForm()->ClientHeight() -
+                                                 provider->FormFrame().FrameBorderWidth(false))
       << "the client in window coordinates again";
 
   StartButtonAnimation(pin.Data, 1, 10, provider->GlowSource(), false);
   ASSERT_NE(pin.Data.GlowTimer, nullptr);
   provider->SetAllowExtBorders(true);
-  ASSERT_NE(provider->BorderForm, nullptr);
-  EXPECT_TRUE(IsWindowVisible(provider->BorderForm->Window()));
+  ASSERT_NE(provider->BorderWindow(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(provider->BorderWindow()->Window()));
   EXPECT_EQ(pin.Data.GlowTimer, nullptr) << "the user button's fade ended";
 
-  window = provider->BorderForm->Window();
+  window = provider->BorderWindow()->Window();
   provider->SetDrawNonClientArea(false);
-  EXPECT_EQ(provider->BorderForm, nullptr);
+  EXPECT_EQ(provider->BorderWindow(), nullptr);
   EXPECT_FALSE(IsWindow(window));
   efir::gdi::Object<HRGN> region(CreateRectRgn(0, 0, 0, 0));
   EXPECT_EQ(GetWindowRgn(form->Handle(), region.get()), ERROR) << "no region";
   provider->SetDrawNonClientArea(true);
   pumpFor(50);
-  ASSERT_NE(provider->BorderForm, nullptr) << "the extended borders are still on";
-  EXPECT_TRUE(IsWindowVisible(provider->BorderForm->Window()));
+  ASSERT_NE(provider->BorderWindow(), nullptr) << "the extended borders are still on";
+  EXPECT_TRUE(IsWindowVisible(provider->BorderWindow()->Window()));
 }
 
 // With glowing off, a title button of a form with a border window still changes in a window
@@ -749,23 +749,23 @@ TEST_F(ProviderBorderWindow, WithoutGlowingAButtonsChangeShowsOverTheBorderWindo
   } seamReset;
   form->SetBorderStyle(bsToolWindow);  // the skin has the small close picture only
   ShowSettled();
-  const RECT b = provider->CaptionButtons.ButtonClose.Rect;
+  const RECT b = provider->FormCaptionButtons().ButtonClose.Rect;
   ASSERT_FALSE(IsRectEmpty(&b));
   const RECT w = RectOf(window);
   const POINT centre{w.left + (b.left + b.right) / 2, w.top + (b.top + b.bottom) / 2};
   SetCursorPos(centre.x, centre.y);
   pumpFor(50);
-  provider->CaptionButtons.SetHotButton(HTCLOSE, true);
-  ASSERT_NE(provider->CaptionButtons.ButtonClose.GlowTimer, nullptr) << "the change goes through the button's own window";
+  provider->FormCaptionButtons().SetHotButton(HTCLOSE, true);
+  ASSERT_NE(provider->FormCaptionButtons().ButtonClose.GlowTimer, nullptr) << "the change goes through the button's own window";
   for (int i = 0; i < 12; ++i) StepGlowAnimations();
-  HWND glow = provider->CaptionButtons.ButtonClose.GlowTimer->GlowWindow;
+  HWND glow = provider->FormCaptionButtons().ButtonClose.GlowTimer->GlowWindow;
   ASSERT_NE(glow, nullptr);
   const RECT onScreen = RectOf(glow);
   EXPECT_TRUE(PtInRect(&onScreen, centre)) << "over the button";
   pumpFor(50);
   const Image shown = captureScreen({centre.x, centre.y, centre.x + 1, centre.y + 1});
   EXPECT_EQ(shown.at(0, 0), static_cast<COLORREF>(dlg::Close[1])) << "the hot picture on the screen";
-  provider->CaptionButtons.SetHotButton(0, true);
+  provider->FormCaptionButtons().SetHotButton(0, true);
 }
 
 // An activation change gives a border-window form its region back (the client part only)
@@ -793,13 +793,13 @@ TEST_F(ProviderBorderWindow, AnActivationChangeGivesTheFormItsRegionBack) {
 // that the image is made with the room and the alpha channel that window needs.
 TEST_F(ProviderBorderWindow, AFramePaintWithoutAFrameImageBringsTheBorderWindow) {
   ShowSettled();
-  provider->BorderForm.reset();
-  provider->SkinData->CacheBitmap.reset();
+  provider->UpdateBorderFormPresence(false);
+  provider->FormSkinData()->CacheBitmap.reset();
   SendMessageW(form->Handle(), WM_NCPAINT, 1, 0);
-  ASSERT_NE(provider->BorderForm, nullptr);
-  EXPECT_TRUE(IsWindowVisible(provider->BorderForm->Window()));
-  ASSERT_NE(provider->SkinData->CacheBitmap, nullptr);
-  EXPECT_EQ(provider->SkinData->CacheBitmap->PixelFormat(), pf32bit);
+  ASSERT_NE(provider->BorderWindow(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(provider->BorderWindow()->Window()));
+  ASSERT_NE(provider->FormSkinData()->CacheBitmap, nullptr);
+  EXPECT_EQ(provider->FormSkinData()->CacheBitmap->PixelFormat(), pf32bit);
 }
 
 // A skin change that moves a maximized form's place (here a lower maximized title) shows the
@@ -846,8 +846,8 @@ TEST_F(ProviderBorderWindow, AModalFormsBorderWindowFollowsTheEndOfASizeOrMove) 
     KillTimer(nullptr, id);
     ProviderBorderWindow& f = *modalFixture;
     f.provider = ProviderOfForm(f.form);
-    if (f.provider && f.provider->BorderForm && f.form->Modal()) {
-      f.window = f.provider->BorderForm->Window();
+    if (f.provider && f.provider->BorderWindow() && f.form->Modal()) {
+      f.window = f.provider->BorderWindow()->Window();
       f.ExpectFollows(WM_EXITSIZEMOVE, 0, 0, "WM_EXITSIZEMOVE");
       f.ExpectFollows(SM_ALPHACMD, MakeSkinWParam(SKC_REPAINTGRAPHICS), 0, "SKC_REPAINTGRAPHICS");
       modalChecked = true;
@@ -870,20 +870,20 @@ TEST_P(ShortTitle, AMaximizedFormWithAShortTitleMovesCaptionRegionAndBorderWindo
   const int system = GetSystemMetrics(SM_CYCAPTION);
   const bool isShort = GetParam() < 4;
   ShowSettled();
-  EXPECT_FALSE(provider->Frame.ZoomedShortTitle) << "only maximized";
+  EXPECT_FALSE(provider->FormFrame().ZoomedShortTitle) << "only maximized";
   ShowWindow(form->Handle(), SW_MAXIMIZE);
   pumpFor(150);
   ASSERT_TRUE(IsZoomed(form->Handle()));
-  EXPECT_EQ(provider->Frame.ZoomedShortTitle, isShort);
-  EXPECT_EQ(provider->Frame.CaptionHeight(false), isShort ? system + 4 : system);
-  EXPECT_EQ(provider->Frame.CaptionHeight(true), isShort ? system + 4 : system + GetParam());
+  EXPECT_EQ(provider->FormFrame().ZoomedShortTitle, isShort);
+  EXPECT_EQ(provider->FormFrame().CaptionHeight(false), isShort ? system + 4 : system);
+  EXPECT_EQ(provider->FormFrame().CaptionHeight(true), isShort ? system + 4 : system + GetParam());
   // The window region starts below the caption the border window draws.
   efir::gdi::Object<HRGN> region(CreateRectRgn(0, 0, 0, 0));
   ASSERT_NE(GetWindowRgn(form->Handle(), region.get()), ERROR);
   RECT box;
   GetRgnBox(region.get(), &box);
-  const int frame = provider->Frame.FrameBorderWidth(false);
-  EXPECT_EQ(box.top, isShort ? frame + system : provider->Frame.FrameTopBorderWidth(false) + system + frame)
+  const int frame = provider->FormFrame().FrameBorderWidth(false);
+  EXPECT_EQ(box.top, isShort ? frame + system : provider->FormFrame().FrameTopBorderWidth(false) + system + frame)
       << "top of the region";
   // The border window lies above the form by its shadow, and by the part of the skin's title
   // that is higher than the window's own caption.
@@ -892,7 +892,7 @@ TEST_P(ShortTitle, AMaximizedFormWithAShortTitleMovesCaptionRegionAndBorderWindo
   EXPECT_EQ(o.top - b.top, isShort ? shadowTop : shadowTop + GetParam() - frame);
   ShowWindow(form->Handle(), SW_RESTORE);
   pumpFor(100);
-  EXPECT_FALSE(provider->Frame.ZoomedShortTitle) << "restored";
+  EXPECT_FALSE(provider->FormFrame().ZoomedShortTitle) << "restored";
 }
 
 INSTANTIATE_TEST_SUITE_P(TitleAboveTheSystemCaption, ShortTitle, ::testing::Values(1, 12));

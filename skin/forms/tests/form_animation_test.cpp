@@ -76,8 +76,8 @@ class FormAnimation : public UiTest {
     efir::test::pumpFor(100);
     TsSkinProvider* provider = ProviderOfForm(form);
     ASSERT_NE(provider, nullptr);
-    ASSERT_NE(provider->BorderForm, nullptr);
-    border = provider->BorderForm->Window();
+    ASSERT_NE(provider->BorderWindow(), nullptr);
+    border = provider->BorderWindow()->Window();
     ASSERT_EQ(GetWindow(form->Handle(), GW_HWNDNEXT), border);
   }
 

@@ -192,7 +192,7 @@ TEST_F(FormFrame, FrameCaptionAndButtonsComeFromTheSkinAndTheCornersAreCut) {
   EXPECT_FALSE(GetWindowLongPtrW(form->Handle(), GWL_STYLE) & WS_SYSMENU) << "the system draws no buttons";
   const int w = form->Width(), h = form->Height(), frame = GetSystemMetrics(SM_CXFRAME);
   // Close, maximize, minimize from the right: BIRIGHT 3 and the frame, then 14 wide, 2 apart.
-  const RECT close = provider->CaptionButtons.ButtonClose.Rect, max = provider->CaptionButtons.ButtonMax.Rect, min = provider->CaptionButtons.ButtonMin.Rect;
+  const RECT close = provider->FormCaptionButtons().ButtonClose.Rect, max = provider->FormCaptionButtons().ButtonMax.Rect, min = provider->FormCaptionButtons().ButtonMin.Rect;
   EXPECT_EQ(close.right, w - 3 - frame);
   EXPECT_EQ(close.right - close.left, 14);
   EXPECT_EQ(max.right, close.left - 2);
@@ -263,40 +263,40 @@ std::vector<uint8_t> FramePixels(const TBitmap& image) {
 // the picture comes out as a full build of the same state would make it.
 TEST_F(FormFrame, AnActivationChangeRepaintsTheCaptionOverTheKeptImageAsAFullBuildDoes) {
   ASSERT_NE(provider, nullptr);
-  provider->TitleBar.TitleButtons.Add();  // the buttons' strip is saved again from the new caption
+  provider->UserTitleButtons().Add();  // the buttons' strip is saved again from the new caption
   provider->RefreshNonClient();
   efir::test::pumpFor(50);
-  ASSERT_NE(provider->TitleBar.TitleBmp, nullptr);
+  ASSERT_NE(provider->FormTitleBar().TitleBmp, nullptr);
   const POINT probe = CaptionProbe();
   TForm* other = Made(-98, bsNone, form->Left() + form->Width() + 20, form->Top(), 80, 80, clWhite);
   SetForegroundWindow(form->Handle());
   efir::test::pumpFor(80);
   for (const bool active : {false, true}) {
     SCOPED_TRACE(active ? "activated again" : "deactivated");
-    const int before = provider->TitleBar.TitleCacheRepaints;
+    const int before = provider->FormTitleBar().TitleCacheRepaints;
     SetForegroundWindow(active ? form->Handle() : other->Handle());
     efir::test::pumpFor(80);
     ASSERT_EQ(provider->IsFormActive(), active);
-    EXPECT_GE(provider->TitleBar.TitleCacheRepaints, before + 1) << "the caption came from the kept image";
+    EXPECT_GE(provider->FormTitleBar().TitleCacheRepaints, before + 1) << "the caption came from the kept image";
     EXPECT_EQ(efir::test::captureScreenOf(form->Handle()).at(probe.x, probe.y),
               active ? dlg::TitleActive : dlg::TitleInactive);
-    const std::vector<uint8_t> cached = FramePixels(*provider->SkinData->CacheBitmap);
+    const std::vector<uint8_t> cached = FramePixels(*provider->FormSkinData()->CacheBitmap);
     provider->SetTitleOutOfDate(true);
-    provider->SkinData->BackgroundChanged = true;
-    const int repaints = provider->TitleBar.TitleCacheRepaints;
+    provider->FormSkinData()->BackgroundChanged = true;
+    const int repaints = provider->FormTitleBar().TitleCacheRepaints;
     provider->BuildFormFrameImage();
-    EXPECT_EQ(provider->TitleBar.TitleCacheRepaints, repaints) << "a rebuild of the title builds everything";
-    EXPECT_TRUE(cached == FramePixels(*provider->SkinData->CacheBitmap)) << "the same pixels as a full build";
+    EXPECT_EQ(provider->FormTitleBar().TitleCacheRepaints, repaints) << "a rebuild of the title builds everything";
+    EXPECT_TRUE(cached == FramePixels(*provider->FormSkinData()->CacheBitmap)) << "the same pixels as a full build";
   }
   // A new section for the form may draw another frame: the kept image goes with the old one.
-  provider->SkinData->SetSkinSection("DIALOG");
-  EXPECT_EQ(provider->TitleBar.TitleBmp, nullptr);
-  EXPECT_TRUE(provider->SkinData->BackgroundChanged);
-  provider->SkinData->SetSkinSection("FORM");
+  provider->FormSkinData()->SetSkinSection("DIALOG");
+  EXPECT_EQ(provider->FormTitleBar().TitleBmp, nullptr);
+  EXPECT_TRUE(provider->FormSkinData()->BackgroundChanged);
+  provider->FormSkinData()->SetSkinSection("FORM");
   provider->BuildFormFrameImage();
-  ASSERT_NE(provider->TitleBar.TitleBmp, nullptr) << "kept again at the next full build";
+  ASSERT_NE(provider->FormTitleBar().TitleBmp, nullptr) << "kept again at the next full build";
   SendMessageW(form->Handle(), WM_SETTINGCHANGE, 0, 0);
-  EXPECT_EQ(provider->TitleBar.TitleBmp, nullptr) << "the system's measures may have changed";
+  EXPECT_EQ(provider->FormTitleBar().TitleBmp, nullptr) << "the system's measures may have changed";
 }
 
 TEST_F(FormFrame, ADisabledFormShowsItsCaptionPaleUntilEnabledAgain) {
@@ -349,7 +349,7 @@ TEST_F(FormFrame, TheWindowMenuOffersSizeOnlyToASizeableFormAndOtherPopupsAreMea
 TEST_F(FormFrame, UserButtonsLieLeftOfTheSystemButtonsWithTheirGlyphsAndHints) {
   ASSERT_NE(provider, nullptr);
   constexpr TColor kGlyph = 0x20E0E0;
-  TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
+  TsTitleButton& pin = provider->UserTitleButtons().Add();
   EXPECT_EQ(pin.GetDisplayName(), "TsTitleButton");
   pin.Glyph.SetPixelFormat(pf24bit);
   pin.Glyph.SetSize(9, 9);
@@ -358,7 +358,7 @@ TEST_F(FormFrame, UserButtonsLieLeftOfTheSystemButtonsWithTheirGlyphsAndHints) {
   pin.Glyph.Canvas().FillRect(all);
   SetPixel(pin.Glyph.Canvas().Handle(), 0, 8, 0xFF00FF);  // the bottom-left pixel is the key
   pin.Hint = "Pin the window";
-  TsTitleButton& hidden = provider->TitleBar.TitleButtons.Add();
+  TsTitleButton& hidden = provider->UserTitleButtons().Add();
   hidden.SetVisible(false);
   TsTitleButton copy;
   copy.SetVisible(false);
@@ -369,7 +369,7 @@ TEST_F(FormFrame, UserButtonsLieLeftOfTheSystemButtonsWithTheirGlyphsAndHints) {
   provider->RefreshNonClient();
   efir::test::pumpFor(50);
   // Without a TITLEBUTTON picture a user button is 21 wide, 8 left of the minimize button.
-  EXPECT_EQ(pin.Data.Rect.right, provider->CaptionButtons.ButtonMin.Rect.left - 2 - 8);
+  EXPECT_EQ(pin.Data.Rect.right, provider->FormCaptionButtons().ButtonMin.Rect.left - 2 - 8);
   EXPECT_EQ(pin.Data.Rect.right - pin.Data.Rect.left, 21);
   EXPECT_EQ(pin.Data.HitCode, 1000);
   EXPECT_EQ(hidden.Data.HitCode, 0) << "an invisible button is not laid out";
@@ -381,20 +381,20 @@ TEST_F(FormFrame, UserButtonsLieLeftOfTheSystemButtonsWithTheirGlyphsAndHints) {
   // A hint near the screen's right edge ends at the work area's edge.
   const RECT area = form->MonitorWorkArea();
   SetCursorPos(area.right - 5, area.top + 100);
-  provider->CaptionButtons.ShowTitleButtonHint(pin);
+  provider->FormCaptionButtons().ShowTitleButtonHint(pin);
   ASSERT_TRUE(pin.HintWindow);
   RECT hint;
   GetWindowRect(pin.HintWindow->Handle(), &hint);
   EXPECT_EQ(hint.right, area.right);
   EXPECT_TRUE(IsWindowVisible(pin.HintWindow->Handle()));
-  provider->CaptionButtons.HideTitleButtonHint(pin);
+  provider->FormCaptionButtons().HideTitleButtonHint(pin);
   EXPECT_FALSE(pin.HintWindow);
 }
 
 TEST_F(FormFrame, AUserButtonIsHitPressedAndReleasedLikeTheSystemButtons) {
   ASSERT_NE(provider, nullptr);
-  TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
-  TsTitleButton& off = provider->TitleBar.TitleButtons.Add();
+  TsTitleButton& pin = provider->UserTitleButtons().Add();
+  TsTitleButton& off = provider->UserTitleButtons().Add();
   off.Enabled = false;
   std::vector<std::string> events;
   pin.OnMouseDown = [&](TObject* sender, TMouseButton, TShiftState, int, int) {
@@ -417,14 +417,14 @@ TEST_F(FormFrame, AUserButtonIsHitPressedAndReleasedLikeTheSystemButtons) {
   send(WM_NCLBUTTONUP, 1000, pin.Data.Rect);
   EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
   EXPECT_EQ(pin.Data.State, 0);
-  EXPECT_EQ(provider->CaptionButtons.HotButton, 0);
+  EXPECT_EQ(provider->FormCaptionButtons().HotButton, 0);
   EXPECT_TRUE(IsWindow(form->Handle())) << "a user button is no close button";
 
   // Another button pressed while the user button is hot takes its hot look and its hint.
   pin.Hint = "Pin";
   ASSERT_EQ(send(WM_NCHITTEST, 0, pin.Data.Rect), 1000);
   ASSERT_TRUE(pin.HintWindow);
-  send(WM_NCLBUTTONDOWN, HTMINBUTTON, provider->CaptionButtons.ButtonMin.Rect);
+  send(WM_NCLBUTTONDOWN, HTMINBUTTON, provider->FormCaptionButtons().ButtonMin.Rect);
   EXPECT_EQ(pin.Data.State, 0);
   EXPECT_FALSE(pin.HintWindow) << "the hint went with the hot look";
   send(WM_NCLBUTTONUP, HTCAPTION, {CaptionProbe().x, CaptionProbe().y, CaptionProbe().x, CaptionProbe().y});
@@ -447,7 +447,7 @@ TEST_F(FormFrame, ASkinChangeFadesTheNewLookInAndRebuildsFrameAndRegion) {
     // No region and a black left band: only the unlock's rebuild puts these right.
     SetWindowRgn(form->Handle(), nullptr, TRUE);
     efir::test::pumpFor(50);
-    provider->Frame.RegionChanged = false;
+    provider->FormFrame().RegionChanged = false;
     HDC dc = GetWindowDC(form->Handle());
     RECT band{0, 0, 4, h};
     FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -541,10 +541,10 @@ TEST_F(FormFrame, ChangedTitleAndMenuLinePropertiesShowAtOnce) {
   provider->SetTitleSkin("");
 
   // The text lies between the icon (which may hold the ink's colour too) and the buttons.
-  ASSERT_TRUE(provider->TitleBar.TitleIconVisible());
-  const RECT icon = provider->TitleBar.TitleIconRect();
+  ASSERT_TRUE(provider->FormTitleBar().TitleIconVisible());
+  const RECT icon = provider->FormTitleBar().TitleIconRect();
   const int rowTop = GetSystemMetrics(SM_CYFRAME), rows = GetSystemMetrics(SM_CYCAPTION) - 2;
-  const int right = provider->CaptionButtons.ButtonMin.Rect.left;
+  const int right = provider->FormCaptionButtons().ButtonMin.Rect.left;
   const InkSpan left = CaptionInk(screen(), rowTop, rows, icon.right, right);
   ASSERT_LT(left.Left, form->Width() / 3) << "left-justified text";
   provider->SetCaptionAlignment(taRightJustify);
@@ -557,7 +557,7 @@ TEST_F(FormFrame, ChangedTitleAndMenuLinePropertiesShowAtOnce) {
 
   EXPECT_GT(ForeignPixels(screen(), icon, dlg::TitleActive), 0) << "the icon is drawn";
   provider->SetShowAppIcon(false);
-  EXPECT_FALSE(provider->TitleBar.TitleIconVisible());
+  EXPECT_FALSE(provider->FormTitleBar().TitleIconVisible());
   EXPECT_LT(CaptionInk(screen(), rowTop, rows, 0, right).Left, left.Left) << "the text moves into the icon's place";
   EXPECT_EQ(ForeignPixels(screen(), icon, dlg::TitleActive), 0) << "no icon";
   provider->SetShowAppIcon(true);
@@ -587,7 +587,7 @@ TEST_F(FormFrame, ChangedTitleAndMenuLinePropertiesShowAtOnce) {
 TEST_F(FormFrame, ATabInTheCaptionIsWrittenAsATabStop) {
   ASSERT_NE(provider, nullptr);
   const int rowTop = GetSystemMetrics(SM_CYFRAME), rows = GetSystemMetrics(SM_CYCAPTION) - 2;
-  const int from = provider->TitleBar.TitleIconRect().right, to = provider->CaptionButtons.ButtonMin.Rect.left;
+  const int from = provider->FormTitleBar().TitleIconRect().right, to = provider->FormCaptionButtons().ButtonMin.Rect.left;
   auto span = [&](const char* caption) {
     form->SetCaption(caption);
     efir::test::pumpFor(80);
@@ -631,8 +631,8 @@ TEST_F(FrameExtras, TheCaptionPlateTheAddedTitleAndTheTitleBarStripShow) {
     return efir::test::captureScreenOf(form->Handle());
   };
   const int rowTop = GetSystemMetrics(SM_CYFRAME), rows = GetSystemMetrics(SM_CYCAPTION) - 2;
-  const RECT icon = provider->TitleBar.TitleIconRect();
-  const int buttons = provider->CaptionButtons.ButtonMin.Rect.left;
+  const RECT icon = provider->FormTitleBar().TitleIconRect();
+  const int buttons = provider->FormCaptionButtons().ButtonMin.Rect.left;
   efir::test::Image shown = screen();
   const InkSpan caption = CaptionInk(shown, rowTop, rows, icon.right, buttons);
   ASSERT_LT(caption.Left, caption.Right) << "the caption is written";
@@ -641,7 +641,7 @@ TEST_F(FrameExtras, TheCaptionPlateTheAddedTitleAndTheTitleBarStripShow) {
   EXPECT_EQ(shown.at(caption.Right + 2, middle), kPlate) << "the plate right of the text";
   EXPECT_EQ(shown.at(CaptionProbe().x, CaptionProbe().y), dlg::TitleActive) << "the band beyond the plate";
   EXPECT_EQ(shown.at(buttons - 4, middle), kBar) << "the strip left of the buttons";
-  EXPECT_EQ(shown.at((provider->CaptionButtons.ButtonClose.Rect.left + provider->CaptionButtons.ButtonClose.Rect.right) / 2, middle),
+  EXPECT_EQ(shown.at((provider->FormCaptionButtons().ButtonClose.Rect.left + provider->FormCaptionButtons().ButtonClose.Rect.right) / 2, middle),
             dlg::Close[0]) << "the buttons over the strip";
 
   // Pixels of the added title's colour in the caption row between two columns.
@@ -654,18 +654,18 @@ TEST_F(FrameExtras, TheCaptionPlateTheAddedTitleAndTheTitleBarStripShow) {
   EXPECT_EQ(added(shown, 0, form->Width()), 0);
   TFont font;
   font.SetColor(kAdded);
-  provider->TitleBar.AddedTitle.SetFont(font);
-  provider->TitleBar.AddedTitle.SetText("Плюс");
+  provider->FormTitleBar().AddedTitle.SetFont(font);
+  provider->FormTitleBar().AddedTitle.SetText("Плюс");
   shown = screen();
   EXPECT_GT(added(shown, caption.Right + 4, buttons), 0) << "the added title after the caption";
   EXPECT_EQ(added(shown, 0, caption.Right + 4), 0) << "nothing of it before";
   font.SetColor(clNone);
-  provider->TitleBar.AddedTitle.SetFont(font);
+  provider->FormTitleBar().AddedTitle.SetFont(font);
   shown = screen();
   EXPECT_EQ(added(shown, 0, form->Width()), 0) << "a new font shows at once";
   EXPECT_GT(CaptionInk(shown, rowTop, rows, caption.Right + 4, buttons).Right, caption.Right + 4)
       << "without a colour of its own the title's ink";
-  provider->TitleBar.AddedTitle.SetText("");
+  provider->FormTitleBar().AddedTitle.SetText("");
   EXPECT_EQ(CaptionInk(screen(), rowTop, rows, caption.Right + 4, buttons).Right, -1) << "gone";
 }
 

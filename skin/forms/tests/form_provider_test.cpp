@@ -107,7 +107,7 @@ TEST_F(FormProvider, AnActivatedFormGetsItsProviderUnlessTaggedOut) {
   EXPECT_TRUE(AnswersSkinned(skinned));
   TsSkinProvider* provider = ProviderOfForm(skinned);
   ASSERT_NE(provider, nullptr);
-  EXPECT_EQ(provider->Form, skinned);
+  EXPECT_EQ(provider->HostForm(), skinned);
   EXPECT_EQ(provider->SnapBuffer, 10);
   EXPECT_FALSE(provider->ScreenSnap);
   EXPECT_TRUE(provider->DrawNonClientArea && provider->AllowExtBorders() && provider->ShowAppIcon() &&
@@ -178,7 +178,7 @@ TEST_F(FormProvider, TheFormsOwnPaintingShowsOverTheSkinOnEveryPaint) {
     return efir::test::captureScreenOf(form->Handle());
   };
   // The skin's plain FORM section: the form keeps no picture, it paints straight away.
-  EXPECT_EQ(ProviderOfForm(form)->SkinData->SkinState & 1, 1);
+  EXPECT_EQ(ProviderOfForm(form)->FormSkinData()->SkinState & 1, 1);
   efir::test::Image screen = repainted();
   EXPECT_EQ(screen.at(30, 30), clRed);
   EXPECT_EQ(screen.at(150, 100), kFormActive) << "the skin round it";

@@ -85,7 +85,7 @@ class FormScroll : public UiTest {
 TEST_F(FormScroll, ShowsSkinnedBarsAndTheGripSquareAndScrollsWithAClickOnAnArrow) {
   TacScrollWnd* adapter = Adapter();
   ASSERT_NE(adapter, nullptr);
-  EXPECT_EQ(adapter, provider->ScrollBars.ScrollWnd.get());
+  EXPECT_EQ(adapter, provider->ScrollBarsAdapter());
   ASSERT_TRUE(adapter->HorzBar->Visible && adapter->VertBar->Visible);
   const RECT vert = adapter->BarRect(*adapter->VertBar), horz = adapter->BarRect(*adapter->HorzBar);
   const int arrow = PlainArrowLength(*adapter->VertBar);
@@ -104,9 +104,9 @@ TEST_F(FormScroll, ShowsSkinnedBarsAndTheGripSquareAndScrollsWithAClickOnAnArrow
 
   // The square answers as the size grip, from the bars' adapter and from the provider's own test.
   EXPECT_EQ(SendMessageW(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(corner.right - 2, corner.bottom - 2)), HTBOTTOMRIGHT);
-  const POINT inFrame = provider->CaptionButtons.ScreenToFrame({corner.right - 2, corner.bottom - 2});
+  const POINT inFrame = provider->FormCaptionButtons().ScreenToFrame({corner.right - 2, corner.bottom - 2});
   EXPECT_TRUE(provider->InScrollCorner(inFrame));
-  EXPECT_FALSE(provider->InScrollCorner(provider->CaptionButtons.ScreenToFrame(efir::test::centre(vert))));
+  EXPECT_FALSE(provider->InScrollCorner(provider->FormCaptionButtons().ScreenToFrame(efir::test::centre(vert))));
 
   // A real click on the down arrow moves the form's controls one step up, on the screen too.
   const POINT before = ShapeOnScreen();
@@ -152,13 +152,13 @@ TEST_F(FormScroll, TheProviderHearsTheCommandsTheBarsSeeFirst) {
   form->SetColor(clRed);
   SendSkinCommandToWindow(form->Handle(), SKC_REFRESH, reinterpret_cast<LPARAM>(manager.get()));
   EXPECT_NE(form->Color(), clRed) << "the provider refreshed the form";
-  EXPECT_EQ(Adapter(), provider->ScrollBars.ScrollWnd.get()) << "the refresh keeps the adapter";
+  EXPECT_EQ(Adapter(), provider->ScrollBarsAdapter()) << "the refresh keeps the adapter";
   // The provider answers whether the form is updating: not while an animated show runs.
-  provider->SkinData->Updating = true;
+  provider->FormSkinData()->Updating = true;
   provider->SetShowAnimating(true);
   EXPECT_EQ(SendSkinCommandToWindow(form->Handle(), SKC_ISUPDATING, 0), 0);
   provider->SetShowAnimating(false);
-  provider->SkinData->Updating = false;
+  provider->FormSkinData()->Updating = false;
 }
 
 TEST_F(FormScroll, WithoutTheSkinTheSystemsBarsComeBackAndStillScroll) {
@@ -166,7 +166,7 @@ TEST_F(FormScroll, WithoutTheSkinTheSystemsBarsComeBackAndStillScroll) {
   // Removal through the form's window: the adapter in front hands it on and is freed by it.
   SendSkinCommandToWindow(form->Handle(), SKC_REMOVESKIN, reinterpret_cast<LPARAM>(manager.get()));
   EXPECT_EQ(Adapter(), nullptr);
-  EXPECT_EQ(provider->ScrollBars.ScrollWnd, nullptr);
+  EXPECT_EQ(provider->ScrollBarsAdapter(), nullptr);
   manager->SetActive(false);
   pumpFor(50);
   EXPECT_EQ(Adapter(), nullptr);
@@ -212,7 +212,7 @@ class FramedFormPicture : public UiTest, public ::testing::WithParamInterface<bo
     ShowScrollingForm(form, 260, 240);
     provider = ProviderOfForm(form);
     ASSERT_NE(provider, nullptr);
-    ASSERT_EQ(provider->BorderForm != nullptr, GetParam());
+    ASSERT_EQ(provider->BorderWindow() != nullptr, GetParam());
     RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     pumpFor(50);
   }
@@ -253,7 +253,7 @@ TEST_P(FramedFormPicture, TheFormsBarsLieOverThePictureAtTheirPlace) {
   ASSERT_NE(adapter, nullptr);
   ASSERT_TRUE(adapter->HorzBar->Visible && adapter->VertBar->Visible);
   const CacheSourceInfo behind = adapter->BarBackground();
-  ASSERT_EQ(behind.Bitmap, provider->SkinData->CacheBitmap.get()) << "the form's picture";
+  ASSERT_EQ(behind.Bitmap, provider->FormSkinData()->CacheBitmap.get()) << "the form's picture";
   RECT window;
   GetWindowRect(form->Handle(), &window);
   const Image shown = captureScreen(window);
@@ -278,7 +278,7 @@ TEST_P(FramedFormPicture, TheBarsLeaveTheFormsPictureToItsProvider) {
   ASSERT_EQ(GetParent(form->Handle()), owner->Handle());
   auto* adapter = dynamic_cast<TacScrollWnd*>(AdapterOfWindow(form->Handle()));
   ASSERT_NE(adapter, nullptr);
-  TBitmap* picture = provider->SkinData->CacheBitmap.get();
+  TBitmap* picture = provider->FormSkinData()->CacheBitmap.get();
   ASSERT_NE(picture, nullptr);
   const SIZE size{picture->Width(), picture->Height()};
   auto samples = [&] {
@@ -289,9 +289,9 @@ TEST_P(FramedFormPicture, TheBarsLeaveTheFormsPictureToItsProvider) {
   };
   const std::vector<COLORREF> before = samples();
 
-  provider->SkinData->BackgroundChanged = true;
+  provider->FormSkinData()->BackgroundChanged = true;
   adapter->RefreshScrollBars(true);
-  picture = provider->SkinData->CacheBitmap.get();
+  picture = provider->FormSkinData()->CacheBitmap.get();
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->Width(), size.cx);
   EXPECT_EQ(picture->Height(), size.cy);
@@ -309,19 +309,19 @@ TEST_P(FramedFormPicture, APrintHoldsTheFrameAndWhatTheFormPaintsNow) {
     const RECT r{10, 10, 50, 50};
     form->Canvas().FillRect(r);
   };
-  provider->SkinData->BackgroundChanged = true;
+  provider->FormSkinData()->BackgroundChanged = true;
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
   pumpFor(50);
   square = clBlue;
-  TBitmap* picture = provider->SkinData->CacheBitmap.get();
+  TBitmap* picture = provider->FormSkinData()->CacheBitmap.get();
   ASSERT_NE(picture, nullptr);
   TBitmap printed(picture->Width(), picture->Height(), pf24bit);
   SendMessageW(form->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed.Canvas().Handle()),
                PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
-  const int x = provider->Frame.ClientOffsetX(), y = provider->Frame.ClientOffsetY();
+  const int x = provider->FormFrame().ClientOffsetX(), y = provider->FormFrame().ClientOffsetY();
   EXPECT_EQ(PictureAt(&printed, x + 30, y + 30), static_cast<COLORREF>(clBlue)) << "the square as painted now";
   EXPECT_EQ(PictureAt(&printed, x + 5, y + 30), PictureAt(picture, x + 5, y + 30)) << "the skin beside it";
-  const POINT window = provider->Frame.WindowInFrame();
+  const POINT window = provider->FormFrame().WindowInFrame();
   EXPECT_EQ(PictureAt(&printed, window.x + 1, window.y + 1), PictureAt(picture, window.x + 1, window.y + 1))
       << "the frame";
   form->OnPaint = nullptr;
@@ -346,7 +346,7 @@ class BorderedFormBars : public UiTest, public ::testing::WithParamInterface<boo
     outside = ShowScrollingForm(form, 280, 240);
     provider = ProviderOfForm(form);
     ASSERT_NE(provider, nullptr);
-    ASSERT_EQ(provider->BorderForm != nullptr, GetParam());
+    ASSERT_EQ(provider->BorderWindow() != nullptr, GetParam());
     adapter = dynamic_cast<TacScrollWnd*>(AdapterOfWindow(form->Handle()));
     ASSERT_NE(adapter, nullptr);
     ASSERT_TRUE(adapter->HorzBar->Visible && adapter->VertBar->Visible);

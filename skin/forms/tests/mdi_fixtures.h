@@ -200,7 +200,7 @@ inline double TitleShare(TForm* form, TColor colour) {
   TsSkinProvider* provider = ProviderOfForm(form);
   if (!provider) return 0;
   const efir::test::Image shown = efir::test::captureScreenOf(form->Handle());
-  const int y = provider->Frame.FrameTopBorderWidth(false) + provider->Frame.CaptionHeight(false) / 2;
+  const int y = provider->FormFrame().FrameTopBorderWidth(false) + provider->FormFrame().CaptionHeight(false) / 2;
   int same = 0;
   for (int x = 0; x < shown.width / 2; ++x) same += static_cast<TColor>(shown.at(x, y)) == colour;
   return shown.width ? 2.0 * same / shown.width : 0;

@@ -96,13 +96,13 @@ TEST_F(MdiAndMenuLine, MdiParentShowsTheMdiAreaAroundTwoChildren) {
   TsSkinProvider* provider = ProviderOfForm(parent);
   ASSERT_NE(provider, nullptr);
   for (TForm* child : {first, second}) EXPECT_NE(ProviderOfForm(child), nullptr);
-  ASSERT_NE(provider->MDIForm, nullptr) << "the provider keeps the MDI companion";
-  EXPECT_EQ(MDISkinProvider, provider);
-  TacMDIWnd* adapter = provider->MDIForm->ClientAdapter.get();
+  ASSERT_NE(provider->MDICompanion(), nullptr) << "the provider keeps the MDI companion";
+  EXPECT_EQ(TsSkinProvider::MDIParentProvider(), provider);
+  TacMDIWnd* adapter = provider->MDICompanion()->ClientAdapter.get();
   ASSERT_NE(adapter, nullptr);
   EXPECT_EQ(AdapterOfWindow(parent->ClientHandle()), adapter);
-  provider->MDIForm->ConnectToClient();
-  EXPECT_EQ(provider->MDIForm->ClientAdapter.get(), adapter) << "a second connection makes no second adapter";
+  provider->MDICompanion()->ConnectToClient();
+  EXPECT_EQ(provider->MDICompanion()->ClientAdapter.get(), adapter) << "a second connection makes no second adapter";
 
   RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   efir::test::pumpFor(100);
@@ -147,9 +147,9 @@ TEST_F(MdiAndMenuLine, TheMdiClientAndItsBarsShowTheFormsPictureOfTheArea) {
     efir::test::pumpFor(100);
     TsSkinProvider* provider = ProviderOfForm(parent);
     ASSERT_NE(provider, nullptr);
-    EXPECT_EQ(provider->BorderForm != nullptr, extended);
-    ASSERT_NE(provider->MDIForm, nullptr);
-    TacMDIWnd* adapter = provider->MDIForm->ClientAdapter.get();
+    EXPECT_EQ(provider->BorderWindow() != nullptr, extended);
+    ASSERT_NE(provider->MDICompanion(), nullptr);
+    TacMDIWnd* adapter = provider->MDICompanion()->ClientAdapter.get();
     ASSERT_NE(adapter, nullptr);
 
     RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -162,7 +162,7 @@ TEST_F(MdiAndMenuLine, TheMdiClientAndItsBarsShowTheFormsPictureOfTheArea) {
     EXPECT_EQ(shown.at(w - 4, h - 4), kMdiArea) << "its bottom right corner";
 
     const CacheSourceInfo behind = adapter->BarBackground();
-    ASSERT_EQ(behind.Bitmap, provider->SkinData->CacheBitmap.get()) << "the form's picture";
+    ASSERT_EQ(behind.Bitmap, provider->FormSkinData()->CacheBitmap.get()) << "the form's picture";
     const RECT place = adapter->ClientRectInImage();
     EXPECT_EQ(behind.X, place.left);
     EXPECT_EQ(behind.Y, place.top);
@@ -196,14 +196,14 @@ TEST_F(MdiAndMenuLine, MenuLineItemsAreDrawnFromTheSkin) {
   EXPECT_TRUE(menus.IsOwnMenuLineHandler(menu->Items()->Items(0)));
   EXPECT_FALSE(menus.IsOwnDraw(menu->Items()->Items(0))) << "top-level items never get the popup painters";
   EXPECT_TRUE(menus.IsOwnDraw(menu->Items()->Items(0)->Items(0)));
-  EXPECT_TRUE(provider->MenuLine.MenuLineVisible());
-  EXPECT_EQ(provider->MenuLine.MenuHeight(), GetSystemMetrics(SM_CYMENU) - 1);
-  EXPECT_EQ(provider->MenuLine.MenuLineRows(), 1);
+  EXPECT_TRUE(provider->FormMenuLine().MenuLineVisible());
+  EXPECT_EQ(provider->FormMenuLine().MenuHeight(), GetSystemMetrics(SM_CYMENU) - 1);
+  EXPECT_EQ(provider->FormMenuLine().MenuLineRows(), 1);
 
   form->Invalidate();
   efir::test::pumpFor(150);
-  ASSERT_NE(provider->MenuLine.MenuLineBmp, nullptr);
-  TBitmap& band = *provider->MenuLine.MenuLineBmp;
+  ASSERT_NE(provider->FormMenuLine().MenuLineBmp, nullptr);
+  TBitmap& band = *provider->FormMenuLine().MenuLineBmp;
   ASSERT_GT(band.Width(), 0);
   EXPECT_EQ(GetPixel(band.Canvas().Handle(), band.Width() / 2, band.Height() / 2), kMenuLine)
       << "the band behind the items is MENULINE";
@@ -234,8 +234,8 @@ TEST_F(MdiAndMenuLine, MenuLineItemsAreDrawnFromTheSkin) {
 
   menu->Items()->Items(0)->SetVisible(false);
   menu->Items()->Items(1)->SetVisible(false);
-  EXPECT_FALSE(provider->MenuLine.MenuLineVisible()) << "only invisible items: no menu line";
-  EXPECT_NE(provider->MenuLine.MenuHeight(), 0);
+  EXPECT_FALSE(provider->FormMenuLine().MenuLineVisible()) << "only invisible items: no menu line";
+  EXPECT_NE(provider->FormMenuLine().MenuHeight(), 0);
 
   manager->SetActive(false);
   EXPECT_FALSE(menu->OwnerDraw()) << "the bar is the system's again";
@@ -250,7 +250,7 @@ TEST_F(MdiAndMenuLine, ANarrowerFormDrawsItsWrappedMenuLineFromTheSkin) {
   ShowInFront(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  ASSERT_EQ(provider->MenuLine.MenuLineRows(), 1);
+  ASSERT_EQ(provider->FormMenuLine().MenuLineRows(), 1);
   form->SetBounds(80, 80, 150, 300);
   efir::test::pumpFor(150);
   const int last = menu->Items()->Count() - 1;
@@ -258,7 +258,7 @@ TEST_F(MdiAndMenuLine, ANarrowerFormDrawsItsWrappedMenuLineFromTheSkin) {
   ASSERT_TRUE(GetMenuItemRect(form->Handle(), GetMenu(form->Handle()), 0, &first));
   ASSERT_TRUE(GetMenuItemRect(form->Handle(), GetMenu(form->Handle()), last, &wrapped));
   ASSERT_GT(wrapped.top, first.top) << "the system wrapped the bar";
-  EXPECT_GT(provider->MenuLine.MenuLineRows(), 1);
+  EXPECT_GT(provider->FormMenuLine().MenuLineRows(), 1);
   const efir::test::Image pixels = efir::test::captureScreen(wrapped);
   EXPECT_EQ(pixels.at(pixels.width / 2, 1), kMenuItem) << "the item on the last row is drawn from the skin";
 }
@@ -270,10 +270,10 @@ TEST_F(MdiAndMenuLine, AParentTakesTheMdiAreaAgainFromASkinThatComesBack) {
   ASSERT_NE(provider, nullptr);
   manager->SetActive(false);
   efir::test::pumpFor(50);
-  EXPECT_EQ(provider->MDIForm, nullptr);
+  EXPECT_EQ(provider->MDICompanion(), nullptr);
   manager->SetActive(true);
   efir::test::pumpFor(100);
-  ASSERT_NE(provider->MDIForm, nullptr);
+  ASSERT_NE(provider->MDICompanion(), nullptr);
   RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   efir::test::pumpFor(100);
   const RECT client = ScreenRectOf(parent->ClientHandle());
@@ -307,7 +307,7 @@ TEST_F(MdiAndMenuLine, BarItemsAreMeasuredAgainAfterASkinChange) {
   ShowInFront(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  EXPECT_TRUE(provider->MenuLine.MainMenuRefreshed);
+  EXPECT_TRUE(provider->FormMenuLine().MainMenuRefreshed);
   TWndMethod previous = form->WindowProc();
   form->SetWindowProc([previous](TMessage& m) {
     if (m.Msg == WM_MEASUREITEM && reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam)->CtlType == ODT_MENU)
@@ -347,7 +347,7 @@ TEST_F(MdiAndMenuLine, TheActiveChildsItemsAreDrawnInTheParentsMenuLine) {
   parent->Invalidate();
   efir::test::pumpFor(150);
   EXPECT_TRUE(SkinableMenusOf(*manager).IsOwnMenuLineHandler(edit)) << "the merged item is painted by the skin";
-  EXPECT_EQ(provider->MenuLine.MenuLineRows(), 1);
+  EXPECT_EQ(provider->FormMenuLine().MenuLineRows(), 1);
   RECT item;
   ASSERT_TRUE(GetMenuItemRect(parent->Handle(), GetMenu(parent->Handle()), 1, &item));
   const efir::test::Image pixels = efir::test::captureScreen(item);
@@ -388,10 +388,10 @@ TEST_F(MdiAndMenuLine, TheMainMenuRebuildHoldsTheSharedPressedPaintByte) {
     previous(m);
   });
   ButtonPressedPaint = true;
-  EXPECT_FALSE(provider->MenuLine.RefreshMainMenu()) << "skipped while held";
+  EXPECT_FALSE(provider->FormMenuLine().RefreshMainMenu()) << "skipped while held";
   ButtonPressedPaint = false;
   heard = heardHeld = 0;
-  EXPECT_TRUE(provider->MenuLine.RefreshMainMenu());
+  EXPECT_TRUE(provider->FormMenuLine().RefreshMainMenu());
   EXPECT_GT(heard, 0) << "the bar was rebuilt";
   EXPECT_EQ(heardHeld, heard) << "held all through";
   EXPECT_FALSE(ButtonPressedPaint) << "given back";
@@ -438,9 +438,9 @@ TEST_F(MdiAndMenuLine, TheMaximizedChildsMenuLineButtonsActOnTheActiveChild) {
   ASSERT_NE(provider, nullptr);
   HWND wnd = child->Handle();
   auto release = [&](int code, bool pressed) {
-    provider->CaptionButtons.TitleButtonDown = pressed;
+    provider->FormCaptionButtons().TitleButtonDown = pressed;
     SendMessageW(parent->Handle(), WM_NCLBUTTONUP, code, 0);
-    provider->CaptionButtons.TitleButtonDown = false;
+    provider->FormCaptionButtons().TitleButtonDown = false;
     efir::test::pumpFor(50);
   };
   ShowWindow(wnd, SW_MAXIMIZE);
@@ -488,7 +488,7 @@ class MdiChildButtons : public MdiAndMenuLine {
     efir::test::pumpFor(150);
     ASSERT_TRUE(IsZoomed(second->Handle()));
     ASSERT_EQ(TsSkinProvider::ActiveMDIChildProvider(), ProviderOfForm(second));
-    ASSERT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
+    ASSERT_TRUE(provider->FormCaptionButtons().ShowMDIChildButtons());
   }
 
   POINT ScreenPoint(POINT inWindow) const {
@@ -526,8 +526,8 @@ class MdiChildIcon : public MdiChildButtons {
     second->SetIcon(icon);
     ShowMaximized();
     ASSERT_TRUE(MDIChildIconOnMenuLine());
-    ASSERT_EQ(provider->BorderForm != nullptr, extendedBorder);
-    ASSERT_EQ(provider->Frame.ExtShadowMargins().left > 0, extendedBorder);
+    ASSERT_EQ(provider->BorderWindow() != nullptr, extendedBorder);
+    ASSERT_EQ(provider->FormFrame().ExtShadowMargins().left > 0, extendedBorder);
     RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     efir::test::pumpFor(100);
   }
@@ -537,7 +537,7 @@ class MdiChildIcon : public MdiChildButtons {
     const RECT frame = ScreenRectOf(parent->Handle());
     POINT client{0, 0};
     ClientToScreen(parent->Handle(), &client);
-    const int size = provider->MenuLine.MenuHeight() - 2, top = client.y - provider->MenuLine.MenuLineRows() * provider->MenuLine.MenuHeight();
+    const int size = provider->FormMenuLine().MenuHeight() - 2, top = client.y - provider->FormMenuLine().MenuLineRows() * provider->FormMenuLine().MenuHeight();
     const POINT middle{client.x + 1 + size / 2 - frame.left, top + size / 2 - frame.top};
     EXPECT_EQ(OnScreen(middle), kChildIcon) << "its middle";
     EXPECT_EQ(OnScreen({client.x + 1 - frame.left, middle.y}), kChildIcon) << "its first column";
@@ -558,10 +558,10 @@ TEST_F(MdiChildIcon, WithTheExtendedBorderTheMaximizedChildsIconStillStartsTheMe
 
 TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsMenuLine) {
   ShowMaximized();
-  const RECT min = provider->CaptionButtons.ButtonMDIMin.Rect, restore = provider->CaptionButtons.ButtonMDIRestore.Rect,
-             close = provider->CaptionButtons.ButtonMDIClose.Rect;
-  EXPECT_EQ(provider->CaptionButtons.MDIButtonWidth(), kPic);
-  EXPECT_EQ(provider->CaptionButtons.MDIButtonHeight(), kPic);
+  const RECT min = provider->FormCaptionButtons().ButtonMDIMin.Rect, restore = provider->FormCaptionButtons().ButtonMDIRestore.Rect,
+             close = provider->FormCaptionButtons().ButtonMDIClose.Rect;
+  EXPECT_EQ(provider->FormCaptionButtons().MDIButtonWidth(), kPic);
+  EXPECT_EQ(provider->FormCaptionButtons().MDIButtonHeight(), kPic);
   // From the line's right end inwards, one pixel apart.
   EXPECT_EQ(close.right, parent->Width() - GetSystemMetrics(SM_CXFRAME) - 1);
   EXPECT_EQ(close.right - close.left, kPic);
@@ -592,10 +592,10 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
     EXPECT_EQ(HitAt(place.at), place.code) << place.name;
     efir::test::pumpFor(30);
     if (place.code == HTMENU) {
-      EXPECT_EQ(provider->CaptionButtons.HotButton, 0) << place.name << ": no button stays hot";
+      EXPECT_EQ(provider->FormCaptionButtons().HotButton, 0) << place.name << ": no button stays hot";
       continue;
     }
-    EXPECT_EQ(provider->CaptionButtons.HotButton, place.code) << place.name;
+    EXPECT_EQ(provider->FormCaptionButtons().HotButton, place.code) << place.name;
     const TColor hot = place.code == 103 ? kMinPic[1] : place.code == 102 ? kNormPic[1] : kClosePic[1];
     EXPECT_EQ(OnScreen(place.at), hot) << place.name << " turns hot";
   }
@@ -603,7 +603,7 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
   SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
   efir::test::pumpFor(150);
   EXPECT_FALSE(IsZoomed(second->Handle()));
-  EXPECT_FALSE(provider->CaptionButtons.ShowMDIChildButtons());
+  EXPECT_FALSE(provider->FormCaptionButtons().ShowMDIChildButtons());
   EXPECT_EQ(HitAt(efir::test::centre(close)), HTMENU);
   EXPECT_EQ(OnScreen(efir::test::centre(close)), kMenuLine);
 }
@@ -611,22 +611,22 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
 TEST_F(MdiChildButtons, ClicksOnTheButtonsActOnTheActiveChild) {
   ShowMaximized();
   HWND wnd = second->Handle();
-  ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIRestore.Rect));
+  ClickAt(efir::test::centre(provider->FormCaptionButtons().ButtonMDIRestore.Rect));
   EXPECT_FALSE(IsZoomed(wnd)) << "restore";
-  EXPECT_EQ(provider->CaptionButtons.HotButton, 0);
+  EXPECT_EQ(provider->FormCaptionButtons().HotButton, 0);
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   efir::test::pumpFor(150);
-  ASSERT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
-  ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIMin.Rect));
+  ASSERT_TRUE(provider->FormCaptionButtons().ShowMDIChildButtons());
+  ClickAt(efir::test::centre(provider->FormCaptionButtons().ButtonMDIMin.Rect));
   EXPECT_TRUE(IsIconic(wnd)) << "minimize";
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   efir::test::pumpFor(150);
-  ASSERT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
+  ASSERT_TRUE(provider->FormCaptionButtons().ShowMDIChildButtons());
   bool closed = false;
   second->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
-  ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIClose.Rect));
+  ClickAt(efir::test::centre(provider->FormCaptionButtons().ButtonMDIClose.Rect));
   EXPECT_TRUE(closed) << "close";
   EXPECT_FALSE(IsZoomed(first->Handle())) << "the other child is left alone";
 }
@@ -652,10 +652,10 @@ TEST_F(MdiChildButtons, AButtonTheChildMayNotUseIsPaleAndDoesNothing) {
     }
     if (HasFatalFailure()) return;
     ASSERT_TRUE(IsZoomed(second->Handle()));
-    provider->SkinData->BackgroundChanged = true;
+    provider->FormSkinData()->BackgroundChanged = true;
     RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     efir::test::pumpFor(100);
-    const RECT r = c.code == 103 ? provider->CaptionButtons.ButtonMDIMin.Rect : provider->CaptionButtons.ButtonMDIRestore.Rect;
+    const RECT r = c.code == 103 ? provider->FormCaptionButtons().ButtonMDIMin.Rect : provider->FormCaptionButtons().ButtonMDIRestore.Rect;
     const TColor normal = c.code == 103 ? kMinPic[0] : kNormPic[0];
     const TColor pale = OnScreen(efir::test::centre(r));
     EXPECT_NE(pale, normal) << "drawn disabled";
@@ -680,9 +680,9 @@ TEST_F(MdiChildButtons, AChildMadeBesideAMaximizedOneComesUpMaximized) {
   EXPECT_TRUE(IsZoomed(third->Handle()));
   EXPECT_EQ(parent->ActiveMDIChild(), third);
   EXPECT_FALSE(TsSkinProvider::MaximizePending()) << "done once the child is up";
-  EXPECT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
+  EXPECT_TRUE(provider->FormCaptionButtons().ShowMDIChildButtons());
   // Its buttons act on it.
-  ClickAt(efir::test::centre(provider->CaptionButtons.ButtonMDIRestore.Rect));
+  ClickAt(efir::test::centre(provider->FormCaptionButtons().ButtonMDIRestore.Rect));
   EXPECT_FALSE(IsZoomed(third->Handle()));
 }
 
@@ -704,15 +704,15 @@ TEST_F(MdiChildButtons, AChildBehindTheMaximizedOnePaintsNothingTillItShowsAgain
   };
   EXPECT_FALSE(paintsInto(WM_ERASEBKGND));
   EXPECT_FALSE(paintsInto(WM_PAINT));
-  covered->Frame.ImageBuilt = false;
-  covered->SkinData->BackgroundChanged = true;
+  covered->FormFrame().ImageBuilt = false;
+  covered->FormSkinData()->BackgroundChanged = true;
   SendMessageW(first->Handle(), WM_NCPAINT, 1, 0);
-  EXPECT_FALSE(covered->Frame.ImageBuilt) << "no frame built for the screen";
+  EXPECT_FALSE(covered->FormFrame().ImageBuilt) << "no frame built for the screen";
 
   SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
   efir::test::pumpFor(150);
   ASSERT_FALSE(IsZoomed(second->Handle()));
-  EXPECT_TRUE(covered->Frame.ImageBuilt);
+  EXPECT_TRUE(covered->FormFrame().ImageBuilt);
   EXPECT_TRUE(paintsInto(WM_ERASEBKGND) || paintsInto(WM_PAINT));
 }
 
@@ -722,21 +722,21 @@ TEST_F(MdiChildButtons, AChildBehindTheMaximizedOnePaintsNothingTillItShowsAgain
 TEST_F(MdiChildButtons, SizeNoticesOfTheMaximizedChildAndTheParentRepaintTheParentsFrame) {
   ShowMaximized();
   provider->SetTitleOutOfDate(false);
-  provider->SkinData->BackgroundChanged = false;
+  provider->FormSkinData()->BackgroundChanged = false;
   RECT client;
   GetClientRect(second->Handle(), &client);
   SendMessageW(second->Handle(), WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(client.right, client.bottom));
   EXPECT_TRUE(provider->TitleOutOfDate());
-  EXPECT_TRUE(provider->SkinData->BackgroundChanged);
+  EXPECT_TRUE(provider->FormSkinData()->BackgroundChanged);
   efir::test::pumpFor(50);
 
   // Only a parent whose picture can be reused repaints its frame; the test skin's form
   // section is a plain colour, so the parent keeps a picture here as a pictured section would.
-  provider->SkinData->SkinState &= static_cast<uint16_t>(~1u);
-  provider->Frame.ImageBuilt = false;
+  provider->FormSkinData()->SkinState &= static_cast<uint16_t>(~1u);
+  provider->FormFrame().ImageBuilt = false;
   GetClientRect(parent->Handle(), &client);
   SendMessageW(parent->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-  EXPECT_TRUE(provider->Frame.ImageBuilt) << "the frame painted again";
+  EXPECT_TRUE(provider->FormFrame().ImageBuilt) << "the frame painted again";
 }
 
 // A child's inverted drag frame is drawn on the desktop where the child lies on the screen,
@@ -864,7 +864,7 @@ TEST_F(MdiChildButtons, TheActiveChildsProviderIsForgottenWithIt) {
   ASSERT_EQ(TsSkinProvider::ActiveMDIChildProvider(), childProvider);
   childProvider->Free();
   EXPECT_EQ(TsSkinProvider::ActiveMDIChildProvider(), nullptr);
-  EXPECT_FALSE(provider->CaptionButtons.ShowMDIChildButtons());
+  EXPECT_FALSE(provider->FormCaptionButtons().ShowMDIChildButtons());
 }
 
 // The last child going takes its buttons off the parent's menu line, and the client shows
@@ -873,13 +873,13 @@ TEST_F(MdiChildButtons, TheLastChildClosingLeavesTheParentsMenuLineAndClientClea
   ShowMaximized();
   first->Free();
   efir::test::pumpFor(100);
-  const RECT close = provider->CaptionButtons.ButtonMDIClose.Rect;
+  const RECT close = provider->FormCaptionButtons().ButtonMDIClose.Rect;
   ASSERT_EQ(OnScreen(efir::test::centre(close)), kClosePic[0]);
   second->Free();
   second = nullptr;
   efir::test::pumpFor(150);
   EXPECT_EQ(parent->ActiveMDIChild(), nullptr);
-  EXPECT_FALSE(provider->CaptionButtons.ShowMDIChildButtons());
+  EXPECT_FALSE(provider->FormCaptionButtons().ShowMDIChildButtons());
   EXPECT_EQ(OnScreen(efir::test::centre(close)), kMenuLine) << "the close button is gone from the line";
   RECT client;
   GetWindowRect(parent->ClientHandle(), &client);
@@ -906,7 +906,7 @@ void CALLBACK LookInsideMenuLoop(HWND, UINT, UINT_PTR timer, DWORD) {
   look.held = look.provider->RegionHeld();
   GUITHREADINFO info{sizeof(info)};
   look.inMenu = GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
-  const efir::test::Image screen = efir::test::captureScreenOf(look.provider->Form->Handle());
+  const efir::test::Image screen = efir::test::captureScreenOf(look.provider->HostForm()->Handle());
   look.minShown = screen.at(look.min.x, look.min.y);
   look.closeShown = screen.at(look.close.x, look.close.y);
   EndMenu();
@@ -921,7 +921,7 @@ TEST_F(MdiChildButtons, OpeningTheParentsMenuKeepsTheChildsButtonsDrawnFromTheSk
   RECT item;
   ASSERT_TRUE(GetMenuItemRect(parent->Handle(), GetMenu(parent->Handle()), 1, &item));
   const RECT frame = ScreenRectOf(parent->Handle());
-  InsideMenuLoop look{provider, efir::test::centre(provider->CaptionButtons.ButtonMDIMin.Rect), efir::test::centre(provider->CaptionButtons.ButtonMDIClose.Rect)};
+  InsideMenuLoop look{provider, efir::test::centre(provider->FormCaptionButtons().ButtonMDIMin.Rect), efir::test::centre(provider->FormCaptionButtons().ButtonMDIClose.Rect)};
   g_insideMenuLoop = &look;
   SetTimer(nullptr, 0, 300, &LookInsideMenuLoop);
   ClickAt({(item.left + item.right) / 2 - frame.left, (item.top + item.bottom) / 2 - frame.top});
@@ -941,7 +941,7 @@ TEST_F(MdiChildButtons, OpeningTheParentsMenuKeepsTheChildsButtonsDrawnFromTheSk
 // it draws afresh, with no buttons left on the menu line.
 TEST_F(MdiChildButtons, ClosingTheMaximizedChildLeavesTheParentsFrameRight) {
   ShowMaximized();
-  const POINT close = efir::test::centre(provider->CaptionButtons.ButtonMDIClose.Rect);
+  const POINT close = efir::test::centre(provider->FormCaptionButtons().ButtonMDIClose.Rect);
   ASSERT_EQ(OnScreen(close), kClosePic[0]);
   bool regionHeld = false;
   second->OnClose = [&](TObject*, TCloseAction& action) {
@@ -955,10 +955,10 @@ TEST_F(MdiChildButtons, ClosingTheMaximizedChildLeavesTheParentsFrameRight) {
   EXPECT_FALSE(provider->RegionHeld());
   ASSERT_EQ(parent->ActiveMDIChild(), first);
   // The system hands the maximized state on to the child that comes to the front.
-  EXPECT_EQ(OnScreen(close), provider->CaptionButtons.ShowMDIChildButtons() ? kClosePic[0] : kMenuLine)
+  EXPECT_EQ(OnScreen(close), provider->FormCaptionButtons().ShowMDIChildButtons() ? kClosePic[0] : kMenuLine)
       << "the line shows the buttons of the child now in front, or none";
   const efir::test::Image after = efir::test::captureScreenOf(parent->Handle());
-  provider->SkinData->BackgroundChanged = true;
+  provider->FormSkinData()->BackgroundChanged = true;
   RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   efir::test::pumpFor(150);
   const efir::test::Image fresh = efir::test::captureScreenOf(parent->Handle());
@@ -1034,26 +1034,26 @@ TEST_F(MdiAndMenuLine, AnMdiChildsEraseCutsItsPictureToTheTitleWhileItLiesInside
     const Case& c = cases[child->Left() == cases[0].bounds.left ? 0 : 1];
     TsSkinProvider* provider = ProviderOfForm(child);
     ASSERT_NE(provider, nullptr);
-    ASSERT_FALSE(provider->SkinData->CacheReusable()) << "a plain-colour form section";
+    ASSERT_FALSE(provider->FormSkinData()->CacheReusable()) << "a plain-colour form section";
     RedrawWindow(child->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     efir::test::pumpFor(50);
     const efir::test::Image before = efir::test::captureScreenOf(child->Handle());
-    provider->SkinData->BackgroundChanged = true;
+    provider->FormSkinData()->BackgroundChanged = true;
     provider->BuildFormFrameImage();
-    ASSERT_NE(provider->SkinData->CacheBitmap, nullptr);
-    const int whole = provider->Frame.FrameImageHeight();
-    ASSERT_EQ(provider->SkinData->CacheBitmap->Height(), whole);
+    ASSERT_NE(provider->FormSkinData()->CacheBitmap, nullptr);
+    const int whole = provider->FormFrame().FrameImageHeight();
+    ASSERT_EQ(provider->FormSkinData()->CacheBitmap->Height(), whole);
 
     TBitmap probe(8, 8, pf24bit);
     EXPECT_EQ(SendMessageW(child->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Canvas().Handle()), 0), 1);
-    const int title = provider->Frame.FrameTopBorderWidth(true) + provider->Frame.CaptionHeight(true) +
-                      provider->MenuLine.MenuLineRows() * provider->MenuLine.MenuHeight() + 1;
+    const int title = provider->FormFrame().FrameTopBorderWidth(true) + provider->FormFrame().CaptionHeight(true) +
+                      provider->FormMenuLine().MenuLineRows() * provider->FormMenuLine().MenuHeight() + 1;
     ASSERT_LT(title, whole);
-    EXPECT_EQ(provider->SkinData->CacheBitmap->Height(), c.cut ? title : whole);
-    EXPECT_EQ(provider->SkinData->BackgroundChanged, c.cut) << "marked to be built again";
+    EXPECT_EQ(provider->FormSkinData()->CacheBitmap->Height(), c.cut ? title : whole);
+    EXPECT_EQ(provider->FormSkinData()->BackgroundChanged, c.cut) << "marked to be built again";
 
     SendMessageW(child->Handle(), WM_NCPAINT, 1, 0);
-    EXPECT_EQ(provider->SkinData->CacheBitmap->Height(), whole) << "built whole for the frame";
+    EXPECT_EQ(provider->FormSkinData()->CacheBitmap->Height(), whole) << "built whole for the frame";
     RedrawWindow(child->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     efir::test::pumpFor(50);
     const efir::test::Image after = efir::test::captureScreenOf(child->Handle());
@@ -1068,24 +1068,24 @@ TEST_F(MdiAndMenuLine, AnMdiChildsEraseCutsItsPictureToTheTitleWhileItLiesInside
 TEST_F(MdiChildButtons, AParentBehindAMaximizedChildErasesItsClientFromItsPicture) {
   ShowMaximized();
   // A picture the parent reuses, as a pictured section gives (the test skin's is plain).
-  provider->SkinData->SkinState &= static_cast<uint16_t>(~1u);
+  provider->FormSkinData()->SkinState &= static_cast<uint16_t>(~1u);
   for (bool maximized : {true, false}) {
     SCOPED_TRACE(maximized);
     if (!maximized) {
       SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
       efir::test::pumpFor(150);
       ASSERT_FALSE(IsZoomed(second->Handle()));
-      provider->SkinData->SkinState &= static_cast<uint16_t>(~1u);
+      provider->FormSkinData()->SkinState &= static_cast<uint16_t>(~1u);
     }
-    ASSERT_TRUE(provider->SkinData->CacheReusable());
+    ASSERT_TRUE(provider->FormSkinData()->CacheReusable());
     constexpr TColor kMarker = 0x123456;
     TBitmap probe(8, 8, pf24bit);
     FillRectSolid(probe.Canvas().Handle(), {0, 0, 8, 8}, kMarker);
     EXPECT_EQ(SendMessageW(parent->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Canvas().Handle()), 0), 1);
-    TBitmap* picture = provider->SkinData->CacheBitmap.get();
+    TBitmap* picture = provider->FormSkinData()->CacheBitmap.get();
     ASSERT_NE(picture, nullptr);
     const COLORREF there =
-        GetPixel(picture->Canvas().Handle(), provider->Frame.ClientOffsetX() + 4, provider->Frame.ClientOffsetY() + 4);
+        GetPixel(picture->Canvas().Handle(), provider->FormFrame().ClientOffsetX() + 4, provider->FormFrame().ClientOffsetY() + 4);
     EXPECT_EQ(GetPixel(probe.Canvas().Handle(), 4, 4), maximized ? there : kMarker);
   }
 }
@@ -1115,11 +1115,11 @@ TEST_F(MdiAndMenuLine, DuringASkinChangeAnMdiChildsFramePaintGoesToItsOwnProcedu
     if (seen) return;
     seen = true;
     EXPECT_TRUE(SkinChangeAnimating);
-    provider->Frame.ImageBuilt = false;
+    provider->FormFrame().ImageBuilt = false;
     const int before = ownPaints;
     SendMessageW(child->Handle(), WM_NCPAINT, 1, 0);
     passedOn = ownPaints > before;
-    built = provider->Frame.ImageBuilt;
+    built = provider->FormFrame().ImageBuilt;
   };
   manager->SetSkinName("Mdi2");
   AnimationFrameShown = nullptr;
@@ -1146,8 +1146,8 @@ TEST_F(MdiAndMenuLine, AChildClosedBehindTheActiveOnePaintsTheClientsBarsAtOnce)
   ASSERT_EQ(parent->ActiveMDIChild(), front);
   TsSkinProvider* provider = ProviderOfForm(parent);
   ASSERT_NE(provider, nullptr);
-  ASSERT_NE(provider->MDIForm, nullptr);
-  TacMDIWnd* adapter = provider->MDIForm->ClientAdapter.get();
+  ASSERT_NE(provider->MDICompanion(), nullptr);
+  TacMDIWnd* adapter = provider->MDICompanion()->ClientAdapter.get();
   ASSERT_NE(adapter, nullptr);
   HWND client = parent->ClientHandle();
   ASSERT_TRUE(GetWindowLongPtrW(client, GWL_STYLE) & WS_VSCROLL);
@@ -1181,13 +1181,13 @@ TEST_F(MdiAndMenuLine, APrintOfTheFrameHoldsTheClientsBarsWithOrWithoutABorderWi
     ShowInFront(parent);
     TsSkinProvider* provider = ProviderOfForm(parent);
     ASSERT_NE(provider, nullptr);
-    ASSERT_EQ(provider->BorderForm != nullptr, extended);
-    ASSERT_NE(provider->MDIForm, nullptr);
-    TacMDIWnd* adapter = provider->MDIForm->ClientAdapter.get();
+    ASSERT_EQ(provider->BorderWindow() != nullptr, extended);
+    ASSERT_NE(provider->MDICompanion(), nullptr);
+    TacMDIWnd* adapter = provider->MDICompanion()->ClientAdapter.get();
     ASSERT_NE(adapter, nullptr);
     ASSERT_TRUE(adapter->VertBar->Visible);
     provider->BuildFormFrameImage();
-    TBitmap* picture = provider->SkinData->CacheBitmap.get();
+    TBitmap* picture = provider->FormSkinData()->CacheBitmap.get();
     ASSERT_NE(picture, nullptr);
     TBitmap printed(picture->Width(), picture->Height(), pf24bit);
     HDC dc = printed.Canvas().Handle();
@@ -1195,7 +1195,7 @@ TEST_F(MdiAndMenuLine, APrintOfTheFrameHoldsTheClientsBarsWithOrWithoutABorderWi
 
     RECT window;
     GetWindowRect(parent->Handle(), &window);
-    const POINT at = provider->Frame.WindowInFrame();
+    const POINT at = provider->FormFrame().WindowInFrame();
     const RECT bar = adapter->BarRect(*adapter->VertBar);
     int skinned = 0, all = 0;
     for (int y = bar.top; y < bar.bottom; ++y)

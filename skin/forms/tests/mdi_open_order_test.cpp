@@ -75,8 +75,8 @@ class MdiOpenOrder : public MdiAndMenuLine {
   // is in frame-image coordinates, which hold the border window's shadow when there is one).
   static void Click(TsSkinProvider* provider, const RECT& button) {
     RECT r;
-    GetWindowRect(provider->Form->Handle(), &r);
-    const POINT centre = efir::test::centre(button), origin = provider->Frame.WindowInFrame();
+    GetWindowRect(provider->HostForm()->Handle(), &r);
+    const POINT centre = efir::test::centre(button), origin = provider->FormFrame().WindowInFrame();
     const POINT p{r.left + centre.x - origin.x, r.top + centre.y - origin.y};
     efir::test::dragMouse(p, p, 1);
     efir::test::pumpFor(150);
@@ -91,7 +91,7 @@ TEST_F(MdiOpenOrder, ChildrenOpenedOneByOneInAShownFrameAreSkinnedAsTheyOpen) {
     TForm* frame = ShownFrame();
     TsSkinProvider* provider = ProviderOfForm(frame);
     ASSERT_NE(provider, nullptr);
-    ASSERT_EQ(provider->BorderForm != nullptr, extended);
+    ASSERT_EQ(provider->BorderWindow() != nullptr, extended);
     EXPECT_GT(AreaShare(frame, {300, 200, 500, 300}), 0.95) << "the client in the MDI area at once";
 
     std::vector<TForm*> children;
@@ -105,7 +105,7 @@ TEST_F(MdiOpenOrder, ChildrenOpenedOneByOneInAShownFrameAreSkinnedAsTheyOpen) {
       ASSERT_NE(own, nullptr);
       EXPECT_GT(FrameShare(child->Handle()), 0.8) << "its frame and caption as it opens";
       EXPECT_GT(TitleShare(child, kTitleActive), 0.5) << "the active title";
-      EXPECT_GT(own->CaptionButtons.ButtonClose.Rect.right, own->CaptionButtons.ButtonClose.Rect.left) << "its title buttons laid out";
+      EXPECT_GT(own->FormCaptionButtons().ButtonClose.Rect.right, own->FormCaptionButtons().ButtonClose.Rect.left) << "its title buttons laid out";
       for (TForm* before : children) {
         if (before == child) continue;
         EXPECT_GT(TitleShare(before, kTitleInactive), 0.5) << "an inactive title";
@@ -117,20 +117,20 @@ TEST_F(MdiOpenOrder, ChildrenOpenedOneByOneInAShownFrameAreSkinnedAsTheyOpen) {
     // The last child through its own title buttons and the frame's menu line, by the mouse.
     TForm* last = children.back();
     TsSkinProvider* own = ProviderOfForm(last);
-    Click(own, own->CaptionButtons.ButtonMax.Rect);
+    Click(own, own->FormCaptionButtons().ButtonMax.Rect);
     ASSERT_TRUE(IsZoomed(last->Handle())) << "maximized by its button";
-    ASSERT_TRUE(provider->CaptionButtons.ShowMDIChildButtons());
-    Click(provider, provider->CaptionButtons.ButtonMDIRestore.Rect);
+    ASSERT_TRUE(provider->FormCaptionButtons().ShowMDIChildButtons());
+    Click(provider, provider->FormCaptionButtons().ButtonMDIRestore.Rect);
     EXPECT_FALSE(IsZoomed(last->Handle())) << "restored from the menu line";
     EXPECT_GT(FrameShare(last->Handle()), 0.8) << "its frame back after the restore";
-    Click(own, own->CaptionButtons.ButtonMin.Rect);
+    Click(own, own->FormCaptionButtons().ButtonMin.Rect);
     EXPECT_TRUE(IsIconic(last->Handle())) << "minimized by its button";
     SendMessageW(last->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
     efir::test::pumpFor(100);
     ASSERT_FALSE(IsIconic(last->Handle()));
     bool closed = false;
     last->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
-    Click(own, own->CaptionButtons.ButtonClose.Rect);
+    Click(own, own->FormCaptionButtons().ButtonClose.Rect);
     EXPECT_TRUE(closed) << "closed by its button";
     made.back()->Free();
     made.pop_back();
@@ -146,7 +146,7 @@ TEST_F(MdiOpenOrder, AMaximizedChildWithoutAnIconShowsTheProgramsIconOnTheMenuLi
   ASSERT_NE(provider, nullptr);
   TForm* child = Open(frame, {0, 0, 200, 150});
   ASSERT_EQ(child->Icon().Handle(), nullptr) << "no icon of its own";
-  Click(ProviderOfForm(child), ProviderOfForm(child)->CaptionButtons.ButtonMax.Rect);
+  Click(ProviderOfForm(child), ProviderOfForm(child)->FormCaptionButtons().ButtonMax.Rect);
   ASSERT_TRUE(IsZoomed(child->Handle()));
   EXPECT_TRUE(MDIChildIconOnMenuLine()) << "an icon on the line all the same";
   HMENU bar = GetMenu(frame->Handle());

@@ -60,9 +60,9 @@ RECT ScreenRect(HWND wnd) {
 Image TitleBand(TForm* form) {
   TsSkinProvider* provider = ProviderOfForm(form);
   RECT r = ScreenRect(form->Handle());
-  if (provider && provider->BorderForm && IsWindowVisible(provider->BorderForm->Window())) {
-    r = ScreenRect(provider->BorderForm->Window());
-    const RECT m = provider->Frame.ExtShadowMargins();
+  if (provider && provider->BorderWindow() && IsWindowVisible(provider->BorderWindow()->Window())) {
+    r = ScreenRect(provider->BorderWindow()->Window());
+    const RECT m = provider->FormFrame().ExtShadowMargins();
     r.left += m.left;
     r.top += m.top;
     r.right -= m.right;
@@ -102,7 +102,7 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
       // Title buttons belong to the provider: it is made before the form shows.
       auto* provider = new TsSkinProvider(form);
       provider->AfterConstruction();
-      for (int i = 0; i < v.TitleButtons; ++i) provider->TitleBar.TitleButtons.Add();
+      for (int i = 0; i < v.TitleButtons; ++i) provider->UserTitleButtons().Add();
     }
     form->Show();
     SetForegroundWindow(form->Handle());
@@ -130,11 +130,11 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
   void ClickTitleButton(int hitCode) {
     TsSkinProvider* provider = Provider();
     ASSERT_NE(provider, nullptr);
-    const TitleButtonData* button = provider->CaptionButtons.TitleButtonOfCode(hitCode);
+    const TitleButtonData* button = provider->FormCaptionButtons().TitleButtonOfCode(hitCode);
     ASSERT_NE(button, nullptr);
     ASSERT_FALSE(IsRectEmpty(&button->Rect));
     const RECT r = ScreenRect(live->Handle());
-    const POINT centre = efir::test::centre(button->Rect), origin = provider->Frame.WindowInFrame();
+    const POINT centre = efir::test::centre(button->Rect), origin = provider->FormFrame().WindowInFrame();
     const POINT at{r.left + centre.x - origin.x, r.top + centre.y - origin.y};
     efir::test::moveMouse(at);
     efir::test::pumpFor(50);
@@ -152,9 +152,9 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
     TsSkinProvider* provider = Provider();
     ASSERT_NE(provider, nullptr);
     const bool bordered = GetParam() && values.Style != bsNone;
-    ASSERT_EQ(provider->BorderForm != nullptr, bordered);
+    ASSERT_EQ(provider->BorderWindow() != nullptr, bordered);
     if (bordered) {
-      HWND border = provider->BorderForm->Window();
+      HWND border = provider->BorderWindow()->Window();
       EXPECT_TRUE(IsWindowVisible(border));
       if (stackingKept) {
         EXPECT_EQ(GetWindow(wnd, GW_HWNDNEXT), border) << "the border window lies directly behind the form";
@@ -225,7 +225,7 @@ TEST_P(ShownFormChanges, EachChangeShowsAsAFreshFormWithTheSameValues) {
   ExpectAsFresh("icon_set");
 
   values.TitleButtons = 1;
-  Provider()->TitleBar.TitleButtons.Add();
+  Provider()->UserTitleButtons().Add();
   efir::test::pumpFor(100);
   ExpectAsFresh("title_button_added");
 
@@ -261,7 +261,7 @@ TEST_P(ShownFormChanges, EachChangeShowsAsAFreshFormWithTheSameValues) {
   ClickTitleButton(HTMINBUTTON);
   ASSERT_TRUE(IsIconic(live->Handle())) << "minimized by its button";
   if (GetParam()) {
-    EXPECT_FALSE(IsWindowVisible(Provider()->BorderForm->Window())) << "the shadow goes with it";
+    EXPECT_FALSE(IsWindowVisible(Provider()->BorderWindow()->Window())) << "the shadow goes with it";
   }
   // Restored as the task bar restores it: a minimized window has no place on the screen of
   // its own where the user could click (this Wine shows it as a small caption without a task

@@ -286,7 +286,7 @@ TEST(SeeThroughToolBar, FollowsTheFormsPictureWhenTheFormGrowsTaller) {
   // The bar's middle row against the form's picture at the same place (the form has no frame).
   auto matches = [&] {
     Redraw(form->Handle());
-    TBitmap* picture = provider->SkinData->CacheBitmap.get();
+    TBitmap* picture = provider->FormSkinData()->CacheBitmap.get();
     if (!picture) return ::testing::AssertionFailure() << "no picture";
     const POINT at{bar->Width() - 10, bar->Top() + bar->Height() / 2};
     const COLORREF expected = GetPixel(picture->Canvas().Handle(), at.x, at.y);

@@ -278,7 +278,7 @@ TEST(TitleButtonGlowPicture, AUserButtonsFadeShowsItsGlyph) {
   pumpFor(100);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  TsTitleButton& pin = provider->TitleBar.TitleButtons.Add();
+  TsTitleButton& pin = provider->UserTitleButtons().Add();
   pin.Glyph.SetPixelFormat(pf24bit);
   pin.Glyph.SetSize(kGlyphSide, kGlyphSide);
   pin.Glyph.Canvas().Brush().SetColor(kGlyph);
@@ -294,8 +294,8 @@ TEST(TitleButtonGlowPicture, AUserButtonsFadeShowsItsGlyph) {
   const struct {
     const char* State;
     void (*Make)(TsSkinProvider*);
-  } states[] = {{"hot", [](TsSkinProvider* p) { p->CaptionButtons.SetHotButton(kUserButtonBase, true); }},
-                {"pressed", [](TsSkinProvider* p) { p->CaptionButtons.PressButton(kUserButtonBase); }}};
+  } states[] = {{"hot", [](TsSkinProvider* p) { p->FormCaptionButtons().SetHotButton(kUserButtonBase, true); }},
+                {"pressed", [](TsSkinProvider* p) { p->FormCaptionButtons().PressButton(kUserButtonBase); }}};
   for (const auto& state : states) {
     SCOPED_TRACE(state.State);
     state.Make(provider);
@@ -307,7 +307,7 @@ TEST(TitleButtonGlowPicture, AUserButtonsFadeShowsItsGlyph) {
     EXPECT_EQ(captureScreen({centre.x, centre.y, centre.x + 1, centre.y + 1}).at(0, 0), static_cast<COLORREF>(kGlyph))
         << "the glyph over the button";
   }
-  provider->CaptionButtons.SetHotButton(0, true);
+  provider->FormCaptionButtons().SetHotButton(0, true);
   form->Free();
 }
 

@@ -91,25 +91,25 @@ class TitleButtons : public UiTest {
   // Close, maximize and minimize from the right of the caption band, painted normal on the
   // strip saved behind them.
   void LayOutButtons() {
-    provider->SkinData->BackgroundChanged = true;
+    provider->FormSkinData()->BackgroundChanged = true;
     provider->BuildFormFrameImage();
     const int b = FrameBorderWidth(form->Handle(), nullptr, true);
-    int right = provider->SkinData->CacheBitmap->Width() - b - 2;
-    for (TitleButtonData* button : {&provider->CaptionButtons.ButtonClose, &provider->CaptionButtons.ButtonMax, &provider->CaptionButtons.ButtonMin}) {
+    int right = provider->FormSkinData()->CacheBitmap->Width() - b - 2;
+    for (TitleButtonData* button : {&provider->FormCaptionButtons().ButtonClose, &provider->FormCaptionButtons().ButtonMax, &provider->FormCaptionButtons().ButtonMin}) {
       button->Rect = {right - kCell, b + 1, right, b + 1 + kCell};
       right -= kCell + 2;
     }
     SaveStrip();
-    for (int code : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) provider->CaptionButtons.PaintTitleButton(code);
+    for (int code : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) provider->FormCaptionButtons().PaintTitleButton(code);
   }
   // The strip behind the buttons, saved as the caption painting saves it: from one column
   // left of its width from the image's right edge.
   void SaveStrip() {
-    TBitmap& image = *provider->SkinData->CacheBitmap;
+    TBitmap& image = *provider->FormSkinData()->CacheBitmap;
     const int b = FrameBorderWidth(form->Handle(), nullptr, true);
-    const int bgWidth = image.Width() - provider->CaptionButtons.ButtonMin.Rect.left + 60, bgHeight = b + GetSystemMetrics(SM_CYCAPTION);
-    provider->TitleBar.TitleButtonsBg = std::make_unique<TBitmap>(bgWidth, bgHeight, pf24bit);
-    BitBlt(provider->TitleBar.TitleButtonsBg->Canvas().Handle(), 0, 0, bgWidth, bgHeight, image.Canvas().Handle(),
+    const int bgWidth = image.Width() - provider->FormCaptionButtons().ButtonMin.Rect.left + 60, bgHeight = b + GetSystemMetrics(SM_CYCAPTION);
+    provider->FormTitleBar().TitleButtonsBg = std::make_unique<TBitmap>(bgWidth, bgHeight, pf24bit);
+    BitBlt(provider->FormTitleBar().TitleButtonsBg->Canvas().Handle(), 0, 0, bgWidth, bgHeight, image.Canvas().Handle(),
            image.Width() - bgWidth - 1, 0, SRCCOPY);
   }
 
@@ -127,7 +127,7 @@ class TitleButtons : public UiTest {
     const POINT c = efir::test::centre(button.Rect);
     return efir::test::captureWindow(form->Handle()).at(c.x, c.y);
   }
-  POINT CaptionPoint() const { return {form->Width() / 2, provider->CaptionButtons.ButtonClose.Rect.top + 4}; }
+  POINT CaptionPoint() const { return {form->Width() / 2, provider->FormCaptionButtons().ButtonClose.Rect.top + 4}; }
 
   std::unique_ptr<TsSkinManager> manager;
   TForm* form = nullptr;
@@ -136,45 +136,45 @@ class TitleButtons : public UiTest {
 };
 
 TEST_F(TitleButtons, CloseTurnsHotThenPressedAndClosesWhenReleasedOnIt) {
-  const POINT close = efir::test::centre(provider->CaptionButtons.ButtonClose.Rect);
+  const POINT close = efir::test::centre(provider->FormCaptionButtons().ButtonClose.Rect);
   EXPECT_EQ(Send(WM_NCHITTEST, 0, close), HTCLOSE);
-  EXPECT_EQ(provider->CaptionButtons.HotButton, HTCLOSE);
-  EXPECT_EQ(Shown(provider->CaptionButtons.ButtonClose), kClose[1]);
-  EXPECT_EQ(Shown(provider->CaptionButtons.ButtonMax), kMax[0]);
+  EXPECT_EQ(provider->FormCaptionButtons().HotButton, HTCLOSE);
+  EXPECT_EQ(Shown(provider->FormCaptionButtons().ButtonClose), kClose[1]);
+  EXPECT_EQ(Shown(provider->FormCaptionButtons().ButtonMax), kMax[0]);
 
   Send(WM_NCLBUTTONDOWN, HTCLOSE, close);
-  EXPECT_EQ(Shown(provider->CaptionButtons.ButtonClose), kClose[2]);
+  EXPECT_EQ(Shown(provider->FormCaptionButtons().ButtonClose), kClose[2]);
   EXPECT_EQ(closes, 0);
 
   Send(WM_NCLBUTTONUP, HTCLOSE, close);
   EXPECT_EQ(closes, 1);
-  EXPECT_EQ(Shown(provider->CaptionButtons.ButtonClose), kClose[0]);
+  EXPECT_EQ(Shown(provider->FormCaptionButtons().ButtonClose), kClose[0]);
   EXPECT_EQ(Send(WM_NCHITTEST, 0, close), HTCLOSE) << "the button turns hot again";
-  EXPECT_EQ(Shown(provider->CaptionButtons.ButtonClose), kClose[1]);
+  EXPECT_EQ(Shown(provider->FormCaptionButtons().ButtonClose), kClose[1]);
   efir::test::saveScreenshot(form->Handle(), "title_buttons_hot_close");
 }
 
 // The mouse leaving the form, as the system or the framework tells it, turns a hot button
 // normal on the screen.
 TEST_F(TitleButtons, TheMouseLeavingTheFormTurnsTheHotButtonNormal) {
-  const POINT close = efir::test::centre(provider->CaptionButtons.ButtonClose.Rect);
+  const POINT close = efir::test::centre(provider->FormCaptionButtons().ButtonClose.Rect);
   for (UINT leave : {static_cast<UINT>(WM_MOUSELEAVE), static_cast<UINT>(WM_NCMOUSELEAVE), CM_MOUSELEAVE}) {
     SCOPED_TRACE(leave);
     ASSERT_EQ(Send(WM_NCHITTEST, 0, close), HTCLOSE);
-    ASSERT_EQ(Shown(provider->CaptionButtons.ButtonClose), kClose[1]);
+    ASSERT_EQ(Shown(provider->FormCaptionButtons().ButtonClose), kClose[1]);
     form->Perform(leave, 0, 0);
-    EXPECT_EQ(provider->CaptionButtons.HotButton, 0);
-    EXPECT_EQ(Shown(provider->CaptionButtons.ButtonClose), kClose[0]);
+    EXPECT_EQ(provider->FormCaptionButtons().HotButton, 0);
+    EXPECT_EQ(Shown(provider->FormCaptionButtons().ButtonClose), kClose[0]);
   }
 }
 
 TEST_F(TitleButtons, PressLeaveAndReleaseDoesNothing) {
-  const POINT close = efir::test::centre(provider->CaptionButtons.ButtonClose.Rect);
+  const POINT close = efir::test::centre(provider->FormCaptionButtons().ButtonClose.Rect);
   for (WPARAM releasedOn : {static_cast<WPARAM>(HTCAPTION), static_cast<WPARAM>(HTCLOSE)}) {
     Send(WM_NCHITTEST, 0, close);
     Send(WM_NCLBUTTONDOWN, HTCLOSE, close);
     EXPECT_EQ(Send(WM_NCHITTEST, 0, CaptionPoint()), HTCAPTION);
-    EXPECT_EQ(Shown(provider->CaptionButtons.ButtonClose), kClose[0]) << "leaving makes it normal";
+    EXPECT_EQ(Shown(provider->FormCaptionButtons().ButtonClose), kClose[0]) << "leaving makes it normal";
     Send(WM_NCLBUTTONUP, releasedOn, CaptionPoint());
     EXPECT_EQ(closes, 0) << releasedOn;
   }
@@ -185,14 +185,14 @@ TEST_F(TitleButtons, PressLeaveAndReleaseDoesNothing) {
 }
 
 TEST_F(TitleButtons, MaximizeButtonAndCaptionDoubleClickToggleTheWindow) {
-  const POINT max = efir::test::centre(provider->CaptionButtons.ButtonMax.Rect);
+  const POINT max = efir::test::centre(provider->FormCaptionButtons().ButtonMax.Rect);
   EXPECT_EQ(Send(WM_NCHITTEST, 0, max), HTMAXBUTTON);
-  EXPECT_EQ(Shown(provider->CaptionButtons.ButtonMax), kMax[1]);
+  EXPECT_EQ(Shown(provider->FormCaptionButtons().ButtonMax), kMax[1]);
   Send(WM_NCLBUTTONDOWN, HTMAXBUTTON, max);
-  EXPECT_EQ(Shown(provider->CaptionButtons.ButtonMax), kMax[2]);
+  EXPECT_EQ(Shown(provider->FormCaptionButtons().ButtonMax), kMax[2]);
   Send(WM_NCLBUTTONUP, HTMAXBUTTON, max);
   EXPECT_TRUE(IsZoomed(form->Handle()));
-  EXPECT_EQ(provider->CaptionButtons.HotButton, 0);
+  EXPECT_EQ(provider->FormCaptionButtons().HotButton, 0);
 
   Send(WM_NCLBUTTONDBLCLK, HTCAPTION, {100, 8});
   EXPECT_FALSE(IsZoomed(form->Handle())) << "a double click restores";
@@ -231,29 +231,29 @@ TEST_F(TitleButtons, RightClickOnTheCaptionOpensTheSkinnedSystemMenu) {
   KillTimer(nullptr, timer);
   ASSERT_NE(popup, nullptr) << "a popup menu appeared";
   EXPECT_TRUE(ownerDrawn) << "its items are drawn by the skin";
-  ASSERT_NE(provider->CaptionButtons.SystemMenu, nullptr);
+  ASSERT_NE(provider->FormCaptionButtons().SystemMenu, nullptr);
   int shown = 0;
-  for (int i = 0; i < provider->CaptionButtons.SystemMenu->Items()->Count(); ++i) shown += provider->CaptionButtons.SystemMenu->Items()->Items(i)->Visible();
+  for (int i = 0; i < provider->FormCaptionButtons().SystemMenu->Items()->Count(); ++i) shown += provider->FormCaptionButtons().SystemMenu->Items()->Items(i)->Visible();
   EXPECT_EQ(items, shown);
   EXPECT_EQ(closes, 0);
 }
 
 TEST_F(TitleButtons, ARepaintedButtonStandsOnTheSavedStripColumnForColumn) {
   // Every column of the frame image's top a colour of its own, saved as the strip.
-  TBitmap& image = *provider->SkinData->CacheBitmap;
+  TBitmap& image = *provider->FormSkinData()->CacheBitmap;
   HDC dc = image.Canvas().Handle();
   for (int x = 0; x < image.Width(); ++x)
     for (int y = 0; y < 40; ++y) SetPixel(dc, x, y, RGB(x & 0xFF, (x * 7) & 0xFF, 0x40));
   SaveStrip();
   // A button without a picture: only its background is restored.
-  TitleButtonData& help = provider->CaptionButtons.ButtonHelp;
-  help.Rect = provider->CaptionButtons.ButtonMin.Rect;
+  TitleButtonData& help = provider->FormCaptionButtons().ButtonHelp;
+  help.Rect = provider->FormCaptionButtons().ButtonMin.Rect;
   OffsetRect(&help.Rect, -30, 0);
   help.ImageIndex = -1;
   const RECT r = help.Rect;
   for (int x = r.left; x < r.left + 21; ++x)
     for (int y = r.top; y < r.bottom; ++y) SetPixel(dc, x, y, 0);
-  provider->CaptionButtons.PaintTitleButton(HTHELP);
+  provider->FormCaptionButtons().PaintTitleButton(HTHELP);
   for (int x = r.left; x < r.left + 21; ++x)
     ASSERT_EQ(GetPixel(dc, x, r.top + 2), RGB(x & 0xFF, (x * 7) & 0xFF, 0x40)) << "column " << x;
 }
