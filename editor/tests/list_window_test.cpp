@@ -605,6 +605,43 @@ TEST_F(ListWindow, TheEditWindowClosedGivesTheKeysBackToTheListOnTheEditedRow) {
   EXPECT_THAT(shown, IsEmpty());
 }
 
+// The user clicks a row, switches to another program and back, as the task switcher does:
+// the list has the keys again, and Down moves on from the clicked row on the screen.
+TEST_F(ListWindow, TheListHasTheKeysAgainAfterTheUserSwitchesAwayAndBack) {
+  Start();
+  SetForegroundWindow(Form1->Handle());
+  efir::test::pumpFor(100);
+  TDataGrid* grid = Form1->DataGrid1;
+  auto blackShare = [grid](int row) {
+    RECT cell{};
+    grid->GetCellRect(1, row, cell);
+    MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
+    const std::vector<uint32_t> pixels = efir::test::captureScreen(cell).pixels;
+    return static_cast<double>(std::count(pixels.begin(), pixels.end(), 0x000000u)) /
+           static_cast<double>(pixels.size());
+  };
+  RECT name{};
+  grid->GetCellRect(1, 1, name);
+  efir::test::clickMouse(grid->ClientToScreen(efir::test::centre(name)));
+  efir::test::pumpFor(150);
+  ASSERT_EQ(GetFocus(), grid->Handle());
+  ASSERT_EQ(grid->SelectedRow(), 1);
+
+  efir::test::TestWindow other(160, 120, [](HDC, const RECT&) {});
+  SetWindowPos(other.handle(), HWND_TOP, 900, 600, 160, 120, 0);
+  SetForegroundWindow(other.handle());
+  efir::test::pumpFor(150);
+  ASSERT_EQ(GetActiveWindow(), other.handle());
+  SetForegroundWindow(Form1->Handle());
+  efir::test::pumpFor(150);
+  EXPECT_EQ(GetFocus(), grid->Handle()) << "the list has the keys";
+  efir::test::pressKey(VK_DOWN);
+  efir::test::pumpFor(150);
+  EXPECT_EQ(grid->SelectedRow(), 2);
+  EXPECT_GT(blackShare(2), 0.5) << "Down moved on from the clicked row";
+  EXPECT_THAT(shown, IsEmpty());
+}
+
 // What a user checks on the started window: every station's row shows its logo, its name
 // and both symbols; below the last row the list is empty; the window is the skin's.
 TEST_F(ListWindow, TheScreenShowsEveryStationsRowAndNothingBelow) {
