@@ -10,11 +10,12 @@
 //   Application.CreateForm(Form2);              // or efir::Construct<TForm2>(owner)
 //
 // A form is hidden until Show (or Visible set in its layout); closing it hides it, and closing
-// the application's main form ends the program. A form that loses activation (another window
-// activated, minimized, a modal window over it) gives the focus back to the control that had it
-// when it is activated again; the focus given to the form itself goes on to that control too. ShowModal shows it, keeps the other windows
+// the application's main form ends the program. ShowModal shows it, keeps the other windows
 // disabled and returns its ModalResult once a button with a ModalResult (or the code) sets it.
 // Forms other than the main one stay above it and have no task-bar button of their own.
+// A form that loses activation (another window activated, minimized, a modal window over it)
+// gives the focus back to the control that had it when it is activated again; the focus given
+// to the form itself goes on to that control too.
 #pragma once
 
 #include "framework/controls/controls.h"

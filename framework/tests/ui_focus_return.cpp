@@ -1,6 +1,6 @@
 // A form activated again gives the keys back to the control that had them: after another
 // window was clicked, after a minimize and restore as the task bar does them, after a modal
-// window closed, and inside an MDI parent for its active child.
+// window or a message box closed, and inside an MDI parent for its active child.
 #include "framework/controls/stdctrls.h"
 #include "framework/tests/ui_fixture.h"
 #include "tests/support/window.h"
@@ -126,6 +126,11 @@ TEST_F(UiFocusReturn, TheEditWithTheKeysHasThemAgainAfterTheFormIsActivatedAgain
            efir::test::pressKey(VK_ESCAPE);
          });
          EXPECT_EQ(dialog->ShowModal(), mrCancel);
+         pumpFor(120);
+       }},
+      {"a message box shown over it and answered",
+       [&] {
+         efir::test::answeringMessageBoxes(IDOK, [&] { MessageBoxW(wnd, L"Сохранено", L"", MB_OK); });
          pumpFor(120);
        }},
   };
