@@ -20,6 +20,16 @@ using ::testing::IsEmpty;
 
 using ListWindow = EditorTest;
 
+// The share of a row's name cell that the screen shows black: the row shows selected.
+double BlackShare(TDataGrid* grid, int row) {
+  RECT cell{};
+  grid->GetCellRect(1, row, cell);
+  MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
+  const std::vector<uint32_t> pixels = efir::test::captureScreen(cell).pixels;
+  return static_cast<double>(std::count(pixels.begin(), pixels.end(), 0x000000u)) /
+         static_cast<double>(pixels.size());
+}
+
 TEST_F(ListWindow, StartListsEverySlotWithItsLogoNameAndSymbols) {
   Start();
   EXPECT_THAT(shown, IsEmpty());
@@ -559,14 +569,6 @@ TEST_F(ListWindow, TheEditWindowClosedGivesTheKeysBackToTheListOnTheEditedRow) {
   SetForegroundWindow(Form1->Handle());
   efir::test::pumpFor(100);
   TDataGrid* grid = Form1->DataGrid1;
-  auto blackShare = [grid](int row) {
-    RECT cell{};
-    grid->GetCellRect(1, row, cell);
-    MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
-    const std::vector<uint32_t> pixels = efir::test::captureScreen(cell).pixels;
-    return static_cast<double>(std::count(pixels.begin(), pixels.end(), 0x000000u)) /
-           static_cast<double>(pixels.size());
-  };
   static bool useEsc = false;
   static bool closing = false;
   for (const bool esc : {true, false}) {
@@ -596,11 +598,11 @@ TEST_F(ListWindow, TheEditWindowClosedGivesTheKeysBackToTheListOnTheEditedRow) {
     efir::test::pumpFor(150);
     EXPECT_EQ(GetFocus(), grid->Handle()) << "the list has the keys";
     EXPECT_EQ(grid->SelectedRow(), edited);
-    EXPECT_GT(blackShare(edited), 0.5) << "the edited row shows selected";
+    EXPECT_GT(BlackShare(grid, edited), 0.5) << "the edited row shows selected";
     efir::test::pressKey(VK_DOWN);
     efir::test::pumpFor(150);
     EXPECT_EQ(grid->SelectedRow(), edited + 1);
-    EXPECT_GT(blackShare(edited + 1), 0.5) << "Down moved on from the edited row";
+    EXPECT_GT(BlackShare(grid, edited + 1), 0.5) << "Down moved on from the edited row";
   }
   EXPECT_THAT(shown, IsEmpty());
 }
@@ -612,14 +614,6 @@ TEST_F(ListWindow, TheListHasTheKeysAgainAfterTheUserSwitchesAwayAndBack) {
   SetForegroundWindow(Form1->Handle());
   efir::test::pumpFor(100);
   TDataGrid* grid = Form1->DataGrid1;
-  auto blackShare = [grid](int row) {
-    RECT cell{};
-    grid->GetCellRect(1, row, cell);
-    MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
-    const std::vector<uint32_t> pixels = efir::test::captureScreen(cell).pixels;
-    return static_cast<double>(std::count(pixels.begin(), pixels.end(), 0x000000u)) /
-           static_cast<double>(pixels.size());
-  };
   RECT name{};
   grid->GetCellRect(1, 1, name);
   efir::test::clickMouse(grid->ClientToScreen(efir::test::centre(name)));
@@ -638,7 +632,7 @@ TEST_F(ListWindow, TheListHasTheKeysAgainAfterTheUserSwitchesAwayAndBack) {
   efir::test::pressKey(VK_DOWN);
   efir::test::pumpFor(150);
   EXPECT_EQ(grid->SelectedRow(), 2);
-  EXPECT_GT(blackShare(2), 0.5) << "Down moved on from the clicked row";
+  EXPECT_GT(BlackShare(grid, 2), 0.5) << "Down moved on from the clicked row";
   EXPECT_THAT(shown, IsEmpty());
 }
 
