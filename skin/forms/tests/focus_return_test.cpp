@@ -39,7 +39,7 @@ class SkinnedFocusReturn : public MdiAndMenuLine, public ::testing::WithParamInt
     MdiAndMenuLine::TearDown();
   }
 
-  // Two edits on `form`, the second given the keys by a click at `x` across it.
+  // Two edits on `form`, one above the other; returns the second.
   TEdit* PlaceEdits(TForm* form) {
     for (int top : {10, 50}) {
       auto* edit = new TEdit(form);
