@@ -20,6 +20,16 @@ using ::testing::IsEmpty;
 
 using ListWindow = EditorTest;
 
+// The share of a row's name cell that the screen shows black: the row shows selected.
+double BlackShare(TDataGrid* grid, int row) {
+  RECT cell{};
+  grid->GetCellRect(1, row, cell);
+  MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
+  const std::vector<uint32_t> pixels = efir::test::captureScreen(cell).pixels;
+  return static_cast<double>(std::count(pixels.begin(), pixels.end(), 0x000000u)) /
+         static_cast<double>(pixels.size());
+}
+
 TEST_F(ListWindow, StartListsEverySlotWithItsLogoNameAndSymbols) {
   Start();
   EXPECT_THAT(shown, IsEmpty());
@@ -559,14 +569,6 @@ TEST_F(ListWindow, TheEditWindowClosedGivesTheKeysBackToTheListOnTheEditedRow) {
   SetForegroundWindow(Form1->Handle());
   efir::test::pumpFor(100);
   TDataGrid* grid = Form1->DataGrid1;
-  auto blackShare = [grid](int row) {
-    RECT cell{};
-    grid->GetCellRect(1, row, cell);
-    MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
-    const std::vector<uint32_t> pixels = efir::test::captureScreen(cell).pixels;
-    return static_cast<double>(std::count(pixels.begin(), pixels.end(), 0x000000u)) /
-           static_cast<double>(pixels.size());
-  };
   static bool useEsc = false;
   static bool closing = false;
   for (const bool esc : {true, false}) {
@@ -596,12 +598,41 @@ TEST_F(ListWindow, TheEditWindowClosedGivesTheKeysBackToTheListOnTheEditedRow) {
     efir::test::pumpFor(150);
     EXPECT_EQ(GetFocus(), grid->Handle()) << "the list has the keys";
     EXPECT_EQ(grid->SelectedRow(), edited);
-    EXPECT_GT(blackShare(edited), 0.5) << "the edited row shows selected";
+    EXPECT_GT(BlackShare(grid, edited), 0.5) << "the edited row shows selected";
     efir::test::pressKey(VK_DOWN);
     efir::test::pumpFor(150);
     EXPECT_EQ(grid->SelectedRow(), edited + 1);
-    EXPECT_GT(blackShare(edited + 1), 0.5) << "Down moved on from the edited row";
+    EXPECT_GT(BlackShare(grid, edited + 1), 0.5) << "Down moved on from the edited row";
   }
+  EXPECT_THAT(shown, IsEmpty());
+}
+
+// The user clicks a row, switches to another program and back, as the task switcher does:
+// the list has the keys again, and Down moves on from the clicked row on the screen.
+TEST_F(ListWindow, TheListHasTheKeysAgainAfterTheUserSwitchesAwayAndBack) {
+  Start();
+  SetForegroundWindow(Form1->Handle());
+  efir::test::pumpFor(100);
+  TDataGrid* grid = Form1->DataGrid1;
+  RECT name{};
+  grid->GetCellRect(1, 1, name);
+  efir::test::clickMouse(grid->ClientToScreen(efir::test::centre(name)));
+  efir::test::pumpFor(150);
+  ASSERT_EQ(GetFocus(), grid->Handle());
+  ASSERT_EQ(grid->SelectedRow(), 1);
+
+  efir::test::TestWindow other(160, 120, [](HDC, const RECT&) {});
+  SetWindowPos(other.handle(), HWND_TOP, 900, 600, 160, 120, 0);
+  SetForegroundWindow(other.handle());
+  efir::test::pumpFor(150);
+  ASSERT_EQ(GetActiveWindow(), other.handle());
+  SetForegroundWindow(Form1->Handle());
+  efir::test::pumpFor(150);
+  EXPECT_EQ(GetFocus(), grid->Handle()) << "the list has the keys";
+  efir::test::pressKey(VK_DOWN);
+  efir::test::pumpFor(150);
+  EXPECT_EQ(grid->SelectedRow(), 2);
+  EXPECT_GT(BlackShare(grid, 2), 0.5) << "Down moved on from the clicked row";
   EXPECT_THAT(shown, IsEmpty());
 }
 

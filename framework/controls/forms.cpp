@@ -302,9 +302,6 @@ TModalResult TForm::ShowModal() {
     throw Exception("Cannot make a visible window modal");
   HandleNeeded();
   HWND active = GetActiveWindow();
-  // The window under the dialog gets its focus back where the user left it (the system
-  // gives it to the window itself, where no key acts).
-  HWND focused = GetFocus();
   WindowList others{Handle(), {}};
   EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&others));
   for (HWND w : others.windows) EnableWindow(w, FALSE);
@@ -315,9 +312,6 @@ TModalResult TForm::ShowModal() {
     modal_ = false;
     Hide();
     if (active && IsWindow(active)) SetActiveWindow(active);
-    if (focused && IsWindow(focused) && IsWindowVisible(focused) && IsWindowEnabled(focused) &&
-        GetAncestor(focused, GA_ROOT) == GetActiveWindow())
-      ::SetFocus(focused);
   };
   try {
     Show();
@@ -367,6 +361,43 @@ void TForm::Release() {
 
 bool TForm::Active() {
   return HandleAllocated() && GetActiveWindow() == Handle();
+}
+
+// The system gives an activated window the focus itself, where no key acts: the form keeps
+// where the user left it. A focus inside a control's own inner window (a combo box's edit)
+// counts as the control's.
+void TForm::RememberFocus() {
+  HWND focus = GetFocus();
+  if (!focus || (focus != Handle() && !IsChild(Handle(), focus))) return;  // already gone: kept
+  TWinControl* control = nullptr;
+  for (HWND w = focus; w && w != Handle() && !control; w = GetParent(w)) control = efir::FindControl(w);
+  if (!control) return;  // the form itself: it passes the focus on as before
+  auto* holder = dynamic_cast<TForm*>(control);
+  if (!holder) {
+    holder = control->GetParentForm();
+    if (holder) holder->SetActiveControl(control);
+  }
+  // Inside an MDI child: the child gets the focus on the way in and passes it on itself.
+  if (holder != this) SetActiveControl(nullptr);
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+  activeControl_ = control;
+  if (control) FreeNotification(control);
+}
+
+bool TForm::FocusActiveControl() {
+  TWinControl* control = activeControl_;
+  if (!control || !control->HandleAllocated() || !HandleAllocated() || IsIconic(Handle())) return false;
+  HWND wnd = control->Handle();
+  if (!IsChild(Handle(), wnd) || !IsWindowVisible(wnd) || !IsWindowEnabled(wnd)) return false;
+  ::SetFocus(wnd);
+  return true;
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == activeControl_) activeControl_ = nullptr;
 }
 
 std::wstring TForm::WindowText() {
@@ -446,13 +477,27 @@ void TForm::WndProc(TMessage& Message) {
       Close();
       return;
     case WM_ACTIVATE:
+      // Activated, the system focuses the form's window: WM_SETFOCUS below passes it on.
       if (LOWORD(Message.WParam) != WA_INACTIVE) {
         if (OnActivate) OnActivate(this);
-      } else if (OnDeactivate) {
-        OnDeactivate(this);
+      } else {
+        RememberFocus();
+        if (OnDeactivate) OnDeactivate(this);
       }
       break;
+    case WM_SETFOCUS:
+      // An MDI child given the focus becomes the active child in the system's handling: that
+      // runs first. Elsewhere the system's would pass the focus on its own way (an MDI parent
+      // to its active child).
+      if (formStyle_ == fsMDIChild) {
+        TCustomControl::WndProc(Message);
+        if (GetFocus() == Handle()) FocusActiveControl();
+        return;
+      }
+      if (FocusActiveControl()) return;
+      break;
     case WM_MDIACTIVATE:
+      if (reinterpret_cast<HWND>(Message.WParam) == Handle() && formStyle_ == fsMDIChild) RememberFocus();
       // The parent's bar shows the active child's items: a child with a menu brings them in
       // and takes them away again.
       if (menu_)

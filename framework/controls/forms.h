@@ -13,6 +13,9 @@
 // the application's main form ends the program. ShowModal shows it, keeps the other windows
 // disabled and returns its ModalResult once a button with a ModalResult (or the code) sets it.
 // Forms other than the main one stay above it and have no task-bar button of their own.
+// A form that loses activation (another window activated, minimized, a modal window over it)
+// gives the focus back to the control that had it when it is activated again; the focus given
+// to the form itself goes on to that control too.
 #pragma once
 
 #include "framework/controls/controls.h"
@@ -163,6 +166,7 @@ class TForm : public TCustomControl {
   void DestroyWnd() override;
   void TextChanged() override;
   void Paint() override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   friend class TApplication;
@@ -183,6 +187,13 @@ class TForm : public TCustomControl {
   POINT scrollPos_{};  // how far the controls are moved left and up
   // Raises an event of the form; a failure in it goes to the application's handler.
   void Raise(const TNotifyEvent& event);
+  // The control of this form that had the focus when the form last lost activation (nullptr:
+  // none, or the focus lay in a form inside this one, an MDI child, which keeps its own).
+  // Remembered as the form loses activation; the focus goes back to it while it can take it.
+  TWinControl* activeControl_ = nullptr;
+  void RememberFocus();
+  void SetActiveControl(TWinControl* control);
+  bool FocusActiveControl();
 
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
