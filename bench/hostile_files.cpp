@@ -403,22 +403,44 @@ void addImageListCases(std::vector<Case>& cases) {
 // ---------------------------------------------------------------- a skin's pictures together
 
 // A packed skin read by a manager that stores the built-in skin, as the player's are: loaded,
-// or refused and the built-in skin shown.
-Case packedSkinCase(std::string what, std::function<efir::test::SkinFiles()> files) {
+// or refused and the built-in skin shown. Read as the player reads its skin file, a manager
+// without stored skins (its settings window's) names the file too.
+Case packedSkinCase(std::string what, std::function<efir::test::SkinFiles()> files, bool asThePlayer = false) {
   Case c;
   c.Make = [=] {
     std::string bytes = efir::test::PackSkin(files());
-    return std::pair{"a " + std::to_string(bytes.size()) + "-byte packed skin of " + what, Files{{"H.asz", std::move(bytes)}}};
+    return std::pair{"a " + std::to_string(bytes.size()) + "-byte packed skin of " + what +
+                         (asThePlayer ? ", read by the player's two managers" : ""),
+                     Files{{"H.asz", std::move(bytes)}}};
   };
-  c.Read = [](const std::string& folder, TMemoryStream&) {
+  c.Read = [asThePlayer](const std::string& folder, TMemoryStream&) {
     std::string refusal;
     SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
     std::unique_ptr<TsSkinManager> manager(NewManagerWithBuiltInSkin(nullptr, "EfirNight"));
     manager->SetSkinDirectory(folder);
     manager->SetSkinName("H");
+    std::unique_ptr<TsSkinManager> second;
+    if (asThePlayer) {
+      second = std::make_unique<TsSkinManager>(nullptr);
+      second->SetSkinDirectory(folder);
+      second->SetSkinName("H");
+    }
     return refusal.empty() ? std::string("loaded") : "refused, " + manager->SkinName() + " shown: " + refusal;
   };
   return c;
+}
+
+// `count` entries of `bytes` bytes each that the skin's text does not name, of 16 values in
+// no order (deflate halves them, as it does pictures of few colours).
+efir::test::SkinFiles unnamedEntries(int count, size_t bytes) {
+  efir::test::SkinFiles files = {{"Options.dat", "[S]\r\n"}};
+  uint32_t seed = 7;
+  for (int i = 0; i < count; ++i) {
+    std::string entry(bytes, '\0');
+    for (char& byte : entry) byte = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 28);
+    files.push_back({"E" + std::to_string(i) + ".BMP", std::move(entry)});
+  }
+  return files;
 }
 
 // `count` pictures of these bytes named P0.EXT, ... by the values `before` + name + `after`.
@@ -489,6 +511,9 @@ void addSkinPictureCases(std::vector<Case>& cases) {
     return namedPictures(9, ".PNG", std::string(png.begin(), png.end()), "!", "!3!1!0");
   }));
   cases.push_back(packedSkinCase("one 4096 x 4096 JPEG pattern", [] { return namedPictures(1, ".JPG", JpegBytes(4096, 4096)); }));
+  cases.push_back(packedSkinCase(
+      "one 4096 x 4096 JPEG pattern", [] { return namedPictures(1, ".JPG", JpegBytes(4096, 4096)); }, true));
+  cases.push_back(packedSkinCase("four 23 MiB entries it does not name", [] { return unnamedEntries(4, 23u << 20); }));
   for (int bits : {8, 4}) {
     const std::string name = "a 1 x 1 run-length BMP (" + std::to_string(bits) + " bits) of 16 MiB of 255-pixel runs";
     cases.push_back(pictureCase(name, Path::Picture, [bits] { return Files{{"a.bmp", endlessRuns(bits, 16u << 20)}}; }));
