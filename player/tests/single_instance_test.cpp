@@ -24,8 +24,10 @@ class Process {
     STARTUPINFOW startup{sizeof(startup)};
     std::wstring command = L"\"" + exe.wstring() + L"\"";
     if (!CreateProcessW(exe.wstring().c_str(), command.data(), nullptr, nullptr, FALSE, 0,
-                        nullptr, folder.wstring().c_str(), &startup, &info_))
+                        nullptr, folder.wstring().c_str(), &startup, &info_)) {
       info_ = {};
+      startError_ = GetLastError();
+    }
   }
   ~Process() {
     if (!info_.hProcess) return;
@@ -37,6 +39,8 @@ class Process {
   Process& operator=(const Process&) = delete;
 
   bool started() const { return info_.hProcess != nullptr; }
+  // Why the start failed (0 when it did not).
+  DWORD startError() const { return startError_; }
   DWORD id() const { return info_.dwProcessId; }
   bool ended(DWORD waitMs) const {
     return WaitForSingleObject(info_.hProcess, waitMs) == WAIT_OBJECT_0;
@@ -68,6 +72,7 @@ class Process {
 
  private:
   PROCESS_INFORMATION info_{};
+  DWORD startError_ = 0;
 };
 
 // The texts of a dialog's static controls, joined.
@@ -109,11 +114,11 @@ TEST(SingleInstance, SecondStartShowsTheMessageAndEnds) {
   const std::filesystem::path exe = CopyProgram(folder);
 
   Process first(exe, folder.path());
-  ASSERT_TRUE(first.started());
+  ASSERT_TRUE(first.started()) << "error " << first.startError();
   ASSERT_TRUE(WaitFor([&] { return first.window(nullptr) != nullptr; }));
 
   Process second(exe, folder.path());
-  ASSERT_TRUE(second.started());
+  ASSERT_TRUE(second.started()) << "error " << second.startError();
   HWND box = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (box = second.window(kMessageBox)) != nullptr; }));
   EXPECT_EQ(DialogText(box), efir::text::fromAnsi("Программа уже запущена!"));
@@ -147,7 +152,7 @@ TEST(SingleInstance, ClosedWhileItsServerNeverAnswersTheProgramEndsAtOnceAndStar
     SCOPED_TRACE(start);
     const int connections = silent.connections();
     Process player(exe, folder.path());
-    ASSERT_TRUE(player.started());
+    ASSERT_TRUE(player.started()) << "error " << player.startError();
     // The second start runs as the first did: no "Программа уже запущена!".
     ASSERT_TRUE(WaitFor([&] { return player.window(kOwnWindow) || player.window(kMessageBox); }));
     EXPECT_EQ(player.window(kMessageBox), nullptr);
