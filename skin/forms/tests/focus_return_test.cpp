@@ -69,7 +69,7 @@ TEST_P(SkinnedFocusReturn, TheEditHasTheKeysAgainAfterTheFormIsActivatedAgain) {
   TEdit* edit = PlaceEdits(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr) << "the form is skinned";
-  ASSERT_EQ(provider->BorderForm != nullptr, GetParam());
+  ASSERT_EQ(provider->BorderWindow() != nullptr, GetParam());
   HWND wnd = form->Handle();
   TForm* dialog = NewForm(fsNormal, nullptr, {200, 160, 440, 320});
   auto* cancel = new TButton(dialog);
@@ -96,8 +96,8 @@ TEST_P(SkinnedFocusReturn, TheEditHasTheKeysAgainAfterTheFormIsActivatedAgain) {
        }},
       {"minimized by its title button, restored as the task bar does",
        [&] {
-         const RECT r = provider->CaptionButtons.TitleButtonOfCode(HTMINBUTTON)->Rect;
-         const POINT origin = provider->Frame.WindowInFrame(), centre = efir::test::centre(r);
+         const RECT r = provider->FormCaptionButtons().TitleButtonOfCode(HTMINBUTTON)->Rect;
+         const POINT origin = provider->FormFrame().WindowInFrame(), centre = efir::test::centre(r);
          RECT placed{};
          GetWindowRect(wnd, &placed);
          clickMouse({placed.left + centre.x - origin.x, placed.top + centre.y - origin.y});
