@@ -14,6 +14,15 @@ namespace {
 constexpr char kInternalMarker[] = "(internal)";
 constexpr int kSkinsPerColumn = 20;
 
+// The form takes its new state only at the WM_SIZE that ends a change, after the system has
+// painted the frame for it: a shown window's own state is read, so that the caption buttons
+// painted during a minimize, maximize or restore are those of the state the window comes to.
+TWindowState WindowStateNow(TForm& form) {
+  if (!form.HandleAllocated() || !IsWindowVisible(form.Handle())) return form.WindowState();
+  HWND wnd = form.Handle();
+  return IsIconic(wnd) ? wsMinimized : IsZoomed(wnd) ? wsMaximized : wsNormal;
+}
+
 }  // namespace
 
 TMenuItem* NewSystemMenuItem(TComponent* owner, const std::string& caption) {
@@ -145,7 +154,7 @@ void TsSystemMenu::UpdateItems(bool rebuild) {
     acIR->SetVisible(VisibleClose() && (mdiChild || framed));
     acIR->SetEnabled(EnabledRestore());
   }
-  if (acIM) acIM->SetEnabled(Form->WindowState() != wsMaximized);
+  if (acIM) acIM->SetEnabled(WindowStateNow(*Form) != wsMaximized);
   if (acIS) {
     acIS->SetVisible(mdiChild || (border != bsNone && border != bsDialog && border != bsToolWindow));
     acIS->SetEnabled(border != bsSingle && !(Form->HandleAllocated() && IsIconic(Form->Handle())));
@@ -179,12 +188,13 @@ bool TsSystemMenu::EnabledMax() {
   const bool icon = Form->BorderIcons() & biMaximize;
   if (Form->FormStyle() == fsMDIChild) return icon;
   const TFormBorderStyle border = Form->BorderStyle();
-  if (Form->WindowState() == wsMaximized || (border != bsSingle && border != bsSizeable)) return false;
+  if (WindowStateNow(*Form) == wsMaximized || (border != bsSingle && border != bsSizeable)) return false;
   return icon;
 }
 
-bool TsSystemMenu::EnabledMin() { return (Form->BorderIcons() & biMinimize) && Form->WindowState() != wsMinimized; }
+bool TsSystemMenu::EnabledMin() { return (Form->BorderIcons() & biMinimize) && WindowStateNow(*Form) != wsMinimized; }
 
 bool TsSystemMenu::EnabledRestore() {
-  return ((Form->BorderIcons() & biMaximize) && Form->WindowState() != wsNormal) || Form->WindowState() == wsMinimized;
+  const TWindowState state = WindowStateNow(*Form);
+  return ((Form->BorderIcons() & biMaximize) && state != wsNormal) || state == wsMinimized;
 }

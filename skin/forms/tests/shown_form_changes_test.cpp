@@ -16,6 +16,7 @@
 #include "framework/controls/stdctrls.h"
 #include "framework/graphics/gdi.h"
 #include "skin/engine/manager/skin_startup.h"
+#include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/tests/mdi_fixtures.h"
 
@@ -288,6 +289,63 @@ TEST_P(ShownFormChanges, EachChangeShowsAsAFreshFormWithTheSameValues) {
                   values.Bounds.bottom - values.Bounds.top);
   efir::test::pumpFor(100);
   ExpectAsFresh("resized", false, kStackingAfterResize);
+}
+
+// The user minimizes the form by its button and the task bar brings it back while the mouse
+// still rests on that button (with the form still active, or after another window took the
+// activation): once the mouse leaves, the title band shows as before, and the form can be
+// minimized again. The rounds restore at other points of the button's fade and leave at other
+// points of the form's coming back.
+TEST_P(ShownFormChanges, MinimizeButtonUnderTheMouseAsTheFormComesBackShowsNormalOnceLeft) {
+  ShowLive();
+  ExpectAsFresh("shown");
+  efir::test::TestWindow other(200, 100, [](HDC, const RECT&) {});
+  SetWindowPos(other.handle(), HWND_BOTTOM, 700, 600, 200, 100, SWP_NOACTIVATE);
+  SetForegroundWindow(live->Handle());
+  efir::test::pumpFor(100);
+  const Image normal = TitleBand(live);
+  const TitleButtonData* button = Provider()->FormCaptionButtons().TitleButtonOfCode(HTMINBUTTON);
+  ASSERT_NE(button, nullptr);
+  const RECT r = ScreenRect(live->Handle());
+  const POINT centre = efir::test::centre(button->Rect), origin = Provider()->FormFrame().WindowInFrame();
+  const POINT at{r.left + centre.x - origin.x, r.top + centre.y - origin.y};
+  const int afterClick[] = {0, 30, 80, 200}, afterRestore[] = {0, 20, 60, 150};
+  for (int round = 0; round < 16; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // Clicks a round apart lie farther apart than a double click reaches.
+    const POINT on{at.x + (round % 2 ? 3 : -3), at.y};
+    efir::test::moveMouse(on);
+    efir::test::pumpFor(50);
+    efir::test::clickMouse(on);
+    efir::test::pumpUntil([&] { return IsIconic(live->Handle()) != 0; }, 1000);
+    efir::test::pumpFor(afterClick[round % 4]);
+    ASSERT_TRUE(IsIconic(live->Handle())) << "minimized by its button";
+    if (round % 2) {
+      SetWindowPos(other.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+      SetForegroundWindow(other.handle());
+      efir::test::pumpFor(30);
+    }
+    SendMessageW(live->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    // The mouse stirs on the button as a hand resting on it does.
+    if (round % 3 == 1) efir::test::moveMouse({on.x + 1, on.y + 1});
+    efir::test::pumpFor(afterRestore[(round / 4) % 4]);
+    if (round % 3 == 2) efir::test::moveMouse({on.x + 1, on.y + 1});
+    ASSERT_FALSE(IsIconic(live->Handle())) << "restored";
+    MouseAway();
+    efir::test::pumpFor(250);
+    TsSystemMenu* menu = Provider()->FormCaptionButtons().FormSystemMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->EnabledMin()) << "the form can be minimized";
+    const Image band = TitleBand(live);
+    const int differing = efir::test::differingPixels(band, normal);
+    EXPECT_LE(differing, 0) << "the title band as before it was minimized";
+    if (differing > 0) {
+      const std::string name = std::string("shown_form_") + (GetParam() ? "border_" : "plain_") + "min_under_mouse";
+      efir::test::savePng(band, efir::test::saveScreenshot(live->Handle(), name + "_band"));
+      efir::test::savePng(normal, efir::test::saveScreenshot(live->Handle(), name + "_band_normal"));
+      break;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutBorderWindow, ShownFormChanges, ::testing::Bool());
