@@ -184,7 +184,6 @@ void TPlayerState::EndMute() {
 
 void SelectStation(int N) { Player.PlayStation(N); }
 
-
 DWORD ReconnectEndedStream(DWORD channel) {
   if (channel == 0 || channel != SharedAudio.ChannelHandle) return 0;
   return Player.ReconnectEnded();
