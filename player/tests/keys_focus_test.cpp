@@ -307,4 +307,27 @@ TEST_F(KeysAndFocus, AStationFileThatCannotBeReadLeavesThePlayingStationPlaying)
   EXPECT_EQ(Player.Settings.LastStation, 1);
 }
 
+// The user types into the filter, switches to another program and back, as the task switcher
+// does, and types on: the filter has the keys again and holds both parts of the text.
+TEST_F(KeysAndFocus, TheFilterHasTheKeysAgainAfterTheUserSwitchesAwayAndBack) {
+  StartWithStations(7);
+  ShowWindow();
+  ClickControl(Form1->sEdit1);
+  ASSERT_EQ(GetFocus(), Form1->sEdit1->Handle());
+  efir::test::typeText(L"ab");
+  Settle();
+
+  efir::test::TestWindow other(160, 120, [](HDC, const RECT&) {});
+  SetWindowPos(other.handle(), HWND_TOP, 900, 600, 160, 120, 0);
+  SetForegroundWindow(other.handle());
+  Settle();
+  ASSERT_EQ(GetActiveWindow(), other.handle());
+  SetForegroundWindow(Form1->Handle());
+  Settle();
+  EXPECT_EQ(GetFocus(), Form1->sEdit1->Handle()) << "the filter has the keys";
+  efir::test::typeText(L"cd");
+  Settle();
+  EXPECT_EQ(Form1->sEdit1->Text(), "abcd");
+}
+
 }  // namespace
