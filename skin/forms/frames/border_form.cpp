@@ -125,6 +125,21 @@ void TacBorderForm::ShowBehindOwner() {
   HWND owner = owner_->OwnerWnd();
   if (!owner) return;
   SetWindowPos(wnd_, owner, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
+  LiftOwnerOverNewWindow(owner);
+}
+
+// A window shown for the first time may come up over every window made before it, whatever
+// its place in the z-order says (the display of this system does so): an owner in front is
+// lifted over it once both show and nothing else lies over the owner (a skin change's overlay
+// may, for a while), which keeps it in front. An owner behind other windows is left where it
+// is till it comes to the front.
+void TacBorderForm::LiftOwnerOverNewWindow(HWND owner) {
+  if (ownerLifted_ || !IsWindowVisible(wnd_) || !IsWindowVisible(owner)) return;
+  for (HWND above = GetWindow(owner, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+    if (above != wnd_ && IsWindowVisible(above)) return;
+  ownerLifted_ = true;
+  SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, kInPlace);
+  SetWindowPos(wnd_, owner, 0, 0, 0, 0, kInPlace);
 }
 
 void TacBorderForm::UpdateBorderForm(bool repaint, int alpha) {
@@ -151,8 +166,11 @@ void TacBorderForm::UpdateBorderForm(bool repaint, int alpha) {
     SetWindowPos(wnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   const UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING | (repaint ? 0 : SWP_NOREDRAW);
   SetWindowPos(wnd_, owner, r.left - LeftOffset(), r.top - TopOffset(), w, h, flags);
-  if (!LayeredWindowsAvailable() || !changed || MouseForwarding) return;
-  SetWindowLongPtrW(wnd_, GWL_EXSTYLE, GetWindowLongPtrW(wnd_, GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_NOACTIVATE);
+  if (!LayeredWindowsAvailable() || !changed || MouseForwarding) return LiftOwnerOverNewWindow(owner);
+  // A window made layered may be made anew by the display, over its owner again.
+  const LONG_PTR exStyle = GetWindowLongPtrW(wnd_, GWL_EXSTYLE);
+  if (!(exStyle & WS_EX_LAYERED)) ownerLifted_ = false;
+  SetWindowLongPtrW(wnd_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED | WS_EX_NOACTIVATE);
   SetWindowRgn(wnd_, MakeRegion(), FALSE);
   BYTE own = 255;
   PushImage(owner_->OwnerAlphaBlend(own) ? own : alpha, owner);

@@ -113,9 +113,11 @@ class TacBorderForm {
   bool OwnerMaximized() const;
   TsSkinManager* Manager() const;
   void PushImage(int alpha, HWND owner);
+  void LiftOwnerOverNewWindow(HWND owner);
   // The region the owner's state asks for, or nullptr for none.
   HRGN FrameRegion() const;
 
   std::unique_ptr<TacBorderOwner> owner_;
   HWND wnd_ = nullptr;
+  bool ownerLifted_ = false;
 };

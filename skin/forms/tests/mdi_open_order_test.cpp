@@ -4,6 +4,8 @@
 // shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "framework/controls/main_menu.h"
@@ -11,6 +13,7 @@
 #include "skin/engine/manager/skin_startup.h"
 #include "skin/forms/provider/mdi_client.h"
 #include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/provider/title_buttons.h"
 #include "skin/forms/tests/mdi_fixtures.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -51,6 +54,20 @@ double AreaShare(TForm* frame, const RECT& free) {
     for (int x = 0; x < shown.width; ++x) area += static_cast<TColor>(shown.at(x, y)) == kMdiArea;
   const int pixels = shown.width * shown.height;
   return pixels != 0 ? static_cast<double>(area) / pixels : 0;
+}
+
+// The frame's window as the display shows it, with its MDI client area blanked: the
+// documents there are not the frame's to draw.
+efir::test::Image FrameOutsideItsClient(TForm* frame) {
+  RECT window, client;
+  GetWindowRect(frame->Handle(), &window);
+  GetWindowRect(frame->ClientHandle(), &client);
+  OffsetRect(&client, -window.left, -window.top);
+  efir::test::Image shown = efir::test::captureScreen(window);
+  for (int y = std::max(0L, client.top); y < std::min<LONG>(shown.height, client.bottom); ++y)
+    for (int x = std::max(0L, client.left); x < std::min<LONG>(shown.width, client.right); ++x)
+      shown.pixels[static_cast<size_t>(y) * shown.width + x] = 0;
+  return shown;
 }
 
 class MdiOpenOrder : public MdiAndMenuLine {
@@ -134,6 +151,95 @@ TEST_F(MdiOpenOrder, ChildrenOpenedOneByOneInAShownFrameAreSkinnedAsTheyOpen) {
     EXPECT_TRUE(closed) << "closed by its button";
     made.back()->Free();
     made.pop_back();
+    efir::test::pumpFor(50);
+  }
+}
+
+// A maximized document window leaves the frame in each way a user or the program takes it
+// away (the menu line's close and restore buttons, its window menu's command, the program,
+// another document brought to the front, a skin switched meanwhile): the frame then shows as
+// a fresh frame made with the same documents, nothing of the line's maximized look left.
+TEST_F(MdiOpenOrder, WhatTheMenuLineDrewForAMaximizedChildGoesWithIt) {
+  struct Case {
+    const char* Name;
+    int Children;  // opened, the last one maximized by its button
+    std::function<void(TsSkinProvider*, std::vector<TForm*>&)> Leave;
+    // What stays: the documents still open, and the one left maximized (-1: none).
+    int Left, MaximizedLeft;
+  };
+  const auto lineButton = [](bool close) {
+    return [close](TsSkinProvider* frame, std::vector<TForm*>& children) {
+      const TacCaptionButtons& buttons = frame->FormCaptionButtons();
+      Click(frame, close ? buttons.ButtonMDIClose.Rect : buttons.ButtonMDIRestore.Rect);
+      if (close) children.pop_back();
+    };
+  };
+  const Case cases[] = {
+      {"line_close", 1, lineButton(true), 0, -1},
+      {"window_menu_close", 1,
+       [](TsSkinProvider*, std::vector<TForm*>& children) {
+         SendMessageW(children.back()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+         children.pop_back();
+       },
+       0, -1},
+      {"program_frees", 1,
+       [](TsSkinProvider*, std::vector<TForm*>& children) {
+         children.back()->Free();
+         children.pop_back();
+       },
+       0, -1},
+      {"line_restore", 1, lineButton(false), 1, -1},
+      {"other_in_front", 2,
+       [](TsSkinProvider*, std::vector<TForm*>& children) { children.front()->BringToFront(); }, 2, 0},
+      {"skin_switched_then_line_close", 1,
+       [this, lineButton](TsSkinProvider* frame, std::vector<TForm*>& children) {
+         manager->SetSkinName("Mdi2");
+         efir::test::pumpFor(150);
+         lineButton(true)(frame, children);
+       },
+       0, -1},
+  };
+  const RECT places[] = {{0, 0, 200, 150}, {40, 40, 240, 190}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    manager->SetSkinName("Mdi");
+    TForm* frame = ShownFrame();
+    TsSkinProvider* provider = ProviderOfForm(frame);
+    ASSERT_NE(provider, nullptr);
+    std::vector<TForm*> children;
+    for (int i = 0; i < c.Children; ++i) children.push_back(Open(frame, places[i]));
+    Click(ProviderOfForm(children.back()), ProviderOfForm(children.back())->FormCaptionButtons().ButtonMax.Rect);
+    ASSERT_TRUE(IsZoomed(children.back()->Handle())) << "maximized by its button";
+    ASSERT_TRUE(MDIChildIconOnMenuLine());
+    for (TForm* child : children) child->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+
+    c.Leave(provider, children);
+    efir::test::pumpFor(200);
+    ASSERT_EQ(static_cast<int>(children.size()), c.Left);
+    ASSERT_EQ(frame->MDIChildCount(), c.Left);
+    const efir::test::Image shown = FrameOutsideItsClient(frame);
+
+    // The same frame made fresh, in the same place, with the documents left.
+    TForm* fresh = ShownFrame();
+    std::vector<TForm*> same;
+    for (int i = 0; i < c.Left; ++i) same.push_back(Open(fresh, places[i]));
+    if (c.MaximizedLeft >= 0) {
+      same[c.MaximizedLeft]->BringToFront();
+      SendMessageW(same[c.MaximizedLeft]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    }
+    efir::test::pumpFor(150);
+    const efir::test::Image expected = FrameOutsideItsClient(fresh);
+    const int differing = efir::test::differingPixels(shown, expected);
+    EXPECT_EQ(differing, 0) << "frame pixels that differ from a fresh frame's";
+    if (differing > 0) {
+      const std::string name = std::string("mdi_left_") + c.Name;
+      efir::test::savePng(shown, efir::test::saveScreenshot(frame->Handle(), name));
+      efir::test::savePng(expected, efir::test::saveScreenshot(fresh->Handle(), name + "_fresh"));
+    }
+    for (TForm* form : {fresh, frame}) {
+      made.erase(std::find(made.begin(), made.end(), form));
+      form->Free();
+    }
     efir::test::pumpFor(50);
   }
 }

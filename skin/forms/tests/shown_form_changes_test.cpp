@@ -42,6 +42,8 @@ struct FormValues {
   int TitleButtons = 0;
   TWindowState State = wsNormal;
   RECT Bounds{140, 120, 520, 400};
+  // The provider's own settings.
+  bool ExtBorders = true, OwnFrame = true;
 };
 
 void GiveIcon(TForm* form) {
@@ -99,10 +101,12 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
     form->SetBorderIcons(v.Icons);
     if (v.Icon) GiveIcon(form);
     form->SetWindowState(v.State);
-    if (v.TitleButtons > 0) {
-      // Title buttons belong to the provider: it is made before the form shows.
+    if (v.TitleButtons > 0 || !v.ExtBorders || !v.OwnFrame) {
+      // Title buttons and the settings belong to the provider: it is made before the form shows.
       auto* provider = new TsSkinProvider(form);
       provider->AfterConstruction();
+      provider->SetAllowExtBorders(v.ExtBorders);
+      provider->SetDrawNonClientArea(v.OwnFrame);
       for (int i = 0; i < v.TitleButtons; ++i) provider->UserTitleButtons().Add();
     }
     form->Show();
@@ -111,12 +115,20 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
     return form;
   }
 
-  void ShowLive() {
+  // With `scrolling`, a control far beyond the client gives the form its own scroll bars.
+  void ShowLive(bool scrolling = false) {
     live = Made(values);
     made.push_back(live);
     shape = new efir::test::TColourShape(live, kShape);
     shape->SetBounds(10, 10, 120, 60);
     shape->SetParent(live);
+    shape->OnClick = [this](TObject*) { ++shapeClicks; };
+    if (scrolling) {
+      auto* beyond = new efir::test::TColourShape(live, kShape);
+      beyond->SetBounds(700, 600, 10, 10);
+      beyond->SetParent(live);
+      live->SetAutoScroll(true);
+    }
     edit = new TEdit(live);
     edit->SetBounds(10, 90, 160, 24);
     edit->SetParent(live);
@@ -152,7 +164,8 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
     ASSERT_TRUE(IsWindowVisible(wnd)) << "the form still shows";
     TsSkinProvider* provider = Provider();
     ASSERT_NE(provider, nullptr);
-    const bool bordered = GetParam() && values.Style != bsNone;
+    const bool bordered = values.Style != bsNone && values.ExtBorders && values.OwnFrame && manager->Active() &&
+                          manager->ExtendedBorders();
     ASSERT_EQ(provider->BorderWindow() != nullptr, bordered);
     if (bordered) {
       HWND border = provider->BorderWindow()->Window();
@@ -201,9 +214,44 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
     if (GetFocus() != edit->Handle()) edit->SetFocus();
   }
 
+  // Real clicks reach the client of a scrolling live form: its control, and the arrows of its
+  // own vertical bar (down a step, then back up), which the skin draws when it is on.
+  void ExpectClientTakesClicks(const std::string& what) {
+    SCOPED_TRACE(what);
+    HWND wnd = live->Handle();
+    RECT s = shape->BoundsRect();
+    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&s), 2);
+    const POINT onShape = efir::test::centre(s);
+    EXPECT_EQ(WindowFromPoint(onShape), wnd) << "the form answers over its control";
+    const int clicks = shapeClicks;
+    efir::test::clickMouse(onShape);
+    efir::test::pumpUntil([&] { return shapeClicks > clicks; }, 1000);
+    EXPECT_EQ(shapeClicks, clicks + 1) << "a click on the control reaches it";
+
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(wnd, OBJID_VSCROLL, &bar));
+    ASSERT_FALSE(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) << "the form has its own vertical bar";
+    if (manager->Active() && values.OwnFrame) {
+      const Image shown = efir::test::captureScreen(bar.rcScrollBar);
+      int skinned = 0;
+      for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) skinned += efir::test::scrollskin::BarColour(static_cast<TColor>(shown.at(x, y)));
+      EXPECT_GT(skinned, shown.width * shown.height * 9 / 10) << "the bar in the skin's look";
+    }
+    const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+    ASSERT_EQ(GetScrollPos(wnd, SB_VERT), 0);
+    efir::test::clickMouse({x, bar.rcScrollBar.bottom - 4});
+    EXPECT_TRUE(efir::test::pumpUntil([&] { return GetScrollPos(wnd, SB_VERT) > 0; }, 1000)) << "the down arrow scrolls";
+    efir::test::clickMouse({x, bar.rcScrollBar.top + 4});
+    EXPECT_TRUE(efir::test::pumpUntil([&] { return GetScrollPos(wnd, SB_VERT) == 0; }, 1000)) << "the up arrow scrolls back";
+    efir::test::pumpFor(50);
+  }
+
   FormValues values;
   TForm* live = nullptr;
   efir::test::TColourShape* shape = nullptr;
+  int shapeClicks = 0;
   TEdit* edit = nullptr;
 };
 
@@ -345,6 +393,48 @@ TEST_P(ShownFormChanges, MinimizeButtonUnderTheMouseAsTheFormComesBackShowsNorma
       efir::test::savePng(normal, efir::test::saveScreenshot(live->Handle(), name + "_band_normal"));
       break;
     }
+  }
+}
+
+// The border window comes to the shown form, and goes, in each way a program brings it: the
+// form's own setting, the manager's extended borders, the skinned frame, the skin removed and
+// set again (with and without the change animation). After each the form shows as a fresh
+// form made with the same values, its border window (when it has one) directly behind it,
+// and real clicks reach its client.
+TEST_P(ShownFormChanges, ABorderWindowComingOrGoingLeavesTheClientWholeAndTakingClicks) {
+  ShowLive(true);
+  ExpectAsFresh("shown");
+  ExpectClientTakesClicks("shown");
+  const bool extended = GetParam();
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } steps[] = {
+      {"own_setting_off", [&] { Provider()->SetAllowExtBorders(values.ExtBorders = false); }},
+      {"own_setting_on", [&] { Provider()->SetAllowExtBorders(values.ExtBorders = true); }},
+      {"manager_switched", [&] { manager->SetExtendedBorders(!extended); }},
+      {"manager_back", [&] { manager->SetExtendedBorders(extended); }},
+      {"frame_off", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = false); }},
+      {"frame_on", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = true); }},
+      {"skin_removed", [&] { manager->SetActive(false); }},
+      {"skin_set_again",
+       [&] {
+         manager->AnimEffects.SkinChanging.Active = false;
+         manager->SetActive(true);
+       }},
+      {"skin_removed_again", [&] { manager->SetActive(false); }},
+      {"skin_set_again_animated",
+       [&] {
+         manager->AnimEffects.SkinChanging.Active = true;
+         manager->SetActive(true);
+       }},
+  };
+  for (const auto& step : steps) {
+    step.Change();
+    efir::test::pumpFor(150);
+    ExpectAsFresh(step.Name);
+    ExpectClientTakesClicks(step.Name);
+    if (HasFatalFailure()) return;
   }
 }
 
