@@ -144,6 +144,8 @@ void RepaintGraphicsOfSkinnedWindows() {
 
 }  // namespace
 
+// The form's region follows: with a border window the form keeps only the part below the
+// caption, without one the whole frame.
 void TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
   TBitmap* image = SkinData ? SkinData->CacheBitmap.get() : nullptr;
   if (wanted && Form && HasBorder() && DrawNonClientArea && !Form->Parent() && Form->FormStyle() != fsMDIChild &&
@@ -153,12 +155,15 @@ void TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
     TitleBar.StopButtonAnimations();
     BorderForm = std::make_unique<TacBorderForm>(MakeProviderBorderOwner(*this));
     SkinData->BackgroundChanged = true;
+    Frame.RegionChanged = true;
     if (image) image->SetPixelFormat(pf32bit);
     BorderForm->UpdateBorderForm(true, 255);
     return;
   }
   if (!BorderForm) return;
   BorderForm.reset();
+  SkinData->BackgroundChanged = true;
+  Frame.RegionChanged = true;
   if (image) image->SetPixelFormat(pf24bit);
 }
 

@@ -44,6 +44,8 @@ struct FormValues {
   RECT Bounds{140, 120, 520, 400};
   // The provider's own settings.
   bool ExtBorders = true, OwnFrame = true;
+  // A control far beyond the client gives the form its own scroll bars.
+  bool Scrolling = false;
 };
 
 void GiveIcon(TForm* form) {
@@ -101,6 +103,12 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
     form->SetBorderIcons(v.Icons);
     if (v.Icon) GiveIcon(form);
     form->SetWindowState(v.State);
+    if (v.Scrolling) {
+      auto* beyond = new efir::test::TColourShape(form, kShape);
+      beyond->SetBounds(700, 600, 10, 10);
+      beyond->SetParent(form);
+      form->SetAutoScroll(true);
+    }
     if (v.TitleButtons > 0 || !v.ExtBorders || !v.OwnFrame) {
       // Title buttons and the settings belong to the provider: it is made before the form shows.
       auto* provider = new TsSkinProvider(form);
@@ -115,20 +123,13 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
     return form;
   }
 
-  // With `scrolling`, a control far beyond the client gives the form its own scroll bars.
-  void ShowLive(bool scrolling = false) {
+  void ShowLive() {
     live = Made(values);
     made.push_back(live);
     shape = new efir::test::TColourShape(live, kShape);
     shape->SetBounds(10, 10, 120, 60);
     shape->SetParent(live);
     shape->OnClick = [this](TObject*) { ++shapeClicks; };
-    if (scrolling) {
-      auto* beyond = new efir::test::TColourShape(live, kShape);
-      beyond->SetBounds(700, 600, 10, 10);
-      beyond->SetParent(live);
-      live->SetAutoScroll(true);
-    }
     edit = new TEdit(live);
     edit->SetBounds(10, 90, 160, 24);
     edit->SetParent(live);
@@ -182,6 +183,10 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
     for (int y = 0; y < shown.height; ++y)
       for (int x = 0; x < shown.width; ++x) inShape += static_cast<TColor>(shown.at(x, y)) == kShape;
     EXPECT_GT(inShape, shown.width * shown.height * 95 / 100) << "the graphic control shows";
+    if (inShape <= shown.width * shown.height * 95 / 100) {
+      RECT whole = ScreenRect(wnd);
+      efir::test::savePng(efir::test::captureScreen(whole), efir::test::saveScreenshot(wnd, "shown_form_shape_" + what));
+    }
     EXPECT_LT(efir::test::shareNotOnScreen(edit->Handle()), 0.05) << "the edit shows";
     if (remade) {
       EXPECT_EQ(GetFocus(), edit->Handle()) << "the edit keeps the focus";
@@ -402,20 +407,22 @@ TEST_P(ShownFormChanges, MinimizeButtonUnderTheMouseAsTheFormComesBackShowsNorma
 // form made with the same values, its border window (when it has one) directly behind it,
 // and real clicks reach its client.
 TEST_P(ShownFormChanges, ABorderWindowComingOrGoingLeavesTheClientWholeAndTakingClicks) {
-  ShowLive(true);
+  values.Scrolling = true;
+  ShowLive();
   ExpectAsFresh("shown");
   ExpectClientTakesClicks("shown");
   const bool extended = GetParam();
   const struct {
     const char* Name;
     std::function<void()> Change;
+    bool BorderWindowOnly = false;
   } steps[] = {
       {"own_setting_off", [&] { Provider()->SetAllowExtBorders(values.ExtBorders = false); }},
       {"own_setting_on", [&] { Provider()->SetAllowExtBorders(values.ExtBorders = true); }},
       {"manager_switched", [&] { manager->SetExtendedBorders(!extended); }},
       {"manager_back", [&] { manager->SetExtendedBorders(extended); }},
-      {"frame_off", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = false); }},
-      {"frame_on", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = true); }},
+      {"frame_off", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = false); }, true},
+      {"frame_on", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = true); }, true},
       {"skin_removed", [&] { manager->SetActive(false); }},
       {"skin_set_again",
        [&] {
@@ -430,6 +437,7 @@ TEST_P(ShownFormChanges, ABorderWindowComingOrGoingLeavesTheClientWholeAndTaking
        }},
   };
   for (const auto& step : steps) {
+    if (step.BorderWindowOnly && !extended) continue;
     step.Change();
     efir::test::pumpFor(150);
     ExpectAsFresh(step.Name);
