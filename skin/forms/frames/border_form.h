@@ -119,5 +119,6 @@ class TacBorderForm {
 
   std::unique_ptr<TacBorderOwner> owner_;
   HWND wnd_ = nullptr;
+  // The owner was lifted over this window since it was made layered (LiftOwnerOverNewWindow).
   bool ownerLifted_ = false;
 };

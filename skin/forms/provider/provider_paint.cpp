@@ -66,6 +66,10 @@ void TsSkinProvider::BuildFormFrameImage() {
   } else if (d.BackgroundChanged && w > 0 && h > 0) {
     Frame.RegionChanged = true;
     d.CacheBitmap->SetSize(w, h);
+    // A rebuild starts from an empty picture, as the first build does: what an earlier frame
+    // drew where nothing paints now (the bar items a maximized MDI child's icon had shifted,
+    // on the row below the menu line) must not stay.
+    PatBlt(d.CacheBitmap->Canvas().Handle(), 0, 0, w, h, BLACKNESS);
     if (HasBorder()) PaintFrameBands(w, h);
     else PaintBorderlessBackground(w, h);
     MenuLine.PaintMenuLine(*d.CacheBitmap);

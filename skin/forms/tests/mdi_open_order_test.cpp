@@ -98,6 +98,19 @@ class MdiOpenOrder : public MdiAndMenuLine {
     efir::test::dragMouse(p, p, 1);
     efir::test::pumpFor(150);
   }
+  // A frame shown fresh with documents opened at these places, the one at `maximized` (if
+  // any) brought to the front and maximized.
+  TForm* FreshFrameWith(const std::vector<RECT>& places, int maximized) {
+    TForm* frame = ShownFrame();
+    std::vector<TForm*> documents;
+    for (const RECT& place : places) documents.push_back(Open(frame, place));
+    if (maximized >= 0) {
+      documents[maximized]->BringToFront();
+      SendMessageW(documents[maximized]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    }
+    efir::test::pumpFor(150);
+    return frame;
+  }
 };
 
 TEST_F(MdiOpenOrder, ChildrenOpenedOneByOneInAShownFrameAreSkinnedAsTheyOpen) {
@@ -157,7 +170,7 @@ TEST_F(MdiOpenOrder, ChildrenOpenedOneByOneInAShownFrameAreSkinnedAsTheyOpen) {
 
 // A maximized document window leaves the frame in each way a user or the program takes it
 // away (the menu line's close and restore buttons, its window menu's command, the program,
-// another document brought to the front, a skin switched meanwhile): the frame then shows as
+// another document brought to the front, skins switched meanwhile): the frame then shows as
 // a fresh frame made with the same documents, nothing of the line's maximized look left.
 TEST_F(MdiOpenOrder, WhatTheMenuLineDrewForAMaximizedChildGoesWithIt) {
   struct Case {
@@ -191,9 +204,12 @@ TEST_F(MdiOpenOrder, WhatTheMenuLineDrewForAMaximizedChildGoesWithIt) {
       {"line_restore", 1, lineButton(false), 1, -1},
       {"other_in_front", 2,
        [](TsSkinProvider*, std::vector<TForm*>& children) { children.front()->BringToFront(); }, 2, 0},
-      {"skin_switched_then_line_close", 1,
+      {"skins_switched_then_line_close", 1,
        [this, lineButton](TsSkinProvider* frame, std::vector<TForm*>& children) {
          manager->SetSkinName("Mdi2");
+         efir::test::pumpFor(150);
+         manager->AnimEffects.SkinChanging.Active = true;
+         manager->SetSkinName("Mdi");
          efir::test::pumpFor(150);
          lineButton(true)(frame, children);
        },
@@ -202,6 +218,7 @@ TEST_F(MdiOpenOrder, WhatTheMenuLineDrewForAMaximizedChildGoesWithIt) {
   const RECT places[] = {{0, 0, 200, 150}, {40, 40, 240, 190}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
+    manager->AnimEffects.SkinChanging.Active = false;
     manager->SetSkinName("Mdi");
     TForm* frame = ShownFrame();
     TsSkinProvider* provider = ProviderOfForm(frame);
@@ -220,14 +237,7 @@ TEST_F(MdiOpenOrder, WhatTheMenuLineDrewForAMaximizedChildGoesWithIt) {
     const efir::test::Image shown = FrameOutsideItsClient(frame);
 
     // The same frame made fresh, in the same place, with the documents left.
-    TForm* fresh = ShownFrame();
-    std::vector<TForm*> same;
-    for (int i = 0; i < c.Left; ++i) same.push_back(Open(fresh, places[i]));
-    if (c.MaximizedLeft >= 0) {
-      same[c.MaximizedLeft]->BringToFront();
-      SendMessageW(same[c.MaximizedLeft]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    }
-    efir::test::pumpFor(150);
+    TForm* fresh = FreshFrameWith(std::vector<RECT>(places, places + c.Left), c.MaximizedLeft);
     const efir::test::Image expected = FrameOutsideItsClient(fresh);
     const int differing = efir::test::differingPixels(shown, expected);
     EXPECT_EQ(differing, 0) << "frame pixels that differ from a fresh frame's";

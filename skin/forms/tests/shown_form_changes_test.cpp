@@ -2,9 +2,11 @@
 // user go: the skin switched (with and without the change animation), an icon set, title
 // buttons added, the caption written, the border icons and the border style changed (the
 // window is made again), minimized and restored, maximized and restored by real clicks on its
-// title buttons, and resized. After each change the screen is read as it is: the client's
-// controls show, the border window (when the skin has extended borders) lies directly behind
-// the form, and the title band looks as that of a fresh form made with the same values.
+// title buttons, and resized; its border window brought and taken by each setting that does
+// so, the skin removed and set again. After each change the screen is read as it is: the
+// client's controls show (and take real clicks), the border window (when the skin has extended
+// borders) lies directly behind the form, and the title band looks as that of a fresh form
+// made with the same values.
 //
 // A real drag of an edge does not end under this Wine (the system's sizing loop never sees a
 // release queued by the test), so the resize is made by the program.
