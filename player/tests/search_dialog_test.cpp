@@ -96,7 +96,7 @@ TEST_F(SearchDialog, FindsTheFirstCatalogueLineHoldingTheQueryInAnyCase) {
     EXPECT_FALSE(Form6->sBitBtn1->Enabled());
   }
   // None plays.
-  EXPECT_EQ(Form1->RxLabel6->Caption(), kSlogan);
+  EXPECT_EQ(Form1->RxLabel6->Caption(), player_test::kSloganShown);
 }
 
 TEST_F(SearchDialog, AQueryShorterThanThreeLettersOnlyShowsAMessage) {
