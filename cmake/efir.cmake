@@ -72,11 +72,11 @@ endfunction()
 # current folder's tests/ folder (or DIR), registered as one ctest test: one Wine start per
 # executable. Tests run in build/testrun/NAME and find the sources and the build through
 # EFIR_SOURCE_DIR and EFIR_BUILD_DIR (and the ENV given).
-# PARTS: an executable whose tests together take too long for one ctest entry is still built
-# and linked once, and run as several entries, NAME.part, each over the gtest suites its part
-# names (a part ends where the next "name:" begins), and NAME.others over every suite named by
-# no part. So a new test of a named suite runs in that suite's part, a new suite in
-# NAME.others, and no test runs twice: a suite named by two parts stops the configure.
+# PARTS: an executable whose tests together would take too long for one ctest entry is still
+# built and linked once, and registered as several entries instead: NAME.part for each part,
+# over the gtest suites it names (up to the next "name:"), and NAME.others over every suite no
+# part names. So a new test of a named suite runs in that suite's part, a new suite in
+# NAME.others, and none runs twice: a suite named by two parts stops the configure.
 function(efir_tests name)
   cmake_parse_arguments(arg "UNITY" "DIR" "DEPS;FIXTURES;ENV;PARTS" ${ARGN})
   if(NOT arg_DIR)
@@ -101,6 +101,7 @@ function(efir_tests name)
   # (Instance/Suite.Test).
   set(part)
   set(named)
+  set(others)
   foreach(word IN LISTS arg_PARTS)
     if(word MATCHES "^(.+):$")
       set(part ${CMAKE_MATCH_1})
@@ -115,14 +116,11 @@ function(efir_tests name)
     endif()
     list(APPEND named ${word})
     list(APPEND filter_${part} "${word}.*" "*/${word}.*")
+    list(APPEND others "${word}.*" "*/${word}.*")
   endforeach()
   foreach(part IN LISTS parts)
     list(JOIN filter_${part} ":" filter)
     efir_test_entry(${name} ${name}.${part} "${filter}" "${arg_FIXTURES}" "${arg_ENV}")
-  endforeach()
-  set(others)
-  foreach(part IN LISTS parts)
-    list(APPEND others ${filter_${part}})
   endforeach()
   list(JOIN others ":" filter)
   efir_test_entry(${name} ${name}.others "-${filter}" "${arg_FIXTURES}" "${arg_ENV}")
