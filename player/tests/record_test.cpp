@@ -24,6 +24,7 @@
 #include "player/streams/recorder.h"
 #include "player/streams/shared_audio.h"
 #include "player/streams/station_status.h"
+#include "player/tests/history_fixture.h"
 #include "player/tests/playback_fixture.h"
 #include "player/windows/hotkeys.h"
 #include "tests/support/paths.h"
@@ -259,10 +260,13 @@ TEST_F(Recording, TheStopHotKeyEndsARecordingAndOffersItAtOnce) {
 // recording ended, which the label shows while the save dialog is up (when the history's timer
 // ticks in the dialog's loop) and after it, is no song.
 TEST_F(Recording, TheHistoryKeepsTheSongsAroundARecordingButNotItsEnd) {
-  ASSERT_TRUE(PlayStation());
+  history_test::UserTimeFormat hoursMinutesSeconds;
+  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
   Form1->Timer3->SetEnabled(false);  // ticked here, at the moments that matter
   const std::string log = folder_.file("radiolog.txt");
   const std::vector<std::string> before = player_test::ReadLines(log);
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   auto tick = [] { Form1->Timer3Timer(Form1->Timer3); };
   std::vector<std::string> heard = {label->Caption()};
   tick();
