@@ -67,12 +67,18 @@ function(efir_program name)
   efir_use_pch(${name})
 endfunction()
 
-# efir_tests(NAME DEPS lib... [FIXTURES name...] [DIR folder] [UNITY]): one test executable of the
-# *.cpp files in the current folder's tests/ folder (or DIR), registered as one ctest test:
-# one Wine start per executable. Tests run in build/testrun/NAME and find the sources and
-# the build through EFIR_SOURCE_DIR and EFIR_BUILD_DIR.
+# efir_tests(NAME DEPS lib... [FIXTURES name...] [ENV VAR=value...] [DIR folder] [UNITY]
+#            [PARTS part: Suite... part: Suite...]): one test executable of the *.cpp files in the
+# current folder's tests/ folder (or DIR), registered as one ctest test: one Wine start per
+# executable. Tests run in build/testrun/NAME and find the sources and the build through
+# EFIR_SOURCE_DIR and EFIR_BUILD_DIR (and the ENV given).
+# PARTS: an executable whose tests together would take too long for one ctest entry is still
+# built and linked once, and registered as several entries instead: NAME.part for each part,
+# over the gtest suites it names (up to the next "name:"), and NAME.others over every suite no
+# part names. So a new test of a named suite runs in that suite's part, a new suite in
+# NAME.others, and none runs twice: a suite named by two parts stops the configure.
 function(efir_tests name)
-  cmake_parse_arguments(arg "UNITY" "DIR" "DEPS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(arg "UNITY" "DIR" "DEPS;FIXTURES;ENV;PARTS" ${ARGN})
   if(NOT arg_DIR)
     set(arg_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
@@ -87,13 +93,54 @@ function(efir_tests name)
   if(arg_UNITY)
     efir_unity(${name})
   endif()
-  set(dir ${CMAKE_BINARY_DIR}/testrun/${name})
+  if(NOT arg_PARTS)
+    efir_test_entry(${name} ${name} "" "${arg_FIXTURES}" "${arg_ENV}")
+    return()
+  endif()
+  # Each part's suites as a gtest filter: a suite's plain tests, and its parameterised ones
+  # (Instance/Suite.Test).
+  set(part)
+  set(named)
+  set(others)
+  foreach(word IN LISTS arg_PARTS)
+    if(word MATCHES "^(.+):$")
+      set(part ${CMAKE_MATCH_1})
+      list(APPEND parts ${part})
+      continue()
+    endif()
+    if(NOT part)
+      message(FATAL_ERROR "${name}: PARTS begins with a part's name and a colon, not '${word}'")
+    endif()
+    if(word IN_LIST named)
+      message(FATAL_ERROR "${name}: the suite ${word} is named by two parts")
+    endif()
+    list(APPEND named ${word})
+    list(APPEND filter_${part} "${word}.*" "*/${word}.*")
+    list(APPEND others "${word}.*" "*/${word}.*")
+  endforeach()
+  foreach(part IN LISTS parts)
+    list(JOIN filter_${part} ":" filter)
+    efir_test_entry(${name} ${name}.${part} "${filter}" "${arg_FIXTURES}" "${arg_ENV}")
+  endforeach()
+  list(JOIN others ":" filter)
+  efir_test_entry(${name} ${name}.others "-${filter}" "${arg_FIXTURES}" "${arg_ENV}")
+endfunction()
+
+# One ctest entry running the test executable `exe` over the gtest `filter` (all when empty),
+# in its own folder under build/testrun.
+function(efir_test_entry exe entry filter fixtures env)
+  set(dir ${CMAKE_BINARY_DIR}/testrun/${entry})
   file(MAKE_DIRECTORY ${dir})
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${dir})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600
-    ENVIRONMENT "EFIR_SOURCE_DIR=${PROJECT_SOURCE_DIR};EFIR_BUILD_DIR=${CMAKE_BINARY_DIR};EFIR_HTTP_PORT=${EFIR_HTTP_PORT};EFIR_STREAM_PORT=${EFIR_STREAM_PORT}")
-  if(arg_FIXTURES)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${arg_FIXTURES}")
+  set(command ${exe})
+  if(filter)
+    list(APPEND command --gtest_filter=${filter})
+  endif()
+  add_test(NAME ${entry} COMMAND ${command} WORKING_DIRECTORY ${dir})
+  list(PREPEND env EFIR_SOURCE_DIR=${PROJECT_SOURCE_DIR} EFIR_BUILD_DIR=${CMAKE_BINARY_DIR}
+    EFIR_HTTP_PORT=${EFIR_HTTP_PORT} EFIR_STREAM_PORT=${EFIR_STREAM_PORT})
+  set_tests_properties(${entry} PROPERTIES TIMEOUT 600 ENVIRONMENT "${env}")
+  if(fixtures)
+    set_tests_properties(${entry} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
   endif()
 endfunction()
 

@@ -7,7 +7,6 @@
 #include "framework/core/convert.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
-#include "player/model/status_texts.h"
 #include "player/tests/history_fixture.h"
 #include "player/tests/playback_fixture.h"
 #include "player/tests/player_fixture.h"
@@ -58,7 +57,7 @@ TEST_F(History, NewTitlesAreLoggedOnceEachTimeTheyCome) {
       "Artist - Song",          // logged
       "Artist - Song",          // the same title again
       "Artist_ - Song - 0:00",  // the same once cleaned
-      status_text::kConnecting,
+      "Подключение...",         // a status
       "Artist - Song",          // back after a status text: logged again
       "Rock & Roll",            // logged without its ampersand
   };
@@ -70,20 +69,25 @@ TEST_F(History, NewTitlesAreLoggedOnceEachTimeTheyCome) {
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
-// Every status the player shows, and what others show in the label (the media-player control's
-// reports, a server's notice emptied): between two songs none is logged but a failed connect's.
+// Every status the player shows, as the user reads it on the status label, and what others show
+// there (the media-player control's reports, a server's notice emptied): between two songs none
+// is logged but a failed connect's. The texts are written here as the window shows them, not
+// taken from the player's list: a status shown from a text of its own is logged as a song.
 TEST_F(History, NoStatusTextIsLoggedButAFailedConnect) {
   StartWithLog(1);
-  std::vector<std::string> statuses = status_text::Every(40);
-  statuses.insert(statuses.end(), {"", " ", "Подключение к мультимедиа...", "Буферизация: 50%",
-                                   "Ошибка воспроизведения"});
+  const std::string statuses[] = {
+      "Эфирушка Плюс 23.10",  // the title until the first status
+      "Подключение...",       "Остановлено",         "Нет сигнала",
+      "Запись остановлена",   "Буферизация... 0%",   "Буферизация... 40%",
+      "Буферизация... 100%",  "",                    " ",
+      "Подключение к мультимедиа...", "Буферизация: 50%", "Ошибка воспроизведения"};
   const std::string start = "07:05:09 | " + kPadded + " | ";
   std::vector<std::string> expected;
   for (const std::string& status : statuses) {
     TickWith("Artist - Song");
     TickWith(status);
     expected.push_back(start + "Artist - Song");
-    if (status == status_text::kNoSignal) expected.push_back(start + status);
+    if (status == "Нет сигнала") expected.push_back(start + "Нет сигнала");
   }
   EXPECT_EQ(Log(), expected);
 }

@@ -58,7 +58,7 @@ TEST_F(HotKeys, AKeyAnotherProgramHoldsIsReportedAndTheStartGoesOn) {
   std::vector<std::string> messages;
   for (const efir::test::SeenMessageBox& box : boxes) {
     messages.push_back(efir::text::toAnsi(box.text));
-    EXPECT_EQ(efir::text::toAnsi(box.caption), kPlayerTitle);
+    EXPECT_EQ(efir::text::toAnsi(box.caption), player_test::kPlayerTitleShown);
     EXPECT_EQ(box.icon, IDI_ERROR);
   }
   EXPECT_EQ(messages, (std::vector<std::string>{"Unable to assign Ctrl-Shift-F10 as hotkey.",

@@ -167,7 +167,7 @@ TEST_F(KeysAndFocus, AnArrowOnTheTilesWithNothingSelectedPlaysNothing) {
     EXPECT_EQ(grid->SelectedRow(), -1) << key;
   }
   EXPECT_EQ(PlayedStation(), 0);
-  EXPECT_EQ(Form1->RxLabel6->Caption(), kSlogan);
+  EXPECT_EQ(Form1->RxLabel6->Caption(), player_test::kSloganShown);
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 

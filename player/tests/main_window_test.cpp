@@ -134,7 +134,7 @@ TEST_F(MainWindow, AStoredPositionOffTheScreenStartsTheWindowWholeOnIt) {
 TEST_F(MainWindow, WithOpenLastOffTheStoredStationIsDroppedOnTheNextClose) {
   WriteLines(Config(), ConfigLines(1, 0, 30, 17));
   Start();
-  EXPECT_EQ(Form1->RxLabel6->Caption(), kSlogan);
+  EXPECT_EQ(Form1->RxLabel6->Caption(), player_test::kSloganShown);
   EXPECT_TRUE(Form1->Timer1->Enabled());
   Form1->N4Click(Form1->N4);
   RunToEnd();
@@ -146,7 +146,7 @@ TEST_F(MainWindow, WithOpenLastOnNoStoredStationPlaysNothing) {
     WriteLines(Config(), ConfigLines(0, 1, 30, lastNumber));
     Start();
     EXPECT_TRUE(shown.empty()) << lastNumber << ": " << shown.front();
-    EXPECT_EQ(Form1->RxLabel6->Caption(), kSlogan) << lastNumber;
+    EXPECT_EQ(Form1->RxLabel6->Caption(), player_test::kSloganShown) << lastNumber;
     EXPECT_FALSE(Form1->sBitBtn2->Enabled()) << lastNumber;
     Form1->Close();
     RunToEnd();

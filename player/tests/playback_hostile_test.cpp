@@ -8,6 +8,8 @@
 #include <psapi.h>
 
 #include "audio/audio.h"
+#include "player/model/playback.h"
+#include "player/model/player_state.h"
 #include "player/streams/shared_audio.h"
 #include "player/streams/stream_thread.h"
 #include "player/tests/playback_fixture.h"
@@ -56,11 +58,17 @@ class PlayerHostile : public PlaybackTest {
 };
 
 TEST_F(PlayerHostile, ForgedStreamsHoldTheMemoryOfAPlainOne) {
-  // Four hundred times real time: a minute of a station in a fraction of a second.
+  // Two thousand times real time: minutes of a station in a fraction of a second.
   const char* const paths[] = {"live.mp3", "hostile/bitrate.mp3", "hostile/tag.mp3", "hostile/titles.mp3"};
   std::vector<playback_test::Station> stations;
-  for (const char* path : paths) stations.push_back({ToneUrl(std::string(path) + "?speed=400"), path});
+  for (const char* path : paths) stations.push_back({ToneUrl(std::string(path) + "?speed=2000"), path});
   StartPlayer(stations);
+  // A full network buffer holds the download back until the sound has taken some of it, and
+  // the download looks again a poll later: with the one second the tests play with, the
+  // megabytes came a second of sound, and a poll's wait, at a time. Half a minute's buffer is a
+  // few hundred KB (a forged rate's twice the plain one's), well inside the margin below.
+  Player.SetBufferMs(30000);
+  ApplyNetConfig();
 
   ASSERT_GE(PlayThrough(1), kSent / 2) << paths[0];
   const std::size_t plain = ResidentBytes();

@@ -32,6 +32,11 @@
 
 namespace player_test {
 
+// Texts the user reads, written here as the window shows them: a test compares with these, not
+// with the player's own constants, which a wrong text would pass.
+inline constexpr char kSloganShown[] = "Эфирушка - Бесплатное радио!";  // no station chosen
+inline constexpr char kPlayerTitleShown[] = "Эфирушка Плюс";            // the title of its boxes
+
 // A fresh copy of the shipped program folder, removed again at the end.
 class ProgramFolder {
  public:

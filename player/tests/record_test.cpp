@@ -24,6 +24,7 @@
 #include "player/streams/recorder.h"
 #include "player/streams/shared_audio.h"
 #include "player/streams/station_status.h"
+#include "player/tests/history_fixture.h"
 #include "player/tests/playback_fixture.h"
 #include "player/windows/hotkeys.h"
 #include "tests/support/paths.h"
@@ -252,6 +253,49 @@ TEST_F(Recording, TheStopHotKeyEndsARecordingAndOffersItAtOnce) {
   Press();
   EXPECT_EQ(dialog->Shown, 1) << "nothing recorded, nothing offered";
   EndPlayerQuietly();
+}
+
+// A recording ended by the stop hot key with the song history on: the history keeps the songs
+// heard before it and after it, read from the file the player wrote; the window's word that the
+// recording ended, which the label shows while the save dialog is up (when the history's timer
+// ticks in the dialog's loop) and after it, is no song.
+TEST_F(Recording, TheHistoryKeepsTheSongsAroundARecordingButNotItsEnd) {
+  history_test::UserTimeFormat hoursMinutesSeconds;
+  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
+  Form1->Timer3->SetEnabled(false);  // ticked here, at the moments that matter
+  const std::string log = folder_.file("radiolog.txt");
+  const std::vector<std::string> before = player_test::ReadLines(log);
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  auto tick = [] { Form1->Timer3Timer(Form1->Timer3); };
+  std::vector<std::string> heard = {label->Caption()};
+  tick();
+  ASSERT_TRUE(RecordMoreThan(8000));
+  tick();
+  dialog->WhileShown = [&] {
+    EXPECT_EQ(label->Caption(), "Запись остановлена");
+    tick();
+  };
+  dialog->Answer.reset();
+  SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0);
+  dialog->WhileShown = nullptr;
+  ASSERT_EQ(dialog->Shown, 1);
+  EXPECT_FALSE(Player.Recorder.RecordingActive);
+  ASSERT_EQ(label->Caption(), "Запись остановлена");
+  tick();
+
+  statuses.clear();
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  heard.push_back(label->Caption());
+  tick();
+  EndPlayerQuietly();
+
+  const std::vector<std::string> lines = player_test::ReadLines(log);
+  ASSERT_EQ(lines.size(), before.size() + heard.size());
+  for (size_t i = 0; i < heard.size(); ++i)
+    EXPECT_EQ(lines[before.size() + i].substr(8), " | Тест" + std::string(27, ' ') + " | " + heard[i]);
+  for (const std::string& line : lines) EXPECT_EQ(line.find("Запись"), std::string::npos) << line;
 }
 
 // The dialog refuses a name holding "\/:*?"<>|" (or takes a part before "\" or "/" for a

@@ -12,6 +12,7 @@
 #include "framework/core/text_encoding.h"
 #include "grid/control/data_grid.h"
 #include "player/tests/player_fixture.h"
+#include "player/windows/layout.h"
 #include "player/windows/main_window.h"
 #include "player/windows/search_dialog.h"
 #include "tests/support/caption_ink.h"
@@ -96,7 +97,7 @@ TEST_F(SearchDialog, FindsTheFirstCatalogueLineHoldingTheQueryInAnyCase) {
     EXPECT_FALSE(Form6->sBitBtn1->Enabled());
   }
   // None plays.
-  EXPECT_EQ(Form1->RxLabel6->Caption(), kSlogan);
+  EXPECT_EQ(Form1->RxLabel6->Caption(), player_test::kSloganShown);
 }
 
 TEST_F(SearchDialog, AQueryShorterThanThreeLettersOnlyShowsAMessage) {
@@ -186,8 +187,15 @@ TEST_F(SearchDialog, AFoundStationShowsOnTheScreen) {
   const efir::test::CaptionInk bare = efir::test::ReadCaptionInk(result, settle);
   result->SetCaption("Результат: Удачно!");
   EXPECT_GT(found.Width(), bare.Width() + 20) << "\"Удачно!\" is drawn after \"Результат:\"";
-  EXPECT_GT(efir::test::differingPixels(greyListen, player_test::OnScreen(Form6->sButton2)), 20)
+  const efir::test::Image listen = player_test::OnScreen(Form6->sButton2);
+  EXPECT_GT(efir::test::differingPixels(greyListen, listen), 20) << "\"Слушать\" is no longer greyed out";
+  // As a button to press looks: a twin in its place that was never greyed out.
+  Form6->sButton2->Hide();
+  TsButton* twin = layout::NewButton<TsButton>(Form6->RbPanel1, 398, 26, 85, 25, "Слушать");
+  EXPECT_EQ(efir::test::differingPixels(listen, player_test::OnScreen(twin)), 0)
       << "\"Слушать\" is drawn as a button to press";
+  delete twin;
+  Form6->sButton2->Show();
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 

@@ -112,7 +112,7 @@ TEST_F(StationFolder, StationsPastTheStoresLastNumberAreToldOf) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Эфирушка показывает не больше 1000 радиостанций: радиостанция 1001 не "
                       "включается.");
-  EXPECT_EQ(Form1->RxLabel6->Caption(), kSlogan);
+  EXPECT_EQ(Form1->RxLabel6->Caption(), player_test::kSloganShown);
   Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, kMaxStations - 1);
   EXPECT_EQ(Player.Settings.LastStation, kMaxStations);
   EXPECT_EQ(shown.size(), 1u);
@@ -145,6 +145,8 @@ TEST_F(StationFolder, EditorDialogSavesTheStationFileButKeepsThePlayingMode) {
   WriteLines(Config(), ConfigLines(0, 1, 40, 2));
   Start();
   FillStationDialog();
+  // The name as station 2's file holds it.
+  EXPECT_EQ(Form1->RxLabel6->Caption(), ReadLines(folder_.file("Stations\\play2.txt"))[1]);
   EXPECT_EQ(Form3->sEdit1->Text(), Form1->RxLabel6->Caption());
   EXPECT_FALSE(Form3->sCheckBox1->Checked());
   EXPECT_EQ(Form3->Image3->Picture().Width(), 90);  // station 2's logo
@@ -270,7 +272,7 @@ TEST_F(StationFolder, SavingTextTheFileCannotKeepAsksFirst) {
   };
   std::vector<efir::test::SeenMessageBox> boxes = efir::test::readingMessageBoxes(IDNO, pressEnter);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(efir::text::toAnsi(boxes[0].caption), kPlayerTitle);
+  EXPECT_EQ(efir::text::toAnsi(boxes[0].caption), player_test::kPlayerTitleShown);
   EXPECT_EQ(boxes[0].icon, IDI_WARNING);
   EXPECT_NE(boxes[0].text.find(L": \u4E2D\u6587\u263A\n"), std::wstring::npos) << efir::text::toUtf8(boxes[0].text);
   // On the screen too: the characters themselves, not "?".
@@ -305,7 +307,7 @@ TEST_F(StationFolder, APathOutsideTheCodePageWorksAsAnyOther) {
   Start();
   EXPECT_TRUE(shown.empty()) << shown.front();
   EXPECT_EQ(Player.Folder.StationCount, 8);
-  EXPECT_NE(Form1->RxLabel6->Caption(), "");
+  EXPECT_EQ(Form1->RxLabel6->Caption(), ReadLines(named + "\\Stations\\play2.txt")[1]);
   FillStationDialog();
   Form3->sEdit1->SetText("Новое имя");
   PressSave();

@@ -166,7 +166,7 @@ TEST_F(Views, ATileWithoutAStationFileDoesNothing) {
   Form1->DataGrid1->SelectCell(3, 1);  // station 9
   EXPECT_TRUE(mediaPlayer->Calls().empty());
   EXPECT_EQ(Player.Settings.LastStation, before);
-  EXPECT_EQ(Form1->RxLabel6->Caption(), kSlogan);
+  EXPECT_EQ(Form1->RxLabel6->Caption(), player_test::kSloganShown);
   EXPECT_FALSE(Form1->sBitBtn2->Enabled());
 }
 
