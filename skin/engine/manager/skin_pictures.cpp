@@ -220,11 +220,35 @@ void ReadWhole(const PictureFile& file, Use use) {
   use(bytes.Memory(), static_cast<size_t>(bytes.Size()));
 }
 
+// The first bytes of a file, as many as a PNG's or a bitmap's header takes.
+std::vector<uint8_t> FileHead(const std::string& path) {
+  TFileStream stream(path, TFileStream::fmOpenRead);
+  const int64_t size = stream.Size();
+  if (size > MaxSkinFileSize)
+    throw EInOutError("File \"" + path + "\" is larger than " + std::to_string(MaxSkinFileSize) + " bytes");
+  std::vector<uint8_t> head(static_cast<size_t>(std::min<int64_t>(size, kHeaderBytes)));
+  head.resize(stream.Read(head.data(), head.size()));
+  return head;
+}
+
+// As ReadWhole, but a file whose first bytes are not of the kind its decoder reads is handed
+// over as those bytes alone, for the decoder to refuse as it would the whole file.
+template <class Use>
+void ReadDecodable(const PictureFile& file, Use use) {
+  if (!file.Entry) {
+    const std::vector<uint8_t> head = FileHead(file.Path);
+    const bool png = head.size() >= 4 && std::memcmp(head.data(), "\x89PNG", 4) == 0;
+    const bool bitmap = head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
+    if (file.Png ? !png : !bitmap) return use(head.data(), head.size());
+  }
+  ReadWhole(file, use);
+}
+
 // Decodes a picture by the kind its name says: PNG into 32 bits with alpha, anything else as
 // a Windows bitmap; `peak` is what it was judged to take.
 std::unique_ptr<TBitmap> LoadPicture(const TSkinSource& source, const PictureFile& file, int64_t& peak) {
   auto bitmap = std::make_unique<TBitmap>();
-  ReadWhole(file, [&](const uint8_t* data, size_t size) {
+  ReadDecodable(file, [&](const uint8_t* data, size_t size) {
     peak = StatedBytes(data, size);
     CheckRoom(source, peak);
     ++source.Decoded.Decodes;
@@ -280,12 +304,7 @@ const PictureFile& ResolvePicture(const TSkinSource& source, const std::string& 
 
 int64_t StatedPictureBytes(const PictureFile& file) {
   if (file.Entry) return StatedBytes(file.Entry->Data->Memory(), static_cast<size_t>(file.Entry->Data->Size()));
-  TFileStream stream(file.Path, TFileStream::fmOpenRead);
-  const int64_t size = stream.Size();
-  if (size > MaxSkinFileSize)
-    throw EInOutError("File \"" + file.Path + "\" is larger than " + std::to_string(MaxSkinFileSize) + " bytes");
-  std::vector<uint8_t> head(static_cast<size_t>(std::min<int64_t>(size, kHeaderBytes)));
-  head.resize(stream.Read(head.data(), head.size()));
+  const std::vector<uint8_t> head = FileHead(file.Path);
   if (head.size() < 2 || head[0] != 0xFF || head[1] != 0xD8) return StatedBytes(head.data(), head.size());
   int64_t stated = 0;
   ReadWhole(file, [&](const uint8_t* data, size_t bytes) { stated = StatedBytes(data, bytes); });

@@ -87,26 +87,36 @@ TEST(SkinFiles, APictureNamedInManySpellingsIsOneFile) {
   }
 }
 
-// A picture past the skin's room is refused from its header: the rest of the file is not
-// read. (The growth can only be understated by an earlier peak of the test process: run
-// alone, a whole read shows.)
+// A picture past the skin's room, and a file that is no picture, are refused from their first
+// bytes: the rest of the file is not read. (The growth can only be understated by an earlier
+// peak of the test process: run alone, a whole read shows.)
 TEST(SkinFiles, APictureIsJudgedFromItsHeaderAlone) {
-  std::string big = efir::test::BmpBytes(1, 1, 0);
+  std::string stating = efir::test::BmpBytes(1, 1, 0);
   // The header states 8192 x 8192 pixels of 24 bits: 192 MiB, past the room of 64.
-  auto put = [&](size_t at, int32_t value) { std::memcpy(big.data() + at, &value, 4); };
+  auto put = [&](size_t at, int32_t value) { std::memcpy(stating.data() + at, &value, 4); };
   put(18, 8192);
   put(22, 8192);
-  big.resize(48 * efir::test::kMiB, '\0');
-  SkinOnDisk skin("header", {{"Options.dat", KeysOfValues({"!BIG.BMP!1!0!1", "!.\\BIG.BMP!1!0!1"})}, {"BIG.BMP", big}},
-                  false);
-  big = {};
-  auto saved = SkinFileNotice;
-  std::string refusal;
-  SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
-  const size_t growth = efir::test::PeakGrowth([&] { skin.Read(); });
-  SkinFileNotice = saved;
-  EXPECT_EQ(refusal, "Skin pictures decode to more than 64 MiB");
-  EXPECT_LT(growth, 16 * efir::test::kMiB);
+  const struct {
+    const char* What;
+    std::string Head;
+    const char* Refusal;
+  } cases[] = {{"a bitmap stating 192 MiB", stating, "Skin pictures decode to more than 64 MiB"},
+               {"no picture", "no picture", "Not a bitmap file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string big = c.Head;
+    big.resize(48 * efir::test::kMiB, '\0');
+    SkinOnDisk skin("header", {{"Options.dat", KeysOfValues({"!BIG.BMP!1!0!1", "!.\\BIG.BMP!1!0!1"})}, {"BIG.BMP", big}},
+                    false);
+    big = {};
+    auto saved = SkinFileNotice;
+    std::string refusal;
+    SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
+    const size_t growth = efir::test::PeakGrowth([&] { skin.Read(); });
+    SkinFileNotice = saved;
+    EXPECT_EQ(refusal, c.Refusal);
+    EXPECT_LT(growth, 16 * efir::test::kMiB);
+  }
 }
 
 // A container of many empty entries costs what their bytes are: one of 100 000 loads, and
