@@ -67,19 +67,22 @@ class SkinOnDisk {
   bool packed_;
 };
 
-// Every spelling of one file names the same picture: letter case, ".\", a step into a folder
-// and back, forward slashes. It is judged and decoded once, and every entry shows it.
+// Every spelling of one file names the same picture: letter case (Latin, and Cyrillic, which
+// only the file system folds), ".\", a step into a folder and back, forward slashes. It is
+// judged and decoded once, and every entry shows it.
 TEST(SkinFiles, APictureNamedInManySpellingsIsOneFile) {
   const std::vector<std::string> spellings = {"!ONE.BMP!1!0!1",          "!one.BMP!1!0!1",
                                               "!.\\ONE.BMP!1!0!1",        "!X\\..\\ONE.BMP!1!0!1",
                                               "!./x/../.\\One.BMP!1!0!1", "!.\\.\\.\\oNe.BMP!1!0!1",
                                               "ONE.BMP",                  ".\\one.bmp",
-                                              "Y/../ONE.BMP"};
-  SkinOnDisk skin("spellings", {{"Options.dat", KeysOfValues(spellings)}, {"ONE.BMP", efir::test::BmpBytes(8, 8, 0x336699)}},
+                                              "Y/../ONE.BMP",             "!\xD4\xCE\xCD.BMP!1!0!1",
+                                              "!\xF4\xEE\xED.BMP!1!0!1"};
+  const std::string picture = efir::test::BmpBytes(8, 8, 0x336699);
+  SkinOnDisk skin("spellings", {{"Options.dat", KeysOfValues(spellings)}, {"ONE.BMP", picture}, {"\xD4\xCE\xCD.BMP", picture}},
                   false);
   const int64_t before = efir::skin::SkinPictureDecodes();
   auto manager = skin.Read();
-  EXPECT_EQ(efir::skin::SkinPictureDecodes() - before, 1);
+  EXPECT_EQ(efir::skin::SkinPictureDecodes() - before, 2) << "ONE.BMP and its Cyrillic twin, each once";
   ASSERT_EQ(manager->Masks.size(), spellings.size());
   for (size_t i = 0; i < spellings.size(); ++i) {
     SCOPED_TRACE(spellings[i]);
@@ -104,11 +107,15 @@ TEST(SkinFiles, APictureIsJudgedFromItsHeaderAlone) {
                {"no picture", "no picture", "Not a bitmap file"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    std::string big = c.Head;
-    big.resize(48 * efir::test::kMiB, '\0');
-    SkinOnDisk skin("header", {{"Options.dat", KeysOfValues({"!BIG.BMP!1!0!1", "!.\\BIG.BMP!1!0!1"})}, {"BIG.BMP", big}},
+    SkinOnDisk skin("header", {{"Options.dat", KeysOfValues({"!BIG.BMP!1!0!1", "!.\\BIG.BMP!1!0!1"})}, {"BIG.BMP", c.Head}},
                     false);
-    big = {};
+    // Zeros to 48 MiB, written by the file system: the test holds none of it, so that a whole
+    // read would raise the peak.
+    HANDLE file = CreateFileA(skin.Path("BIG.BMP").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    LARGE_INTEGER end{};
+    end.QuadPart = 48 * static_cast<LONGLONG>(efir::test::kMiB);
+    ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
     auto saved = SkinFileNotice;
     std::string refusal;
     SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
