@@ -8,7 +8,8 @@
 // gigabytes and a settings file of one 64 MiB line: each read from its files in a process of
 // its own, timed with how far it raised that process's peak memory.
 //
-//   bench_hostile_files.exe        (no arguments; from the repository root after a build)
+//   bench_hostile_files.exe        (from the repository root after a build)
+//   bench_hostile_files.exe --only TEXT   (the cases in processes of their own whose line holds TEXT)
 //
 // Prints, a line a case:
 //   NAME: T ms
@@ -524,6 +525,67 @@ void addSkinPictureCases(std::vector<Case>& cases) {
   cases.push_back(lineImageListCase());
 }
 
+// ---------------------------------------------------------------- a skin's files as they resolve
+
+// The i-th of thousands of spellings of one file of the skin's folder: "." steps, steps into a
+// folder and back, and the letters of the name in either case.
+std::string spelling(int i, const std::string& name) {
+  std::string path;
+  for (int k = 0; k < i % 64; ++k) path += ".\\";
+  for (int k = 0; k < i / 64 % 64; ++k) path += "X\\..\\";
+  for (size_t k = 0; k < name.size(); ++k)
+    path += (i / 4096 >> k & 1) && name[k] >= 'A' && name[k] <= 'Z' ? static_cast<char>(name[k] + 32) : name[k];
+  return path;
+}
+
+// A skin folder whose text names one file in `count` spellings, each a picture of its own.
+Files spelledFile(int count, std::string bytes) {
+  std::string text = "[S]\r\n";
+  for (int i = 0; i < count; ++i) text += "K" + std::to_string(i) + "=!" + spelling(i, "ONE.BMP") + "!1!0!1\r\n";
+  return {{"Options.dat", std::move(text)}, {"ONE.BMP", std::move(bytes)}};
+}
+
+// The program's own skin, as it is drawn into assets/: what a normal skin costs.
+efir::test::SkinFiles ownSkin() {
+  efir::test::SkinFiles files;
+  for (const auto& entry : std::filesystem::directory_iterator("assets\\skins\\EfirNight")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files.push_back({entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {})});
+  }
+  std::stable_partition(files.begin(), files.end(), [](const auto& file) { return file.first == "Options.dat"; });
+  return files;
+}
+
+// `count` empty entries beside a text of one section.
+efir::test::SkinFiles emptyEntries(int count) {
+  efir::test::SkinFiles files = {{"Options.dat", "[S]\r\n"}};
+  files.resize(static_cast<size_t>(count) + 1);
+  return files;
+}
+
+// One file named in thousands of spellings, containers of millions of empty entries, one
+// zero-filled 4096 x 4096 PNG read by the player's two managers; against the program's own
+// skin read the same ways.
+void addSkinFileCases(std::vector<Case>& cases) {
+  cases.push_back(packedSkinCase("the program's own skin", ownSkin, true));
+  cases.push_back(pictureCase("the program's own skin", Path::Skin, ownSkin));
+  cases.push_back(pictureCase("an 8 MiB file that is no picture in 400 spellings", Path::Skin,
+                              [] { return spelledFile(400, std::string(8u << 20, '\0')); }));
+  cases.push_back(pictureCase("a 1.6 KB BMP in 4096 spellings", Path::Skin, [] {
+    std::string rows;
+    for (int y = 0; y < 22; ++y) rows += std::string(68, '\x33');  // 22 pixels of 24 bits, padded
+    return spelledFile(4096, efir::test::BmpFileBytes(22, 22, 24, {}, rows));
+  }));
+  cases.push_back(pictureCase("a 64 MiB file that is no picture in 4096 spellings", Path::Skin,
+                              [] { return spelledFile(4096, std::string(64u << 20, '\0')); }));
+  cases.push_back(packedSkinCase("100 000 empty entries", [] { return emptyEntries(100000); }, true));
+  cases.push_back(packedSkinCase("4 000 000 empty entries", [] { return emptyEntries(4000000); }, true));
+  cases.push_back(packedSkinCase("one zero-filled 4096 x 4096 PNG part", [] {
+    const std::vector<uint8_t> png = squarePngOf(4096, std::vector<uint8_t>(size_t{4096} * 4096 * 4, 0));
+    return efir::test::SkinFiles{{"Options.dat", "[S]\r\nK=!Z.PNG!1!0!1\r\n"}, {"Z.PNG", std::string(png.begin(), png.end())}};
+  }, true));
+}
+
 // The tests' WMA stream, its header stating packets of `packet` bytes; empty without the
 // fixture (the tests not built).
 std::string forgedWma(uint32_t packet) {
@@ -580,6 +642,7 @@ std::vector<Case> allCases() {
   addSkinTextBoundCases(cases);
   addImageListCases(cases);
   addSkinPictureCases(cases);
+  addSkinFileCases(cases);
   if (!forgedWma(0).empty()) addForgedWmaCases(cases);
   addLongConfigLineCase(cases);
   return cases;
@@ -620,8 +683,9 @@ void runCase(const Case& c, int index) {
 
 constexpr char kCaseSwitch[] = "--case";
 
-// Makes each case's files, begins its line and reads them in a process of its own.
-void runCases() {
+// Makes each case's files, begins its line and reads them in a process of its own; with
+// `only`, just the cases whose line holds it.
+void runCases(const std::string& only) {
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, MAX_PATH);
   if (forgedWma(0).empty()) std::printf("a WMA stream of forged packets: no fixture (build the tests first)\n");
@@ -629,6 +693,7 @@ void runCases() {
   for (int i = 0; i < static_cast<int>(cases.size()); ++i) {
     const std::filesystem::path folder = caseFolder(i);
     auto [line, files] = cases[static_cast<size_t>(i)].Make();
+    if (line.find(only) == std::string::npos) continue;
     for (const auto& [name, data] : files) {
       std::filesystem::create_directories((folder / name).parent_path());
       std::ofstream(folder / name, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
@@ -689,6 +754,6 @@ int main(int argc, char** argv) {
   });
   std::printf("a %u-byte arithmetic JPEG stating 8192 x 8192: %.2f ms (%s)\n", unsigned(jpeg.size()), jpegMs,
               refusal.c_str());
-  runCases();
+  runCases(argc == 3 && std::strcmp(argv[1], "--only") == 0 ? argv[2] : "");
   return 0;
 }

@@ -9,8 +9,8 @@
 // Layout (32-bit little-endian integers): "ASzf", the entry count, then per entry the name
 // length, the name, the unpacked size and one complete zlib stream. A damaged container
 // raises Exception and leaves the convertor empty; nothing is read past its end, no entry
-// may unpack to more than MaxPackedEntrySize bytes and all of them together to no more than
-// MaxPackedSkinSize. The whole container is checked (each stream unpacked and counted, not
+// may unpack to more than MaxPackedEntrySize bytes and all of them together, each counted with
+// the little its record holds besides its bytes, to no more than MaxPackedSkinSize. The whole container is checked (each stream unpacked and counted, not
 // kept) before memory is taken for any entry, so a forged file takes no more than its own
 // bytes until it has proved what it holds.
 #pragma once

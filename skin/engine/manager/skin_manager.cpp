@@ -13,6 +13,7 @@
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/manager/extended_borders.h"
 #include "skin/engine/manager/skin_broadcast.h"
+#include "skin/engine/manager/skin_pictures.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/data/skin_pack.h"
 #include "skin/engine/manager/skin_reader.h"
@@ -255,6 +256,10 @@ void TsSkinManager::LoadSkinFrom(bool files, std::string& skinFile) {
   if (commonSections_.Count() > 0) {
     efir::skin::ReadCommonSections(*this, commonSections_, LoadedSkin.SkinPath);
   }
+  // The records hold what they use: the container and the reader's pictures go before the
+  // pictures are recoloured, so that a copy of a shared picture is not made beside them.
+  source.Decoded = {};
+  packed.reset();
   CacheSectionBorderIndexes(*this);
   ChangeSkinHue(*this, hueOffset_);
   ChangeSkinSaturation(*this, saturation_);
@@ -269,6 +274,7 @@ bool TsSkinManager::OpenSkin(TSkinSource& source, std::unique_ptr<TacSkinConvert
   std::string folder = directory + skinName_ + "\\";
   if (files && efir::FileExists(packedPath)) {
     skinFile = packedPath;
+    source.SharedAs = efir::skin::FileIdentity(packedPath);
     OpenPackedSkinFile(packedPath, packed, true);
     ReadOptionsText(source, *packed);
     CheckSkinText(source.Ini);

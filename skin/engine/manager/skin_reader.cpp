@@ -23,12 +23,21 @@
 #include "skin/engine/data/gradients.h"
 #include "skin/engine/data/parent_chain.h"
 #include "skin/engine/manager/png_graphic.h"
+#include "skin/engine/manager/skin_pictures.h"
 #include "skin/engine/manager/skin_records.h"
 
 const TacImageItem* TSkinSource::PackedPicture(const std::string& name) const {
   if (!Packed) return nullptr;
   if (!indexed_) {
-    for (const TacImageItem& item : Packed->ImageItems) packedIndex_.try_emplace(efir::AnsiUpperCase(item.Name), &item);
+    // Plain names are upper-cased here, so that an entry costs no call to the system's case
+    // mapping; names with other letters are left to it.
+    auto upper = [](std::string name) {
+      if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return efir::AnsiUpperCase(name);
+      for (char& c : name) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+      return name;
+    };
+    for (const TacImageItem& item : Packed->ImageItems) packedIndex_.try_emplace(upper(item.Name), &item);
     indexed_ = true;
   }
   auto found = packedIndex_.find(name);
@@ -57,89 +66,7 @@ int Columns(std::string_view value, size_t from, size_t to) {
   return StrictInteger(part);
 }
 
-// ---------------------------------------------------------------- pictures
-
-// Hands the bytes of a picture to decode(data, size): a container entry, else a file. False
-// when the picture is missing.
-template <class Decode>
-bool ReadPictureBytes(const TSkinSource& source, const std::string& name, Decode decode) {
-  if (source.Packed) {
-    const TacImageItem* item = source.PackedPicture(name);
-    if (!item) return false;
-    decode(item->Data->Memory(), static_cast<size_t>(item->Data->Size()));
-    return true;
-  }
-  std::string path = Contains(name, ":") && !source.InSkinFolderOnly ? name : source.SkinPath + name;
-  if (!FileExists(path)) return false;
-  TMemoryStream bytes;
-  bytes.LoadFromFile(path, MaxSkinFileSize);
-  decode(bytes.Memory(), static_cast<size_t>(bytes.Size()));
-  return true;
-}
-
-static_assert(MaxDecodedSkinSize == 512 * 1024 * 1024, "the messages below name the limit");
-static_assert(MaxSkinPictureBytes == 64 * 1024 * 1024, "the message below names the limit");
-
-int64_t RowBytes(uint64_t width, int bits) { return static_cast<int64_t>((width * static_cast<uint64_t>(bits) + 31) / 32 * 4); }
-
-// Rows of `rowBytes` times `height`, held just past the bound when more (no overflow).
-int64_t AreaBytes(int64_t rowBytes, uint64_t height) {
-  if (rowBytes > 0 && height > static_cast<uint64_t>(MaxDecodedSkinSize / rowBytes)) return MaxDecodedSkinSize + 1;
-  return rowBytes * static_cast<int64_t>(height);
-}
-
-int64_t PictureBytes(const TBitmap& picture) {
-  const int bits = picture.PixelFormat() == pf1bit ? 1 : picture.PixelFormat() == pf8bit ? 8
-                   : picture.PixelFormat() == pf24bit ? 24 : 32;
-  return RowBytes(static_cast<uint64_t>(picture.Width()), bits) * picture.Height();
-}
-
-uint32_t BigEndian(const uint8_t* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value = value << 8 | p[i];
-  return value;
-}
-
-// A size past the bound held just past it, so that sums of them cannot overflow.
-int64_t BoundedBytes(uint64_t bytes) {
-  return bytes > static_cast<uint64_t>(MaxDecodedSkinSize) ? MaxDecodedSkinSize + 1 : static_cast<int64_t>(bytes);
-}
-
-// What decoding a picture will take at its peak, from its header alone: a PNG in 32 bits a
-// pixel, a Windows bitmap in the 24 or 32 its decoder keeps whatever the file's depth and the
-// band of rows the system converts at a time, a JPEG in 24 and, for a file that keeps every
-// block's coefficients until its last scan, those too; 0 when the header says nothing (the
-// decoder refuses such bytes, or bounds the sides itself).
-int64_t StatedPictureBytes(const uint8_t* data, size_t size) {
-  if (size >= 24 && std::memcmp(data, "\x89PNG", 4) == 0)
-    return AreaBytes(RowBytes(BigEndian(data + 16, 4), 32), BigEndian(data + 20, 4));
-  if (size >= 2 && data[0] == 'B' && data[1] == 'M') return BoundedBytes(static_cast<uint64_t>(BitmapFileBytes(data, size)));
-  if (size >= 4 && data[0] == 0xFF && data[1] == 0xD8) {
-    const JpegLayout layout = ReadJpegLayout(data, size);
-    return BoundedBytes(layout.PictureBytes() + layout.CoefficientBytes());
-  }
-  return 0;
-}
-
-// Refuses what would take the source's pictures past their bound, before it is made.
-void CheckRoom(const TSkinSource& source, int64_t bytes) {
-  if (source.Decoded.PictureBytes + bytes > MaxSkinPictureBytes)
-    throw Exception("Skin pictures decode to more than 64 MiB");
-  if (source.Decoded.Bytes + bytes > MaxDecodedSkinSize) throw Exception("Skin pictures decode to more than 512 MiB");
-}
-
-// What a decode may still take, its peak counted: the room both bounds leave.
-uint64_t Room(const TSkinSource& source) {
-  return static_cast<uint64_t>(std::max<int64_t>(
-      0, std::min(MaxSkinPictureBytes - source.Decoded.PictureBytes, MaxDecodedSkinSize - source.Decoded.Bytes)));
-}
-
-// Counts a picture the source now holds against the skin's decoded total.
-void Hold(const TSkinSource& source, const TBitmap& picture) {
-  CheckRoom(source, PictureBytes(picture));
-  source.Decoded.Bytes += PictureBytes(picture);
-  source.Decoded.PictureBytes += PictureBytes(picture);
-}
+// ---------------------------------------------------------------- charges
 
 // Counts what a record made from the skin's text takes against the bound its pictures have,
 // refusing what would pass it.
@@ -163,81 +90,6 @@ int64_t EntryBytes(const std::string& section, const std::string& key) {
 // What ReadSkinSections takes for one section line: the section's record and its place in the
 // table of every key it resolves along the parent chains.
 constexpr int64_t kSectionReadBytes = sizeof(TsGeneralData) + 32 * sizeof(std::optional<int>) + sizeof(int);
-
-// Decodes a picture by the kind its name says: PNG into 32 bits with alpha, anything else as
-// a Windows bitmap. Null when it is missing.
-std::unique_ptr<TBitmap> LoadPicture(const TSkinSource& source, const std::string& name) {
-  auto bitmap = std::make_unique<TBitmap>();
-  const bool png = Contains(AnsiUpperCase(name), ".PNG");
-  bool found = ReadPictureBytes(source, name, [&](const uint8_t* data, size_t size) {
-    CheckRoom(source, StatedPictureBytes(data, size));
-    ++source.Decoded.Decodes;
-    // Whatever its header made of it, the decode itself takes no more than the room left.
-    if (png)
-      DecodePng(data, size, *bitmap, kMaxPictureSide, Room(source));  // straight into the skin's picture
-    else
-      bitmap->LoadFromMemory(data, size, Room(source));
-  });
-  if (!found) return nullptr;
-  if (png) ClearWhiteTransparentPixels(bitmap.get());
-  Hold(source, *bitmap);
-  return bitmap;
-}
-
-// The picture as decoded, or as a 24-bit copy, shared by every entry that names it.
-std::shared_ptr<TBitmap> SharedPicture(const TSkinSource& source, const std::string& name, bool as24bit) {
-  auto& pictures = source.Decoded.Bitmaps;
-  const auto key = std::make_pair(name, as24bit);
-  if (auto found = pictures.find(key); found != pictures.end()) return found->second;
-  std::shared_ptr<TBitmap> picture;
-  if (!as24bit) {
-    picture = LoadPicture(source, name);
-  } else {
-    picture = SharedPicture(source, name, false);
-    if (picture && !picture->Empty() && picture->PixelFormat() != pf24bit) {
-      CheckRoom(source, RowBytes(static_cast<uint64_t>(picture->Width()), 24) * picture->Height());
-      auto copy = std::make_shared<TBitmap>();
-      copy->Assign(*picture);
-      copy->SetPixelFormat(pf24bit);
-      Hold(source, *copy);
-      picture = std::move(copy);
-    }
-  }
-  pictures.emplace(key, picture);
-  return picture;
-}
-
-std::shared_ptr<TJPEGImage> SharedJpeg(const TSkinSource& source, const std::string& name) {
-  auto& jpegs = source.Decoded.Jpegs;
-  if (auto found = jpegs.find(name); found != jpegs.end()) return found->second;
-  auto jpeg = std::make_shared<TJPEGImage>();
-  const bool found = ReadPictureBytes(source, name, [&](const uint8_t* data, size_t size) {
-    CheckRoom(source, StatedPictureBytes(data, size));
-    ++source.Decoded.Decodes;
-    // Whatever its header made of it, the decode itself takes no more than the room left.
-    jpeg->SetMostDecodeMemory(Room(source));
-    jpeg->LoadFromMemory(data, size);
-  });
-  if (found)
-    Hold(source, jpeg->Bitmap());
-  else
-    jpeg.reset();
-  jpegs.emplace(name, jpeg);
-  return jpeg;
-}
-
-// A small JPEG tiled as a texture: a 24-bit copy of the picture, shared as the picture is.
-std::shared_ptr<TBitmap> SharedJpegTexture(const TSkinSource& source, const std::string& name, const TJPEGImage& jpeg) {
-  auto& textures = source.Decoded.JpegTextures;
-  if (auto found = textures.find(name); found != textures.end()) return found->second;
-  CheckRoom(source, RowBytes(static_cast<uint64_t>(jpeg.Width()), 24) * jpeg.Height());
-  auto texture = std::make_shared<TBitmap>();
-  texture->Assign(jpeg.Bitmap());
-  texture->SetPixelFormat(pf24bit);
-  Hold(source, *texture);
-  textures.emplace(name, texture);
-  return texture;
-}
 
 // The picture of a mask value naming a whole bitmap, upper-cased; empty for any other value.
 std::string WholeBitmapName(std::string_view value) {
@@ -707,8 +559,7 @@ void ReadSkinText(TSkinSource& source, std::unique_ptr<TMemoryStream> bytes) {
 
 void JudgeSkinPictures(const TSkinSource& source) {
   const TMemIniFile& ini = source.Ini;
-  // By the names the readers decode them by: a picture named in several ways is decoded for
-  // each, one named again is not.
+  // The names as written; each is resolved to the file or entry it names.
   std::set<std::string> named;
   const std::string master = ini.ReadString("GLOBALINFO", "MASTERBITMAP", "");
   if (!master.empty()) named.insert(master);
@@ -726,28 +577,23 @@ void JudgeSkinPictures(const TSkinSource& source) {
       }
     });
   }
+  // Each file once, however many spellings name it, from its header alone.
+  std::set<std::string> judged;
   int64_t bytes = 0;
   for (const std::string& name : named) {
-    ReadPictureBytes(source, name, [&](const uint8_t* data, size_t size) { bytes += StatedPictureBytes(data, size); });
+    const TSkinSource::PictureFile& file = ResolvePicture(source, name);
+    if (file.Key.empty() || !judged.insert(file.Key).second) continue;
+    bytes += StatedPictureBytes(file);
     CheckRoom(source, bytes);
   }
 }
 
 void ReadSkinMasks(TsSkinRecords& manager, const TSkinSource& source) {
   manager.Masks.clear();
-  manager.MasterBitmap = std::make_unique<TBitmap>();
+  manager.MasterBitmap = std::make_shared<TBitmap>();
   std::string master = source.Ini.ReadString("GLOBALINFO", "MASTERBITMAP", "");
   if (!master.empty())
-    if (auto picture = LoadPicture(source, master)) manager.MasterBitmap = std::move(picture);
-  TBitmap& kept = *manager.MasterBitmap;
-  if (!kept.Empty() && kept.PixelFormat() != pf24bit) {
-    // Converted beside the decoded picture, which then goes.
-    CheckRoom(source, RowBytes(static_cast<uint64_t>(kept.Width()), 24) * kept.Height());
-    const int64_t decoded = PictureBytes(kept);
-    kept.SetPixelFormat(pf24bit);
-    source.Decoded.Bytes += PictureBytes(kept) - decoded;
-    source.Decoded.PictureBytes += PictureBytes(kept) - decoded;
-  }
+    if (auto picture = SharedMasterPicture(source, master)) manager.MasterBitmap = std::move(picture);
   manager.MasterBitmap->SetPixelFormat(pf24bit);
   manager.MasterBitmap->SetTransparentColor(kKeyColor);
   manager.MasterBitmap->SetTransparent(true);
@@ -828,7 +674,7 @@ void ReadSkinSections(TsGeneralDataArray& sections, const TMemIniFile& ini) {
 
 void ReadStoredSkin(TsSkinRecords& manager, const TsStoredSkin& stored) {
   manager.Masks.clear();
-  manager.MasterBitmap = std::make_unique<TBitmap>();
+  manager.MasterBitmap = std::make_shared<TBitmap>();
   manager.MasterBitmap->Assign(stored.MasterBitmap);
   manager.MasterBitmap->SetPixelFormat(pf24bit);
   manager.MasterBitmap->SetTransparentColor(kKeyColor);

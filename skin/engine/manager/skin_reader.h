@@ -15,7 +15,9 @@
 // Malformed numbers raise EConvertError and a picture that cannot be decoded EPictureError;
 // missing pictures and keys of no known form are skipped. Every reader takes time in
 // proportion to the skin's size. A picture is decoded once however many keys name it, and
-// the entries share it; the pictures of one source together may not decode to more than
+// the entries share it (a name is known by the file it resolves to, however it is spelled,
+// and a file's decode is shared with other managers reading it: skin_pictures.h); the
+// pictures of one source together may not decode to more than
 // MaxSkinPictureBytes, nor take the source past MaxDecodedSkinSize, each decode counted at its
 // peak: judged for all of them from their headers before any is decoded, and for each again
 // by its decoder, which is given the room that is left.
@@ -65,15 +67,31 @@ struct TSkinSource {
   // skin's folder only).
   bool InSkinFolderOnly = false;
 
+  // The container the entries come from, as the system knows its file (volume, index, size and
+  // time): the pictures of a container read from a file are shared with every manager that
+  // reads the same file. Empty for a stored skin's container, whose pictures are its own.
+  std::string SharedAs;
+
   // The first container entry whose upper-cased name is `name`; nullptr when none.
   const TacImageItem* PackedPicture(const std::string& name) const;
 
-  // The pictures decoded from this source so far, each once, by the name the skin gives and
+  // The file or container entry a picture's name resolves to. Key names it however it is
+  // spelled (for a file: its volume and index, size and time); empty when there is none.
+  struct PictureFile {
+    std::string Key;
+    bool Shared = false;  // known to other managers by Key
+    bool Png = false;     // by the name of the file or entry
+    std::string Path;     // the file's
+    const TacImageItem* Entry = nullptr;
+  };
+
+  // The pictures decoded from this source so far, each once, by what its name resolves to and
   // the form kept (a null picture: missing). Bytes counts every picture held and what the text
   // and the records made from it take, PictureBytes the pictures alone, Decodes every picture
   // file decoded.
   struct DecodedPictures {
-    std::map<std::pair<std::string, bool>, std::shared_ptr<TBitmap>> Bitmaps;  // (name, as 24-bit)
+    std::map<std::string, PictureFile> Files;  // by the name as the file system reads it
+    std::map<std::string, std::shared_ptr<TBitmap>> Bitmaps;  // by key and form
     std::map<std::string, std::shared_ptr<TJPEGImage>> Jpegs;
     std::map<std::string, std::shared_ptr<TBitmap>> JpegTextures;  // small JPEGs tiled as textures
     int64_t Bytes = 0;
@@ -99,6 +117,9 @@ void ReadSkinText(TSkinSource& source, std::unique_ptr<TMemoryStream> bytes);
 // 64 MiB" when their decodes together, each at its peak, would not fit the room the source's
 // pictures have. Each is judged again as it is decoded.
 void JudgeSkinPictures(const TSkinSource& source);
+// Every picture file decoded by a skin's readers in this process: one that several managers
+// read while one of them holds its pictures is decoded once.
+int64_t SkinPictureDecodes();
 // Clears the manager's masks and master bitmap, loads "MASTERBITMAP", and appends one mask
 // per image value of every section; Exception past MaxSkinMasks.
 void ReadSkinMasks(TsSkinRecords& manager, const TSkinSource& source);

@@ -98,6 +98,30 @@ void RecolourPictures(TsSkinRecords& manager, const ColourChange& change, const 
   }
 }
 
+// A copy of each picture the manager shares with another manager (two managers reading one
+// skin file share its pictures), so that recolouring in place reaches only its own; its
+// entries that shared a picture share the copy. A picture only this manager holds is kept.
+void OwnSharedPictures(TsSkinRecords& manager) {
+  auto copyOf = [](const TBitmap& picture) {
+    auto copy = std::make_shared<TBitmap>();
+    copy->Assign(picture);
+    return copy;
+  };
+  if (manager.MasterBitmap && manager.MasterBitmap.use_count() > 1) manager.MasterBitmap = copyOf(*manager.MasterBitmap);
+  std::map<const TBitmap*, long> held;  // how many of this manager's entries hold each
+  for (const TsMaskData& mask : manager.Masks)
+    if (mask.Image) ++held[mask.Image.get()];
+  std::map<const TBitmap*, std::shared_ptr<TBitmap>> copies;
+  for (const TsMaskData& mask : manager.Masks)
+    if (mask.Image && mask.Image.use_count() > held[mask.Image.get()]) copies.emplace(mask.Image.get(), nullptr);
+  for (TsMaskData& mask : manager.Masks) {
+    auto copy = mask.Image ? copies.find(mask.Image.get()) : copies.end();
+    if (copy == copies.end()) continue;
+    if (!copy->second) copy->second = copyOf(*mask.Image);
+    mask.Image = copy->second;
+  }
+}
+
 // Title-bar glyphs that keep their colours through a hue change: pictures of their own are
 // skipped, pieces of the master bitmap are put back afterwards.
 class KeptGlyphs {
@@ -164,6 +188,7 @@ void ChangeSkinHue(TsSkinRecords& manager, int offset) {
   offset = (offset % 360 + 360) % 360;
   if (offset == 0) return;
   const ColourChange change = [offset](TColor colour) { return ChangeColorHue(offset, colour); };
+  OwnSharedPictures(manager);
   MakeRowsReachable(manager.MasterBitmap.get());
   KeptGlyphs kept(manager, manager.LoadedSkin.BIKeepHue);
   RecolourPictures(manager, change, kept.Skipped());
@@ -178,6 +203,7 @@ void ChangeSkinSaturation(TsSkinRecords& manager, int saturation) {
   const ColourChange change = [amount](TColor colour) {
     return ChangeColorSaturation(static_cast<TColor>(ColorToRGB(colour)), amount);
   };
+  OwnSharedPictures(manager);
   RecolourPictures(manager, change, {});
   RecolourRecords(manager, change);
 }

@@ -19,7 +19,8 @@ struct TsSkinRecords {
   TsGeneralDataArray GeneralData;
   TsMaskArray Masks;
   TsPatternArray Patterns;
-  std::unique_ptr<TBitmap> MasterBitmap = std::make_unique<TBitmap>();
+  // Shared with other managers that read the same skin file (skin_pictures.h).
+  std::shared_ptr<TBitmap> MasterBitmap = std::make_shared<TBitmap>();
   // Indexes found after each load (skin_lookups.h).
   TsFixedIndexes FixedIndexes;
 };

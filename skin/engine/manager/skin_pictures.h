@@ -1,0 +1,48 @@
+// The pictures the skin's readers (skin_reader.h) take from a skin's files or container
+// entries: each name resolved to the file or entry it names, judged from its header, decoded
+// once and kept in the form an entry needs, within the room the source's pictures have.
+//
+//   int64_t stated = efir::skin::StatedPictureBytes(efir::skin::ResolvePicture(source, "A.BMP"));
+//   auto picture = efir::skin::SharedPicture(source, "!PART.PNG", false);
+//
+// A name is known by what it resolves to, not by how the text spells it: in a skin folder
+// "a.bmp", ".\A.BMP", "X\..\A.BMP" and "./A.BMP" are one file, found by its spelling as the
+// file system reads it and then by the volume and index the system knows it by. And a file
+// decoded for one manager is shared with every other manager that reads the same unchanged
+// file while one of them holds it: the player's main and settings windows read one skin.
+// Each manager still charges what it takes against its own room; one that recolours a
+// picture it shares recolours its own copy (skin_recolour.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/picture_jpeg.h"
+#include "skin/engine/manager/skin_reader.h"
+
+namespace efir::skin {
+
+// The file as the system knows it and as it is now (its volume and index, size and last
+// write): two managers reading the same unchanged file share its pictures.
+std::string FileIdentity(const std::string& path);
+// What the name resolves to, found once per spelling for the source.
+const TSkinSource::PictureFile& ResolvePicture(const TSkinSource& source, const std::string& name);
+// What decoding the file will take at its peak, from its first bytes (all of a JPEG's, whose
+// scans tell what its decoder keeps); 0 when they say nothing.
+int64_t StatedPictureBytes(const TSkinSource::PictureFile& file);
+
+// Refuses what would take the source's pictures past their bound, before it is made.
+void CheckRoom(const TSkinSource& source, int64_t bytes);
+
+// The picture as decoded, or as a 24-bit copy, shared by every entry that names it; null
+// when missing.
+std::shared_ptr<TBitmap> SharedPicture(const TSkinSource& source, const std::string& name, bool as24bit);
+// The master bitmap: a decode of its own, converted to 24 bits in place.
+std::shared_ptr<TBitmap> SharedMasterPicture(const TSkinSource& source, const std::string& name);
+std::shared_ptr<TJPEGImage> SharedJpeg(const TSkinSource& source, const std::string& name);
+// A small JPEG tiled as a texture: a 24-bit copy of the picture, shared as the picture is.
+std::shared_ptr<TBitmap> SharedJpegTexture(const TSkinSource& source, const std::string& name, const TJPEGImage& jpeg);
+
+}  // namespace efir::skin
