@@ -31,7 +31,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "audio/recording_head.h"
 
@@ -76,8 +75,9 @@ class TRecorder {
 
  private:
   void WriteRecorded(const void* buffer, DWORD length);
-  // Closes the file, whole (FinishFile), and leaves the recorder idle.
-  void Close();
+  void Append(const char* bytes, std::size_t size);
+  // Closes the file, whole, and leaves the recorder idle; `ends`: the recording ends here.
+  void Close(bool ends);
   void DownloadEnded(DWORD thread);
   void StartFile(DWORD thread, DWORD length);
   void GoOnInFile(DWORD thread, DWORD length);
@@ -95,8 +95,11 @@ class TRecorder {
   // bytes of the recorded stream still to leave out before its first whole packet.
   std::map<DWORD, audio::RecordingHead> heads_;
   std::uint64_t skipLeft_ = 0;
-  // Where in the file each download after the recording's first went on.
-  std::vector<std::uint64_t> joins_;
+  // What the file holds, and whether its header's bytes are the header of a recording still
+  // written; whether the recording's close is yet to state them.
+  audio::PacketTally tally_;
+  bool headerStated_ = false;
+  bool unfinished_ = false;
   // The recorded download has ended by itself: what its stream began with, which the download
   // of the station's reconnect must fit to go on in the same file; and whether it is armed to.
   audio::RecordingHead endedHead_;
