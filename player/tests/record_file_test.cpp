@@ -197,14 +197,20 @@ std::size_t SendTimeAt(const std::string& packet) {
   return at;
 }
 
-// The recording of one download of `stream`, closed: the file, and the milliseconds it took.
-std::pair<std::string, std::uint64_t> Recorded(const std::string& stream, std::mt19937& random,
-                                               const std::function<void()>& beforeTheClose = {}) {
+// The recording of `downloads` downloads of `stream`, each going on after the one before,
+// closed: the file, and the milliseconds it took. `between` runs after each download but the last.
+std::pair<std::string, std::uint64_t> Recorded(const std::string& stream, int downloads, std::mt19937& random,
+                                               const std::function<void()>& between = {}) {
   const ULONGLONG began = GetTickCount64();
-  StreamThread thread;
   Player.Recorder.Arm();
-  Download(thread, stream, stream.size(), random, [](std::size_t) {});
-  if (beforeTheClose) beforeTheClose();
+  for (int download = 0; download < downloads; ++download) {
+    if (download > 0) {
+      if (between) between();
+      Player.Recorder.Continue();
+    }
+    StreamThread thread;
+    Download(thread, stream, stream.size(), random, [](std::size_t) {});
+  }
   EXPECT_TRUE(Player.Recorder.End());
   return {ReadBytes(TempRecordingPath()), GetTickCount64() - began};
 }
@@ -233,7 +239,7 @@ TEST_F(RecordingFile, HeadersThatLieAboutPacketsAndTimesCloseAsWhatWasRecorded) 
   std::mt19937 random(7);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto [file, tookMs] = Recorded(c.stream, random);
+    const auto [file, tookMs] = Recorded(c.stream, 1, random);
     const asf_test::Reading read = asf_test::Read(file);
     ASSERT_EQ(read.fault, "");
     EXPECT_FALSE(read.broadcast);
@@ -244,19 +250,18 @@ TEST_F(RecordingFile, HeadersThatLieAboutPacketsAndTimesCloseAsWhatWasRecorded) 
   }
 }
 
-// The close states what was written, as it was written: packets spoilt in the file after their
-// download ended (a close that read them back would find no time in them) change nothing in
-// what it states.
+// The close states what was written, as it was written: packets spoilt in the file while a
+// reconnect is awaited (a close that read them back would find no time in them) change nothing
+// in what it states.
 TEST_F(RecordingFile, TheCloseStatesWhatWasWrittenWithoutReadingItBack) {
   const Stream looped(21);
-  const std::string& stream = looped.bytes;
   const asf_test::Reading& fixture = looped.fixture;
   ASSERT_EQ(fixture.fault, "");
+  // Twenty packets and part of one, cut off, twice.
+  const std::string sent = looped.bytes.substr(0, looped.bytes.size() - fixture.packetBytes + 100);
   std::mt19937 random(3);
-  // Twenty packets and part of one, cut off.
-  const std::string sent = stream.substr(0, stream.size() - fixture.packetBytes + 100);
-  const std::string kept = Recorded(sent, random).first;
-  const std::string spoilt = Recorded(sent, random, [&] {
+  const std::string kept = Recorded(sent, 2, random).first;
+  const std::string spoilt = Recorded(sent, 2, random, [&] {
     const std::string file = ReadBytes(TempRecordingPath());
     ASSERT_GT(file.size(), fixture.packetsStart);
     std::fstream out(PathOf(TempRecordingPath()), std::ios::binary | std::ios::in | std::ios::out);
@@ -265,7 +270,7 @@ TEST_F(RecordingFile, TheCloseStatesWhatWasWrittenWithoutReadingItBack) {
   }).first;
   const asf_test::Reading read = asf_test::Read(spoilt);
   ASSERT_EQ(read.fault, "");
-  EXPECT_EQ(read.packets, 20u);
+  EXPECT_EQ(read.packets, 40u);
   EXPECT_GT(read.sendTicks, 0u);
   EXPECT_EQ(spoilt.substr(0, fixture.packetsStart), kept.substr(0, fixture.packetsStart));
 }
