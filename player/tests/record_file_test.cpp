@@ -272,7 +272,8 @@ TEST_F(RecordingFile, TheCloseStatesWhatWasWrittenWithoutReadingItBack) {
   ASSERT_EQ(read.fault, "");
   EXPECT_EQ(read.packets, 40u);
   EXPECT_GT(read.sendTicks, 0u);
-  EXPECT_EQ(spoilt.substr(0, fixture.packetsStart), kept.substr(0, fixture.packetsStart));
+  EXPECT_EQ(read.sendTicks, asf_test::Read(kept).sendTicks);
+  EXPECT_TRUE(spoilt.compare(0, fixture.packetsStart, kept, 0, fixture.packetsStart) == 0) << "the headers differ";
 }
 
 }  // namespace record_file_test
