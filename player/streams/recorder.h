@@ -4,9 +4,11 @@
 // download callback is handed it. An armed recording makes the temporary file with the next
 // block of a running download and from then on appends that stream's blocks; the end of that
 // download, or the stop of the recording, closes it. A recording of an ASF stream begins with
-// the stream's header and its next whole packet, so that the file plays, and wherever it ends
-// it keeps whole packets only, its header stating them (audio/recording_head.h); MP3 and AAC
-// are the stream's bytes exactly.
+// the stream's header and its next whole packet, so that the file plays; its header states
+// nothing final while it is written, so that a file cut by a crash reads up to its last whole
+// packet; wherever it stops it keeps whole packets only, and at its end its header states them,
+// from what was written rather than read back (audio/recording_head.h). MP3 and AAC are the
+// stream's bytes exactly. Others may read the file while it is written.
 //
 //   recorder.Arm();                          // GUI thread: the recording starts
 //   recorder.DownloadStep(buffer, length);   // download callback, every call

@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,8 @@
 #include <vector>
 
 #include "framework/core/exceptions.h"
+#include "framework/core/files.h"
+#include "framework/core/text_encoding.h"
 #include "player/model/player_state.h"
 #include "player/streams/player_folder.h"
 #include "player/streams/recorder.h"
@@ -274,6 +275,24 @@ TEST_F(RecordingFile, TheCloseStatesWhatWasWrittenWithoutReadingItBack) {
   EXPECT_GT(read.sendTicks, 0u);
   EXPECT_EQ(read.sendTicks, asf_test::Read(kept).sendTicks);
   EXPECT_TRUE(spoilt.compare(0, fixture.packetsStart, kept, 0, fixture.packetsStart) == 0) << "the headers differ";
+}
+
+// The saved recording is put in place whole: a save stopped before its copy is in place, as a
+// kill would stop it, leaves the file it was to replace as it was, and the recording to save
+// again.
+TEST_F(RecordingFile, ASaveStoppedBeforeItsCopyIsInPlaceLeavesTheTargetAsItWas) {
+  std::mt19937 random(5);
+  const std::string recorded = Recorded(Stream(21).bytes, 1, random).first;
+  const std::string target = folder_.file("saved.mp3");
+  std::ofstream(PathOf(target), std::ios::binary) << "an older file";
+  efir::SafeWriteInterruption = [](const std::string&) { throw EInOutError("stopped"); };
+  EXPECT_THROW(Player.SaveRecording(efir::text::fromAnsi(target)), EInOutError);
+  efir::SafeWriteInterruption = nullptr;
+  EXPECT_EQ(ReadBytes(target), "an older file");
+  EXPECT_EQ(ReadBytes(TempRecordingPath()), recorded);
+  Player.SaveRecording(efir::text::fromAnsi(target));
+  EXPECT_EQ(ReadBytes(target), recorded);
+  EXPECT_FALSE(fs::exists(PathOf(TempRecordingPath())));
 }
 
 }  // namespace record_file_test
