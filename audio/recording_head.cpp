@@ -178,7 +178,8 @@ std::string RecordingHead::headerWhileRecording() const {
   const std::uint64_t dataObject = dataStart_ - kDataHeaderBytes;
   forEachFileProperties(header_, dataObject, [&](std::size_t at, std::uint64_t objectBytes) {
     if (objectBytes < kFilePropertiesBytes) return;
-    for (std::size_t field : {kFileBytesAt, kPacketCountAt, kPlayTimeAt, kSendTimeAt}) putLittleEndian(header, at + field, 8, 0);
+    for (std::size_t field : {kFileBytesAt, kPacketCountAt, kPlayTimeAt, kSendTimeAt})
+      putLittleEndian(header, at + field, 8, 0);
     putLittleEndian(header, at + kFlagsAt, 4, littleEndian(header, at + kFlagsAt, 4) | kBroadcast);
   });
   // A broadcast's data object may state its size as 0: not known.
@@ -236,8 +237,9 @@ std::uint64_t PlayTime::download() const {
 void PacketTally::wrote(const RecordingHead& head, const std::uint8_t* bytes, std::size_t size, std::uint64_t nowMs) {
   const std::uint64_t start = head.packetsStart(), packet = head.packetBytes();
   while (size > 0) {
-    if (!head.cutsAtPackets() || fileBytes_ < start) {
-      const std::size_t n = head.cutsAtPackets() ? static_cast<std::size_t>(std::min<std::uint64_t>(size, start - fileBytes_)) : size;
+    if (!head.cutsAtPackets() || fileBytes_ < start) {  // the header's bytes, or a stream not cut
+      const std::size_t n =
+          head.cutsAtPackets() ? static_cast<std::size_t>(std::min<std::uint64_t>(size, start - fileBytes_)) : size;
       fileBytes_ += n;
       bytes += n;
       size -= n;
@@ -246,7 +248,8 @@ void PacketTally::wrote(const RecordingHead& head, const std::uint8_t* bytes, st
     const std::uint64_t into = (fileBytes_ - start) % packet;
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, packet - into));
     if (into < kPacketLeadBytes)
-      packetLead_.append(reinterpret_cast<const char*>(bytes), std::min<std::size_t>(n, kPacketLeadBytes - into));
+      packetLead_.append(reinterpret_cast<const char*>(bytes),
+                         std::min(n, static_cast<std::size_t>(kPacketLeadBytes - into)));
     fileBytes_ += n;
     bytes += n;
     size -= n;

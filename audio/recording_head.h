@@ -23,9 +23,11 @@
 // and bytes, and the time they play (PlayTime).
 //
 //   PacketTally tally;                        // one for the file
-//   file.write(bytes); tally.wrote(head, bytes, size, nowMs);   // header bytes as headerWhileRecording()
-//   file.cut(tally.wholeBytes(head));         // a download ended; tally.cut(head), and
-//   tally.joinNext();                         //   the next download goes on after it
+//   file.write(bytes);                        // the header's as headerWhileRecording() has them
+//   tally.wrote(head, bytes, size, nowMs);
+//   tally.cut(head);                          // a download ended:
+//   file.cut(tally.fileBytes());
+//   tally.joinNext();                         // the next download goes on after it
 //   file.writeAt(0, head.headerFor(tally.packets(), tally.milliseconds()));   // the close
 //
 // A header too long for any radio stream's (past a megabyte), one stating packets as long, or

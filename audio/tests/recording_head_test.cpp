@@ -309,7 +309,8 @@ TEST(RecordingHead, ARecordingsTimeIsBoundedByWhatWasRecorded) {
     std::uint64_t most;         // what the 70 packets may state at most
   } cases[] = {
       {"a clock jumping to its end and back", 0, 0xFFFFFFFFu, 0, 100, 69 * 100 + burst},
-      {"the same, all at once, packets stating their duration", 0, 0xFFFFFFFFu, 300, 0, std::max<std::uint64_t>(70 * 300, burst)},
+      {"the same, all at once, packets stating their duration", 0, 0xFFFFFFFFu, 300, 0,
+       std::max<std::uint64_t>(70 * 300, burst)},
       {"a clock jumping ahead, packets slow to come", 0, 0x7FFFFFFFu, 0, 2000, 69 * 2000 + burst},
   };
   for (const auto& c : cases) {

@@ -31,8 +31,9 @@ std::unique_ptr<TFileStream> OpenFile(const std::string& failure) {
 // The recorded download's last packet may have come only in part: the next download's packets
 // go on after the last whole one, where the stream's packet size puts them.
 std::unique_ptr<TFileStream> OpenFileToGoOn(const audio::PacketTally& tally) {
-  std::unique_ptr<TFileStream> file = OpenFile("Запись прервана: не удалось открыть файл ");
-  RaisingAs("Запись прервана: не удалось открыть файл " + TempRecordingPath(), [&] {
+  const std::string failure = "Запись прервана: не удалось открыть файл ";
+  std::unique_ptr<TFileStream> file = OpenFile(failure);
+  RaisingAs(failure + TempRecordingPath(), [&] {
     file->SetSize(static_cast<std::int64_t>(tally.fileBytes()));
     file->Seek(0, soEnd);
   });
