@@ -108,7 +108,7 @@ void TPlayerState::SaveRecording(const std::wstring& target) {
   DWORD error = GetLastError();
   if (!named.empty()) {
     try {
-      efir::CopyFileSafely(TempRecordingPath(), named);
+      efir::CopyFileSafely(TempRecordingPath(), named, target);
       efir::DeleteFile(TempRecordingPath());
       return;
     } catch (const EInOutError& failure) {
