@@ -288,10 +288,10 @@ TEST_F(RecordingFile, ASaveStoppedBeforeItsCopyIsInPlaceLeavesTheTargetAsItWas) 
   efir::SafeWriteInterruption = [](const std::string&) { throw EInOutError("stopped"); };
   EXPECT_THROW(Player.SaveRecording(efir::text::fromAnsi(target)), EInOutError);
   efir::SafeWriteInterruption = nullptr;
-  EXPECT_EQ(ReadBytes(target), "an older file");
-  EXPECT_EQ(ReadBytes(TempRecordingPath()), recorded);
+  EXPECT_TRUE(ReadBytes(target) == "an older file") << "the target changed";
+  EXPECT_TRUE(ReadBytes(TempRecordingPath()) == recorded) << "the recording changed";
   Player.SaveRecording(efir::text::fromAnsi(target));
-  EXPECT_EQ(ReadBytes(target), recorded);
+  EXPECT_TRUE(ReadBytes(target) == recorded) << "the copy is not the recording";
   EXPECT_FALSE(fs::exists(PathOf(TempRecordingPath())));
 }
 
