@@ -70,6 +70,15 @@ void forEachFileProperties(const std::string& header, std::uint64_t end, Visit v
 
 // The bytes of a field whose length type (two bits of the packet's flags) is 0 to 3.
 constexpr std::size_t kFieldBytes[] = {0, 1, 2, 4};
+// The payload parsing information that tells a packet's time is a few dozen bytes at most.
+constexpr std::size_t kPacketLeadBytes = 64;
+
+// Milliseconds as the header's 100 ns units; a time past what the field holds is stated as its
+// greatest rather than wrapped round to a short one.
+std::uint64_t ticks(std::uint64_t milliseconds) {
+  constexpr std::uint64_t kMost = UINT64_MAX / kTicksPerMs;
+  return std::min(milliseconds, kMost) * kTicksPerMs;
+}
 
 }  // namespace
 
@@ -154,12 +163,28 @@ std::string RecordingHead::headerFor(std::uint64_t packets, std::uint64_t millis
     const std::uint64_t preroll = littleEndian(header, at + kPrerollAt, 8);
     putLittleEndian(header, at + kFileBytesAt, 8, dataStart_ + dataBytes);
     putLittleEndian(header, at + kPacketCountAt, 8, packets);
-    putLittleEndian(header, at + kPlayTimeAt, 8, (milliseconds + preroll) * kTicksPerMs);
-    putLittleEndian(header, at + kSendTimeAt, 8, milliseconds * kTicksPerMs);
+    putLittleEndian(header, at + kPlayTimeAt, 8, ticks(milliseconds + std::min(preroll, UINT64_MAX - milliseconds)));
+    putLittleEndian(header, at + kSendTimeAt, 8, ticks(milliseconds));
     putLittleEndian(header, at + kFlagsAt, 4, littleEndian(header, at + kFlagsAt, 4) & ~std::uint64_t{kBroadcast});
   });
   putLittleEndian(header, static_cast<std::size_t>(dataObject) + kIdBytes, 8, kDataHeaderBytes + dataBytes);
   putLittleEndian(header, static_cast<std::size_t>(dataObject) + kDataPacketCountAt, 8, packets);
+  return header;
+}
+
+std::string RecordingHead::headerWhileRecording() const {
+  std::string header = header_;
+  if (!cutsAtPackets()) return header;
+  const std::uint64_t dataObject = dataStart_ - kDataHeaderBytes;
+  forEachFileProperties(header_, dataObject, [&](std::size_t at, std::uint64_t objectBytes) {
+    if (objectBytes < kFilePropertiesBytes) return;
+    for (std::size_t field : {kFileBytesAt, kPacketCountAt, kPlayTimeAt, kSendTimeAt})
+      putLittleEndian(header, at + field, 8, 0);
+    putLittleEndian(header, at + kFlagsAt, 4, littleEndian(header, at + kFlagsAt, 4) | kBroadcast);
+  });
+  // A broadcast's data object may state its size as 0: not known.
+  putLittleEndian(header, static_cast<std::size_t>(dataObject) + kIdBytes, 8, 0);
+  putLittleEndian(header, static_cast<std::size_t>(dataObject) + kDataPacketCountAt, 8, 0);
   return header;
 }
 
@@ -183,16 +208,62 @@ std::optional<PacketTime> asfPacketTime(const std::uint8_t* packet, std::size_t 
                     static_cast<std::uint16_t>(littleEndian(packet + at + 4, 2))};
 }
 
-void PlayTime::add(const std::uint8_t* packet, std::size_t size, bool joined) {
+void PlayTime::add(const std::uint8_t* packet, std::size_t size, bool joined, std::uint64_t arrivedMs) {
   const std::optional<PacketTime> time = asfPacketTime(packet, size);
+  joined = joined || joinPending_;
+  joinPending_ = joined && !time;
   if (!time) return;
-  if (!inRun_ || joined || time->sent < lastSent_) {
-    ended_ += inRun_ ? runEnd_ - runStart_ : 0;
-    inRun_ = true;
-    runStart_ = runEnd_ = time->sent;
+  if (!inRun_ || joined) {
+    ended_ += download();
+    runsBefore_ = lasts_ = 0;
+    firstArrival_ = lastArrival_ = arrivedMs;
+  } else if (time->sent < lastSent_) {
+    runsBefore_ += runEnd_ - runStart_;
   }
+  if (!inRun_ || joined || time->sent < lastSent_) runStart_ = runEnd_ = time->sent;
+  inRun_ = true;
   lastSent_ = time->sent;
   runEnd_ = std::max<std::uint64_t>(runEnd_, std::uint64_t{time->sent} + time->lasts);
+  lasts_ += time->lasts;
+  lastArrival_ = std::max(lastArrival_, arrivedMs);
+}
+
+std::uint64_t PlayTime::download() const {
+  if (!inRun_) return 0;
+  const std::uint64_t sent = runsBefore_ + (runEnd_ - runStart_);
+  return std::min(sent, std::max(lasts_, lastArrival_ - firstArrival_ + kConnectBurstMs));
+}
+
+void PacketTally::wrote(const RecordingHead& head, const std::uint8_t* bytes, std::size_t size, std::uint64_t nowMs) {
+  const std::uint64_t start = head.packetsStart(), packet = head.packetBytes();
+  while (size > 0) {
+    if (!head.cutsAtPackets() || fileBytes_ < start) {  // the header's bytes, or a stream not cut
+      const std::size_t n =
+          head.cutsAtPackets() ? static_cast<std::size_t>(std::min<std::uint64_t>(size, start - fileBytes_)) : size;
+      fileBytes_ += n;
+      bytes += n;
+      size -= n;
+      continue;
+    }
+    const std::uint64_t into = (fileBytes_ - start) % packet;
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, packet - into));
+    if (into < kPacketLeadBytes)
+      packetLead_.append(reinterpret_cast<const char*>(bytes),
+                         std::min(n, static_cast<std::size_t>(kPacketLeadBytes - into)));
+    fileBytes_ += n;
+    bytes += n;
+    size -= n;
+    if (into + n < packet) continue;
+    time_.add(reinterpret_cast<const std::uint8_t*>(packetLead_.data()), packetLead_.size(), joinNext_, nowMs);
+    packetLead_.clear();
+    joinNext_ = false;
+    ++packets_;
+  }
+}
+
+void PacketTally::cut(const RecordingHead& head) {
+  fileBytes_ = head.wholeBytes(fileBytes_);
+  packetLead_.clear();
 }
 
 }  // namespace audio

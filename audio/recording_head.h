@@ -15,13 +15,20 @@
 //
 //   Join join = next.joinAfter(recorded, size);   // Wait: take more blocks and ask again
 //
-// Wherever an ASF recording ends or goes on, its file keeps its whole packets only, and its
-// header states what they are: their count and bytes, and the time they play (PlayTime).
+// While an ASF recording is written, its header states nothing final: the stream's header as a
+// broadcast's, whose counts and times a reader does not trust, with none stated; so a file cut
+// by a crash reads up to its last whole packet. Its packets are told as they are written
+// (PacketTally), so that where it ends, or stops until a reconnect goes on with it, it is cut at
+// its last whole packet without reading anything back, and its close states them: their count
+// and bytes, and the time they play (PlayTime).
 //
-//   file.cut(head.wholeBytes(file.size()));
-//   PlayTime time;                            // each packet kept, in order:
-//   time.add(first bytes, size, joined);      //   joined: another download went on there
-//   file.writeAt(0, head.headerFor(packets, time.milliseconds()));
+//   PacketTally tally;                        // one for the file
+//   file.write(bytes);                        // the header's as headerWhileRecording() has them
+//   tally.wrote(head, bytes, size, nowMs);
+//   tally.cut(head);                          // a download ended:
+//   file.cut(tally.fileBytes());
+//   tally.joinNext();                         // the next download goes on after it
+//   file.writeAt(0, head.headerFor(tally.packets(), tally.milliseconds()));   // the close
 //
 // A header too long for any radio stream's (past a megabyte), one stating packets as long, or
 // one that does not say its packets' size leaves the recording as the bytes that came.
@@ -61,17 +68,27 @@ std::optional<PacketTime> asfPacketTime(const std::uint8_t* packet, std::size_t 
 // The time a recording's packets play, told packet by packet in the file's order: each run of
 // packets that one download sent in turn plays from its first packet's send time to its last
 // packet's end. A packet sent before the one ahead of it begins a run too (a server that
-// started its clock anew).
+// started its clock anew). Send times are the server's word: a download's runs count for no
+// more than its packets state they last, or than the time they took to come (plus the burst a
+// server sends at a connect), whichever is longer.
 class PlayTime {
  public:
-  // The first bytes of the next packet; `joined`: the first packet of the next download.
-  void add(const std::uint8_t* packet, std::size_t size, bool joined);
-  std::uint64_t milliseconds() const { return ended_ + (inRun_ ? runEnd_ - runStart_ : 0); }
+  // The burst of audio a server may send at once when a listener connects.
+  static constexpr std::uint64_t kConnectBurstMs = 30000;
+
+  // The first bytes of the next packet; `joined`: the first packet of the next download;
+  // `arrivedMs`: when it came, by a steady clock.
+  void add(const std::uint8_t* packet, std::size_t size, bool joined, std::uint64_t arrivedMs);
+  std::uint64_t milliseconds() const { return ended_ + download(); }
 
  private:
-  std::uint64_t ended_ = 0;  // of the runs before this one
-  bool inRun_ = false;
+  std::uint64_t download() const;  // the current download's time, bounded
+
+  std::uint64_t ended_ = 0;  // of the downloads before this one
+  bool inRun_ = false, joinPending_ = false;
+  std::uint64_t runsBefore_ = 0;  // of this download, before its current run
   std::uint64_t runStart_ = 0, runEnd_ = 0, lastSent_ = 0;
+  std::uint64_t lasts_ = 0, firstArrival_ = 0, lastArrival_ = 0;  // of this download
 };
 
 class RecordingHead {
@@ -96,6 +113,9 @@ class RecordingHead {
   // stream's own, with the counts of its file properties and data objects (and their times)
   // those of the recording, and no longer a broadcast's, whose counts a reader would ignore.
   std::string headerFor(std::uint64_t packets, std::uint64_t milliseconds) const;
+  // The header of a recording still being written: the stream's own as a broadcast's, its
+  // counts, sizes and times none.
+  std::string headerWhileRecording() const;
 
  private:
   bool headerComplete() const { return dataStart_ > 0 && header_.size() >= dataStart_; }
@@ -108,6 +128,28 @@ class RecordingHead {
   std::uint64_t packetBytes_ = 0;
   // The bytes before the last block, when that block told the stream is no ASF one.
   std::string undecided_;
+};
+
+// What a recording's file holds, told as its bytes are written: its whole packets and the time
+// they play, for a stream cut at packets.
+class PacketTally {
+ public:
+  // `size` bytes appended to the file, `head` the recorded stream's, `nowMs` by a steady clock.
+  void wrote(const RecordingHead& head, const std::uint8_t* bytes, std::size_t size, std::uint64_t nowMs);
+  // The file is cut back to its whole packets (RecordingHead::wholeBytes).
+  void cut(const RecordingHead& head);
+  // The next packet written is the first of another download.
+  void joinNext() { joinNext_ = true; }
+
+  std::uint64_t fileBytes() const { return fileBytes_; }
+  std::uint64_t packets() const { return packets_; }
+  std::uint64_t milliseconds() const { return time_.milliseconds(); }
+
+ private:
+  std::uint64_t fileBytes_ = 0, packets_ = 0;
+  std::string packetLead_;  // the first bytes of the packet being written, as far as its time
+  bool joinNext_ = false;
+  PlayTime time_;
 };
 
 }  // namespace audio

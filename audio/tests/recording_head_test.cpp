@@ -237,9 +237,9 @@ TEST(RecordingHead, ARecordingPlaysForTheSumOfItsRuns) {
   EXPECT_EQ(time.milliseconds(), 0u);
   for (const auto& p : packets) {
     const std::string lead = PacketLead(std::string("\x82\x00\x00", 3), 0x09, 1, p.sent, p.lasts);
-    time.add(reinterpret_cast<const std::uint8_t*>(lead.data()), lead.size(), p.joined);
+    time.add(reinterpret_cast<const std::uint8_t*>(lead.data()), lead.size(), p.joined, 0);
     const std::string junk(64, '\xFF');
-    time.add(reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size(), false);
+    time.add(reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size(), false, 0);
   }
   EXPECT_EQ(time.milliseconds(), 1068u + 671 + 649);
 }
@@ -268,7 +268,7 @@ TEST(RecordingHead, ARecordingKeepsWholePacketsAndItsHeaderStatesThem) {
 
     audio::PlayTime time;
     for (std::size_t at = start; at < file.size(); at += packet)
-      time.add(reinterpret_cast<const std::uint8_t*>(file.data()) + at, 64, at == start + 3 * packet);
+      time.add(reinterpret_cast<const std::uint8_t*>(file.data()) + at, 64, at == start + 3 * packet, 0);
     const std::string header = head.headerFor(5, time.milliseconds());
     ASSERT_EQ(header.size(), start);
     file.replace(0, start, header);
@@ -291,6 +291,102 @@ TEST(RecordingHead, ARecordingKeepsWholePacketsAndItsHeaderStatesThem) {
     }
     EXPECT_EQ(masked, stream);
     EXPECT_NEAR(DecodedSeconds(file), static_cast<double>(sent) / 1000, 0.15);
+  }
+}
+
+// Send times are the server's word: a server whose clock jumps to its end and back packet after
+// packet makes a recording no longer than its packets state they last, or than they took to come
+// (and a connect's burst); nor does a time past what the header's fields hold wrap round to a
+// short one.
+TEST(RecordingHead, ARecordingsTimeIsBoundedByWhatWasRecorded) {
+  const std::string ecc("\x82\x00\x00", 3);
+  const std::uint64_t burst = audio::PlayTime::kConnectBurstMs;
+  const struct {
+    const char* name;
+    std::uint32_t evenSent, oddSent;  // of packets 0, 2, 4... and 1, 3, 5...
+    std::uint16_t lasts;
+    std::uint64_t arrivalStep;  // ms between packets
+    std::uint64_t most;         // what the 70 packets may state at most
+  } cases[] = {
+      {"a clock jumping to its end and back", 0, 0xFFFFFFFFu, 0, 100, 69 * 100 + burst},
+      {"the same, all at once, packets stating their duration", 0, 0xFFFFFFFFu, 300, 0,
+       std::max<std::uint64_t>(70 * 300, burst)},
+      {"a clock jumping ahead, packets slow to come", 0, 0x7FFFFFFFu, 0, 2000, 69 * 2000 + burst},
+  };
+  for (const auto& c : cases) {
+    audio::PlayTime time;
+    for (std::uint32_t i = 0; i < 70; ++i) {
+      const std::string lead = PacketLead(ecc, 0x09, 1, i % 2 ? c.oddSent : c.evenSent + i, c.lasts);
+      time.add(reinterpret_cast<const std::uint8_t*>(lead.data()), lead.size(), false, 5000 + i * c.arrivalStep);
+    }
+    EXPECT_LE(time.milliseconds(), c.most) << c.name;
+    EXPECT_GT(time.milliseconds(), 0u) << c.name;
+  }
+
+  // Header fields in 100 ns units hold 58 000 years: a longer time, or a preroll the stream
+  // states as such, is stated as the most they hold.
+  std::string asf = ReadFixture("tone.wma");
+  const std::size_t properties = PacketSizesAt(asf) - 92;
+  for (std::uint64_t preroll : {std::uint64_t{3000}, ~std::uint64_t{0} - 5}) {
+    for (int i = 0; i < 8; ++i) asf[properties + 80 + i] = static_cast<char>(preroll >> (8 * i));
+    audio::RecordingHead head;
+    head.take(reinterpret_cast<const std::uint8_t*>(asf.data()), asf.size());
+    ASSERT_TRUE(head.cutsAtPackets());
+    for (std::uint64_t ms : {std::uint64_t{430000} * 0xFFFFFFFFu, ~std::uint64_t{0}}) {
+      const std::string header = head.headerFor(3, ms);
+      EXPECT_EQ(LittleEndian(header, properties + 72, 8), ~std::uint64_t{0} / 10000 * 10000) << ms;
+      EXPECT_EQ(LittleEndian(header, properties + 64, 8), ~std::uint64_t{0} / 10000 * 10000) << ms << " " << preroll;
+    }
+  }
+}
+
+// While a recording is written its header is the stream's as a broadcast's, stating no count,
+// size or time; a stream that states its own (a file served whole) states none of them there.
+TEST(RecordingHead, AHeaderWhileRecordingStatesNothingFinal) {
+  const std::string asf = ReadFixture("tone.wma");
+  const std::size_t start = static_cast<std::size_t>(LittleEndian(asf, 16, 8) + 50);
+  const std::size_t properties = PacketSizesAt(asf) - 92;
+  ASSERT_NE(LittleEndian(asf, properties + 56, 8), 0u) << "the fixture states its packets";
+  audio::RecordingHead head;
+  head.take(reinterpret_cast<const std::uint8_t*>(asf.data()), asf.size());
+  const std::string header = head.headerWhileRecording();
+  ASSERT_EQ(header.size(), start);
+  EXPECT_EQ(LittleEndian(header, properties + 88, 4), LittleEndian(asf, properties + 88, 4) | 1) << "a broadcast";
+  std::string stream = asf.substr(0, start), masked = header;
+  for (std::size_t at : {properties + 40, properties + 56, properties + 64, properties + 72, start - 50 + 16,
+                         start - 50 + 40}) {
+    EXPECT_EQ(LittleEndian(header, at, 8), 0u) << at;
+    stream.replace(at, 8, 8, '\0');
+  }
+  masked[properties + 88] = stream[properties + 88] = 0;
+  EXPECT_EQ(masked, stream);
+}
+
+// The tally of a file written in blocks of any size, cut at a torn packet and joined by a
+// reconnect's packets, says what the file's whole packets are and play, as the file would.
+TEST(RecordingHead, ATallyOfTheBytesWrittenTellsTheFilesWholePacketsAndTime) {
+  const std::string asf = ReadFixture("tone.wma");
+  const std::size_t start = static_cast<std::size_t>(LittleEndian(asf, 16, 8) + 50);
+  const std::size_t packet = static_cast<std::size_t>(LittleEndian(asf, PacketSizesAt(asf), 4));
+  audio::RecordingHead head;
+  head.take(reinterpret_cast<const std::uint8_t*>(asf.data()), asf.size());
+  for (std::size_t block : {1u, 700u, 5000u}) {
+    SCOPED_TRACE(block);
+    audio::PacketTally tally;
+    auto write = [&](const std::string& bytes) {
+      for (std::size_t at = 0; at < bytes.size(); at += block)
+        tally.wrote(head, reinterpret_cast<const std::uint8_t*>(bytes.data()) + at,
+                    std::min(block, bytes.size() - at), 0);
+    };
+    write(asf.substr(0, start + 3 * packet + 1749));
+    EXPECT_EQ(tally.packets(), 3u);
+    tally.cut(head);
+    EXPECT_EQ(tally.fileBytes(), start + 3 * packet);
+    tally.joinNext();
+    write(asf.substr(start, 2 * packet + 10));
+    EXPECT_EQ(tally.packets(), 5u);
+    EXPECT_EQ(tally.fileBytes(), start + 5 * packet + 10);
+    EXPECT_EQ(tally.milliseconds(), 743u + 325 + 371 + 325);  // the fixture's packets' times
   }
 }
 

@@ -158,9 +158,11 @@ void RefuseReadOnly(const std::string& path) {
 }
 
 // Fills the temporary file of `path` with `fill`, makes it durable and puts it in place of
-// `path`. A failure removes the temporary file; an interruption leaves it, as a kill would.
+// `path`, under the name `named`. A failure removes the temporary file; an interruption leaves
+// it, as a kill would. A rename onto a short form would name the file by it: `named` is the
+// long one.
 template <class Fill>
-void ReplaceThroughTemporary(const std::string& path, Fill&& fill) {
+void ReplaceThroughTemporary(const std::string& path, const std::wstring& named, Fill&& fill) {
   RefuseReadOnly(path);
   const std::string tempPath = temporaryPathOf(path);
   try {
@@ -172,7 +174,7 @@ void ReplaceThroughTemporary(const std::string& path, Fill&& fill) {
     throw;
   }
   if (SafeWriteInterruption) SafeWriteInterruption(path);
-  if (!MoveFileExW(text::fromAnsi(tempPath).c_str(), text::fromAnsi(path).c_str(),
+  if (!MoveFileExW(text::fromAnsi(tempPath).c_str(), named.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
     DeleteFile(tempPath);
@@ -186,14 +188,18 @@ void ReplaceThroughTemporary(const std::string& path, Fill&& fill) {
 std::function<void(const std::string& path)> SafeWriteInterruption;
 
 void WriteFileSafely(const std::string& path, std::string_view content) {
-  ReplaceThroughTemporary(path, [&](const std::string& tempPath) {
+  ReplaceThroughTemporary(path, text::fromAnsi(path), [&](const std::string& tempPath) {
     FileHandle file = FileHandle::Open(tempPath, GENERIC_WRITE, 0, CREATE_ALWAYS);
     file.Write(content.data(), content.size(), tempPath);
   });
 }
 
 void CopyFileSafely(const std::string& from, const std::string& to) {
-  ReplaceThroughTemporary(to, [&](const std::string& tempPath) {
+  CopyFileSafely(from, to, text::fromAnsi(to));
+}
+
+void CopyFileSafely(const std::string& from, const std::string& to, const std::wstring& named) {
+  ReplaceThroughTemporary(to, named, [&](const std::string& tempPath) {
     if (!CopyFile(from, tempPath, false))
       RaiseLastIOError("Не удаётся скопировать \"" + from + "\" в \"" + to + "\"");
     // The copy takes the source's marks; a read-only one would refuse the flush and every

@@ -70,6 +70,9 @@ std::string GetCurrentDir();                     // without a trailing '\' (exce
 void WriteFileSafely(const std::string& path, std::string_view content);
 // Copies `from` over `to` the same way: `to` is the old file or the whole copy, never a part.
 void CopyFileSafely(const std::string& from, const std::string& to);
+// The same for a target the code page cannot name: `to` is its name as AnsiPathToWrite gives
+// it (perhaps its short form), `named` the name the copy takes.
+void CopyFileSafely(const std::string& from, const std::string& to, const std::wstring& named);
 // Removes the temporary file a safe write of `path` leaves when the process is killed in the
 // middle; nothing happens when there is none.
 void RemoveUnfinishedWrite(const std::string& path);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/core/exceptions.h"
 #include "framework/core/files.h"
 #include "framework/core/io_error.h"
 #include "framework/core/text_encoding.h"
@@ -98,16 +99,22 @@ void TPlayerState::FinishRecordingOnClose() {
   if (EndRecordingAndStop()) Raise(OnRecordingToSave);
 }
 
-// The temporary file goes only once its copy is made. A folder or name outside the code page
-// is written by its short form.
+// The temporary file goes only once its copy is made. The copy is put in place whole: one cut
+// short would be a file whose header states more than it holds. A folder or name outside the
+// code page is written by its short form.
 void TPlayerState::SaveRecording(const std::wstring& target) {
   bool made = false;
   const std::string named = efir::AnsiPathToWrite(target, made);
-  if (!named.empty() && efir::CopyFile(TempRecordingPath(), named, false)) {
-    efir::DeleteFile(TempRecordingPath());
-    return;
+  DWORD error = GetLastError();
+  if (!named.empty()) {
+    try {
+      efir::CopyFileSafely(TempRecordingPath(), named, target);
+      efir::DeleteFile(TempRecordingPath());
+      return;
+    } catch (const EInOutError& failure) {
+      error = static_cast<DWORD>(failure.ErrorCode());
+    }
   }
-  const DWORD error = GetLastError();
   if (made) efir::DeleteFile(named);
   SetLastError(error);
   efir::RaiseLastIOError("Запись не сохранена в файл " + efir::text::toAnsi(target));

@@ -1,7 +1,6 @@
 #include "player/streams/recorder.h"
 
 #include <algorithm>
-#include <array>
 #include <exception>
 
 #include "framework/core/failure_text.h"
@@ -10,49 +9,48 @@
 
 namespace {
 
+// Others may read the recording while it is written (its header states nothing final until
+// its close); only one writes it.
 std::unique_ptr<TFileStream> MakeFile() {
   std::unique_ptr<TFileStream> file;
   RaisingAs("Запись не идёт: не удалось создать файл " + TempRecordingPath(), [&] {
-    file = std::make_unique<TFileStream>(TempRecordingPath(), TFileStream::fmCreate,
-                                         TFileStream::fmShareExclusive);
+    file = std::make_unique<TFileStream>(TempRecordingPath(), TFileStream::fmCreate, TFileStream::fmShareDenyWrite);
+  });
+  return file;
+}
+
+std::unique_ptr<TFileStream> OpenFile(const std::string& failure) {
+  std::unique_ptr<TFileStream> file;
+  RaisingAs(failure + TempRecordingPath(), [&] {
+    file = std::make_unique<TFileStream>(TempRecordingPath(), TFileStream::fmOpenReadWrite,
+                                         TFileStream::fmShareDenyWrite);
   });
   return file;
 }
 
 // The recorded download's last packet may have come only in part: the next download's packets
 // go on after the last whole one, where the stream's packet size puts them.
-std::unique_ptr<TFileStream> OpenFileToGoOn(const audio::RecordingHead& recorded) {
-  std::unique_ptr<TFileStream> file;
-  RaisingAs("Запись прервана: не удалось открыть файл " + TempRecordingPath(), [&] {
-    file = std::make_unique<TFileStream>(TempRecordingPath(), TFileStream::fmOpenReadWrite,
-                                         TFileStream::fmShareExclusive);
-    file->SetSize(static_cast<std::int64_t>(recorded.wholeBytes(static_cast<std::uint64_t>(file->Size()))));
+std::unique_ptr<TFileStream> OpenFileToGoOn(const audio::PacketTally& tally) {
+  const std::string failure = "Запись прервана: не удалось открыть файл ";
+  std::unique_ptr<TFileStream> file = OpenFile(failure);
+  RaisingAs(failure + TempRecordingPath(), [&] {
+    file->SetSize(static_cast<std::int64_t>(tally.fileBytes()));
     file->Seek(0, soEnd);
   });
   return file;
 }
 
 // Wherever a recording ends, or stops until a reconnect goes on with it, an ASF one keeps its
-// whole packets only, and its header states them (audio/recording_head.h); `joins` are where
-// the downloads after the first went on in the file. The recorded bytes are written already: a
-// file that cannot be tidied keeps them as they are rather than lose the recording.
-void FinishFile(TFileStream& file, const audio::RecordingHead& head, const std::vector<std::uint64_t>& joins) {
-  if (!head.cutsAtPackets()) return;
+// whole packets only (audio/recording_head.h); at its end its header states them. The recorded
+// bytes are written already: a file that cannot be tidied keeps them as they are rather than
+// lose the recording.
+void CutFile(TFileStream& file, const audio::RecordingHead& head, audio::PacketTally& tally, bool ends) {
+  if (!head.cutsAtPackets() || tally.fileBytes() < head.packetsStart()) return;  // not even the header yet
   try {
-    const std::uint64_t kept = head.wholeBytes(static_cast<std::uint64_t>(file.Size()));
-    if (kept < head.packetsStart()) return;  // not even the header yet
-    file.SetSize(static_cast<std::int64_t>(kept));
-    // The payload parsing information that tells a packet's time is a few dozen bytes at most.
-    std::array<std::uint8_t, 64> first;
-    const std::size_t leading = static_cast<std::size_t>(std::min<std::uint64_t>(first.size(), head.packetBytes()));
-    audio::PlayTime time;
-    for (std::uint64_t at = head.packetsStart(); at < kept; at += head.packetBytes()) {
-      file.Seek(static_cast<std::int64_t>(at), soBeginning);
-      file.ReadBuffer(first.data(), leading);
-      time.add(first.data(), leading, std::find(joins.begin(), joins.end(), at) != joins.end());
-    }
-    const std::string header =
-        head.headerFor((kept - head.packetsStart()) / head.packetBytes(), time.milliseconds());
+    tally.cut(head);
+    file.SetSize(static_cast<std::int64_t>(tally.fileBytes()));
+    if (!ends) return;
+    const std::string header = head.headerFor(tally.packets(), tally.milliseconds());
     file.Seek(0, soBeginning);
     file.WriteBuffer(header.data(), header.size());
   } catch (const std::exception&) {
@@ -72,13 +70,46 @@ TRecorder::~TRecorder() = default;
 void TRecorder::WriteRecorded(const void* buffer, DWORD length) {
   const DWORD skipped = static_cast<DWORD>(std::min<std::uint64_t>(skipLeft_, length));
   skipLeft_ -= skipped;
-  if (length > skipped) file_->WriteBuffer(static_cast<const char*>(buffer) + skipped, length - skipped);
+  if (length > skipped) Append(static_cast<const char*>(buffer) + skipped, length - skipped);
 }
 
-void TRecorder::Close() {
-  const std::unique_ptr<TFileStream> file = std::move(file_);
+// Appends to the file and tells the tally. The header's bytes go in as the header of a
+// recording still written: those written before the header was known to be one are restated
+// once it is.
+void TRecorder::Append(const char* bytes, std::size_t size) {
+  const audio::RecordingHead& head = heads_[recordedThread_];
+  const std::uint64_t at = tally_.fileBytes();
+  if (head.cutsAtPackets() && at < head.packetsStart()) {
+    const std::string header = head.headerWhileRecording();
+    if (at > 0 && !headerStated_) {
+      file_->Seek(0, soBeginning);
+      file_->WriteBuffer(header.data(), static_cast<std::size_t>(at));
+    }
+    headerStated_ = true;
+    const std::size_t inHeader = static_cast<std::size_t>(std::min<std::uint64_t>(size, head.packetsStart() - at));
+    file_->WriteBuffer(header.data() + at, inHeader);
+    tally_.wrote(head, reinterpret_cast<const std::uint8_t*>(bytes), inHeader, GetTickCount64());
+    bytes += inHeader;
+    size -= inHeader;
+  }
+  file_->WriteBuffer(bytes, size);
+  tally_.wrote(head, reinterpret_cast<const std::uint8_t*>(bytes), size, GetTickCount64());
+}
+
+// The file closed, cut at its last whole packet; at the recording's end (`ends`) its header
+// states what it holds, its file opened again for that when a reconnect was awaited.
+void TRecorder::Close(bool ends) {
+  std::unique_ptr<TFileStream> file = std::move(file_);
   const auto head = heads_.find(recordedThread_);
-  if (file && head != heads_.end()) FinishFile(*file, head->second, joins_);
+  const audio::RecordingHead& recorded = file && head != heads_.end() ? head->second : endedHead_;
+  if (ends && unfinished_ && !file) {
+    try {
+      file = OpenFile("Запись не закрыта: не удалось открыть файл ");
+    } catch (const std::exception&) {
+    }
+  }
+  if (file) CutFile(*file, recorded, tally_, ends);
+  if (ends) unfinished_ = false;
   recordedThread_ = 0;
   continuing_ = false;
   RecorderState = rsIdle;
@@ -87,12 +118,13 @@ void TRecorder::Close() {
 // An armed recording starts its file with this block (less what the stream's head leaves out).
 void TRecorder::StartFile(DWORD thread, DWORD length) {
   file_ = MakeFile();
-  fileMade_ = true;
-  joins_.clear();
+  fileMade_ = unfinished_ = true;
+  tally_ = {};
+  headerStated_ = false;
   recordedThread_ = thread;
   RecorderState = rsWriting;
   const audio::RecordingStart start = heads_[thread].startBefore(length);
-  file_->WriteBuffer(start.lead.data(), start.lead.size());
+  Append(start.lead.data(), start.lead.size());
   skipLeft_ = start.skip;
 }
 
@@ -102,16 +134,17 @@ void TRecorder::GoOnInFile(DWORD thread, DWORD length) {
   const audio::Join join = heads_[thread].joinAfter(endedHead_, length);
   if (join.kind == audio::Join::Wait) return;
   if (join.kind == audio::Join::Refused) {
-    Close();
+    Close(true);
     endedByItself_();
     return;
   }
-  file_ = OpenFileToGoOn(endedHead_);
-  joins_.push_back(static_cast<std::uint64_t>(file_->Size()));
+  tally_.cut(endedHead_);
+  file_ = OpenFileToGoOn(tally_);
+  tally_.joinNext();
   continuing_ = false;
   recordedThread_ = thread;
   RecorderState = rsWriting;
-  file_->WriteBuffer(join.lead.data(), join.lead.size());
+  Append(join.lead.data(), join.lead.size());
   skipLeft_ = join.skip;
 }
 
@@ -137,14 +170,14 @@ void TRecorder::Continue() {
 
 bool TRecorder::End() {
   std::lock_guard hold(lock_);
-  Close();
+  Close(true);
   return fileMade_;
 }
 
 bool TRecorder::Disarm() {
   std::lock_guard hold(lock_);
   if (RecorderState != rsArmed || fileMade_) return false;
-  Close();
+  Close(true);
   return true;
 }
 
@@ -163,7 +196,7 @@ void TRecorder::DownloadStep(const void* buffer, DWORD length) {
     if (RecorderState == rsWriting && thread == recordedThread_ && length > 0) WriteRecorded(buffer, length);
   } catch (...) {
     // Reported once: the blocks that follow are not tried again, and the window ends it.
-    Close();
+    Close(true);
     endedByItself_();
     throw;
   }
@@ -176,7 +209,7 @@ void TRecorder::DownloadStep(const void* buffer, DWORD length) {
 void TRecorder::DownloadEnded(DWORD thread) {
   if (thread == recordedThread_) {
     endedHead_ = heads_[thread];
-    if (RecorderState == rsWriting) Close();
+    if (RecorderState == rsWriting) Close(false);
   }
   heads_.erase(thread);
 }

@@ -4,9 +4,11 @@
 // download callback is handed it. An armed recording makes the temporary file with the next
 // block of a running download and from then on appends that stream's blocks; the end of that
 // download, or the stop of the recording, closes it. A recording of an ASF stream begins with
-// the stream's header and its next whole packet, so that the file plays, and wherever it ends
-// it keeps whole packets only, its header stating them (audio/recording_head.h); MP3 and AAC
-// are the stream's bytes exactly.
+// the stream's header and its next whole packet, so that the file plays; its header states
+// nothing final while it is written, so that a file cut by a crash reads up to its last whole
+// packet; wherever it stops it keeps whole packets only, and at its end its header states them,
+// from what was written rather than read back (audio/recording_head.h). MP3 and AAC are the
+// stream's bytes exactly. Others may read the file while it is written.
 //
 //   recorder.Arm();                          // GUI thread: the recording starts
 //   recorder.DownloadStep(buffer, length);   // download callback, every call
@@ -31,7 +33,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "audio/recording_head.h"
 
@@ -76,8 +77,9 @@ class TRecorder {
 
  private:
   void WriteRecorded(const void* buffer, DWORD length);
-  // Closes the file, whole (FinishFile), and leaves the recorder idle.
-  void Close();
+  void Append(const char* bytes, std::size_t size);
+  // Closes the file, whole, and leaves the recorder idle; `ends`: the recording ends here.
+  void Close(bool ends);
   void DownloadEnded(DWORD thread);
   void StartFile(DWORD thread, DWORD length);
   void GoOnInFile(DWORD thread, DWORD length);
@@ -95,8 +97,11 @@ class TRecorder {
   // bytes of the recorded stream still to leave out before its first whole packet.
   std::map<DWORD, audio::RecordingHead> heads_;
   std::uint64_t skipLeft_ = 0;
-  // Where in the file each download after the recording's first went on.
-  std::vector<std::uint64_t> joins_;
+  // What the file holds, and whether its header's bytes are the header of a recording still
+  // written; whether the recording's close is yet to state them.
+  audio::PacketTally tally_;
+  bool headerStated_ = false;
+  bool unfinished_ = false;
   // The recorded download has ended by itself: what its stream began with, which the download
   // of the station's reconnect must fit to go on in the same file; and whether it is armed to.
   audio::RecordingHead endedHead_;

@@ -1,20 +1,16 @@
 // The record button with the loopback stream: armed, writing, stopped and saved through a
 // stand-in for the save dialog; the saved file against what the server sent; cancelling, a
-// failed copy, the media-player mode; and the recording file's share of the download callback
-// when several streams' threads call it.
+// failed copy, the media-player mode. The recording file itself, block by block: record_file_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "audio/audio.h"
 #include "audio/ffmpeg_decoder.h"
@@ -24,6 +20,7 @@
 #include "player/streams/recorder.h"
 #include "player/streams/shared_audio.h"
 #include "player/streams/station_status.h"
+#include "player/tests/asf_reader.h"
 #include "player/tests/history_fixture.h"
 #include "player/tests/playback_fixture.h"
 #include "player/windows/hotkeys.h"
@@ -657,11 +654,17 @@ TEST_F(Recording, AWmaRecordingAcrossDropsInTheMiddleOfAPacketKeepsWholePackets)
   StartRecorder({{ToneUrl("drop/" + std::to_string(sent) + ".wma"), "Обрыв"}});
   Press();
   SelectStation(1);
-  // The first connection's end: its whole packets, stated.
+  // The first connection's end: its whole packets, stated as nothing final yet (a broadcast's),
+  // as the recording goes on.
   ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
   ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsIdle; }));
   EXPECT_TRUE(Player.Recorder.RecordingActive);
-  EXPECT_EQ(WalkedWmaRecording(ReadBytes(Temp()), asf), Numbers(0, 3));
+  const std::string between = ReadBytes(Temp());
+  const asf_test::Reading read = asf_test::Read(between);
+  EXPECT_EQ(read.fault, "");
+  EXPECT_TRUE(read.broadcast);
+  EXPECT_EQ(between.size(), layout.packetsStart + 3 * layout.packetBytes);
+  EXPECT_EQ(between.substr(layout.packetsStart), asf.substr(layout.packetsStart, 3 * layout.packetBytes));
   // Two drops, and the third connection's first packet whole.
   ASSERT_TRUE(WaitFor([&] {
     return Count(ssConnecting) >= 3 && Player.Recorder.RecorderState == rsWriting &&
@@ -928,94 +931,6 @@ TEST_F(Recording, TheMediaPlayerModeIsNotRecorded) {
   EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
   EXPECT_FALSE(Player.Recorder.RecordingActive);
   EndPlayerQuietly();
-}
-
-// Runs calls one at a time on a thread of its own, as the audio library runs one stream's
-// callbacks on that stream's thread.
-class StreamThread {
- public:
-  StreamThread() : thread_([this] { Loop(); }) {}
-  ~StreamThread() {
-    Run(nullptr);
-    thread_.join();
-  }
-  // Runs `call` there and waits for it; what it raises comes back here.
-  void Run(std::function<void()> call) {
-    std::unique_lock lock(m_);
-    call_ = std::move(call);
-    pending_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return !pending_; });
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-  }
-
- private:
-  void Loop() {
-    for (;;) {
-      std::unique_lock lock(m_);
-      changed_.wait(lock, [&] { return pending_; });
-      if (!call_) {
-        pending_ = false;
-        changed_.notify_all();
-        return;
-      }
-      try {
-        call_();
-      } catch (...) {
-        failure_ = std::current_exception();
-      }
-      pending_ = false;
-      changed_.notify_all();
-    }
-  }
-
-  std::mutex m_;
-  std::condition_variable changed_;
-  std::function<void()> call_;
-  bool pending_ = false;
-  std::exception_ptr failure_;
-  std::thread thread_;
-};
-
-class RecordingFile : public ::testing::Test {
- protected:
-  RecordingFile() : folder_("RecordingFile") { SetPlayerFolderForTests(folder_.name()); }
-  ~RecordingFile() override {
-    Player.Recorder.End();
-    SetPlayerFolderForTests("");
-  }
-  static void Step(StreamThread& stream, const char* block) {
-    stream.Run([=] { Player.Recorder.DownloadStep(block, block ? static_cast<DWORD>(strlen(block)) : 0); });
-  }
-  player_test::ProgramFolder folder_;
-};
-
-TEST_F(RecordingFile, HoldsOnlyTheStreamItStartedWith) {
-  StreamThread recorded, other;
-  Player.Recorder.Arm();
-  Step(other, nullptr);  // an ended download starts nothing
-  EXPECT_EQ(Player.Recorder.RecorderState, rsArmed);
-  Step(recorded, "");    // a header block starts the file
-  Step(recorded, "abc");
-  Step(other, "XYZ");
-  Step(other, nullptr);  // another stream's end is not this recording's
-  EXPECT_EQ(Player.Recorder.RecorderState, rsWriting);
-  Step(recorded, "def");
-  Step(recorded, nullptr);
-  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
-  Step(recorded, "ghi");
-  EXPECT_EQ(ReadBytes(TempRecordingPath()), "abcdef");
-  EXPECT_TRUE(Player.Recorder.End());
-}
-
-TEST_F(RecordingFile, AFileThatCannotBeMadeIsReportedOnce) {
-  fs::create_directory(PathOf(TempRecordingPath()));
-  StreamThread stream;
-  Player.Recorder.Arm();
-  EXPECT_THROW(Step(stream, "abc"), EInOutError);
-  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
-  EXPECT_NO_THROW(Step(stream, "def"));
-  EXPECT_FALSE(Player.Recorder.End());
 }
 
 }  // namespace
