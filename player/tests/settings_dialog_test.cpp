@@ -189,8 +189,9 @@ std::vector<bool> UnderTheGlow(HWND control) {
 // The mouse come to rest on a slider while another control has the focus: the slider shows
 // its hot look, which is its normal look (read from the screen before) with the same
 // background, the channel where it was and the thumb there still; the halo the skin draws
-// round it may lie over its edge, never over its channel. The buffer slider was covered whole
-// by its halo's see-through middle (black on a display that cannot blend).
+// round it shows on each (the slider left before took it away from the next) and may lie over
+// its edge, never over its channel. The buffer slider was covered whole by its halo's
+// see-through middle (black on a display that cannot blend).
 TEST_F(SettingsDialog, ASliderUnderTheMouseShowsItsChannelAndThumbOnItsOwnBackground) {
   StartWith(ConfigLines(0, 0, 40, -1, 400, 80));
   Toggle();
@@ -211,6 +212,7 @@ TEST_F(SettingsDialog, ASliderUnderTheMouseShowsItsChannelAndThumbOnItsOwnBackgr
     ASSERT_TRUE(PumpUntil([&] { return slider->SkinData->MouseOver && !slider->FadeRunning(); }));
     PumpUntil([] { return false; }, 100);
     const efir::test::Image hot = efir::test::captureScreenOf(slider->Handle());
+    EXPECT_NE(efir::test::shownThreadWindow(GlowWindowClass), nullptr) << "the skin's halo, as on every slider";
     const std::vector<bool> glow = UnderTheGlow(slider->Handle());
     const COLORREF ground = normal.at(channel.left - 3, 2);
     int covered = 0, otherwise = 0, thumbInk = 0, hotThumbInk = 0;

@@ -388,8 +388,9 @@ TEST_F(AdaptedControls, AnAdaptedFrameworkEditHearsTheMouseAndTheFont) {
 
   MoveMouse(Inside(other));
   EXPECT_EQ(rim(), ctl::Rim[0]) << "normal again once the mouse has left";
+  EXPECT_NE(ShownGlow(), nullptr) << "the other edit's glow, which leaving the first one leaves alone";
   MoveMouse({5, 5});
-  EXPECT_EQ(ShownGlow(), nullptr) << "no glow once the mouse is off both";
+  EXPECT_TRUE(pumpUntil([] { return ShownGlow() == nullptr; }, 2000)) << "no glow once the mouse is off both";
 
   // Something else paints over the frame; the font change alone must paint it again.
   HDC dc = GetWindowDC(edit->Handle());
