@@ -58,7 +58,7 @@ TEST_F(MainWindow, TabLeavesTheListFilterWithoutTypingIntoIt) {
 
 // Each Tab stop of the main window shows the keyboard user that it has the focus: the play,
 // stop and record buttons, the volume, the list filter, the views and the reminder's fields
-// look otherwise while focused than once Tab has moved on.
+// show it against their normal look, read before the focus came, and still show what that look shows.
 TEST_F(MainWindow, EveryTabStopShowsItsFocus) {
   WriteLines(Config(), ConfigLines(0, 1, 40, 2));
   Start();
@@ -69,7 +69,7 @@ TEST_F(MainWindow, EveryTabStopShowsItsFocus) {
   std::vector<TWinControl*> reached;
   for (const player_test::TabStop& stop : stops) {
     reached.push_back(stop.control);
-    EXPECT_GT(stop.changedPixels, 4) << stop.control->Name();
+    EXPECT_TRUE(player_test::ShowsItsFocusOnItsOwnLook(stop)) << stop.control->Name();
   }
   for (TWinControl* control : std::vector<TWinControl*>{Form1->sBitBtn2, Form1->sBitBtn3, Form1->sTrackBar1})
     EXPECT_NE(std::find(reached.begin(), reached.end(), control), reached.end()) << control->Name();

@@ -21,6 +21,7 @@
 #include "player/tests/user_script.h"
 #include "player/windows/web_pages.h"
 #include "tests/support/caption_ink.h"
+#include "skin/engine/manager/glow.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 
@@ -156,11 +157,80 @@ TEST_F(SettingsDialog, EveryTabStopShowsItsFocus) {
   std::vector<TWinControl*> reached;
   for (const player_test::TabStop& stop : stops) {
     reached.push_back(stop.control);
-    EXPECT_GT(stop.changedPixels, 4) << stop.control->Name();
+    EXPECT_TRUE(player_test::ShowsItsFocusOnItsOwnLook(stop)) << stop.control->Name();
   }
   for (TWinControl* control : std::vector<TWinControl*>{Form2->sCheckBox4, Form2->sTrackBar1, Form2->BandSlider(0),
                                                         Form2->sComboBox1, Form2->sBitBtn1, Form2->sBitBtn2})
     EXPECT_NE(std::find(reached.begin(), reached.end(), control), reached.end()) << control->Name();
+}
+
+// The pixels of the control's window a shown glow window takes on the screen (a display that
+// cannot blend shows the glow's own pixels there, black where it is see-through).
+std::vector<bool> UnderTheGlow(HWND control) {
+  RECT own{};
+  GetWindowRect(control, &own);
+  std::vector<bool> under(static_cast<size_t>((own.right - own.left) * (own.bottom - own.top)), false);
+  HWND glow = efir::test::shownThreadWindow(GlowWindowClass);
+  if (!glow) return under;
+  RECT placed{};
+  GetWindowRect(glow, &placed);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const bool shaped = GetWindowRgn(glow, region) != ERROR;
+  for (int y = own.top; y < own.bottom; ++y)
+    for (int x = own.left; x < own.right; ++x) {
+      const POINT p{x, y};
+      under[static_cast<size_t>((y - own.top) * (own.right - own.left) + x - own.left)] =
+          PtInRect(&placed, p) && (!shaped || PtInRegion(region, x - placed.left, y - placed.top));
+    }
+  DeleteObject(region);
+  return under;
+}
+
+// The mouse come to rest on a slider while another control has the focus: the slider shows
+// its hot look, which is its normal look (read from the screen before) with the same
+// background, the channel where it was and the thumb there still; the halo the skin draws
+// round it shows on each (the slider left before took it away from the next) and may lie over
+// its edge, never over its channel. The buffer slider was covered whole by its halo's
+// see-through middle (black on a display that cannot blend).
+TEST_F(SettingsDialog, ASliderUnderTheMouseShowsItsChannelAndThumbOnItsOwnBackground) {
+  StartWith(ConfigLines(0, 0, 40, -1, 400, 80));
+  Toggle();
+  SetForegroundWindow(Form2->Handle());
+  for (TsTrackBar* slider : {Form2->sTrackBar1, Form2->BandSlider(0), Form2->BandSlider(9)}) {
+    SCOPED_TRACE(slider == Form2->sTrackBar1 ? "buffer" : "band");
+    efir::test::moveMouse({GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2});
+    Form2->sCheckBox2->SetFocus();
+    PumpUntil([&] { return !slider->SkinData->MouseOver && !slider->FadeRunning(); });
+    PumpUntil([] { return false; }, 100);
+    const efir::test::Image normal = efir::test::captureScreenOf(slider->Handle());
+    const RECT channel = slider->ChannelRect(), thumb = slider->ThumbRect();
+    // Onto the channel's far end from the thumb: hot, not pressed.
+    const POINT onto = slider->Orientation() == trVertical
+                           ? POINT{(channel.left + channel.right) / 2, thumb.top > slider->Height() / 2 ? 4 : slider->Height() - 4}
+                           : POINT{thumb.left > slider->Width() / 2 ? 4 : slider->Width() - 4, (channel.top + channel.bottom) / 2};
+    efir::test::moveMouse(slider->ClientToScreen(onto));
+    ASSERT_TRUE(PumpUntil([&] { return slider->SkinData->MouseOver && !slider->FadeRunning(); }));
+    PumpUntil([] { return false; }, 100);
+    const efir::test::Image hot = efir::test::captureScreenOf(slider->Handle());
+    EXPECT_NE(efir::test::shownThreadWindow(GlowWindowClass), nullptr) << "the skin's halo, as on every slider";
+    const std::vector<bool> glow = UnderTheGlow(slider->Handle());
+    const COLORREF ground = normal.at(channel.left - 3, 2);
+    int covered = 0, otherwise = 0, thumbInk = 0, hotThumbInk = 0;
+    for (int y = 0; y < normal.height; ++y)
+      for (int x = 0; x < normal.width; ++x) {
+        const POINT p{x, y};
+        const bool inThumb = PtInRect(&thumb, p) != 0, underGlow = glow[static_cast<size_t>(y * normal.width + x)];
+        if (PtInRect(&channel, p) && underGlow) ++covered;
+        // Ground stays ground, and what is drawn on it stays drawn (ticks may take their hot
+        // colour, as the thumb does).
+        if (!inThumb && !underGlow && (hot.at(x, y) == ground) != (normal.at(x, y) == ground)) ++otherwise;
+        if (inThumb && normal.at(x, y) != ground) ++thumbInk;
+        if (inThumb && !underGlow && hot.at(x, y) != ground) ++hotThumbInk;
+      }
+    EXPECT_EQ(covered, 0) << "pixels of the channel under the halo";
+    EXPECT_EQ(otherwise, 0) << "pixels outside the thumb unlike the normal look";
+    EXPECT_GE(hotThumbInk * 2, thumbInk) << "the thumb shows";
+  }
 }
 
 // Opened with a click on its picture, the dialog sits left of the main window where there is

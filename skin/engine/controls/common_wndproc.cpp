@@ -4,7 +4,6 @@
 #include "framework/controls/stdctrls.h"
 #include "skin/engine/manager/background_answers.h"
 #include "skin/engine/data/engine_routines.h"
-#include "skin/engine/manager/glow.h"
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/manager/skin_manager.h"
 
@@ -123,7 +122,8 @@ void MouseEnter(TsCommonData& d) {
 
 void MouseLeave(TsCommonData& d) {
   if (!NoHoverKinds.Has(d.ControlKind)) d.MouseOver = false;
-  if (GlowsOnHover(d.ControlKind)) ReleaseAllGlows();
+  // Its own halo only: the control the mouse went to may have lit its own already.
+  if (GlowsOnHover(d.ControlKind)) d.ReleaseOwnGlow();
   if (d.OwnerControl->Visible() && EditKinds.Has(d.ControlKind)) {
     d.BackgroundChanged = true;
     RedrawWithFrame(d.OwnerControl, RDW_UPDATENOW);

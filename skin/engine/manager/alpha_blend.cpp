@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "skin/engine/manager/fast_pixels.h"
 
@@ -280,4 +281,30 @@ void CopyAlphaCell(RECT destRect, RECT sourceRect, TBitmap* dest, TBitmap* sourc
       for (int k = 0; k < 3; ++k) dp[k] = static_cast<uint8_t>(dp[k] + (((sp[k] - dp[k]) * weight) >> 8));
     }
   }
+}
+
+HRGN ShownPixelsRegion(const TBitmap& image) {
+  if (image.PixelFormat() != pf32bit) return nullptr;
+  std::vector<RECT> runs;
+  bool seeThrough = false;
+  for (int y = 0; y < image.Height(); ++y) {
+    const auto* row = static_cast<const uint8_t*>(image.ScanLine(y));
+    for (int x = 0; x < image.Width();) {
+      if (!row[x * 4 + 3]) {
+        seeThrough = true;
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < image.Width() && row[x * 4 + 3]) ++x;
+      runs.push_back({start, y, x, y + 1});
+    }
+  }
+  if (!seeThrough) return nullptr;
+  std::vector<BYTE> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+  auto* region = reinterpret_cast<RGNDATA*>(data.data());
+  region->rdh = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(runs.size()), 0,
+                 {0, 0, image.Width(), image.Height()}};
+  std::copy(runs.begin(), runs.end(), reinterpret_cast<RECT*>(region->Buffer));
+  return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region);
 }

@@ -67,3 +67,10 @@ void CopyMaskCellTransparent(RECT destRect, RECT sourceRect, TBitmap* dest, TBit
 // The source is left as it is.
 void CopyAlphaCell(RECT destRect, RECT sourceRect, TBitmap* dest, TBitmap* source, const CacheSourceInfo& cacheInfo,
                    bool fillTransparent, TColor color, int blendPercent, bool reflection);
+
+// The pixels of a 32-bit picture that show (alpha above 0), as a region of runs; nullptr when
+// all of them show or the picture has no alpha. A layered window's see-through pixels let
+// what lies behind be uncovered there; with this region the system does not take such a
+// window for one lying above it there (and so lift it over the layered window), and a display
+// that cannot blend does not cover what lies behind with them.
+HRGN ShownPixelsRegion(const TBitmap& image);

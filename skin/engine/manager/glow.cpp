@@ -120,6 +120,9 @@ void TacGlowEffect::Show(const RECT& rect, const RECT& clipRect, uint8_t /*alpha
                              GetModuleHandleW(nullptr), nullptr);
   if (GlowForm) {
     SetWindowPos(GlowForm, nullptr, p.X, p.Y, p.Width, p.Height, SWP_NOACTIVATE | SWP_NOZORDER);
+    // The halo lies over the control's edge: its see-through middle must never cover the
+    // control, on a display that cannot blend it either (it would show black there).
+    if (HRGN shown = ShownPixelsRegion(*AlphaImage)) SetWindowRgn(GlowForm, shown, FALSE);
     efir::gdi::WindowDC screen;
     SIZE size{p.Width, p.Height};
     POINT origin{0, 0};

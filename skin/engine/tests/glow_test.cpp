@@ -157,6 +157,35 @@ TEST(glow_Window, NeverActiveLetsTheMouseThroughAndFollowsATopmostTarget) {
   DestroyWindow(target);
 }
 
+// The halo reaches over the target's edge, and its see-through middle lies over the target: the
+// window takes only the pixels it shows, so that no display that cannot blend (it shows
+// black there) ever covers the target's face. A picture seen everywhere takes its whole window.
+TEST(glow_Window, TakesOnlyThePixelsItShowsAndLeavesTheTargetsMiddleUncovered) {
+  GlowSkin skin;
+  const RECT target{100, 100, 140, 120};
+  const int whole = AttachGlow(target, {0, 0, 40, 20}, "BUTTON", "GLOW", 2, 255, nullptr, &skin.Manager);
+  ASSERT_GE(whole, 0);
+  ASSERT_EQ(GlowWindows().size(), 1u);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(GlowWindows()[0], region), ERROR) << "every pixel shows: no region";
+  ReleaseGlow(whole);
+
+  TsMaskData& m = skin.Manager.Masks[0];
+  for (int y = 4; y < 8; ++y)
+    for (int x = 4; x < 8; ++x) Put(*m.Image, x, y, clBlue, 0);
+  ASSERT_GE(AttachGlow(target, {0, 0, 40, 20}, "BUTTON", "GLOW", 2, 255, nullptr, &skin.Manager), 0);
+  ASSERT_EQ(GlowWindows().size(), 1u);
+  const HWND glow = GlowWindows()[0];
+  const RECT placed = WindowRect(glow);
+  ASSERT_EQ(GetWindowRgn(glow, region), COMPLEXREGION);
+  auto covers = [&](POINT screen) { return PtInRegion(region, screen.x - placed.left, screen.y - placed.top) != 0; };
+  EXPECT_TRUE(covers({98, 98})) << "the halo round the target";
+  EXPECT_TRUE(covers({101, 110})) << "over the target's edge, within the margin";
+  EXPECT_FALSE(covers({120, 110})) << "the target's middle";
+  EXPECT_FALSE(covers({103, 103}));
+  DeleteObject(region);
+}
+
 TEST(glow_Release, BadAndStaleIdsAreIgnored) {
   GlowSkin skin;
   const RECT rect{10, 10, 50, 30}, clip{0, 0, 40, 20};

@@ -8,7 +8,6 @@
 #include "skin/engine/controls/bit_btn_layout.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/fills.h"
-#include "skin/engine/manager/glow.h"
 #include "skin/engine/paint/item_paint.h"
 #include "skin/engine/manager/png_graphic.h"
 #include "skin/engine/manager/skin_broadcast.h"
@@ -92,7 +91,7 @@ LRESULT ForwardWithoutRedraw(TacMainWnd& adapter, TMessage& message) {
 int TacBtnWnd::ButtonState() {
   const LRESULT state = SendMessageW(Wnd, BM_GETSTATE, 0, 0);
   if (state & BST_PUSHED) {
-    ReleaseAllGlows();
+    SkinData->ReleaseOwnGlow();
     return 2;
   }
   if (!IsWindowEnabled(Wnd)) return 0;
@@ -178,7 +177,7 @@ void TacBtnWnd::AdapterWndProc(TMessage& message) {
           break;
         case SKC_MOUSELEAVE:
           if (!d.MouseOver) break;
-          ReleaseAllGlows();
+          d.ReleaseOwnGlow();
           d.MouseOver = false;
           d.SetUpdating(false);
           Repaint(*this);

@@ -4,7 +4,6 @@
 #include "skin/forms/adapters/adapter_paint.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/fills.h"
-#include "skin/engine/manager/glow.h"
 #include "skin/engine/controls/published_props.h"
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
@@ -237,7 +236,7 @@ void TacEditWnd::HandleAfter(const TMessage& message) {
         d.BackgroundChanged = true;
         RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
       }
-      if (message.Msg == CM_MOUSELEAVE) ReleaseAllGlows();
+      if (message.Msg == CM_MOUSELEAVE) d.ReleaseOwnGlow();
       break;
   }
 }

@@ -16,19 +16,21 @@
 
 namespace {
 
-constexpr TColor kNoColor = 0x1FFFFFFF;        // clNone
-constexpr TColor kButtonFace = 0xFF00000F;     // clBtnFace as a system colour
-constexpr TColor kButtonText = 0xFF000012;     // clBtnText as a system colour
-
 TColor ColorProp(TObject* instance, std::string_view name) {
   return instance && HasPublishedProp(instance, name) ? static_cast<TColor>(GetOrdPropByName(instance, name)) : 0;
 }
 
-// A gradient end: "none" is kept as the button face, so that it can be written back.
-TColor GradientProp(TObject* look, std::string_view name) {
-  const TColor value = ColorProp(look, name);
-  return value == kNoColor ? kButtonFace : value;
+TObject* PropOwner(TObject* root, std::string_view owner) {
+  return owner.empty() ? root : GetObjectPropByName(root, owner);
 }
+
+// The grid's colours the skin sets; the second list only on a grid with a "ControlLook",
+// whose own gradient colours the skin sets as well.
+constexpr const char* kGridColours[] = {"FixedColor", "TitleFont.Color", "FooterColor", "FooterCellColor",
+                                        "TitleColor", "IndicatorIconColor"};
+constexpr const char* kLookedGridColours[] = {"FixedFont.Color", "GridFixedLineColor", "GridLineColor",
+                                              "SelectionColor", "SelectionTextColor"};
+constexpr const char* kLookColours[] = {"FixedGradientFrom", "FixedGradientTo"};
 
 // Draws the window's client part into dc at the edge's offset, clipped to it.
 void PrintClientInto(HWND wnd, HDC dc, int edge, int extraTop, UINT msg, WPARAM flags) {
@@ -50,28 +52,30 @@ void SetColorPropByName(TObject* instance, std::string_view name, TColor color) 
   if (instance && HasPublishedProp(instance, name)) SetOrdPropByName(instance, name, color);
 }
 
+void TSavedProps::Take(TObject* root, std::string_view owner, std::string_view name) {
+  TObject* instance = root ? PropOwner(root, owner) : nullptr;
+  if (instance && HasPublishedProp(instance, name))
+    props_.push_back({std::string(owner), std::string(name), GetOrdPropByName(instance, name)});
+}
+
+void TSavedProps::GiveBack(TObject* root) const {
+  if (!root) return;
+  for (const Prop& prop : props_)
+    if (TObject* instance = PropOwner(root, prop.Owner)) SetOrdPropByName(instance, prop.Name, prop.Value);
+}
+
 // ---------------------------------------------------------------------------- TacGridWnd
 
 void TacGridWnd::SaveStdLook() {
   TacEditWnd::SaveStdLook();
+  SavedLook.Clear();
   TObject* grid = SkinData->OwnerControl;
   if (!grid) return;
-  TObject* look = GetObjectPropByName(grid, "ControlLook");
-  SavedFixedColor = GetColorPropByName(grid, "FixedColor");
-  SavedFixedFontColor = ColorProp(grid, "TitleFont.Color");
-  if (look) {
-    SavedFixedFontColor = GetColorPropByName(grid, "FixedFont.Color");
-    SavedGridFixedLineColor = GetColorPropByName(grid, "GridFixedLineColor");
-    SavedGridLineColor = GetColorPropByName(grid, "GridLineColor");
-    SavedGradientFrom = GradientProp(look, "FixedGradientFrom");
-    SavedGradientTo = GradientProp(look, "FixedGradientTo");
-    SavedSelectionColor = GetColorPropByName(grid, "SelectionColor");
-    SavedSelectionTextColor = GetColorPropByName(grid, "SelectionTextColor");
-  }
-  SavedFooterColor = GetColorPropByName(grid, "FooterColor");
-  SavedFooterCellColor = GetColorPropByName(grid, "FooterCellColor");
-  SavedTitleColor = GetColorPropByName(grid, "TitleColor");
-  SavedIndicatorIconColor = GetColorPropByName(grid, "IndicatorIconColor");
+  for (const char* name : kGridColours) SavedLook.Take(grid, "", name);
+  // Without a look the skin leaves these alone, and so must their giving back.
+  if (!GetObjectPropByName(grid, "ControlLook")) return;
+  for (const char* name : kLookedGridColours) SavedLook.Take(grid, "", name);
+  for (const char* name : kLookColours) SavedLook.Take(grid, "ControlLook", name);
 }
 
 void TacGridWnd::ApplySkinLook() {
@@ -101,25 +105,7 @@ void TacGridWnd::RestoreStdLook() {
   TacEditWnd::RestoreStdLook();
   auto* grid = dynamic_cast<TComponent*>(SkinData->OwnerControl);
   if (!grid || (grid->ComponentState() & csDestroying)) return;
-  TObject* look = GetObjectPropByName(grid, "ControlLook");
-  const struct {
-    TObject* owner;
-    const char* name;
-    TColor value;
-  } saved[] = {{grid, "FixedColor", SavedFixedColor},
-               {grid, "TitleFont.Color", SavedFixedFontColor},
-               {grid, "FixedFont.Color", SavedFixedFontColor},
-               {grid, "GridFixedLineColor", SavedGridFixedLineColor},
-               {grid, "GridLineColor", SavedGridLineColor},
-               {look, "FixedGradientFrom", SavedGradientFrom},
-               {look, "FixedGradientTo", SavedGradientTo},
-               {grid, "SelectionColor", SavedSelectionColor},
-               {grid, "SelectionTextColor", SavedSelectionTextColor},
-               {grid, "FooterColor", SavedFooterColor},
-               {grid, "FooterCellColor", SavedFooterCellColor},
-               {grid, "TitleColor", SavedTitleColor},
-               {grid, "IndicatorIconColor", SavedIndicatorIconColor}};
-  for (const auto& s : saved) SetColorPropByName(s.owner, s.name, s.value);
+  SavedLook.GiveBack(grid);
 }
 
 void TacGridWnd::PrintClient(HDC dc) { PrintClientInto(Wnd, dc, LeftEdge, 0, WM_PAINT, 0); }
@@ -251,13 +237,18 @@ void TacVirtualTreeViewWnd::PaintHeaderItem(const THeaderPaintInfo& info, uint32
 
 void TacVirtualTreeViewWnd::SaveStdLook() {
   TacEditWnd::SaveStdLook();
+  SavedLook.Clear();
   TObject* tree = SkinData->OwnerControl;
-  TObject* colours = GetObjectPropByName(tree, "VETColors");
-  SavedCompressedTextColor = ColorProp(colours, kVetColours[0]);
-  SavedFileTextColor = ColorProp(colours, kVetColours[1]);
-  SavedFolderTextColor = ColorProp(colours, kVetColours[2]);
+  for (const char* name : kVetColours) SavedLook.Take(tree, "VETColors", name);
   TObject* header = GetObjectPropByName(tree, "Header");
   SavedHeaderOwnerDraw = header && SetPropHasValue(header, "Options", "hoOwnerDraw");
+  // The skin restyles the columns, the header and the theming only of a tree with a paint column.
+  if (!GetObjectPropByName(tree, "PaintInfoColumn")) return;
+  SavedLook.Take(tree, "PaintInfoColumn", "Color");
+  SavedLook.Take(tree, "PaintInfoColumn", "Style");
+  SavedLook.Take(tree, "Header", "Color");
+  SavedLook.Take(tree, "Header", "Font.Color");
+  SavedLook.Take(tree, "", "Themed");
 }
 
 void TacVirtualTreeViewWnd::ApplySkinLook() {
@@ -284,19 +275,10 @@ void TacVirtualTreeViewWnd::RestoreStdLook() {
   TacEditWnd::RestoreStdLook();
   TObject* tree = SkinData->OwnerControl;
   if (!tree) return;
-  TObject* colours = GetObjectPropByName(tree, "VETColors");
-  SetColorPropByName(colours, kVetColours[0], SavedCompressedTextColor);
-  SetColorPropByName(colours, kVetColours[1], SavedFileTextColor);
-  SetColorPropByName(colours, kVetColours[2], SavedFolderTextColor);
   RemoveHeaderHandlers(tree);
   TObject* header = GetObjectPropByName(tree, "Header");
   if (header) ChangeSetPropValue(header, "Options", "hoOwnerDraw", SavedHeaderOwnerDraw);
-  TObject* column = GetObjectPropByName(tree, "PaintInfoColumn");
-  if (!column) return;
-  SetOrdPropByName(tree, "Themed", 1);
-  SetColorPropByName(column, "Color", kButtonFace);
-  SetColorPropByName(header, "Color", kButtonFace);
-  SetColorPropByName(header, "Font.Color", kButtonText);
+  SavedLook.GiveBack(tree);
 }
 
 void TacVirtualTreeViewWnd::CopyFrame(HDC dc) {

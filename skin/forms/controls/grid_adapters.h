@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/component.h"
 #include "skin/forms/controls/edit_wnd.h"
@@ -44,6 +46,29 @@ using THeaderDrawEvent = std::function<void(TObject* Sender, THeaderPaintInfo& P
 using THeaderDrawQueryElementsEvent =
     std::function<void(TObject* Sender, THeaderPaintInfo& PaintInfo, uint32_t& Elements)>;
 
+// The ordinal properties a skin is about to change, as the control had them: only those it
+// publishes are taken, and exactly those go back, each with the value it had (a system colour
+// stays a system colour, "none" stays "none"). A property of a sub-object is found again by the
+// sub-object's property name when given back.
+//
+//   saved.Take(grid, "", "SelectionColor");         // skipped when the grid has none
+//   saved.Take(grid, "ControlLook", "FixedGradientTo");
+//   ...the skin comes and goes...
+//   saved.GiveBack(grid);
+class TSavedProps {
+ public:
+  void Clear() { props_.clear(); }
+  void Take(TObject* root, std::string_view owner, std::string_view name);
+  void GiveBack(TObject* root) const;
+
+ private:
+  struct Prop {
+    std::string Owner, Name;
+    int64_t Value;
+  };
+  std::vector<Prop> props_;
+};
+
 class TacGridWnd : public TacEditWnd {
  public:
   using TacEditWnd::TacEditWnd;
@@ -52,9 +77,8 @@ class TacGridWnd : public TacEditWnd {
   void ApplySkinLook() override;
   void AdapterWndProc(TMessage& message) override;
 
-  TColor SavedFixedColor = 0, SavedFooterColor = 0, SavedFooterCellColor = 0, SavedFixedFontColor = 0,
-         SavedTitleColor = 0, SavedIndicatorIconColor = 0, SavedSelectionColor = 0, SavedSelectionTextColor = 0,
-         SavedGridLineColor = 0, SavedGridFixedLineColor = 0, SavedGradientFrom = 0, SavedGradientTo = 0;
+  // The grid's colours before the skin changed them.
+  TSavedProps SavedLook;
 
  private:
   void PrintClient(HDC dc);
@@ -74,7 +98,8 @@ class TacVirtualTreeViewWnd : public TacEditWnd {
   void ApplySkinLook() override;
   void AdapterWndProc(TMessage& message) override;
 
-  TColor SavedCompressedTextColor = 0, SavedFileTextColor = 0, SavedFolderTextColor = 0;
+  // The tree's colours, column look and theming before the skin changed them.
+  TSavedProps SavedLook;
   bool SavedHeaderOwnerDraw = false;
 
   // The header painter: one item (elements as header_elements) onto the info's canvas.

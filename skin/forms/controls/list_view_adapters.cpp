@@ -68,19 +68,20 @@ TacListViewWnd::~TacListViewWnd() { UnhookHeader(); }
 void TacListViewWnd::SaveStdLook() {
   TacEditWnd::SaveStdLook();
   if (!Wnd) return;
-  SavedColor = static_cast<TColor>(SendMessageW(Wnd, LVM_GETBKCOLOR, 0, 0));
+  // The window's own colours, apart from the control's: each goes back to where it was read.
+  SavedBkColor = static_cast<TColor>(SendMessageW(Wnd, LVM_GETBKCOLOR, 0, 0));
   SavedTextBkColor = static_cast<TColor>(SendMessageW(Wnd, LVM_GETTEXTBKCOLOR, 0, 0));
-  SavedFontColor = static_cast<TColor>(SendMessageW(Wnd, LVM_GETTEXTCOLOR, 0, 0));
+  SavedTextColor = static_cast<TColor>(SendMessageW(Wnd, LVM_GETTEXTCOLOR, 0, 0));
 }
 
 void TacListViewWnd::RestoreStdLook() {
   if (IsWindow(Wnd)) {
     // Set here with or without an owner control: a control given its colour back does not
     // write it into the window.
-    SetListColour(Wnd, LVM_GETBKCOLOR, LVM_SETBKCOLOR, SavedColor);
+    SetListColour(Wnd, LVM_GETBKCOLOR, LVM_SETBKCOLOR, SavedBkColor);
     SetListColour(Wnd, LVM_GETTEXTBKCOLOR, LVM_SETTEXTBKCOLOR, SavedTextBkColor);
+    SetListColour(Wnd, LVM_GETTEXTCOLOR, LVM_SETTEXTCOLOR, SavedTextColor);
   }
-  if (IsWindow(Wnd)) SendMessageW(Wnd, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(ColorToRGB(clWindowText)));
   HWND header = HeaderWnd;
   UnhookHeader();
   ClearEmptyHeader(header);
@@ -380,7 +381,9 @@ TColor TacTreeViewWnd::TextColour() const {
 
 void TacTreeViewWnd::SaveStdLook() {
   TacEditWnd::SaveStdLook();
-  if (Wnd) SavedTextColor = static_cast<TColor>(SendMessageW(Wnd, TVM_GETTEXTCOLOR, 0, 0));
+  if (!Wnd) return;
+  SavedBkColor = static_cast<TColor>(SendMessageW(Wnd, TVM_GETBKCOLOR, 0, 0));
+  SavedTextColor = static_cast<TColor>(SendMessageW(Wnd, TVM_GETTEXTCOLOR, 0, 0));
 }
 
 void TacTreeViewWnd::ApplySkinLook() {
@@ -393,7 +396,7 @@ void TacTreeViewWnd::ApplySkinLook() {
 void TacTreeViewWnd::RestoreStdLook() {
   TacEditWnd::RestoreStdLook();
   if (!IsWindow(Wnd)) return;
-  SendMessageW(Wnd, TVM_SETBKCOLOR, 0, -1);
+  SetListColour(Wnd, TVM_GETBKCOLOR, TVM_SETBKCOLOR, SavedBkColor);
   SetListColour(Wnd, TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR, SavedTextColor);
 }
 

@@ -48,7 +48,8 @@ class TacListViewWnd : public TacEditWnd {
   void ClearEmptyHeader(HWND header) const;
   bool HandleThumbTrack(TMessage& message);
   void RepaintHeader();
-  TColor SavedTextBkColor = 0;
+  // The window's colours as the list had them; the control's own are the edit adapter's.
+  TColor SavedBkColor = CLR_NONE, SavedTextBkColor = CLR_NONE, SavedTextColor = 0;
 };
 
 class TacTreeViewWnd : public TacEditWnd {
@@ -66,5 +67,6 @@ class TacTreeViewWnd : public TacEditWnd {
   TColor TextColour() const;
 
  private:
-  TColor SavedTextColor = -1;  // the system's colour
+  // The window's colours as the tree had them (-1: the system's).
+  TColor SavedBkColor = -1, SavedTextColor = -1;
 };

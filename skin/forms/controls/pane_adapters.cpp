@@ -56,8 +56,15 @@ void TacTransPanelWnd::AdapterWndProc(TMessage& message) {
 TacDlgPanelWnd::TacDlgPanelWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section)
     : TacMainWnd(wnd, skinData, manager, section), PanelControl(efir::FindControl(wnd)) {
   const bool panel = PanelControl && typeid(*PanelControl) == typeid(TPanel);
+  // Read before the skin's colour goes in: the panel's own, for the skin's going.
+  if (PanelControl) savedPanelColor_ = PanelControl->Color();
   if (panel) ColourPanel(GlobalInfoColor(Manager()));
   SkinData->SetSkinSection(panel ? "CHECKBOX" : "GROUPBOX");
+}
+
+void TacDlgPanelWnd::RestoreStdLook() {
+  TacMainWnd::RestoreStdLook();
+  if (PanelControl && !(PanelControl->ComponentState() & csDestroying)) ColourPanel(savedPanelColor_);
 }
 
 void TacDlgPanelWnd::ColourPanel(TColor color) {

@@ -9,7 +9,8 @@
 //
 // A pane paints the dialog's skinned background around its children; a panel gets its
 // section's face with a frame 6 pixels deep, inside which it still draws its own content. A
-// framework TPanel behind the window is recoloured to GLOBALINFO's colour while skinned.
+// framework TPanel behind the window is recoloured to GLOBALINFO's colour while skinned and
+// given its own back when the skin goes.
 #pragma once
 
 #include <string>
@@ -51,6 +52,7 @@ class TacDlgPanelWnd : public TacMainWnd {
  public:
   // The section is CHECKBOX for a framework TPanel, GROUPBOX for any other window.
   TacDlgPanelWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section);
+  void RestoreStdLook() override;
   void ApplySkinLook() override;
   void AdapterWndProc(TMessage& message) override;
   // The section's face over the parent's background, the size of the window.
@@ -64,4 +66,5 @@ class TacDlgPanelWnd : public TacMainWnd {
   // `dc` in window coordinates (the window's own DC when nullptr).
   void PaintFrame(HDC dc);
   void ColourPanel(TColor color);
+  TColor savedPanelColor_ = 0;
 };

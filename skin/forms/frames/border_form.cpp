@@ -199,32 +199,6 @@ void TacBorderForm::PushImage(int alpha, HWND owner) {
   if (alpha == 0) SetWindowLongPtrW(owner, GWL_STYLE, style);
 }
 
-HRGN ShownPixelsRegion(const TBitmap& image) {
-  if (image.PixelFormat() != pf32bit) return nullptr;
-  std::vector<RECT> runs;
-  bool seeThrough = false;
-  for (int y = 0; y < image.Height(); ++y) {
-    const auto* row = static_cast<const uint8_t*>(image.ScanLine(y));
-    for (int x = 0; x < image.Width();) {
-      if (!row[x * 4 + 3]) {
-        seeThrough = true;
-        ++x;
-        continue;
-      }
-      const int start = x;
-      while (x < image.Width() && row[x * 4 + 3]) ++x;
-      runs.push_back({start, y, x, y + 1});
-    }
-  }
-  if (!seeThrough) return nullptr;
-  std::vector<BYTE> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
-  auto* region = reinterpret_cast<RGNDATA*>(data.data());
-  region->rdh = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(runs.size()), 0,
-                 {0, 0, image.Width(), image.Height()}};
-  std::copy(runs.begin(), runs.end(), reinterpret_cast<RECT*>(region->Buffer));
-  return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region);
-}
-
 HRGN TacBorderForm::MakeRegion(const TBitmap* picture) const {
   HRGN frame = FrameRegion();
   if (!picture) {

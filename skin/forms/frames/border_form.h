@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 
+#include "skin/engine/manager/alpha_blend.h"
+
 class TBitmap;
 class TsCommonData;
 class TsSkinManager;
@@ -62,12 +64,6 @@ class TacBorderOwner {
   // A double click ends the owner's own frame drag at that screen point.
   virtual void OwnerEndDrag(POINT /*screen*/) {}
 };
-
-// The pixels of a 32-bit picture that show (alpha above 0), as a region of runs; nullptr when
-// all of them show or the picture has no alpha. A layered window's see-through pixels let
-// what lies behind be uncovered there; with this region the system does not take such a
-// window for one lying above it there (and so lift it over the layered window).
-HRGN ShownPixelsRegion(const TBitmap& image);
 
 class TacBorderForm {
  public:

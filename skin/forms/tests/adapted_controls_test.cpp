@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <optional>
+#include <sstream>
 #include <typeindex>
 #include <typeinfo>
 
@@ -387,8 +388,9 @@ TEST_F(AdaptedControls, AnAdaptedFrameworkEditHearsTheMouseAndTheFont) {
 
   MoveMouse(Inside(other));
   EXPECT_EQ(rim(), ctl::Rim[0]) << "normal again once the mouse has left";
+  EXPECT_NE(ShownGlow(), nullptr) << "the other edit's glow, which leaving the first one leaves alone";
   MoveMouse({5, 5});
-  EXPECT_EQ(ShownGlow(), nullptr) << "no glow once the mouse is off both";
+  EXPECT_TRUE(pumpUntil([] { return ShownGlow() == nullptr; }, 2000)) << "no glow once the mouse is off both";
 
   // Something else paints over the frame; the font change alone must paint it again.
   HDC dc = GetWindowDC(edit->Handle());
@@ -665,6 +667,8 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
   const TColor editColour = edit->Color(), editInk = edit->Font().Color(), focusColour = edit->FocusColor;
   const auto listColour = static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0));
   const auto listTextBack = static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETTEXTBKCOLOR, 0, 0));
+  const LRESULT listInk = SendMessageW(list->Handle(), LVM_GETTEXTCOLOR, 0, 0);
+  const TColor listControlColour = list->Color();
   const GridColours gridColours = *grid;
   Skin();
   ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edit->Handle())), nullptr);
@@ -683,18 +687,97 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
   const Image shot = captureScreenOf(edit->Handle());
   EXPECT_EQ(shot.at(shot.width - 6, shot.height / 2), static_cast<COLORREF>(ColorToRGB(clWindow)))
       << "the edit shows the window colour";
-  EXPECT_EQ(list->Color(), listColour) << "the list's own colour, for the control to show";
+  EXPECT_EQ(list->Color(), listControlColour) << "the control's own colour";
   EXPECT_EQ(static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0)), listColour) << "the window's";
   EXPECT_EQ(static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETTEXTBKCOLOR, 0, 0)), listTextBack);
   RedrawWindow(list->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
   const Image listShot = captureScreenOf(list->Handle());
   EXPECT_EQ(listShot.at(listShot.width / 2, listShot.height - 6), static_cast<COLORREF>(listColour))
       << "the list shows its own colour";
-  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(list->Handle(), LVM_GETTEXTCOLOR, 0, 0)),
-            static_cast<COLORREF>(ColorToRGB(clWindowText)));
+  EXPECT_EQ(SendMessageW(list->Handle(), LVM_GETTEXTCOLOR, 0, 0), listInk) << "the window's own text colour";
   EXPECT_EQ(grid->Fixed, gridColours.Fixed);
   EXPECT_EQ(grid->TitleInk, gridColours.TitleInk);
   EXPECT_EQ(grid->Footer, gridColours.Footer);
+}
+
+// Taking the skin away leaves each adapted control as its twin that never met the skin: each
+// colour the program gave it (a system colour, a gradient of "none", a list's own colours)
+// is what it holds again, a colour the skin left alone stays untouched, and the screen shows
+// the two alike. Grids with and without a look, a list view and a tree.
+TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedTwin) {
+  RegisterForeignGrid();
+  Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
+  Name(ThirdListViews, "TTestListView");
+  Name(ThirdTreeViews, "TTestTreeView");
+  struct Pair {
+    TWinControl* adapted;
+    TWinControl* twin;
+  };
+  std::vector<Pair> pairs;
+  auto both = [&](auto make, int column) {
+    Pair pair{efir::Place(make(), form, 4 + column * 76, 4, 70, 60), efir::Place(make(), form, 4 + column * 76, 70, 70, 60)};
+    pair.twin->SetTag(-98);  // never adapted
+    for (TWinControl* control : {pair.adapted, pair.twin}) control->HandleNeeded();
+    pairs.push_back(pair);
+    return pair;
+  };
+  const Pair grids = both([&] { return new TForeignGrid(form); }, 0);
+  const Pair looked = both([&] { return new TLookedGrid(form); }, 1);
+  const Pair lists = both([&] { return new TTestListView(form); }, 2);
+  const Pair trees = both([&] { return new TTestTreeView(form); }, 3);
+  auto* grid = static_cast<TForeignGrid*>(grids.adapted);
+  auto* gridTwin = static_cast<TForeignGrid*>(grids.twin);
+  auto* lookedGrid = static_cast<TLookedGrid*>(looked.adapted);
+  auto* lookedTwin = static_cast<TLookedGrid*>(looked.twin);
+  for (TForeignGrid* g : {grid, gridTwin, static_cast<TForeignGrid*>(lookedGrid), static_cast<TForeignGrid*>(lookedTwin)}) {
+    g->Fixed = clBtnFace;
+    g->GridLine = clBtnShadow;
+  }
+  for (const Pair& pair : {lists, trees})
+    for (TWinControl* control : {pair.adapted, pair.twin}) {
+      HWND wnd = control->Handle();
+      const bool list = pair.adapted == lists.adapted;
+      SendMessageW(wnd, list ? LVM_SETBKCOLOR : TVM_SETBKCOLOR, 0, 0xD0FFE0);
+      SendMessageW(wnd, list ? LVM_SETTEXTCOLOR : TVM_SETTEXTCOLOR, 0, 0xA00000);
+      // A column, so that the list's header paints itself (an empty one paints nothing).
+      LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 50, const_cast<wchar_t*>(L"Эфир")};
+      if (list) SendMessageW(wnd, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    }
+  Skin();
+  ASSERT_NE(dynamic_cast<TacGridWnd*>(AdapterOfWindow(grid->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacGridWnd*>(AdapterOfWindow(lookedGrid->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacListViewWnd*>(AdapterOfWindow(lists.adapted->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacTreeViewWnd*>(AdapterOfWindow(trees.adapted->Handle())), nullptr);
+  for (const Pair& pair : pairs) ASSERT_EQ(AdapterOfWindow(pair.twin->Handle()), nullptr);
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ASSERT_NE(lookedGrid->Selection, lookedTwin->Selection) << "the skin's colours first";
+  ASSERT_NE(lookedGrid->Look.GradientTo, lookedTwin->Look.GradientTo);
+  ASSERT_EQ(grid->Selection, gridTwin->Selection) << "a grid without a look keeps its selection";
+
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  auto hex = [](const GridColours& c) {
+    std::ostringstream text;
+    text << std::hex;
+    for (TColor v : {c.Fixed, c.TitleInk, c.Footer, c.Selection, c.SelectionInk, c.GridLine, c.FixedLine, c.FixedInk,
+                     c.FooterCell, c.Title, c.IndicatorIcon})
+      text << v << ' ';
+    return text.str();
+  };
+  EXPECT_EQ(hex(*grid), hex(*gridTwin)) << "a grid without a look";
+  EXPECT_EQ(hex(*lookedGrid), hex(*lookedTwin)) << "a grid with a look";
+  EXPECT_EQ(lookedGrid->Look.GradientFrom, lookedTwin->Look.GradientFrom);
+  EXPECT_EQ(lookedGrid->Look.GradientTo, lookedTwin->Look.GradientTo);
+  for (UINT get : {LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR})
+    EXPECT_EQ(SendMessageW(lists.adapted->Handle(), get, 0, 0), SendMessageW(lists.twin->Handle(), get, 0, 0)) << get;
+  for (UINT get : {TVM_GETBKCOLOR, TVM_GETTEXTCOLOR})
+    EXPECT_EQ(SendMessageW(trees.adapted->Handle(), get, 0, 0), SendMessageW(trees.twin->Handle(), get, 0, 0)) << get;
+  for (const Pair& pair : pairs) {
+    EXPECT_EQ(pair.adapted->Color(), pair.twin->Color()) << ClassName(pair.adapted);
+    EXPECT_EQ(pair.adapted->Font().Color(), pair.twin->Font().Color()) << ClassName(pair.adapted);
+    const Image shown = captureScreenOf(pair.adapted->Handle()), twin = captureScreenOf(pair.twin->Handle());
+    EXPECT_EQ(differingPixels(shown, twin), 0) << ClassName(pair.adapted) << " on the screen";
+  }
 }
 
 // A tool bar of another kind than the framework's, adapted through the tool-bar list, still

@@ -186,6 +186,7 @@ TEST_F(ListViewTest, ListsTakeTheWindowColourInADialogAndTheSkinsElsewhereAndGiv
       {"own list: EDIT's colour", ownList.wnd, LVM_GETBKCOLOR, ctl::Edit[0]},
       {"own tree: EDIT's hot colour", ownTree.wnd, TVM_GETBKCOLOR, ctl::Edit[1]},
   };
+  const LRESULT ownInk = SendMessageW(ownList.wnd, LVM_GETTEXTCOLOR, 0, 0);
   std::vector<std::unique_ptr<TacMainWnd>> own;
   own.push_back(AttachAdapter<TacListViewWnd>(ownList.wnd, nullptr, skin.manager.get(), "EDIT", true));
   own.push_back(AttachAdapter<TacTreeViewWnd>(ownTree.wnd, nullptr, skin.manager.get(), "EDIT", true));
@@ -203,7 +204,7 @@ TEST_F(ListViewTest, ListsTakeTheWindowColourInADialogAndTheSkinsElsewhereAndGiv
       << "a dialog's tree keeps its own text colour";
   for (auto& adapter : own) adapter->Detach(true);
   EXPECT_EQ(static_cast<TColor>(SendMessageW(ownList.wnd, LVM_GETBKCOLOR, 0, 0)), window) << "given back";
-  EXPECT_EQ(static_cast<TColor>(SendMessageW(ownList.wnd, LVM_GETTEXTCOLOR, 0, 0)), ColorToRGB(clWindowText));
+  EXPECT_EQ(SendMessageW(ownList.wnd, LVM_GETTEXTCOLOR, 0, 0), ownInk) << "its own text colour back";
   EXPECT_EQ(Shot(ownTree.wnd).at(20, 90), Rgb(window));
 }
 

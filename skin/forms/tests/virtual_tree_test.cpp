@@ -40,6 +40,7 @@ class TTreeHeader : public TObject {
  public:
   int64_t Options = kVisible;
   int64_t SortDirection = 0;
+  TColor Color = clBtnShadow;
   TFont Font;
 };
 
@@ -89,6 +90,20 @@ class TTreeWithQuery : public TTreeWithHeaderDraw {
   using TTreeWithHeaderDraw::TTreeWithHeaderDraw;
 };
 
+// A tree's paint column and the colours and theming the skin restyles, as a program set them.
+class TPaintColumn : public TObject {
+ public:
+  TColor Color = 0x00123456;
+  int64_t Style = 0;
+};
+
+class TTreeWithColumn : public TTreeWithQuery {
+ public:
+  using TTreeWithQuery::TTreeWithQuery;
+  TPaintColumn PaintInfoColumn;
+  bool Themed = false;
+};
+
 void RegisterTrees() {
   static bool done = false;
   if (done) return;
@@ -110,6 +125,20 @@ void RegisterTrees() {
       "Font.Handle", [](TTreeHeader& h) { return reinterpret_cast<intptr_t>(h.Font.Handle()); },
       [](TTreeHeader&, int64_t) {}));
   RegisterPublishedProp(StringProp<TTreeColumn>("Text", [](TTreeColumn& c) { return c.Text; }));
+  RegisterPublishedProp(OrdinalProp<TTreeHeader>(
+      "Color", [](TTreeHeader& h) { return h.Color; }, [](TTreeHeader& h, int64_t v) { h.Color = static_cast<TColor>(v); }));
+  RegisterPublishedProp(OrdinalProp<TTreeHeader>(
+      "Font.Color", [](TTreeHeader& h) { return h.Font.Color(); },
+      [](TTreeHeader& h, int64_t v) { h.Font.SetColor(static_cast<TColor>(v)); }));
+  RegisterPublishedProp({"PaintInfoColumn", TPropKind::Object,
+                         [](TObject* o) { return dynamic_cast<TTreeWithColumn*>(o) != nullptr; }, nullptr, nullptr,
+                         [](TObject* o) -> TObject* { return &dynamic_cast<TTreeWithColumn*>(o)->PaintInfoColumn; }});
+  RegisterPublishedProp(OrdinalProp<TPaintColumn>(
+      "Color", [](TPaintColumn& c) { return c.Color; }, [](TPaintColumn& c, int64_t v) { c.Color = static_cast<TColor>(v); }));
+  RegisterPublishedProp(OrdinalProp<TPaintColumn>(
+      "Style", [](TPaintColumn& c) { return c.Style; }, [](TPaintColumn& c, int64_t v) { c.Style = v; }));
+  RegisterPublishedProp(OrdinalProp<TTreeWithColumn>(
+      "Themed", [](TTreeWithColumn& t) { return t.Themed; }, [](TTreeWithColumn& t, int64_t v) { t.Themed = v != 0; }));
   RegisterPublishedProp(EventProp("OnAdvancedHeaderDraw", &TTreeWithHeaderDraw::OnAdvancedHeaderDraw));
   RegisterPublishedProp(EventProp<TTreeWithQuery, THeaderDrawQueryElementsEvent>(
       "OnHeaderDrawQueryElements", &TTreeWithQuery::OnHeaderDrawQueryElements));
@@ -222,6 +251,27 @@ TEST_F(VirtualTreeAdapter, HeaderShowsTheSkinsColumnHeaderWithHotPressedAndSorte
   EXPECT_EQ(shot.at(column(3).left + 5, column(3).top + 5), Rgb(ctl::Edit[0])) << "right of the last column";
   EXPECT_EQ(shot.at(client.left + 5, client.top + kHeaderHeight + 5), Rgb(clWhite)) << "the tree's body is its own";
   adapter->Detach(false);
+}
+
+// The skin restyles a tree with a paint column (its colour and style, the header's colours, the
+// theming); taking the skin away gives each back as the program had set it, as on a twin that
+// never met the skin, system colours included.
+TEST_F(VirtualTreeAdapter, RemovalGivesTheColumnHeaderAndThemingBackAsTheProgramSetThem) {
+  auto* tree = NewTree<TTreeWithColumn>();
+  tree->Header.Font.SetColor(clHighlight);
+  // What a tree never skinned holds.
+  const TPaintColumn twinColumn;
+  const TTreeHeader twinHeader;
+  auto adapter = Attach(tree);
+  adapter->ApplySkinLook();
+  ASSERT_NE(tree->PaintInfoColumn.Color, twinColumn.Color) << "the skin's look first";
+  ASSERT_EQ(tree->PaintInfoColumn.Style, 1);
+  adapter->Detach(false);
+  EXPECT_EQ(tree->PaintInfoColumn.Color, twinColumn.Color);
+  EXPECT_EQ(tree->PaintInfoColumn.Style, twinColumn.Style);
+  EXPECT_EQ(tree->Header.Color, twinHeader.Color);
+  EXPECT_EQ(tree->Header.Font.Color(), clHighlight);
+  EXPECT_FALSE(tree->Themed) << "as the program had it";
 }
 
 }  // namespace
