@@ -89,6 +89,8 @@ TForm2::TForm2(TComponent* AOwner) : TEditorWindow(AOwner, 497, 164, "ed_edit.pn
   // Enter saves and Esc closes, as the two buttons do.
   sButton2->SetDefault(true);
   sButton1->SetCancel(true);
+  // Opened to change the station: typing goes into its name, not to the logo button before it.
+  SetStartControl(sEdit1);
 
   OpenDialog1 = new TOpenDialog(this);
 }

@@ -438,9 +438,9 @@ std::string NameOpenedByEnter() {
   return openedName;
 }
 
-// The list from the keyboard alone: Tab brings a mark onto the first row, the arrows select
-// and move a row the screen shows, and Enter opens the station the row stands for, as a click
-// on its edit symbol does.
+// The list from the keyboard alone: the window starts in it, and Tab round the window brings
+// the mark back onto the first row; the arrows select and move a row the screen shows, and
+// Enter opens the station the row stands for, as a click on its edit symbol does.
 TEST_F(ListWindow, TheKeyboardReachesTheListMovesOverItsRowsAndOpensAStation) {
   Start();
   SetForegroundWindow(Form1->Handle());
@@ -457,6 +457,11 @@ TEST_F(ListWindow, TheKeyboardReachesTheListMovesOverItsRowsAndOpensAStation) {
     return static_cast<double>(std::count(pixels.begin(), pixels.end(), color)) /
            static_cast<double>(pixels.size());
   };
+  // The window starts with the keys in its list, its first control; Tab takes them off it.
+  ASSERT_EQ(GetFocus(), grid->Handle()) << "the window starts in its list";
+  efir::test::pressKey(VK_TAB);
+  efir::test::pumpFor(100);
+  ASSERT_NE(GetFocus(), grid->Handle());
   const std::vector<uint32_t> before = rowPixels(0);
   for (int i = 0; i < 8 && GetFocus() != grid->Handle(); ++i) {
     efir::test::pressKey(VK_TAB);
@@ -515,6 +520,11 @@ TEST_F(ListWindow, AClickAfterTabTakesTheMarkOffTheFirstRow) {
     MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
     return efir::test::captureScreen(cell);
   };
+  // The window starts with the keys in its list, its first control; Tab takes them off it.
+  ASSERT_EQ(GetFocus(), grid->Handle()) << "the window starts in its list";
+  efir::test::pressKey(VK_TAB);
+  efir::test::pumpFor(100);
+  ASSERT_NE(GetFocus(), grid->Handle());
   const efir::test::Image before = rowOnScreen(0);
   for (int i = 0; i < 8 && GetFocus() != grid->Handle(); ++i) {
     efir::test::pressKey(VK_TAB);

@@ -289,6 +289,7 @@ void TForm::ShowWindowInState(bool show) {
     return;
   }
   PlaceOnScreen();
+  StartFocus();
   ShowWindow(Handle(), ShowCommand(windowState_));
 }
 
@@ -386,18 +387,43 @@ void TForm::SetActiveControl(TWinControl* control) {
   if (control) FreeNotification(control);
 }
 
+void TForm::SetStartControl(TWinControl* value) {
+  startControl_ = value;
+  if (value) FreeNotification(value);
+}
+
+// Where the keys were left when the form was hidden says nothing about where a new showing
+// starts: a dialog closed by its OK button would open again on OK. The mark shows from the
+// start, whether the form was opened by a key or a click: the user must see where typing goes.
+void TForm::StartFocus() {
+  SetActiveControl(startControl_);
+  SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+// A control that can no longer take the keys hands them to the first in tab order, as a
+// dialog of the system does: the keys are never left on the form itself, where none acts.
+// An MDI parent's go to its active child, by the system's handling.
 bool TForm::FocusActiveControl() {
-  TWinControl* control = activeControl_;
-  if (!control || !control->HandleAllocated() || !HandleAllocated() || IsIconic(Handle())) return false;
-  HWND wnd = control->Handle();
-  if (!IsChild(Handle(), wnd) || !IsWindowVisible(wnd) || !IsWindowEnabled(wnd)) return false;
-  ::SetFocus(wnd);
+  if (!HandleAllocated() || IsIconic(Handle())) return false;
+  if (TWinControl* control = activeControl_; control && control->HandleAllocated()) {
+    HWND wnd = control->Handle();
+    if (IsChild(Handle(), wnd) && IsWindowVisible(wnd) && IsWindowEnabled(wnd)) {
+      ::SetFocus(wnd);
+      return true;
+    }
+  }
+  if (formStyle_ == fsMDIForm) return false;
+  std::vector<TWinControl*> stops;
+  CollectTabStops(this, stops);
+  if (stops.empty()) return false;
+  stops.front()->SetFocus();
   return true;
 }
 
 void TForm::Notification(TComponent* component, TOperation operation) {
   TCustomControl::Notification(component, operation);
   if (operation == opRemove && component == activeControl_) activeControl_ = nullptr;
+  if (operation == opRemove && component == startControl_) startControl_ = nullptr;
 }
 
 std::wstring TForm::WindowText() {
@@ -648,7 +674,8 @@ bool TForm::DialogKey(TWinControl* from, WORD key, TShiftState shift) {
     button->Click();
     return true;
   }
-  if (key != VK_ESCAPE || !cancelControl_ || !cancelControl_->Visible()) return false;
-  cancelControl_->Click();
+  TControl* instead = key == VK_ESCAPE ? cancelControl_ : defaultControl_;
+  if (!instead || !instead->Visible()) return false;
+  instead->Click();
   return true;
 }

@@ -13,9 +13,11 @@
 // the application's main form ends the program. ShowModal shows it, keeps the other windows
 // disabled and returns its ModalResult once a button with a ModalResult (or the code) sets it.
 // Forms other than the main one stay above it and have no task-bar button of their own.
-// A form that loses activation (another window activated, minimized, a modal window over it)
-// gives the focus back to the control that had it when it is activated again; the focus given
-// to the form itself goes on to that control too.
+// Each time a form shows it gives the keys to its StartControl, or else to its first control
+// in tab order, with the focus mark showing. A form that loses activation (another window
+// activated, minimized, a modal window over it) gives the focus back to the control that had it
+// when it is activated again (to the first in tab order when that one can no longer take it);
+// the focus given to the form itself goes on to that control too.
 #pragma once
 
 #include "framework/controls/controls.h"
@@ -108,6 +110,14 @@ class TForm : public TCustomControl {
   // as a button would (a borderless dialog's close picture); nullptr for nothing.
   TControl* CancelControl() const { return cancelControl_; }
   void SetCancelControl(TControl* value) { cancelControl_ = value; }
+  // What Enter clicks in a form that has no default button, as CancelControl for Esc (a box
+  // whose only answer is its close picture).
+  TControl* DefaultControl() const { return defaultControl_; }
+  void SetDefaultControl(TControl* value) { defaultControl_ = value; }
+  // The control that has the keys each time the form shows (nullptr: the first control in tab
+  // order): where the user starts, the field to type in rather than a button before it.
+  TWinControl* StartControl() const { return startControl_; }
+  void SetStartControl(TWinControl* value);
   TPosition Position() const { return position_; }
   void SetPosition(TPosition value) { position_ = value; }
   void SetClientWidth(int value);
@@ -138,8 +148,9 @@ class TForm : public TCustomControl {
   // The keys of a dialog, as the focused control `from` did not take them: Tab and Shift+Tab
   // move the focus to the next or previous control in tab order (the order of the controls
   // in their parents, depth first: the order they were placed in), over those that are tab
-  // stops and can take the focus (a tab stop holding tab stops is passed over for them); Enter clicks the focused button, else the form's default
-  // button (Default), Esc its cancel button (Cancel) or else its CancelControl. True when the
+  // stops and can take the focus (a tab stop holding tab stops is passed over for them);
+  // Enter clicks the focused button, else the form's default button (Default) or else its
+  // DefaultControl, Esc its cancel button (Cancel) or else its CancelControl. True when the
   // key did something.
   bool DialogKey(TWinControl* from, WORD key, TShiftState shift);
   // Focuses the control after (or before) `from` in tab order, wrapping round; false when
@@ -190,10 +201,14 @@ class TForm : public TCustomControl {
   // The control of this form that had the focus when the form last lost activation (nullptr:
   // none, or the focus lay in a form inside this one, an MDI child, which keeps its own).
   // Remembered as the form loses activation; the focus goes back to it while it can take it.
+  // Showing the form starts it again at the StartControl.
   TWinControl* activeControl_ = nullptr;
+  TWinControl* startControl_ = nullptr;
   void RememberFocus();
   void SetActiveControl(TWinControl* control);
   bool FocusActiveControl();
+  // The form shows: the keys start again where the form starts, and their mark shows.
+  void StartFocus();
 
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
@@ -207,6 +222,7 @@ class TForm : public TCustomControl {
   TColor transparentColorValue_ = clBlack;
   bool keyPreview_ = false;
   TControl* cancelControl_ = nullptr;
+  TControl* defaultControl_ = nullptr;
   TPosition position_ = poDesigned;
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;

@@ -1,8 +1,12 @@
 // A form activated again gives the keys back to the control that had them: after another
 // window was clicked, after a minimize and restore as the task bar does them, after a modal
-// window or a message box closed, and inside an MDI parent for its active child.
+// window or a message box closed, and inside an MDI parent for its active child. A form shown
+// (again) starts at its first control in tab order, or the one it names, with the focus mark
+// showing; Enter and Esc press its default and cancel buttons.
+#include "framework/controls/image.h"
 #include "framework/controls/stdctrls.h"
 #include "framework/tests/ui_fixture.h"
+#include "tests/support/capture.h"
 #include "tests/support/window.h"
 
 #include <gtest/gtest.h>
@@ -153,9 +157,9 @@ TEST_F(UiFocusReturn, TheEditWithTheKeysHasThemAgainAfterTheFormIsActivatedAgain
   f.form->Free();
 }
 
-// A control that can no longer take the keys (hidden, disabled or freed) leaves them with
-// the form, as before.
-TEST_F(UiFocusReturn, AControlThatCannotTakeTheKeysLeavesThemWithTheForm) {
+// A control that can no longer take the keys (hidden, disabled or freed) hands them to the
+// first control in tab order, as a dialog of the system does: on the form itself no key acts.
+TEST_F(UiFocusReturn, AControlThatCannotTakeTheKeysHandsThemToTheFirstInTabOrder) {
   OtherWindow other;
   const std::function<void(TEdit*)> losses[] = {
       [](TEdit* e) { e->SetVisible(false); },
@@ -171,7 +175,7 @@ TEST_F(UiFocusReturn, AControlThatCannotTakeTheKeysLeavesThemWithTheForm) {
     SetForegroundWindow(f.form->Handle());
     pumpFor(120);
     EXPECT_EQ(GetActiveWindow(), f.form->Handle());
-    EXPECT_EQ(GetFocus(), f.form->Handle());
+    EXPECT_EQ(GetFocus(), f.first->Handle());
     f.form->Free();
   }
   EXPECT_TRUE(shown.empty());
@@ -208,6 +212,166 @@ TEST_F(UiFocusReturn, AnMdiChildKeepsItsEditWhenTheParentOrTheChildIsActivatedAg
   EXPECT_EQ(parent->ActiveMDIChild(), a.form);
   EXPECT_EQ(GetFocus(), a.second->Handle()) << "the first child activated again";
   parent->Free();
+}
+
+// A dialog of two edits above a default "OK" and a cancel button, over the form `owner`.
+struct ButtonsDialog {
+  TForm* form;
+  TEdit* first;
+  TEdit* second;
+  TButton* ok;
+};
+
+ButtonsDialog NewButtonsDialog(TForm* owner) {
+  auto* form = efir::Construct<TForm>(owner);
+  form->SetBounds(80, 80, 260, 170);
+  auto edit = [form](int top) {
+    auto* e = new TEdit(form);
+    e->SetParent(form);
+    e->SetBounds(10, top, 150, 22);
+    return e;
+  };
+  ButtonsDialog made{form, edit(10), edit(40), new TButton(form)};
+  made.ok->SetParent(form);
+  made.ok->SetBounds(10, 80, 80, 26);
+  made.ok->SetCaption("OK");
+  made.ok->SetDefault(true);
+  made.ok->SetModalResult(mrOk);
+  auto* cancel = new TButton(form);
+  cancel->SetParent(form);
+  cancel->SetBounds(100, 80, 80, 26);
+  cancel->SetCaption("Отмена");
+  cancel->SetCancel(true);
+  cancel->SetModalResult(mrCancel);
+  return made;
+}
+
+// Shows `form` modally and runs `inside` once it shows; returns how it was closed.
+TModalResult WhileShownModally(TForm* form, std::function<void()> inside) {
+  Application.QueueCall([form, inside = std::move(inside)] {
+    pumpFor(60);
+    inside();
+  });
+  return form->ShowModal();
+}
+
+HWND Focus() { return GetFocus(); }
+
+// Each showing starts at the first edit: after typing there and closing by a click on "OK",
+// after the keys were left in the second edit, and when shown modelessly again; Enter in an
+// edit presses the default button and Esc the cancel button. A form that names its start
+// control starts there instead.
+TEST_F(UiFocusReturn, EachShowingStartsAtTheFirstControlAndEnterAndEscPressTheButtons) {
+  EditsForm main = NewEditsForm(nullptr);
+  ButtonsDialog d = NewButtonsDialog(main.form);
+
+  EXPECT_EQ(WhileShownModally(d.form, [&] {
+              EXPECT_EQ(Focus(), d.first->Handle());
+              efir::test::typeText(L"ab");
+              pumpFor(60);
+              EXPECT_EQ(d.first->Text(), "ab") << "typing reached the first edit";
+              clickMouse(centre(ScreenRect(d.ok->Handle())));
+              pumpFor(120);
+            }),
+            mrOk);
+  EXPECT_EQ(WhileShownModally(d.form, [&] {
+              EXPECT_EQ(Focus(), d.first->Handle()) << "not OK, the control that closed it";
+              efir::test::pressKey(VK_RETURN);
+              pumpFor(120);
+            }),
+            mrOk);
+  EXPECT_EQ(WhileShownModally(d.form, [&] {
+              EXPECT_EQ(Focus(), d.first->Handle());
+              ClickInside(d.second->Handle(), 5, 5);
+              ASSERT_EQ(Focus(), d.second->Handle());
+              efir::test::pressKey(VK_ESCAPE);
+              pumpFor(120);
+            }),
+            mrCancel);
+
+  d.form->Show();
+  pumpFor(120);
+  EXPECT_EQ(Focus(), d.first->Handle()) << "shown modelessly";
+  ClickInside(d.second->Handle(), 8, 5);
+  ASSERT_EQ(Focus(), d.second->Handle());
+  d.form->Hide();
+  pumpFor(60);
+  d.form->Show();
+  pumpFor(120);
+  EXPECT_EQ(Focus(), d.first->Handle()) << "shown modelessly again";
+  d.form->Hide();
+  pumpFor(60);
+
+  d.form->SetStartControl(d.second);
+  EXPECT_EQ(WhileShownModally(d.form, [&] {
+              EXPECT_EQ(Focus(), d.second->Handle()) << "the start control the form names";
+              efir::test::pressKey(VK_ESCAPE);
+              pumpFor(120);
+            }),
+            mrCancel);
+  main.form->Free();
+}
+
+// Enter and Esc in a form without default and cancel buttons click the controls it names
+// for them (a borderless box's close picture), and nothing when it names none.
+TEST_F(UiFocusReturn, EnterAndEscClickTheControlsAFormNamesForThem) {
+  EditsForm f = NewEditsForm(nullptr);
+  int accepted = 0, cancelled = 0;
+  auto picture = [&](int& clicks) {
+    auto* image = new TImage(f.form);
+    image->SetParent(f.form);
+    image->SetBounds(200, 10, 20, 20);
+    image->OnClick = [&clicks](TObject*) { ++clicks; };
+    return image;
+  };
+  TImage* acceptPicture = picture(accepted);
+  TImage* cancelPicture = picture(cancelled);
+  ClickInside(f.first->Handle(), 5, 5);
+  ASSERT_EQ(Focus(), f.first->Handle());
+  efir::test::pressKey(VK_RETURN);
+  efir::test::pressKey(VK_ESCAPE);
+  pumpFor(60);
+  EXPECT_EQ(accepted + cancelled, 0) << "none named";
+  f.form->SetDefaultControl(acceptPicture);
+  f.form->SetCancelControl(cancelPicture);
+  efir::test::pressKey(VK_RETURN);
+  pumpFor(60);
+  EXPECT_EQ(accepted, 1);
+  EXPECT_EQ(cancelled, 0);
+  efir::test::pressKey(VK_ESCAPE);
+  pumpFor(60);
+  EXPECT_EQ(accepted, 1);
+  EXPECT_EQ(cancelled, 1);
+  f.form->Free();
+}
+
+// The first control of a form just shown shows its focus mark: read from the screen, it
+// differs from its twin beside it, which has not the keys; once Tab has moved the keys to the
+// twin, the two have swapped looks.
+TEST_F(UiFocusReturn, TheControlAShownFormStartsAtShowsItsFocusMark) {
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBounds(40, 40, 260, 120);
+  auto button = [form](int left) {
+    auto* b = new TButton(form);
+    b->SetParent(form);
+    b->SetBounds(left, 20, 100, 30);
+    b->SetCaption("Кнопка");
+    return b;
+  };
+  TButton* first = button(10);
+  TButton* twin = button(130);
+  form->Show();
+  pumpFor(200);
+  ASSERT_EQ(Focus(), first->Handle());
+  const efir::test::Image marked = efir::test::captureScreenOf(first->Handle());
+  const efir::test::Image plain = efir::test::captureScreenOf(twin->Handle());
+  EXPECT_GT(efir::test::differingPixels(marked, plain), 10) << "the mark shows";
+  efir::test::pressKey(VK_TAB);
+  pumpFor(200);
+  ASSERT_EQ(Focus(), twin->Handle());
+  EXPECT_EQ(efir::test::differingPixels(efir::test::captureScreenOf(first->Handle()), plain), 0);
+  EXPECT_EQ(efir::test::differingPixels(efir::test::captureScreenOf(twin->Handle()), marked), 0);
+  form->Free();
 }
 
 }  // namespace

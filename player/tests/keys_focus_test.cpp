@@ -330,4 +330,37 @@ TEST_F(KeysAndFocus, TheFilterHasTheKeysAgainAfterTheUserSwitchesAwayAndBack) {
   EXPECT_EQ(Form1->sEdit1->Text(), "abcd");
 }
 
+// Each switch of views leaves the keys in the view shown (the switch used to leave them on
+// nothing): the tiles had them, the list shown by the switch picture has them, its mark on
+// the first row on the screen; the filter, shown in every view, keeps them through a switch;
+// the favourites tab gives them to the favourite tiles, which cover the others, and the
+// stations tab back to the station tiles.
+TEST_F(KeysAndFocus, ASwitchOfViewsLeavesTheKeysInTheViewShown) {
+  StartWithStations(7);
+  ShowWindow();
+  MouseOnto(Form1->DataGrid1, 0, 0);
+  TDataGrid* list = Form1->DataGrid3;
+  ClickControl(Form1->Image10);
+  ASSERT_TRUE(list->Visible());
+  EXPECT_EQ(GetFocus(), list->Handle()) << "the list has the keys";
+  const efir::test::Image marked = efir::test::captureScreen(TileOnScreen(list, 1, 0));
+  ClickControl(Form1->sEdit1);
+  ASSERT_EQ(GetFocus(), Form1->sEdit1->Handle());
+  EXPECT_GT(efir::test::differingPixels(marked, efir::test::captureScreen(TileOnScreen(list, 1, 0))), 8)
+      << "the list showed its mark";
+
+  ClickControl(Form1->Image10);
+  ASSERT_TRUE(Form1->DataGrid1->Visible());
+  EXPECT_EQ(GetFocus(), Form1->sEdit1->Handle()) << "the filter keeps the keys";
+
+  MouseOnto(Form1->DataGrid1, 0, 0);
+  ClickControl(Form1->RxLabel3);
+  ASSERT_TRUE(Form1->DataGrid2->Visible());
+  EXPECT_EQ(GetFocus(), Form1->DataGrid2->Handle()) << "the favourite tiles have the keys";
+  ClickControl(Form1->RxLabel2);
+  ASSERT_FALSE(Form1->DataGrid2->Visible());
+  EXPECT_EQ(GetFocus(), Form1->DataGrid1->Handle()) << "the station tiles have the keys";
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
 }  // namespace

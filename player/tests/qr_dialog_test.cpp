@@ -77,6 +77,23 @@ TEST_F(QrDialog, FetchesTheStationAddressAsACodeIntoThePicture) {
   efir::test::saveScreenshot(Form7->Handle(), "player-qr-dialog");
 }
 
+// Shown, the dialog has the keys in its level box; Enter fetches the code as its button does.
+TEST_F(QrDialog, OpensWithTheKeysInTheLevelBoxAndEnterFetches) {
+  SetQrServiceForTests(efir::test::httpUrl("qr/"));
+  Form3->sEdit2->SetText("http://127.0.0.1:8000/radio");
+  Form7->Show();
+  SetForegroundWindow(Form7->Handle());
+  player_test::PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(GetFocus(), Form7->ComboBox1->Handle());
+  const std::vector<std::string> boxes = AnsweringMessageBoxes([] {
+    efir::test::pressKey(VK_RETURN);
+    player_test::PumpUntil([] { return Form7->Image1->Picture().Width() == 90; });
+  });
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(Form7->Image1->Picture().Width(), 90) << "Enter fetched the code";
+  Form7->Hide();
+}
+
 TEST_F(QrDialog, ShowsTheSkinsFrameCaptionAndCloseButton) {
   Form7->Show();
   SetForegroundWindow(Form7->Handle());

@@ -156,6 +156,24 @@ TEST_F(SearchDialog, TypingTurnsTheQueryIntoCapitalsAndKeepsTheCaret) {
   EXPECT_EQ(Form6->sEdit1->Text(), "ДЖАЁЗ");
 }
 
+// Shown, the dialog has the keys in its name field: what the user types lands there, and Enter
+// searches as "Поиск" does.
+TEST_F(SearchDialog, OpensWithTheKeysInTheNameAndEnterSearches) {
+  StartWithFullFolder();
+  PumpUntil([] { return false; }, 100);
+  ASSERT_EQ(GetFocus(), Form6->sEdit1->Handle());
+  efir::test::typeText(L"лунный");
+  PumpUntil([] { return false; }, 100);
+  EXPECT_EQ(Form6->sEdit1->Text(), "ЛУННЫЙ");
+  const std::vector<std::string> boxes = AnsweringMessageBoxes([] {
+    efir::test::pressKey(VK_RETURN);
+    PumpUntil([] { return Form6->sButton2->Enabled(); });
+  });
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Form6->FoundStation, 2);
+  EXPECT_EQ(Form6->sLabel3->Caption(), "Результат: Удачно!");
+}
+
 // The search as the user makes it: "лунный" typed, "Поиск" clicked. The screen then shows
 // the query in capitals, "Результат: Удачно!" whole, and "Слушать" no longer greyed out.
 TEST_F(SearchDialog, AFoundStationShowsOnTheScreen) {

@@ -209,6 +209,44 @@ TEST_F(UpdateCheck, EscClosesTheAboutBoxAndTheUpdateNotice) {
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
+// The update notice opens with the keys on its button, which shows it on the screen; Enter
+// presses it.
+TEST_F(UpdateCheck, TheUpdateNoticeStartsOnItsButtonAndEnterPressesIt) {
+  StartPlayer();
+  SetForegroundWindow(Form1->Handle());
+  efir::test::moveMouse({GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2});
+  HWND focusAtOpen = nullptr;
+  int markPixels = 0;
+  auto screenRound = [] {
+    RECT r{};
+    GetWindowRect(Form4->sButton1->Handle(), &r);
+    InflateRect(&r, 2, 2);
+    return efir::test::captureScreen(r);
+  };
+  player_test::UserScript script(
+      {player_test::Act([] { Application.QueueCall([] { Form4->ShowModal(); }); }),
+       [] { return Form4->Visible() && Form4->Modal(); },
+       player_test::Act([&] {
+         player_test::PumpUntil([] { return false; }, 150);
+         focusAtOpen = GetFocus();
+         const efir::test::Image marked = screenRound();
+         // The button is the notice's only Tab stop: the system takes the keys off it.
+         SetFocus(nullptr);
+         player_test::PumpUntil([] { return false; }, 150);
+         markPixels = efir::test::differingPixels(marked, screenRound());
+         SetFocus(Form4->sButton1->Handle());
+         player_test::PumpUntil([] { return false; }, 100);
+         efir::test::pressKey(VK_RETURN);
+       }),
+       [this] { return !opened.empty(); },
+       player_test::Act([] { Form4->Close(); })});
+  ASSERT_TRUE(script.RunToEnd());
+  EXPECT_EQ(focusAtOpen, Form4->sButton1->Handle());
+  EXPECT_GT(markPixels, 4) << "the button shows it has the keys";
+  EXPECT_EQ(opened, std::vector<std::string>{kProductSite});
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
 TEST_F(UpdateCheck, AboutBoxHandlersNoControlRaisesOpenTheirPages) {
   StartPlayer();
   Form5->DonationLinkClick(Form5);

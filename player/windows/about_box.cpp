@@ -49,6 +49,8 @@ TForm5::TForm5(TComponent* AOwner)
   sBitBtn1->OnClick = [this](TObject* s) { sBitBtn1Click(s); };
   sBitBtn2 = NewButton<TsBitBtn>(this, 350, 196, 180, 30, "Сайт Эфирушки Плюс");
   sBitBtn2->OnClick = [this](TObject* s) { sBitBtn2Click(s); };
+  // The box answers nothing: Enter closes it as Esc does, never a button's web page.
+  SetDefaultControl(Image2);
   OnCreate = [this](TObject* s) { FormCreate(s); };
 }
 

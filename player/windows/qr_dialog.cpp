@@ -77,6 +77,7 @@ TForm7::TForm7(TComponent* AOwner) : TForm(AOwner) {
   Button1 = layout::Place(new TButton(this), this, 8, 162, 146, 25);
   Button1->SetCaption("Button1");
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+  Button1->SetDefault(true);
 }
 
 void TForm7::Button1Click(TObject*) {

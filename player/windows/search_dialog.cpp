@@ -44,6 +44,7 @@ TForm6::TForm6(TComponent* AOwner)
   sEdit1->OnChange = [this](TObject* s) { sEdit1Change(s); };
   sButton1 = NewButton<TsButton>(RbPanel1, 305, 26, 85, 25, "Поиск");
   sButton1->OnClick = [this](TObject* s) { sButton1Click(s); };
+  sButton1->SetDefault(true);  // Enter in the name searches
   sButton2 = NewButton<TsButton>(RbPanel1, 398, 26, 85, 25, "Слушать");
   sButton2->SetEnabled(false);
   sButton2->OnClick = [this](TObject* s) { sButton2Click(s); };

@@ -283,18 +283,54 @@ void TForm1::sEdit1KeyUp(TObject*, WORD&, TShiftState) { FilterStationList(sEdit
 
 // --- Tabs and the tiles/list switch -----------------------------------------------------
 
+namespace {
+
+// The grid of the view that shows: the favourite tiles cover the others.
+TDataGrid* ShownViewGrid(TForm1& form) {
+  if (form.DataGrid2->Visible()) return form.DataGrid2;
+  return form.DataGrid3->Visible() ? form.DataGrid3 : form.DataGrid1;
+}
+
+// The control of the player's window that has the keys, or the window itself; nullptr while
+// the user is in another window.
+TWinControl* KeyHolder(TForm1& form) {
+  if (!form.Active()) return nullptr;
+  TWinControl* focused = nullptr;
+  for (HWND w = GetFocus(); w && !focused; w = GetParent(w)) focused = efir::FindControl(w);
+  return focused ? focused : &form;
+}
+
+// Whether the keys are in a view (or on nothing) before a switch hides or covers it: a hidden
+// grid's keys fall to the window, which hands them to its first control, outside the views.
+bool KeysInAView(TForm1& form) {
+  TWinControl* holder = KeyHolder(form);
+  return holder == &form || holder == form.DataGrid1 || holder == form.DataGrid2 || holder == form.DataGrid3;
+}
+
+// After a switch, keys that were in a view go to the view shown; the filter, shown in every
+// view, keeps them.
+void GiveKeysToShownView(TForm1& form, bool keysInView) {
+  TDataGrid* shown = ShownViewGrid(form);
+  if (keysInView && KeyHolder(form) && shown->CanFocus()) shown->SetFocus();
+}
+
+}  // namespace
+
 void ShowAllStationsView() {
   TForm1& form = Form();
+  const bool keysInView = KeysInAView(form);
   form.Image12->SetLeft(kAllStationsTabLeft);
   Player.ShowAllStations();
   form.sScrollBar1->SetEnabled(true);
   if (!Player.Views.ListShown) form.sScrollBar1->SetPosition(Player.Views.AllStationsScrollPos);
   form.DataGrid2->Hide();
   if (!Player.Views.TileMode) form.DataGrid3->Show();
+  GiveKeysToShownView(form, keysInView);
 }
 
 void ShowFavouritesView() {
   TForm1& form = Form();
+  const bool keysInView = KeysInAView(form);
   form.Image12->SetLeft(kFavouritesTabLeft);
   Player.ShowFavourites();
   form.sScrollBar1->SetPosition(0);
@@ -303,10 +339,12 @@ void ShowFavouritesView() {
   form.DataGrid2->BringToFront();
   form.DataGrid3->Hide();
   FillFavouritesGrid();
+  GiveKeysToShownView(form, keysInView);
 }
 
 void SwitchTilesAndList() {
   TForm1& form = Form();
+  const bool keysInView = KeysInAView(form);
   ShowAllStationsView();
   // The pictures come from the program folder: started by the autostart value, the player
   // runs in another current folder.
@@ -316,6 +354,7 @@ void SwitchTilesAndList() {
   form.DataGrid1->SetVisible(!showList);
   form.Image10->SetHint(showList ? "Переключить в режим иконок" : "Переключить в режим списка");
   Player.SwitchTilesAndList();
+  GiveKeysToShownView(form, keysInView);
 }
 
 void TForm1::RxLabel3Click(TObject*) { ShowFavouritesView(); }

@@ -211,7 +211,7 @@ TEST_F(SkinnedBitBtnTest, AButtonWithoutACaptionShowsItsFocusRoundItsFace) {
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) Put(*glyph, x, y, 0x2080F0);
     button->Glyph().Assign(glyph.get());
-    ::SetFocus(form->Handle());
+    ::SetFocus(nullptr);
     auto unfocused = Printed(button);
     button->SetFocus();
     pumpFor(30);
@@ -287,8 +287,8 @@ class SynthBitBtnTest : public BitBtnTest {
     button->SetBounds(10, 10, 120, 40);
     button->Glyph().Assign(FourFrameGlyph().get());
     button->SetNumGlyphs(4);
-    // A focused button looks hot: the form keeps the focus.
-    ::SetFocus(form->Handle());
+    // A focused button looks hot: the keys are on nothing (the form would hand them on).
+    ::SetFocus(nullptr);
     pumpFor(30);
     return button;
   }
@@ -494,12 +494,12 @@ TEST_F(BitBtnTest, UnskinnedItDrawsAnAlphaGlyphItself) {
       SCOPED_TRACE(std::string(row.Source) + " " + caption);
       // The system's own button of the same size, unfocused as ours, shows its face.
       TBitBtn* plain = NewButton<TBitBtn>("");
-      ::SetFocus(form->Handle());
+      ::SetFocus(nullptr);
       pumpFor(30);
       const Image system = captureScreenOf(plain->Handle());
       TsBitBtn* button = NewButton<TsBitBtn>(caption);
       row.Give(button, &images);
-      ::SetFocus(form->Handle());
+      ::SetFocus(nullptr);
       pumpFor(30);
       const RECT rest = button->GlyphRect(0);
       const POINT c = efir::test::centre(rest);

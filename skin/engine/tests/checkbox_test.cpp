@@ -156,7 +156,7 @@ TEST_F(SkinnedCheckBoxTest, ABoxWithoutACaptionShowsItsFocusRoundItsGlyph) {
     SCOPED_TRACE(caption);
     TsCheckBox* box = NewBox(caption);
     box->SetBounds(10, 10, *caption ? 120 : 18, 20);
-    ::SetFocus(box->GetParentForm()->Handle());
+    ::SetFocus(nullptr);
     auto unfocused = Printed(box);
     box->SetFocus();
     pumpFor(30);

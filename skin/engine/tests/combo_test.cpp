@@ -61,8 +61,9 @@ class ComboTest : public UiTest {
     for (const char* preset : kPresets) box->Items().Add(preset);
     box->OnSelect = [this, box](TObject*) { selected.push_back(box->Text()); };
     pumpFor(30);
-    // The form gave its only control the focus; the tests give it where they mean to.
-    ::SetFocus(form->Handle());
+    // The form gave its only control the focus; the keys go on nothing, and the tests give
+    // them where they mean to.
+    ::SetFocus(nullptr);
     pumpFor(30);
     return box;
   }
@@ -316,7 +317,7 @@ TEST_F(SkinnedComboTest, WithTheSkinGoneTheBoxIsTheSystemsAgain) {
     EXPECT_NE(box->Handle(), skinned) << "a new window";
     EXPECT_EQ(box->Text(), "Рок");
     box->SetItemIndex(-1);
-    ::SetFocus(form->Handle());
+    ::SetFocus(nullptr);
     pumpFor(30);
     EXPECT_EQ(captureWindow(box->Handle()).pixels, plain.pixels);
     manager.SetActive(true);

@@ -37,8 +37,8 @@ class EveryControlForm {
  public:
   static constexpr int Width = 300, Height = 200;
 
-  // Shown borderless, in the `slot`-th place from the screen's left; nothing in it focused,
-  // so that no control shows the focused look or a caret. The application owns it, as it
+  // Shown borderless, in the `slot`-th place from the screen's left; the keys it gives its first
+  // control are taken off to nothing, so that no control shows the focused look or a caret. The application owns it, as it
   // owns a program's forms: the skin's news reach it as they reach theirs.
   explicit EveryControlForm(int slot = 0) : form_(efir::Construct<TForm>(&Application)) {
     form_->SetBorderStyle(bsNone);
@@ -72,7 +72,7 @@ class EveryControlForm {
     bar->SetParams(20, 0, 100);
     add("TsScrollBar", bar);
     form_->Show();
-    SetFocus(form_->Handle());
+    SetFocus(nullptr);
     pumpFor(100);
   }
   ~EveryControlForm() { form_->Free(); }

@@ -206,6 +206,9 @@ class AdaptedControls : public UiTest {
     provider->CreateControlAdapter();
     form->Show();
     SetForegroundWindow(form->Handle());
+    // The form gives its first control the keys; the looks read here are of controls without
+    // them until a test gives them.
+    SetFocus(nullptr);
     pumpFor(100);
   }
   static void MoveMouse(POINT p) {
@@ -642,6 +645,9 @@ TEST_F(AdaptedControls, OnlyAMultiLineButtonWrapsItsCaption) {
 TEST_F(AdaptedControls, AnEditsFocusColourTakesTheSkinAndComesBack) {
   Name(ThirdEdits, "TFocusEdit");
   auto* edit = efir::Place(new TFocusEdit(form), form, 10, 10, 120, 24);
+  // No Tab stop: a shown form gives its first one the keys, and the skin's look applied then
+  // would be the focused one; the colours read here are the edit's without the keys.
+  edit->SetTabStop(false);
   Skin();
   ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edit->Handle())), nullptr);
   RedrawWindow(edit->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
@@ -663,6 +669,9 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
   Name(ThirdGrids, "TForeignGrid");
   auto* edit = efir::Place(new TFocusEdit(form), form, 10, 10, 120, 24);
   auto* list = efir::Place(new TTestListView(form), form, 10, 50, 120, 80);
+  // No Tab stop: a shown form gives its first one the keys, and the skin's look applied then
+  // would be the focused one; the colours read here are the edit's without the keys.
+  edit->SetTabStop(false);
   auto* grid = efir::Place(new TForeignGrid(form), form, 150, 10, 150, 120);
   const TColor editColour = edit->Color(), editInk = edit->Font().Color(), focusColour = edit->FocusColor;
   const auto listColour = static_cast<TColor>(SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0));
@@ -900,6 +909,9 @@ TEST_F(AdaptedControls, APrintedEditShowsItsSkinnedFrameAndTextInside) {
   Name(ThirdEdits, "TEdit");
   auto* edit = efir::Place(new TEdit(form), form, 10, 10, 160, 26);
   edit->SetText("WWWWWWWW");
+  // No Tab stop: a shown form gives its first one the keys, and the skin's look applied then
+  // would be the focused one; the colours read here are the edit's without the keys.
+  edit->SetTabStop(false);
   Skin();
   ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edit->Handle())), nullptr);
   const int w = edit->Width(), h = edit->Height();
