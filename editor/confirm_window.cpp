@@ -32,10 +32,11 @@ TForm3::TForm3(TComponent* AOwner) : TEditorWindow(AOwner, 301, 136, "ed_confirm
   sButton2->OnClick = [this](TObject* s) { sButton2Click(s); };
   sButton1 = NewButton(this, 140, 150, "Нет, я передумал");
   sButton1->OnClick = [this](TObject* s) { sButton1Click(s); };
-  // Enter answers as the focused button does, the first of them to start with; Esc changes
-  // nothing.
-  sButton2->SetDefault(true);
+  // A deletion cannot be taken back: the keys start on "no", so Enter pressed in haste keeps
+  // the station; Esc keeps it too. Enter on "УДАЛИТЬ" deletes, as its click does.
+  sButton1->SetDefault(true);
   sButton1->SetCancel(true);
+  SetStartControl(sButton1);
 
   // Lies over the close symbol drawn into the background.
   Image2 = Place(new TImage(this), this, 275, 5, 20, 20);

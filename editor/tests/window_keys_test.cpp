@@ -1,9 +1,11 @@
 // The edit and confirm windows under the user's keys: each time one opens the keys stand in
-// its first field (the edit window in the station's name, the confirm window on its first
-// button) with the focus mark on the screen, however the last showing ended; Enter presses
-// the default button and Esc the cancel button.
+// its first field (the edit window in the station's name; the confirm window on "no", since a
+// deletion cannot be taken back) with the focus mark on the screen, however the last showing
+// ended; Enter presses the default button and Esc the cancel button.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "editor/tests/editor_fixture.h"
 #include "stations/station_store.h"
@@ -92,37 +94,37 @@ TEST_F(WindowKeys, TheEditWindowStartsInTheNameEachTimeItOpens) {
 // The confirm window starts on "УДАЛИТЬ" with its mark showing; Esc answers no, even from the
 // other button, and the next showing starts on "УДАЛИТЬ" again, where Enter deletes (it used
 // to do nothing).
-TEST_F(WindowKeys, TheConfirmWindowStartsOnItsFirstButtonAndAnswersEnterAndEsc) {
+TEST_F(WindowKeys, TheConfirmWindowStartsOnNoAndAnswersEnterAndEsc) {
   const std::string file = ReadBytes(station("play3.txt"));
   Start();
   SetForegroundWindow(Form1->Handle());
   efir::test::pumpFor(100);
-  bool asked = false;
-  WhenModal(Form3, [&] {
-    asked = true;
-    efir::test::pumpFor(100);
-    ASSERT_EQ(Focused(), Form3->sButton2);
-    EXPECT_GT(MarkPixels(Form3->sButton2), 4) << "the button shows it has the keys";
-    Press(VK_TAB);
-    ASSERT_EQ(Focused(), Form3->sButton1);
-    Press(VK_ESCAPE);
-  });
-  DeleteAnswer = true;
-  Form1->DataGrid1SelectCell(Form1->DataGrid1, 3, 2);
-  ASSERT_TRUE(asked);
-  EXPECT_FALSE(DeleteAnswer);
-  EXPECT_EQ(ReadBytes(station("play3.txt")), file) << "Esc deleted nothing";
-
-  asked = false;
-  WhenModal(Form3, [&] {
-    asked = true;
-    efir::test::pumpFor(100);
-    EXPECT_EQ(Focused(), Form3->sButton2) << "not on the button the keys were left on";
-    Press(VK_RETURN);
-  });
-  Form1->DataGrid1SelectCell(Form1->DataGrid1, 3, 2);
-  ASSERT_TRUE(asked);
-  EXPECT_TRUE(DeleteAnswer);
+  // Each round: the keys pressed in the window, whether the station is deleted.
+  struct Round {
+    std::vector<WORD> keys;
+    bool deletes;
+  };
+  const Round rounds[] = {
+      {{VK_RETURN}, false},          // Enter at once keeps the station
+      {{VK_ESCAPE}, false},          // so does Esc
+      {{VK_TAB, VK_ESCAPE}, false},  // Esc on "УДАЛИТЬ" too
+      {{VK_TAB, VK_RETURN}, true},   // Enter on "УДАЛИТЬ" deletes, as its click does
+  };
+  for (const Round& round : rounds) {
+    bool asked = false;
+    WhenModal(Form3, [&] {
+      asked = true;
+      efir::test::pumpFor(100);
+      ASSERT_EQ(Focused(), Form3->sButton1) << "not on the button the keys were left on";
+      EXPECT_GT(MarkPixels(Form3->sButton1), 4) << "the button shows it has the keys";
+      for (WORD key : round.keys) Press(key);
+    });
+    DeleteAnswer = !round.deletes;
+    Form1->DataGrid1SelectCell(Form1->DataGrid1, 3, 2);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(DeleteAnswer, round.deletes);
+    if (!round.deletes) EXPECT_EQ(ReadBytes(station("play3.txt")), file) << "nothing deleted";
+  }
   EXPECT_EQ(ReadBytes(station("play3.txt")), ReadBytes(folder_ / "nil.txt")) << "Enter deleted";
   EXPECT_THAT(shown, IsEmpty());
 }
