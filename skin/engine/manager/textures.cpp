@@ -274,21 +274,33 @@ struct Contributor {
   ptrdiff_t Offset;  // bytes from the first source pixel of the line
   int Weight;        // 16.16 fixed point
 };
-using Contributors = std::vector<std::vector<Contributor>>;
+
+// Each new pixel's taps, `Taps` of them from Taps * i on, in one block: a table the size of
+// the new line times the filter's reach, made with one allocation. Unused taps weigh nothing.
+struct Contributors {
+  int Taps = 1;
+  std::vector<Contributor> Table;
+  const Contributor* Of(int i) const { return Table.data() + static_cast<ptrdiff_t>(i) * Taps; }
+};
 
 Contributors MakeContributors(int newSize, int oldSize, ptrdiff_t step, const Filter& filter, bool signedBox) {
-  Contributors list(static_cast<size_t>(newSize));
+  Contributors list;
   // A line of one pixel: every tap of the filter falls on that pixel, whose weights add up to
   // the whole of it.
   if (oldSize == 1) {
-    for (auto& contributors : list) contributors = {{0, 65536}};
+    list.Table.assign(static_cast<size_t>(newSize), {0, 65536});
     return list;
   }
   const double scale = newSize < oldSize ? static_cast<double>(newSize) / oldSize : 1.0;
   const double width = filter.Support / scale;
+  list.Taps = static_cast<int>(std::ceil(2 * width)) + 2;  // the most whole positions within +-width
+  list.Table.assign(static_cast<size_t>(newSize) * static_cast<size_t>(list.Taps), {0, 0});
   for (int i = 0; i < newSize; ++i) {
     const double centre = static_cast<double>(oldSize) * i / newSize;
-    for (int j = static_cast<int>(std::floor(centre - width)); j <= static_cast<int>(std::ceil(centre + width)); ++j) {
+    Contributor* tap = list.Table.data() + static_cast<ptrdiff_t>(i) * list.Taps;
+    const Contributor* const end = tap + list.Taps;
+    for (int j = static_cast<int>(std::floor(centre - width));
+         j <= static_cast<int>(std::ceil(centre + width)) && tap != end; ++j) {
       const double x = std::abs(centre - j) * scale;
       if (x >= filter.Support) continue;
       const double f = filter.Value(signedBox ? (centre - j) * scale : x);
@@ -296,15 +308,15 @@ Contributors MakeContributors(int newSize, int oldSize, ptrdiff_t step, const Fi
       // Mirrored at the edges, and kept inside however wide the filter reaches.
       int k = j < 0 ? -j : j >= oldSize ? 2 * oldSize - j - 1 : j;
       k = std::clamp(k, 0, oldSize - 1);
-      list[static_cast<size_t>(i)].push_back({k * step, static_cast<int>(std::nearbyint(f * scale * 65536))});
+      *tap++ = {k * step, static_cast<int>(std::nearbyint(f * scale * 65536))};
     }
   }
   return list;
 }
 
-uint8_t Convolve(const uint8_t* line, const std::vector<Contributor>& contributors) {
+uint8_t Convolve(const uint8_t* line, const Contributor* taps, int count) {
   int64_t sum = 0;
-  for (const Contributor& c : contributors) sum += static_cast<int64_t>(c.Weight) * line[c.Offset];
+  for (const Contributor* c = taps; c != taps + count; ++c) sum += static_cast<int64_t>(c->Weight) * line[c->Offset];
   return sum < 0 ? 0 : sum >= 0xFF0001 ? 255 : static_cast<uint8_t>(sum >> 16);
 }
 
@@ -348,9 +360,9 @@ void ResamplePixels(const PixelRows& source, const PixelRows& dest, int filter) 
   const Contributors wide = MakeContributors(dest.Width, source.Width, bytes, kind, signedBox);
   for (int y = 0; y < source.Height; ++y)
     for (int x = 0; x < dest.Width; ++x)
-      for (int b = 0; b < bytes; ++b) t.At(x, y)[b] = Convolve(source.At(0, y) + b, wide[static_cast<size_t>(x)]);
+      for (int b = 0; b < bytes; ++b) t.At(x, y)[b] = Convolve(source.At(0, y) + b, wide.Of(x), wide.Taps);
   const Contributors down = MakeContributors(dest.Height, source.Height, t.Stride, kind, signedBox);
   for (int x = 0; x < dest.Width; ++x)
     for (int y = 0; y < dest.Height; ++y)
-      for (int b = 0; b < bytes; ++b) dest.At(x, y)[b] = Convolve(t.At(x, 0) + b, down[static_cast<size_t>(y)]);
+      for (int b = 0; b < bytes; ++b) dest.At(x, y)[b] = Convolve(t.At(x, 0) + b, down.Of(y), down.Taps);
 }
