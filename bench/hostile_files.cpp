@@ -46,6 +46,7 @@
 #include "skin/engine/data/skin_ini.h"
 #include "skin/engine/manager/embedded_data.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/paint/item_paint.h"
 #include "stations/station_logo.h"
 #include "tests/support/picture_bytes.h"
 #include "tests/support/skin_bytes.h"
@@ -573,6 +574,90 @@ void addLongConfigLineCase(std::vector<Case>& cases) {
   cases.push_back(std::move(c));
 }
 
+// ---------------------------------------------------------------- look-ups while painting
+
+// A section's name of `bytes` bytes: its number, padded.
+std::string sectionName(int i, size_t bytes) {
+  std::string name = "S" + std::to_string(i);
+  if (name.size() < bytes) name.append(bytes - name.size(), '_');
+  return name;
+}
+
+// A skin of 4096 sections (the most a skin holds) whose painted ITEM asks for its PATTERN,
+// which no section has, through its PARENTCLASS chain: through the other 4095 one after another
+// (`ring` false), or to the last two, which name each other. Names of `nameBytes`.
+std::string chainedSkin(bool ring, size_t nameBytes) {
+  constexpr int kOthers = 4095, kLast = kOthers - 1;
+  std::string text = "[ITEM]\r\nIMAGEPERCENT=50\r\nCOLOR=0x336699\r\nPARENTCLASS=" +
+                     sectionName(ring ? kLast : 0, nameBytes) + "\r\n";
+  for (int i = 0; i < kOthers; ++i) {
+    text += "[" + sectionName(i, nameBytes) + "]\r\n";
+    const int parent = ring ? (i == kLast ? kLast - 1 : i == kLast - 1 ? kLast : -1) : i < kLast ? i + 1 : -1;
+    if (parent >= 0) text += "PARENTCLASS=" + sectionName(parent, nameBytes) + "\r\n";
+  }
+  return text + "[" + sectionName(kLast, nameBytes) + "]\r\nK=!A.BMP!1!0!1\r\n";
+}
+
+// Paints ITEM (BUTTON in our own skin) 40 times, normal and hot in turn, as a control paints
+// its cache; the mean time of a paint.
+double paintMillis(TsSkinManager& manager) {
+  TBitmap picture(120, 40, pf24bit);
+  constexpr int kPaints = 40;
+  const double ms = millis([&] {
+    for (int i = 0; i < kPaints; ++i)
+      RenderItemBySectionName(&picture, "ITEM", "BUTTON", i % 2, &manager, {0, 0, 120, 40}, clBtnFace, nullptr);
+  });
+  return ms / kPaints;
+}
+
+// Skins whose sections inherit one another in one long chain or name each other in a ring,
+// with short names and with 486-byte ones, read and then painted, against our own skin: the
+// line gives the load and the paints together, and a paint's time.
+void addLookupCases(std::vector<Case>& cases) {
+  const struct {
+    const char* What;
+    bool Ring;
+    size_t NameBytes;
+  } shapes[] = {{"4096 sections inheriting one another", false, 0},
+                {"4096 sections, two naming each other as parent", true, 0},
+                {"4096 sections of 486-byte names inheriting one another", false, 486},
+                {"4096 sections of 486-byte names, two naming each other as parent", true, 486}};
+  for (const auto& shape : shapes) {
+    Case c;
+    c.Make = [shape] {
+      const std::string text = chainedSkin(shape.Ring, shape.NameBytes);
+      std::string bytes = efir::test::PackSkin({{"Options.dat", text}, {"A.BMP", efir::test::OneBitBmpBytes(30, 20)}});
+      return std::pair{"a packed skin of " + std::string(shape.What) + " (" + std::to_string(text.size()) +
+                           " bytes of text) read and painted",
+                       Files{{"Packed.asz", std::move(bytes)}}};
+    };
+    c.Read = [](const std::string& folder, TMemoryStream&) {
+      std::string refusal;
+      SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
+      TsSkinManager manager(nullptr);
+      manager.SetSkinDirectory(folder);
+      const double loadMs = millis([&] { manager.SetSkinName("Packed"); });
+      if (!refusal.empty()) return "refused: " + refusal;
+      char line[160];
+      std::snprintf(line, sizeof line, "%zu sections loaded in %.1f ms, a paint %.3f ms", manager.GeneralData.size(),
+                    loadMs, paintMillis(manager));
+      return std::string(line);
+    };
+    cases.push_back(std::move(c));
+  }
+  Case own;
+  own.Make = [] { return std::pair{std::string("our own skin (EfirNight, stored) read and painted"), Files{}}; };
+  own.Read = [](const std::string&, TMemoryStream&) {
+    std::unique_ptr<TsSkinManager> manager;
+    const double loadMs = millis([&] { manager.reset(NewManagerWithBuiltInSkin(nullptr, "EfirNight")); });
+    char line[160];
+    std::snprintf(line, sizeof line, "%zu sections loaded in %.1f ms, a paint %.3f ms", manager->GeneralData.size(),
+                  loadMs, paintMillis(*manager));
+    return std::string(line);
+  };
+  cases.push_back(std::move(own));
+}
+
 std::vector<Case> allCases() {
   std::vector<Case> cases;
   addPictureCases(cases);
@@ -580,6 +665,7 @@ std::vector<Case> allCases() {
   addSkinTextBoundCases(cases);
   addImageListCases(cases);
   addSkinPictureCases(cases);
+  addLookupCases(cases);
   if (!forgedWma(0).empty()) addForgedWmaCases(cases);
   addLongConfigLineCase(cases);
   return cases;
