@@ -583,11 +583,11 @@ std::string sectionName(int i, size_t bytes) {
   return name;
 }
 
-// A skin of 4096 sections (the most a skin holds) whose painted ITEM asks for its PATTERN,
-// which no section has, through its PARENTCLASS chain: through the other 4095 one after another
-// (`ring` false), or to the last two, which name each other. Names of `nameBytes`.
-std::string chainedSkin(bool ring, size_t nameBytes) {
-  constexpr int kOthers = 4095, kLast = kOthers - 1;
+// A skin whose painted ITEM asks for its PATTERN, which no section has, through its
+// PARENTCLASS chain: through `others` sections one after another (`ring` false), or to the
+// last two, which name each other. Names of `nameBytes`.
+std::string chainedSkin(int others, bool ring, size_t nameBytes) {
+  const int kOthers = others, kLast = kOthers - 1;
   std::string text = "[ITEM]\r\nIMAGEPERCENT=50\r\nCOLOR=0x336699\r\nPARENTCLASS=" +
                      sectionName(ring ? kLast : 0, nameBytes) + "\r\n";
   for (int i = 0; i < kOthers; ++i) {
@@ -595,37 +595,45 @@ std::string chainedSkin(bool ring, size_t nameBytes) {
     const int parent = ring ? (i == kLast ? kLast - 1 : i == kLast - 1 ? kLast : -1) : i < kLast ? i + 1 : -1;
     if (parent >= 0) text += "PARENTCLASS=" + sectionName(parent, nameBytes) + "\r\n";
   }
-  return text + "[" + sectionName(kLast, nameBytes) + "]\r\nK=!A.BMP!1!0!1\r\n";
+  return text + "K=!A.BMP!1!0!1\r\n";  // a picture of the last
 }
 
-// Paints ITEM (BUTTON in our own skin) 40 times, normal and hot in turn, as a control paints
-// its cache; the mean time of a paint.
-double paintMillis(TsSkinManager& manager) {
+// Paints ITEM (BUTTON in our own skin) as a control paints its cache, normal and hot in turn:
+// what the first paint takes and the mean of the 40 after it.
+std::string paintMillis(TsSkinManager& manager) {
   TBitmap picture(120, 40, pf24bit);
+  auto paint = [&](int state) {
+    RenderItemBySectionName(&picture, "ITEM", "BUTTON", state, &manager, {0, 0, 120, 40}, clBtnFace, nullptr);
+  };
+  const double first = millis([&] { paint(0); });
   constexpr int kPaints = 40;
-  const double ms = millis([&] {
-    for (int i = 0; i < kPaints; ++i)
-      RenderItemBySectionName(&picture, "ITEM", "BUTTON", i % 2, &manager, {0, 0, 120, 40}, clBtnFace, nullptr);
+  const double rest = millis([&] {
+    for (int i = 1; i <= kPaints; ++i) paint(i % 2);
   });
-  return ms / kPaints;
+  char line[96];
+  std::snprintf(line, sizeof line, "the first paint %.3f ms, then %.3f ms a paint", first, rest / kPaints);
+  return line;
 }
 
 // Skins whose sections inherit one another in one long chain or name each other in a ring,
 // with short names and with 486-byte ones, read and then painted, against our own skin: the
 // line gives the load and the paints together, and a paint's time.
 void addLookupCases(std::vector<Case>& cases) {
+  // 4096 sections is the most a skin holds.
   const struct {
     const char* What;
+    int Others;
     bool Ring;
     size_t NameBytes;
-  } shapes[] = {{"4096 sections inheriting one another", false, 0},
-                {"4096 sections, two naming each other as parent", true, 0},
-                {"4096 sections of 486-byte names inheriting one another", false, 486},
-                {"4096 sections of 486-byte names, two naming each other as parent", true, 486}};
+  } shapes[] = {{"4096 sections inheriting one another", 4095, false, 0},
+                {"4096 sections, two naming each other as parent", 4095, true, 0},
+                {"4096 sections of 486-byte names inheriting one another", 4095, false, 486},
+                {"4096 sections of 486-byte names, two naming each other as parent", 4095, true, 486},
+                {"two sections, one the other's parent (the same paint in a normal skin)", 1, false, 0}};
   for (const auto& shape : shapes) {
     Case c;
     c.Make = [shape] {
-      const std::string text = chainedSkin(shape.Ring, shape.NameBytes);
+      const std::string text = chainedSkin(shape.Others, shape.Ring, shape.NameBytes);
       std::string bytes = efir::test::PackSkin({{"Options.dat", text}, {"A.BMP", efir::test::OneBitBmpBytes(30, 20)}});
       return std::pair{"a packed skin of " + std::string(shape.What) + " (" + std::to_string(text.size()) +
                            " bytes of text) read and painted",
@@ -638,10 +646,9 @@ void addLookupCases(std::vector<Case>& cases) {
       manager.SetSkinDirectory(folder);
       const double loadMs = millis([&] { manager.SetSkinName("Packed"); });
       if (!refusal.empty()) return "refused: " + refusal;
-      char line[160];
-      std::snprintf(line, sizeof line, "%zu sections loaded in %.1f ms, a paint %.3f ms", manager.GeneralData.size(),
-                    loadMs, paintMillis(manager));
-      return std::string(line);
+      char line[64];
+      std::snprintf(line, sizeof line, "%zu sections loaded in %.1f ms, ", manager.GeneralData.size(), loadMs);
+      return line + paintMillis(manager);
     };
     cases.push_back(std::move(c));
   }
@@ -650,10 +657,9 @@ void addLookupCases(std::vector<Case>& cases) {
   own.Read = [](const std::string&, TMemoryStream&) {
     std::unique_ptr<TsSkinManager> manager;
     const double loadMs = millis([&] { manager.reset(NewManagerWithBuiltInSkin(nullptr, "EfirNight")); });
-    char line[160];
-    std::snprintf(line, sizeof line, "%zu sections loaded in %.1f ms, a paint %.3f ms", manager->GeneralData.size(),
-                  loadMs, paintMillis(*manager));
-    return std::string(line);
+    char line[64];
+    std::snprintf(line, sizeof line, "%zu sections loaded in %.1f ms, ", manager->GeneralData.size(), loadMs);
+    return line + paintMillis(*manager);
   };
   cases.push_back(std::move(own));
 }
