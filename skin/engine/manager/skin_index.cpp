@@ -63,10 +63,6 @@ int TsSkinIndex::Section(std::string_view name) const {
   return found == sections_.end() ? -1 : found->second;
 }
 
-int TsSkinIndex::Parent(int section) const {
-  return section >= 0 && static_cast<size_t>(section) < parents_.size() ? parents_[static_cast<size_t>(section)] : -1;
-}
-
 int TsSkinIndex::Exact(Table table, std::string_view section, std::string_view key) const {
   ++indexProbes;
   const PairTable& entries = entries_[table];

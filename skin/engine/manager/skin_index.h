@@ -38,9 +38,6 @@ class TsSkinIndex {
 
   // The first section of that name; -1 for none.
   int Section(std::string_view name) const;
-  // The section its PARENTCLASS names (the first of that name), or -1: none given, its own
-  // name, or a section the skin lacks.
-  int Parent(int section) const;
   // The first entry of that table with exactly these names; -1 for none.
   int Exact(Table table, std::string_view section, std::string_view key) const;
   // Section `section`'s own entry for the key, else the nearest one up its PARENTCLASS chain;
@@ -91,6 +88,8 @@ class TsSkinIndex {
   bool built_ = false;
   Shape shape_;
   std::vector<std::string> names_;  // each section's name
+  // Each section's PARENTCLASS as the first section of that name; -1 for none, its own name
+  // or a section the skin lacks.
   std::vector<int> parents_;
   std::unordered_map<std::string, int, StringHash, std::equal_to<>> sections_;
   std::array<PairTable, 3> entries_;
