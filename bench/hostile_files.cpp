@@ -587,12 +587,12 @@ std::string sectionName(int i, size_t bytes) {
 // PARENTCLASS chain: through `others` sections one after another (`ring` false), or to the
 // last two, which name each other. Names of `nameBytes`.
 std::string chainedSkin(int others, bool ring, size_t nameBytes) {
-  const int kOthers = others, kLast = kOthers - 1;
+  const int last = others - 1;
   std::string text = "[ITEM]\r\nIMAGEPERCENT=50\r\nCOLOR=0x336699\r\nPARENTCLASS=" +
-                     sectionName(ring ? kLast : 0, nameBytes) + "\r\n";
-  for (int i = 0; i < kOthers; ++i) {
+                     sectionName(ring ? last : 0, nameBytes) + "\r\n";
+  for (int i = 0; i < others; ++i) {
     text += "[" + sectionName(i, nameBytes) + "]\r\n";
-    const int parent = ring ? (i == kLast ? kLast - 1 : i == kLast - 1 ? kLast : -1) : i < kLast ? i + 1 : -1;
+    const int parent = ring ? (i == last ? last - 1 : i == last - 1 ? last : -1) : i < last ? i + 1 : -1;
     if (parent >= 0) text += "PARENTCLASS=" + sectionName(parent, nameBytes) + "\r\n";
   }
   return text + "K=!A.BMP!1!0!1\r\n";  // a picture of the last
