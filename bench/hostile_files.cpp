@@ -47,6 +47,7 @@
 #include "skin/engine/data/skin_ini.h"
 #include "skin/engine/manager/embedded_data.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/paint/item_paint.h"
 #include "stations/station_logo.h"
 #include "tests/support/picture_bytes.h"
 #include "tests/support/skin_bytes.h"
@@ -635,6 +636,96 @@ void addLongConfigLineCase(std::vector<Case>& cases) {
   cases.push_back(std::move(c));
 }
 
+// ---------------------------------------------------------------- look-ups while painting
+
+// A section's name of `bytes` bytes: its number, padded.
+std::string sectionName(int i, size_t bytes) {
+  std::string name = "S" + std::to_string(i);
+  if (name.size() < bytes) name.append(bytes - name.size(), '_');
+  return name;
+}
+
+// A skin whose painted ITEM asks for its PATTERN, which no section has, through its
+// PARENTCLASS chain: through `others` sections one after another (`ring` false), or to the
+// last two, which name each other. Names of `nameBytes`.
+std::string chainedSkin(int others, bool ring, size_t nameBytes) {
+  const int last = others - 1;
+  std::string text = "[ITEM]\r\nIMAGEPERCENT=50\r\nCOLOR=0x336699\r\nPARENTCLASS=" +
+                     sectionName(ring ? last : 0, nameBytes) + "\r\n";
+  for (int i = 0; i < others; ++i) {
+    text += "[" + sectionName(i, nameBytes) + "]\r\n";
+    const int parent = ring ? (i == last ? last - 1 : i == last - 1 ? last : -1) : i < last ? i + 1 : -1;
+    if (parent >= 0) text += "PARENTCLASS=" + sectionName(parent, nameBytes) + "\r\n";
+  }
+  return text + "K=!A.BMP!1!0!1\r\n";  // a picture of the last
+}
+
+// Paints ITEM (BUTTON in our own skin) as a control paints its cache, normal and hot in turn:
+// what the first paint takes and the mean of the 40 after it.
+std::string paintMillis(TsSkinManager& manager) {
+  TBitmap picture(120, 40, pf24bit);
+  auto paint = [&](int state) {
+    RenderItemBySectionName(&picture, "ITEM", "BUTTON", state, &manager, {0, 0, 120, 40}, clBtnFace, nullptr);
+  };
+  const double first = millis([&] { paint(0); });
+  constexpr int kPaints = 40;
+  const double rest = millis([&] {
+    for (int i = 1; i <= kPaints; ++i) paint(i % 2);
+  });
+  char line[96];
+  std::snprintf(line, sizeof line, "the first paint %.3f ms, then %.3f ms a paint", first, rest / kPaints);
+  return line;
+}
+
+// Skins whose sections inherit one another in one long chain or name each other in a ring,
+// with short names and with 486-byte ones, read and then painted, against our own skin: the
+// line gives the load and the paints together, and a paint's time.
+void addLookupCases(std::vector<Case>& cases) {
+  // 4096 sections is the most a skin holds.
+  const struct {
+    const char* What;
+    int Others;
+    bool Ring;
+    size_t NameBytes;
+  } shapes[] = {{"4096 sections inheriting one another", 4095, false, 0},
+                {"4096 sections, two naming each other as parent", 4095, true, 0},
+                {"4096 sections of 486-byte names inheriting one another", 4095, false, 486},
+                {"4096 sections of 486-byte names, two naming each other as parent", 4095, true, 486},
+                {"two sections, one the other's parent (the same paint in a normal skin)", 1, false, 0}};
+  for (const auto& shape : shapes) {
+    Case c;
+    c.Make = [shape] {
+      const std::string text = chainedSkin(shape.Others, shape.Ring, shape.NameBytes);
+      std::string bytes = efir::test::PackSkin({{"Options.dat", text}, {"A.BMP", efir::test::OneBitBmpBytes(30, 20)}});
+      return std::pair{"a packed skin of " + std::string(shape.What) + " (" + std::to_string(text.size()) +
+                           " bytes of text) read and painted",
+                       Files{{"Packed.asz", std::move(bytes)}}};
+    };
+    c.Read = [](const std::string& folder, TMemoryStream&) {
+      std::string refusal;
+      SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
+      TsSkinManager manager(nullptr);
+      manager.SetSkinDirectory(folder);
+      const double loadMs = millis([&] { manager.SetSkinName("Packed"); });
+      if (!refusal.empty()) return "refused: " + refusal;
+      char line[64];
+      std::snprintf(line, sizeof line, "%zu sections loaded in %.1f ms, ", manager.GeneralData.size(), loadMs);
+      return line + paintMillis(manager);
+    };
+    cases.push_back(std::move(c));
+  }
+  Case own;
+  own.Make = [] { return std::pair{std::string("our own skin (EfirNight, stored) read and painted"), Files{}}; };
+  own.Read = [](const std::string&, TMemoryStream&) {
+    std::unique_ptr<TsSkinManager> manager;
+    const double loadMs = millis([&] { manager.reset(NewManagerWithBuiltInSkin(nullptr, "EfirNight")); });
+    char line[64];
+    std::snprintf(line, sizeof line, "%zu sections loaded in %.1f ms, ", manager->GeneralData.size(), loadMs);
+    return line + paintMillis(*manager);
+  };
+  cases.push_back(std::move(own));
+}
+
 std::vector<Case> allCases() {
   std::vector<Case> cases;
   addPictureCases(cases);
@@ -643,6 +734,7 @@ std::vector<Case> allCases() {
   addImageListCases(cases);
   addSkinPictureCases(cases);
   addSkinFileCases(cases);
+  addLookupCases(cases);
   if (!forgedWma(0).empty()) addForgedWmaCases(cases);
   addLongConfigLineCase(cases);
   return cases;

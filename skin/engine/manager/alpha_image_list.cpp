@@ -54,13 +54,13 @@ bool IconHasAlpha(HICON icon) {
 
 // Scales a 32-bit picture into the cell, the two apart in memory; false for a picture of no
 // pixels.
-bool FitPixels(const PixelRows& source, const PixelRows& cell) {
+bool FitPixels(const PixelRows& source, const PixelRows& cell, ResampleTables* tables) {
   if (!source || source.Bytes != 4 || !cell) return false;
   if (source.Width == cell.Width && source.Height == cell.Height) {
     for (int y = 0; y < cell.Height; ++y)
       std::memcpy(cell.At(0, y), source.At(0, y), static_cast<size_t>(cell.Width) * 4);
   } else {
-    ResamplePixels(source, cell, 6);  // Mitchell
+    ResamplePixels(source, cell, 6, tables);  // Mitchell
   }
   return true;
 }
@@ -112,7 +112,7 @@ void TsAlphaImageList::AddItem(TsImageFormat format, std::vector<uint8_t> bytes)
   Change();
 }
 
-bool TsAlphaImageList::ListSizedPixels(const TsImgListItem& item, const PixelRows& cell) const {
+bool TsAlphaImageList::ListSizedPixels(const TsImgListItem& item, const PixelRows& cell, ResampleTables* tables) const {
   efir::PngPixels png;
   TBitmap icon;
   PixelRows source;
@@ -124,7 +124,7 @@ bool TsAlphaImageList::ListSizedPixels(const TsImgListItem& item, const PixelRow
     DecodeIcon(item.ImgData.data(), item.ImgData.size(), icon);
     source = RowsOf(&icon);
   }
-  return FitPixels(source, cell);
+  return FitPixels(source, cell, tables);
 }
 
 void TsAlphaImageList::ListSizedPicture(const TsImgListItem& item, TBitmap& picture) const {
@@ -145,14 +145,14 @@ bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
   return ImageList_ReplaceIcon(handle_, index, icon.Handle()) >= 0;
 }
 
-void TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip) const {
+void TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip, ResampleTables& tables) const {
   const size_t from = strip.Colour.size();
   strip.Colour.resize(from + static_cast<size_t>(width_) * static_cast<size_t>(height_));
   const PixelRows cell{reinterpret_cast<uint8_t*>(strip.Colour.data() + from), static_cast<ptrdiff_t>(width_) * 4,
                        width_, height_, 4};
   bool made = false;
   try {
-    made = ListSizedPixels(item, cell);
+    made = ListSizedPixels(item, cell, &tables);
   } catch (...) {
     strip.Colour.resize(from);  // a damaged picture takes no place
     throw;
@@ -201,6 +201,7 @@ void TsAlphaImageList::GenerateStdList() {
   // of times. Cells are kept for that up to a strip's worth.
   std::unordered_map<std::string_view, Strip> made;
   size_t madePixels = 0;
+  ResampleTables tables;  // items of one size share the filter's tables
   const size_t cell = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   try {
     for (const TsImgListItem& item : Items) {
@@ -209,7 +210,7 @@ void TsAlphaImageList::GenerateStdList() {
         strip.Colour.insert(strip.Colour.end(), known->second.Colour.begin(), known->second.Colour.end());
         strip.Clear.insert(strip.Clear.end(), known->second.Clear.begin(), known->second.Clear.end());
       } else {
-        AddToStrip(item, strip);
+        AddToStrip(item, strip, tables);
         if (madePixels + cell <= kStripPixels) {
           madePixels += cell;
           made[bytes] = {{strip.Colour.end() - static_cast<std::ptrdiff_t>(cell), strip.Colour.end()},

@@ -30,6 +30,7 @@
 enum TsImageFormat { ifPNG, ifICO };
 
 struct PixelRows;
+class ResampleTables;
 
 struct TsImgListItem {
   TsImageFormat ImageFormat = ifPNG;
@@ -104,9 +105,10 @@ class TsAlphaImageList : public TComponent {
   void ListSizedPicture(const TsImgListItem& item, TBitmap& picture) const;
   // The same picture into `cell`, 32-bit rows of the list's size; a PNG's through plain memory
   // only, so that lists of thousands cost no bitmaps each. False when the item has no pixels.
-  bool ListSizedPixels(const TsImgListItem& item, const PixelRows& cell) const;
+  // The filter's tables come from `tables` when given.
+  bool ListSizedPixels(const TsImgListItem& item, const PixelRows& cell, ResampleTables* tables = nullptr) const;
   // Adds the item's picture, at the list's size, to the strip. EPictureError for damaged bytes.
-  void AddToStrip(const TsImgListItem& item, Strip& strip) const;
+  void AddToStrip(const TsImgListItem& item, Strip& strip, ResampleTables& tables) const;
   // Appends the strip's pictures to the system list in one call (one call an image costs the
   // system milliseconds each) and empties it.
   void AddStrip(Strip& strip);

@@ -1,13 +1,6 @@
 #include "skin/engine/manager/skin_lookups.h"
 
-#include <algorithm>
-#include <map>
-#include <optional>
-#include <unordered_map>
-#include <utility>
-#include <vector>
-
-#include "skin/engine/data/parent_chain.h"
+#include "skin/engine/manager/skin_index.h"
 #include "skin/engine/manager/skin_records.h"
 
 namespace {
@@ -18,46 +11,26 @@ const TsGeneralData* Section(const TsSkinRecords* manager, int index) {
   return SectionIndexValid(manager, index) ? &manager->GeneralData[static_cast<size_t>(index)] : nullptr;
 }
 
-int64_t entriesScanned = 0;
-
-template <class Entries, class Accept>
-int FindEntry(const Entries& entries, std::string_view section, std::string_view key, Accept accept) {
-  entriesScanned += static_cast<int64_t>(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].SectionName == section && entries[i].PropertyName == key && accept(entries[i])) return static_cast<int>(i);
-  return -1;
+// The records' index, rebuilt first when the lists are no longer those it was built for.
+TsSkinIndex& IndexOf(const TsSkinRecords& manager) {
+  manager.Index.Update(manager);
+  return manager.Index;
 }
 
-// Asks findHere(section) in the section, then along its PARENTCLASS chain, where
-// indexOf(name) gives a parent's index. The chain ends at a section without parent, at a
-// parent the skin lacks, and after as many steps as there are sections, so that a cycle
-// cannot run forever.
-template <class FindHere, class IndexOf>
-int WalkParents(const TsSkinRecords* manager, int sectionIndex, std::string_view section, FindHere findHere,
-                IndexOf indexOf) {
+// Asks the index for the key in the section, then along its PARENTCLASS chain. The chain is
+// the section's at `sectionIndex`; when the caller named another section there, that name is
+// asked first and the chain goes on from the parent of the section at the index.
+int FindWithParents(const TsSkinRecords* manager, TsSkinIndex::Table table, int sectionIndex, std::string_view section,
+                    std::string_view key) {
   if (!manager || sectionIndex < 0 || section.empty()) return -1;
-  for (size_t step = 0; step <= manager->GeneralData.size(); ++step) {
-    int found = findHere(section);
-    if (found >= 0) return found;
-    const TsGeneralData* data = Section(manager, sectionIndex);
-    if (!data || data->ParentClass.empty() || data->ParentClass == section) return -1;
-    sectionIndex = indexOf(data->ParentClass);
-    if (sectionIndex < 0) return -1;
-    section = manager->GeneralData[static_cast<size_t>(sectionIndex)].SectionName;
-  }
-  return -1;
+  TsSkinIndex& index = IndexOf(*manager);
+  const TsGeneralData* data = Section(manager, sectionIndex);
+  if (data && data->SectionName == section) return index.Inherited(table, sectionIndex, key);
+  const int own = index.Exact(table, section, key);
+  if (own >= 0 || !data || data->ParentClass.empty() || data->ParentClass == section) return own;
+  const int parent = index.Section(data->ParentClass);
+  return parent < 0 ? -1 : index.Inherited(table, parent, key);
 }
-
-// Looks the key up in the section, then along its PARENTCLASS chain.
-template <class Entries, class Accept>
-int FindWithParents(const TsSkinRecords* manager, const Entries& entries, int sectionIndex, std::string_view section,
-                    std::string_view key, Accept accept) {
-  return WalkParents(
-      manager, sectionIndex, section, [&](std::string_view here) { return FindEntry(entries, here, key, accept); },
-      [&](std::string_view name) { return SectionIndexByName(manager, name); });
-}
-
-bool Any(const TsMaskData&) { return true; }
 
 bool UsableColor(TColor color) { return color != -1 && color != 0xFF00FF && color != 0xFFFFFF; }
 
@@ -70,15 +43,10 @@ int BorderOr(const TsMaskData& mask, int own, int whole) {
 
 }  // namespace
 
-int64_t LookupEntriesScanned() { return entriesScanned; }
+int64_t LookupEntriesScanned() { return TsSkinIndex::Probes(); }
 
 int SectionIndexByName(const TsSkinRecords* manager, std::string_view section) {
-  if (!manager) return -1;
-  const TsGeneralDataArray& sections = manager->GeneralData;
-  entriesScanned += static_cast<int64_t>(sections.size());
-  for (size_t i = 0; i < sections.size(); ++i)
-    if (sections[i].SectionName == section) return static_cast<int>(i);
-  return -1;
+  return manager ? IndexOf(*manager).Section(section) : -1;
 }
 
 bool SectionIndexValid(const TsSkinRecords* manager, int index) {
@@ -99,22 +67,21 @@ int GlobalMaskIndex(const TsSkinRecords* manager, std::string_view key) {
 
 int MaskIndexExact(const TsSkinRecords* manager, std::string_view section, std::string_view key) {
   if (!manager || section.empty()) return -1;
-  return FindEntry(manager->Masks, section, key, Any);
+  return IndexOf(*manager).Exact(TsSkinIndex::kMasks, section, key);
 }
 
 int MaskIndexByName(const TsSkinRecords* manager, int sectionIndex, std::string_view section, std::string_view key) {
-  return manager ? FindWithParents(manager, manager->Masks, sectionIndex, section, key, Any) : -1;
+  return FindWithParents(manager, TsSkinIndex::kMasks, sectionIndex, section, key);
 }
 
 int TextureIndex(const TsSkinRecords* manager, int sectionIndex, std::string_view section, std::string_view key) {
   if (!manager || manager->Masks.empty()) return -1;
-  return FindWithParents(manager, manager->Masks, sectionIndex, section, key,
-                         [](const TsMaskData& m) { return m.ImgType == itisaTexture; });
+  return FindWithParents(manager, TsSkinIndex::kTextures, sectionIndex, section, key);
 }
 
 int PatternIndex(const TsSkinRecords* manager, int sectionIndex, std::string_view section, std::string_view key) {
   if (!manager || manager->Patterns.empty()) return -1;
-  return FindWithParents(manager, manager->Patterns, sectionIndex, section, key, [](const TsPatternData&) { return true; });
+  return FindWithParents(manager, TsSkinIndex::kPatterns, sectionIndex, section, key);
 }
 
 // A picture without a state count counts as one state, and keeps that count from here on:
@@ -181,111 +148,33 @@ TColor MenuHighlightTextColor(const TsSkinRecords* manager) {
   return clHighlightText;
 }
 
-namespace {
-
-// Each section's PARENTCLASS as a section index, -1 where the chain ends, as MaskIndexByName
-// follows it.
-std::vector<int> ParentIndexes(const TsSkinRecords& manager) {
-  const TsGeneralDataArray& sections = manager.GeneralData;
-  std::unordered_map<std::string_view, int> byName;
-  for (size_t i = 0; i < sections.size(); ++i) byName.try_emplace(sections[i].SectionName, static_cast<int>(i));
-  std::vector<int> parents(sections.size(), -1);
-  for (size_t i = 0; i < sections.size(); ++i) {
-    const TsGeneralData& s = sections[i];
-    if (s.ParentClass.empty() || s.ParentClass == s.SectionName) continue;
-    auto parent = byName.find(s.ParentClass);
-    if (parent != byName.end()) parents[i] = parent->second;
-  }
-  return parents;
-}
-
-}  // namespace
-
-// Each of the five keys is resolved for all sections in one pass, so a skin of many sections
-// or long PARENTCLASS chains costs time in proportion to its size.
+// Runs after every read of a skin, so the index is built afresh here: lists refilled in place
+// may keep their storage and size. The five keys are then answered for all sections at once.
 void CacheSectionBorderIndexes(TsSkinRecords& manager) {
-  std::map<std::pair<std::string_view, std::string_view>, int> masks;
-  for (size_t i = 0; i < manager.Masks.size(); ++i)
-    masks.try_emplace({manager.Masks[i].SectionName, manager.Masks[i].PropertyName}, static_cast<int>(i));
-  const std::vector<int> parents = ParentIndexes(manager);
-  auto resolve = [&](std::string_view key) {
-    return efir::skin::ResolveAlongParents<int>(parents, [&](int s) -> std::optional<int> {
-      auto found = masks.find({manager.GeneralData[static_cast<size_t>(s)].SectionName, key});
-      return found == masks.end() ? std::nullopt : std::optional<int>(found->second);
-    });
-  };
-  const auto border = resolve("BORDERSMASK"), topLeft = resolve("IMGTOPLEFT"), topRight = resolve("IMGTOPRIGHT"),
-             bottomLeft = resolve("IMGBTMLEFT"), bottomRight = resolve("IMGBTMRIGHT");
+  manager.Index.Build(manager);
   // GLOBALINFO is looked up here, not taken from FixedIndexes: those still describe the
   // previous skin until this load refills them.
   const int globalInfo = SectionIndexByName(&manager, "GLOBALINFO");
   for (size_t i = 0; i < manager.GeneralData.size(); ++i) {
     if (static_cast<int>(i) == globalInfo) continue;
     TsGeneralData& s = manager.GeneralData[i];
-    if (s.SectionName.empty()) {  // no look-up answers for a section without a name
-      s.BorderIndex = s.ImgTL = s.ImgTR = s.ImgBL = s.ImgBR = -1;
-      continue;
-    }
-    s.BorderIndex = border[i].value_or(-1);
-    s.ImgTL = topLeft[i].value_or(-1);
-    s.ImgTR = topRight[i].value_or(-1);
-    s.ImgBL = bottomLeft[i].value_or(-1);
-    s.ImgBR = bottomRight[i].value_or(-1);
+    auto mask = [&](const char* key) { return MaskIndexByName(&manager, static_cast<int>(i), s.SectionName, key); };
+    s.BorderIndex = mask("BORDERSMASK");
+    s.ImgTL = mask("IMGTOPLEFT");
+    s.ImgTR = mask("IMGTOPRIGHT");
+    s.ImgBL = mask("IMGBTMLEFT");
+    s.ImgBR = mask("IMGBTMRIGHT");
   }
 }
 
 namespace {
 
-// The loaded skin's sections by name and pictures by section and key, indexed once, so that
-// the many look-ups made after a load cost one step per section of a chain, not a search of
-// the whole skin per step. Answers as SectionIndexByName, MaskIndexByName and TextureIndex.
-class LoadedSkinIndex {
- public:
-  explicit LoadedSkinIndex(const TsSkinRecords& manager) : manager_(manager) {
-    for (size_t i = 0; i < manager.GeneralData.size(); ++i)
-      sections_.try_emplace(manager.GeneralData[i].SectionName, static_cast<int>(i));
-    for (size_t i = 0; i < manager.Masks.size(); ++i) {
-      const TsMaskData& m = manager.Masks[i];
-      masks_.try_emplace({m.SectionName, m.PropertyName}, static_cast<int>(i));
-      if (m.ImgType == itisaTexture) textures_.try_emplace({m.SectionName, m.PropertyName}, static_cast<int>(i));
-    }
-  }
-
-  int Section(std::string_view name) const {
-    auto found = sections_.find(name);
-    return found == sections_.end() ? -1 : found->second;
-  }
-  int Mask(int sectionIndex, std::string_view section, std::string_view key) const {
-    return Walk(masks_, sectionIndex, section, key);
-  }
-  int Texture(int sectionIndex, std::string_view section, std::string_view key) const {
-    return Walk(textures_, sectionIndex, section, key);
-  }
-
- private:
-  using Entries = std::map<std::pair<std::string_view, std::string_view>, int>;
-
-  int Walk(const Entries& entries, int sectionIndex, std::string_view section, std::string_view key) const {
-    return WalkParents(
-        &manager_, sectionIndex, section,
-        [&](std::string_view here) {
-          auto found = entries.find({here, key});
-          return found == entries.end() ? -1 : found->second;
-        },
-        [&](std::string_view name) { return Section(name); });
-  }
-
-  const TsSkinRecords& manager_;
-  std::unordered_map<std::string_view, int> sections_;
-  Entries masks_, textures_;
-};
-
-// A section's index and, through `mask`, one of its pictures.
+// A section's index and, through `Mask`, one of its pictures.
 struct SectionLookup {
-  const LoadedSkinIndex* skin;
+  const TsSkinRecords* skin;
   const char* name;
   int index;
-  int Mask(const char* key) const { return skin->Mask(index, name, key); }
+  int Mask(const char* key) const { return MaskIndexByName(skin, index, name, key); }
 };
 
 }  // namespace
@@ -293,8 +182,7 @@ struct SectionLookup {
 void CacheFixedIndexes(TsSkinRecords& manager) {
   TsFixedIndexes& f = manager.FixedIndexes;
   f = TsFixedIndexes{};
-  const LoadedSkinIndex skin(manager);
-  auto Find = [&](const char* name) { return SectionLookup{&skin, name, skin.Section(name)}; };
+  auto Find = [&](const char* name) { return SectionLookup{&manager, name, SectionIndexByName(&manager, name)}; };
   const SectionLookup global = Find("GLOBALINFO");
   f.IdxGlobalInfo = global.index;
   f.MaskExBorder = global.Mask("EXBORDER");
@@ -358,9 +246,9 @@ void CacheFixedIndexes(TsSkinRecords& manager) {
   f.MaskSmallUnchecked = global.Mask("SMALLUNCHECKED");
   f.MaskSmallGrayed = global.Mask("SMALLGRAYED");
 
-  f.IdxComboBtn = skin.Section("COMBOBTN");
+  f.IdxComboBtn = SectionIndexByName(&manager, "COMBOBTN");
   f.MaskComboBtn = MaskIndexExact(&manager, "COMBOBTN", "BORDERSMASK");
-  f.TexComboBtn = skin.Texture(f.IdxComboBtn, "COMBOBTN", "PATTERN");
-  f.HotTexComboBtn = skin.Texture(f.IdxComboBtn, "COMBOBTN", "HOTPATTERN");
+  f.TexComboBtn = TextureIndex(&manager, f.IdxComboBtn, "COMBOBTN", "PATTERN");
+  f.HotTexComboBtn = TextureIndex(&manager, f.IdxComboBtn, "COMBOBTN", "HOTPATTERN");
   f.GlyphComboBox = MaskIndexExact(&manager, "COMBOBOX", "GLYPHMASK");
 }

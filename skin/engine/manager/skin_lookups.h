@@ -61,12 +61,13 @@ TColor MenuHighlightColor(const TsSkinRecords* manager);
 // "MENUITEM"'s hot font colour as RGB, or clHighlightText when the skin gives none usable.
 TColor MenuHighlightTextColor(const TsSkinRecords* manager);
 
-// How many sections and pictures the look-ups that search the whole skin have passed over so
-// far (an upper count; GUI thread only): lets a test see that a load's look-ups stay in
-// proportion to the skin.
+// How many entries the look-ups have asked their index about or passed over so far (GUI thread
+// only): lets a test see that a load's look-ups stay in proportion to the skin, and that a
+// look-up after it costs the same however large the skin.
 int64_t LookupEntriesScanned();
 
-// Fills every section's BorderIndex and corner picture indexes (GLOBALINFO's excepted).
+// Indexes the records afresh (skin_index.h) and fills every section's BorderIndex and corner
+// picture indexes (GLOBALINFO's excepted). Run after every read of a skin.
 void CacheSectionBorderIndexes(TsSkinRecords& manager);
 // Refills the manager's FixedIndexes. The extended border's pictures are found through them:
 // the caller prepares those next (extended_borders.h).

@@ -12,6 +12,7 @@
 
 #include "framework/graphics/bitmap.h"
 #include "skin/engine/data/skin_data.h"
+#include "skin/engine/manager/skin_index.h"
 
 struct TsSkinRecords {
   // Other parts keep indexes into these lists.
@@ -23,4 +24,6 @@ struct TsSkinRecords {
   std::shared_ptr<TBitmap> MasterBitmap = std::make_shared<TBitmap>();
   // Indexes found after each load (skin_lookups.h).
   TsFixedIndexes FixedIndexes;
+  // The lists indexed by name for the look-ups, which keep it current (skin_index.h).
+  mutable TsSkinIndex Index;
 };

@@ -270,25 +270,43 @@ double Mitchell(double x) {
 constexpr Filter kFilters[] = {{0.51, Box},   {1.0, Triangle}, {1.0, Hermite}, {1.5, Bell},
                                {2.0, BSpline}, {3.0, Lanczos3}, {2.0, Mitchell}};
 
-struct Contributor {
-  ptrdiff_t Offset;  // bytes from the first source pixel of the line
-  int Weight;        // 16.16 fixed point
+}  // namespace
+
+// Each new pixel's taps, `Reach` of them from Reach * i on, in one block: a table the size of
+// the new line times the filter's reach, made with one allocation. Unused taps weigh nothing.
+struct ResampleTables::Table {
+  struct Tap {
+    ptrdiff_t Offset;  // bytes from the first source pixel of the line
+    int Weight;        // 16.16 fixed point
+  };
+  int Reach = 1;
+  std::vector<Tap> Taps;
+  const Tap* Of(int i) const { return Taps.data() + static_cast<ptrdiff_t>(i) * Reach; }
 };
-using Contributors = std::vector<std::vector<Contributor>>;
+
+namespace {
+
+using Contributor = ResampleTables::Table::Tap;
+using Contributors = ResampleTables::Table;
 
 Contributors MakeContributors(int newSize, int oldSize, ptrdiff_t step, const Filter& filter, bool signedBox) {
-  Contributors list(static_cast<size_t>(newSize));
+  Contributors list;
   // A line of one pixel: every tap of the filter falls on that pixel, whose weights add up to
   // the whole of it.
   if (oldSize == 1) {
-    for (auto& contributors : list) contributors = {{0, 65536}};
+    list.Taps.assign(static_cast<size_t>(newSize), {0, 65536});
     return list;
   }
   const double scale = newSize < oldSize ? static_cast<double>(newSize) / oldSize : 1.0;
   const double width = filter.Support / scale;
+  list.Reach = static_cast<int>(std::ceil(2 * width)) + 2;  // the most whole positions within +-width
+  list.Taps.assign(static_cast<size_t>(newSize) * static_cast<size_t>(list.Reach), {0, 0});
   for (int i = 0; i < newSize; ++i) {
     const double centre = static_cast<double>(oldSize) * i / newSize;
-    for (int j = static_cast<int>(std::floor(centre - width)); j <= static_cast<int>(std::ceil(centre + width)); ++j) {
+    Contributor* tap = list.Taps.data() + static_cast<ptrdiff_t>(i) * list.Reach;
+    const Contributor* const end = tap + list.Reach;
+    for (int j = static_cast<int>(std::floor(centre - width));
+         j <= static_cast<int>(std::ceil(centre + width)) && tap != end; ++j) {
       const double x = std::abs(centre - j) * scale;
       if (x >= filter.Support) continue;
       const double f = filter.Value(signedBox ? (centre - j) * scale : x);
@@ -296,19 +314,37 @@ Contributors MakeContributors(int newSize, int oldSize, ptrdiff_t step, const Fi
       // Mirrored at the edges, and kept inside however wide the filter reaches.
       int k = j < 0 ? -j : j >= oldSize ? 2 * oldSize - j - 1 : j;
       k = std::clamp(k, 0, oldSize - 1);
-      list[static_cast<size_t>(i)].push_back({k * step, static_cast<int>(std::nearbyint(f * scale * 65536))});
+      *tap++ = {k * step, static_cast<int>(std::nearbyint(f * scale * 65536))};
     }
   }
   return list;
 }
 
-uint8_t Convolve(const uint8_t* line, const std::vector<Contributor>& contributors) {
+uint8_t Convolve(const uint8_t* line, const Contributor* taps, int count) {
   int64_t sum = 0;
-  for (const Contributor& c : contributors) sum += static_cast<int64_t>(c.Weight) * line[c.Offset];
+  for (const Contributor* c = taps; c != taps + count; ++c) sum += static_cast<int64_t>(c->Weight) * line[c->Offset];
   return sum < 0 ? 0 : sum >= 0xFF0001 ? 255 : static_cast<uint8_t>(sum >> 16);
 }
 
+const Filter& FilterOf(int filter) { return kFilters[std::clamp(filter, 0, 6)]; }
+
 }  // namespace
+
+ResampleTables::ResampleTables() = default;
+ResampleTables::~ResampleTables() = default;
+
+const ResampleTables::Table& ResampleTables::Of(int newSize, int oldSize, ptrdiff_t step, int filter) {
+  constexpr size_t kMostTaps = 256 * 1024;  // 4 MB
+  const std::array<ptrdiff_t, 4> key{newSize, oldSize, step, filter};
+  if (auto found = kept_.find(key); found != kept_.end()) return *found->second;
+  auto made = std::make_unique<Table>(MakeContributors(newSize, oldSize, step, FilterOf(filter), filter == 0));
+  if (keptTaps_ + made->Taps.size() > kMostTaps) {
+    kept_.clear();
+    keptTaps_ = 0;
+  }
+  keptTaps_ += made->Taps.size();
+  return *(kept_[key] = std::move(made));
+}
 
 void ResampleBitmap(TBitmap* source, TBitmap* dest, int newWidth, int newHeight, int filter) {
   if (!source || !dest) return;
@@ -336,21 +372,27 @@ void ResampleBitmap(TBitmap* source, TBitmap* dest, int newWidth, int newHeight,
   ResamplePixels(RowsOf(source), RowsOf(dest), filter);
 }
 
-void ResamplePixels(const PixelRows& source, const PixelRows& dest, int filter) {
+void ResamplePixels(const PixelRows& source, const PixelRows& dest, int filter, ResampleTables* tables) {
   if (!source || !dest || source.Bytes != dest.Bytes) return;
-  const Filter& kind = kFilters[std::clamp(filter, 0, 6)];
+  const Filter& kind = FilterOf(filter);
   const bool signedBox = filter == 0;
+  Contributors wideOwn, downOwn;
+  auto table = [&](Contributors& own, int newSize, int oldSize, ptrdiff_t step) -> const Contributors& {
+    if (tables) return tables->Of(newSize, oldSize, step, filter);
+    return own = MakeContributors(newSize, oldSize, step, kind, signedBox);
+  };
   const int bytes = source.Bytes;
   // Across first into plain memory at the new width, then down.
   std::vector<uint8_t> across(static_cast<size_t>(dest.Width) * static_cast<size_t>(source.Height) *
                               static_cast<size_t>(bytes));
   const PixelRows t{across.data(), static_cast<ptrdiff_t>(dest.Width) * bytes, dest.Width, source.Height, bytes};
-  const Contributors wide = MakeContributors(dest.Width, source.Width, bytes, kind, signedBox);
+  const Contributors& wide = table(wideOwn, dest.Width, source.Width, bytes);
   for (int y = 0; y < source.Height; ++y)
     for (int x = 0; x < dest.Width; ++x)
-      for (int b = 0; b < bytes; ++b) t.At(x, y)[b] = Convolve(source.At(0, y) + b, wide[static_cast<size_t>(x)]);
-  const Contributors down = MakeContributors(dest.Height, source.Height, t.Stride, kind, signedBox);
+      for (int b = 0; b < bytes; ++b) t.At(x, y)[b] = Convolve(source.At(0, y) + b, wide.Of(x), wide.Reach);
+  // (Asking `tables` again may let `wide` go: it is not used from here on.)
+  const Contributors& down = table(downOwn, dest.Height, source.Height, t.Stride);
   for (int x = 0; x < dest.Width; ++x)
     for (int y = 0; y < dest.Height; ++y)
-      for (int b = 0; b < bytes; ++b) dest.At(x, y)[b] = Convolve(t.At(x, 0) + b, down[static_cast<size_t>(y)]);
+      for (int b = 0; b < bytes; ++b) dest.At(x, y)[b] = Convolve(t.At(x, 0) + b, down.Of(y), down.Reach);
 }

@@ -17,6 +17,10 @@
 
 #include <windows.h>
 
+#include <array>
+#include <cstddef>
+#include <map>
+#include <memory>
 #include <string_view>
 
 #include "framework/graphics/bitmap.h"
@@ -53,7 +57,27 @@ void CalcGlyphTextLayout(const RECT& client, POINT glyphSize, POINT textSize, in
 // 5 Lanczos3, 6 Mitchell. Raises Exception "Source bitmap is too small" for sources below
 // 2 × 2. The result is 32-bit for a 32-bit source, else 24-bit; the source is not changed.
 void ResampleBitmap(TBitmap* source, TBitmap* dest, int newWidth, int newHeight, int filter);
+// The resampling filter's tables kept while many pictures are scaled alike (an image list's
+// items to the list's size): each pair of line lengths is worked out once, not once a picture.
+// A few MB at most are kept; past that the kept ones go and the count begins again.
+class ResampleTables {
+ public:
+  struct Table;  // each new pixel's taps (textures.cpp)
+
+  ResampleTables();
+  ~ResampleTables();
+  ResampleTables(const ResampleTables&) = delete;
+  ResampleTables& operator=(const ResampleTables&) = delete;
+
+  // The table for lines of oldSize pixels `step` bytes apart scaled to newSize.
+  const Table& Of(int newSize, int oldSize, ptrdiff_t step, int filter);
+
+ private:
+  std::map<std::array<ptrdiff_t, 4>, std::unique_ptr<Table>> kept_;
+  size_t keptTaps_ = 0;
+};
 // ResampleBitmap's filtering from one set of rows to another of the same bytes a pixel, for
 // pixels kept outside bitmaps. A source of one pixel across or down is spread along that side
-// as it is. Nothing for rows of other kinds.
-void ResamplePixels(const PixelRows& source, const PixelRows& dest, int filter);
+// as it is. Nothing for rows of other kinds. With `tables`, the filter's tables come from
+// there.
+void ResamplePixels(const PixelRows& source, const PixelRows& dest, int filter, ResampleTables* tables = nullptr);

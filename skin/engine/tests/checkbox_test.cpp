@@ -235,6 +235,7 @@ TEST_F(SkinnedCheckBoxTest, ASkinWithoutTheCheckedPictureLeavesA16PixelGlyphArea
                          [](const TsMaskData& m) { return m.PropertyName == "BOXCHECKED"; });
   ASSERT_NE(it, manager.Masks.end());
   it->PropertyName = "GONE";
+  manager.Index.Build(manager);  // renamed in place, behind the look-ups' back
   const RECT r = box->GlyphRect();
   EXPECT_EQ(r.right - r.left, 16);
   EXPECT_EQ(r.bottom - r.top, 16);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "framework/core/exceptions.h"
@@ -463,6 +464,92 @@ TEST(imagelist_Stream, ItemsOfEverySizeComeAsTheirBitmapsScale) {
     if (sizes[i].cx == 1 && sizes[i].cy == 1) {
       EXPECT_EQ(pixel(picture, 5, 9), pixel(source, 0, 0));
     }
+  }
+}
+
+// Mitchell and Netravali's cubic with B = C = 1/3, at distance x.
+double MitchellCubic(double x) {
+  const double b = 1.0 / 3, c = 1.0 / 3;
+  x = std::abs(x);
+  if (x < 1) return ((12 - 9 * b - 6 * c) * x * x * x + (-18 + 12 * b + 6 * c) * x * x + (6 - 2 * b)) / 6;
+  if (x < 2) return ((-b - 6 * c) * x * x * x + (6 * b + 30 * c) * x * x + (-12 * b - 48 * c) * x + (8 * b + 24 * c)) / 6;
+  return 0;
+}
+
+// A line of samples scaled to `to` samples, one new sample at a time: the old samples within
+// the cubic's reach of its place (stretched as much as the line shrinks), mirrored at the
+// ends, weighed in 16.16 fixed point and the sum cut to a byte. One sample stays itself.
+std::vector<uint8_t> ScaledLine(const std::vector<uint8_t>& from, int to) {
+  const int n = static_cast<int>(from.size());
+  if (n == 1) return std::vector<uint8_t>(static_cast<size_t>(to), from[0]);
+  const double shrink = to < n ? static_cast<double>(to) / n : 1.0;
+  std::vector<uint8_t> line;
+  for (int i = 0; i < to; ++i) {
+    const double place = static_cast<double>(n) * i / to;
+    int64_t sum = 0;
+    for (int j = static_cast<int>(std::floor(place - 2 / shrink)); j <= static_cast<int>(std::ceil(place + 2 / shrink)); ++j) {
+      const int k = std::clamp(j < 0 ? -j : j >= n ? 2 * n - j - 1 : j, 0, n - 1);
+      sum += static_cast<int64_t>(std::nearbyint(MitchellCubic((place - j) * shrink) * shrink * 65536)) * from[static_cast<size_t>(k)];
+    }
+    line.push_back(sum < 0 ? 0 : sum >= 0xFF0001 ? 255 : static_cast<uint8_t>(sum >> 16));
+  }
+  return line;
+}
+
+// One channel of a picture (rows of `width`) scaled to 16 x 16: each row across, then each
+// column down.
+std::vector<uint8_t> ScaledTo16(const std::vector<uint8_t>& channel, int width) {
+  const int height = static_cast<int>(channel.size()) / width;
+  std::vector<uint8_t> across;
+  for (int y = 0; y < height; ++y) {
+    const std::vector<uint8_t> row(channel.begin() + y * width, channel.begin() + (y + 1) * width);
+    const std::vector<uint8_t> scaled = ScaledLine(row, 16);
+    across.insert(across.end(), scaled.begin(), scaled.end());
+  }
+  std::vector<uint8_t> result(256);
+  for (int x = 0; x < 16; ++x) {
+    std::vector<uint8_t> column;
+    for (int y = 0; y < height; ++y) column.push_back(across[static_cast<size_t>(y * 16 + x)]);
+    const std::vector<uint8_t> scaled = ScaledLine(column, 16);
+    for (int y = 0; y < 16; ++y) result[static_cast<size_t>(y * 16 + x)] = scaled[static_cast<size_t>(y)];
+  }
+  return result;
+}
+
+// Small items, larger and smaller than the list and lines of either way, come into the list as
+// a plain scaling of each channel makes them, worked out here pixel by pixel.
+TEST(imagelist_Stream, ItemsComeAsAPlainScalingMakesThem) {
+  const SIZE sizes[] = {{5, 3}, {40, 24}, {1, 6}, {20, 1}, {7, 33}};
+  TsAlphaImageList list(nullptr);
+  std::vector<std::vector<Rgba>> pictures;
+  for (const SIZE& size : sizes) {
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x)
+        pixels.push_back({uint8_t(x * 41 + y * 7), uint8_t(200 - y * 29), uint8_t((x ^ y) * 17), uint8_t(30 + x * 5 + y * 9)});
+    pictures.push_back(pixels);
+    list.Items.push_back({ifPNG, pf32bit, EncodePng(size.cx, size.cy, pixels)});
+  }
+  list.GenerateStdList();
+  for (size_t i = 0; i < std::size(sizes); ++i) {
+    SCOPED_TRACE(testing::Message() << sizes[i].cx << " x " << sizes[i].cy);
+    TBitmap picture;
+    ASSERT_TRUE(list.GetBitmap32(static_cast<int>(i), &picture));
+    ASSERT_EQ(picture.Width(), 16);
+    ASSERT_EQ(picture.Height(), 16);
+    // Blue, green, red and alpha, as the bitmap keeps them.
+    std::vector<uint8_t> channels[4];
+    for (const Rgba& p : pictures[i]) {
+      channels[0].push_back(p.b), channels[1].push_back(p.g), channels[2].push_back(p.r), channels[3].push_back(p.a);
+    }
+    int differ = 0;
+    for (int c = 0; c < 4; ++c) {
+      const std::vector<uint8_t> want = ScaledTo16(channels[c], sizes[i].cx);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+          differ += PixelAddress(picture, x, y)[c] != want[static_cast<size_t>(y * 16 + x)];
+    }
+    EXPECT_EQ(differ, 0);
   }
 }
 

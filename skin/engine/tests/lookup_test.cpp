@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/core/files.h"
 #include "framework/tests/core_test_files.h"
+#include "skin/engine/manager/embedded_data.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/skin_fixtures.h"
 #include "tests/support/paths.h"
@@ -216,6 +220,186 @@ TEST(LookupCache, LoadingOurSkinFillsTheIndexesAndTheNextSkinRefillsThem) {
   EXPECT_EQ(m.FixedIndexes.GlyphScrollBtnTop, -1);
   EXPECT_EQ(m.FixedIndexes.MaskBoxChecked, -1);
   EXPECT_EQ(m.GeneralData.at(0).BorderIndex, -1);
+}
+
+// ---------------------------------------------------------------- PARENTCLASS chains
+
+enum class Table { Masks, Textures, Patterns };
+
+// The first entry of that table with these names, searched from the start.
+int FirstEntry(const TsSkinManager& m, Table table, const std::string& section, const std::string& key) {
+  auto matches = [&](const auto& e) { return e.SectionName == section && e.PropertyName == key; };
+  if (table == Table::Patterns) {
+    for (size_t i = 0; i < m.Patterns.size(); ++i)
+      if (matches(m.Patterns[i])) return static_cast<int>(i);
+    return -1;
+  }
+  for (size_t i = 0; i < m.Masks.size(); ++i)
+    if (matches(m.Masks[i]) && (table == Table::Masks || m.Masks[i].ImgType == itisaTexture)) return static_cast<int>(i);
+  return -1;
+}
+
+// The look-up as the rule gives it, one step at a time over the records: the entry of the
+// named section, else the parent's of the section at the index (the first section of the name
+// PARENTCLASS gives, unless that is the name asked), and so on; a section met again ends the
+// chain without an entry.
+int ByTheRule(const TsSkinManager& m, Table table, int index, std::string name, const std::string& key) {
+  std::set<int> met;
+  while (index >= 0 && !name.empty() && met.insert(index).second) {
+    const int found = FirstEntry(m, table, name, key);
+    if (found >= 0 || index >= static_cast<int>(m.GeneralData.size())) return found;
+    const std::string parent = m.GeneralData[static_cast<size_t>(index)].ParentClass;
+    if (parent.empty() || parent == name) return -1;
+    index = -1;
+    for (size_t i = 0; i < m.GeneralData.size() && index < 0; ++i)
+      if (m.GeneralData[i].SectionName == parent) index = static_cast<int>(i);
+    name = parent;
+  }
+  return -1;
+}
+
+int Index(const TsSkinManager& m, const std::string& section) { return SectionIndexByName(&m, section); }
+
+int LookUp(const TsSkinManager& m, Table table, int index, const std::string& name, const std::string& key) {
+  switch (table) {
+    case Table::Masks: return MaskIndexByName(&m, index, name, key);
+    case Table::Textures: return TextureIndex(&m, index, name, key);
+    case Table::Patterns: return PatternIndex(&m, index, name, key);
+  }
+  return -2;
+}
+
+// Every section's answer for every key in every table, against the rule's; the differences as
+// text.
+std::string DifferencesFromTheRule(const TsSkinManager& m, const std::set<std::string>& keys) {
+  std::string differences;
+  for (size_t i = 0; i < m.GeneralData.size(); ++i)
+    for (const std::string& key : keys)
+      for (Table table : {Table::Masks, Table::Textures, Table::Patterns}) {
+        const std::string& name = m.GeneralData[i].SectionName;
+        const int got = LookUp(m, table, static_cast<int>(i), name, key);
+        const int want = ByTheRule(m, table, static_cast<int>(i), name, key);
+        if (got != want)
+          differences += name + "/" + key + " in table " + std::to_string(static_cast<int>(table)) + ": " +
+                         std::to_string(got) + " for " + std::to_string(want) + "\n";
+      }
+  return differences;
+}
+
+std::string Named(const char* prefix, int i) { return prefix + std::to_string(i); }
+
+// Every shape a chain takes: 300 sections long, two naming each other, a ring further down,
+// a parent the skin lacks, a section naming itself, a section of the same name twice.
+TEST(LookupChains, EveryShapeOfChainAnswersAsTheRule) {
+  TsSkinManager m(nullptr);
+  constexpr int kLong = 300;
+  for (int i = 0; i < kLong; ++i) AddSection(m, Named("L", i), i + 1 < kLong ? Named("L", i + 1) : "");
+  AddSection(m, "RA", "RB");
+  AddSection(m, "RB", "RA");
+  AddSection(m, "D0", "D1");
+  AddSection(m, "D1", "D2");
+  AddSection(m, "D2", "D3");
+  AddSection(m, "D3", "D2");
+  AddSection(m, "MISS", "NOSUCH");
+  AddSection(m, "SELF", "SELF");
+  AddSection(m, "TWICE", "L298");
+  AddSection(m, "TWICE", "RA");
+  AddSection(m, "KID", "TWICE");
+  const int farBorder = static_cast<int>(m.Masks.size());
+  AddMask(m, "L299", "BORDERSMASK");
+  AddMask(m, "L150", "PATTERN", itisaTexture);
+  AddMask(m, "L10", "GLYPHMASK");
+  const int ringGlyph = static_cast<int>(m.Masks.size());
+  AddMask(m, "RB", "GLYPHMASK");
+  const int downBorder = static_cast<int>(m.Masks.size());
+  AddMask(m, "D3", "BORDERSMASK");
+  AddMask(m, "D1", "PATTERN");  // a picture, not a texture
+  const int ownHot = static_cast<int>(m.Masks.size());
+  AddMask(m, "MISS", "HOTPATTERN", itisaTexture);
+  AddMask(m, "SELF", "GLYPHMASK");
+  for (const char* section : {"L299", "RA", "D2"}) {
+    m.Patterns.emplace_back().SectionName = section;
+    m.Patterns.back().PropertyName = "BACK";
+  }
+  const std::set<std::string> keys = {"BORDERSMASK", "PATTERN", "GLYPHMASK", "HOTPATTERN", "BACK", "NONE"};
+  EXPECT_EQ(DifferencesFromTheRule(m, keys), "");
+
+  auto mask = [&](const char* section, const char* key) { return MaskIndexByName(&m, Index(m, section), section, key); };
+  EXPECT_EQ(mask("L0", "BORDERSMASK"), farBorder);  // from the far end
+  EXPECT_EQ(mask("RA", "GLYPHMASK"), ringGlyph);    // round the ring
+  EXPECT_EQ(mask("RA", "BORDERSMASK"), -1);         // round the ring and out with nothing
+  EXPECT_EQ(mask("D0", "BORDERSMASK"), downBorder);
+  EXPECT_EQ(mask("D0", "HOTPATTERN"), -1);
+  EXPECT_EQ(mask("MISS", "HOTPATTERN"), ownHot);
+  EXPECT_EQ(mask("MISS", "BORDERSMASK"), -1);
+  EXPECT_EQ(mask("KID", "BORDERSMASK"), farBorder);  // through the first TWICE
+  EXPECT_EQ(TextureIndex(&m, Index(m, "D0"), "D0", "PATTERN"), -1);
+  // The second TWICE follows its own parent; a name other than the section's at the index is
+  // asked first and the chain goes on from that section's parent.
+  const int second = Index(m, "KID") - 1;
+  EXPECT_EQ(MaskIndexByName(&m, second, "TWICE", "GLYPHMASK"), ringGlyph);
+  EXPECT_EQ(MaskIndexByName(&m, Index(m, "L0"), "RB", "GLYPHMASK"), ringGlyph);
+  EXPECT_EQ(MaskIndexByName(&m, Index(m, "L0"), "RA", "GLYPHMASK"), MaskIndexExact(&m, "L10", "GLYPHMASK"));
+  EXPECT_EQ(MaskIndexByName(&m, Index(m, "L0"), "L1", "BORDERSMASK"), -1);  // L1 is L0's parent: the chain ends
+
+  // A section renamed and a chain cut, then indexed again, answer anew.
+  m.GeneralData[static_cast<size_t>(Index(m, "L200"))].ParentClass.clear();
+  m.Masks[static_cast<size_t>(ringGlyph)].SectionName = "D0";
+  m.Index.Build(m);
+  EXPECT_EQ(mask("L0", "BORDERSMASK"), -1);
+  EXPECT_EQ(mask("RA", "GLYPHMASK"), -1);
+  EXPECT_EQ(mask("D0", "GLYPHMASK"), ringGlyph);
+  EXPECT_EQ(DifferencesFromTheRule(m, keys), "");
+}
+
+// After its first question of a key, a look-up costs the same in a skin of 40 sections in one
+// chain as in one of 4000: its answer was found for every section at once.
+TEST(LookupChains, ALookUpCostsTheSameHoweverLongTheChain) {
+  std::vector<int64_t> costs;
+  for (int length : {40, 4000}) {
+    TsSkinManager m(nullptr);
+    for (int i = 0; i < length; ++i) AddSection(m, Named("S", i), i + 1 < length ? Named("S", i + 1) : "S0");
+    for (int i = 0; i < length; ++i) AddMask(m, Named("S", i), "GLYPHMASK");
+    AddMask(m, Named("S", length - 1), "PATTERN", itisaTexture);
+    AddSection(m, "OFF");
+    AddMask(m, "OFF", "HOTPATTERN");
+    CacheSectionBorderIndexes(m);
+    EXPECT_EQ(TextureIndex(&m, 0, "S0", "PATTERN"), length);
+    const int64_t before = LookupEntriesScanned();
+    EXPECT_EQ(TextureIndex(&m, 1, "S1", "PATTERN"), length);
+    EXPECT_EQ(MaskIndexByName(&m, 0, "S0", "HOTPATTERN"), -1);  // asked first: a ring of nothing
+    EXPECT_EQ(MaskIndexByName(&m, 2, "S2", "HOTPATTERN"), -1);
+    EXPECT_EQ(SectionIndexByName(&m, "S1"), 1);
+    costs.push_back(LookupEntriesScanned() - before - length);  // the first HOTPATTERN goes round the ring
+  }
+  EXPECT_EQ(costs[0], costs[1]);
+  EXPECT_LE(costs[1], 8);
+}
+
+// Our own skins, as a folder and as the layouts store them: every section's answer for every
+// key they name and the engine asks, in every table, is the rule's, so they paint as before.
+TEST(LookupChains, OurSkinsAnswerAsTheRule) {
+  std::vector<std::unique_ptr<TsSkinManager>> skins;
+  for (const char* name : {"EfirNight", "EfirDusk", "EfirForest", "EfirGraphite"})
+    skins.emplace_back(NewManagerWithBuiltInSkin(nullptr, name));
+  skins.push_back(std::make_unique<TsSkinManager>(nullptr));
+  skins.back()->SetSkinDirectory(efir::test::SkinsFolder());
+  skins.back()->SetSkinName("EfirNight");
+  for (const auto& skin : skins) {
+    SCOPED_TRACE(skin->SkinName());
+    ASSERT_TRUE(skin->LoadedSkin.Active);
+    std::set<std::string> keys = {"BORDERSMASK", "PATTERN",    "HOTPATTERN", "GLYPHMASK", "IMGTOPLEFT",
+                                  "TITLEBAR",    "SLIDERMASK", "GRIPIMAGE",  "BICONNORM", "STATUSPANELMASK"};
+    for (const TsMaskData& mask : skin->Masks) keys.insert(mask.PropertyName);
+    for (const TsPatternData& pattern : skin->Patterns) keys.insert(pattern.PropertyName);
+    EXPECT_EQ(DifferencesFromTheRule(*skin, keys), "");
+    for (size_t i = 0; i < skin->GeneralData.size(); ++i) {
+      const TsGeneralData& s = skin->GeneralData[i];
+      EXPECT_EQ(SectionIndexByName(skin.get(), s.SectionName), static_cast<int>(i)) << s.SectionName;
+      if (static_cast<int>(i) == skin->FixedIndexes.IdxGlobalInfo) continue;
+      EXPECT_EQ(s.BorderIndex, ByTheRule(*skin, Table::Masks, static_cast<int>(i), s.SectionName, "BORDERSMASK"));
+    }
+  }
 }
 
 }  // namespace
