@@ -52,6 +52,10 @@ class TacMenuLine : public TacMenuLineHost {
   int MenuLineCount = -1;  // rows of the bar; -1: count again
   std::unique_ptr<TBitmap> MenuLineBmp;
   bool MainMenuRefreshed = false;
+  // The bar's rows are counted again at the next use (its items or the form's width changed).
+  void CountRowsAgain() { MenuLineCount = -1; }
+  // The bar's owner-drawn items are measured again at the next paint.
+  void MeasureItemsAgain() { MainMenuRefreshed = false; }
   int MenuHeight() const;
   bool MenuLineVisible() const;
   int MenuLineRows();
