@@ -275,6 +275,20 @@ void TsSkinProvider::EndMaximizePending() {
   if (!IsZoomed(Form->Handle())) PostMessageW(Form->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
 }
 
+namespace {
+
+// A child is restored: each of its siblings repaints its frame, a maximized one restored first.
+void RestoreOtherChildren(TForm& parent, const TForm* child) {
+  for (int i = 0; i < parent.MDIChildCount(); ++i) {
+    TForm* other = parent.MDIChildren(i);
+    if (other == child || !other->HandleAllocated()) continue;
+    if (IsZoomed(other->Handle())) other->SetWindowState(wsNormal);
+    RedrawWindow(other->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT);
+  }
+}
+
+}  // namespace
+
 void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
   HWND wnd = Form->Handle();
   TsSkinProvider* parent = mdiParent;
@@ -312,14 +326,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
       if (parent) parent->UnlockRedraw();
       UnlockRedraw();
       RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-      if (TForm* parentForm = parent ? parent->Form : nullptr) {
-        for (int i = 0; i < parentForm->MDIChildCount(); ++i) {
-          TForm* other = parentForm->MDIChildren(i);
-          if (other == Form || !other->HandleAllocated()) continue;
-          if (IsZoomed(other->Handle())) other->SetWindowState(wsNormal);
-          RedrawWindow(other->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT);
-        }
-      }
+      if (parent && parent->Form) RestoreOtherChildren(*parent->Form, Form);
       if (lock) RefreshMDIParentFrame(true);
       updateMenu();
       return;
