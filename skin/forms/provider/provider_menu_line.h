@@ -7,7 +7,7 @@
 //   TacMenuLine line{owner, frame};
 //   line.PaintMenuLine(frameImage);          // a step of the frame image's build
 //   int top = ... - line.MenuLineRows() * line.MenuHeight();
-//   line.Count = -1;                          // the rows are counted again (the width changed)
+//   line.CountRowsAgain();                    // the width changed: the rows are counted again
 #pragma once
 
 #include <windows.h>
