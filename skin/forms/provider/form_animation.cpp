@@ -392,7 +392,7 @@ void AnimateFormAppearance(TWinControl* form, uint16_t time) {
 
 void LockForSkinChange(TForm* form) {
   if (!form->HandleAllocated()) return;
-  if (TsSkinProvider* provider = ProviderOfForm(form)) provider->SetSkinChangeRunning(true);
+  if (TsSkinProvider* provider = ProviderOfForm(form)) provider->BeginSkinChange();
   SendMessageW(form->Handle(), WM_SETREDRAW, FALSE, 0);
 }
 
@@ -420,7 +420,7 @@ void UnlockAfterSkinChange(TForm* form, bool repaint) {
   if (repaint && provider && provider->BorderWindow() && IsZoomed(window)) ShowMaximizedAgain(window);
   // Redraw on marks the window visible: a form hidden meanwhile gets it back with its next show.
   if (form->Visible()) SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-  if (provider) provider->SetSkinChangeRunning(false);
+  if (provider) provider->EndSkinChange();
   if (!repaint) return;
   const bool ownFrame = provider && provider->DrawNonClientArea;
   if (ownFrame) provider->CutWindowRegion();

@@ -60,6 +60,13 @@ class TacFormFrame {
   // window's own: the caption, region and border window then sit lower. Set after every
   // position change (UpdateZoomedShortTitle).
   bool ZoomedShortTitle = false;
+  // The window's shape is cut again at the next frame paint; RegionCut: it was just cut.
+  void RegionOutOfDate() { RegionChanged = true; }
+  void RegionCut() { RegionChanged = false; }
+  // The region set without a redraw has gone through: the paint that follows is a normal one.
+  void EndRegionUpdate() { RegionUpdating = false; }
+  // The frame image was built: the window takes a region from now on.
+  void ImageWasBuilt() { ImageBuilt = true; }
 
   // What kind of frame it is: any border (an MDI child always has one), a full caption.
   bool HasBorder() const;

@@ -411,7 +411,7 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
     // The child buttons on the menu line come and go with the child's state.
     if (message.WParam == SC_MINIMIZE || message.WParam == SC_MAXIMIZE || message.WParam == SC_RESTORE) {
       SkinData->BackgroundChanged = true;
-      MenuLine.MenuLineCount = -1;
+      MenuLine.CountRowsAgain();
       if (IsWindow(wnd)) SendMessageW(wnd, WM_NCPAINT, 0, 0);
     }
     return;
@@ -427,8 +427,8 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
     case SC_RESTORE: {
       TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
       // The maximize button shows the other picture now: repainted in its normal state.
-      if (menu && menu->VisibleMax()) CaptionButtons.HotButton = HTMAXBUTTON;
-      CaptionButtons.SetHotButton(0, true);
+      if (menu && menu->VisibleMax()) CaptionButtons.RepaintNormal(HTMAXBUTTON);
+      else CaptionButtons.SetHotButton(0, true);
       if (message.WParam != SC_RESTORE) return;
       SkinData->BackgroundChanged = true;
       if (!HasBorder()) SetWindowRgn(wnd, nullptr, TRUE);
@@ -556,7 +556,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool value) {
     UpdateSysMenuStyle(true);
     if (!IsWindowVisible(wnd) || !Skinned()) return;
     SkinData->BackgroundChanged = true;
-    TitleBar.TitleBmp.reset();
+    TitleBar.DropCaptionImage();
     if (manager) SkinableMenusOf(*manager).HookMainMenu(Form->Menu(), true);
     UpdateBorderFormPresence(manager && manager->ExtendedBorders());
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);

@@ -171,7 +171,7 @@ bool TacMDIWnd::ActiveChildMaximized(HWND besides) const {
 void TacMDIWnd::ChildCreated(HWND child, bool besideMaximized) {
   if (!FormSkinned() || !child || !(GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_MDICHILD)) return;
   if (Provider) Provider->AdaptChildren(Wnd);
-  if (Provider) Provider->SetChildMaximizePending(besideMaximized && WindowAcknowledgesSkinCommand(child, SKC_ISSKINNED));
+  if (Provider) Provider->ExpectMaximizedChild(besideMaximized && WindowAcknowledgesSkinCommand(child, SKC_ISSKINNED));
 }
 
 void TacMDIWnd::Arranged(TMessage& message) {

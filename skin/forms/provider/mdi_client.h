@@ -39,9 +39,9 @@ class TacMDIHost : public TacFormPartHost {
   virtual void UpdateSystemMenuItems() = 0;
   // Skins what `parent` holds and is not skinned yet (for the client: a new MDI child).
   virtual bool AdaptChildren(HWND parent) = 0;
-  // A child is being made beside a maximized active one: it maximizes itself at its first
-  // erase or paint.
-  virtual void SetChildMaximizePending(bool pending) = 0;
+  // A child is being made: beside a maximized active one (`expected`) it maximizes itself at
+  // its first erase or paint.
+  virtual void ExpectMaximizedChild(bool expected) = 0;
 
  protected:
   ~TacMDIHost() = default;

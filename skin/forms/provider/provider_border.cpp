@@ -41,9 +41,12 @@ ShownButtons ButtonsOf(TForm& form) {
   return s;
 }
 
-class ProviderBorderOwner : public TacBorderOwner {
+}  // namespace
+
+// The provider's side of its border window; the provider's friend, as one of its parts.
+class TsProviderBorderOwner : public TacBorderOwner {
  public:
-  explicit ProviderBorderOwner(TsSkinProvider& provider) : p_(provider) {}
+  explicit TsProviderBorderOwner(TsSkinProvider& provider) : p_(provider) {}
 
   HWND OwnerWnd() const override { return p_.HostForm() && p_.HostForm()->HandleAllocated() ? p_.HostForm()->Handle() : nullptr; }
   TsCommonData* OwnerSkinData() const override { return p_.FormSkinData(); }
@@ -119,10 +122,8 @@ class ProviderBorderOwner : public TacBorderOwner {
   TsSkinProvider& p_;
 };
 
-}  // namespace
-
 std::unique_ptr<TacBorderOwner> MakeProviderBorderOwner(TsSkinProvider& provider) {
-  return std::make_unique<ProviderBorderOwner>(provider);
+  return std::make_unique<TsProviderBorderOwner>(provider);
 }
 
 // ---------------------------------------------------------------------------- the window's presence
@@ -155,7 +156,7 @@ void TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
     TitleBar.StopButtonAnimations();
     BorderForm = std::make_unique<TacBorderForm>(MakeProviderBorderOwner(*this));
     SkinData->BackgroundChanged = true;
-    Frame.RegionChanged = true;
+    Frame.RegionOutOfDate();
     if (image) image->SetPixelFormat(pf32bit);
     BorderForm->UpdateBorderForm(true, 255);
     return;
@@ -163,7 +164,7 @@ void TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
   if (!BorderForm) return;
   BorderForm.reset();
   SkinData->BackgroundChanged = true;
-  Frame.RegionChanged = true;
+  Frame.RegionOutOfDate();
   if (image) image->SetPixelFormat(pf24bit);
 }
 
@@ -177,7 +178,7 @@ void TsSkinProvider::FollowZoomedShortTitle() {
   // The caption, the region and the menu line's place change with it.
   SkinData->BackgroundChanged = true;
   RebuildTitle = true;
-  MenuLine.MenuLineCount = -1;
+  MenuLine.CountRowsAgain();
   if (FormShowing() && DrawNonClientArea && HasBorder() && !ShowAnimating && !SkinChangeAnimating)
     SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
 }

@@ -32,7 +32,7 @@ bool DroppedMessage(UINT msg) {
 
 void TsSkinProvider::FormWndProc(TMessage& message) {
   try {
-    if (DropsTitleImage(message)) TitleBar.TitleBmp.reset();
+    if (DropsTitleImage(message)) TitleBar.DropCaptionImage();
     if (message.Msg == SM_ALPHACMD && AnswerAnyState(message)) return;
     if (!Skinned()) return UnskinnedMessage(message);
     if (message.Msg == SM_ALPHACMD) return SkinnedCommand(message);
@@ -76,7 +76,7 @@ void TsSkinProvider::RemoveSkin(TsSkinManager* manager) {
   UpdateBorderFormPresence(false);
   TMessage command{SM_ALPHACMD, MakeSkinWParam(SKC_REMOVESKIN), reinterpret_cast<LPARAM>(manager), 0};
   SkinCommandHandler(command, SkinData.get());
-  MenuLine.MenuLineCount = -1;
+  MenuLine.CountRowsAgain();
   TitleBar.ForgetSections();
   RelaySkinMessageToControls(Form, SKC_REMOVESKIN, reinterpret_cast<LPARAM>(manager));
   ClearMenuCache();
@@ -134,7 +134,7 @@ void TsSkinProvider::ApplyNewSkin() {
     UpdateSysMenuStyle(true);
   }
   SkinData->BackgroundChanged = true;
-  MenuLine.MenuLineCount = -1;
+  MenuLine.CountRowsAgain();
   // The companion went with the last skin.
   if (MDIClientWnd() && !MDIForm) UpdateMDIForm(true);
 }
@@ -229,13 +229,13 @@ void TsSkinProvider::Refresh() {
   if (!CtrlAdapter) CreateControlAdapter();
   else CtrlAdapter->AdaptControls(nullptr);
   if (DrawNonClientArea) ScrollBars.Update();
-  MenuLine.MenuLineCount = -1;
+  MenuLine.CountRowsAgain();
   if (manager && !manager->Loading()) {
     // The owner-drawn bar items take the new skin's measures.
     MenuLine.RefreshMainMenu();
     SkinMenus(SkinActiveFor(SkinData.get(), true));
   }
-  if (HasBorder()) Frame.RegionChanged = true;
+  if (HasBorder()) Frame.RegionOutOfDate();
   // A form whose redraw is locked round the refresh (as for a skin change) lacks WS_VISIBLE
   // for the while, and still shows.
   if (!FormShowing() && RedrawLockCount == 0) return;
@@ -245,7 +245,7 @@ void TsSkinProvider::Refresh() {
   ApplyFormColor();
   if (MDIForm) MDIForm->RefreshFrame();
   SkinData->SetUpdating(false);
-  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
+  CaptionButtons.UpdateSystemMenuItems();
   BroadcastToAdapters(TMessage{SM_ALPHACMD, MakeSkinWParam(SKC_REFRESH), reinterpret_cast<LPARAM>(manager), 0});
   if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
 }

@@ -51,7 +51,7 @@ void TsSkinProvider::UpdateMDIForm(bool create) {
   // A frame image built before (a menu bar refreshed while the skin was set up paints the
   // frame) has no MDI area, and the client would be erased from it: it is built anew, whole.
   SkinData->BackgroundChanged = true;
-  TitleBar.TitleBmp.reset();
+  TitleBar.DropCaptionImage();
 }
 
 void TsSkinProvider::SetupMDIForSkin() {
@@ -61,7 +61,7 @@ void TsSkinProvider::SetupMDIForSkin() {
   if (Form->FormStyle() != fsMDIChild || !parent || parent->FormDestroying() || !SkinActiveFor(SkinData.get(), true))
     return;
   parent->SkinData->BackgroundChanged = true;
-  parent->MenuLine.MenuLineCount = -1;
+  parent->MenuLine.CountRowsAgain();
   // A child skinned after it came to the front missed its activation.
   if (parent->Form->ActiveMDIChild() == Form) SetActiveMDIChildProvider(this);
 }
@@ -99,7 +99,7 @@ POINT TsSkinProvider::MDIClientShift() const {
 
 void TsSkinProvider::FrameOutOfDate() {
   SkinData->BackgroundChanged = true;
-  MenuLine.MenuLineCount = -1;
+  MenuLine.CountRowsAgain();
 }
 
 TsSystemMenu* TsSkinProvider::MDIChildMenu() const {
@@ -124,13 +124,13 @@ void TsSkinProvider::SetMaximizePending(bool pending) {
 }
 
 void TsSkinProvider::UpdateSystemMenuItems() {
-  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
+  CaptionButtons.UpdateSystemMenuItems();
 }
 
 void MDIParentMenuChanged() {
   if (!mdiParent) return;
   mdiParent->FrameOutOfDate();
-  mdiParent->SetTitleOutOfDate(true);
+  mdiParent->RebuildTitle = true;
 }
 
 void TsSkinProvider::InvalidateMDIParentFrame() {
@@ -138,7 +138,7 @@ void TsSkinProvider::InvalidateMDIParentFrame() {
   if (!parent || parent->FormDestroying() || !parent->Form->HandleAllocated()) return;
   parent->SkinData->BackgroundChanged = true;
   parent->RebuildTitle = true;
-  parent->MenuLine.MenuLineCount = -1;
+  parent->MenuLine.CountRowsAgain();
   SendMessageW(parent->Form->Handle(), WM_NCPAINT, 1, 0);
 }
 
@@ -149,8 +149,8 @@ void TsSkinProvider::RefreshMDIParentFrame(bool repaint) {
   parent->SkinData->StartUpdate();
   if (parent->MDIForm) parent->MDIForm->RefreshFrame();
   parent->SkinData->BackgroundChanged = true;
-  parent->SetTitleOutOfDate(true);
-  parent->MenuLine.MenuLineCount = -1;
+  parent->RebuildTitle = true;
+  parent->MenuLine.CountRowsAgain();
   parent->SkinData->FinishUpdate();
   if (HWND client = parent->Form->ClientHandle())
     RedrawWindow(client, nullptr, nullptr,
@@ -196,7 +196,7 @@ bool TsSkinProvider::MDIChildMessage(TMessage& message) {
       Prev(message);
       // A maximized child's caption lives in the parent's frame, which it repaints itself.
       if (!IsZoomed(Form->Handle())) {
-        MenuLine.MainMenuRefreshed = false;
+        MenuLine.MeasureItemsAgain();
         InvalidateMDIParentFrame();
       }
       // The child that comes to the front shows its buttons on the menu line (the one that
@@ -275,6 +275,20 @@ void TsSkinProvider::EndMaximizePending() {
   if (!IsZoomed(Form->Handle())) PostMessageW(Form->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
 }
 
+namespace {
+
+// A child is restored: each of its siblings repaints its frame, a maximized one restored first.
+void RestoreOtherChildren(TForm& parent, const TForm* child) {
+  for (int i = 0; i < parent.MDIChildCount(); ++i) {
+    TForm* other = parent.MDIChildren(i);
+    if (other == child || !other->HandleAllocated()) continue;
+    if (IsZoomed(other->Handle())) other->SetWindowState(wsNormal);
+    RedrawWindow(other->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT);
+  }
+}
+
+}  // namespace
+
 void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
   HWND wnd = Form->Handle();
   TsSkinProvider* parent = mdiParent;
@@ -283,7 +297,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
   bool lock = IsZoomed(wnd) && command != SC_MAXIMIZE;
   if (lock && parent) parent->SkinData->StartUpdate();
   auto updateMenu = [&] {
-    if (IsWindow(wnd) && CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
+    if (IsWindow(wnd)) CaptionButtons.UpdateSystemMenuItems();
   };
   switch (command) {
     case SC_CLOSE: {
@@ -312,14 +326,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
       if (parent) parent->UnlockRedraw();
       UnlockRedraw();
       RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-      if (TForm* parentForm = parent ? parent->Form : nullptr) {
-        for (int i = 0; i < parentForm->MDIChildCount(); ++i) {
-          TForm* other = parentForm->MDIChildren(i);
-          if (other == Form || !other->HandleAllocated()) continue;
-          if (IsZoomed(other->Handle())) other->SetWindowState(wsNormal);
-          RedrawWindow(other->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT);
-        }
-      }
+      if (parent && parent->Form) RestoreOtherChildren(*parent->Form, Form);
       if (lock) RefreshMDIParentFrame(true);
       updateMenu();
       return;
@@ -374,7 +381,7 @@ void TsSkinProvider::RefreshMergedMenuLine() {
       !parent->Form->HandleAllocated())
     return;
   parent->SkinData->BackgroundChanged = true;
-  parent->MenuLine.MenuLineCount = -1;
+  parent->MenuLine.CountRowsAgain();
   SendMessageW(parent->Form->Handle(), WM_NCPAINT, 0, 0);
 }
 
@@ -390,7 +397,7 @@ void TsSkinProvider::MenuLoopMessage(TMessage& message) {
   InMenuLoop = false;
   Prev(message);
   if (!held || FormDestroying() || !Form->HandleAllocated()) return;
-  MenuLine.MenuLineCount = -1;
+  MenuLine.CountRowsAgain();
   SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
 }
 

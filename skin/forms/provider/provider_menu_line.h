@@ -7,7 +7,7 @@
 //   TacMenuLine line{owner, frame};
 //   line.PaintMenuLine(frameImage);          // a step of the frame image's build
 //   int top = ... - line.MenuLineRows() * line.MenuHeight();
-//   line.Count = -1;                          // the rows are counted again (the width changed)
+//   line.CountRowsAgain();                    // the width changed: the rows are counted again
 #pragma once
 
 #include <windows.h>
@@ -52,6 +52,10 @@ class TacMenuLine : public TacMenuLineHost {
   int MenuLineCount = -1;  // rows of the bar; -1: count again
   std::unique_ptr<TBitmap> MenuLineBmp;
   bool MainMenuRefreshed = false;
+  // The bar's rows are counted again at the next use (its items or the form's width changed).
+  void CountRowsAgain() { MenuLineCount = -1; }
+  // The bar's owner-drawn items are measured again at the next paint.
+  void MeasureItemsAgain() { MainMenuRefreshed = false; }
   int MenuHeight() const;
   bool MenuLineVisible() const;
   int MenuLineRows();

@@ -186,16 +186,16 @@ void TsSkinProvider::SizeMessage(TMessage& message) {
   // buttons shown and enabled by that state are drawn again.
   const bool stateChanged = Form->WindowState() != stateBefore;
   if (stateChanged) {
-    if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
+    CaptionButtons.UpdateSystemMenuItems();
     SkinData->BackgroundChanged = true;
   }
   if (!FormShowing()) {
     SkinData->BackgroundChanged = true;
   } else if (Frame.FrameImageSizeChanged() && !(IsIconic(wnd) && DwmCompositionEnabled())) {
     SkinData->BackgroundChanged = true;
-    Frame.RegionChanged = true;
+    Frame.RegionOutOfDate();
     // The bar may wrap into another number of rows.
-    MenuLine.MenuLineCount = -1;
+    MenuLine.CountRowsAgain();
     if (DrawNonClientArea && (HasBorder() || Frame.SizableWithoutBorder())) SendMessageW(wnd, WM_NCPAINT, 0, 0);
     // The whole client: the grip, the section's right-hand pictures and its gradient all
     // follow the size.
@@ -219,11 +219,11 @@ void TsSkinProvider::ActivateMessage(TMessage& message) {
   if (!FormShowing()) return;
   if (!ScrollBars.ScrollWnd && DrawNonClientArea) ScrollBars.Update();
   if (Form->ControlState() & csCreating) return;
-  MenuLine.MenuLineCount = -1;
+  MenuLine.CountRowsAgain();
   if (Form->FormStyle() == fsMDIChild) RepaintOtherMDIChildren();
   TsSkinManager* manager = Manager();
   if (manager) SkinMenus(SkinActiveFor(SkinData.get(), true));
-  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
+  CaptionButtons.UpdateSystemMenuItems();
   if (Form->BorderStyle() == bsNone) NotifyChildrenParentUpdated(Form);
 }
 
@@ -251,7 +251,7 @@ void TsSkinProvider::NCActivateMessage(TMessage& message) {
     TForm* child = Form->ActiveMDIChild();
     if (active || (child && child->Active())) {
       FormActive = true;
-      MenuLine.MenuLineCount = -1;
+      MenuLine.CountRowsAgain();
     }
   }
   if (framed) SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);

@@ -64,7 +64,7 @@ void TsSkinProvider::BuildFormFrameImage() {
     // Only the activation changed: the frame beneath the caption is as it was.
     if (DrawNonClientArea) TitleBar.RepaintTitleFromCache(Frame.FrameArea(w, h), Frame.CaptionBottom());
   } else if (d.BackgroundChanged && w > 0 && h > 0) {
-    Frame.RegionChanged = true;
+    Frame.RegionOutOfDate();
     d.CacheBitmap->SetSize(w, h);
     // A rebuild starts from an empty picture, as the first build does: what an earlier frame
     // drew where nothing paints now (the bar items a maximized MDI child's icon had shifted,
@@ -78,7 +78,7 @@ void TsSkinProvider::BuildFormFrameImage() {
     d.BackgroundChanged = false;
     PaintOwnPicture();
   }
-  Frame.ImageBuilt = true;
+  Frame.ImageWasBuilt();
   d.BackgroundChanged = false;
   d.SetUpdating(false);
 }
@@ -172,13 +172,13 @@ void TsSkinProvider::PaintNonClient() {
     // The frame is painted at the WM_NCPAINT that follows the region's repaint, which must not
     // set the region once more.
     CutWindowRegion();
-    Frame.RegionChanged = false;
+    Frame.RegionCut();
     return;
   }
   SkinData->SetUpdating(false);
   if (SkinData->CacheBitmap && SkinData->CacheBitmap->Width() == 0) SkinData->BackgroundChanged = true;
   Frame.PaintOnWindow();
-  Frame.RegionUpdating = false;
+  Frame.EndRegionUpdate();
 }
 
 void TsSkinProvider::CutWindowRegion() {

@@ -49,13 +49,13 @@ void TsSkinProvider::ShowingChanged(TMessage& message) {
     ~ShowEnd() {
       p.AnimShowPending = false;
       p.ShowAnimating = false;
-      p.Frame.RegionUpdating = false;
+      p.Frame.EndRegionUpdate();
     }
   } end{*this};
   hidden = SetLayeredHidden(Form, true);
   if (hidden) {
     Frame.UpdateWindowRegion(false);
-    Frame.RegionUpdating = false;
+    Frame.EndRegionUpdate();
   }
   SetChildrenRedraw(Form, false);
   UpdateBorderFormPresence(manager->ExtendedBorders());

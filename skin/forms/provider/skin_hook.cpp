@@ -253,7 +253,7 @@ void SkinMDIChildren(TForm& parent) {
     provider->AttachFormProvider(child);
     // Only the child in front is active: the others heard their last activation change
     // before they had a provider.
-    if (provider->FormProvider) provider->FormProvider->SetFormActive(parent.ActiveMDIChild() == child);
+    if (provider->FormProvider) provider->FormProvider->TakeActivation(parent.ActiveMDIChild() == child);
     providers.push_back(std::move(provider));
   }
 }

@@ -34,7 +34,7 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
   RegisterMenuLineHosts();
   SkinData->OnSectionChanged = [this] {
     SkinData->BackgroundChanged = true;
-    TitleBar.TitleBmp.reset();
+    TitleBar.DropCaptionImage();
   };
   SkinData->SetSkinSection("FORM");
   SkinData->ControlKind = ckForm;
@@ -90,7 +90,7 @@ void TsSkinProvider::Loaded() {
   if (Form && Form->HandleAllocated()) SetDwmTransitions(Form->Handle(), true);
   if (!CtrlAdapter) CreateControlAdapter();
   SetupForSkin();
-  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->UpdateItems(false);
+  CaptionButtons.UpdateSystemMenuItems();
   if (MDIForm) MDIForm->ConnectToClient();
 }
 
@@ -147,7 +147,7 @@ void TsSkinProvider::SetUseGlobalColor(bool value) {
 
 void TsSkinProvider::RepaintFrame() {
   SkinData->BackgroundChanged = true;
-  TitleBar.TitleBmp.reset();  // a whole new picture, not the kept caption
+  TitleBar.DropCaptionImage();  // a whole new picture, not the kept caption
   if (!Form || !Form->HandleAllocated() || !IsWindowVisible(Form->Handle())) return;
   SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
   // With a border window the caption and the frame lie in it.
@@ -169,7 +169,7 @@ void TsSkinProvider::SetShowAppIcon(bool value) {
 void TsSkinProvider::SetTitleSkin(const std::string& value) {
   if (titleSkin_ == value) return;
   titleSkin_ = value;
-  TitleBar.TitleSectionIndex = TitleBar.TitleSectionOfSkin();
+  TitleBar.TitleSkinChanged();
   RepaintFrame();
 }
 
@@ -207,9 +207,9 @@ void TsSkinProvider::SetupForSkin() {
   SkinData->ApplySkinColors();
   UpdateSysMenuStyle(manager->Active());
   if (!CaptionButtons.SystemMenu) {
-    CaptionButtons.SystemMenu = std::make_unique<TsSystemMenu>(nullptr, Form);
-    CaptionButtons.SystemMenu->SysMenuStyleRemoved = SysMenuStyleRemoved;
-    CaptionButtons.SystemMenu->UpdateItems(false);
+    TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
+    menu->SysMenuStyleRemoved = SysMenuStyleRemoved;
+    menu->UpdateItems(false);
   }
   if (SetupPending && manager->Active()) SetupPending = false;
   UpdateSkinIndexes(*SkinData);
@@ -247,7 +247,7 @@ void TsSkinProvider::UpdateSysMenuStyle(bool skinActive) {
   } else {
     SysMenuStyleRemoved = false;
   }
-  if (CaptionButtons.SystemMenu) CaptionButtons.SystemMenu->SysMenuStyleRemoved = SysMenuStyleRemoved;
+  CaptionButtons.FollowSysMenuStyle(SysMenuStyleRemoved);
 }
 
 void TsSkinProvider::SkinMenus(bool active) {

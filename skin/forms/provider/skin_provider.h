@@ -101,37 +101,35 @@ class TsSkinProvider : public TComponent,
   void SetTitleSkin(const std::string& value);
   bool UseGlobalColor() const { return useGlobalColor_; }
   void SetUseGlobalColor(bool value);
+  void SetDrawNonClientArea(bool value);
+  // The user title buttons (published; hit codes 1000 + index).
+  TsTitleButtons& UserTitleButtons() override { return TitleBar.TitleButtons; }
+  // The skin state (section "FORM"; its CacheBitmap is the frame image), published too.
+  TsCommonData* FormSkinData() const override { return SkinData.get(); }
 
   // Whoever keeps a list of providers (the window skinning hook) is called as the provider
   // goes, so that the list forgets it.
   void WhenGone(std::function<void()> forget) { Forget = std::move(forget); }
-
-  // The form's control adapter (nullptr while its controls are not adapted).
-  TacCtrlAdapter* ControlAdapter() const { return CtrlAdapter.get(); }
-  // The form heard whether it is active before it had its provider (an MDI child skinned with
-  // its parent).
-  void SetFormActive(bool active) { FormActive = active; }
+  // The form's activation as it stands: an MDI child skinned with its parent heard its last
+  // activation change before it had its provider.
+  void TakeActivation(bool active) { FormActive = active; }
   // A skin change holds the form's redraw (LockForSkinChange ... UnlockAfterSkinChange,
   // form_animation.h): the unlock repaints it whole.
   bool SkinChangeRunning() const { return SkinChangeLocked; }
-  // WM_SETREDRAW holds the form's redraw, or a skin change does.
-  bool RedrawLocked() const { return RedrawLockCount > 0 || SkinChangeLocked; }
-  void SetSkinChangeRunning(bool running) { SkinChangeLocked = running; }
-  // The title part of the frame image is built anew at the next build.
+
+  // What the provider shows of its state: the form's control adapter (nullptr while its
+  // controls are not adapted), whether the caption's picture is built anew at the next build,
+  // and whether the caption is drawn active.
+  TacCtrlAdapter* ControlAdapter() const { return CtrlAdapter.get(); }
   bool TitleOutOfDate() const { return RebuildTitle; }
-  void SetTitleOutOfDate(bool value) { RebuildTitle = value; }
-  // The animated show runs: the form paints nothing of its own meanwhile.
-  void SetShowAnimating(bool value) { ShowAnimating = value; }
-  // The form is on its way in or out of sight: its border window waits.
-  bool BeingShown() const { return FormBeingShown || ShowAnimating || AnimShowPending; }
-  void SetFormBeingShown(bool value) { FormBeingShown = value; }
+  bool IsFormActive() const override { return FormActive; }
 
   // Creates the border window when wanted and the form can have one, else frees it.
   void UpdateBorderFormPresence(bool wanted);
-  // Before and after the form's own handling: fades end on move, hide and destroy; the border
-  // window follows moves, sizes, activation and state.
-  void BorderMessageBefore(const TMessage& message);
-  void BorderMessageAfter(const TMessage& message);
+  // The extended-border window (nullptr while the form has none) and whether the window region
+  // is left as it is for now.
+  TacBorderForm* BorderWindow() const override { return BorderForm.get(); }
+  bool RegionHeld() const override { return InMenuLoop; }
 
   // The parts that draw and work the form's frame, each of which asks the provider as its
   // host: the frame, the title bar (with the user title buttons and the added title), the
@@ -143,37 +141,87 @@ class TsSkinProvider : public TComponent,
   TacCaptionButtons& FormCaptionButtons() override { return CaptionButtons; }
   TacMenuLine& FormMenuLine() override { return MenuLine; }
   TacScrollWnd* ScrollBarsAdapter() const { return ScrollBars.ScrollWnd.get(); }
-  // The window's region cut again from the skin's corners; the window is repainted.
-  void CutWindowRegion();
 
   // What kind of form it is.
   bool HasBorder() const { return Frame.HasBorder(); }
   bool GripVisible() const override;
+  // The animated show runs: the form paints nothing of its own meanwhile.
+  bool AnimatingShow() const override { return ShowAnimating; }
+  // The form's redraw held and let go (the MDI parent's with a child's), with the skin state's
+  // update.
+  void LockRedraw();
+  void UnlockRedraw();
 
   // The manager that paints the form (nullptr when none).
   TsSkinManager* Manager() const override;
-  // As the form's adapter host: the form, its OnSkinItem, a walk of its controls again.
+  // As the form's adapter host: the form, a walk of its controls again.
   TForm* HostForm() const override { return Form; }
-  void AskSkinItem(TComponent* item, bool& canBeAdded, std::string& section) override;
-  // The MDI client's new children get their providers; for any other parent the form's
-  // controls are walked again.
-  bool AdaptChildren(HWND parent) override;
   // The skin paints the form now.
   bool Skinned() const override;
 
-  void LockRedraw();
-  void UnlockRedraw();
+  // The form's controls handed to a control adapter (with an active skin), and taken back:
+  // each adapted control loses its skin and the adapter goes.
+  void CreateControlAdapter();
+  void RemoveAdapters();
+
+  // The frame image, built again now when it is out of date.
+  void BuildFormFrameImage() override;
+  // Marks the image out of date and sends WM_NCPAINT; the message's answer.
+  LRESULT RefreshNonClient();
+
+  // The companion that skins an MDI parent's client window (provider_mdi.cpp); nullptr for any
+  // other form and while no skin is active.
+  TsMDIForm* MDICompanion() const { return MDIForm.get(); }
+  // The provider of the application's MDI parent form (nullptr without one).
+  static TsSkinProvider* MDIParentProvider();
+  // Kept by the MDI parent's provider (nullptr and false without one): the provider of the
+  // child whose buttons the parent's menu line shows, and whether a child made beside a
+  // maximized one is still to maximize itself at its first erase or paint (restoring waits
+  // till then).
+  static TsSkinProvider* ActiveMDIChildProvider();
+  static bool MaximizePending();
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  // The MDI client's menu changed: its parent's frame and caption are built again.
+  friend void MDIParentMenuChanged();
+  // The border window's view of the form (provider_border.cpp), one of the provider's parts.
+  friend class TsProviderBorderOwner;
+  // A skin change holds the form's redraw (form_animation.h): the unlock repaints it whole.
+  friend void LockForSkinChange(TForm* form);
+  friend void UnlockAfterSkinChange(TForm* form, bool repaint);
+  // The tests' way to set up what a real run passes through only on its way (tests/).
+  friend struct TsSkinProviderTestAccess;
+
+  // ---- What the provider's own parts and files ask of it: the parts through their host
+  // interfaces (form_part_host.h and each part's own), the rest as members.
+  void BeginSkinChange() { SkinChangeLocked = true; }
+  void EndSkinChange() { SkinChangeLocked = false; }
+  // WM_SETREDRAW holds the form's redraw, or a skin change does.
+  bool RedrawLocked() const { return RedrawLockCount > 0 || SkinChangeLocked; }
+  // The form is on its way in or out of sight: its border window waits.
+  bool BeingShown() const { return FormBeingShown || ShowAnimating || AnimShowPending; }
+  // Before and after the form's own handling: fades end on move, hide and destroy; the border
+  // window follows moves, sizes, activation and state.
+  void BorderMessageBefore(const TMessage& message);
+  void BorderMessageAfter(const TMessage& message);
+  // The window's region cut again from the skin's corners; the window is repainted.
+  void CutWindowRegion();
+  // As the form's adapter host: its OnSkinItem; the MDI client's new children get their
+  // providers, for any other parent the form's controls are walked again.
+  void AskSkinItem(TComponent* item, bool& canBeAdded, std::string& section) override;
+  bool AdaptChildren(HWND parent) override;
+
   // Form colour, system-menu style, section indexes, title-button pictures, menus.
   void SetupForSkin();
   void UpdateSysMenuStyle(bool skinActive);
   void SkinMenus(bool active);
-  void CreateControlAdapter();
-  void RemoveAdapters();
   void BroadcastToAdapters(const TMessage& message);
 
   // The frame image and the client painting (provider_paint.cpp).
   TColor FormBackgroundColor() const override;
-  void BuildFormFrameImage() override;
   void PaintClientBackground(HDC dc, bool notifyChildren);
   void EraseBackground(HDC dc);
   void PaintClient(TMessage& message);
@@ -186,23 +234,15 @@ class TsSkinProvider : public TComponent,
   void PaintNonClient();
   // Paints the frame now, without waiting for WM_NCPAINT.
   void RepaintNonClient() override;
-  // Marks the image out of date and sends WM_NCPAINT; the message's answer.
-  LRESULT RefreshNonClient();
 
-  // As the host of its parts: the state of the form and of its other parts. The skin state
-  // (section "FORM"; its CacheBitmap is the frame image) is the published skin data too.
-  TsCommonData* FormSkinData() const override { return SkinData.get(); }
+  // As the host of its parts: the state of the form and of its other parts.
   bool PaintsNonClient() const override { return DrawNonClientArea; }
-  bool IsFormActive() const override { return FormActive; }
-  TacBorderForm* BorderWindow() const override { return BorderForm.get(); }
-  bool RegionHeld() const override { return InMenuLoop; }
   bool HostLoading() const override { return (ComponentState() & csLoading) != 0; }
   bool HostDestroying() const override { return (ComponentState() & csDestroying) != 0; }
   int MenuLineHeight() const override { return MenuLine.MenuHeight(); }
   int OwnHorzBarThickness() const override { return ScrollBars.OwnHorzBarThickness(); }
-  bool InScrollCorner(POINT p) const override { return ScrollBars.InScrollCorner(p, CaptionButtons.FrameOrigin()); }
-  TsTitleButtons& UserTitleButtons() override { return TitleBar.TitleButtons; }
   RECT ShownTitleIconRect() const override { return TitleBar.ShownTitleIconRect(); }
+  bool InScrollCorner(POINT p) const override { return ScrollBars.InScrollCorner(p, CaptionButtons.FrameOrigin()); }
   TitleGlowSource GlowSource() override { return TitleBar.GlowSource(); }
   void DrawTitleButton(int hitCode, const TitleButtonData& button, int imageIndex) override {
     TitleBar.DrawTitleButton(hitCode, button, imageIndex);
@@ -214,22 +254,10 @@ class TsSkinProvider : public TComponent,
   // The item painters find a form's menu line through its provider (skin_provider.cpp).
   static void RegisterMenuLineHosts();
 
-  // The companion that skins an MDI parent's client window (provider_mdi.cpp); nullptr for any
-  // other form and while no skin is active.
-  TsMDIForm* MDICompanion() const { return MDIForm.get(); }
   // As the MDI client's host (provider_mdi.cpp).
   POINT MDIClientShift() const override;
-  bool AnimatingShow() const override { return ShowAnimating; }
   void FrameOutOfDate() override;
-  void SetChildMaximizePending(bool pending) override { maximizePending_ = pending; }
-  // The provider of the application's MDI parent form (nullptr without one).
-  static TsSkinProvider* MDIParentProvider();
-  // Kept by the MDI parent's provider (nullptr and false without one): the provider of the
-  // child whose buttons the parent's menu line shows, and whether a child made beside a
-  // maximized one is still to maximize itself at its first erase or paint (restoring waits
-  // till then).
-  static TsSkinProvider* ActiveMDIChildProvider();
-  static bool MaximizePending();
+  void ExpectMaximizedChild(bool expected) override { maximizePending_ = expected; }
   void UpdateSystemMenuItems() override;
   void UpdateMDIForm(bool create);
   // With an active skin: an MDI parent gets its companion, an MDI child marks its parent's
@@ -277,16 +305,11 @@ class TsSkinProvider : public TComponent,
   // WM_INITMENUPOPUP: the window menu of a form that cannot be sized shows Size greyed; any
   // other popup is measured afresh by the skinned menus.
   void InitMenuPopup(TMessage& message);
-  void SetDrawNonClientArea(bool value);
   // The rmBorder drag frame, drawn inverted on the desktop.
   void StartBorderDrag(int x, int y);
   void DrawDragFrame(int x, int y);
   void EndBorderDrag(int x, int y);
 
- protected:
-  void Notification(TComponent* component, TOperation operation) override;
-
- private:
   // The window procedure (provider_dispatch.cpp).
   void FormWndProc(TMessage& message);
   // The three stages of the dispatch; each true when it finished the message.

@@ -81,6 +81,10 @@ class TacTitleBar {
   int TitleSectionOfSkin() const;
   void FindSections();
   void ForgetSections();
+  // The form's TitleSkin changed: its section is looked up now.
+  void TitleSkinChanged() { TitleSectionIndex = TitleSectionOfSkin(); }
+  // The frame beneath the caption may have changed: the next caption paint builds it anew.
+  void DropCaptionImage() { TitleBmp.reset(); }
   // The pictures of the system, user and MDI child buttons of the skin.
   void LoadButtonImages();
 

@@ -109,6 +109,14 @@ TsSystemMenu* TacCaptionButtons::FormSystemMenu() {
   return SystemMenu.get();
 }
 
+void TacCaptionButtons::UpdateSystemMenuItems() {
+  if (SystemMenu) SystemMenu->UpdateItems(false);
+}
+
+void TacCaptionButtons::FollowSysMenuStyle(bool removed) {
+  if (SystemMenu) SystemMenu->SysMenuStyleRemoved = removed;
+}
+
 TitleButtonData* TacCaptionButtons::TitleButtonOfCode(int hitCode) {
   switch (hitCode) {
     case HTMINBUTTON: return &ButtonMin;

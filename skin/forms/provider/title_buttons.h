@@ -141,6 +141,9 @@ class TacCaptionButtons {
 
   // The skinned system menu, made from the form's window menu at first use.
   TsSystemMenu* FormSystemMenu();
+  // The system menu, once made, follows the form's window menu and its WS_SYSMENU style.
+  void UpdateSystemMenuItems();
+  void FollowSysMenuStyle(bool removed);
   TitleButtonData* TitleButtonOfCode(int hitCode);
   // The user title button of a hit code, or nullptr.
   TsTitleButton* UserButtonOfCode(int hitCode);
@@ -153,6 +156,11 @@ class TacCaptionButtons {
   // The hit code of a mouse message's screen point; makes the button under it hot.
   LRESULT HitTest(const TMessage& message);
   void SetHotButton(int hitCode, bool repaint);
+  // The button shows another picture (maximize and restore): drawn again in its normal state.
+  void RepaintNormal(int hitCode) {
+    HotButton = hitCode;
+    SetHotButton(0, true);
+  }
   void PressButton(int hitCode);
   // Repaints one button into the frame image and onto the window.
   void PaintTitleButton(int hitCode);

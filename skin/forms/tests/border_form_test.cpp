@@ -28,6 +28,7 @@
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/dialogs/title_button_glow.h"
 #include "skin/forms/tests/dialog_fixtures.h"
+#include "skin/forms/tests/provider_test_access.h"
 #include "skin/forms/adapters/window_relays.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -355,10 +356,10 @@ TEST(ProviderBorderForm, ASkinnedBorderedFormHasOneWhileExtendedBordersAreOn) {
   window = provider->BorderWindow()->Window();
   // While the form is being shown its border window waits, and follows once it is.
   ShowWindow(window, SW_HIDE);
-  provider->SetFormBeingShown(true);
+  TsSkinProviderTestAccess::SetFormBeingShown(*provider, true);
   provider->BorderWindow()->UpdateBorderForm(true, 255);
   EXPECT_FALSE(IsWindowVisible(window));
-  provider->SetFormBeingShown(false);
+  TsSkinProviderTestAccess::SetFormBeingShown(*provider, false);
   provider->BorderWindow()->UpdateBorderForm(true, 255);
   EXPECT_TRUE(IsWindowVisible(window));
   skin.manager->SetActive(false);
@@ -720,7 +721,7 @@ TEST_F(ProviderBorderWindow, AllowExtBordersAndDrawNonClientAreaMakeOrFreeTheBor
                                                  provider->FormFrame().FrameBorderWidth(false))
       << "the client in window coordinates again";
 
-  StartButtonAnimation(pin.Data, 1, 10, provider->GlowSource(), false);
+  StartButtonAnimation(pin.Data, 1, 10, TsSkinProviderTestAccess::GlowSource(*provider), false);
   ASSERT_NE(pin.Data.GlowTimer, nullptr);
   provider->SetAllowExtBorders(true);
   ASSERT_NE(provider->BorderWindow(), nullptr);

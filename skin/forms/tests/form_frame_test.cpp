@@ -15,6 +15,7 @@
 #include "skin/forms/provider/form_animation.h"
 #include "skin/forms/menus/skinnable_menus.h"
 #include "skin/forms/tests/dialog_fixtures.h"
+#include "skin/forms/tests/provider_test_access.h"
 #include "skin/forms/frames/title_layout.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -281,7 +282,7 @@ TEST_F(FormFrame, AnActivationChangeRepaintsTheCaptionOverTheKeptImageAsAFullBui
     EXPECT_EQ(efir::test::captureScreenOf(form->Handle()).at(probe.x, probe.y),
               active ? dlg::TitleActive : dlg::TitleInactive);
     const std::vector<uint8_t> cached = FramePixels(*provider->FormSkinData()->CacheBitmap);
-    provider->SetTitleOutOfDate(true);
+    TsSkinProviderTestAccess::SetTitleOutOfDate(*provider, true);
     provider->FormSkinData()->BackgroundChanged = true;
     const int repaints = provider->FormTitleBar().TitleCacheRepaints;
     provider->BuildFormFrameImage();

@@ -16,6 +16,7 @@
 #include "skin/forms/provider/skin_hook.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/tests/dialog_fixtures.h"
+#include "skin/forms/tests/provider_test_access.h"
 #include "skin/forms/tests/scroll_skin_fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -105,8 +106,9 @@ TEST_F(FormScroll, ShowsSkinnedBarsAndTheGripSquareAndScrollsWithAClickOnAnArrow
   // The square answers as the size grip, from the bars' adapter and from the provider's own test.
   EXPECT_EQ(SendMessageW(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(corner.right - 2, corner.bottom - 2)), HTBOTTOMRIGHT);
   const POINT inFrame = provider->FormCaptionButtons().ScreenToFrame({corner.right - 2, corner.bottom - 2});
-  EXPECT_TRUE(provider->InScrollCorner(inFrame));
-  EXPECT_FALSE(provider->InScrollCorner(provider->FormCaptionButtons().ScreenToFrame(efir::test::centre(vert))));
+  EXPECT_TRUE(TsSkinProviderTestAccess::InScrollCorner(*provider, inFrame));
+  const POINT onBar = provider->FormCaptionButtons().ScreenToFrame(efir::test::centre(vert));
+  EXPECT_FALSE(TsSkinProviderTestAccess::InScrollCorner(*provider, onBar));
 
   // A real click on the down arrow moves the form's controls one step up, on the screen too.
   const POINT before = ShapeOnScreen();
@@ -155,9 +157,9 @@ TEST_F(FormScroll, TheProviderHearsTheCommandsTheBarsSeeFirst) {
   EXPECT_EQ(Adapter(), provider->ScrollBarsAdapter()) << "the refresh keeps the adapter";
   // The provider answers whether the form is updating: not while an animated show runs.
   provider->FormSkinData()->Updating = true;
-  provider->SetShowAnimating(true);
+  TsSkinProviderTestAccess::SetShowAnimating(*provider, true);
   EXPECT_EQ(SendSkinCommandToWindow(form->Handle(), SKC_ISUPDATING, 0), 0);
-  provider->SetShowAnimating(false);
+  TsSkinProviderTestAccess::SetShowAnimating(*provider, false);
   provider->FormSkinData()->Updating = false;
 }
 

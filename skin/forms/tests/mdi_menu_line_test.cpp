@@ -24,6 +24,7 @@
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/tests/mdi_fixtures.h"
 #include "skin/forms/tests/menu_fixtures.h"
+#include "skin/forms/tests/provider_test_access.h"
 #include "skin/forms/tests/scroll_skin_fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -721,7 +722,7 @@ TEST_F(MdiChildButtons, AChildBehindTheMaximizedOnePaintsNothingTillItShowsAgain
 // repaints that frame.
 TEST_F(MdiChildButtons, SizeNoticesOfTheMaximizedChildAndTheParentRepaintTheParentsFrame) {
   ShowMaximized();
-  provider->SetTitleOutOfDate(false);
+  TsSkinProviderTestAccess::SetTitleOutOfDate(*provider, false);
   provider->FormSkinData()->BackgroundChanged = false;
   RECT client;
   GetClientRect(second->Handle(), &client);
@@ -751,9 +752,9 @@ TEST_F(MdiChildButtons, AChildsDragFrameIsDrawnWhereTheChildLies) {
   const RECT edge{r.left, (r.top + r.bottom) / 2, r.left + 1, (r.top + r.bottom) / 2 + 1};
   const TColor before = efir::test::captureScreen(edge).at(0, 0);
   SendMessageW(first->Handle(), WM_SYSCOMMAND, SC_MOVE, 0);
-  child->StartBorderDrag(r.left + 5, r.top + 5);
+  TsSkinProviderTestAccess::StartBorderDrag(*child, r.left + 5, r.top + 5);
   const TColor during = efir::test::captureScreen(edge).at(0, 0);
-  child->EndBorderDrag(r.left + 5, r.top + 5);
+  TsSkinProviderTestAccess::EndBorderDrag(*child, r.left + 5, r.top + 5);
   ReleaseCapture();
   EXPECT_EQ(during, before ^ 0xFFFFFF) << "the frame's left side runs down the child's left edge";
   EXPECT_EQ(efir::test::captureScreen(edge).at(0, 0), before) << "erased";
