@@ -51,7 +51,6 @@ constexpr TColor kKeyColor = 0xFF00FF;
 // A JPEG smaller than this many pixels is tiled as a texture rather than kept as a pattern.
 constexpr int kMinPatternPixels = 90000;
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 // Whether the text holds `upper` (upper-case Latin letters and signs) in any letter case.
 bool ContainsLatin(std::string_view text, std::string_view upper) {
   return std::search(text.begin(), text.end(), upper.begin(), upper.end(), [](char c, char u) {
