@@ -44,13 +44,18 @@ std::string ProgramFile() {
 }
 
 // A start-up step that fails costs only itself: the user is told what was not done (once
-// the window shows, see FormCreate), and the steps after it still run.
+// the window shows, see FormCreate), and the steps after it still run. A file the step
+// refuses is a notice, as every refusal the player goes on from is; a file it cannot make
+// is a failure.
 template <class F>
-void StartupStep(const std::string& failure, F&& body) {
+void StartupStep(const std::string& failure, F&& body, bool refusal = true) {
   try {
     body();
   } catch (const Exception& e) {
-    Application.ShowException(FailureText(failure, e));
+    if (refusal)
+      Application.ShowNotice(FailureText(failure, e));
+    else
+      Application.ShowException(FailureText(failure, e));
   } catch (...) {
     Application.HandleException();
   }
@@ -106,7 +111,7 @@ void TForm1::FormCreate(TObject*) {
       log.Rewrite(PlayerFolder() + "radiolog.txt");
       log.Close();
     }
-  });
+  }, false);
 
   Player.SetProxy(".");
   StartupStep("Не удалось прочитать настройки прокси из файла proxy.txt, радио подключается "

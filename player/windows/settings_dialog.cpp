@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "framework/controls/application.h"
 #include "framework/core/convert.h"
 #include "framework/core/failure_text.h"
 #include "player/model/player_state.h"
@@ -206,9 +207,18 @@ void TForm2::sCheckBox4Click(TObject*) {
 }
 
 void TForm2::sComboBox1Select(TObject*) {
-  // Read whole before anything changes: a broken preset leaves bands and sliders alone.
-  const TEqualizerValues values =
-      ReadEqualizerFile(PlayerFolder() + "Equalizer\\" + sComboBox1->Text() + ".txt");
+  // Read whole before anything changes: a broken preset leaves bands and sliders alone, and
+  // the dialog goes on as it was.
+  const std::string path = PlayerFolder() + "Equalizer\\" + sComboBox1->Text() + ".txt";
+  TEqualizerValues values;
+  try {
+    values = ReadEqualizerFile(path);
+  } catch (const Exception& e) {
+    Application.ShowNotice(FailureText("Не удалось прочитать предустановку эквалайзера из файла " +
+                                           path + ", полосы эквалайзера не изменены",
+                                       e));
+    return;
+  }
   Player.SetEqualizerBands(values);
   for (int band = 0; band < kBandCount; ++band)
     BandSlider(band)->SetPosition(values[static_cast<size_t>(band)]);
