@@ -4,10 +4,13 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "framework/controls/menus.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/picture_icon.h"
 #include "player/windows/hotkeys.h"
 #include "player/tests/hotkeys_fixture.h"
 #include "skin/engine/manager/skin_broadcast.h"
@@ -198,7 +201,18 @@ class TrayIconFallback : public LinksTest, public ::testing::WithParamInterface<
 
 TEST_P(TrayIconFallback, HidingShowsTheProgramsOwnIcon) {
   TRxTrayIcon* tray = Form1->RxTrayIcon1;
-  EXPECT_FALSE(tray->Icon().Empty());
+  ASSERT_FALSE(tray->Icon().Empty());
+  // Not a picture made of the file, blank or not: the program's icon, pixel for pixel.
+  TIcon own;
+  own.SetHandle(CopyIcon(AppIconSmall() ? AppIconSmall() : LoadIconW(nullptr, IDI_APPLICATION)));
+  TBitmap shown, expected;
+  tray->Icon().AssignTo(shown);
+  own.AssignTo(expected);
+  ASSERT_EQ(shown.Width(), expected.Width());
+  ASSERT_EQ(shown.Height(), expected.Height());
+  for (int y = 0; y < shown.Height(); ++y)
+    ASSERT_EQ(std::memcmp(shown.ScanLine(y), expected.ScanLine(y), static_cast<size_t>(shown.Width()) * 4), 0)
+        << "row " << y;
   Form1->Image5->Click();
   EXPECT_FALSE(IsWindowVisible(Form1->Handle()));
   EXPECT_TRUE(tray->Added()) << "the shell was asked to show the icon";
@@ -215,11 +229,17 @@ TEST_P(TrayIconFallback, HidingShowsTheProgramsOwnIcon) {
 // a PNG file, which a user may have renamed to .ico.
 constexpr char kForgedIcon[] = "\0\0\1\0\1\0\x20\x20\0\0\1\0\x20\0\xFF\xFF\0\0\x16\xFF\xFF\0";
 constexpr char kPngRenamed[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0";
+// A directory whose one entry is a PNG of 32 x 32 that ends after its header: its pixels lie
+// past the file's end.
+constexpr char kPngEntryCutShort[] =
+    "\0\0\1\0\1\0\x20\x20\0\0\1\0\x20\0\x21\0\0\0\x16\0\0\0"
+    "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x20\0\0\0\x20\x08\x06\0\0\0\0\0\0\0";
 INSTANTIATE_TEST_SUITE_P(Files, TrayIconFallback,
                          ::testing::Values(UnusableTrayIcon{"missing", nullptr, 0},
                                            UnusableTrayIcon{"empty", "", 0},
                                            UnusableTrayIcon{"forged", kForgedIcon, sizeof kForgedIcon - 1},
-                                           UnusableTrayIcon{"png", kPngRenamed, sizeof kPngRenamed - 1}),
+                                           UnusableTrayIcon{"png", kPngRenamed, sizeof kPngRenamed - 1},
+                                           UnusableTrayIcon{"pngcut", kPngEntryCutShort, sizeof kPngEntryCutShort - 1}),
                          [](const auto& info) { return std::string(info.param.What); });
 
 }  // namespace
