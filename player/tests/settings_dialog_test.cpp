@@ -429,11 +429,11 @@ TEST_F(SettingsDialog, ThePresetBoxChosenByKeysTakesThePresetItShows) {
     Toggle();
   }
 
-  // rock.txt damaged: the letters that end on it get its refusal, as a click does, and the
-  // sliders keep the last preset read (reggae, the first "r").
+  // rock.txt damaged: the letters that end on it get its refusal, as a click does; the
+  // sliders keep the last preset read (reggae, the first "r"), and the box names it again.
   WriteLines(folder + "rock.txt", {"1", "2", "x", "4", "5", "6", "7", "8", "9", "10"});
   walk(true, {'R', 'R'});
-  EXPECT_EQ(box->Text(), "rock");
+  EXPECT_EQ(box->Text(), "reggae");
   EXPECT_EQ(Form2->BandPositions(), fileValues("reggae"));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Не удалось прочитать предустановку эквалайзера из файла " + folder +
@@ -508,6 +508,7 @@ TEST_F(SettingsDialog, BrokenPresetIsReportedAndChangesNothing) {
     EXPECT_NE(shown[0].find(message), std::string::npos) << shown[0];
     EXPECT_EQ(Player.Sound.EqualizerBands, kRock) << preset;
     EXPECT_EQ(Form2->BandPositions(), kRock) << preset;
+    EXPECT_EQ(Form2->sComboBox1->Text(), "Эквалайзер") << "the box names no refused preset";
   }
   Application.ExceptionHook = nullptr;
   const auto boxes = efir::test::seeingMessageBoxes(IDOK, [this] { ChoosePreset("pop"); });

@@ -130,7 +130,8 @@ TForm2::TForm2(TComponent* AOwner)
 }
 
 void TForm2::ShowNoPreset() {
-  sComboBox1->SetItemIndex(sComboBox1->Items().IndexOf(kPresetBoxText));
+  presetShown_ = sComboBox1->Items().IndexOf(kPresetBoxText);
+  sComboBox1->SetItemIndex(presetShown_);
 }
 
 TsTrackBar* TForm2::BandSlider(int Band) const {
@@ -214,11 +215,13 @@ void TForm2::sComboBox1Select(TObject*) {
   try {
     values = ReadEqualizerFile(path);
   } catch (const Exception& e) {
+    sComboBox1->SetItemIndex(presetShown_);
     Application.ShowNotice(FailureText("Не удалось прочитать предустановку эквалайзера из файла " +
                                            path + ", полосы эквалайзера не изменены",
                                        e));
     return;
   }
+  presetShown_ = sComboBox1->ItemIndex();
   Player.SetEqualizerBands(values);
   for (int band = 0; band < kBandCount; ++band)
     BandSlider(band)->SetPosition(values[static_cast<size_t>(band)]);
