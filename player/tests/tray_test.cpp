@@ -11,6 +11,8 @@
 #include "framework/controls/menus.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/picture_icon.h"
+#include "framework/graphics/picture_png.h"
+#include "skin/engine/manager/png_graphic.h"
 #include "player/windows/hotkeys.h"
 #include "player/tests/hotkeys_fixture.h"
 #include "skin/engine/manager/skin_broadcast.h"
@@ -202,16 +204,19 @@ class TrayIconFallback : public LinksTest, public ::testing::WithParamInterface<
 TEST_P(TrayIconFallback, HidingShowsTheProgramsOwnIcon) {
   TRxTrayIcon* tray = Form1->RxTrayIcon1;
   ASSERT_FALSE(tray->Icon().Empty());
-  // Not a picture made of the file, blank or not: the program's icon, pixel for pixel.
+  // Not a picture made of the file, blank or not, nor the system's blank one of a program
+  // without an icon: the player's logo, pixel for pixel.
+  TPngImage logo;
+  logo.LoadFromFile(folder_.file("logo_small.png"));
   TIcon own;
-  own.SetHandle(CopyIcon(AppIconSmall() ? AppIconSmall() : LoadIconW(nullptr, IDI_APPLICATION)));
-  TBitmap shown, expected;
-  tray->Icon().AssignTo(shown);
+  own.SetHandle(PngToIcon(logo.Bitmap(), false));
+  TBitmap inTray, expected;
+  tray->Icon().AssignTo(inTray);
   own.AssignTo(expected);
-  ASSERT_EQ(shown.Width(), expected.Width());
-  ASSERT_EQ(shown.Height(), expected.Height());
-  for (int y = 0; y < shown.Height(); ++y)
-    ASSERT_EQ(std::memcmp(shown.ScanLine(y), expected.ScanLine(y), static_cast<size_t>(shown.Width()) * 4), 0)
+  ASSERT_EQ(inTray.Width(), expected.Width());
+  ASSERT_EQ(inTray.Height(), expected.Height());
+  for (int y = 0; y < inTray.Height(); ++y)
+    ASSERT_EQ(std::memcmp(inTray.ScanLine(y), expected.ScanLine(y), static_cast<size_t>(inTray.Width()) * 4), 0)
         << "row " << y;
   Form1->Image5->Click();
   EXPECT_FALSE(IsWindowVisible(Form1->Handle()));
@@ -223,6 +228,18 @@ TEST_P(TrayIconFallback, HidingShowsTheProgramsOwnIcon) {
   EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &data)) << "the shell holds it";
   Form1->N1->Click();
   EXPECT_TRUE(IsWindowVisible(Form1->Handle()));
+  // A file there but refused is told, with where the icon comes from now; a missing one not.
+  player_test::PumpUntil([] { return false; }, 100);
+  if (!GetParam().Bytes) {
+    EXPECT_TRUE(shown.empty()) << shown.front();
+  } else {
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Не удалось прочитать значок из файла " + folder_.file("tray.ico") +
+                                 ", в области уведомлений показан логотип Эфирушки",
+                             0),
+              0u)
+        << shown[0];
+  }
 }
 
 // An icon directory of one entry whose image lies far past the file's end; and the start of
