@@ -231,14 +231,20 @@ TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
   EndPlayerQuietly();
 }
 
-// A stop the record button did not ask for ends the recording all the same: the window says so
-// at once, offers what was recorded, and the record button starts a new recording.
-TEST_F(Recording, TheStopHotKeyEndsARecordingAndOffersItAtOnce) {
+// The stop button is locked while a recording runs, and so are its hot key and menu item. A
+// stop the record button did not ask for (the station's own) ends the recording all the same:
+// the window says so at once, offers what was recorded, and the record button starts a new
+// recording.
+TEST_F(Recording, AStopEndsARecordingAndOffersItAtOnceButTheLockedStopKeyDoesNot) {
   ASSERT_TRUE(PlayStation());
   ASSERT_TRUE(RecordMoreThan(20000));
   ASSERT_FALSE(Form1->sBitBtn3->Enabled());
   dialog->Answer = Wide(folder_.file("Запись"));
   SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0);
+  Form1->Stop1Click(Form1->Stop1);
+  EXPECT_EQ(dialog->Shown, 0);
+  EXPECT_TRUE(Player.Recorder.RecordingActive);
+  Player.Stop();
   EXPECT_EQ(dialog->Shown, 1);
   EXPECT_FALSE(Player.Recorder.RecordingActive);
   EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
@@ -311,11 +317,12 @@ TEST_F(Recording, AStationConnectedAgainMeanwhileKeepsPlayingAndIsNotRecorded) {
   ASSERT_TRUE(PlayStation());
   ASSERT_TRUE(RecordMoreThan(8000));
 
-  // The tray menu's play is not locked while recording.
+  // The play button, its key and the tray menu's play are locked while recording: the connect
+  // is the player's own, as play asks for it.
   const DWORD recorded = SharedAudio.ChannelHandle;
   statuses.clear();
   dialog->Answer = Wide(folder_.file("first"));
-  Form1->N2Click(Form1->N2);
+  Player.Connect();
   EXPECT_EQ(dialog->Shown, 1);
   EXPECT_FALSE(Player.Recorder.RecordingActive);
   EXPECT_TRUE(IsStretchOfLoop(ReadBytes(folder_.file("first.mp3")), StreamLoop()));

@@ -180,8 +180,8 @@ class TForm1 : public TForm {
   // (views.cpp).
   void PlayStation(int N, const char* notFavouriteHint);
   void WndProc(TMessage& Message) override;
-  // What the play, stop and record buttons do, for every way in: nothing while the button
-  // could not be clicked (CanRun).
+  // What the play, stop and record buttons do, for the hot keys and the tray menu: nothing
+  // while the button could not be clicked (CanRun).
   void PlayCommand();
   void StopCommand();
   void RecordCommand();
