@@ -387,8 +387,10 @@ TEST_F(Recording, EndedByAnotherChoiceTheRecordingIsOfferedInSilence) {
   };
   const Way ways[] = {
       {"station 2 from the list", [&] { clickListRow(2, 2); }, "Другая"},
-      {"the stop hot key", [] { SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0); }, nullptr},
-      {"play from the tray's menu", [] { Form1->N2Click(Form1->N2); }, "Тест"},
+      // The stop and play buttons, their keys and menu items may be locked while it records
+      // (hotkeys_test): the player's own stop and connect, which they run.
+      {"a stop", [] { Player.Stop(); }, nullptr},
+      {"a connect again", [] { Player.Connect(); }, "Тест"},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
