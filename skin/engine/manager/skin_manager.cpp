@@ -28,8 +28,10 @@ std::function<void(const std::string& path, const Exception& failure)> SkinFileN
       if (auto* io = dynamic_cast<const EInOutError*>(&failure); io && io->ErrorCode() != 0)
         reason = efir::SystemErrorMessage(static_cast<unsigned long>(io->ErrorCode()));
       while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+      // Worded as every refusal the programs go on from (FailureText): what was not done, from
+      // which file, what shows instead, then why.
       const std::string text =
-          "Не удалось загрузить скин из файла " + path + ": " + reason + ". Окна показаны со встроенным скином.";
+          "Не удалось загрузить скин из файла " + path + ", окна показаны со встроенным скином: " + reason + ".";
       Application.QueueCall([text] { Application.ShowNotice(text); });
     };
 
