@@ -780,6 +780,50 @@ TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedT
   }
 }
 
+// A plain label the program coloured itself is see-through in the skin's font colour while
+// the skin is on, follows a switch to another skin, and once the skin goes is again what the
+// program made it: its twin that never met the skin, in its properties and on the screen.
+TEST_F(AdaptedControls, APlainLabelFollowsTheSkinAndAfterItGoesEqualsItsNeverSkinnedTwin) {
+  constexpr TColor kOwnInk = 0x0000A0, kOwnBack = 0xC0F0FF, kOtherInk = 0x00A000;
+  auto make = [&](int top) {
+    auto* label = efir::Place(new TLabel(form), form, 10, top, 120, 24);
+    label->SetAutoSize(false);
+    label->SetCaption("Radio 101.7");
+    label->SetTransparent(false);
+    label->SetColor(kOwnBack);
+    label->Font().SetColor(kOwnInk);
+    return label;
+  };
+  TLabel* label = make(10);
+  TLabel* twin = make(50);
+  twin->SetTag(-98);  // never recoloured
+  Skin();
+  ASSERT_TRUE(label->Transparent());
+  ASSERT_EQ(label->Font().Color(), dlg::Ink) << "the skin's colour first";
+  ASSERT_FALSE(twin->Transparent());
+
+  WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\Other",
+                  {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(kOtherInk) +
+                                       "\r\n[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(kOtherInk) + "\r\n"}});
+  skin->manager->SetSkinName("Other");
+  pumpFor(100);
+  EXPECT_TRUE(label->Transparent());
+  EXPECT_EQ(label->Font().Color(), kOtherInk) << "the colour follows the new skin";
+
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  EXPECT_EQ(twin->Font().Color(), kOwnInk) << "a label the skin never took keeps its colour";
+  EXPECT_EQ(label->Transparent(), twin->Transparent());
+  EXPECT_EQ(label->Font().Color(), kOwnInk);
+  EXPECT_EQ(label->ParentFont(), twin->ParentFont());
+  EXPECT_EQ(label->Color(), twin->Color());
+  auto shot = [&](TLabel* l) {
+    const POINT corner = form->ClientToScreen({l->Left(), l->Top()});
+    return captureScreen({corner.x, corner.y, corner.x + l->Width(), corner.y + l->Height()});
+  };
+  EXPECT_EQ(differingPixels(shot(label), shot(twin)), 0) << "on the screen";
+}
+
 // A tool bar of another kind than the framework's, adapted through the tool-bar list, still
 // has its frame painted from the skin: its non-client paint is the adapter's, and nothing
 // else would paint it.
