@@ -702,13 +702,16 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
 
 // Taking the skin away leaves each adapted control as its twin that never met the skin: each
 // colour the program gave it (a system colour, a gradient of "none", a list's own colours)
-// is what it holds again, a colour the skin left alone stays untouched, and the screen shows
-// the two alike. Grids with and without a look, a list view and a tree.
+// is what it holds again, a colour the skin left alone stays untouched, a control that
+// followed its parent's colour or font follows it again, and the screen shows the two alike.
+// Grids with and without a look, a list view, a tree and an edit.
 TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedTwin) {
   RegisterForeignGrid();
   Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
   Name(ThirdListViews, "TTestListView");
   Name(ThirdTreeViews, "TTestTreeView");
+  Name(ThirdEdits, "TFocusEdit");
+  form->SetWidth(400);
   struct Pair {
     TWinControl* adapted;
     TWinControl* twin;
@@ -725,6 +728,7 @@ TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedT
   const Pair looked = both([&] { return new TLookedGrid(form); }, 1);
   const Pair lists = both([&] { return new TTestListView(form); }, 2);
   const Pair trees = both([&] { return new TTestTreeView(form); }, 3);
+  const Pair edits = both([&] { return new TFocusEdit(form); }, 4);
   auto* grid = static_cast<TForeignGrid*>(grids.adapted);
   auto* gridTwin = static_cast<TForeignGrid*>(grids.twin);
   auto* lookedGrid = static_cast<TLookedGrid*>(looked.adapted);
@@ -748,6 +752,7 @@ TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedT
   ASSERT_NE(dynamic_cast<TacGridWnd*>(AdapterOfWindow(lookedGrid->Handle())), nullptr);
   ASSERT_NE(dynamic_cast<TacListViewWnd*>(AdapterOfWindow(lists.adapted->Handle())), nullptr);
   ASSERT_NE(dynamic_cast<TacTreeViewWnd*>(AdapterOfWindow(trees.adapted->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edits.adapted->Handle())), nullptr);
   for (const Pair& pair : pairs) ASSERT_EQ(AdapterOfWindow(pair.twin->Handle()), nullptr);
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   ASSERT_NE(lookedGrid->Selection, lookedTwin->Selection) << "the skin's colours first";
@@ -775,6 +780,8 @@ TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedT
   for (const Pair& pair : pairs) {
     EXPECT_EQ(pair.adapted->Color(), pair.twin->Color()) << ClassName(pair.adapted);
     EXPECT_EQ(pair.adapted->Font().Color(), pair.twin->Font().Color()) << ClassName(pair.adapted);
+    EXPECT_EQ(pair.adapted->ParentColor(), pair.twin->ParentColor()) << ClassName(pair.adapted);
+    EXPECT_EQ(pair.adapted->ParentFont(), pair.twin->ParentFont()) << ClassName(pair.adapted);
     const Image shown = captureScreenOf(pair.adapted->Handle()), twin = captureScreenOf(pair.twin->Handle());
     EXPECT_EQ(differingPixels(shown, twin), 0) << ClassName(pair.adapted) << " on the screen";
   }
