@@ -249,7 +249,6 @@ void TacPanelWnd::PaintFrame(HDC given) {
 }
 
 bool TacPanelWnd::SkinCommand(TMessage& message) {
-  auto* owner = dynamic_cast<TWinControl*>(SkinData->OwnerControl);
   switch (SkinSubCommand(message.WParam)) {
     case SKC_NEWSKIN:
     case SKC_REFRESH:
@@ -257,7 +256,7 @@ bool TacPanelWnd::SkinCommand(TMessage& message) {
       return true;
     case SKC_REMOVESKIN:
       SkinData->SectionIndex = -1;
-      owner->SetControlStyle(owner->ControlStyle() & ~static_cast<TControlStyle>(csOpaque));
+      GiveOpaqueBack();
       return false;
     case SKC_PARENTUPDATED:
       SkinData->SetUpdating(false);

@@ -35,6 +35,7 @@
 #include "skin/forms/controls/framework_toolbar_adapter.h"
 #include "skin/forms/controls/grid_adapters.h"
 #include "skin/forms/controls/list_view_adapters.h"
+#include "skin/forms/controls/pane_adapters.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/controls/speed_button_handler.h"
 #include "skin/forms/tests/foreign_grid.h"
@@ -704,14 +705,15 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
 // colour the program gave it (a system colour, a gradient of "none", a list's own colours)
 // is what it holds again, a colour the skin left alone stays untouched, a control that
 // followed its parent's colour or font follows it again, and the screen shows the two alike.
-// Grids with and without a look, a list view, a tree and an edit.
+// Grids with and without a look, a list view, a tree, an edit and a panel.
 TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedTwin) {
   RegisterForeignGrid();
   Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
   Name(ThirdListViews, "TTestListView");
   Name(ThirdTreeViews, "TTestTreeView");
   Name(ThirdEdits, "TFocusEdit");
-  form->SetWidth(400);
+  Name(ThirdPanels, "TPanel");
+  form->SetWidth(470);
   struct Pair {
     TWinControl* adapted;
     TWinControl* twin;
@@ -729,6 +731,7 @@ TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedT
   const Pair lists = both([&] { return new TTestListView(form); }, 2);
   const Pair trees = both([&] { return new TTestTreeView(form); }, 3);
   const Pair edits = both([&] { return new TFocusEdit(form); }, 4);
+  const Pair panels = both([&] { return new TPanel(form); }, 5);
   auto* grid = static_cast<TForeignGrid*>(grids.adapted);
   auto* gridTwin = static_cast<TForeignGrid*>(grids.twin);
   auto* lookedGrid = static_cast<TLookedGrid*>(looked.adapted);
@@ -753,6 +756,7 @@ TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedT
   ASSERT_NE(dynamic_cast<TacListViewWnd*>(AdapterOfWindow(lists.adapted->Handle())), nullptr);
   ASSERT_NE(dynamic_cast<TacTreeViewWnd*>(AdapterOfWindow(trees.adapted->Handle())), nullptr);
   ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edits.adapted->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacPanelWnd*>(AdapterOfWindow(panels.adapted->Handle())), nullptr);
   for (const Pair& pair : pairs) ASSERT_EQ(AdapterOfWindow(pair.twin->Handle()), nullptr);
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   ASSERT_NE(lookedGrid->Selection, lookedTwin->Selection) << "the skin's colours first";
@@ -782,6 +786,7 @@ TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedT
     EXPECT_EQ(pair.adapted->Font().Color(), pair.twin->Font().Color()) << ClassName(pair.adapted);
     EXPECT_EQ(pair.adapted->ParentColor(), pair.twin->ParentColor()) << ClassName(pair.adapted);
     EXPECT_EQ(pair.adapted->ParentFont(), pair.twin->ParentFont()) << ClassName(pair.adapted);
+    EXPECT_EQ(pair.adapted->ControlStyle(), pair.twin->ControlStyle()) << ClassName(pair.adapted);
     const Image shown = captureScreenOf(pair.adapted->Handle()), twin = captureScreenOf(pair.twin->Handle());
     EXPECT_EQ(differingPixels(shown, twin), 0) << ClassName(pair.adapted) << " on the screen";
   }
