@@ -24,3 +24,7 @@ struct TsSkinRecords {
   // Indexes found after each load (skin_lookups.h).
   TsFixedIndexes FixedIndexes;
 };
+
+// The default manager's records (TsSkinManager::DefaultManager, skin_manager.h), for code
+// that paints from a skin and needs nothing else of the manager; nullptr while none exists.
+TsSkinRecords* DefaultSkinRecords();
