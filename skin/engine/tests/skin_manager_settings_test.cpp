@@ -117,8 +117,10 @@ TEST(SkinManagerSettings, ALayoutsSkinHasTheBordersTurnedOnAfterItWasReadWhenCom
     EXPECT_EQ((std::vector<LONG>{m.left, m.top, m.right, m.bottom}),
               (std::vector<LONG>{twin.left, twin.top, twin.right, twin.bottom}));
     EXPECT_GT(m.left, 0);
-    ASSERT_TRUE(layout->Manager->ShadowActive && atRunTime.ShadowActive);
-    EXPECT_EQ(layout->Manager->ShadowActive->Width(), atRunTime.ShadowActive->Width());
+    // Checked without returning, so that the engine is stopped for the tests after this one.
+    const bool shadows = layout->Manager->ShadowActive && atRunTime.ShadowActive;
+    EXPECT_TRUE(shadows);
+    if (shadows) EXPECT_EQ(layout->Manager->ShadowActive->Width(), atRunTime.ShadowActive->Width());
     layout->Free();
   }
   StopSkinEngine();
