@@ -417,14 +417,13 @@ TEST_P(ShownFormChanges, ABorderWindowComingOrGoingLeavesTheClientWholeAndTaking
   const struct {
     const char* Name;
     std::function<void()> Change;
-    bool BorderWindowOnly = false;
   } steps[] = {
       {"own_setting_off", [&] { Provider()->SetAllowExtBorders(values.ExtBorders = false); }},
       {"own_setting_on", [&] { Provider()->SetAllowExtBorders(values.ExtBorders = true); }},
       {"manager_switched", [&] { manager->SetExtendedBorders(!extended); }},
       {"manager_back", [&] { manager->SetExtendedBorders(extended); }},
-      {"frame_off", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = false); }, true},
-      {"frame_on", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = true); }, true},
+      {"frame_off", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = false); }},
+      {"frame_on", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = true); }},
       {"skin_removed", [&] { manager->SetActive(false); }},
       {"skin_set_again",
        [&] {
@@ -439,7 +438,6 @@ TEST_P(ShownFormChanges, ABorderWindowComingOrGoingLeavesTheClientWholeAndTaking
        }},
   };
   for (const auto& step : steps) {
-    if (step.BorderWindowOnly && !extended) continue;
     step.Change();
     efir::test::pumpFor(150);
     ExpectAsFresh(step.Name);
