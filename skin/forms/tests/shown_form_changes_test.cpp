@@ -446,6 +446,28 @@ TEST_P(ShownFormChanges, ABorderWindowComingOrGoingLeavesTheClientWholeAndTaking
   }
 }
 
+// The program gives the shown form its own scroll bars (a control beyond the client, the
+// form scrolling), and takes them again: the frame makes room for them, or gives it back, and
+// the form shows as a fresh form made with the same values, its client whole and its bars
+// taking real clicks.
+TEST_P(ShownFormChanges, ScrollBarsGivenOrTakenLeaveTheClientWholeAndTakingClicks) {
+  ShowLive();
+  ExpectAsFresh("shown");
+  values.Scrolling = true;
+  auto* beyond = new efir::test::TColourShape(live, kShape);
+  beyond->SetBounds(700, 600, 10, 10);
+  beyond->SetParent(live);
+  live->SetAutoScroll(true);
+  efir::test::pumpFor(150);
+  ExpectAsFresh("bars_given");
+  ExpectClientTakesClicks("bars_given");
+  values.Scrolling = false;
+  live->SetAutoScroll(false);
+  beyond->Free();
+  efir::test::pumpFor(150);
+  ExpectAsFresh("bars_taken");
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutBorderWindow, ShownFormChanges, ::testing::Bool());
 
 }  // namespace
