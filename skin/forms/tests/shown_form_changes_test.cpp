@@ -447,9 +447,9 @@ TEST_P(ShownFormChanges, ABorderWindowComingOrGoingLeavesTheClientWholeAndTaking
 }
 
 // The program gives the shown form its own scroll bars (a control beyond the client, the
-// form scrolling), and takes them again: the frame makes room for them, or gives it back, and
-// the form shows as a fresh form made with the same values, its client whole and its bars
-// taking real clicks.
+// form scrolling), switches the skin while they show, and takes them again: the frame makes
+// room for them, or gives it back, and the form shows as a fresh form made with the same
+// values, its client whole and its bars taking real clicks.
 TEST_P(ShownFormChanges, ScrollBarsGivenOrTakenLeaveTheClientWholeAndTakingClicks) {
   ShowLive();
   ExpectAsFresh("shown");
@@ -461,6 +461,15 @@ TEST_P(ShownFormChanges, ScrollBarsGivenOrTakenLeaveTheClientWholeAndTakingClick
   efir::test::pumpFor(150);
   ExpectAsFresh("bars_given");
   ExpectClientTakesClicks("bars_given");
+  // Another skin, whose bars are drawn otherwise, and back.
+  manager->AnimEffects.SkinChanging.Active = false;
+  manager->SetSkinName("Mdi2");
+  efir::test::pumpFor(150);
+  ExpectAsFresh("bars_skin_switched");
+  manager->SetSkinName("Mdi");
+  efir::test::pumpFor(150);
+  ExpectAsFresh("bars_skin_back");
+  ExpectClientTakesClicks("bars_skin_back");
   values.Scrolling = false;
   live->SetAutoScroll(false);
   beyond->Free();
