@@ -258,7 +258,8 @@ TEST_F(Recording, AStopEndsARecordingAndOffersItAtOnceButTheLockedStopKeyDoesNot
   EndPlayerQuietly();
 }
 
-// A recording ended by the stop hot key with the song history on: the history keeps the songs
+// A recording ended by a stop (the stop button and its key are locked while it records; another
+// station or closing stops it so) with the song history on: the history keeps the songs
 // heard before it and after it, read from the file the player wrote; the window's word that the
 // recording ended, which the label shows while the save dialog is up (when the history's timer
 // ticks in the dialog's loop) and after it, is no song.
@@ -280,7 +281,7 @@ TEST_F(Recording, TheHistoryKeepsTheSongsAroundARecordingButNotItsEnd) {
     tick();
   };
   dialog->Answer.reset();
-  SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0);
+  Player.Stop();
   dialog->WhileShown = nullptr;
   ASSERT_EQ(dialog->Shown, 1);
   EXPECT_FALSE(Player.Recorder.RecordingActive);
