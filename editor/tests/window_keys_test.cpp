@@ -123,7 +123,9 @@ TEST_F(WindowKeys, TheConfirmWindowStartsOnNoAndAnswersEnterAndEsc) {
     Form1->DataGrid1SelectCell(Form1->DataGrid1, 3, 2);
     ASSERT_TRUE(asked);
     EXPECT_EQ(DeleteAnswer, round.deletes);
-    if (!round.deletes) EXPECT_EQ(ReadBytes(station("play3.txt")), file) << "nothing deleted";
+    if (!round.deletes) {
+      EXPECT_EQ(ReadBytes(station("play3.txt")), file) << "nothing deleted";
+    }
   }
   EXPECT_EQ(ReadBytes(station("play3.txt")), ReadBytes(folder_ / "nil.txt")) << "Enter deleted";
   EXPECT_THAT(shown, IsEmpty());
