@@ -1,5 +1,7 @@
 #include "skin/engine/manager/skin_lookups.h"
 
+#include <initializer_list>
+
 #include "skin/engine/manager/skin_index.h"
 #include "skin/engine/manager/skin_records.h"
 
@@ -169,82 +171,69 @@ void CacheSectionBorderIndexes(TsSkinRecords& manager) {
 
 namespace {
 
-// A section's index and, through `Mask`, one of its pictures.
-struct SectionLookup {
-  const TsSkinRecords* skin;
+using FixedSlot = int TsFixedIndexes::*;
+
+// A section of a family: its name, and the fixed fields of its index and of its pictures (one
+// a key of the family, in the family's order).
+struct FixedSection {
   const char* name;
-  int index;
-  int Mask(const char* key) const { return MaskIndexByName(skin, index, name, key); }
+  FixedSlot index;
+  std::initializer_list<FixedSlot> pictures;
 };
+
+// Looks up sections whose same pictures (`keys`) the fixed fields keep: each section into its
+// field, then each of its pictures into theirs.
+void CacheFamily(TsSkinRecords& skin, std::initializer_list<const char*> keys,
+                 std::initializer_list<FixedSection> family) {
+  TsFixedIndexes& f = skin.FixedIndexes;
+  for (const FixedSection& s : family) {
+    const int section = SectionIndexByName(&skin, s.name);
+    f.*s.index = section;
+    const char* const* key = keys.begin();
+    for (FixedSlot slot : s.pictures) {
+      if (key == keys.end()) break;
+      f.*slot = MaskIndexByName(&skin, section, s.name, *key++);
+    }
+  }
+}
 
 }  // namespace
 
 void CacheFixedIndexes(TsSkinRecords& manager) {
+  using F = TsFixedIndexes;
   TsFixedIndexes& f = manager.FixedIndexes;
   f = TsFixedIndexes{};
-  auto Find = [&](const char* name) { return SectionLookup{&manager, name, SectionIndexByName(&manager, name)}; };
-  const SectionLookup global = Find("GLOBALINFO");
-  f.IdxGlobalInfo = global.index;
-  f.MaskExBorder = global.Mask("EXBORDER");
-
-  const SectionLookup tabs[] = {Find("TABTOP"), Find("TABBOTTOM"), Find("TABLEFT"),
-                                Find("TABRIGHT")};
-  int* tabIdx[] = {&f.IdxTabTop, &f.IdxTabBottom, &f.IdxTabLeft, &f.IdxTabRight};
-  int* tabMask[] = {&f.MaskTabTop, &f.MaskTabBottom, &f.MaskTabLeft, &f.MaskTabRight};
-  for (int i = 0; i < 4; ++i) {
-    *tabIdx[i] = tabs[i].index;
-    *tabMask[i] = tabs[i].Mask("BORDERSMASK");
-  }
-
-  const SectionLookup buttons[] = {Find("SCROLLBTNTOP"), Find("SCROLLBTNBOTTOM"),
-                                   Find("SCROLLBTNLEFT"), Find("SCROLLBTNRIGHT")};
-  int* btnIdx[] = {&f.IdxScrollBtnTop, &f.IdxScrollBtnBottom, &f.IdxScrollBtnLeft, &f.IdxScrollBtnRight};
-  int* btnMask[] = {&f.MaskScrollBtnTop, &f.MaskScrollBtnBottom, &f.MaskScrollBtnLeft, &f.MaskScrollBtnRight};
-  int* btnTex[] = {&f.TexScrollBtnTop, &f.TexScrollBtnBottom, &f.TexScrollBtnLeft, &f.TexScrollBtnRight};
-  int* btnHot[] = {&f.HotTexScrollBtnTop, &f.HotTexScrollBtnBottom, &f.HotTexScrollBtnLeft, &f.HotTexScrollBtnRight};
-  int* btnGlyph[] = {&f.GlyphScrollBtnTop, &f.GlyphScrollBtnBottom, &f.GlyphScrollBtnLeft, &f.GlyphScrollBtnRight};
-  for (int i = 0; i < 4; ++i) {
-    *btnIdx[i] = buttons[i].index;
-    *btnMask[i] = buttons[i].Mask("BORDERSMASK");
-    *btnTex[i] = buttons[i].Mask("PATTERN");
-    *btnHot[i] = buttons[i].Mask("HOTPATTERN");
-    *btnGlyph[i] = buttons[i].Mask("GLYPHMASK");
-  }
-
-  const SectionLookup sliderV = Find("SCROLLSLIDERV"), sliderH = Find("SCROLLSLIDERH");
-  f.IdxSliderV = sliderV.index;
-  f.IdxSliderH = sliderH.index;
-  f.MaskSliderV = sliderV.Mask("BORDERSMASK");
-  f.MaskSliderH = sliderH.Mask("BORDERSMASK");
-  f.GlyphSliderV = sliderV.Mask("GLYPHMASK");
-  f.GlyphSliderH = sliderH.Mask("GLYPHMASK");
-  f.TexSliderH = sliderH.Mask("PATTERN");
-  f.HotTexSliderH = sliderH.Mask("HOTPATTERN");
-  f.TexSliderV = sliderV.Mask("PATTERN");
-  f.HotTexSliderV = sliderV.Mask("HOTPATTERN");
-
-  const SectionLookup bars[] = {Find("SCROLLBAR1H"), Find("SCROLLBAR1V"), Find("SCROLLBAR2H"),
-                                Find("SCROLLBAR2V")};
-  int* barIdx[] = {&f.IdxScrollBar1H, &f.IdxScrollBar1V, &f.IdxScrollBar2H, &f.IdxScrollBar2V};
-  int* barMask[] = {&f.MaskScrollBar1H, &f.MaskScrollBar1V, &f.MaskScrollBar2H, &f.MaskScrollBar2V};
-  int* barTex[] = {&f.TexScrollBar1H, &f.TexScrollBar1V, &f.TexScrollBar2H, &f.TexScrollBar2V};
-  int* barHot[] = {&f.HotTexScrollBar1H, &f.HotTexScrollBar1V, &f.HotTexScrollBar2H, &f.HotTexScrollBar2V};
-  for (int i = 0; i < 4; ++i) {
-    *barIdx[i] = bars[i].index;
-    *barMask[i] = bars[i].Mask("BORDERSMASK");
-    *barTex[i] = bars[i].Mask("PATTERN");
-    *barHot[i] = bars[i].Mask("HOTPATTERN");
-  }
-
-  f.MaskBoxChecked = global.Mask("BOXCHECKED");
-  f.MaskBoxUnchecked = global.Mask("BOXUNCHECKED");
-  f.MaskBoxGrayed = global.Mask("BOXGRAYED");
-  f.MaskRadioChecked = global.Mask("RADIOCHECKED");
-  f.MaskRadioUnchecked = global.Mask("RADIOUNCHECKED");
-  f.MaskRadioGrayed = global.Mask("RADIOGRAYED");
-  f.MaskSmallChecked = global.Mask("SMALLCHECKED");
-  f.MaskSmallUnchecked = global.Mask("SMALLUNCHECKED");
-  f.MaskSmallGrayed = global.Mask("SMALLGRAYED");
+  CacheFamily(manager,
+              {"EXBORDER", "BOXCHECKED", "BOXUNCHECKED", "BOXGRAYED", "RADIOCHECKED", "RADIOUNCHECKED", "RADIOGRAYED",
+               "SMALLCHECKED", "SMALLUNCHECKED", "SMALLGRAYED"},
+              {{"GLOBALINFO", &F::IdxGlobalInfo,
+                {&F::MaskExBorder, &F::MaskBoxChecked, &F::MaskBoxUnchecked, &F::MaskBoxGrayed, &F::MaskRadioChecked,
+                 &F::MaskRadioUnchecked, &F::MaskRadioGrayed, &F::MaskSmallChecked, &F::MaskSmallUnchecked,
+                 &F::MaskSmallGrayed}}});
+  CacheFamily(manager, {"BORDERSMASK"},
+              {{"TABTOP", &F::IdxTabTop, {&F::MaskTabTop}},
+               {"TABBOTTOM", &F::IdxTabBottom, {&F::MaskTabBottom}},
+               {"TABLEFT", &F::IdxTabLeft, {&F::MaskTabLeft}},
+               {"TABRIGHT", &F::IdxTabRight, {&F::MaskTabRight}}});
+  // Scroll buttons and sliders: the frame, both textures and the glyph.
+  CacheFamily(
+      manager, {"BORDERSMASK", "PATTERN", "HOTPATTERN", "GLYPHMASK"},
+      {{"SCROLLBTNTOP", &F::IdxScrollBtnTop,
+        {&F::MaskScrollBtnTop, &F::TexScrollBtnTop, &F::HotTexScrollBtnTop, &F::GlyphScrollBtnTop}},
+       {"SCROLLBTNBOTTOM", &F::IdxScrollBtnBottom,
+        {&F::MaskScrollBtnBottom, &F::TexScrollBtnBottom, &F::HotTexScrollBtnBottom, &F::GlyphScrollBtnBottom}},
+       {"SCROLLBTNLEFT", &F::IdxScrollBtnLeft,
+        {&F::MaskScrollBtnLeft, &F::TexScrollBtnLeft, &F::HotTexScrollBtnLeft, &F::GlyphScrollBtnLeft}},
+       {"SCROLLBTNRIGHT", &F::IdxScrollBtnRight,
+        {&F::MaskScrollBtnRight, &F::TexScrollBtnRight, &F::HotTexScrollBtnRight, &F::GlyphScrollBtnRight}},
+       {"SCROLLSLIDERV", &F::IdxSliderV, {&F::MaskSliderV, &F::TexSliderV, &F::HotTexSliderV, &F::GlyphSliderV}},
+       {"SCROLLSLIDERH", &F::IdxSliderH, {&F::MaskSliderH, &F::TexSliderH, &F::HotTexSliderH, &F::GlyphSliderH}}});
+  // Scroll bar tracks: the frame and both textures.
+  CacheFamily(manager, {"BORDERSMASK", "PATTERN", "HOTPATTERN"},
+              {{"SCROLLBAR1H", &F::IdxScrollBar1H, {&F::MaskScrollBar1H, &F::TexScrollBar1H, &F::HotTexScrollBar1H}},
+               {"SCROLLBAR1V", &F::IdxScrollBar1V, {&F::MaskScrollBar1V, &F::TexScrollBar1V, &F::HotTexScrollBar1V}},
+               {"SCROLLBAR2H", &F::IdxScrollBar2H, {&F::MaskScrollBar2H, &F::TexScrollBar2H, &F::HotTexScrollBar2H}},
+               {"SCROLLBAR2V", &F::IdxScrollBar2V, {&F::MaskScrollBar2V, &F::TexScrollBar2V, &F::HotTexScrollBar2V}}});
 
   f.IdxComboBtn = SectionIndexByName(&manager, "COMBOBTN");
   f.MaskComboBtn = MaskIndexExact(&manager, "COMBOBTN", "BORDERSMASK");

@@ -279,15 +279,7 @@ bool TacScrollWnd::HandleScrollMessage(TMessage& message) {
       message.Result = code;
       return true;
     }
-    case WM_NCPAINT:
-      if (!IsWindowVisible(Wnd)) return false;
-      // The window's handler paints its own frame (its border, which ours leaves alone) but not
-      // the system's bars: the screen may be refreshed before ours are painted over them.
-      if (OwnFramePaintMayDrawSystemBars()) ForwardWithoutSystemBars(message);
-      else ForwardToReplacedWndProc(message);
-      SkinData->Updating = SkinData->IsUpdating();
-      if (!SkinData->Updating && !Scrolling) PaintScrollBars(nullptr, -1);
-      return true;
+    case WM_NCPAINT: return NcPaintMessage(message);
     case WM_NCMOUSEMOVE:
       HoverBars(static_cast<int>(message.WParam));
       // Over a bar the window's default handling would light the system's bar and, when
@@ -309,43 +301,19 @@ bool TacScrollWnd::HandleScrollMessage(TMessage& message) {
     case WM_NCMBUTTONUP:
       message.Result = 0;
       return onBar;
-    case WM_MOUSEMOVE: {
-      POINT p = PointOf(message.LParam);
-      ClientToScreen(Wnd, &p);
-      if (!TrackPress(p)) return false;
-      message.Result = 0;
-      return true;
-    }
+    case WM_MOUSEMOVE: return TrackPressMessage(message);
     case WM_LBUTTONUP:
       return ReleasePress(message);
     case WM_CAPTURECHANGED:
-      // A press whose capture another window took ends here, or its repeat would run on.
-      if (ScrollState.HotWnd == Wnd && ScrollState.PressedPart != spNone &&
-          reinterpret_cast<HWND>(message.LParam) != Wnd && !KeepsCaptureOnRelease()) {
-        TMessage up{WM_LBUTTONUP, 0, 0, 0};
-        ReleasePress(up);
-      }
+      CaptureChanged(reinterpret_cast<HWND>(message.LParam));
       return false;
     case WM_TIMER:
       HandleTimer(message);
       return true;
-    case WM_STYLECHANGED:
-      if (StyleMasked) {
-        message.Result = 0;
-        return true;
-      }
-      if (message.WParam == static_cast<WPARAM>(GWL_EXSTYLE))
-        LeftScrollBar = reinterpret_cast<const STYLESTRUCT*>(message.LParam)->styleNew & WS_EX_LEFTSCROLLBAR;
-      return false;
+    case WM_STYLECHANGED: return StyleChangedMessage(message);
     case WM_SYSCOMMAND:
       return (message.WParam & 0xFFF0) == SC_VSCROLL && (message.WParam & 0xF) == HTVSCROLL;
-    case CM_REAPPLYWINDOWSIZE:
-      if (!WindowSize.cx) return false;
-      ForwardToReplacedWndProc(message);
-      SetWindowPos(Wnd, nullptr, 0, 0, WindowSize.cx, WindowSize.cy,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER |
-                       SWP_NOSENDCHANGING);
-      return true;
+    case CM_REAPPLYWINDOWSIZE: return ReapplyWindowSize(message);
     case WM_MOUSEWHEEL:
     case CM_MOUSEWHEEL:
     case CM_FOCUSCHANGED:
@@ -355,6 +323,53 @@ bool TacScrollWnd::HandleScrollMessage(TMessage& message) {
     default:
       return false;
   }
+}
+
+bool TacScrollWnd::NcPaintMessage(TMessage& message) {
+  if (!IsWindowVisible(Wnd)) return false;
+  // The window's handler paints its own frame (its border, which ours leaves alone) but not
+  // the system's bars: the screen may be refreshed before ours are painted over them.
+  if (OwnFramePaintMayDrawSystemBars()) ForwardWithoutSystemBars(message);
+  else ForwardToReplacedWndProc(message);
+  SkinData->Updating = SkinData->IsUpdating();
+  if (!SkinData->Updating && !Scrolling) PaintScrollBars(nullptr, -1);
+  return true;
+}
+
+bool TacScrollWnd::TrackPressMessage(TMessage& message) {
+  POINT p = PointOf(message.LParam);
+  ClientToScreen(Wnd, &p);
+  if (!TrackPress(p)) return false;
+  message.Result = 0;
+  return true;
+}
+
+void TacScrollWnd::CaptureChanged(HWND newCapture) {
+  // A press whose capture another window took ends here, or its repeat would run on.
+  if (ScrollState.HotWnd == Wnd && ScrollState.PressedPart != spNone && newCapture != Wnd &&
+      !KeepsCaptureOnRelease()) {
+    TMessage up{WM_LBUTTONUP, 0, 0, 0};
+    ReleasePress(up);
+  }
+}
+
+bool TacScrollWnd::StyleChangedMessage(TMessage& message) {
+  if (StyleMasked) {
+    message.Result = 0;
+    return true;
+  }
+  if (message.WParam == static_cast<WPARAM>(GWL_EXSTYLE))
+    LeftScrollBar = reinterpret_cast<const STYLESTRUCT*>(message.LParam)->styleNew & WS_EX_LEFTSCROLLBAR;
+  return false;
+}
+
+bool TacScrollWnd::ReapplyWindowSize(TMessage& message) {
+  if (!WindowSize.cx) return false;
+  ForwardToReplacedWndProc(message);
+  SetWindowPos(Wnd, nullptr, 0, 0, WindowSize.cx, WindowSize.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER |
+                   SWP_NOSENDCHANGING);
+  return true;
 }
 
 void TacScrollWnd::AdapterWndProc(TMessage& message) {

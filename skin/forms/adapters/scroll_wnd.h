@@ -98,6 +98,12 @@ class TacScrollWnd : public TacMainWnd {
   // Window messages; true when the message is answered.
   bool HandleScrollMessage(TMessage& message);
   void HandleTimer(TMessage& message);
+  bool NcPaintMessage(TMessage& message);
+  bool TrackPressMessage(TMessage& message);
+  void CaptureChanged(HWND newCapture);
+  bool StyleChangedMessage(TMessage& message);
+  // CM_REAPPLYWINDOWSIZE: sets the window's size again after the window's own handling.
+  bool ReapplyWindowSize(TMessage& message);
   // Sends a scroll message with Scrolling set around it.
   void Scroll(int code, int pos);
   // The window's own frame painting may draw the system's bars (a standard control's does): it

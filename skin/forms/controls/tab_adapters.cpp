@@ -313,86 +313,111 @@ void TacTabControlWnd::ReleaseSpinAdapter() {
 }
 
 void TacTabControlWnd::AdapterWndProc(TMessage& message) {
-  TsCommonData& d = *SkinData;
-  const bool skinned = SkinActive();
   if (message.Msg == SM_ALPHACMD) {
-    switch (SkinSubCommand(message.WParam)) {
-      case SKC_NEWSKIN:
-        if (OwnManager(message, Manager())) SkinControlWndProc(message, &d);
-        RelaySkinMessageToChildren(dynamic_cast<TWinControl*>(d.OwnerControl), Wnd, message);
-        return;
-      case SKC_REMOVESKIN:
-        if (OwnManager(message, Manager())) {
-          SkinControlWndProc(message, &d);
-          UpdateSpinAdapter();
-          RelaySkinMessageToChildren(dynamic_cast<TWinControl*>(d.OwnerControl), Wnd, message);
-          ReleaseSpinAdapter();
-          RedrawWindow(Wnd, nullptr, nullptr, 0x707);
-        } else {
-          RelaySkinMessageToChildren(dynamic_cast<TWinControl*>(d.OwnerControl), Wnd, message);
-        }
-        return;
-      case SKC_REFRESH:
-        if (OwnManager(message, Manager())) {
-          SkinControlWndProc(message, &d);
-          InvalidateWithErase(Wnd);
-          UpdateSpinAdapter();
-        }
-        RelaySkinMessageToChildren(dynamic_cast<TWinControl*>(d.OwnerControl), Wnd, message);
-        return;
-      case SKC_PARENTUPDATED:
-        if (!skinned) break;
-        d.SetUpdating(false);
-        InvalidateWithErase(Wnd);
-        return;
-      case SKC_ISSKINNED:
-      case SKC_ISUPDATING:
-        if (!skinned && SkinSubCommand(message.WParam) == SKC_ISUPDATING) break;
-        AnswerSkinState(message);
-        return;
-      case SKC_GETCAPTIONHEIGHT:
-        message.Result = reinterpret_cast<LRESULT>(d.SkinManager());
-        return;
-      case SKC_GETBGINFO:
-        if (!skinned) break;
-        if (!SkinControlWndProc(message, &d)) TacMainWnd::AdapterWndProc(message);
-        return;
-    }
-    return TacMainWnd::AdapterWndProc(message);
+    if (!HandleSkinCommand(message)) TacMainWnd::AdapterWndProc(message);
+    return;
   }
-  if (!skinned) return TacMainWnd::AdapterWndProc(message);
+  if (!SkinActive()) return TacMainWnd::AdapterWndProc(message);
+  if (HandlePaintMessage(message)) return;
+  TacMainWnd::AdapterWndProc(message);
+  AfterDefaultHandling(message);
+}
+
+bool TacTabControlWnd::HandleSkinCommand(TMessage& message) {
+  const bool skinned = SkinActive();
+  switch (SkinSubCommand(message.WParam)) {
+    case SKC_NEWSKIN: return NewSkinCommand(message);
+    case SKC_REMOVESKIN: return RemoveSkinCommand(message);
+    case SKC_REFRESH: return RefreshCommand(message);
+    case SKC_PARENTUPDATED:
+      if (!skinned) return false;
+      SkinData->SetUpdating(false);
+      InvalidateWithErase(Wnd);
+      return true;
+    case SKC_ISSKINNED: AnswerSkinState(message); return true;
+    case SKC_ISUPDATING:
+      if (!skinned) return false;
+      AnswerSkinState(message);
+      return true;
+    case SKC_GETCAPTIONHEIGHT:
+      message.Result = reinterpret_cast<LRESULT>(SkinData->SkinManager());
+      return true;
+    case SKC_GETBGINFO:
+      if (!skinned) return false;
+      if (!SkinControlWndProc(message, SkinData)) TacMainWnd::AdapterWndProc(message);
+      return true;
+    default: return false;
+  }
+}
+
+bool TacTabControlWnd::NewSkinCommand(TMessage& message) {
+  if (OwnManager(message, Manager())) SkinControlWndProc(message, SkinData);
+  RelayToChildren(message);
+  return true;
+}
+
+bool TacTabControlWnd::RemoveSkinCommand(TMessage& message) {
+  if (!OwnManager(message, Manager())) {
+    RelayToChildren(message);
+    return true;
+  }
+  SkinControlWndProc(message, SkinData);
+  UpdateSpinAdapter();
+  RelayToChildren(message);
+  ReleaseSpinAdapter();
+  RedrawWindow(Wnd, nullptr, nullptr, 0x707);
+  return true;
+}
+
+bool TacTabControlWnd::RefreshCommand(TMessage& message) {
+  if (OwnManager(message, Manager())) {
+    SkinControlWndProc(message, SkinData);
+    InvalidateWithErase(Wnd);
+    UpdateSpinAdapter();
+  }
+  RelayToChildren(message);
+  return true;
+}
+
+void TacTabControlWnd::RelayToChildren(TMessage& message) {
+  RelaySkinMessageToChildren(dynamic_cast<TWinControl*>(SkinData->OwnerControl), Wnd, message);
+}
+
+bool TacTabControlWnd::HandlePaintMessage(TMessage& message) {
   switch (message.Msg) {
     case WM_PAINT:
       PaintOnErase();
-      return;
-    case WM_ERASEBKGND:
-      if (!IsWindowVisible(Wnd)) break;
-      if (!SkinChangeAnimating) PaintTabControl(reinterpret_cast<HDC>(message.WParam));
-      UpdateSpinAdapter();
-      message.Result = 0;
-      return;
-    case WM_NCPAINT:
-      return;
+      return true;
+    case WM_ERASEBKGND: return EraseMessage(message);
+    case WM_NCPAINT: return true;
     case WM_PRINT:
       UpdateSpinAdapter();
       PaintTabControl(reinterpret_cast<HDC>(message.WParam));
-      return;
+      return true;
+    default: return false;
   }
-  TacMainWnd::AdapterWndProc(message);
+}
+
+bool TacTabControlWnd::EraseMessage(TMessage& message) {
+  if (!IsWindowVisible(Wnd)) return false;
+  if (!SkinChangeAnimating) PaintTabControl(reinterpret_cast<HDC>(message.WParam));
+  UpdateSpinAdapter();
+  message.Result = 0;
+  return true;
+}
+
+void TacTabControlWnd::AfterDefaultHandling(const TMessage& message) {
   switch (message.Msg) {
-    case WM_SIZE: {
-      UpdateSpinAdapter();
-      ReadWindowPlacement();
-      if (WindowSize.cx < paintedSize_.cx || WindowSize.cy < paintedSize_.cy) RedrawWindow(Wnd, nullptr, nullptr, 0x471);
-      break;
-    }
-    case TCM_SETCURSEL:
-      RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
-      break;
-    case CM_CONTROLLISTCHANGE:
-      UpdateSpinAdapter();
-      break;
+    case WM_SIZE: return SizeChanged();
+    case TCM_SETCURSEL: RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME); return;
+    case CM_CONTROLLISTCHANGE: UpdateSpinAdapter(); return;
   }
+}
+
+void TacTabControlWnd::SizeChanged() {
+  UpdateSpinAdapter();
+  ReadWindowPlacement();
+  if (WindowSize.cx < paintedSize_.cx || WindowSize.cy < paintedSize_.cy) RedrawWindow(Wnd, nullptr, nullptr, 0x471);
 }
 
 // ---- page control

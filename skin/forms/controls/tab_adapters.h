@@ -48,6 +48,17 @@ class TacTabControlWnd : public TacMainWnd {
   void ReleaseSpinAdapter();
 
  private:
+  // One handler per message; each answers whether the message needs nothing more.
+  bool HandleSkinCommand(TMessage& message);
+  bool NewSkinCommand(TMessage& message);
+  bool RemoveSkinCommand(TMessage& message);
+  bool RefreshCommand(TMessage& message);
+  void RelayToChildren(TMessage& message);
+  bool HandlePaintMessage(TMessage& message);
+  bool EraseMessage(TMessage& message);
+  // What follows the default handling of a message.
+  void AfterDefaultHandling(const TMessage& message);
+  void SizeChanged();
   // The tab's picture, text and image into target, the tab's rectangle moved by offset.
   void PaintTab(int index, int state, TBitmap& target, POINT offset);
   void PaintTabText(int index, int state, int sectionIndex, TBitmap& target, RECT r);

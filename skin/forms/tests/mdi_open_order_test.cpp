@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "framework/controls/main_menu.h"
@@ -110,6 +111,24 @@ class MdiOpenOrder : public MdiAndMenuLine {
     }
     efir::test::pumpFor(150);
     return frame;
+  }
+  // The frame's pixels outside its client are those of the same frame made fresh, in the same
+  // place, with these documents (the one at `maximized` maximized); both frames are freed after.
+  void ExpectLooksFreshThenFree(TForm* frame, const std::vector<RECT>& places, int maximized, const std::string& name) {
+    const efir::test::Image shown = FrameOutsideItsClient(frame);
+    TForm* fresh = FreshFrameWith(places, maximized);
+    const efir::test::Image expected = FrameOutsideItsClient(fresh);
+    const int differing = efir::test::differingPixels(shown, expected);
+    EXPECT_EQ(differing, 0) << "frame pixels that differ from a fresh frame's";
+    if (differing > 0) {
+      efir::test::savePng(shown, efir::test::saveScreenshot(frame->Handle(), name));
+      efir::test::savePng(expected, efir::test::saveScreenshot(fresh->Handle(), name + "_fresh"));
+    }
+    for (TForm* form : {fresh, frame}) {
+      made.erase(std::find(made.begin(), made.end(), form));
+      form->Free();
+    }
+    efir::test::pumpFor(50);
   }
 };
 
@@ -234,23 +253,8 @@ TEST_F(MdiOpenOrder, WhatTheMenuLineDrewForAMaximizedChildGoesWithIt) {
     efir::test::pumpFor(200);
     ASSERT_EQ(static_cast<int>(children.size()), c.Left);
     ASSERT_EQ(frame->MDIChildCount(), c.Left);
-    const efir::test::Image shown = FrameOutsideItsClient(frame);
-
-    // The same frame made fresh, in the same place, with the documents left.
-    TForm* fresh = FreshFrameWith(std::vector<RECT>(places, places + c.Left), c.MaximizedLeft);
-    const efir::test::Image expected = FrameOutsideItsClient(fresh);
-    const int differing = efir::test::differingPixels(shown, expected);
-    EXPECT_EQ(differing, 0) << "frame pixels that differ from a fresh frame's";
-    if (differing > 0) {
-      const std::string name = std::string("mdi_left_") + c.Name;
-      efir::test::savePng(shown, efir::test::saveScreenshot(frame->Handle(), name));
-      efir::test::savePng(expected, efir::test::saveScreenshot(fresh->Handle(), name + "_fresh"));
-    }
-    for (TForm* form : {fresh, frame}) {
-      made.erase(std::find(made.begin(), made.end(), form));
-      form->Free();
-    }
-    efir::test::pumpFor(50);
+    ExpectLooksFreshThenFree(frame, std::vector<RECT>(places, places + c.Left), c.MaximizedLeft,
+                             std::string("mdi_left_") + c.Name);
   }
 }
 

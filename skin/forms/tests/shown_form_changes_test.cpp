@@ -255,6 +255,34 @@ class ShownFormChanges : public MdiAndMenuLine, public ::testing::WithParamInter
     efir::test::pumpFor(50);
   }
 
+  // Each change of the border icons, then of the border style, remakes the window: the form
+  // comes back as a fresh one each time.
+  void ChangeBorderIconsThenStyles() {
+    const struct {
+      TBorderIcons Icons;
+      const char* Name;
+    } icons[] = {{biSystemMenu | biMaximize, "icons_without_minimize"},
+                 {0, "icons_none"},
+                 {biSystemMenu | biMinimize | biMaximize, "icons_all"}};
+    for (const auto& step : icons) {
+      values.Icons = step.Icons;
+      live->SetBorderIcons(step.Icons);
+      efir::test::pumpFor(150);
+      ExpectAsFresh(step.Name, true);
+    }
+
+    const struct {
+      TFormBorderStyle Style;
+      const char* Name;
+    } styles[] = {{bsSingle, "style_single"}, {bsDialog, "style_dialog"}, {bsSizeable, "style_sizeable"}};
+    for (const auto& step : styles) {
+      values.Style = step.Style;
+      live->SetBorderStyle(step.Style);
+      efir::test::pumpFor(150);
+      ExpectAsFresh(step.Name, true);
+    }
+  }
+
   FormValues values;
   TForm* live = nullptr;
   efir::test::TColourShape* shape = nullptr;
@@ -290,29 +318,7 @@ TEST_P(ShownFormChanges, EachChangeShowsAsAFreshFormWithTheSameValues) {
   efir::test::pumpFor(100);
   ExpectAsFresh("caption_written");
 
-  const struct {
-    TBorderIcons Icons;
-    const char* Name;
-  } icons[] = {{biSystemMenu | biMaximize, "icons_without_minimize"},
-               {0, "icons_none"},
-               {biSystemMenu | biMinimize | biMaximize, "icons_all"}};
-  for (const auto& step : icons) {
-    values.Icons = step.Icons;
-    live->SetBorderIcons(step.Icons);
-    efir::test::pumpFor(150);
-    ExpectAsFresh(step.Name, true);
-  }
-
-  const struct {
-    TFormBorderStyle Style;
-    const char* Name;
-  } styles[] = {{bsSingle, "style_single"}, {bsDialog, "style_dialog"}, {bsSizeable, "style_sizeable"}};
-  for (const auto& step : styles) {
-    values.Style = step.Style;
-    live->SetBorderStyle(step.Style);
-    efir::test::pumpFor(150);
-    ExpectAsFresh(step.Name, true);
-  }
+  ChangeBorderIconsThenStyles();
 
   ClickTitleButton(HTMINBUTTON);
   ASSERT_TRUE(IsIconic(live->Handle())) << "minimized by its button";

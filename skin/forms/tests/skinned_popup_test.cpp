@@ -64,6 +64,40 @@ class SkinnedPopup : public UiTest, public ::testing::WithParamInterface<bool> {
     painter_->HookMenuOwnerDraw(&menu, true);
   }
 
+  // One item of each kind, in this order: plain, checked radio, checked, divider, title,
+  // disabled, with a shortcut, and one with the program's own painter (returned).
+  TMenuItem* AddEveryKindOfItem(TPopupMenu& menu) {
+    Add(menu, "Обычный");
+    TMenuItem* radio = Add(menu, "Радио");
+    radio->SetRadioItem(true);
+    radio->SetChecked(true);
+    TMenuItem* check = Add(menu, "Флажок");
+    check->SetChecked(true);
+    Add(menu, "-");
+    Add(menu, "-Заголовок-");
+    TMenuItem* disabled = Add(menu, "Недоступный");
+    disabled->SetEnabled(false);
+    TMenuItem* shortCut = Add(menu, "Выход");
+    shortCut->SetShortCut(ShortCut(VK_F4, scAlt));
+    TMenuItem* own = Add(menu, "Свой");
+    own->OnAdvancedDrawItem = [](TObject*, TCanvas* canvas, const RECT& r, TOwnerDrawState) {
+      canvas->Brush().SetColor(OwnLook);
+      canvas->FillRect(r);
+    };
+    return own;
+  }
+  // The popup's region lacks the magenta corners of the MAINMENU frame.
+  static void ExpectFrameCornersCut(const OpenPopup& popup) {
+    ASSERT_TRUE(popup.hasRegion);
+    EXPECT_FALSE(PtInRegion(popup.region, 0, 0));
+    EXPECT_TRUE(PtInRegion(popup.region, 1, 0));
+    const int w = popup.pixels.width, h = popup.pixels.height;
+    EXPECT_FALSE(PtInRegion(popup.region, w - 1, 0));
+    EXPECT_FALSE(PtInRegion(popup.region, 0, h - 1));
+    EXPECT_FALSE(PtInRegion(popup.region, w - 1, h - 1));
+    EXPECT_TRUE(PtInRegion(popup.region, w / 2, h / 2));
+  }
+
   std::string skins_;
   TsSkinManager* manager_ = nullptr;
   TsSkinableMenus* painter_ = nullptr;
@@ -72,23 +106,7 @@ class SkinnedPopup : public UiTest, public ::testing::WithParamInterface<bool> {
 
 TEST_P(SkinnedPopup, EveryKindOfItemIsDrawnFromTheSkinAtItsRectangle) {
   TPopupMenu menu(nullptr);
-  Add(menu, "Обычный");
-  TMenuItem* radio = Add(menu, "Радио");
-  radio->SetRadioItem(true);
-  radio->SetChecked(true);
-  TMenuItem* check = Add(menu, "Флажок");
-  check->SetChecked(true);
-  Add(menu, "-");
-  Add(menu, "-Заголовок-");
-  TMenuItem* disabled = Add(menu, "Недоступный");
-  disabled->SetEnabled(false);
-  TMenuItem* shortCut = Add(menu, "Выход");
-  shortCut->SetShortCut(ShortCut(VK_F4, scAlt));
-  TMenuItem* own = Add(menu, "Свой");
-  own->OnAdvancedDrawItem = [](TObject*, TCanvas* canvas, const RECT& r, TOwnerDrawState) {
-    canvas->Brush().SetColor(OwnLook);
-    canvas->FillRect(r);
-  };
+  TMenuItem* own = AddEveryKindOfItem(menu);
   painter_->HookMenuOwnerDraw(&menu, true);
   ASSERT_TRUE(menu.OwnerDraw());
   EXPECT_TRUE(menu.MenuAnimation() & maNone);
@@ -137,15 +155,7 @@ TEST_P(SkinnedPopup, EveryKindOfItemIsDrawnFromTheSkinAtItsRectangle) {
   EXPECT_TRUE(Near(probe(normal, 6), Item));
   EXPECT_TRUE(Near(probe(normal, 7), OwnLook)) << "the program's own painter was kept";
 
-  // The region lacks the magenta corners of the MAINMENU frame.
-  ASSERT_TRUE(normal.hasRegion);
-  EXPECT_FALSE(PtInRegion(normal.region, 0, 0));
-  EXPECT_TRUE(PtInRegion(normal.region, 1, 0));
-  const int w = normal.pixels.width, h = normal.pixels.height;
-  EXPECT_FALSE(PtInRegion(normal.region, w - 1, 0));
-  EXPECT_FALSE(PtInRegion(normal.region, 0, h - 1));
-  EXPECT_FALSE(PtInRegion(normal.region, w - 1, h - 1));
-  EXPECT_TRUE(PtInRegion(normal.region, w / 2, h / 2));
+  ASSERT_NO_FATAL_FAILURE(ExpectFrameCornersCut(normal));
   DeleteObject(normal.region);
   DeleteObject(hot.region);
 
