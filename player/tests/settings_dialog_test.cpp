@@ -466,6 +466,12 @@ TEST_F(SettingsDialog, ThePresetBoxChosenByKeysTakesThePresetItShows) {
       const POINT onText = box->ClientToScreen({box->ButtonRect().left / 2, box->Height() / 2});
       steps.push_back(Act([onText] { clickMouse(onText); }));
       steps.push_back(dropped);
+      // The list shown on the screen, as the user sees it before typing.
+      steps.push_back([box] {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        return GetComboBoxInfo(box->Handle(), &info) && IsWindowVisible(info.hwndList);
+      });
     } else {
       steps.push_back(Act([box] { box->SetFocus(); }));
     }
