@@ -91,7 +91,7 @@ void TPlayerState::BeginStartup() {
   Views.ListShown = false;
   Views.TileMode = true;
   Views.ListSorting = true;
-  Recorder.RecorderState = rsIdle;
+  Recorder.BeginIdle();
   Settings.check_updates = 0;
   Settings.autorun = 0;
   Settings.open_last = false;

@@ -302,6 +302,11 @@ struct TPlayerState {
   // favourite, or is one no more (nothing while none is chosen); OnFavouriteChanged follows.
   // Raises when the file cannot be written: the state stays what the file holds.
   void ToggleCurrentFavourite();
+  // Station N becomes a favourite (appended to the file, which is made when there is none),
+  // or is one no more (every line of N goes; without a file nothing changes). Raises when the
+  // file cannot be written; OnFavouriteChanged follows a change.
+  void AddFavourite(int N);
+  void RemoveFavourite(int N);
 
   // A station was chosen or renamed: Station holds it.
   std::function<void()> OnStationChanged;
@@ -320,14 +325,16 @@ struct TPlayerState {
   std::function<void()> OnRecordingToSave;
   // The record command met a station the media-player control plays.
   std::function<void()> OnRecordingRefused;
-  // The star toggled the current station: Favourites.CurrentIsFavourite says which way.
-  std::function<void()> OnFavouriteChanged;
+  // Station N became a favourite or is one no more; when it is the current station,
+  // Favourites.CurrentIsFavourite says which way.
+  std::function<void(int N)> OnFavouriteChanged;
   std::function<void()> OnMuteChanged;    // Sound.Muted
   std::function<void()> OnVolumeChanged;  // Sound.Volume: the slider and its label follow it
 
  private:
   static void Raise(const std::function<void()>& event);
   TTileSet& TilesOf(TTileView view);
+  void FavouriteWritten(int N, bool favourite);
   void OpenStream(DWORD pauseMs);
   void StartRecording();
   void StopRecording();

@@ -110,7 +110,7 @@ TEST_F(Favourites, WithoutAFileNoStationIsAFavouriteAndTheTabIsEmpty) {
   for (int station = 1; station <= 7; ++station) EXPECT_FALSE(IsFavourite(station));
   Form1->RxLabel3->Click();
   EXPECT_EQ(Form1->DataGrid2->RowCount(), 0);
-  RemoveFavourite(3);
+  Player.RemoveFavourite(3);
   EXPECT_FALSE(efir::FileExists(Favs()));
 
   // The file goes while the star says "favourite": the star still turns, and adds again.
@@ -146,7 +146,7 @@ TEST_F(Favourites, PageHasATileForEachFavouriteWithALogoAndPlaysWhatItShows) {
   EXPECT_EQ(Form1->RxTrayIcon1->Hint(), Name(4));
 
   // The file changed behind the tiles: the tile still plays its station, now no favourite.
-  RemoveFavourite(2);
+  WriteLines(Favs(), {"6", "99", "0", "4", "7", "1", "3", "5"});
   page->SelectCell(1, 0);
   EXPECT_EQ(PlayedStation(), 2);
   EXPECT_EQ(Form1->Image3->Hint(), "Добавить в избранноe");  // a Latin "e" at the end
@@ -190,8 +190,8 @@ TEST_F(Favourites, AFailedWriteLeavesTheListAsItWas) {
   StartWithStations(7);
   // The replacement file cannot be made where a folder of its name stands.
   std::filesystem::create_directory(Favs() + ".new");
-  EXPECT_THROW(AddFavourite(7), EInOutError);
-  EXPECT_THROW(RemoveFavourite(3), EInOutError);
+  EXPECT_THROW(Player.AddFavourite(7), EInOutError);
+  EXPECT_THROW(Player.RemoveFavourite(3), EInOutError);
   EXPECT_EQ(FavsBytes(), "3\r\n5\r\n");
 
   // The star keeps showing what the file holds.

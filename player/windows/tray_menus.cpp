@@ -76,7 +76,7 @@ void TForm1::PopupMenu4Popup(TObject*) {
 void TForm1::N24Click(TObject*) {
   const int station = MenuStation();
   if (!station) return;
-  if (!IsFavourite(station)) AddFavourite(station);
+  if (!IsFavourite(station)) Player.AddFavourite(station);
   // The star shows the current station's state, which this has just changed.
   ShowFavouriteState(station, "Добавить в избранное");
   DataGrid1->ShowHintAt(0, 0, L"Добавлено в избранное");

@@ -39,7 +39,7 @@ void AddToFavouritesWithHint(TDataGrid* grid, int N) {
   if (IsFavourite(N)) {
     hint += " - Уже в избранном";
   } else {
-    AddFavourite(N);
+    Player.AddFavourite(N);
     hint += " - Добавлено в избранное";
   }
   grid->ShowHintAt(0, 0, efir::text::fromAnsi(hint));
@@ -170,11 +170,11 @@ void TForm1::BindViewEvents() {
   DataGrid3->OnVerticalScroll = [this](TObject* s, int p) { DataGrid3VerticalScroll(s, p); };
   DataGrid1->OnMouseEnter = [this](TObject* s) { DataGrid1MouseEnter(s); };
   DataGrid2->OnMouseEnter = [this](TObject* s) { DataGrid2MouseEnter(s); };
-  Player.OnFavouriteChanged = [] {
-    const bool favourite = Player.Favourites.CurrentIsFavourite == 1;
-    DrawFavouriteStar(favourite, "Добавить в избранного");
-    // A favourite removed leaves the favourite tiles that show it.
-    if (!favourite && Player.Favourites.FavouritesShown == 1) ShowFavouritesView();
+  Player.OnFavouriteChanged = [](int N) {
+    if (N == Player.Settings.LastStation)
+      DrawFavouriteStar(Player.Favourites.CurrentIsFavourite == 1, "Добавить в избранного");
+    // The favourite tiles show the list as it now is.
+    if (Player.Favourites.FavouritesShown == 1) ShowFavouritesView();
   };
 }
 
@@ -207,8 +207,7 @@ void TForm1::DataGrid2SelectCell(TObject*, int ACol, int ARow) {
   const int N = TileStation(Player.Views.FavouriteTiles, ACol, ARow);
   if (Player.TakeFavouriteAdding()) {
     if (N != 0) {
-      RemoveFavourite(N);
-      ShowFavouritesView();
+      Player.RemoveFavourite(N);
       DataGrid2->ScrollToRow(std::min(ARow, DataGrid2->RowCount() - 1));
     }
   } else {
