@@ -73,7 +73,7 @@ void TPlayerState::RemoveFavourite(int N) {
 }
 
 void TPlayerState::FavouriteWritten(int N, bool favourite) {
-  if (N == Settings.LastStation) Favourites.CurrentIsFavourite = favourite ? 1 : 0;
+  if (N == settings_.LastStation) favourites_.CurrentIsFavourite = favourite ? 1 : 0;
   if (OnFavouriteChanged) OnFavouriteChanged(N);
 }
 
@@ -86,21 +86,21 @@ bool TPlayerState::ReadFavourites() {
   if (!efir::FileExists(FavouritesPath())) return false;
   std::vector<int> numbers = ReadFavouriteNumbers();
   if (numbers.size() > kMaxFavourites) numbers.resize(kMaxFavourites);
-  Favourites.FavouritesList = std::move(numbers);
+  favourites_.FavouritesList = std::move(numbers);
   return true;
 }
 
 bool TPlayerState::LookUpFavourite(int N) {
   const bool favourite = IsFavourite(N);
-  Favourites.CurrentIsFavourite = favourite ? 1 : 0;
+  favourites_.CurrentIsFavourite = favourite ? 1 : 0;
   return favourite;
 }
 
 void TPlayerState::ToggleCurrentFavourite() {
-  const int station = Settings.LastStation;
+  const int station = settings_.LastStation;
   if (station <= 0) return;
   // The file changes first: when it cannot, the star keeps showing what the file holds.
-  if (Favourites.CurrentIsFavourite == 1 || IsFavourite(station)) {
+  if (favourites_.CurrentIsFavourite == 1 || IsFavourite(station)) {
     DropFavourite(station);
     FavouriteWritten(station, false);
   } else {

@@ -29,7 +29,7 @@ using FileFailures = PlayerTest;
 TEST_F(FileFailures, AreToldInRussianWithTheSystemsReason) {
   WriteLines(Config(), ConfigLines(0, 0, 40, -1));
   Start();
-  Player.Settings.LastStation = 1;
+  player_test::ChangeSettings([](TPlayerConfig& settings) { settings.LastStation = 1; });
   const struct {
     const char* blocked;
     bool replacedWhole;  // else the file is held open

@@ -171,7 +171,7 @@ TEST_F(HotKeys, ATitleOfNothingLeavesTheClipboardAndSharesNothing) {
 TEST_F(HotKeys, TheStationPageNeedsAChosenStation) {
   StartWithHotKeys(false);
   for (int none : {0, -1}) {
-    Player.Settings.LastStation = none;
+    player_test::ChangeSettings([none](TPlayerConfig& settings) { settings.LastStation = none; });
     SendHotKey(hkStationOffline);
   }
   EXPECT_TRUE(pages.empty());
@@ -189,7 +189,7 @@ class RandomStation : public views_test::ViewsTest {
       SendMessageW(Form1->Handle(), WM_HOTKEY, hkRandomStation, 0);
       played.push_back(PlayedStation());
       if (played.back() != 0) {
-        EXPECT_EQ(Player.Settings.LastStation, played.back());
+        EXPECT_EQ(Player.Settings().LastStation, played.back());
         EXPECT_EQ(Form1->RxLabel6->Caption(), views_test::Name(played.back()));
       }
     }

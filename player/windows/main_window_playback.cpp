@@ -44,7 +44,7 @@ void TForm1::OfferToSaveRecording() {
 // The slider also moves when the volume changes otherwise (OnVolumeChanged): it then already
 // stands where the volume is.
 void TForm1::sTrackBar1Change(TObject*) {
-  if (sTrackBar1->Position() != Player.Sound.Volume) Player.SetVolume(sTrackBar1->Position());
+  if (sTrackBar1->Position() != Player.Sound().Volume) Player.SetVolume(sTrackBar1->Position());
 }
 
 // The drag that follows then changes the level.
@@ -78,7 +78,7 @@ void TForm1::Timer2Timer(TObject*) {
 void ResetAudio(const std::string&) {
   Player.ShowStatus(status_text::kNoSignal);
   BASS_ChannelStop(SharedAudio.ChannelHandle);
-  Player.MediaPlayer->Stop();
+  Player.MediaPlayer()->Stop();
   FreeAudioLibrary();
   SharedAudio.MainWindow = Form1->Handle();
   if (!BASS_Init(-1, 44100, 0, SharedAudio.MainWindow, nullptr)) {

@@ -15,9 +15,9 @@ namespace {
 
 // The station the status label's context menu names and adds to the favourites: the one
 // playing (0 while none is chosen).
-int MenuStation() { return Player.Settings.LastStation >= 1 ? Player.Settings.LastStation : 0; }
+int MenuStation() { return Player.Settings().LastStation >= 1 ? Player.Settings().LastStation : 0; }
 
-bool StationChosen() { return Player.Station.Chosen(); }
+bool StationChosen() { return Player.Station().Chosen(); }
 
 void SetUnderline(TRxLabel* label, bool on) {
   TFontStyles style = label->Font().Style();
@@ -30,7 +30,7 @@ void SetUnderline(TRxLabel* label, bool on) {
 
 void TForm1::Image5Click(TObject*) {
   Hide();
-  RxTrayIcon1->SetHint(Player.Station.Name);
+  RxTrayIcon1->SetHint(Player.Station().Name);
   RxTrayIcon1->SetActive(true);
 }
 
@@ -46,14 +46,14 @@ void TForm1::N1Click(TObject*) {
 void TForm1::RxTrayIcon1Click(TObject*, TMouseButton, TShiftState, int, int) { Show(); }
 
 void TForm1::RxTrayIcon1MouseMove(TObject*, TShiftState, int, int) {
-  RxTrayIcon1->SetHint(Player.Station.Name + '\n' + Player.StatusText);
+  RxTrayIcon1->SetHint(Player.Station().Name + '\n' + Player.StatusText());
 }
 
 // --- Menus --------------------------------------------------------------------------------
 
 void TForm1::PopupMenu1Popup(TObject*) {
   N3->SetCaption(Image2->Hint());
-  const std::string& title = Player.StatusText;
+  const std::string& title = Player.StatusText();
   N17->SetCaption(title.empty() ? "Название композиции" : title);
 }
 
@@ -97,7 +97,7 @@ void TForm1::N7Click(TObject*) { OpenWebPage(FaqAddress()); }
 // plays before the dialog has ever been filled, and its fields would name no station.
 void TForm1::QR1Click(TObject*) {
   if (StationChosen())
-    OpenWebPage(StationQrAddress(Player.Station.Name, Player.Station.CurrentUrl));
+    OpenWebPage(StationQrAddress(Player.Station().Name, Player.Station().CurrentUrl));
   else
     OpenWebPage(HomeAddress());
 }
