@@ -158,6 +158,12 @@ struct TPlayerState {
   efir::HttpClient* IdHTTP1() const { return http1_; }
   efir::HttpClient* IdHTTP2() const { return http2_; }
 
+  // Where the recording stands, whether the user's recording runs (from the record button
+  // until the user stops it), and the name the save dialog proposes for what it recorded.
+  TRecorderState RecorderState() const { return Recorder.RecorderState; }
+  bool RecordingActive() const { return Recorder.RecordingActive; }
+  const std::string& RecordingTitle() const { return Recorder.Title; }
+
   // Handed to the stream's download callback, which writes its file.
   TRecorder Recorder;
 

@@ -196,7 +196,7 @@ void TForm1::FollowPlayerState() {
     ShowApplicationTitle();
   };
   Player.OnRecordingChanged = [] {
-    if (Player.Recorder.RecordingActive)
+    if (Player.RecordingActive())
       LockPlaybackUi();
     else
       UnlockPlaybackUi();

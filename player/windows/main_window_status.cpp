@@ -46,17 +46,17 @@ void HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
       return;
     case ssShowText:
       ShowMessage(form.Handle(), TextOf(value));
-      if (Player.Recorder.RecorderState == rsIdle) UnlockPlaybackUi();
+      if (Player.RecorderState() == rsIdle) UnlockPlaybackUi();
       return;
     case ssRecordingText:
-      if (Player.Recorder.RecorderState == rsWriting) {
+      if (Player.RecorderState() == rsWriting) {
         ShowRecordingText(TextOf(value));
         return;
       }
-      if (Player.Recorder.RecorderState == rsIdle) UnlockPlaybackUi();
+      if (Player.RecorderState() == rsIdle) UnlockPlaybackUi();
       return;
     case ssTitle:
-      switch (Player.Recorder.RecorderState.load()) {
+      switch (Player.RecorderState()) {
         case rsWriting:
           ShowRecordingText(TextOf(value));
           return;
@@ -93,7 +93,7 @@ void TForm1::WndProc(TMessage& Message) {
     // recording keeps the controls to its station.
     if (ReconnectEndedStream(static_cast<DWORD>(Message.WParam)) == 0) return;
     Player.ShowStatus(status_text::kNoSignal);
-    if (!Player.Recorder.RecordingActive) UnlockPlaybackUi();
+    if (!Player.RecordingActive()) UnlockPlaybackUi();
     return;
   }
   if (Message.Msg == WM_RECORDING_ENDED) {

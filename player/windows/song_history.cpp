@@ -95,7 +95,7 @@ void LogTitle(double now) {
   if (title == Player.SongHistory().LastTitle) return;
   // Taken before the write, so that a file that cannot be written is reported once per title.
   Player.NoteTitle(title);
-  if (!IsTrackTitle(title) || Player.Recorder.RecordingActive) return;
+  if (!IsTrackTitle(title) || Player.RecordingActive()) return;
   AppendHistoryLine(HistoryLine(TimeText(now), Player.Station().Name, title));
 }
 
