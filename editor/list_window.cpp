@@ -272,7 +272,14 @@ void TForm1::ReadRow(int ARow) {
   const int N = row.Station;
   std::unique_ptr<TGraphic> logo = ReadStationLogo(EditorFolder(), N, LogoExtensions[N]);
   std::string name;
-  efir::Guarded([&] { name = ReadStationName(N); });
+  // A file gone or locked since the list was filled costs its row the name only.
+  try {
+    name = ReadStationName(N);
+  } catch (const Exception& e) {
+    Application.ShowNotice(FailureText("Не удалось прочитать название радиостанции из файла " +
+                                           StationFilePath(EditorFolder(), N) + ", строка показана без названия",
+                                       e));
+  }
   ShowRow(ARow, std::move(logo), name);
 }
 

@@ -107,11 +107,13 @@ std::unique_ptr<TGraphic> EmptyLogo(const std::string& programFolder) {
 }
 
 std::string UnreadableLogosText(const std::vector<std::string>& paths) {
+  // Worded as every refusal the programs go on from (FailureText): what was not done, from
+  // which file, what shows instead.
   if (paths.size() == 1)
-    return "Не удалось прочитать логотип радиостанции \"" + paths[0] +
-           "\": вместо него показан пустой логотип.";
-  std::string text = "Не удалось прочитать логотипы радиостанций:";
-  for (const std::string& path : paths) text += "\n\"" + path + "\"";
+    return "Не удалось прочитать логотип радиостанции из файла " + paths[0] +
+           ", вместо него показан пустой логотип.";
+  std::string text = "Не удалось прочитать логотипы радиостанций из файлов";
+  for (const std::string& path : paths) text += "\n" + path;
   return text + "\nВместо них показаны пустые логотипы.";
 }
 

@@ -66,8 +66,8 @@ TEST_F(EditorSkin, ADamagedSkinFolderCostsOnlyTheSkinAndIsToldOnce) {
   std::filesystem::remove_all("C:\\Skins", ignored);
   ASSERT_TRUE(IsWindowVisible(Form1->Handle()));
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "Не удалось загрузить скин из файла c:\\Skins\\EfirNight\\Options.dat: файл повреждён или не "
-                      "является скином. Окна показаны со встроенным скином.");
+  EXPECT_EQ(shown[0], "Не удалось загрузить скин из файла c:\\Skins\\EfirNight\\Options.dat, окна показаны со "
+                      "встроенным скином: файл повреждён или не является скином.");
   EXPECT_TRUE(Form1->sSkinManager1->LoadedSkin.Active);
   EXPECT_TRUE(SkinActiveFor(Form1->sCheckBox1->SkinData.get(), true)) << "the built-in skin";
 }

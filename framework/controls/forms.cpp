@@ -498,94 +498,114 @@ void TForm::Paint() {
 }
 
 void TForm::WndProc(TMessage& Message) {
+  if (HandleFormMessage(Message)) return;
+  TCustomControl::WndProc(Message);
+}
+
+bool TForm::HandleFormMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_CLOSE:
       Close();
-      return;
-    case WM_ACTIVATE:
-      // Activated, the system focuses the form's window: WM_SETFOCUS below passes it on.
-      if (LOWORD(Message.WParam) != WA_INACTIVE) {
-        if (OnActivate) OnActivate(this);
-      } else {
-        RememberFocus();
-        if (OnDeactivate) OnDeactivate(this);
-      }
-      break;
-    case WM_SETFOCUS:
-      // An MDI child given the focus becomes the active child in the system's handling: that
-      // runs first. Elsewhere the system's would pass the focus on its own way (an MDI parent
-      // to its active child).
-      if (formStyle_ == fsMDIChild) {
-        TCustomControl::WndProc(Message);
-        if (GetFocus() == Handle()) FocusActiveControl();
-        return;
-      }
-      if (FocusActiveControl()) return;
-      break;
-    case WM_MDIACTIVATE:
-      if (reinterpret_cast<HWND>(Message.WParam) == Handle() && formStyle_ == fsMDIChild) RememberFocus();
-      // The parent's bar shows the active child's items: a child with a menu brings them in
-      // and takes them away again.
-      if (menu_)
-        if (TForm* parent = MDIParent())
-          parent->ShowMenuBarWith(dynamic_cast<TForm*>(efir::FindControl(reinterpret_cast<HWND>(Message.LParam))));
-      break;
-    case WM_SHOWWINDOW:
-      if (Message.WParam) {
-        if (OnShow) OnShow(this);
-      } else if (OnHide) {
-        OnHide(this);
-      }
-      break;
-    case WM_SIZE:
-      if (Message.WParam == SIZE_MAXIMIZED) windowState_ = wsMaximized;
-      else if (Message.WParam == SIZE_MINIMIZED) windowState_ = wsMinimized;
-      else if (Message.WParam == SIZE_RESTORED) windowState_ = wsNormal;
-      // The user brought the minimized program back through its main form: the rest follows.
-      if (Message.WParam != SIZE_MINIMIZED && Application.Minimized() && Application.MainForm() == this)
-        Application.Restore();
-      if (autoScroll_ && Message.WParam != SIZE_MINIMIZED) UpdateScrollRange();
-      break;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-      if (autoScroll_ && !Message.LParam) {
-        ScrollMessage(Message.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(Message.WParam), HIWORD(Message.WParam));
-        Message.Result = 0;
-        return;
-      }
-      break;
-    case WM_COMMAND:
-      // A choice from the menu bar (the MDI frame's own commands go on to its procedure).
-      if (Message.LParam == 0 && HIWORD(Message.WParam) == 0) {
-        if (TMenuItem* item = TMenuItem::FindCommand(LOWORD(Message.WParam))) {
-          item->Click();
-          return;
-        }
-        if (formStyle_ == fsMDIForm) {
-          DefaultHandler(Message);
-          return;
-        }
-      }
-      break;
-    case WM_MEASUREITEM:
-    case WM_DRAWITEM:
-      if (efir::RouteMenuOwnerDraw(Message.Msg, Message.LParam)) {
-        Message.Result = TRUE;
-        return;
-      }
-      break;
+      return true;
+    case WM_ACTIVATE: return ActivateMessage(Message);
+    case WM_SETFOCUS: return FocusMessage(Message);
+    case WM_MDIACTIVATE: return MDIActivateMessage(Message);
+    case WM_SHOWWINDOW: return ShowWindowMessage(Message);
+    case WM_SIZE: return SizeMessage(Message);
+    case WM_HSCROLL: case WM_VSCROLL: return AutoScrollMessage(Message);
+    case WM_COMMAND: return MenuCommandMessage(Message);
+    case WM_MEASUREITEM: case WM_DRAWITEM: return MenuOwnerDrawMessage(Message);
     case WM_GETMINMAXINFO:
       ApplyConstraints(*reinterpret_cast<MINMAXINFO*>(Message.LParam));
       Message.Result = 0;
-      return;
-    case CM_SHOWINGCHANGED:
-      if (!Parent()) {
-        ShowWindowInState(Message.WParam != 0);
-        return;
-      }
-      break;
+      return true;
+    case CM_SHOWINGCHANGED: return ShowingChangedMessage(Message);
+    default: return false;
   }
-  TCustomControl::WndProc(Message);
+}
+
+bool TForm::ActivateMessage(TMessage& Message) {
+  // Activated, the system focuses the form's window: WM_SETFOCUS passes it on.
+  if (LOWORD(Message.WParam) != WA_INACTIVE) {
+    if (OnActivate) OnActivate(this);
+  } else {
+    RememberFocus();
+    if (OnDeactivate) OnDeactivate(this);
+  }
+  return false;
+}
+
+bool TForm::FocusMessage(TMessage& Message) {
+  // An MDI child given the focus becomes the active child in the system's handling: that
+  // runs first. Elsewhere the system's would pass the focus on its own way (an MDI parent
+  // to its active child).
+  if (formStyle_ == fsMDIChild) {
+    TCustomControl::WndProc(Message);
+    if (GetFocus() == Handle()) FocusActiveControl();
+    return true;
+  }
+  return FocusActiveControl();
+}
+
+bool TForm::MDIActivateMessage(TMessage& Message) {
+  if (reinterpret_cast<HWND>(Message.WParam) == Handle() && formStyle_ == fsMDIChild) RememberFocus();
+  // The parent's bar shows the active child's items: a child with a menu brings them in
+  // and takes them away again.
+  if (menu_)
+    if (TForm* parent = MDIParent())
+      parent->ShowMenuBarWith(dynamic_cast<TForm*>(efir::FindControl(reinterpret_cast<HWND>(Message.LParam))));
+  return false;
+}
+
+bool TForm::ShowWindowMessage(TMessage& Message) {
+  if (Message.WParam) {
+    if (OnShow) OnShow(this);
+  } else if (OnHide) {
+    OnHide(this);
+  }
+  return false;
+}
+
+bool TForm::SizeMessage(TMessage& Message) {
+  if (Message.WParam == SIZE_MAXIMIZED) windowState_ = wsMaximized;
+  else if (Message.WParam == SIZE_MINIMIZED) windowState_ = wsMinimized;
+  else if (Message.WParam == SIZE_RESTORED) windowState_ = wsNormal;
+  // The user brought the minimized program back through its main form: the rest follows.
+  if (Message.WParam != SIZE_MINIMIZED && Application.Minimized() && Application.MainForm() == this)
+    Application.Restore();
+  if (autoScroll_ && Message.WParam != SIZE_MINIMIZED) UpdateScrollRange();
+  return false;
+}
+
+bool TForm::AutoScrollMessage(TMessage& Message) {
+  if (!autoScroll_ || Message.LParam) return false;
+  ScrollMessage(Message.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(Message.WParam), HIWORD(Message.WParam));
+  Message.Result = 0;
+  return true;
+}
+
+bool TForm::MenuCommandMessage(TMessage& Message) {
+  // A choice from the menu bar (the MDI frame's own commands go on to its procedure).
+  if (Message.LParam != 0 || HIWORD(Message.WParam) != 0) return false;
+  if (TMenuItem* item = TMenuItem::FindCommand(LOWORD(Message.WParam))) {
+    item->Click();
+    return true;
+  }
+  if (formStyle_ != fsMDIForm) return false;
+  DefaultHandler(Message);
+  return true;
+}
+
+bool TForm::MenuOwnerDrawMessage(TMessage& Message) {
+  if (!efir::RouteMenuOwnerDraw(Message.Msg, Message.LParam)) return false;
+  Message.Result = TRUE;
+  return true;
+}
+
+bool TForm::ShowingChangedMessage(TMessage& Message) {
+  if (Parent()) return false;
+  ShowWindowInState(Message.WParam != 0);
+  return true;
 }
 
 // ---------------------------------------------------------------------------- TScreen

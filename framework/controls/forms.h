@@ -187,6 +187,18 @@ class TForm : public TCustomControl {
   void ApplyLayering();
   void ApplyIcon();
   void ApplyConstraints(MINMAXINFO& info) const;
+  // One handler a message of WndProc's: true when the message is done, false when it goes
+  // on to TCustomControl.
+  bool HandleFormMessage(TMessage& Message);
+  bool ActivateMessage(TMessage& Message);
+  bool FocusMessage(TMessage& Message);
+  bool MDIActivateMessage(TMessage& Message);
+  bool ShowWindowMessage(TMessage& Message);
+  bool SizeMessage(TMessage& Message);
+  bool AutoScrollMessage(TMessage& Message);
+  bool MenuCommandMessage(TMessage& Message);
+  bool MenuOwnerDrawMessage(TMessage& Message);
+  bool ShowingChangedMessage(TMessage& Message);
   // mdi_forms.cpp
   void MDIChildParams(TCreateParams& Params);
   void CreateMDIClient();

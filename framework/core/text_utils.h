@@ -15,6 +15,9 @@ namespace efir {
 // (an empty `with` deletes; an empty `sub` changes nothing).
 std::string ReplaceAll(std::string_view text, std::string_view sub, std::string_view with);
 
+// Whether `part` occurs in `text`, byte for byte.
+inline bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
 // The text after the first `start` up to the next `stop`; empty when either is missing.
 std::string ExtractBetween(std::string_view start, std::string_view stop, std::string_view text);
 

@@ -171,6 +171,10 @@ void TIcon::SetHandle(HICON icon) {
 
 void TIcon::LoadFromMemory(const void* data, size_t size) {
   const Chosen entry = ChosenEntry(data, size);
+  // The system makes an icon of a PNG whose header is whole and whose pixels are cut off or
+  // missing: a blank picture where the caller would have fallen back to another icon. The
+  // PNG is decoded whole first, which refuses it.
+  if (std::memcmp(entry.Picture, "\x89PNG", 4) == 0) efir::DecodePngPixels(entry.Picture, entry.Bytes, 1024);
   HICON icon = CreateIconFromResourceEx(const_cast<uint8_t*>(entry.Picture), entry.Bytes, TRUE, 0x00030000,
                                         entry.Width, entry.Height, LR_DEFAULTCOLOR);
   if (!icon) throw EPictureError("Invalid icon data");

@@ -73,20 +73,43 @@ class OtherWindow {
   efir::test::TestWindow window_;
 };
 
+// A dialog of two edits above a default "OK" and a cancel button, over the form `owner`.
+struct ButtonsDialog {
+  TForm* form;
+  TEdit* first;
+  TEdit* second;
+  TButton* ok;
+};
+
+ButtonsDialog NewButtonsDialog(TForm* owner) {
+  auto* form = efir::Construct<TForm>(owner);
+  form->SetBounds(80, 80, 260, 170);
+  auto edit = [form](int top) {
+    auto* e = new TEdit(form);
+    e->SetParent(form);
+    e->SetBounds(10, top, 150, 22);
+    return e;
+  };
+  ButtonsDialog made{form, edit(10), edit(40), new TButton(form)};
+  made.ok->SetParent(form);
+  made.ok->SetBounds(10, 80, 80, 26);
+  made.ok->SetCaption("OK");
+  made.ok->SetDefault(true);
+  made.ok->SetModalResult(mrOk);
+  auto* cancel = new TButton(form);
+  cancel->SetParent(form);
+  cancel->SetBounds(100, 80, 80, 26);
+  cancel->SetCaption("Отмена");
+  cancel->SetCancel(true);
+  cancel->SetModalResult(mrCancel);
+  return made;
+}
+
 TEST_F(UiFocusReturn, TheEditWithTheKeysHasThemAgainAfterTheFormIsActivatedAgain) {
   EditsForm f = NewEditsForm(nullptr);
   OtherWindow other;
   HWND wnd = f.form->Handle();
-  auto* dialog = efir::Construct<TForm>(f.form);
-  dialog->SetBounds(60, 60, 200, 120);
-  auto* dialogEdit = new TEdit(dialog);
-  dialogEdit->SetParent(dialog);
-  dialogEdit->SetBounds(10, 10, 120, 22);
-  auto* cancel = new TButton(dialog);
-  cancel->SetParent(dialog);
-  cancel->SetBounds(10, 50, 80, 24);
-  cancel->SetCancel(true);
-  cancel->SetModalResult(mrCancel);
+  ButtonsDialog dialog = NewButtonsDialog(f.form);
 
   struct Way {
     const char* name;
@@ -125,11 +148,11 @@ TEST_F(UiFocusReturn, TheEditWithTheKeysHasThemAgainAfterTheFormIsActivatedAgain
       {"a modal window shown over it and closed with Esc",
        [&] {
          Application.QueueCall([&] {
-           ClickInside(dialogEdit->Handle(), 5, 5);
-           EXPECT_EQ(GetFocus(), dialogEdit->Handle()) << "the modal window had the keys";
+           ClickInside(dialog.second->Handle(), 5, 5);
+           EXPECT_EQ(GetFocus(), dialog.second->Handle()) << "the modal window had the keys";
            efir::test::pressKey(VK_ESCAPE);
          });
-         EXPECT_EQ(dialog->ShowModal(), mrCancel);
+         EXPECT_EQ(dialog.form->ShowModal(), mrCancel);
          pumpFor(120);
        }},
       {"a message box shown over it and answered",
@@ -212,38 +235,6 @@ TEST_F(UiFocusReturn, AnMdiChildKeepsItsEditWhenTheParentOrTheChildIsActivatedAg
   EXPECT_EQ(parent->ActiveMDIChild(), a.form);
   EXPECT_EQ(GetFocus(), a.second->Handle()) << "the first child activated again";
   parent->Free();
-}
-
-// A dialog of two edits above a default "OK" and a cancel button, over the form `owner`.
-struct ButtonsDialog {
-  TForm* form;
-  TEdit* first;
-  TEdit* second;
-  TButton* ok;
-};
-
-ButtonsDialog NewButtonsDialog(TForm* owner) {
-  auto* form = efir::Construct<TForm>(owner);
-  form->SetBounds(80, 80, 260, 170);
-  auto edit = [form](int top) {
-    auto* e = new TEdit(form);
-    e->SetParent(form);
-    e->SetBounds(10, top, 150, 22);
-    return e;
-  };
-  ButtonsDialog made{form, edit(10), edit(40), new TButton(form)};
-  made.ok->SetParent(form);
-  made.ok->SetBounds(10, 80, 80, 26);
-  made.ok->SetCaption("OK");
-  made.ok->SetDefault(true);
-  made.ok->SetModalResult(mrOk);
-  auto* cancel = new TButton(form);
-  cancel->SetParent(form);
-  cancel->SetBounds(100, 80, 80, 26);
-  cancel->SetCaption("Отмена");
-  cancel->SetCancel(true);
-  cancel->SetModalResult(mrCancel);
-  return made;
 }
 
 // Shows `form` modally and runs `inside` once it shows; returns how it was closed.

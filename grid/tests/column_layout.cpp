@@ -147,136 +147,157 @@ Property Field(std::string name, V (C::*get)() const, void (C::*set)(V),
 
 using Col = TNxCustomColumn;
 
+// The properties every column has.
+std::vector<Property> ColumnProperties() {
+  return {
+      Field<Col>("Alignment", &Col::Alignment, &Col::SetAlignment),
+      Field<Col>("AutoEdit", &Col::AutoEdit, &Col::SetAutoEdit),
+      Field<Col>("BiDiMode", &Col::BiDiMode, &Col::SetBiDiMode),
+      Field<Col>("Color", &Col::Color, &Col::SetColor),
+      Field<Col>("Cursor", &Col::Cursor, &Col::SetCursor),
+      Field<Col>("DefaultValue", &Col::DefaultValue, &Col::SetDefaultValue),
+      Field<Col>("DefaultWidth", &Col::DefaultWidth, &Col::SetDefaultWidth),
+      Field<Col>("DrawingOptions", &Col::DrawingOptions, &Col::SetDrawingOptions),
+      Field<Col>("Enabled", &Col::Enabled, &Col::SetEnabled),
+      Field<Col>("InputCaption", &Col::InputCaption, &Col::SetInputCaption),
+      Field<Col>("MinWidth", &Col::MinWidth, &Col::SetMinWidth),
+      Field<Col>("Options", &Col::Options, &Col::SetOptions),
+      Field<Col>("Padding", &Col::Padding, &Col::SetPadding),
+      Field<Col>("ParentCellColor", &Col::ParentCellColor, &Col::SetParentCellColor),
+      Field<Col>("ParentFont", &Col::ParentFont, &Col::SetParentFont),
+      Prop<Col>("Font.Name", [](Col& c) { return c.Font()->Name(); },
+                [](Col& c, const std::string& v) { c.Font()->SetName(v); }, stWithFont),
+      Prop<Col>("Font.Height", [](Col& c) { return c.Font()->Height(); },
+                [](Col& c, int v) { c.Font()->SetHeight(v); }, stWithFont),
+      Prop<Col>("Font.Color", [](Col& c) { return c.Font()->Color(); },
+                [](Col& c, TColor v) { c.Font()->SetColor(v); }, stWithFont),
+      Prop<Col>("Font.Style", [](Col& c) { return c.Font()->Style(); },
+                [](Col& c, TFontStyles v) { c.Font()->SetStyle(v); }, stWithFont),
+      Field<Col>("Position", &Col::Position, &Col::SetPosition, stAlways),
+      Field<Col>("SlideCaption", &Col::SlideCaption, &Col::SetSlideCaption),
+      Field<Col>("SlideCaptionLocation", &Col::SlideCaptionLocation,
+                 &Col::SetSlideCaptionLocation),
+      Field<Col>("SlideOptions", &Col::SlideOptions, &Col::SetSlideOptions),
+      Field<Col>("SlideAnchors", &Col::SlideAnchors, &Col::SetSlideAnchors),
+      Field<Col>("Sorted", &Col::Sorted, &Col::SetSorted),
+      Field<Col>("SortKind", &Col::SortKind, &Col::SetSortKind),
+      Field<Col>("SortType", &Col::SortType, &Col::SetSortType, stAlways),
+      Field<Col>("VerticalAlignment", &Col::VerticalAlignment, &Col::SetVerticalAlignment),
+      Field<Col>("Visible", &Col::Visible, &Col::SetVisible),
+      Field<Col>("Width", &Col::Width, &Col::SetWidth),
+      Field<Col>("WrapKind", &Col::WrapKind, &Col::SetWrapKind),
+  };
+}
+
+// The properties of a header or a footer (`partOf` gives it from a column): always stored.
+template <class PartOf>
+void AddPartProperties(std::vector<Property>& p, const std::string& prefix, PartOf partOf) {
+  p.push_back(Prop<Col>(prefix + ".Caption", [=](Col& c) { return partOf(c)->Caption(); },
+                        [=](Col& c, const std::wstring& v) { partOf(c)->SetCaption(v); },
+                        stAlways));
+  p.push_back(Prop<Col>(prefix + ".Color", [=](Col& c) { return partOf(c)->Color(); },
+                        [=](Col& c, TColor v) { partOf(c)->SetColor(v); }, stAlways));
+  p.push_back(Prop<Col>(prefix + ".DisplayMode",
+                        [=](Col& c) { return partOf(c)->DisplayMode(); },
+                        [=](Col& c, TDisplayMode v) { partOf(c)->SetDisplayMode(v); },
+                        stAlways));
+  p.push_back(Prop<Col>(prefix + ".DrawingOptions",
+                        [=](Col& c) { return partOf(c)->DrawingOptions(); },
+                        [=](Col& c, TDrawingOptions v) { partOf(c)->SetDrawingOptions(v); },
+                        stAlways));
+  p.push_back(Prop<Col>(prefix + ".Hint", [=](Col& c) { return partOf(c)->Hint(); },
+                        [=](Col& c, const std::wstring& v) { partOf(c)->SetHint(v); },
+                        stAlways));
+  p.push_back(Prop<Col>(prefix + ".Alignment",
+                        [=](Col& c) { return partOf(c)->Alignment(); },
+                        [=](Col& c, TAlignment v) { partOf(c)->SetAlignment(v); }, stAlways));
+  p.push_back({prefix + ".Glyph",
+               [=](Col& c) -> std::optional<std::string> {
+                 return EncodeGlyph(*partOf(c)->Glyph());
+               },
+               [=](Col& c, std::string_view v) {
+                 TBitmap glyph;
+                 DecodeGlyph(v, glyph);
+                 partOf(c)->SetGlyph(glyph);
+               },
+               stAlways});
+}
+
+// The header's and the footer's own properties: always stored.
+void AddHeaderAndFooterProperties(std::vector<Property>& p) {
+  p.push_back(Prop<Col>("Header.Orientation", [](Col& c) { return c.Header()->Orientation(); },
+                        [](Col& c, THeaderOrientation v) { c.Header()->SetOrientation(v); },
+                        stAlways));
+  p.push_back(Prop<Col>("Header.MultiLine", [](Col& c) { return c.Header()->MultiLine(); },
+                        [](Col& c, bool v) { c.Header()->SetMultiLine(v); }, stAlways));
+  p.push_back(Prop<Col>("Header.HideArrow", [](Col& c) { return c.Header()->HideArrow(); },
+                        [](Col& c, bool v) { c.Header()->SetHideArrow(v); }, stAlways));
+  p.push_back(Prop<Col>("Footer.FormulaKind", [](Col& c) { return c.Footer()->FormulaKind(); },
+                        [](Col& c, TFormulaKind v) { c.Footer()->SetFormulaKind(v); },
+                        stAlways));
+  p.push_back(Prop<Col>("Footer.FormulaValue",
+                        [](Col& c) { return c.Footer()->FormulaValue(); },
+                        [](Col& c, double v) { c.Footer()->SetFormulaValue(v); }, stAlways));
+  p.push_back(Prop<Col>("Footer.FormatMask", [](Col& c) { return c.Footer()->FormatMask(); },
+                        [](Col& c, const std::string& v) { c.Footer()->SetFormatMask(v); },
+                        stAlways));
+  p.push_back(Prop<Col>("Footer.FormatMaskKind",
+                        [](Col& c) { return c.Footer()->FormatMaskKind(); },
+                        [](Col& c, TFormatMaskKind v) { c.Footer()->SetFormatMaskKind(v); },
+                        stAlways));
+  p.push_back(Prop<Col>("Footer.TextAfter", [](Col& c) { return c.Footer()->TextAfter(); },
+                        [](Col& c, const std::wstring& v) { c.Footer()->SetTextAfter(v); },
+                        stAlways));
+  p.push_back(Prop<Col>("Footer.TextBefore", [](Col& c) { return c.Footer()->TextBefore(); },
+                        [](Col& c, const std::wstring& v) { c.Footer()->SetTextBefore(v); },
+                        stAlways));
+}
+
+// Where a column slides to: always stored.
+void AddSlideBoundsProperties(std::vector<Property>& p) {
+  p.push_back(Prop<Col>("SlideBounds.Left", [](Col& c) { return c.SlideBounds()->Left(); },
+                        [](Col& c, int v) { c.SlideBounds()->SetLeft(v); }, stAlways));
+  p.push_back(Prop<Col>("SlideBounds.Top", [](Col& c) { return c.SlideBounds()->Top(); },
+                        [](Col& c, int v) { c.SlideBounds()->SetTop(v); }, stAlways));
+  p.push_back(Prop<Col>("SlideBounds.Width", [](Col& c) { return c.SlideBounds()->Width(); },
+                        [](Col& c, int v) { c.SlideBounds()->SetWidth(v); }, stAlways));
+  p.push_back(Prop<Col>("SlideBounds.Height", [](Col& c) { return c.SlideBounds()->Height(); },
+                        [](Col& c, int v) { c.SlideBounds()->SetHeight(v); }, stAlways));
+}
+
+// The properties of the text, number and graphic columns.
+void AddTypedColumnProperties(std::vector<Property>& p) {
+  using T = TNxTextColumn;
+  p.push_back(Field<T>("MaxLength", &T::MaxLength, &T::SetMaxLength));
+  p.push_back(Field<T>("MultiLine", &T::MultiLine, &T::SetMultiLine));
+  p.push_back(Field<T>("TextAfter", &T::TextAfter, &T::SetTextAfter));
+  p.push_back(Field<T>("TextBefore", &T::TextBefore, &T::SetTextBefore));
+  p.push_back(Field<T>("PasswordChar", &T::PasswordChar, &T::SetPasswordChar));
+
+  using N = TNxCustomNumberColumn;
+  p.push_back(Field<N>("EmptyCaption", &N::EmptyCaption, &N::SetEmptyCaption));
+  p.push_back(Field<N>("EmptyValue", &N::EmptyValue, &N::SetEmptyValue));
+  p.push_back(Field<N>("FormatMask", &N::FormatMask, &N::SetFormatMask));
+  p.push_back(Field<N>("HideWhenEmpty", &N::HideWhenEmpty, &N::SetHideWhenEmpty));
+  p.push_back(Field<N>("Max", &N::Max, &N::SetMax));
+  p.push_back(Field<N>("Min", &N::Min, &N::SetMin));
+  p.push_back(Field<N>("TextAfter", &N::TextAfter, &N::SetTextAfter));
+  p.push_back(Field<N>("TextBefore", &N::TextBefore, &N::SetTextBefore));
+
+  using G = TNxGraphicColumn;
+  p.push_back(Field<G>("BorderWidth", &G::BorderWidth, &G::SetBorderWidth));
+  p.push_back(Field<G>("Margin", &G::Margin, &G::SetMargin));
+  p.push_back(Field<G>("Stretch", &G::Stretch, &G::SetStretch));
+}
+
 const std::vector<Property>& Properties() {
   static const std::vector<Property> properties = [] {
-    std::vector<Property> p = {
-        Field<Col>("Alignment", &Col::Alignment, &Col::SetAlignment),
-        Field<Col>("AutoEdit", &Col::AutoEdit, &Col::SetAutoEdit),
-        Field<Col>("BiDiMode", &Col::BiDiMode, &Col::SetBiDiMode),
-        Field<Col>("Color", &Col::Color, &Col::SetColor),
-        Field<Col>("Cursor", &Col::Cursor, &Col::SetCursor),
-        Field<Col>("DefaultValue", &Col::DefaultValue, &Col::SetDefaultValue),
-        Field<Col>("DefaultWidth", &Col::DefaultWidth, &Col::SetDefaultWidth),
-        Field<Col>("DrawingOptions", &Col::DrawingOptions, &Col::SetDrawingOptions),
-        Field<Col>("Enabled", &Col::Enabled, &Col::SetEnabled),
-        Field<Col>("InputCaption", &Col::InputCaption, &Col::SetInputCaption),
-        Field<Col>("MinWidth", &Col::MinWidth, &Col::SetMinWidth),
-        Field<Col>("Options", &Col::Options, &Col::SetOptions),
-        Field<Col>("Padding", &Col::Padding, &Col::SetPadding),
-        Field<Col>("ParentCellColor", &Col::ParentCellColor, &Col::SetParentCellColor),
-        Field<Col>("ParentFont", &Col::ParentFont, &Col::SetParentFont),
-        Prop<Col>("Font.Name", [](Col& c) { return c.Font()->Name(); },
-                  [](Col& c, const std::string& v) { c.Font()->SetName(v); }, stWithFont),
-        Prop<Col>("Font.Height", [](Col& c) { return c.Font()->Height(); },
-                  [](Col& c, int v) { c.Font()->SetHeight(v); }, stWithFont),
-        Prop<Col>("Font.Color", [](Col& c) { return c.Font()->Color(); },
-                  [](Col& c, TColor v) { c.Font()->SetColor(v); }, stWithFont),
-        Prop<Col>("Font.Style", [](Col& c) { return c.Font()->Style(); },
-                  [](Col& c, TFontStyles v) { c.Font()->SetStyle(v); }, stWithFont),
-        Field<Col>("Position", &Col::Position, &Col::SetPosition, stAlways),
-        Field<Col>("SlideCaption", &Col::SlideCaption, &Col::SetSlideCaption),
-        Field<Col>("SlideCaptionLocation", &Col::SlideCaptionLocation,
-                   &Col::SetSlideCaptionLocation),
-        Field<Col>("SlideOptions", &Col::SlideOptions, &Col::SetSlideOptions),
-        Field<Col>("SlideAnchors", &Col::SlideAnchors, &Col::SetSlideAnchors),
-        Field<Col>("Sorted", &Col::Sorted, &Col::SetSorted),
-        Field<Col>("SortKind", &Col::SortKind, &Col::SetSortKind),
-        Field<Col>("SortType", &Col::SortType, &Col::SetSortType, stAlways),
-        Field<Col>("VerticalAlignment", &Col::VerticalAlignment, &Col::SetVerticalAlignment),
-        Field<Col>("Visible", &Col::Visible, &Col::SetVisible),
-        Field<Col>("Width", &Col::Width, &Col::SetWidth),
-        Field<Col>("WrapKind", &Col::WrapKind, &Col::SetWrapKind),
-    };
-    // The parts: always stored.
-    auto part = [&p](const std::string& prefix, auto partOf) {
-      p.push_back(Prop<Col>(prefix + ".Caption", [=](Col& c) { return partOf(c)->Caption(); },
-                            [=](Col& c, const std::wstring& v) { partOf(c)->SetCaption(v); },
-                            stAlways));
-      p.push_back(Prop<Col>(prefix + ".Color", [=](Col& c) { return partOf(c)->Color(); },
-                            [=](Col& c, TColor v) { partOf(c)->SetColor(v); }, stAlways));
-      p.push_back(Prop<Col>(prefix + ".DisplayMode",
-                            [=](Col& c) { return partOf(c)->DisplayMode(); },
-                            [=](Col& c, TDisplayMode v) { partOf(c)->SetDisplayMode(v); },
-                            stAlways));
-      p.push_back(Prop<Col>(prefix + ".DrawingOptions",
-                            [=](Col& c) { return partOf(c)->DrawingOptions(); },
-                            [=](Col& c, TDrawingOptions v) { partOf(c)->SetDrawingOptions(v); },
-                            stAlways));
-      p.push_back(Prop<Col>(prefix + ".Hint", [=](Col& c) { return partOf(c)->Hint(); },
-                            [=](Col& c, const std::wstring& v) { partOf(c)->SetHint(v); },
-                            stAlways));
-      p.push_back(Prop<Col>(prefix + ".Alignment",
-                            [=](Col& c) { return partOf(c)->Alignment(); },
-                            [=](Col& c, TAlignment v) { partOf(c)->SetAlignment(v); }, stAlways));
-      p.push_back({prefix + ".Glyph",
-                   [=](Col& c) -> std::optional<std::string> {
-                     return EncodeGlyph(*partOf(c)->Glyph());
-                   },
-                   [=](Col& c, std::string_view v) {
-                     TBitmap glyph;
-                     DecodeGlyph(v, glyph);
-                     partOf(c)->SetGlyph(glyph);
-                   },
-                   stAlways});
-    };
-    part("Header", [](Col& c) { return c.Header(); });
-    part("Footer", [](Col& c) { return c.Footer(); });
-    p.push_back(Prop<Col>("Header.Orientation", [](Col& c) { return c.Header()->Orientation(); },
-                          [](Col& c, THeaderOrientation v) { c.Header()->SetOrientation(v); },
-                          stAlways));
-    p.push_back(Prop<Col>("Header.MultiLine", [](Col& c) { return c.Header()->MultiLine(); },
-                          [](Col& c, bool v) { c.Header()->SetMultiLine(v); }, stAlways));
-    p.push_back(Prop<Col>("Header.HideArrow", [](Col& c) { return c.Header()->HideArrow(); },
-                          [](Col& c, bool v) { c.Header()->SetHideArrow(v); }, stAlways));
-    p.push_back(Prop<Col>("Footer.FormulaKind", [](Col& c) { return c.Footer()->FormulaKind(); },
-                          [](Col& c, TFormulaKind v) { c.Footer()->SetFormulaKind(v); },
-                          stAlways));
-    p.push_back(Prop<Col>("Footer.FormulaValue",
-                          [](Col& c) { return c.Footer()->FormulaValue(); },
-                          [](Col& c, double v) { c.Footer()->SetFormulaValue(v); }, stAlways));
-    p.push_back(Prop<Col>("Footer.FormatMask", [](Col& c) { return c.Footer()->FormatMask(); },
-                          [](Col& c, const std::string& v) { c.Footer()->SetFormatMask(v); },
-                          stAlways));
-    p.push_back(Prop<Col>("Footer.FormatMaskKind",
-                          [](Col& c) { return c.Footer()->FormatMaskKind(); },
-                          [](Col& c, TFormatMaskKind v) { c.Footer()->SetFormatMaskKind(v); },
-                          stAlways));
-    p.push_back(Prop<Col>("Footer.TextAfter", [](Col& c) { return c.Footer()->TextAfter(); },
-                          [](Col& c, const std::wstring& v) { c.Footer()->SetTextAfter(v); },
-                          stAlways));
-    p.push_back(Prop<Col>("Footer.TextBefore", [](Col& c) { return c.Footer()->TextBefore(); },
-                          [](Col& c, const std::wstring& v) { c.Footer()->SetTextBefore(v); },
-                          stAlways));
-    p.push_back(Prop<Col>("SlideBounds.Left", [](Col& c) { return c.SlideBounds()->Left(); },
-                          [](Col& c, int v) { c.SlideBounds()->SetLeft(v); }, stAlways));
-    p.push_back(Prop<Col>("SlideBounds.Top", [](Col& c) { return c.SlideBounds()->Top(); },
-                          [](Col& c, int v) { c.SlideBounds()->SetTop(v); }, stAlways));
-    p.push_back(Prop<Col>("SlideBounds.Width", [](Col& c) { return c.SlideBounds()->Width(); },
-                          [](Col& c, int v) { c.SlideBounds()->SetWidth(v); }, stAlways));
-    p.push_back(Prop<Col>("SlideBounds.Height", [](Col& c) { return c.SlideBounds()->Height(); },
-                          [](Col& c, int v) { c.SlideBounds()->SetHeight(v); }, stAlways));
-
-    using T = TNxTextColumn;
-    p.push_back(Field<T>("MaxLength", &T::MaxLength, &T::SetMaxLength));
-    p.push_back(Field<T>("MultiLine", &T::MultiLine, &T::SetMultiLine));
-    p.push_back(Field<T>("TextAfter", &T::TextAfter, &T::SetTextAfter));
-    p.push_back(Field<T>("TextBefore", &T::TextBefore, &T::SetTextBefore));
-    p.push_back(Field<T>("PasswordChar", &T::PasswordChar, &T::SetPasswordChar));
-
-    using N = TNxCustomNumberColumn;
-    p.push_back(Field<N>("EmptyCaption", &N::EmptyCaption, &N::SetEmptyCaption));
-    p.push_back(Field<N>("EmptyValue", &N::EmptyValue, &N::SetEmptyValue));
-    p.push_back(Field<N>("FormatMask", &N::FormatMask, &N::SetFormatMask));
-    p.push_back(Field<N>("HideWhenEmpty", &N::HideWhenEmpty, &N::SetHideWhenEmpty));
-    p.push_back(Field<N>("Max", &N::Max, &N::SetMax));
-    p.push_back(Field<N>("Min", &N::Min, &N::SetMin));
-    p.push_back(Field<N>("TextAfter", &N::TextAfter, &N::SetTextAfter));
-    p.push_back(Field<N>("TextBefore", &N::TextBefore, &N::SetTextBefore));
-
-    using G = TNxGraphicColumn;
-    p.push_back(Field<G>("BorderWidth", &G::BorderWidth, &G::SetBorderWidth));
-    p.push_back(Field<G>("Margin", &G::Margin, &G::SetMargin));
-    p.push_back(Field<G>("Stretch", &G::Stretch, &G::SetStretch));
+    std::vector<Property> p = ColumnProperties();
+    AddPartProperties(p, "Header", [](Col& c) { return c.Header(); });
+    AddPartProperties(p, "Footer", [](Col& c) { return c.Footer(); });
+    AddHeaderAndFooterProperties(p);
+    AddSlideBoundsProperties(p);
+    AddTypedColumnProperties(p);
     return p;
   }();
   return properties;

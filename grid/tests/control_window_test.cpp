@@ -10,7 +10,76 @@
 #include "tests/support/window.h"
 
 using namespace gridtest;
-using ControlWindow = GridTest;
+
+namespace {
+
+// A tile picture: a coloured square with a darker frame.
+std::unique_ptr<TBitmap> Tile(TColor color) {
+  auto bitmap = std::make_unique<TBitmap>(60, 60, pf24bit);
+  bitmap->Canvas().Brush().SetColor(color);
+  bitmap->Canvas().FillRect({0, 0, 60, 60});
+  bitmap->Canvas().Brush().SetColor(clNavy);
+  bitmap->Canvas().FrameRect({0, 0, 60, 60});
+  return bitmap;
+}
+
+class ControlWindow : public GridTest {
+ protected:
+  // The player's tiles: five picture columns filled a row at a time with 23 logos (kept in
+  // `logos`).
+  static TDataGrid* NewTiles(TForm* form, std::vector<std::unique_ptr<TBitmap>>& logos) {
+    auto* tiles = new TDataGrid(form);
+    tiles->SetParent(form);
+    tiles->SetBounds(0, 0, 470, 300);
+    tiles->SetBorderStyle(bsNone);
+    tiles->SetOptions(0);
+    tiles->SetRowSize(90);
+    tiles->SetColor(static_cast<TColor>(0xFAFAFB));
+    for (int i = 0; i < 5; ++i) {
+      auto* column = tiles->Columns()->Add(std::make_unique<TNxGraphicColumn>());
+      column->SetWidth(91);
+      column->SetColor(static_cast<TColor>(0xFAFAFB));
+    }
+    const TColor palette[] = {clRed, clGreen, clBlue, clOlive, clTeal, clPurple, clMaroon};
+    int c = 0, r = tiles->AddRow();
+    for (int n = 0; n < 23; ++n) {  // the player fills five tiles a row
+      logos.push_back(Tile(palette[n % 7]));
+      tiles->GetCell(c, r)->CellObject = logos.back().get();
+      if (++c == 5) {
+        c = 0;
+        r = tiles->AddRow();
+      }
+    }
+    return tiles;
+  }
+
+  // The player's list of 17 stations: a number, a name and a "listen" column.
+  static TDataGrid* NewStationList(TForm* form) {
+    auto* list = new TDataGrid(form);
+    list->SetParent(form);
+    list->SetBounds(480, 0, 280, 300);
+    list->SetOptions(goGrid | goHeader | goSelectFullRow);
+    list->SetRowSize(18);
+    auto* number = list->Columns()->Add(std::make_unique<TNxNumberColumn>());
+    number->SetWidth(40);
+    number->Header()->SetCaption(L"#");
+    number->SetSortType(stNumeric);
+    AddTextColumn(list, L"Радиостанция", 150);
+    AddTextColumn(list, L"Слушать", 65);
+    const wchar_t* names[] = {L"Эфир",   L"Джаз",    L"Рок",     L"Блюз",  L"Классика",   L"Поп",
+                              L"Шансон", L"Новости", L"Детское", L"Ретро", L"Радио Дача", L"Лаунж",
+                              L"Танцы",  L"Кантри",  L"Регги",   L"Фолк",  L"Опера"};
+    for (int i = 0; i < 17; ++i) {
+      int row = list->AddRow();
+      list->SetCellText(0, row, std::to_wstring(i + 1));
+      list->SetCellText(1, row, names[i]);
+      list->SetCellText(2, row, L">>>>>>");
+    }
+    return list;
+  }
+};
+
+}  // namespace
 
 TEST_F(ControlWindow, SortingMovesTheRowsBetweenItsTwoEvents) {
   TDataGrid* grid = LooseGrid();
@@ -78,69 +147,15 @@ TEST_F(ControlWindow, AHandlersErrorReachesTheApplicationAndTheGridGoesOn) {
   EXPECT_EQ(grid->LastRowInView(), 25);
 }
 
-namespace {
-
-// A tile picture: a coloured square with a darker frame.
-std::unique_ptr<TBitmap> Tile(TColor color) {
-  auto bitmap = std::make_unique<TBitmap>(60, 60, pf24bit);
-  bitmap->Canvas().Brush().SetColor(color);
-  bitmap->Canvas().FillRect({0, 0, 60, 60});
-  bitmap->Canvas().Brush().SetColor(clNavy);
-  bitmap->Canvas().FrameRect({0, 0, 60, 60});
-  return bitmap;
-}
-
-}  // namespace
-
 TEST_F(ControlWindow, TilesAndAListOnOneWindow) {
   TForm* form = NewForm(760, 300);
   form->SetColor(clWhite);
 
-  auto* tiles = new TDataGrid(form);
-  tiles->SetParent(form);
-  tiles->SetBounds(0, 0, 470, 300);
-  tiles->SetBorderStyle(bsNone);
-  tiles->SetOptions(0);
-  tiles->SetRowSize(90);
-  tiles->SetColor(static_cast<TColor>(0xFAFAFB));
-  for (int i = 0; i < 5; ++i) {
-    auto* column = tiles->Columns()->Add(std::make_unique<TNxGraphicColumn>());
-    column->SetWidth(91);
-    column->SetColor(static_cast<TColor>(0xFAFAFB));
-  }
   std::vector<std::unique_ptr<TBitmap>> logos;
-  const TColor palette[] = {clRed, clGreen, clBlue, clOlive, clTeal, clPurple, clMaroon};
-  int c = 0, r = tiles->AddRow();
-  for (int n = 0; n < 23; ++n) {  // the player fills five tiles a row
-    logos.push_back(Tile(palette[n % 7]));
-    tiles->GetCell(c, r)->CellObject = logos.back().get();
-    if (++c == 5) {
-      c = 0;
-      r = tiles->AddRow();
-    }
-  }
+  TDataGrid* tiles = NewTiles(form, logos);
   EXPECT_EQ(tiles->RowCount(), 5);
 
-  auto* list = new TDataGrid(form);
-  list->SetParent(form);
-  list->SetBounds(480, 0, 280, 300);
-  list->SetOptions(goGrid | goHeader | goSelectFullRow);
-  list->SetRowSize(18);
-  auto* number = list->Columns()->Add(std::make_unique<TNxNumberColumn>());
-  number->SetWidth(40);
-  number->Header()->SetCaption(L"#");
-  number->SetSortType(stNumeric);
-  AddTextColumn(list, L"Радиостанция", 150);
-  AddTextColumn(list, L"Слушать", 65);
-  const wchar_t* names[] = {L"Эфир",   L"Джаз",    L"Рок",     L"Блюз",  L"Классика",   L"Поп",
-                            L"Шансон", L"Новости", L"Детское", L"Ретро", L"Радио Дача", L"Лаунж",
-                            L"Танцы",  L"Кантри",  L"Регги",   L"Фолк",  L"Опера"};
-  for (int i = 0; i < 17; ++i) {
-    int row = list->AddRow();
-    list->SetCellText(0, row, std::to_wstring(i + 1));
-    list->SetCellText(1, row, names[i]);
-    list->SetCellText(2, row, L">>>>>>");
-  }
+  TDataGrid* list = NewStationList(form);
 
   Lines log;
   tiles->OnSelectCell = [&](TObject*, int col, int row) {

@@ -15,6 +15,8 @@ using namespace gridtest;
 namespace {
 
 constexpr RECT kHeader{0, 0, 200, 18};
+// The logos' colours.
+const TColor kPalette[] = {clRed, clGreen, clBlue, clOlive, clTeal, clPurple, clMaroon};
 
 class PaintStyles : public GridTest {
  protected:
@@ -33,6 +35,71 @@ class PaintStyles : public GridTest {
   }
 
   static std::vector<uint32_t> Header(TDataGrid* grid) { return Crop(Render(grid), kHeader); }
+
+  // Five picture columns, stretched and proportional side by side, with 13 logos of the
+  // palette's colours (kept in `logos`) in three rows.
+  static TDataGrid* NewLogoTiles(TForm* form, std::vector<std::unique_ptr<TBitmap>>& logos) {
+    auto* tiles = new TDataGrid(form);
+    tiles->SetParent(form);
+    tiles->SetBounds(0, 0, 457, 300);
+    tiles->SetBorderStyle(bsNone);
+    tiles->SetColor(clWhite);
+    tiles->SetOptions(goDisableColumnMoving | goGrid);
+    tiles->SetAppearanceOptions(aoHideFocus | aoHideSelection);
+    tiles->SetGridLinesColor(clWhite);
+    tiles->SetSelectionColor(clWhite);
+    tiles->SetInactiveSelectionColor(clWhite);
+    tiles->SetRowSize(90);
+    for (int i = 0; i < 5; ++i) {
+      auto* column = tiles->Columns()->Add(std::make_unique<TNxGraphicColumn>());
+      column->SetWidth(91);
+      column->SetColor(clWhite);
+      column->SetStretch(i % 2 == 0);  // stretched and proportional side by side
+      column->SetBorderWidth(i < 3 ? 0 : 1);
+    }
+    tiles->AddRow(3);
+    for (int n = 0; n < 13; ++n) {
+      auto logo = std::make_unique<TBitmap>(60 + 20 * (n % 3), 60, pf24bit);
+      logo->Canvas().Brush().SetColor(kPalette[n % 7]);
+      logo->Canvas().FillRect({0, 0, logo->Width(), 60});
+      tiles->GetCell(n % 5, n / 5)->CellObject = logo.get();
+      logos.push_back(std::move(logo));
+    }
+    return tiles;
+  }
+
+  // A list of seven stations under a header: a number, a sorted name and a bold "listen".
+  static TDataGrid* NewStationList(TForm* form) {
+    auto* list = new TDataGrid(form);
+    list->SetParent(form);
+    list->SetBounds(470, 0, 290, 300);
+    list->SetOptions(goGrid | goHeader | goSelectFullRow | goIndicator);
+    list->SetRowSize(18);
+    auto* number = list->Columns()->Add(std::make_unique<TNxNumberColumn>());
+    number->SetWidth(40);
+    number->Header()->SetCaption(L"#");
+    number->Header()->SetAlignment(taRightJustify);
+    AddTextColumn(list, L"Радиостанция", 150)->SetSorted(true);
+    auto* listen = AddTextColumn(list, L"Слушать", 70);
+    listen->SetParentFont(false);
+    listen->Font()->SetStyle(fsBold | fsUnderline);
+    const wchar_t* names[] = {L"Эфир", L"Джаз", L"Рок", L"Блюз", L"Классика", L"Поп", L"Шансон"};
+    for (int i = 0; i < 7; ++i) {
+      int row = list->AddRow();
+      list->SetCellText(0, row, std::to_wstring(i + 1));
+      list->SetCellText(1, row, names[i]);
+      list->SetCellText(2, row, L"Слушать");
+    }
+    return list;
+  }
+
+  // What the display shows of a grid's client area, in the grid's coordinates.
+  static Image OnScreen(TDataGrid* grid) {
+    const RECT client = grid->ClientRect();
+    const POINT origin = grid->ClientToScreen({0, 0});
+    return efir::test::captureScreen(
+        {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+  }
 };
 
 }  // namespace
@@ -186,74 +253,21 @@ TEST_F(PaintStyles, ScreenshotsOfTilesAndAList) {
   TForm* form = NewForm(760, 300);
   form->SetColor(clWhite);
 
-  auto* tiles = new TDataGrid(form);
-  tiles->SetParent(form);
-  tiles->SetBounds(0, 0, 457, 300);
-  tiles->SetBorderStyle(bsNone);
-  tiles->SetColor(clWhite);
-  tiles->SetOptions(goDisableColumnMoving | goGrid);
-  tiles->SetAppearanceOptions(aoHideFocus | aoHideSelection);
-  tiles->SetGridLinesColor(clWhite);
-  tiles->SetSelectionColor(clWhite);
-  tiles->SetInactiveSelectionColor(clWhite);
-  tiles->SetRowSize(90);
-  for (int i = 0; i < 5; ++i) {
-    auto* column = tiles->Columns()->Add(std::make_unique<TNxGraphicColumn>());
-    column->SetWidth(91);
-    column->SetColor(clWhite);
-    column->SetStretch(i % 2 == 0);  // stretched and proportional side by side
-    column->SetBorderWidth(i < 3 ? 0 : 1);
-  }
   std::vector<std::unique_ptr<TBitmap>> logos;
-  const TColor palette[] = {clRed, clGreen, clBlue, clOlive, clTeal, clPurple, clMaroon};
-  tiles->AddRow(3);
-  for (int n = 0; n < 13; ++n) {
-    auto logo = std::make_unique<TBitmap>(60 + 20 * (n % 3), 60, pf24bit);
-    logo->Canvas().Brush().SetColor(palette[n % 7]);
-    logo->Canvas().FillRect({0, 0, logo->Width(), 60});
-    tiles->GetCell(n % 5, n / 5)->CellObject = logo.get();
-    logos.push_back(std::move(logo));
-  }
-
-  auto* list = new TDataGrid(form);
-  list->SetParent(form);
-  list->SetBounds(470, 0, 290, 300);
-  list->SetOptions(goGrid | goHeader | goSelectFullRow | goIndicator);
-  list->SetRowSize(18);
-  auto* number = list->Columns()->Add(std::make_unique<TNxNumberColumn>());
-  number->SetWidth(40);
-  number->Header()->SetCaption(L"#");
-  number->Header()->SetAlignment(taRightJustify);
-  AddTextColumn(list, L"Радиостанция", 150)->SetSorted(true);
-  auto* listen = AddTextColumn(list, L"Слушать", 70);
-  listen->SetParentFont(false);
-  listen->Font()->SetStyle(fsBold | fsUnderline);
-  const wchar_t* names[] = {L"Эфир", L"Джаз", L"Рок", L"Блюз", L"Классика", L"Поп", L"Шансон"};
-  for (int i = 0; i < 7; ++i) {
-    int row = list->AddRow();
-    list->SetCellText(0, row, std::to_wstring(i + 1));
-    list->SetCellText(1, row, names[i]);
-    list->SetCellText(2, row, L"Слушать");
-  }
+  TDataGrid* tiles = NewLogoTiles(form, logos);
+  TDataGrid* list = NewStationList(form);
   list->SelectRow(2);
   list->SetFocus();
 
   efir::test::pumpFor(100);
   EXPECT_FALSE(efir::test::saveScreenshot(form->Handle(), "paint_tiles_and_list").empty());
-  // What the display shows of a grid's client area, in the grid's coordinates.
-  auto onScreen = [](TDataGrid* grid) {
-    const RECT client = grid->ClientRect();
-    const POINT origin = grid->ClientToScreen({0, 0});
-    return efir::test::captureScreen(
-        {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
-  };
 
   // Each tile shows its own logo, stretched or not; the two past the last logo show none.
-  const Image shownTiles = onScreen(tiles);
+  const Image shownTiles = OnScreen(tiles);
   for (int n = 0; n < 15; ++n) {
     RECT cell{};
     tiles->GetCellRect(n % 5, n / 5, cell);
-    const int logo = CountColor(shownTiles, cell, Rgb(palette[n % 7]));
+    const int logo = CountColor(shownTiles, cell, Rgb(kPalette[n % 7]));
     if (n < 13)
       EXPECT_GE(logo, 60 * 60) << n;
     else
@@ -261,7 +275,7 @@ TEST_F(PaintStyles, ScreenshotsOfTilesAndAList) {
   }
 
   // The list shows its header and every name; the selected row stands out from the others.
-  const Image shownList = onScreen(list);
+  const Image shownList = OnScreen(list);
   const COLORREF white = Rgb(clWhite);
   EXPECT_GT(InkBounds(shownList, list->GetHeaderRect(), white).right, 0);
   for (int row = 0; row < 7; ++row) {
@@ -279,5 +293,5 @@ TEST_F(PaintStyles, ScreenshotsOfTilesAndAList) {
   list->SetGridStyle(gsReport);
   efir::test::pumpFor(100);
   EXPECT_FALSE(efir::test::saveScreenshot(list->Handle(), "paint_list_classic").empty());
-  EXPECT_NE(Crop(onScreen(list), list->GetHeaderRect()), themedHeader) << "the classic header";
+  EXPECT_NE(Crop(OnScreen(list), list->GetHeaderRect()), themedHeader) << "the classic header";
 }

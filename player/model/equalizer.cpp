@@ -17,9 +17,8 @@ TEqualizerValues ReadEqualizerFile(const std::string& Path) {
     // целое число" without naming the file.
     if (file.Eof()) throw EInOutError("Файл «" + Path + "» кончается раньше десятой полосы", 38);
     const std::string line = file.ReadLine();
-    // Named, as above: a preset's file is one of many.
-    if (!efir::TryStrToInt(line, value))
-      throw EConvertError("Файл «" + Path + "»: '" + line + "' — неверное целое число");
+    // The callers name the file in their refusal (FailureText); this gives only the text.
+    if (!efir::TryStrToInt(line, value)) throw EConvertError("'" + line + "' — неверное целое число");
   }
   file.Close();
   return values;

@@ -12,7 +12,8 @@
 #include "player/streams/stream_effects.h"
 
 // The ten values of a band file (one decimal per line). A file that is missing, shorter than
-// ten lines or not made of numbers raises its error and changes nothing.
+// ten lines or not made of numbers raises its error (which does not name the file: the
+// caller's refusal does, FailureText) and changes nothing.
 TEqualizerValues ReadEqualizerFile(const std::string& Path);
 // Reads the file of that name in the program folder into `EqualizerBands`.
 void LoadEqualizerFile(const std::string& FileName);

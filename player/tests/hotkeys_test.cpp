@@ -7,11 +7,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "grid/columns/column_kinds.h"
 #include "grid/control/data_grid.h"
 #include "player/model/player_state.h"
 #include "player/tests/hotkeys_fixture.h"
 #include "player/tests/views_fixture.h"
+#include "framework/controls/timer.h"
+#include "framework/core/files.h"
 #include "player/windows/hotkeys.h"
+#include "player/windows/message_box.h"
+#include "tests/support/window.h"
 #include "widgets/rus_clipboard.h"
 
 namespace {
@@ -68,30 +73,109 @@ TEST_F(HotKeys, AKeyAnotherProgramHoldsIsReportedAndTheStartGoesOn) {
   EXPECT_GT(Form1->DataGrid3->RowCount(), 0);  // the last step of the start ran
 }
 
-// Play, record and stop with a station of the fake media-player control chosen, so that the
-// test reads what played and stopped from the control's calls; the record command refuses
-// such a station with a message.
-using PlaybackKeys = views_test::ViewsTest;
-
-TEST_F(PlaybackKeys, PlayRecordAndStopRunTheirCommandsEnabledOrNot) {
-  StartWithStations(3);
-  Form1->SelectStationTile(2);
-  const std::pair<WPARAM, TControl*> buttons[] = {
-      {hkPlay, Form1->sBitBtn2}, {hkRecord, Form1->sBitBtn1}, {hkStop, Form1->sBitBtn3}};
-
-  // Disabled until a station is chosen, and while one connects or records: the keys still
-  // run the buttons' commands.
-  for (bool enabled : {false, true}) {
-    mediaPlayer->ClearCalls();
-    for (auto [id, button] : buttons) button->SetEnabled(enabled);
-    const std::vector<std::string> boxes = AnsweringMessageBoxes([&] {
-      for (auto [id, button] : buttons) SendMessageW(Form1->Handle(), WM_HOTKEY, id, 0);
-    });
-    EXPECT_EQ(mediaPlayer->Calls(),
-              (std::vector<std::string>{"URL " + views_test::Url(2), "play", "stop"}))
-        << enabled;
-    EXPECT_EQ(boxes, std::vector<std::string>{"Отключите режим WMP."}) << enabled;
+// Ctrl+Shift with `key`, pressed and released through the system's input queue, as the user
+// presses it in any program.
+void PressHotKey(WORD key) {
+  INPUT keys[6] = {};
+  const WORD sequence[6] = {VK_CONTROL, VK_SHIFT, key, key, VK_SHIFT, VK_CONTROL};
+  for (int i = 0; i < 6; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = sequence[i];
+    keys[i].ki.dwFlags = i < 3 ? 0 : KEYEVENTF_KEYUP;
   }
+  ASSERT_EQ(SendInput(6, keys, sizeof(INPUT)), 6u);
+}
+
+// Play, record and stop with a station of the fake media-player control, so that the test
+// reads what played and stopped from the control's calls; the record command refuses such a
+// station with a message. The keys, the tray menu's items and the buttons run one command,
+// and nothing while the button is disabled.
+class PlaybackKeys : public views_test::ViewsTest {
+ protected:
+  void StartWithKeys(int stations) {
+    auto config = player_test::ConfigLines(0, 0, 40, -1);
+    config[22] = "1";
+    StartWithStations(stations, config);
+  }
+
+  // Presses the keys of play, record and stop, one after another, answering what boxes they
+  // show; the boxes' texts.
+  std::vector<std::string> PressPlayRecordStop() {
+    return player_test::AnsweringMessageBoxes([] {
+      for (WORD key : {VK_F10, VK_F11, VK_F12}) {
+        PressHotKey(key);
+        PumpUntil([] { return false; }, 80);
+      }
+    });
+  }
+};
+
+// With no station chosen the three buttons are disabled: their keys and the tray menu's play
+// and stop change nothing (no status, no locked controls, no line in the song history).
+TEST_F(PlaybackKeys, NoStationChosenTheKeysAndTheMenuDoNothing) {
+  StartWithKeys(3);
+  const std::string status = Form1->RxLabel7->Caption();
+  const std::string logPath = folder_.file("radiolog.txt");
+  const auto logBefore = player_test::ReadLines(logPath);
+  for (TControl* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3})
+    ASSERT_FALSE(button->Enabled());
+  EXPECT_TRUE(PressPlayRecordStop().empty());
+  Form1->PopupMenu1Popup(Form1->PopupMenu1);
+  EXPECT_FALSE(Form1->N2->Enabled());
+  EXPECT_FALSE(Form1->Stop1->Enabled());
+  Form1->N2->Click();
+  Form1->Stop1->Click();
+  PumpUntil([] { return false; }, 100);
+  EXPECT_TRUE(mediaPlayer->Calls().empty());
+  EXPECT_EQ(Form1->RxLabel7->Caption(), status);
+  EXPECT_EQ(Player.StatusText(), status);
+  EXPECT_FALSE(Player.Recorder.RecordingActive);
+  for (TControl* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3})
+    EXPECT_FALSE(button->Enabled()) << button->Name();
+  EXPECT_EQ(player_test::ReadLines(logPath), logBefore);
+}
+
+// Once a tile is clicked the keys run the buttons' commands; while the buttons are disabled
+// again (a connect under way) they do nothing; a modal box over the window holds them too.
+TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
+  StartWithKeys(3);
+  Form1->SelectStationTile(2);
+  mediaPlayer->ClearCalls();
+  EXPECT_EQ(PressPlayRecordStop(), std::vector<std::string>{"Отключите режим WMP."});
+  EXPECT_EQ(mediaPlayer->Calls(),
+            (std::vector<std::string>{"URL " + views_test::Url(2), "play", "stop"}));
+  Form1->PopupMenu1Popup(Form1->PopupMenu1);
+  EXPECT_TRUE(Form1->N2->Enabled());
+  EXPECT_TRUE(Form1->Stop1->Enabled());
+
+  mediaPlayer->ClearCalls();
+  for (TControl* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3}) button->SetEnabled(false);
+  EXPECT_TRUE(PressPlayRecordStop().empty());
+  EXPECT_TRUE(mediaPlayer->Calls().empty());
+  for (TControl* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3}) button->SetEnabled(true);
+
+  // The keys pressed while a box of the player's waits for its OK.
+  bool boxUp = false;
+  std::vector<std::string> callsUnderTheBox;
+  TTimer press(nullptr);
+  press.SetInterval(30);
+  press.OnTimer = [&](TObject*) {
+    HWND box = efir::test::shownThreadWindow(L"#32770");
+    if (!box) return;
+    press.SetEnabled(false);
+    boxUp = true;
+    mediaPlayer->ClearCalls();
+    for (WORD key : {VK_F10, VK_F12, VK_F4}) {
+      PressHotKey(key);
+      PumpUntil([] { return false; }, 80);
+    }
+    callsUnderTheBox = mediaPlayer->Calls();
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  };
+  Application.ExceptionHook = nullptr;
+  ShowMessage(Form1->Handle(), "Подождите");
+  EXPECT_TRUE(boxUp);
+  EXPECT_TRUE(callsUnderTheBox.empty()) << callsUnderTheBox.front();
 }
 
 TEST_F(HotKeys, VolumeKeysStepByOneWithinTheSlider) {
@@ -114,14 +198,7 @@ TEST_F(HotKeys, VolumeKeysStepByOneWithinTheSlider) {
 TEST_F(HotKeys, APressOfTheKeysReachesThePlayer) {
   StartWithHotKeys(true);
   Form1->sTrackBar1->SetPosition(40);
-  INPUT keys[6] = {};
-  const WORD sequence[6] = {VK_CONTROL, VK_SHIFT, VK_F9, VK_F9, VK_SHIFT, VK_CONTROL};
-  for (int i = 0; i < 6; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = sequence[i];
-    keys[i].ki.dwFlags = i < 3 ? 0 : KEYEVENTF_KEYUP;
-  }
-  ASSERT_EQ(SendInput(6, keys, sizeof(INPUT)), 6u);
+  PressHotKey(VK_F9);
   EXPECT_TRUE(PumpUntil([] { return Form1->sTrackBar1->Position() == 41; }));
 }
 
@@ -221,6 +298,27 @@ TEST_F(RandomStation, EveryDrawnNumberWithAStationPlaysIt) {
   EXPECT_LE(*std::max_element(played.begin(), played.end()), 505);
   EXPECT_GT(*std::max_element(played.begin(), played.end()), 400);
   EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](int N) { return N % 5 == 0; }));
+}
+
+}  // namespace
+
+namespace {
+
+// A recording keeps the tiles to its station: they refuse clicks, and so does the key.
+TEST_F(RandomStation, WhileTheTilesRefuseClicksTheKeyPlaysNothing) {
+  StartWithStations(7);
+  for (int N = 8; N <= 505; ++N)
+    views_test::WriteLines(folder_.file("Stations\\play" + std::to_string(N) + ".txt"),
+                           {views_test::Url(N), views_test::Name(N), "1"});
+  Form1->SelectStationTile(3);
+  Player.Recorder.RecorderState = rsWriting;
+  LockPlaybackUi();
+  ASSERT_FALSE(Form1->NxGraphicColumn1->Enabled());
+  const std::vector<int> played = Press(20);
+  Player.Recorder.RecorderState = rsIdle;
+  UnlockPlaybackUi();
+  EXPECT_EQ(std::count(played.begin(), played.end(), 0), 20);
+  EXPECT_EQ(Player.Settings().LastStation, 3);
 }
 
 }  // namespace

@@ -234,6 +234,24 @@ TEST_F(MainWindow, BrokenSettingsAreReportedAndStartUpGoesOn) {
   }
 }
 
+// The player goes on with its defaults after a refused config.txt: the box says so with the
+// information icon, not the error one, and one box tells it whole.
+TEST_F(MainWindow, RefusedSettingsAreANoticeWithTheInformationIcon) {
+  auto lines = ConfigLines(0, 0, 40, -1);
+  lines[11] = "пять";
+  WriteLines(Config(), lines);
+  Application.ExceptionHook = nullptr;
+  const auto boxes = efir::test::seeingMessageBoxes(IDOK, [this] {
+    Start();
+    PumpUntil([] { return false; }, 300);
+  });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(efir::text::toAnsi(boxes[0].text),
+            "Не удалось прочитать настройки из файла config.txt, непрочитанные взяты по умолчанию: "
+            "«пять» — не число.");
+  EXPECT_EQ(boxes[0].icon, IDI_INFORMATION);
+}
+
 // Broken at its first value, the file switches on no update check (a first run would).
 TEST_F(MainWindow, SettingsBrokenAtTheirFirstValueLeaveTheUpdateCheckOff) {
   auto lines = ConfigLines(0, 0, 40, -1);

@@ -279,7 +279,7 @@ TEST_F(Playback, AClickWhileAFailedConnectIsReportedWins) {
   OnFailure click([&] {
     Player.RenameCurrentStation(ToneUrl("live.mp3"), Player.Station().Name);
     clicked = label->Captions.size();
-    Form1->N2Click(Form1->N2);
+    Player.Connect();  // what the play button does
   });
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
@@ -309,9 +309,10 @@ TEST_F(Playback, ConnectsWhileBufferingLeaveOneStreamPlaying) {
   StartPlayer({{ToneUrl("live.mp3"), "Тест"}});
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return Count(ssBuffering) > 0; }));
-  // Play again (the menu item and the hot key reach it while the buttons are locked), twice.
-  Form1->N2Click(Form1->N2);
-  Form1->N2Click(Form1->N2);
+  // Connected again twice while it buffers (the buttons, their keys and menu items are locked
+  // meanwhile; the connect is the player's, as the end-of-stream reconnect runs it).
+  Player.Connect();
+  Player.Connect();
   ASSERT_TRUE(WaitFor([&] { return HasTitle() && Count(ssConnecting) >= 2; }));
   efir::test::pumpFor(300);
   EXPECT_EQ(LiveStreams(), 1);
@@ -325,7 +326,7 @@ TEST_F(Playback, StopEndsAConnectInProgressAndThePlayingStream) {
   StartPlayer({{ToneUrl("live.mp3"), "Тест"}});
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return Count(ssBuffering) > 0; }));
-  Form1->Stop1Click(Form1->Stop1);  // the menu item works while the buttons are locked
+  Player.Stop();  // the buttons, their keys and menu items are locked meanwhile
   efir::test::pumpFor(1500);
   EXPECT_FALSE(HasTitle());
   EXPECT_EQ(LiveStreams(), 0);
@@ -341,15 +342,16 @@ TEST_F(Playback, StopEndsAConnectInProgressAndThePlayingStream) {
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
-TEST_F(Playback, TheStopHotKeyEndsAConnectWhileTheButtonsAreLocked) {
+// The stop key does what the locked stop button does: nothing; the station goes on to play.
+TEST_F(Playback, TheStopHotKeyLeavesAConnectWhileTheButtonsAreLocked) {
   StartPlayer({{ToneUrl("live.mp3"), "Тест"}});
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return Count(ssBuffering) > 0; }));
   ASSERT_FALSE(Form1->sBitBtn3->Enabled());
   SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0);
-  efir::test::pumpFor(1500);
-  EXPECT_FALSE(HasTitle());
-  EXPECT_EQ(LiveStreams(), 0);
+  Form1->Stop1Click(Form1->Stop1);
+  EXPECT_TRUE(WaitFor([&] { return HasTitle(); }));
+  EXPECT_EQ(LiveStreams(), 1);
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
@@ -456,7 +458,7 @@ TEST_F(Playback, LeavingAStationWhoseServerNeverAnswersEndsItsConnectAtOnce) {
   };
   const Way ways[] = {
       {"another station", [] { SelectStation(2); }, true},
-      {"stop", [] { Form1->Stop1Click(Form1->Stop1); }, false},
+      {"stop", [] { Player.Stop(); }, false},
   };
   for (const auto& [way, leave, nextPlays] : ways) {
     SCOPED_TRACE(way);

@@ -229,14 +229,20 @@ TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
   EndPlayerQuietly();
 }
 
-// A stop the record button did not ask for ends the recording all the same: the window says so
-// at once, offers what was recorded, and the record button starts a new recording.
-TEST_F(Recording, TheStopHotKeyEndsARecordingAndOffersItAtOnce) {
+// The stop button is locked while a recording runs, and so are its hot key and menu item. A
+// stop the record button did not ask for (the station's own) ends the recording all the same:
+// the window says so at once, offers what was recorded, and the record button starts a new
+// recording.
+TEST_F(Recording, AStopEndsARecordingAndOffersItAtOnceButTheLockedStopKeyDoesNot) {
   ASSERT_TRUE(PlayStation());
   ASSERT_TRUE(RecordMoreThan(20000));
   ASSERT_FALSE(Form1->sBitBtn3->Enabled());
   dialog->Answer = Wide(folder_.file("Запись"));
   SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0);
+  Form1->Stop1Click(Form1->Stop1);
+  EXPECT_EQ(dialog->Shown, 0);
+  EXPECT_TRUE(Player.Recorder.RecordingActive);
+  Player.Stop();
   EXPECT_EQ(dialog->Shown, 1);
   EXPECT_FALSE(Player.Recorder.RecordingActive);
   EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
@@ -252,7 +258,8 @@ TEST_F(Recording, TheStopHotKeyEndsARecordingAndOffersItAtOnce) {
   EndPlayerQuietly();
 }
 
-// A recording ended by the stop hot key with the song history on: the history keeps the songs
+// A recording ended by a stop (the stop button and its key are locked while it records; another
+// station or closing stops it so) with the song history on: the history keeps the songs
 // heard before it and after it, read from the file the player wrote; the window's word that the
 // recording ended, which the label shows while the save dialog is up (when the history's timer
 // ticks in the dialog's loop) and after it, is no song.
@@ -274,7 +281,7 @@ TEST_F(Recording, TheHistoryKeepsTheSongsAroundARecordingButNotItsEnd) {
     tick();
   };
   dialog->Answer.reset();
-  SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0);
+  Player.Stop();
   dialog->WhileShown = nullptr;
   ASSERT_EQ(dialog->Shown, 1);
   EXPECT_FALSE(Player.Recorder.RecordingActive);
@@ -352,11 +359,12 @@ TEST_F(Recording, AStationConnectedAgainMeanwhileKeepsPlayingAndIsNotRecorded) {
   ASSERT_TRUE(PlayStation());
   ASSERT_TRUE(RecordMoreThan(8000));
 
-  // The tray menu's play is not locked while recording.
+  // The play button, its key and the tray menu's play are locked while recording: the connect
+  // is the player's own, as play asks for it.
   const DWORD recorded = SharedAudio.ChannelHandle;
   statuses.clear();
   dialog->Answer = Wide(folder_.file("first"));
-  Form1->N2Click(Form1->N2);
+  Player.Connect();
   EXPECT_EQ(dialog->Shown, 1);
   EXPECT_FALSE(Player.Recorder.RecordingActive);
   EXPECT_TRUE(IsStretchOfLoop(ReadBytes(folder_.file("first.mp3")), StreamLoop()));
@@ -421,8 +429,10 @@ TEST_F(Recording, EndedByAnotherChoiceTheRecordingIsOfferedInSilence) {
   };
   const Way ways[] = {
       {"station 2 from the list", [&] { clickListRow(2, 2); }, "Другая"},
-      {"the stop hot key", [] { SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0); }, nullptr},
-      {"play from the tray's menu", [] { Form1->N2Click(Form1->N2); }, "Тест"},
+      // The stop and play buttons, their keys and menu items may be locked while it records
+      // (hotkeys_test): the player's own stop and connect, which they run.
+      {"a stop", [] { Player.Stop(); }, nullptr},
+      {"a connect again", [] { Player.Connect(); }, "Тест"},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);

@@ -32,6 +32,7 @@ using player_test::AnsweringMessageBoxes;
 using player_test::ConfigLines;
 using player_test::PumpUntil;
 using player_test::ReadLines;
+using player_test::UserScript;
 using player_test::WriteLines;
 
 const std::vector<std::string> kFlatLines(10, "15");
@@ -437,6 +438,80 @@ TEST_F(SettingsDialog, ThePresetBoxOpensWithAClickAndItsListTakesTheArrows) {
   EXPECT_EQ(box->Text(), "Эквалайзер");
 }
 
+// The preset box walked by the keys, open or closed: type-ahead, arrows, Home/End and the
+// page keys, Return in the open list. Whatever item the box shows at the end, the sliders and
+// the bands hold what that item's file holds, as after a click on it; a damaged file is
+// refused as a click's is.
+TEST_F(SettingsDialog, ThePresetBoxChosenByKeysTakesThePresetItShows) {
+  using efir::test::clickMouse;
+  using efir::test::pressKey;
+  StartWith(ConfigLines(0, 0, 40, -1, 400, 80));
+  const std::string folder = folder_.file("Equalizer\\");
+  auto fileValues = [&](const std::string& preset) {
+    TEqualizerValues values{};
+    const std::vector<std::string> lines = ReadLines(folder + preset + ".txt");
+    for (size_t i = 0; i < values.size() && i < lines.size(); ++i) values[i] = std::stoi(lines[i]);
+    return values;
+  };
+  TsComboBox* box = Form2->sComboBox1;
+  auto dropped = [box] { return SendMessageW(box->Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  // Keys from "Эквалайзер", the last item, in the list opened by a click on the box's text or
+  // in the closed box holding the focus. A typed letter takes its item and closes the list.
+  auto walk = [&](bool open, const std::vector<WORD>& keys) {
+    Toggle();
+    ASSERT_TRUE(IsWindowVisible(Form2->Handle()));
+    SetForegroundWindow(Form2->Handle());
+    box->SetItemIndex(box->Items().IndexOf("Эквалайзер"));
+    for (int band = 0; band < kBandCount; ++band) Form2->BandSlider(band)->SetPosition(1);
+    std::vector<UserScript::Step> steps;
+    if (open) {
+      const POINT onText = box->ClientToScreen({box->ButtonRect().left / 2, box->Height() / 2});
+      steps.push_back(Act([onText] { clickMouse(onText); }));
+      steps.push_back(dropped);
+    } else {
+      steps.push_back(Act([box] { box->SetFocus(); }));
+    }
+    for (WORD key : keys) steps.push_back(Act([key] { pressKey(key); }));
+    steps.push_back([&] { return !dropped(); });
+    UserScript script(std::move(steps));
+    // No box: Return went to the list, not to the dialog's OK.
+    EXPECT_EQ(AnsweringMessageBoxes([&] { EXPECT_TRUE(script.RunToEnd()); }), std::vector<std::string>{});
+  };
+  struct Case {
+    const char* what;
+    bool open;
+    std::vector<WORD> keys;
+    const char* shows;
+  };
+  const Case cases[] = {
+      {"type-ahead in the list", true, {'R', 'R'}, "rock"},
+      {"type-ahead in the box", false, {'R', 'R'}, "rock"},
+      {"Home and Return in the list", true, {VK_HOME, VK_RETURN}, "classical"},
+      {"Home, End in the box", false, {VK_HOME, VK_END}, "Эквалайзер"},
+      {"a page key and Return in the list", true, {VK_PRIOR, VK_RETURN}, "classical"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    walk(c.open, c.keys);
+    EXPECT_EQ(box->Text(), c.shows);
+    EXPECT_EQ(Form2->BandPositions(), fileValues(c.shows));
+    EXPECT_EQ(Player.Sound().EqualizerBands, fileValues(c.shows));
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    shown.clear();
+    Toggle();
+  }
+
+  // rock.txt damaged: the letters that end on it get its refusal, as a click does; the
+  // sliders keep the last preset read (reggae, the first "r"), and the box names it again.
+  WriteLines(folder + "rock.txt", {"1", "2", "x", "4", "5", "6", "7", "8", "9", "10"});
+  walk(true, {'R', 'R'});
+  EXPECT_EQ(box->Text(), "reggae");
+  EXPECT_EQ(Form2->BandPositions(), fileValues("reggae"));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Не удалось прочитать предустановку эквалайзера из файла " + folder +
+                          "rock.txt, полосы эквалайзера не изменены: «x» — не число.");
+}
+
 // Esc, pressed as the user presses it, closes the dialog as its close picture does, from
 // whichever control has the focus; with the preset list open it closes only the list.
 TEST_F(SettingsDialog, EscClosesTheDialogAndFirstAnOpenPresetList) {
@@ -491,10 +566,13 @@ TEST_F(SettingsDialog, BrokenPresetIsReportedAndChangesNothing) {
   efir::DeleteFile(folder + "ska.txt");
   WriteLines(folder + "club.txt", {"1", "2", "3", "4", "5"});
   WriteLines(folder + "pop.txt", {"1", "2", "три", "4", "5", "6", "7", "8", "9", "10"});
+  // Told as every refusal the player goes on from: what was not read, from which file, and
+  // why; the information icon's box (shown here through the handler's hook).
+  const std::string refused = "Не удалось прочитать предустановку эквалайзера из файла " + folder;
   const std::pair<const char*, std::string> cases[] = {
-      {"ska", "ska.txt"},
-      {"club", "Файл «" + folder + "club.txt» кончается раньше десятой полосы"},
-      {"pop", "Файл «" + folder + "pop.txt»: 'три' — неверное целое число"}};
+      {"ska", refused + "ska.txt, полосы эквалайзера не изменены: "},
+      {"club", refused + "club.txt, полосы эквалайзера не изменены: "},
+      {"pop", refused + "pop.txt, полосы эквалайзера не изменены: «три» — не число."}};
   for (const auto& [preset, message] : cases) {
     shown.clear();
     ChoosePreset(preset);
@@ -502,7 +580,12 @@ TEST_F(SettingsDialog, BrokenPresetIsReportedAndChangesNothing) {
     EXPECT_NE(shown[0].find(message), std::string::npos) << shown[0];
     EXPECT_EQ(Player.Sound().EqualizerBands, kRock) << preset;
     EXPECT_EQ(Form2->BandPositions(), kRock) << preset;
+    EXPECT_EQ(Form2->sComboBox1->Text(), "Эквалайзер") << "the box names no refused preset";
   }
+  Application.ExceptionHook = nullptr;
+  const auto boxes = efir::test::seeingMessageBoxes(IDOK, [this] { ChoosePreset("pop"); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].icon, IDI_INFORMATION) << "the dialog goes on as it was";
 }
 
 TEST_F(SettingsDialog, HelpButtonOpensTheSitesHelpPage) {

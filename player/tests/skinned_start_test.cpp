@@ -152,8 +152,8 @@ TEST_P(UnusableSkinFile, CostsOnlyTheSkinAndIsToldOnce) {
   ASSERT_TRUE(IsWindowVisible(Form1->Handle()));
   ASSERT_EQ(shown.size(), 1u) << "one message for the two managers that name the file";
   EXPECT_EQ(shown[0],
-            "Не удалось загрузить скин из файла c:\\Skins\\EfirNight.asz: файл повреждён или не является "
-            "скином. Окна показаны со встроенным скином.");
+            "Не удалось загрузить скин из файла c:\\Skins\\EfirNight.asz, окна показаны со встроенным "
+            "скином: файл повреждён или не является скином.");
   EXPECT_TRUE(Form1->sSkinManager1->LoadedSkin.Active);
   EXPECT_TRUE(Form1->sSkinManager1->LoadedSkin.SkinPath.empty()) << "the built-in skin";
   EXPECT_TRUE(SkinActiveFor(Form1->sBitBtn1->SkinData.get(), true));

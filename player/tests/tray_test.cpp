@@ -4,10 +4,15 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "framework/controls/menus.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/picture_icon.h"
+#include "framework/graphics/picture_png.h"
+#include "skin/engine/manager/png_graphic.h"
 #include "player/windows/hotkeys.h"
 #include "player/tests/hotkeys_fixture.h"
 #include "skin/engine/manager/skin_broadcast.h"
@@ -198,7 +203,21 @@ class TrayIconFallback : public LinksTest, public ::testing::WithParamInterface<
 
 TEST_P(TrayIconFallback, HidingShowsTheProgramsOwnIcon) {
   TRxTrayIcon* tray = Form1->RxTrayIcon1;
-  EXPECT_FALSE(tray->Icon().Empty());
+  ASSERT_FALSE(tray->Icon().Empty());
+  // Not a picture made of the file, blank or not, nor the system's blank one of a program
+  // without an icon: the player's logo, pixel for pixel.
+  TPngImage logo;
+  logo.LoadFromFile(folder_.file("logo_small.png"));
+  TIcon own;
+  own.SetHandle(PngToIcon(logo.Bitmap(), false));
+  TBitmap inTray, expected;
+  tray->Icon().AssignTo(inTray);
+  own.AssignTo(expected);
+  ASSERT_EQ(inTray.Width(), expected.Width());
+  ASSERT_EQ(inTray.Height(), expected.Height());
+  for (int y = 0; y < inTray.Height(); ++y)
+    ASSERT_EQ(std::memcmp(inTray.ScanLine(y), expected.ScanLine(y), static_cast<size_t>(inTray.Width()) * 4), 0)
+        << "row " << y;
   Form1->Image5->Click();
   EXPECT_FALSE(IsWindowVisible(Form1->Handle()));
   EXPECT_TRUE(tray->Added()) << "the shell was asked to show the icon";
@@ -209,17 +228,35 @@ TEST_P(TrayIconFallback, HidingShowsTheProgramsOwnIcon) {
   EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &data)) << "the shell holds it";
   Form1->N1->Click();
   EXPECT_TRUE(IsWindowVisible(Form1->Handle()));
+  // A file there but refused is told, with where the icon comes from now; a missing one not.
+  player_test::PumpUntil([] { return false; }, 100);
+  if (!GetParam().Bytes) {
+    EXPECT_TRUE(shown.empty()) << shown.front();
+  } else {
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Не удалось прочитать значок из файла " + folder_.file("tray.ico") +
+                                 ", в области уведомлений показан логотип Эфирушки",
+                             0),
+              0u)
+        << shown[0];
+  }
 }
 
 // An icon directory of one entry whose image lies far past the file's end; and the start of
 // a PNG file, which a user may have renamed to .ico.
 constexpr char kForgedIcon[] = "\0\0\1\0\1\0\x20\x20\0\0\1\0\x20\0\xFF\xFF\0\0\x16\xFF\xFF\0";
 constexpr char kPngRenamed[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0";
+// A directory whose one entry is a PNG of 32 x 32 that ends after its header: its pixels lie
+// past the file's end.
+constexpr char kPngEntryCutShort[] =
+    "\0\0\1\0\1\0\x20\x20\0\0\1\0\x20\0\x21\0\0\0\x16\0\0\0"
+    "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x20\0\0\0\x20\x08\x06\0\0\0\0\0\0\0";
 INSTANTIATE_TEST_SUITE_P(Files, TrayIconFallback,
                          ::testing::Values(UnusableTrayIcon{"missing", nullptr, 0},
                                            UnusableTrayIcon{"empty", "", 0},
                                            UnusableTrayIcon{"forged", kForgedIcon, sizeof kForgedIcon - 1},
-                                           UnusableTrayIcon{"png", kPngRenamed, sizeof kPngRenamed - 1}),
+                                           UnusableTrayIcon{"png", kPngRenamed, sizeof kPngRenamed - 1},
+                                           UnusableTrayIcon{"pngcut", kPngEntryCutShort, sizeof kPngEntryCutShort - 1}),
                          [](const auto& info) { return std::string(info.param.What); });
 
 }  // namespace

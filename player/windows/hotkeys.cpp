@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/core/convert.h"
+#include "grid/columns/column_kinds.h"
 #include "grid/control/data_grid.h"
 #include "player/windows/main_window.h"
 #include "player/windows/message_box.h"
@@ -30,11 +31,17 @@ constexpr THotKeyBinding kHotKeys[] = {
 // The numbers the random key draws from, whatever the number of stations.
 constexpr int kRandomStationRange = 505;
 
+// Back from the tray as its menu's first item, which is always there; to the tray as the
+// window's picture, which a modal box over the window holds back.
 void ToggleTray() {
   if (Form1->RxTrayIcon1->Active())
     Form1->N1Click(Form1->N1);
-  else
+  else if (Form1->CanRun(Form1->Image5))
     Form1->Image5Click(Form1->Image5);
+}
+
+void StepVolume(int step) {
+  if (Form1->CanRun(Form1->sTrackBar1)) Player.StepVolume(step);
 }
 
 // An empty title would only empty the clipboard or share nothing.
@@ -49,8 +56,10 @@ void ShareTitle() {
 }
 
 // Plays through the all-stations tiles' selection, as a click on the station's tile would: a
-// drawn number with no station file plays nothing.
+// drawn number with no station file plays nothing, and nothing plays while the tiles refuse
+// clicks (a recording keeps them to its station).
 void PlayRandomStation() {
+  if (!Form1->NxGraphicColumn1->Enabled() || !Form1->CanRun(Form1->DataGrid1)) return;
   efir::Randomize();
   const int station = efir::Random(kRandomStationRange) + 1;
   Form1->SelectStationTile(station);
@@ -74,12 +83,12 @@ void TForm1::RegisterHotKeys() {
 
 void RunHotKeyCommand(WPARAM id) {
   switch (id) {
-    // As their buttons do, whether or not the buttons are enabled.
-    case hkPlay: Player.Connect(); break;
-    case hkRecord: Player.ToggleRecording(); break;
-    case hkStop: Player.Stop(); break;
-    case hkVolumeDown: Player.StepVolume(-1); break;
-    case hkVolumeUp: Player.StepVolume(+1); break;
+    // As their buttons do, and nothing while a button is disabled.
+    case hkPlay: Form1->PlayCommand(); break;
+    case hkRecord: Form1->RecordCommand(); break;
+    case hkStop: Form1->StopCommand(); break;
+    case hkVolumeDown: StepVolume(-1); break;
+    case hkVolumeUp: StepVolume(+1); break;
     case hkTray: ToggleTray(); break;
     case hkCopyTitle: CopyTitle(); break;
     case hkShareTitle: ShareTitle(); break;

@@ -25,5 +25,7 @@ enum THotKey : WPARAM {
   hkStationOffline,
 };
 
-// Runs the command of the hot key `id`; an unknown id does nothing.
+// Runs the command of the hot key `id`: what its button, picture or menu item does, and
+// nothing while that control could not be clicked (TForm1::CanRun); an unknown id does
+// nothing.
 void RunHotKeyCommand(WPARAM id);

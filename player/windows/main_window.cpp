@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "framework/controls/application.h"
 #include "framework/core/convert.h"
@@ -44,16 +45,28 @@ std::string ProgramFile() {
 }
 
 // A start-up step that fails costs only itself: the user is told what was not done (once
-// the window shows, see FormCreate), and the steps after it still run.
+// the window shows, see FormCreate), and the steps after it still run. A file the step
+// refuses is a notice, as every refusal the player goes on from is (StartupStep); a file it
+// cannot make is a failure (StartupWrite).
 template <class F>
-void StartupStep(const std::string& failure, F&& body) {
+void RunStartupStep(void (TApplication::*tell)(const std::string&), const std::string& what, F&& body) {
   try {
     body();
   } catch (const Exception& e) {
-    Application.ShowException(FailureText(failure, e));
+    (Application.*tell)(FailureText(what, e));
   } catch (...) {
     Application.HandleException();
   }
+}
+
+template <class F>
+void StartupStep(const std::string& refusal, F&& body) {
+  RunStartupStep(&TApplication::ShowNotice, refusal, std::forward<F>(body));
+}
+
+template <class F>
+void StartupWrite(const std::string& failure, F&& body) {
+  RunStartupStep(&TApplication::ShowException, failure, std::forward<F>(body));
 }
 
 // The settings as `config.txt` holds them; a missing file gives the first-run defaults.
@@ -100,7 +113,7 @@ void TForm1::FormCreate(TObject*) {
   // A write the last run was killed in left its temporary file; the file itself is whole.
   for (const char* name : {"favs.txt", "config.txt", "equalizer.txt"})
     efir::RemoveUnfinishedWrite(PlayerFolder() + name);
-  StartupStep("Не удалось создать файл истории композиций radiolog.txt", [] {
+  StartupWrite("Не удалось создать файл истории композиций radiolog.txt", [] {
     if (!efir::FileExists(PlayerFolder() + "radiolog.txt")) {
       TTextFile log;
       log.Rewrite(PlayerFolder() + "radiolog.txt");

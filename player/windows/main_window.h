@@ -180,6 +180,12 @@ class TForm1 : public TForm {
   // (views.cpp).
   void PlayStation(int N, const char* notFavouriteHint);
   void WndProc(TMessage& Message) override;
+  // What the play, stop and record buttons do, for the hot keys and the tray menu: nothing
+  // while the button could not be clicked (CanRun).
+  void PlayCommand();
+  void StopCommand();
+  void RecordCommand();
+  bool CanRun(TControl* button);
   void Button3Click(TObject* Sender);
   void sBitBtn2Click(TObject* Sender);
   void N2Click(TObject* Sender);

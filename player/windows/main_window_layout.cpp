@@ -3,7 +3,11 @@
 #include <initializer_list>
 
 #include "download/web_download.h"
+#include "framework/controls/application.h"
 #include "framework/core/exceptions.h"
+#include "framework/core/failure_text.h"
+#include "framework/core/files.h"
+#include "framework/graphics/picture_png.h"
 #include "grid/columns/column_kinds.h"
 #include "grid/columns/column_parts.h"
 #include "grid/control/data_grid.h"
@@ -11,6 +15,7 @@
 #include "player/windows/layout.h"
 #include "player/windows/main_window.h"
 #include "skin/engine/manager/embedded_data.h"
+#include "skin/engine/manager/png_graphic.h"
 #include "skin/engine/manager/skin_broadcast.h"
 
 using namespace layout;
@@ -80,15 +85,38 @@ TColumnKind* AddListColumn(TDataGrid* grid, const wchar_t* header, int width,
   return column;
 }
 
-// The tray's icon from tray.ico. A file that is missing or holds no icon must not leave the
-// hidden window without its way back: the program's own icon takes its place, else the
-// system's icon of a program.
-void LoadTrayIcon(TIcon& icon) {
+// The program's small logo (the one its windows' titles show) as an icon; none when it cannot
+// be read.
+HICON LogoIcon() {
   try {
-    icon.LoadFromFile(PlayerFolder() + "tray.ico");
+    TPngImage logo;
+    logo.LoadFromFile(PlayerFolder() + "logo_small.png");
+    return PngToIcon(logo.Bitmap(), false);
   } catch (const Exception&) {
+    return nullptr;
+  }
+}
+
+// The tray's icon from tray.ico. A file that is missing or holds no icon must not leave the
+// hidden window without its way back, nor show the system's blank icon of a program that has
+// none of its own: the program's logo takes its place, else the system's icon. A file that is
+// there but refused is told, as every refusal the player goes on from.
+void LoadTrayIcon(TIcon& icon) {
+  const std::string path = PlayerFolder() + "tray.ico";
+  try {
+    icon.LoadFromFile(path);
+  } catch (const Exception& e) {
+    if (efir::FileExists(path)) {
+      const std::string text =
+          FailureText("Не удалось прочитать значок из файла " + path + ", в области уведомлений показан логотип Эфирушки", e);
+      Application.QueueCall([text] { Application.ShowNotice(text); });
+    }
   }
   if (!icon.Empty()) return;
+  if (HICON logo = LogoIcon()) {
+    icon.SetHandle(logo);
+    return;
+  }
   HICON own = AppIconSmall();
   icon.SetHandle(CopyIcon(own ? own : LoadIconW(nullptr, IDI_APPLICATION)));
 }

@@ -28,11 +28,29 @@ void SetPlaybackUiEnabled(bool enabled) {
 
 }  // namespace
 
+// The play, stop and record commands reach the player from their buttons, the tray menu and
+// the hot keys. The ways in other than the button ask it, so none does what the disabled
+// button would not (no station chosen, a connect or a recording under way, a modal box over
+// the window); a click comes only from an enabled button.
+bool TForm1::CanRun(TControl* button) { return button->Enabled() && IsWindowEnabled(Handle()); }
+
+void TForm1::PlayCommand() {
+  if (CanRun(sBitBtn2)) Player.Connect();
+}
+
+void TForm1::StopCommand() {
+  if (CanRun(sBitBtn3)) Player.Stop();
+}
+
+void TForm1::RecordCommand() {
+  if (CanRun(sBitBtn1)) Player.ToggleRecording();
+}
+
 void TForm1::Button3Click(TObject*) { Player.Connect(); }
 void TForm1::sBitBtn2Click(TObject*) { Player.Connect(); }
-void TForm1::N2Click(TObject*) { Player.Connect(); }
+void TForm1::N2Click(TObject*) { PlayCommand(); }
 void TForm1::sBitBtn3Click(TObject*) { Player.Stop(); }
-void TForm1::Stop1Click(TObject*) { Player.Stop(); }
+void TForm1::Stop1Click(TObject*) { StopCommand(); }
 void TForm1::sBitBtn1Click(TObject*) { Player.ToggleRecording(); }
 
 void TForm1::OfferToSaveRecording() {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "framework/controls/application.h"
 #include "framework/core/convert.h"
 #include "framework/core/failure_text.h"
 #include "player/model/player_state.h"
@@ -129,7 +130,8 @@ TForm2::TForm2(TComponent* AOwner)
 }
 
 void TForm2::ShowNoPreset() {
-  sComboBox1->SetItemIndex(sComboBox1->Items().IndexOf(kPresetBoxText));
+  presetShown_ = sComboBox1->Items().IndexOf(kPresetBoxText);
+  sComboBox1->SetItemIndex(presetShown_);
 }
 
 TsTrackBar* TForm2::BandSlider(int Band) const {
@@ -206,9 +208,20 @@ void TForm2::sCheckBox4Click(TObject*) {
 }
 
 void TForm2::sComboBox1Select(TObject*) {
-  // Read whole before anything changes: a broken preset leaves bands and sliders alone.
-  const TEqualizerValues values =
-      ReadEqualizerFile(PlayerFolder() + "Equalizer\\" + sComboBox1->Text() + ".txt");
+  // Read whole before anything changes: a broken preset leaves bands and sliders alone, and
+  // the dialog goes on as it was.
+  const std::string path = PlayerFolder() + "Equalizer\\" + sComboBox1->Text() + ".txt";
+  TEqualizerValues values;
+  try {
+    values = ReadEqualizerFile(path);
+  } catch (const Exception& e) {
+    sComboBox1->SetItemIndex(presetShown_);
+    Application.ShowNotice(FailureText("Не удалось прочитать предустановку эквалайзера из файла " +
+                                           path + ", полосы эквалайзера не изменены",
+                                       e));
+    return;
+  }
+  presetShown_ = sComboBox1->ItemIndex();
   Player.SetEqualizerBands(values);
   for (int band = 0; band < kBandCount; ++band)
     BandSlider(band)->SetPosition(values[static_cast<size_t>(band)]);

@@ -84,6 +84,9 @@ class TForm2 : public TPlayerDialog {
   void ShowNoPreset();
 
   std::array<TsTrackBar**, kBandCount> bandSliders_{};
+  // The item the box showed before the user's last choice: a refused preset gives it back,
+  // so that the box never names a preset the sliders do not hold.
+  int presetShown_ = -1;
 };
 
 extern TForm2* Form2;

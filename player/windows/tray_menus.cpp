@@ -52,6 +52,9 @@ void TForm1::RxTrayIcon1MouseMove(TObject*, TShiftState, int, int) {
 // --- Menus --------------------------------------------------------------------------------
 
 void TForm1::PopupMenu1Popup(TObject*) {
+  // Play and stop are offered as their buttons are (their commands check it again).
+  N2->SetEnabled(CanRun(sBitBtn2));
+  Stop1->SetEnabled(CanRun(sBitBtn3));
   N3->SetCaption(Image2->Hint());
   const std::string& title = Player.StatusText();
   N17->SetCaption(title.empty() ? "Название композиции" : title);

@@ -147,8 +147,8 @@ TEST(StationLogo, AnUnreadableLogoCostsOnlyItsPictureAndIsReportedOnceARun) {
   std::vector<std::string> shown;
   Application.ExceptionHook = [&](const std::string& message) { shown.push_back(message); };
   auto message = [&](const char* name) {
-    return "Не удалось прочитать логотип радиостанции \"" + programFolder + "Stations\\" + name +
-           "\": вместо него показан пустой логотип.";
+    return "Не удалось прочитать логотип радиостанции из файла " + programFolder + "Stations\\" + name +
+           ", вместо него показан пустой логотип.";
   };
 
   ResetLogoReport();
@@ -204,9 +204,9 @@ TEST(StationLogo, TheLogosOneReadingCannotShowAreAllNamedInOneNotice) {
     EXPECT_TRUE(shown.empty());
   }
   EXPECT_EQ(shown, std::vector<std::string>{
-                       "Не удалось прочитать логотипы радиостанций:\n\"" + file(1, ".jpg") + "\"\n\"" +
-                       file(2, ".jpg") + "\"\n\"" + file(3, ".png") + "\"\n\"" + file(5, ".gif") +
-                       "\"\nВместо них показаны пустые логотипы."});
+                       "Не удалось прочитать логотипы радиостанций из файлов\n" + file(1, ".jpg") + "\n" +
+                       file(2, ".jpg") + "\n" + file(3, ".png") + "\n" + file(5, ".gif") +
+                       "\nВместо них показаны пустые логотипы."});
 
   // Later readings of the run pass in silence, whether batched or not.
   logos.Clear();

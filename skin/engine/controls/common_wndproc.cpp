@@ -43,11 +43,9 @@ void RemoveSkin(TsCommonData& d) {
     if (!d.CustomColor()) owner->SetColor(clWindow);
     if (!d.CustomFont()) owner->Font().SetColor(clWindowText);
     RedrawWithFrame(owner);
-  } else {
-    ForEachLiveChild(owner, [](TControl* child) {
-      if (dynamic_cast<TLabel*>(child)) child->Font().SetColor(clWindowText);
-    });
   }
+  // The plain labels the skin recoloured get their own colours back from the form's control
+  // adapter; a blanket system colour here would take the program's own from every label.
 }
 
 void Refresh(TsCommonData& d) {

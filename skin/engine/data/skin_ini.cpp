@@ -81,22 +81,29 @@ void TMemIniFile::SetText(std::string text) {
   if (text.size() > UINT32_MAX) throw Exception("The text is larger than 4 GiB");
   *this = TMemIniFile();
   text_ = std::move(text);
-  const std::string_view all(text_);
-  auto at = [&](std::string_view part) { return static_cast<uint32_t>(part.data() - all.data()); };
+  std::vector<uint32_t> sectionOf = NumberSections(FindSectionLines());
+  Places places = CountSectionContents(sectionOf);
+  PlaceLinesAndValues(std::move(sectionOf), std::move(places));
+  SortByName();
+}
 
-  struct Named {
-    uint32_t Name, Length;
-  };
-  std::vector<Named> named;
+uint32_t TMemIniFile::At(std::string_view part) const { return static_cast<uint32_t>(part.data() - text_.data()); }
+
+std::vector<TMemIniFile::NamedLine> TMemIniFile::FindSectionLines() const {
+  std::vector<NamedLine> named;
   ForEachLine(
-      all,
+      text_,
       [&](std::string_view header) {
-        named.push_back({at(header), static_cast<uint32_t>(header.size())});
+        named.push_back({At(header), static_cast<uint32_t>(header.size())});
         return true;
       },
       [](std::string_view) {});
-  auto name = [&](uint32_t line) { return all.substr(named[line].Name, named[line].Length); };
+  return named;
+}
 
+std::vector<uint32_t> TMemIniFile::NumberSections(std::vector<NamedLine> named) {
+  const std::string_view all(text_);
+  auto name = [&](uint32_t line) { return all.substr(named[line].Name, named[line].Length); };
   // A section line naming a section met before continues it: each line's owner is the first
   // line of its name, the first of its run once the lines are sorted by name and place.
   std::vector<uint32_t> owner(named.size());
@@ -121,13 +128,15 @@ void TMemIniFile::SetText(std::string text) {
       owner[i] = owner[owner[i]];
     }
   }
-  named = {};
+  return owner;
+}
 
+TMemIniFile::Places TMemIniFile::CountSectionContents(const std::vector<uint32_t>& owner) {
   // Each section's lines, and room for its values, by section in text order.
   std::vector<uint32_t> values(sections_.size() + 1, 0), lines(sections_.size() + 1, 0);
   int64_t line = -1;
   ForEachLine(
-      all, [&](std::string_view) { return ++lines[owner[static_cast<size_t>(++line)] + 1] > 0; },
+      text_, [&](std::string_view) { return ++lines[owner[static_cast<size_t>(++line)] + 1] > 0; },
       [&](std::string_view) {
         if (line >= 0) ++values[owner[static_cast<size_t>(line)] + 1];
       });
@@ -139,22 +148,29 @@ void TMemIniFile::SetText(std::string text) {
   }
   keys_.resize(values.back());
   lines_.resize(lines.back());
-  line = -1;
+  return {std::move(values), std::move(lines)};
+}
+
+void TMemIniFile::PlaceLinesAndValues(std::vector<uint32_t> owner, Places places) {
+  std::vector<uint32_t>& values = places.Values;
+  std::vector<uint32_t>& lines = places.Lines;
+  int64_t line = -1;
   ForEachLine(
-      all,
+      text_,
       [&](std::string_view header) {
-        lines_[lines[owner[static_cast<size_t>(++line)]]++] = at(header);
+        lines_[lines[owner[static_cast<size_t>(++line)]]++] = At(header);
         return true;
       },
       [&](std::string_view valueLine) {
         if (line < 0) return;
         const size_t eq = valueLine.find('=');
         const std::string_view key = Trim(valueLine.substr(0, eq)), value = Trim(valueLine.substr(eq + 1));
-        keys_[values[owner[static_cast<size_t>(line)]]++] = {at(key), static_cast<uint32_t>(key.size()), at(value),
+        keys_[values[owner[static_cast<size_t>(line)]]++] = {At(key), static_cast<uint32_t>(key.size()), At(value),
                                                                static_cast<uint32_t>(value.size())};
       });
-  owner = {};
+}
 
+void TMemIniFile::SortByName() {
   for (size_t s = 0; s < sections_.size(); ++s) {
     const auto [first, last] = KeySpan(s);
     std::sort(keys_.begin() + first, keys_.begin() + last, [&](const ValueLine& a, const ValueLine& b) {

@@ -71,6 +71,26 @@ class TMemIniFile {
     uint32_t Key, KeyLength, Value, ValueLength;
   };
   std::pair<std::ptrdiff_t, std::ptrdiff_t> KeySpan(size_t section) const;  // of keys_
+  uint32_t At(std::string_view part) const;  // where a view of text_ starts in it
+
+  // SetText's passes, in this order. A section line's name, as a place in the text:
+  struct NamedLine {
+    uint32_t Name, Length;
+  };
+  // Where each section's lines and values go, by section in text order (one more at the end).
+  struct Places {
+    std::vector<uint32_t> Values, Lines;
+  };
+  // Every section line's name, in text order.
+  std::vector<NamedLine> FindSectionLines() const;
+  // Makes sections_, one per name in the order first met; each section line's section index.
+  std::vector<uint32_t> NumberSections(std::vector<NamedLine> named);
+  // Sets each section's first value and line, and sizes keys_ and lines_ to hold them all.
+  Places CountSectionContents(const std::vector<uint32_t>& sectionOf);
+  // Puts every section line and value line in its place, in text order within its section.
+  void PlaceLinesAndValues(std::vector<uint32_t> sectionOf, Places places);
+  // Sorts each section's values by folded key (text order within a key), and the sections.
+  void SortByName();
   std::string_view KeyOf(const ValueLine& line) const;
 
   std::string text_;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "skin/engine/manager/png_graphic.h"
-#include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_records.h"
 
 std::unique_ptr<TBitmap> ShadowPngActive, ShadowPngInactive;
 
@@ -34,7 +34,7 @@ std::unique_ptr<TBitmap> Copy32(const TBitmap& source, int x, int width, int hei
 std::unique_ptr<TBitmap> Copy32(const TBitmap& source) { return Copy32(source, 0, source.Width(), source.Height()); }
 
 // The EXBORDER picture with a picture of its own, else nullptr.
-const TsMaskData* ExBorderMask(const TsSkinManager& manager) {
+const TsMaskData* ExBorderMask(const TsSkinRecords& manager) {
   int index = manager.FixedIndexes.MaskExBorder;
   if (index < 0 || index >= static_cast<int>(manager.Masks.size())) return nullptr;
   const TsMaskData& mask = manager.Masks[static_cast<size_t>(index)];
@@ -51,31 +51,26 @@ bool DwmCompositionEnabled() {
   return call && SUCCEEDED(call(&enabled)) && enabled;
 }
 
-void PrepareExtendedBorders(TsSkinManager& manager) { PrepareExtendedBorders(manager, DwmCompositionEnabled()); }
-
-void PrepareExtendedBorders(TsSkinManager& manager, bool composition) {
-  RECT& margins = manager.ExtBorderMargins;
-  if (!manager.Active() || !manager.ExtendedBorders()) {
-    margins = {};
-    return;
-  }
-  manager.ShadowActive = std::make_unique<TPNGGraphic>();
-  manager.ShadowInactive = std::make_unique<TPNGGraphic>();
-  if (const TsMaskData* mask = ExBorderMask(manager)) {
-    int offset = manager.LoadedSkin.FormOffset;
-    if (manager.LoadedSkin.BorderMode == 0)
-      margins = {mask->WL - offset, mask->WT - offset, mask->WR - offset, mask->WB - offset};
+TsExtendedBorderPictures MakeExtendedBorderPictures(const TsSkinRecords& skin, bool composition) {
+  TsExtendedBorderPictures made;
+  made.Active = std::make_unique<TPNGGraphic>();
+  made.Inactive = std::make_unique<TPNGGraphic>();
+  if (const TsMaskData* mask = ExBorderMask(skin)) {
+    int offset = skin.LoadedSkin.FormOffset;
+    if (skin.LoadedSkin.BorderMode == 0)
+      made.Margins = RECT{mask->WL - offset, mask->WT - offset, mask->WR - offset, mask->WB - offset};
     else
-      margins = {offset, offset, offset, offset};
+      made.Margins = RECT{offset, offset, offset, offset};
     int w = MaskStateWidth(*mask), h = MaskStateHeight(*mask);
-    manager.ShadowInactive = Copy32(*mask->Image, 0, w, h);
-    manager.ShadowActive = Copy32(*mask->Image, mask->ImageCount > 1 ? w : 0, w, h);
+    made.Inactive = Copy32(*mask->Image, 0, w, h);
+    made.Active = Copy32(*mask->Image, mask->ImageCount > 1 ? w : 0, w, h);
   } else if (ShadowPngActive && ShadowPngInactive) {
     int more = composition ? 1 : 0;
-    margins = {11 + more, 7 + more, 11 + more, 11 + more};
-    manager.ShadowActive = Copy32(*ShadowPngActive);
-    manager.ShadowInactive = Copy32(*ShadowPngInactive);
+    made.Margins = RECT{11 + more, 7 + more, 11 + more, 11 + more};
+    made.Active = Copy32(*ShadowPngActive);
+    made.Inactive = Copy32(*ShadowPngInactive);
   }
-  ClearWhiteTransparentPixels(manager.ShadowActive.get());
-  ClearWhiteTransparentPixels(manager.ShadowInactive.get());
+  ClearWhiteTransparentPixels(made.Active.get());
+  ClearWhiteTransparentPixels(made.Inactive.get());
+  return made;
 }

@@ -10,7 +10,6 @@
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/skin_lookups.h"
-#include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/engine/manager/skin_records.h"
 
@@ -136,7 +135,7 @@ void TacGlowEffect::Show(const RECT& rect, const RECT& clipRect, uint8_t /*alpha
 int AttachGlow(const RECT& rect, const RECT& clipRect, std::string_view section, std::string_view maskName, int margin,
                uint8_t alpha, HWND wnd, TsSkinRecords* skin) {
   if (!LayeredWindowsAvailable()) return -1;
-  if (!skin) skin = ManagerOrDefault(nullptr);
+  if (!skin) skin = DefaultSkinRecords();
   const int mask = MaskIndexExact(skin, section, std::string(maskName) + "0");
   if (mask < 0) return -1;
   auto effect = std::make_unique<TacGlowEffect>();

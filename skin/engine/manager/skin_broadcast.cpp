@@ -9,10 +9,8 @@
 #include "framework/controls/application.h"
 #include "framework/core/flag_scope.h"
 #include "framework/controls/forms.h"
-#include "skin/engine/manager/extended_borders.h"
 #include "skin/engine/manager/glow.h"
 #include "skin/engine/data/skin_command.h"
-#include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_third_party.h"
 
@@ -352,8 +350,6 @@ void BroadcastNewSkin(TsSkinManager& manager, bool animate) {
   manager.LoadedSkin.Active = false;
   {
     FlagScope broadcasting(BroadcastingNewSkin);
-    CacheFixedIndexes(manager);
-    PrepareExtendedBorders(manager);
     BroadcastToAppForms(SKC_NEWSKIN, reinterpret_cast<LPARAM>(&manager));
   }
   manager.LoadedSkin.Active = true;
@@ -379,6 +375,7 @@ void BroadcastSkinRemoved(TsSkinManager& manager) {
   manager.Masks.clear();
   manager.Patterns.clear();
   manager.GeneralData.clear();
+  manager.FixedIndexes = TsFixedIndexes{};
 }
 
 void BroadcastRefresh(TsSkinManager& manager) {

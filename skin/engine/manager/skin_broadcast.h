@@ -4,7 +4,7 @@
 //
 //   RegisterSkinnedForm(form);              // a provider attaching to its form
 //   BroadcastNewSkin(manager, true);        // after reading a skin: SKC_NEWSKIN, then a refresh
-//   BroadcastSkinRemoved(manager);          // SKC_REMOVESKIN; the records are emptied
+//   BroadcastSkinRemoved(manager);          // SKC_REMOVESKIN; the records and their indexes are emptied
 //   UnregisterSkinnedForm(form);            // the provider detaching
 //
 // Every sender sends the skin command with lParam = the manager to each form's window and
@@ -115,7 +115,8 @@ void LockSkinnedForms(TsSkinManager& manager);
 void UnlockSkinnedForms(TsSkinManager& manager, bool repaint);
 
 // Nothing while the manager is loaded from a layout. `animate`: forms locked around the
-// change and a refresh after it.
+// change and a refresh after it. The records go out as the manager's load left them: it
+// indexed them and prepared their extended border (skin_manager.h).
 void BroadcastNewSkin(TsSkinManager& manager, bool animate);
 void BroadcastSkinRemoved(TsSkinManager& manager);
 // SKC_STOPANIMATION, then SKC_REFRESH between a lock and an unlock with repaint; then the

@@ -28,8 +28,10 @@ std::function<void(const std::string& path, const Exception& failure)> SkinFileN
       if (auto* io = dynamic_cast<const EInOutError*>(&failure); io && io->ErrorCode() != 0)
         reason = efir::SystemErrorMessage(static_cast<unsigned long>(io->ErrorCode()));
       while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+      // Worded as every refusal the programs go on from (FailureText): what was not done, from
+      // which file, what shows instead, then why.
       const std::string text =
-          "Не удалось загрузить скин из файла " + path + ": " + reason + ". Окна показаны со встроенным скином.";
+          "Не удалось загрузить скин из файла " + path + ", окна показаны со встроенным скином: " + reason + ".";
       Application.QueueCall([text] { Application.ShowNotice(text); });
     };
 
@@ -71,7 +73,8 @@ void ReportUnusableSkinFile(const std::string& path, const Exception& failure) {
 class LoadingScope {
  public:
   LoadingScope() { SkinLoading = true; }
-  ~LoadingScope() { SkinLoading = false; }
+  ~LoadingScope() { End(); }
+  void End() { SkinLoading = false; }
   LoadingScope(const LoadingScope&) = delete;
   LoadingScope& operator=(const LoadingScope&) = delete;
 };
@@ -98,6 +101,8 @@ TsSkinManager::~TsSkinManager() {
 }
 
 TsSkinManager* TsSkinManager::DefaultManager() { return defaultManager; }
+
+TsSkinRecords* DefaultSkinRecords() { return defaultManager; }
 
 void TsSkinManager::SetIsDefault(bool value) {
   if (!value && defaultManager) return;
@@ -127,13 +132,10 @@ bool TsSkinManager::ExtendedBorders() const { return extendedBorders_ && Layered
 void TsSkinManager::SetExtendedBorders(bool value) {
   if (value == extendedBorders_) return;
   extendedBorders_ = value;
-  if (!LoadedSkin.Active) return;
-  {
-    LoadingScope loading;
-    PrepareExtendedBorders(*this);
-    LoadSkin();
-  }
-  if (!Loading()) ::BroadcastRefresh(*this);
+  if (LoadedSkin.Active)
+    LoadAndPublish(SkinNews::Refresh);
+  else if (Loading())
+    PrepareExtendedBorders(*this);  // the skin read so far is shown at Loaded, with this border
 }
 
 void TsSkinManager::SetSkinnedPopups(bool value) {
@@ -158,7 +160,6 @@ void TsSkinManager::SetActive(bool value) {
     return;
   }
   if (!Loading()) BroadcastSkinRemoved();
-  CacheFixedIndexes(*this);
   PrepareExtendedBorders(*this);
 }
 
@@ -166,15 +167,7 @@ void TsSkinManager::SetSkinName(const std::string& value) {
   skinName_ = value;
   if (!active_) return;
   if (OnBeforeChange) OnBeforeChange(this);
-  {
-    LoadingScope loading;
-    LoadedSkin.Active = false;
-    LoadSkin();
-    if (!active_)
-      BroadcastSkinRemoved();
-    else if (!Loading())
-      BroadcastNewSkin();
-  }
+  LoadAndPublish(SkinNews::NewSkin);
   if (OnAfterChange) OnAfterChange(this);
 }
 
@@ -208,13 +201,22 @@ void TsSkinManager::SetCommonSections(const TStringList& lines) {
 
 void TsSkinManager::ReloadSkin() {
   if (!active_ || skinName_.empty()) return;
-  {
-    LoadingScope loading;
-    LoadSkin();
-  }
+  LoadAndPublish(SkinNews::Refresh);
+}
+
+void TsSkinManager::LoadAndPublish(SkinNews news) {
+  LoadingScope loading;
+  if (news == SkinNews::NewSkin) LoadedSkin.Active = false;
+  LoadSkin();
+  // A refresh shows the skin already read: fading controls play their effects in it again.
+  if (news == SkinNews::Refresh) loading.End();
   if (!active_)
     BroadcastSkinRemoved();
-  else if (!Loading())
+  else if (Loading())
+    return;  // Loaded announces it
+  else if (news == SkinNews::NewSkin)
+    BroadcastNewSkin();
+  else
     ::BroadcastRefresh(*this);
 }
 
@@ -230,6 +232,9 @@ void TsSkinManager::LoadSkin() {
     ReportUnusableSkinFile(skinFile, own ? *own : Exception(e.what()));
     LoadSkinFrom(false, skinFile);
   }
+  // Once, whichever source was read: the broadcasts send the records as they are.
+  CacheFixedIndexes(*this);
+  PrepareExtendedBorders(*this);
 }
 
 void TsSkinManager::LoadSkinFrom(bool files, std::string& skinFile) {
@@ -240,8 +245,6 @@ void TsSkinManager::LoadSkinFrom(bool files, std::string& skinFile) {
   SkinIsPacked = packed != nullptr;
   if (!found) {
     active_ = false;
-    CacheFixedIndexes(*this);
-    PrepareExtendedBorders(*this);
     return;
   }
   if (olderStored) {
@@ -263,8 +266,6 @@ void TsSkinManager::LoadSkinFrom(bool files, std::string& skinFile) {
   CacheSectionBorderIndexes(*this);
   ChangeSkinHue(*this, hueOffset_);
   ChangeSkinSaturation(*this, saturation_);
-  CacheFixedIndexes(*this);
-  PrepareExtendedBorders(*this);
 }
 
 bool TsSkinManager::OpenSkin(TSkinSource& source, std::unique_ptr<TacSkinConvertor>& packed,
@@ -314,6 +315,19 @@ TsStoredSkin* TsSkinManager::StoredSkin() {
     skinName_ = internalSkins_.Items(0).Name;
   }
   return &internalSkins_.Items(index);
+}
+
+void PrepareExtendedBorders(TsSkinManager& manager) { PrepareExtendedBorders(manager, DwmCompositionEnabled()); }
+
+void PrepareExtendedBorders(TsSkinManager& manager, bool composition) {
+  if (!manager.Active() || !manager.ExtendedBorders()) {
+    manager.ExtBorderMargins = {};
+    return;
+  }
+  TsExtendedBorderPictures made = MakeExtendedBorderPictures(manager, composition);
+  manager.ShadowActive = std::move(made.Active);
+  manager.ShadowInactive = std::move(made.Inactive);
+  if (made.Margins) manager.ExtBorderMargins = *made.Margins;
 }
 
 void TsSkinManager::BroadcastNewSkin() { ::BroadcastNewSkin(*this, true); }

@@ -58,8 +58,9 @@ extern bool OSIsNT;
 // Tests put their own receiver here.
 extern std::function<void(const std::string& path, const Exception& failure)> SkinFileNotice;
 
-// The loaded skin is the manager's TsSkinRecords (skin_records.h).
-class TsSkinManager : public TComponent, public TsSkinRecords {
+// The loaded skin is the manager's TsSkinRecords (skin_records.h); the class names the
+// window-skinning hook hands to adapters are its TsThirdPartyClasses (skin_third_party.h).
+class TsSkinManager : public TComponent, public TsSkinRecords, public TsThirdPartyClasses {
  public:
   explicit TsSkinManager(TComponent* AOwner);
   ~TsSkinManager() override;
@@ -99,7 +100,8 @@ class TsSkinManager : public TComponent, public TsSkinRecords {
   bool AllowGlowing() const;
   void SetAllowGlowing(bool value) { allowGlowing_ = value; }
   bool ExtendedBorders() const;
-  // Prepares the border pictures and reads the skin again, then refreshes every window.
+  // Reads the skin shown again, with its border pictures, then refreshes every window; while a
+  // layout loads, only the border pictures of the skin read so far are prepared.
   void SetExtendedBorders(bool value);
   bool SkinnedPopups() const { return skinnedPopups_; }
   // Turned on for the default manager at run time: the skinned menus check their state again.
@@ -122,10 +124,6 @@ class TsSkinManager : public TComponent, public TsSkinRecords {
   TNotifyEvent OnAfterChange;
 
   TacAnimEffects AnimEffects;
-  // Class names per kind of window adapter, and the lists the hook searches (taken from them
-  // when the manager is created and loaded; given back to them when it is freed).
-  ThirdPartyList ThirdParty;
-  ThirdPartyLists ThirdLists;
   // The window the mouse is over, as told by SetHotWindow (skin_broadcast.h); nullptr: none.
   HWND HotWindow = nullptr;
   // The window-skinning hook is set by this manager (skin_broadcast.h).
@@ -133,7 +131,7 @@ class TsSkinManager : public TComponent, public TsSkinRecords {
   // The skin being read comes from a packed container.
   bool SkinIsPacked = false;
   // The extended border's pictures for an active and an inactive form, and how far it
-  // reaches past the form on each side (extended_borders.h).
+  // reaches past the form on each side (PrepareExtendedBorders below).
   std::unique_ptr<TBitmap> ShadowActive, ShadowInactive;
   RECT ExtBorderMargins{};
 
@@ -144,7 +142,14 @@ class TsSkinManager : public TComponent, public TsSkinRecords {
   void Loaded() override;
 
  private:
-  // Reads SkinName from its source into the records; turns Active off when there is none.
+  // How a skin that was read is announced: as a new skin, or as a refresh of the one shown.
+  enum class SkinNews { NewSkin, Refresh };
+  // The one way a skin is loaded: reads and indexes it (LoadSkin), then tells the windows. A
+  // skin that is not there is removed from them; one read while a layout loads waits for
+  // Loaded. SkinLoading is set for the read, and for a new skin's announcement too.
+  void LoadAndPublish(SkinNews news);
+  // Reads SkinName from its source into the records, turning Active off when there is none,
+  // then indexes them and prepares their extended border.
   void LoadSkin();
   // One attempt of LoadSkin: with `files` off, the stored skins only. `skinFile` names the
   // skin file being read, if any, when it raises.
@@ -177,6 +182,12 @@ class TsSkinManager : public TComponent, public TsSkinRecords {
   TacSkinningRules skinningRules_ = AllSkinningRules;
   int mainWindowHook_ = 0;
 };
+
+// With the skin active and ExtendedBorders on: ShadowActive, ShadowInactive and the margins
+// become the skin's extended border (MakeExtendedBorderPictures, extended_borders.h; the
+// margins stay when it has none). Otherwise the margins become 0 and the pictures stay.
+void PrepareExtendedBorders(TsSkinManager& manager);
+void PrepareExtendedBorders(TsSkinManager& manager, bool composition);
 
 // The manager to paint with: the given one, else the default one (nullptr when none exists).
 inline TsSkinManager* ManagerOrDefault(TsSkinManager* manager) {

@@ -23,8 +23,6 @@ namespace {
 
 using PictureFile = TSkinSource::PictureFile;
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 // ---------------------------------------------------------------- what a name resolves to
 
 // The path as the file system reads it: both slashes one separator, "." steps dropped, a step

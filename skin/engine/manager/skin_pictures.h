@@ -20,9 +20,13 @@
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/picture_jpeg.h"
-#include "skin/engine/manager/skin_reader.h"
+#include "skin/engine/manager/skin_source.h"
 
 namespace efir::skin {
+
+// Every picture file decoded by a skin's readers in this process: one that several managers
+// read while one of them holds its pictures is decoded once.
+int64_t SkinPictureDecodes();
 
 // The file as the system knows it and as it is now (its volume and index, size and last
 // write): two managers reading the same unchanged file share its pictures.

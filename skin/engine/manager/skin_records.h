@@ -27,3 +27,7 @@ struct TsSkinRecords {
   // The lists indexed by name for the look-ups, which keep it current (skin_index.h).
   mutable TsSkinIndex Index;
 };
+
+// The default manager's records (TsSkinManager::DefaultManager, skin_manager.h), for code
+// that paints from a skin and needs nothing else of the manager; nullptr while none exists.
+TsSkinRecords* DefaultSkinRecords();

@@ -1,7 +1,5 @@
 #include "skin/engine/manager/skin_third_party.h"
 
-#include "skin/engine/manager/skin_manager.h"
-
 namespace {
 bool InRange(int index) { return index >= 0 && index < ThirdPartyCount; }
 }  // namespace
@@ -20,14 +18,14 @@ void ThirdPartyList::SetThird(int index, const std::string& value) {
 
 std::string ThirdPartyList::DefaultOf(int index) { return index == ThirdButtons ? "TButton" : " "; }
 
-void UpdateThirdLists(TsSkinManager& manager, bool reset) {
+void UpdateThirdLists(TsThirdPartyClasses& manager, bool reset) {
   for (int i = 0; i < ThirdPartyCount; ++i) {
     if (reset || manager.ThirdParty.Third(i).empty()) manager.ThirdParty.SetThird(i, ThirdPartyList::DefaultOf(i));
     manager.ThirdLists[static_cast<size_t>(i)].SetText(manager.ThirdParty.Third(i));
   }
 }
 
-void StoreThirdLists(TsSkinManager& manager) {
+void StoreThirdLists(TsThirdPartyClasses& manager) {
   for (int i = 0; i < ThirdPartyCount; ++i) {
     std::string text = manager.ThirdLists[static_cast<size_t>(i)].Text();
     // The list's text ends every line with a line break; the property holds the lines.

@@ -1,5 +1,5 @@
 // The class names whose controls the window-skinning hook hands to each kind of window
-// adapter (TsSkinManager::ThirdParty): 18 texts of one class name a line, kept by the
+// adapter (TsThirdPartyClasses::ThirdParty): 18 texts of one class name a line, kept by the
 // manager as string lists (ThirdLists) that the hook searches.
 //
 //   manager->ThirdParty.SetThird(ThirdButtons, "TButton\nTMyButton");
@@ -42,11 +42,19 @@ class ThirdPartyList {
 
 using ThirdPartyLists = std::array<TStringList, ThirdPartyCount>;
 
+// What a manager keeps of the class names (a TsSkinManager is one): the texts per kind of
+// window adapter, and the lists the hook searches (taken from the texts when the manager is
+// created and loaded; given back to them when it is freed).
+struct TsThirdPartyClasses {
+  ThirdPartyList ThirdParty;
+  ThirdPartyLists ThirdLists;
+};
+
 // Each list takes its text; with `reset` every text first takes its default, else only an
 // empty one does.
-void UpdateThirdLists(TsSkinManager& manager, bool reset);
+void UpdateThirdLists(TsThirdPartyClasses& manager, bool reset);
 // Each text takes its list's lines.
-void StoreThirdLists(TsSkinManager& manager);
+void StoreThirdLists(TsThirdPartyClasses& manager);
 
 // Asked by a relay of skin commands before it walks into an unskinned windowed child: true
 // when another part of the program skins that child itself. No part does.

@@ -17,6 +17,7 @@
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/skin_pictures.h"
 #include "skin/engine/manager/skin_reader.h"
 #include "skin/engine/tests/skin_fixtures.h"
 

@@ -91,6 +91,41 @@ TEST(SkinManagerSettings, AnExBorderPictureGivesTheShadowsItsStatesAndItsOwnMarg
   }
 }
 
+// A window layout that names its skin and then turns extended borders on, as a form's
+// layout may set them in either order.
+class LayoutWithBorders : public TComponent {
+ public:
+  LayoutWithBorders() : TComponent(nullptr) {
+    SetLoading();
+    Manager = new TsSkinManager(this);
+    LoadBuiltIn(*Manager);
+    Manager->SetExtendedBorders(true);
+  }
+  TsSkinManager* Manager;
+};
+
+TEST(SkinManagerSettings, ALayoutsSkinHasTheBordersTurnedOnAfterItWasReadWhenComplete) {
+  ASSERT_TRUE(LayeredWindowsAvailable()) << "extended borders need layered windows";
+  StartSkinEngine();
+  {
+    TsSkinManager atRunTime(nullptr);  // the same skin and setting, set up at run time
+    LoadBuiltIn(atRunTime);
+    atRunTime.SetExtendedBorders(true);
+    LayoutWithBorders* layout = efir::Construct<LayoutWithBorders>();
+    const RECT &m = layout->Manager->ExtBorderMargins, &twin = atRunTime.ExtBorderMargins;
+    EXPECT_TRUE(layout->Manager->LoadedSkin.Active);
+    EXPECT_EQ((std::vector<LONG>{m.left, m.top, m.right, m.bottom}),
+              (std::vector<LONG>{twin.left, twin.top, twin.right, twin.bottom}));
+    EXPECT_GT(m.left, 0);
+    // Checked without returning, so that the engine is stopped for the tests after this one.
+    const bool shadows = layout->Manager->ShadowActive && atRunTime.ShadowActive;
+    EXPECT_TRUE(shadows);
+    if (shadows) EXPECT_EQ(layout->Manager->ShadowActive->Width(), atRunTime.ShadowActive->Width());
+    layout->Free();
+  }
+  StopSkinEngine();
+}
+
 // A form of the test that counts the skin commands its controls hear; the test's forms are
 // not the application's, so the form is reached through the skinned-forms registry.
 class ManagerBroadcastTest : public SkinStateTest {

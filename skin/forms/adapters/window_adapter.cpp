@@ -98,7 +98,10 @@ TacMainWnd::~TacMainWnd() { LetGo(); }
 void TacMainWnd::LetGo() {
   // Without the standard look: a descendant's RestoreStdLook is out of reach from the
   // destructor, and a window that goes away needs none.
-  if (!Detached) GiveWindowBack();
+  if (!Detached) {
+    GiveWindowBack();
+    GiveOpaqueBack();
+  }
   Detached = true;
   if (link_) link_->Adapter = nullptr;
 }
@@ -135,7 +138,17 @@ void TacMainWnd::Attach(bool) {
   ReadWindowText();
   HookWindow();
   // The adapter paints the control's whole area: the framework must not erase it first.
-  if (TControl* owner = SkinData->OwnerControl) owner->SetControlStyle(owner->ControlStyle() | csOpaque);
+  if (TControl* owner = SkinData->OwnerControl) {
+    ownOpaque_ = owner->ControlStyle() & csOpaque;
+    owner->SetControlStyle(owner->ControlStyle() | csOpaque);
+  }
+}
+
+void TacMainWnd::GiveOpaqueBack() {
+  TControl* owner = SkinData->OwnerControl;
+  if (!owner || efir::Destroying(owner)) return;
+  const TControlStyle others = owner->ControlStyle() & ~static_cast<TControlStyle>(csOpaque);
+  owner->SetControlStyle(ownOpaque_ ? others | csOpaque : others);
 }
 
 void TacMainWnd::HookWindow() {
@@ -162,6 +175,7 @@ void TacMainWnd::Detach(bool frameChanged) {
   Detached = true;
   GiveWindowBack();
   RestoreStdLook();
+  GiveOpaqueBack();
   if (IsWindowVisible(Wnd)) RefreshWindowFrame(Wnd, frameChanged);
 }
 

@@ -122,6 +122,9 @@ class TacMainWnd {
   bool OwnsSkinData = false;
 
  protected:
+  // The framework control's own csOpaque back, which the adapter sets while it paints the
+  // whole control: without the skin the control paints as it did before.
+  void GiveOpaqueBack();
   // Reads WindowText from the window.
   void ReadWindowText();
   // Installs the procedure (the control's WindowProc, or the window's) and the property.
@@ -138,6 +141,7 @@ class TacMainWnd {
   std::unique_ptr<TsCommonData> ownSkinData_;
   std::shared_ptr<FrameworkLink> link_;
   TControl* hookedControl_ = nullptr;
+  bool ownOpaque_ = false;
 };
 
 // Constructs and attaches an adapter of kind Adapter.

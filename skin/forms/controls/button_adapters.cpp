@@ -487,8 +487,7 @@ void TacGroupBoxWnd::PaintBox(const TMessage& message) {
 void TacGroupBoxWnd::AdapterWndProc(TMessage& message) {
   // Without the skin the framework paints the box again, its background included (the
   // manager may already be marked inactive when the removal arrives).
-  if (message.Msg == SM_ALPHACMD && SkinSubCommand(message.WParam) == SKC_REMOVESKIN && SkinData->OwnerControl)
-    SkinData->OwnerControl->SetControlStyle(SkinData->OwnerControl->ControlStyle() & ~csOpaque);
+  if (message.Msg == SM_ALPHACMD && SkinSubCommand(message.WParam) == SKC_REMOVESKIN) GiveOpaqueBack();
   if (!SkinActive()) return TacMainWnd::AdapterWndProc(message);
   switch (message.Msg) {
     case SM_ALPHACMD:

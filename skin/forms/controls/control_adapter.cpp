@@ -82,6 +82,50 @@ bool Unskinnable(TControl* control) {
 
 }  // namespace
 
+// The look of each label the walk recoloured, as the program had set it; a label freed
+// meanwhile is forgotten.
+class TacCtrlAdapter::LabelLooks : public TComponent {
+ public:
+  LabelLooks() : TComponent(nullptr) {}
+  LabelLooks(const LabelLooks&) = delete;
+  LabelLooks& operator=(const LabelLooks&) = delete;
+  ~LabelLooks() override { GiveBack(); }
+
+  // Keeps the label's look unless it is kept already: a later walk finds the skin's colour.
+  void Keep(TLabel* label) {
+    if (std::ranges::any_of(looks_, [&](const Look& look) { return look.Label == label; })) return;
+    looks_.push_back({label, label->Transparent(), label->Font().Color(), label->ParentFont()});
+    FreeNotification(label);
+  }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove) std::erase_if(looks_, [&](const Look& look) { return look.Label == component; });
+  }
+
+ private:
+  struct Look {
+    TLabel* Label;
+    bool Transparent;
+    TColor FontColor;
+    bool ParentFont;
+  };
+
+  void GiveBack() {
+    for (const Look& look : looks_) {
+      // A label going with its form is not seen again.
+      if (efir::Destroying(look.Label) || efir::Destroying(look.Label->Parent())) continue;
+      look.Label->SetTransparent(look.Transparent);
+      look.Label->Font().SetColor(look.FontColor);
+      // Last: a label that follows its parent's font takes the parent's again.
+      look.Label->SetParentFont(look.ParentFont);
+    }
+  }
+
+  std::vector<Look> looks_;
+};
+
 TacAdapterItem::TacAdapterItem() : SkinData(std::make_unique<TsCommonData>(nullptr, true)) {
   SkinData->ControlKind = ckAdapted;
 }
@@ -96,6 +140,7 @@ TacCtrlAdapter::TacCtrlAdapter(TacAdapterHost* host) : Host(host) {}
 TacCtrlAdapter::~TacCtrlAdapter() {
   RemoveDeadItems();
   ClearItems();
+  labels_.reset();
 }
 
 void TacCtrlAdapter::AdaptControls(TWinControl* parent) {
@@ -123,12 +168,18 @@ void TacCtrlAdapter::AdaptOne(TComponent* component, bool childPass) {
       AddControlWithSection(control, {});
     } else if (auto* label = dynamic_cast<TLabel*>(control);
                label && !dynamic_cast<TsCustomLabel*>(label) && (childPass || label->Tag() != 98)) {
-      label->SetTransparent(true);
-      label->Font().SetColor(GlobalInfoFontColor(TsSkinManager::DefaultManager()));
+      RecolourLabel(label);
     }
   }
   auto* windowed = dynamic_cast<TWinControl*>(component);
   if (windowed && windowed != Host->HostForm() && windowed->HandleAllocated() && windowed->Parent()) Walk(windowed);
+}
+
+void TacCtrlAdapter::RecolourLabel(TLabel* label) {
+  if (!labels_) labels_ = std::make_unique<LabelLooks>();
+  labels_->Keep(label);
+  label->SetTransparent(true);
+  label->Font().SetColor(GlobalInfoFontColor(TsSkinManager::DefaultManager()));
 }
 
 bool TacCtrlAdapter::AcceptControl(TControl* control) {

@@ -2,7 +2,8 @@
 // that are not skinned controls themselves. A windowed control whose class name stands in one
 // of the manager's ThirdParty lists gets the window adapter of that list; a plain framework
 // label is made see-through in the skin's font colour. One item a control, whatever the
-// number of walks.
+// number of walks. Freeing the adapter (the skin goes) gives each label it recoloured its own
+// look back, as the program had set it before the first walk.
 //
 //   auto adapter = std::make_unique<TacCtrlAdapter>(&provider);  // the provider keeps it
 //   adapter->AdaptControls(nullptr);   // the whole form, again at any time
@@ -22,6 +23,7 @@ class TacAdapterHost;
 class TacMainWnd;
 class TComponent;
 class TControl;
+class TLabel;
 class TWinControl;
 class TsCommonData;
 struct TacGraphItem;
@@ -70,9 +72,15 @@ class TacCtrlAdapter {
   TacAdapterHost* Host;
 
  private:
+  class LabelLooks;
+
   void HookControlAdapter(TacAdapterItem& item, TWinControl* control);
   void Walk(TWinControl* root);
   void AdaptOne(TComponent* component, bool childPass);
+  // Makes a plain label see-through in the skin's font colour, its own look kept the first time.
+  void RecolourLabel(TLabel* label);
+
+  std::unique_ptr<LabelLooks> labels_;
 };
 
 // True while a walk runs: a walk started meanwhile does nothing.

@@ -36,6 +36,8 @@ void TacEditWnd::SaveStdLook() {
   if (auto* control = dynamic_cast<TControl*>(SkinData->OwnerControl)) {
     SavedColor = control->Color();
     SavedFontColor = control->Font().Color();
+    SavedParentColor = control->ParentColor();
+    SavedParentFont = control->ParentFont();
     if (HasPublishedProp(control, kFocusColor)) SavedFocusColor = static_cast<TColor>(GetOrdPropByName(control, kFocusColor));
   }
 }
@@ -50,6 +52,9 @@ void TacEditWnd::RestoreStdLook() {
     control->SetColor(SavedColor);
     control->Font().SetColor(SavedFontColor);
     if (HasPublishedProp(control, kFocusColor)) SetOrdPropByName(control, kFocusColor, SavedFocusColor);
+    // Last: a control that followed its parent takes the parent's colour and font again.
+    control->SetParentColor(SavedParentColor);
+    control->SetParentFont(SavedParentFont);
   }
 }
 

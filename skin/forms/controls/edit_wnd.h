@@ -25,6 +25,9 @@ class TacEditWnd : public TacBaseWnd {
 
   TColor FillColor = clWindow;  // background of a window without framework control
   TColor SavedFocusColor = 0;
+  // Whether the control followed its parent's colour and font, which a colour of its own ends.
+  bool SavedParentColor = false;
+  bool SavedParentFont = true;
   TColor OutlineColor = 0;
 
  protected:

@@ -57,14 +57,20 @@ TacDlgPanelWnd::TacDlgPanelWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* 
     : TacMainWnd(wnd, skinData, manager, section), PanelControl(efir::FindControl(wnd)) {
   const bool panel = PanelControl && typeid(*PanelControl) == typeid(TPanel);
   // Read before the skin's colour goes in: the panel's own, for the skin's going.
-  if (PanelControl) savedPanelColor_ = PanelControl->Color();
+  if (PanelControl) {
+    savedPanelColor_ = PanelControl->Color();
+    savedParentColor_ = PanelControl->ParentColor();
+  }
   if (panel) ColourPanel(GlobalInfoColor(Manager()));
   SkinData->SetSkinSection(panel ? "CHECKBOX" : "GROUPBOX");
 }
 
 void TacDlgPanelWnd::RestoreStdLook() {
   TacMainWnd::RestoreStdLook();
-  if (PanelControl && !(PanelControl->ComponentState() & csDestroying)) ColourPanel(savedPanelColor_);
+  if (!PanelControl || (PanelControl->ComponentState() & csDestroying)) return;
+  ColourPanel(savedPanelColor_);
+  // A panel that followed its parent's colour follows it again.
+  PanelControl->SetParentColor(savedParentColor_);
 }
 
 void TacDlgPanelWnd::ColourPanel(TColor color) {
@@ -243,7 +249,6 @@ void TacPanelWnd::PaintFrame(HDC given) {
 }
 
 bool TacPanelWnd::SkinCommand(TMessage& message) {
-  auto* owner = dynamic_cast<TWinControl*>(SkinData->OwnerControl);
   switch (SkinSubCommand(message.WParam)) {
     case SKC_NEWSKIN:
     case SKC_REFRESH:
@@ -251,7 +256,7 @@ bool TacPanelWnd::SkinCommand(TMessage& message) {
       return true;
     case SKC_REMOVESKIN:
       SkinData->SectionIndex = -1;
-      owner->SetControlStyle(owner->ControlStyle() & ~static_cast<TControlStyle>(csOpaque));
+      GiveOpaqueBack();
       return false;
     case SKC_PARENTUPDATED:
       SkinData->SetUpdating(false);

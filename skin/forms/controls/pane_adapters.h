@@ -67,4 +67,5 @@ class TacDlgPanelWnd : public TacMainWnd {
   void PaintFrame(HDC dc);
   void ColourPanel(TColor color);
   TColor savedPanelColor_ = 0;
+  bool savedParentColor_ = false;
 };

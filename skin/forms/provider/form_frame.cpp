@@ -101,6 +101,13 @@ int TacFormFrame::HeaderHeight() const {
   int header;
   if (BorderFormInfo()) {
     header = FrameTopBorderWidth(false) + CaptionHeight(true);
+  } else if (!IsIconic(wnd)) {
+    // Read where the client begins: the room below it holds whichever horizontal bar the
+    // window has now, the system's too while the skin's is not there yet (the skinned frame
+    // back on a shown form, a skin set, bars just given).
+    RECT client;
+    ClientRectInWindowCoords(wnd, client);
+    return std::max<int>(client.top, 0);
   } else {
     RECT window, client;
     GetWindowRect(wnd, &window);
@@ -255,6 +262,10 @@ void TacFormFrame::PaintFrameToDC(HDC dc) {
   const int header = HeaderHeight(), side = FrameSideWidth(true), bottom = FrameTopWidth(true);
   // Whatever lies between the caption and the client (a menu bar) comes with the sides.
   const int menu = std::max(header - topH, 0);
+  // The frame's paint follows no client paint: whatever it drew there would stay.
+  RECT client;
+  ClientRectInWindowCoords(form->Handle(), client);
+  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
   BitBlt(dc, 0, 0, w, header, image, 0, 0, SRCCOPY);
   BitBlt(dc, 0, header, side, imageH - header, image, 0, topH + menu, SRCCOPY);
   BitBlt(dc, side, h - bottom, w - side, bottom, image, FrameBorderWidth(true), h - FrameTopBorderWidth(true), SRCCOPY);

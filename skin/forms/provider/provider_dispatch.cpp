@@ -6,7 +6,6 @@
 #include "framework/controls/application.h"
 #include "framework/graphics/bitmap.h"
 #include "skin/engine/controls/common_wndproc.h"
-#include "skin/engine/controls/s_label.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/skin_broadcast.h"
@@ -87,12 +86,7 @@ void TsSkinProvider::RemoveSkin(TsSkinManager* manager) {
   UpdateMDIForm(false);
   // The bar's items were measured for the skin: the system's look measures them again.
   MenuLine.RefreshMainMenu();
-  // The labels the adapter recoloured get the system's text colour back; the skinned labels
-  // follow the skin themselves.
-  for (int i = 0; i < Form->ComponentCount(); ++i) {
-    auto* label = dynamic_cast<TLabel*>(Form->Components(i));
-    if (label && !dynamic_cast<TsCustomLabel*>(label)) label->Font().SetColor(clWindowText);
-  }
+  // The labels the adapter recoloured had their own colours back when it was freed.
   if (useGlobalColor_ && !SkinData->CustomColor()) Form->SetColor(clBtnFace);
   SkinData->CacheBitmap.reset();
   // The MDI client shows its children again; any other form is redrawn with the desktop,

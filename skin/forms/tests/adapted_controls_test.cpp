@@ -35,6 +35,7 @@
 #include "skin/forms/controls/framework_toolbar_adapter.h"
 #include "skin/forms/controls/grid_adapters.h"
 #include "skin/forms/controls/list_view_adapters.h"
+#include "skin/forms/controls/pane_adapters.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/controls/speed_button_handler.h"
 #include "skin/forms/tests/foreign_grid.h"
@@ -711,13 +712,17 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
 
 // Taking the skin away leaves each adapted control as its twin that never met the skin: each
 // colour the program gave it (a system colour, a gradient of "none", a list's own colours)
-// is what it holds again, a colour the skin left alone stays untouched, and the screen shows
-// the two alike. Grids with and without a look, a list view and a tree.
+// is what it holds again, a colour the skin left alone stays untouched, a control that
+// followed its parent's colour or font follows it again, and the screen shows the two alike.
+// Grids with and without a look, a list view, a tree, an edit and a panel.
 TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedTwin) {
   RegisterForeignGrid();
   Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
   Name(ThirdListViews, "TTestListView");
   Name(ThirdTreeViews, "TTestTreeView");
+  Name(ThirdEdits, "TFocusEdit");
+  Name(ThirdPanels, "TPanel");
+  form->SetWidth(470);
   struct Pair {
     TWinControl* adapted;
     TWinControl* twin;
@@ -734,6 +739,8 @@ TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedT
   const Pair looked = both([&] { return new TLookedGrid(form); }, 1);
   const Pair lists = both([&] { return new TTestListView(form); }, 2);
   const Pair trees = both([&] { return new TTestTreeView(form); }, 3);
+  const Pair edits = both([&] { return new TFocusEdit(form); }, 4);
+  const Pair panels = both([&] { return new TPanel(form); }, 5);
   auto* grid = static_cast<TForeignGrid*>(grids.adapted);
   auto* gridTwin = static_cast<TForeignGrid*>(grids.twin);
   auto* lookedGrid = static_cast<TLookedGrid*>(looked.adapted);
@@ -757,6 +764,8 @@ TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedT
   ASSERT_NE(dynamic_cast<TacGridWnd*>(AdapterOfWindow(lookedGrid->Handle())), nullptr);
   ASSERT_NE(dynamic_cast<TacListViewWnd*>(AdapterOfWindow(lists.adapted->Handle())), nullptr);
   ASSERT_NE(dynamic_cast<TacTreeViewWnd*>(AdapterOfWindow(trees.adapted->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edits.adapted->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacPanelWnd*>(AdapterOfWindow(panels.adapted->Handle())), nullptr);
   for (const Pair& pair : pairs) ASSERT_EQ(AdapterOfWindow(pair.twin->Handle()), nullptr);
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   ASSERT_NE(lookedGrid->Selection, lookedTwin->Selection) << "the skin's colours first";
@@ -784,9 +793,56 @@ TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedT
   for (const Pair& pair : pairs) {
     EXPECT_EQ(pair.adapted->Color(), pair.twin->Color()) << ClassName(pair.adapted);
     EXPECT_EQ(pair.adapted->Font().Color(), pair.twin->Font().Color()) << ClassName(pair.adapted);
+    EXPECT_EQ(pair.adapted->ParentColor(), pair.twin->ParentColor()) << ClassName(pair.adapted);
+    EXPECT_EQ(pair.adapted->ParentFont(), pair.twin->ParentFont()) << ClassName(pair.adapted);
+    EXPECT_EQ(pair.adapted->ControlStyle(), pair.twin->ControlStyle()) << ClassName(pair.adapted);
     const Image shown = captureScreenOf(pair.adapted->Handle()), twin = captureScreenOf(pair.twin->Handle());
     EXPECT_EQ(differingPixels(shown, twin), 0) << ClassName(pair.adapted) << " on the screen";
   }
+}
+
+// A plain label the program coloured itself is see-through in the skin's font colour while
+// the skin is on, follows a switch to another skin, and once the skin goes is again what the
+// program made it: its twin that never met the skin, in its properties and on the screen.
+TEST_F(AdaptedControls, APlainLabelFollowsTheSkinAndAfterItGoesEqualsItsNeverSkinnedTwin) {
+  constexpr TColor kOwnInk = 0x0000A0, kOwnBack = 0xC0F0FF, kOtherInk = 0x00A000;
+  auto make = [&](int top) {
+    auto* label = efir::Place(new TLabel(form), form, 10, top, 120, 24);
+    label->SetAutoSize(false);
+    label->SetCaption("Radio 101.7");
+    label->SetTransparent(false);
+    label->SetColor(kOwnBack);
+    label->Font().SetColor(kOwnInk);
+    return label;
+  };
+  TLabel* label = make(10);
+  TLabel* twin = make(50);
+  twin->SetTag(-98);  // never recoloured
+  Skin();
+  ASSERT_TRUE(label->Transparent());
+  ASSERT_EQ(label->Font().Color(), dlg::Ink) << "the skin's colour first";
+  ASSERT_FALSE(twin->Transparent());
+
+  WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\Other",
+                  {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(kOtherInk) +
+                                       "\r\n[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(kOtherInk) + "\r\n"}});
+  skin->manager->SetSkinName("Other");
+  pumpFor(100);
+  EXPECT_TRUE(label->Transparent());
+  EXPECT_EQ(label->Font().Color(), kOtherInk) << "the colour follows the new skin";
+
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  EXPECT_EQ(twin->Font().Color(), kOwnInk) << "a label the skin never took keeps its colour";
+  EXPECT_EQ(label->Transparent(), twin->Transparent());
+  EXPECT_EQ(label->Font().Color(), kOwnInk);
+  EXPECT_EQ(label->ParentFont(), twin->ParentFont());
+  EXPECT_EQ(label->Color(), twin->Color());
+  auto shot = [&](TLabel* l) {
+    const POINT corner = form->ClientToScreen({l->Left(), l->Top()});
+    return captureScreen({corner.x, corner.y, corner.x + l->Width(), corner.y + l->Height()});
+  };
+  EXPECT_EQ(differingPixels(shot(label), shot(twin)), 0) << "on the screen";
 }
 
 // A tool bar of another kind than the framework's, adapted through the tool-bar list, still

@@ -417,14 +417,13 @@ TEST_P(ShownFormChanges, ABorderWindowComingOrGoingLeavesTheClientWholeAndTaking
   const struct {
     const char* Name;
     std::function<void()> Change;
-    bool BorderWindowOnly = false;
   } steps[] = {
       {"own_setting_off", [&] { Provider()->SetAllowExtBorders(values.ExtBorders = false); }},
       {"own_setting_on", [&] { Provider()->SetAllowExtBorders(values.ExtBorders = true); }},
       {"manager_switched", [&] { manager->SetExtendedBorders(!extended); }},
       {"manager_back", [&] { manager->SetExtendedBorders(extended); }},
-      {"frame_off", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = false); }, true},
-      {"frame_on", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = true); }, true},
+      {"frame_off", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = false); }},
+      {"frame_on", [&] { Provider()->SetDrawNonClientArea(values.OwnFrame = true); }},
       {"skin_removed", [&] { manager->SetActive(false); }},
       {"skin_set_again",
        [&] {
@@ -439,13 +438,43 @@ TEST_P(ShownFormChanges, ABorderWindowComingOrGoingLeavesTheClientWholeAndTaking
        }},
   };
   for (const auto& step : steps) {
-    if (step.BorderWindowOnly && !extended) continue;
     step.Change();
     efir::test::pumpFor(150);
     ExpectAsFresh(step.Name);
     ExpectClientTakesClicks(step.Name);
     if (HasFatalFailure()) return;
   }
+}
+
+// The program gives the shown form its own scroll bars (a control beyond the client, the
+// form scrolling), switches the skin while they show, and takes them again: the frame makes
+// room for them, or gives it back, and the form shows as a fresh form made with the same
+// values, its client whole and its bars taking real clicks.
+TEST_P(ShownFormChanges, ScrollBarsGivenOrTakenLeaveTheClientWholeAndTakingClicks) {
+  ShowLive();
+  ExpectAsFresh("shown");
+  values.Scrolling = true;
+  auto* beyond = new efir::test::TColourShape(live, kShape);
+  beyond->SetBounds(700, 600, 10, 10);
+  beyond->SetParent(live);
+  live->SetAutoScroll(true);
+  efir::test::pumpFor(150);
+  ExpectAsFresh("bars_given");
+  ExpectClientTakesClicks("bars_given");
+  // Another skin, whose bars are drawn otherwise, and back.
+  manager->AnimEffects.SkinChanging.Active = false;
+  manager->SetSkinName("Mdi2");
+  efir::test::pumpFor(150);
+  ExpectAsFresh("bars_skin_switched");
+  manager->SetSkinName("Mdi");
+  efir::test::pumpFor(150);
+  ExpectAsFresh("bars_skin_back");
+  ExpectClientTakesClicks("bars_skin_back");
+  values.Scrolling = false;
+  live->SetAutoScroll(false);
+  beyond->Free();
+  efir::test::pumpFor(150);
+  ExpectAsFresh("bars_taken");
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutBorderWindow, ShownFormChanges, ::testing::Bool());
