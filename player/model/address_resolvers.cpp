@@ -67,7 +67,7 @@ std::string ResolveStationServiceUrl(const std::string& Address) {
   const std::string rnd =
       efir::FloatToStrFixed(static_cast<double>(product - std::floor(product)), 15, 10);
 
-  efir::HttpClient& http = *Player.IdHTTP2;
+  efir::HttpClient& http = *Player.IdHTTP2();
   http.ClearCookies();
   const std::string url =
       services.StationService + "/getStreamUrl.ashx?stationId=" + id + "&rnd=" + rnd;
@@ -75,7 +75,7 @@ std::string ResolveStationServiceUrl(const std::string& Address) {
 }
 
 std::string ResolvePortalApiUrl(const std::string& Address) {
-  const std::string body = Player.IdHTTP1->Get(Address);
+  const std::string body = Player.IdHTTP1()->Get(Address);
   std::string stream = efir::ExtractBetween("\"urlStream\":\"", "?token", body);
   for (int pass = 0; pass < kApiSlashPasses; ++pass) stream = efir::ReplaceAll(stream, "\\/", "/");
   const std::string token = efir::ExtractBetween("?token=", "\",\"format", body);
@@ -83,7 +83,7 @@ std::string ResolvePortalApiUrl(const std::string& Address) {
 }
 
 std::string ResolveFlvPortalUrl(const std::string& Address) {
-  efir::HttpClient& http = *Player.IdHTTP2;
+  efir::HttpClient& http = *Player.IdHTTP2();
   const std::string id = efir::ExtractBetween("/stream/", ".mp3@", Address);
   const std::string page = http.Get(services.FlvPortal + "/play/" + id + "/translation");
   const std::string serverTime = efir::ExtractBetween("servertime: '", "'", page);

@@ -43,22 +43,38 @@ std::vector<int> ReadFavouriteNumbers() {
   return numbers;
 }
 
-}  // namespace
-
-void AddFavourite(int N) {
+void AppendFavourite(int N) {
   std::vector<std::string> lines = ReadFavouriteLines();
   lines.push_back(std::to_string(N));
   WriteFavouriteLines(lines);
 }
 
-void RemoveFavourite(int N) {
-  if (!efir::FileExists(FavouritesPath())) return;
+// Without a file there is nothing to remove: false.
+bool DropFavourite(int N) {
+  if (!efir::FileExists(FavouritesPath())) return false;
   std::vector<std::string> kept;
   for (const std::string& line : ReadFavouriteLines()) {
     int number = 0;
     if (!efir::TryStrToInt(line, number) || number != N) kept.push_back(line);
   }
   WriteFavouriteLines(kept);
+  return true;
+}
+
+}  // namespace
+
+void TPlayerState::AddFavourite(int N) {
+  AppendFavourite(N);
+  FavouriteWritten(N, true);
+}
+
+void TPlayerState::RemoveFavourite(int N) {
+  if (DropFavourite(N)) FavouriteWritten(N, false);
+}
+
+void TPlayerState::FavouriteWritten(int N, bool favourite) {
+  if (N == settings_.LastStation) favourites_.CurrentIsFavourite = favourite ? 1 : 0;
+  if (OnFavouriteChanged) OnFavouriteChanged(N);
 }
 
 bool IsFavourite(int N) {
@@ -70,26 +86,24 @@ bool TPlayerState::ReadFavourites() {
   if (!efir::FileExists(FavouritesPath())) return false;
   std::vector<int> numbers = ReadFavouriteNumbers();
   if (numbers.size() > kMaxFavourites) numbers.resize(kMaxFavourites);
-  Favourites.FavouritesList = std::move(numbers);
+  favourites_.FavouritesList = std::move(numbers);
   return true;
 }
 
 bool TPlayerState::LookUpFavourite(int N) {
   const bool favourite = IsFavourite(N);
-  Favourites.CurrentIsFavourite = favourite ? 1 : 0;
+  favourites_.CurrentIsFavourite = favourite ? 1 : 0;
   return favourite;
 }
 
 void TPlayerState::ToggleCurrentFavourite() {
-  const int station = Settings.LastStation;
+  const int station = settings_.LastStation;
   if (station <= 0) return;
   // The file changes first: when it cannot, the star keeps showing what the file holds.
-  if (Favourites.CurrentIsFavourite == 1 || IsFavourite(station)) {
-    RemoveFavourite(station);
-    Favourites.CurrentIsFavourite = 0;
+  if (favourites_.CurrentIsFavourite == 1 || IsFavourite(station)) {
+    DropFavourite(station);
+    FavouriteWritten(station, false);
   } else {
     AddFavourite(station);
-    Favourites.CurrentIsFavourite = 1;
   }
-  Raise(OnFavouriteChanged);
 }

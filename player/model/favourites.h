@@ -1,11 +1,12 @@
 // The favourites list `favs.txt` in the program folder: one station number per line, in the
 // order added. The favourite tiles show it (views.h) and the star of the main window toggles
 // the current station (Player.ToggleCurrentFavourite); the views add and remove favourites
-// after a right-button press.
+// after a right-button press (Player.AddFavourite, Player.RemoveFavourite), and the window
+// follows each change through Player.OnFavouriteChanged.
 //
-//   if (!IsFavourite(7)) AddFavourite(7);
-//   RemoveFavourite(7);             // every line of 7 goes
-//   Player.ReadFavourites();        // the file into Player.Favourites.FavouritesList
+//   if (!IsFavourite(7)) Player.AddFavourite(7);
+//   Player.RemoveFavourite(7);      // every line of 7 goes
+//   Player.ReadFavourites();        // the file into Player.Favourites().FavouritesList
 //
 // The file is always rewritten whole, so that a failed write leaves the list as it was.
 // A line that is not a decimal number names no station: every reader passes it over, and
@@ -17,9 +18,5 @@
 // The list in memory holds this many numbers at most; the file may hold more.
 inline constexpr size_t kMaxFavourites = 1000;
 
-// Appends N (creating the file when there is none).
-void AddFavourite(int N);
-// Removes every line whose number is N; without a file there is nothing to remove.
-void RemoveFavourite(int N);
 // Whether station N is in `favs.txt` (false when there is no file).
 bool IsFavourite(int N);

@@ -61,8 +61,8 @@ std::string MediaPlayerAddress(const std::string& address) {
 // has no signal, as a failed connect of the audio library does.
 void PlayInMediaPlayer(TPlayerState& player) {
   try {
-    player.MediaPlayer->SetURL(MediaPlayerAddress(player.Station.CurrentUrl));
-    player.MediaPlayer->Play();
+    player.MediaPlayer()->SetURL(MediaPlayerAddress(player.Station().CurrentUrl));
+    player.MediaPlayer()->Play();
   } catch (const EAutomationError&) {
     player.ShowStatus(status_text::kNoSignal);
   }
@@ -74,19 +74,19 @@ void TPlayerState::PlayStation(int N) {
   // Read first: a station file that cannot be read leaves the playing station playing.
   const TStationFile station = ReadStationFile(StationFilePath(PlayerFolder(), N));
   Stop();
-  const bool wasMuted = Sound.Muted;
-  SoundOn(Sound);
+  const bool wasMuted = sound_.Muted;
+  SoundOn(sound_);
   if (wasMuted) Raise(OnMuteChanged);
 
-  Station.CurrentUrl = station.Url;
-  Station.ConnectionMode = ConnectionModeOf(station.Mode);
-  Station.Name = station.Name;
+  station_.CurrentUrl = station.Url;
+  station_.ConnectionMode = ConnectionModeOf(station.Mode);
+  station_.Name = station.Name;
   Raise(OnStationChanged);
   ShowStatus("");
 
-  if (Station.ConnectionMode == TConnectionMode::AudioLibrary) {
+  if (station_.ConnectionMode == TConnectionMode::AudioLibrary) {
     Connect();
-  } else if (Station.ConnectionMode == TConnectionMode::MediaPlayer) {
+  } else if (station_.ConnectionMode == TConnectionMode::MediaPlayer) {
     PlayInMediaPlayer(*this);
     Raise(OnMediaPlayerTitle);
   }
@@ -94,7 +94,7 @@ void TPlayerState::PlayStation(int N) {
 
 void TPlayerState::ChooseStation(int N) {
   PlayStation(N);
-  Settings.LastStation = N;
+  settings_.LastStation = N;
 }
 
 // A recording armed before anything came (record pressed while nothing plays) waits for the
@@ -102,21 +102,21 @@ void TPlayerState::ChooseStation(int N) {
 // ends it, and the station connects once its offer is answered.
 void TPlayerState::Connect() {
   if (Recorder.RecordingActive && Recorder.MadeItsFile()) Stop();
-  if (Station.ConnectionMode == TConnectionMode::MediaPlayer) {
+  if (station_.ConnectionMode == TConnectionMode::MediaPlayer) {
     PlayInMediaPlayer(*this);
     return;
   }
-  Reconnects.NextMs = kFirstPauseMs;
+  reconnects_.NextMs = kFirstPauseMs;
   OpenStream(0);
 }
 
 DWORD TPlayerState::ReconnectEnded() {
   DWORD pause = 0;
-  if (GetTickCount64() - Reconnects.ConnectedAt < kPlayedAWhileMs) {
-    pause = std::max(Reconnects.NextMs, kFirstPauseMs);
-    Reconnects.NextMs = std::min(pause * 2, kLongestPauseMs);
+  if (GetTickCount64() - reconnects_.ConnectedAt < kPlayedAWhileMs) {
+    pause = std::max(reconnects_.NextMs, kFirstPauseMs);
+    reconnects_.NextMs = std::min(pause * 2, kLongestPauseMs);
   } else {
-    Reconnects.NextMs = kFirstPauseMs;
+    reconnects_.NextMs = kFirstPauseMs;
   }
   if (Recorder.RecordingActive) Recorder.Continue();
   OpenStream(pause);
@@ -124,18 +124,18 @@ DWORD TPlayerState::ReconnectEnded() {
 }
 
 void TPlayerState::OpenStream(DWORD pauseMs) {
-  if (IsPortalApiAddress(Station.CurrentUrl)) Station.CurrentUrl = ResolvePortalApiUrl(Station.CurrentUrl);
-  if (!Sound.Muted) SharedAudio.VolumePosition = Sound.Volume;
-  Reconnects.ConnectedAt = GetTickCount64() + pauseMs;
+  if (IsPortalApiAddress(station_.CurrentUrl)) station_.CurrentUrl = ResolvePortalApiUrl(station_.CurrentUrl);
+  if (!sound_.Muted) SharedAudio.VolumePosition = sound_.Volume;
+  reconnects_.ConnectedAt = GetTickCount64() + pauseMs;
   StartStreamThread(
-      {Station.CurrentUrl, Settings.equalizer == 1, Sound.EqualizerBands, pauseMs, &Recorder});
+      {station_.CurrentUrl, settings_.equalizer == 1, sound_.EqualizerBands, pauseMs, &Recorder});
 }
 
 // The sound stops before the recording it ends is offered: the old station is not heard under
 // the save dialog, nor the one chosen next, which connects once the dialog is answered.
 void TPlayerState::Stop() {
   const bool endsRecording = Recorder.RecordingActive && Recorder.MadeItsFile();
-  MediaPlayer->Stop();
+  mediaPlayer_->Stop();
   CancelStreamThreads();
   BASS_ChannelStop(SharedAudio.ChannelHandle);
   FreeStream(SharedAudio.ChannelHandle);
@@ -143,42 +143,42 @@ void TPlayerState::Stop() {
 }
 
 void TPlayerState::ToggleMute() {
-  if (Sound.Muted) {
-    SetPlayersVolume(*MediaPlayer, Sound.VolumeBeforeMute);
-    SoundOn(Sound);
+  if (sound_.Muted) {
+    SetPlayersVolume(*mediaPlayer_, sound_.VolumeBeforeMute);
+    SoundOn(sound_);
   } else {
-    Sound.VolumeBeforeMute = Sound.Volume;
-    SetPlayersVolume(*MediaPlayer, 0);
+    sound_.VolumeBeforeMute = sound_.Volume;
+    SetPlayersVolume(*mediaPlayer_, 0);
     // A stream that connects meanwhile (a reconnect) starts silent too.
     SharedAudio.VolumePosition = 0;
-    Sound.Muted = true;
+    sound_.Muted = true;
   }
   Raise(OnMuteChanged);
 }
 
 void TPlayerState::SetVolume(int position) {
-  Sound.Volume = position;
-  if (!Sound.Muted) SharedAudio.VolumePosition = position;
-  SetPlayersVolume(*MediaPlayer, position);
+  sound_.Volume = position;
+  if (!sound_.Muted) SharedAudio.VolumePosition = position;
+  SetPlayersVolume(*mediaPlayer_, position);
   Raise(OnVolumeChanged);
   // Moving the slider up switches the sound on again, and the mute picture says so.
-  if (position > 0 && Sound.Muted) {
-    SoundOn(Sound);
+  if (position > 0 && sound_.Muted) {
+    SoundOn(sound_);
     Raise(OnMuteChanged);
   }
 }
 
 void TPlayerState::StepVolume(int step) {
-  const int position = std::clamp(Sound.Volume + step, 0, 100);
-  if (position != Sound.Volume) SetVolume(position);
+  const int position = std::clamp(sound_.Volume + step, 0, 100);
+  if (position != sound_.Volume) SetVolume(position);
 }
 
 // Only the state that is heard may say "sound on", or the next click on the speaker would
 // switch the sound on instead of off.
 void TPlayerState::EndMute() {
-  if (!Sound.Muted) return;
-  SetPlayersVolume(*MediaPlayer, Sound.Volume);
-  SoundOn(Sound);
+  if (!sound_.Muted) return;
+  SetPlayersVolume(*mediaPlayer_, sound_.Volume);
+  SoundOn(sound_);
   Raise(OnMuteChanged);
 }
 
@@ -192,15 +192,15 @@ DWORD ReconnectEndedStream(DWORD channel) {
 void ApplyNetConfig() {
   BASS_SetConfig(audio::ConfigNetPlaylist, 1);
   BASS_SetConfig(audio::ConfigPlaybackBuffer, kPlaybackBufferMs);
-  BASS_SetConfig(audio::ConfigNetBuffer, static_cast<DWORD>(Player.Settings.buffer));
+  BASS_SetConfig(audio::ConfigNetBuffer, static_cast<DWORD>(Player.Settings().buffer));
   BASS_SetConfig(audio::ConfigNetPrebuffer, kFullPrebuffer);
   BASS_SetConfig(audio::ConfigNetTimeout, kNetTimeoutMs);
   BASS_SetConfig(audio::ConfigUpdateThreads, kUpdateThreads);
 }
 
 void ApplyNetTexts() {
-  if (Player.ProxyBuffer[0] != '.') BASS_SetConfigPtr(audio::ConfigNetProxy, Player.ProxyBuffer);
-  BASS_SetConfigPtr(audio::ConfigNetAgent, Player.AgentBuffer);
+  if (Player.Proxy()[0] != '.') BASS_SetConfigPtr(audio::ConfigNetProxy, Player.Proxy());
+  BASS_SetConfigPtr(audio::ConfigNetAgent, Player.UserAgent());
 }
 
 void InstallEqualizerFx() {
@@ -235,11 +235,11 @@ void SetMediaPlayerFactoryForTests(std::function<std::unique_ptr<efir::IMediaPla
 }
 
 bool TPlayerState::StallShows() const {
-  return Stall.CaptionBeforeStall && StatusText == Stall.StallCaption;
+  return stall_.CaptionBeforeStall && statusText_ == stall_.StallCaption;
 }
 
 void TPlayerState::WatchStall() {
-  TStallWatch& watch = Stall;
+  TStallWatch& watch = stall_;
   const bool showing = StallShows();
   const DWORD channel = SharedAudio.ChannelHandle;
   const std::uint64_t played = BASS_ChannelGetPosition(channel, audio::PositionPlayed);
@@ -269,7 +269,7 @@ void TPlayerState::WatchStall() {
     return;
   }
   const std::uint64_t held = download - current;
-  if (!showing) watch.CaptionBeforeStall = StatusText;
+  if (!showing) watch.CaptionBeforeStall = statusText_;
   watch.StallCaption = status_text::Buffering(static_cast<int>(std::min<std::uint64_t>(held * 100 / end, 100)));
   ShowStatus(watch.StallCaption);
 }

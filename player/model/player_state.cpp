@@ -20,46 +20,46 @@ void TPlayerState::Raise(const std::function<void()>& event) {
 }
 
 void TPlayerState::ShowStatus(const std::string& text) {
-  StatusText = text;
+  statusText_ = text;
   if (OnStatusText) OnStatusText(text);
 }
 
 void TPlayerState::ShowAllStations() {
-  Views.AllStationsViewActive = true;
-  Views.FavouritesViewActive = false;
-  Favourites.FavouritesShown = 0;
+  views_.AllStationsViewActive = true;
+  views_.FavouritesViewActive = false;
+  favourites_.FavouritesShown = 0;
 }
 
 void TPlayerState::ShowFavourites() {
-  Views.FavouritesViewActive = true;
-  Views.FavouritesScrollPos = 0;
-  Views.AllStationsViewActive = false;
-  Favourites.FavouritesShown = 1;
+  views_.FavouritesViewActive = true;
+  views_.FavouritesScrollPos = 0;
+  views_.AllStationsViewActive = false;
+  favourites_.FavouritesShown = 1;
 }
 
 void TPlayerState::SwitchTilesAndList() {
-  const bool showList = Views.TileMode;
-  Views.TileMode = !showList;
-  Views.ListShown = showList;
-  Views.AllStationsViewActive = !showList;
+  const bool showList = views_.TileMode;
+  views_.TileMode = !showList;
+  views_.ListShown = showList;
+  views_.AllStationsViewActive = !showList;
 }
 
-void TPlayerState::ArmFavouriteAdding(bool armed) { Views.AddFavouriteMode = armed; }
+void TPlayerState::ArmFavouriteAdding(bool armed) { views_.AddFavouriteMode = armed; }
 
-bool TPlayerState::TakeFavouriteAdding() { return std::exchange(Views.AddFavouriteMode, false); }
+bool TPlayerState::TakeFavouriteAdding() { return std::exchange(views_.AddFavouriteMode, false); }
 
-void TPlayerState::SetListSorting(bool sorting) { Views.ListSorting = sorting; }
+void TPlayerState::SetListSorting(bool sorting) { views_.ListSorting = sorting; }
 
-void TPlayerState::SetAllStationsScroll(int position) { Views.AllStationsScrollPos = position; }
-void TPlayerState::SetFavouritesScroll(int position) { Views.FavouritesScrollPos = position; }
-void TPlayerState::SetListScroll(int position) { Views.ListScrollPos = position; }
+void TPlayerState::SetAllStationsScroll(int position) { views_.AllStationsScrollPos = position; }
+void TPlayerState::SetFavouritesScroll(int position) { views_.FavouritesScrollPos = position; }
+void TPlayerState::SetListScroll(int position) { views_.ListScrollPos = position; }
 
 const TTileSet& TPlayerState::Tiles(TTileView view) const {
-  return view == TTileView::AllStations ? Views.AllStationTiles : Views.FavouriteTiles;
+  return view == TTileView::AllStations ? views_.AllStationTiles : views_.FavouriteTiles;
 }
 
 TTileSet& TPlayerState::TilesOf(TTileView view) {
-  return view == TTileView::AllStations ? Views.AllStationTiles : Views.FavouriteTiles;
+  return view == TTileView::AllStations ? views_.AllStationTiles : views_.FavouriteTiles;
 }
 
 void TPlayerState::SetTileStations(TTileView view, const std::vector<int>& stations) {
@@ -67,7 +67,7 @@ void TPlayerState::SetTileStations(TTileView view, const std::vector<int>& stati
   tiles.Stations.clear();
   tiles.Pictures.clear();
   for (int station : stations)
-    if (IsTileExtension(Folder.LogoExtensions[station])) tiles.Stations.push_back(station);
+    if (IsTileExtension(folder_.LogoExtensions[station])) tiles.Stations.push_back(station);
   tiles.Pictures.resize(tiles.Stations.size());
 }
 
@@ -78,37 +78,37 @@ TGraphic* TPlayerState::ReadTileLogo(TTileView view, size_t tile) {
 }
 
 std::shared_ptr<TGraphic> TPlayerState::StationLogo(int N) {
-  return Folder.StationLogos.Get(PlayerFolder(), N, Folder.LogoExtensions[N]);
+  return folder_.StationLogos.Get(PlayerFolder(), N, folder_.LogoExtensions[N]);
 }
 
 void TPlayerState::BeginStartup() {
-  Station.Name = kSlogan;
-  Reminder.ReminderPanelOpen = false;
-  Reminder.ReminderArmed = false;
-  Views.AllStationsScrollPos = Views.FavouritesScrollPos = Views.ListScrollPos = 0;
-  Views.AllStationsViewActive = true;
-  Views.FavouritesViewActive = false;
-  Views.ListShown = false;
-  Views.TileMode = true;
-  Views.ListSorting = true;
-  Recorder.RecorderState = rsIdle;
-  Settings.check_updates = 0;
-  Settings.autorun = 0;
-  Settings.open_last = false;
-  Settings.LastStation = 0;
-  Sound.Muted = false;
-  Favourites.CurrentIsFavourite = 1;
-  Favourites.FavouritesShown = 0;
+  station_.Name = kSlogan;
+  reminder_.ReminderPanelOpen = false;
+  reminder_.ReminderArmed = false;
+  views_.AllStationsScrollPos = views_.FavouritesScrollPos = views_.ListScrollPos = 0;
+  views_.AllStationsViewActive = true;
+  views_.FavouritesViewActive = false;
+  views_.ListShown = false;
+  views_.TileMode = true;
+  views_.ListSorting = true;
+  Recorder.BeginIdle();
+  settings_.check_updates = 0;
+  settings_.autorun = 0;
+  settings_.open_last = false;
+  settings_.LastStation = 0;
+  sound_.Muted = false;
+  favourites_.CurrentIsFavourite = 1;
+  favourites_.FavouritesShown = 0;
 }
 
 void TPlayerState::AttachControls(efir::IMediaPlayer* mediaPlayer, efir::HttpClient* http1,
                                   efir::HttpClient* http2) {
-  MediaPlayer = mediaPlayer;
-  IdHTTP1 = http1;
-  IdHTTP2 = http2;
+  mediaPlayer_ = mediaPlayer;
+  http1_ = http1;
+  http2_ = http2;
 }
 
-void TPlayerState::PresetVolume(int position) { Sound.Volume = position; }
+void TPlayerState::PresetVolume(int position) { sound_.Volume = position; }
 
 namespace {
 
@@ -121,49 +121,49 @@ void CopyToBuffer(char (&buffer)[kNetTextSize], const std::string& text) {
 
 }  // namespace
 
-void TPlayerState::SetProxy(const std::string& proxy) { CopyToBuffer(ProxyBuffer, proxy); }
-void TPlayerState::SetUserAgent(const std::string& agent) { CopyToBuffer(AgentBuffer, agent); }
+void TPlayerState::SetProxy(const std::string& proxy) { CopyToBuffer(proxy_, proxy); }
+void TPlayerState::SetUserAgent(const std::string& agent) { CopyToBuffer(agent_, agent); }
 
-void TPlayerState::ApplySettings(const TPlayerConfig& settings) { Settings = settings; }
-void TPlayerState::SetUpdateCheck(bool on) { Settings.check_updates = on ? 1 : 0; }
-void TPlayerState::SetAutorun(bool on) { Settings.autorun = on ? 1 : 0; }
-void TPlayerState::SetBufferMs(int ms) { Settings.buffer = ms; }
-void TPlayerState::SetEqualizerOn(bool on) { Settings.equalizer = on ? 1 : 0; }
+void TPlayerState::ApplySettings(const TPlayerConfig& settings) { settings_ = settings; }
+void TPlayerState::SetUpdateCheck(bool on) { settings_.check_updates = on ? 1 : 0; }
+void TPlayerState::SetAutorun(bool on) { settings_.autorun = on ? 1 : 0; }
+void TPlayerState::SetBufferMs(int ms) { settings_.buffer = ms; }
+void TPlayerState::SetEqualizerOn(bool on) { settings_.equalizer = on ? 1 : 0; }
 
 void TPlayerState::SetEqualizerBand(int band, int value) {
-  Sound.EqualizerBands[static_cast<size_t>(band)] = value;
+  sound_.EqualizerBands[static_cast<size_t>(band)] = value;
 }
 
 void TPlayerState::SetEqualizerBands(const TEqualizerValues& values) {
-  Sound.EqualizerBands = values;
+  sound_.EqualizerBands = values;
 }
 
-void TPlayerState::FlattenEqualizer() { Sound.EqualizerBands.fill(kFlatBandValue); }
+void TPlayerState::FlattenEqualizer() { sound_.EqualizerBands.fill(kFlatBandValue); }
 
 void TPlayerState::ScanStationFolder(const std::vector<std::string>& names) {
-  Folder.StationCount = ScanStationNames(names, Folder.LogoExtensions);
+  folder_.StationCount = ScanStationNames(names, folder_.LogoExtensions);
   // Logos may have changed with the folder; the tiles keep what they show until refilled.
-  Folder.StationLogos.Clear();
+  folder_.StationLogos.Clear();
 }
 
-void TPlayerState::ForgetLogoExtensions() { Folder.LogoExtensions.Clear(); }
+void TPlayerState::ForgetLogoExtensions() { folder_.LogoExtensions.Clear(); }
 
 void TPlayerState::SetLogoExtension(int station, const std::string& extension) {
-  Folder.LogoExtensions.Set(station, extension);
+  folder_.LogoExtensions.Set(station, extension);
 }
 
 void TPlayerState::RenameCurrentStation(const std::string& url, const std::string& name) {
-  Station.CurrentUrl = url;
-  Station.Name = name;
+  station_.CurrentUrl = url;
+  station_.Name = name;
   Raise(OnStationChanged);
 }
 
-void TPlayerState::ToggleReminderPanel() { Reminder.ReminderPanelOpen = !Reminder.ReminderPanelOpen; }
-void TPlayerState::ToggleReminderArmed() { Reminder.ReminderArmed = !Reminder.ReminderArmed; }
+void TPlayerState::ToggleReminderPanel() { reminder_.ReminderPanelOpen = !reminder_.ReminderPanelOpen; }
+void TPlayerState::ToggleReminderArmed() { reminder_.ReminderArmed = !reminder_.ReminderArmed; }
 
 void TPlayerState::BeginSongHistory(const std::string& userTimeFormat) {
-  SongHistory.LastTitle.clear();
-  SongHistory.UserTimeFormat = userTimeFormat;
+  songHistory_.LastTitle.clear();
+  songHistory_.UserTimeFormat = userTimeFormat;
 }
 
-void TPlayerState::NoteTitle(const std::string& title) { SongHistory.LastTitle = title; }
+void TPlayerState::NoteTitle(const std::string& title) { songHistory_.LastTitle = title; }

@@ -4,8 +4,8 @@
 // the player's operations (playback.h, views.h, favourites.h, ...), and no window reads it
 // back from a widget.
 //
-//   Player.Station.CurrentUrl         // the address the connect plays
-//   Player.Views.TileMode              // tiles, or the list
+//   Player.Station().CurrentUrl       // the address the connect plays
+//   Player.Views().TileMode            // tiles, or the list
 #pragma once
 
 #include <windows.h>
@@ -136,31 +136,36 @@ struct TReminderState {
 struct TPlayerState {
   TPlayerState();
 
+  // What the window shows, as the operations below leave it; only they change it.
   // The settings of `config.txt`, one field per key.
-  TPlayerConfig Settings;
-  // Handed to the audio library by address: they live as long as the program.
-  char ProxyBuffer[kNetTextSize]{};
-  char AgentBuffer[kNetTextSize]{};
-
-  TStationFolder Folder;
-  TCurrentStation Station;
-  TViewState Views;
-  TFavouriteState Favourites;
-  TSoundState Sound;
-  // Handed to the stream's download callback, which writes its file.
-  TRecorder Recorder;
-  TReminderState Reminder;
-  TReconnectPause Reconnects;
-  TStallWatch Stall;
-  TSongHistoryState SongHistory;
+  const TPlayerConfig& Settings() const { return settings_; }
+  const TStationFolder& Folder() const { return folder_; }
+  const TCurrentStation& Station() const { return station_; }
+  const TViewState& Views() const { return views_; }
+  const TFavouriteState& Favourites() const { return favourites_; }
+  const TSoundState& Sound() const { return sound_; }
+  const TReminderState& Reminder() const { return reminder_; }
+  const TReconnectPause& Reconnects() const { return reconnects_; }
+  const TSongHistoryState& SongHistory() const { return songHistory_; }
   // What the status label shows: a status of the connect, the title that plays, or the
   // recording's. The recorder, the song history and the title's copy and share read it here.
-  std::string StatusText = status_text::kVersionTitle;
-  // The main window's media-player control, which plays the stations of mode "1", and its
-  // two HTTP clients, which resolve the special addresses.
-  efir::IMediaPlayer* MediaPlayer = nullptr;
-  efir::HttpClient* IdHTTP1 = nullptr;
-  efir::HttpClient* IdHTTP2 = nullptr;
+  const std::string& StatusText() const { return statusText_; }
+  // The proxy ("." for none) and the user agent the audio library connects with.
+  const char* Proxy() const { return proxy_; }
+  const char* UserAgent() const { return agent_; }
+  // The window's parts the model drives (AttachControls).
+  efir::IMediaPlayer* MediaPlayer() const { return mediaPlayer_; }
+  efir::HttpClient* IdHTTP1() const { return http1_; }
+  efir::HttpClient* IdHTTP2() const { return http2_; }
+
+  // Where the recording stands, whether the user's recording runs (from the record button
+  // until the user stops it), and the name the save dialog proposes for what it recorded.
+  TRecorderState RecorderState() const { return Recorder.RecorderState; }
+  bool RecordingActive() const { return Recorder.RecordingActive; }
+  const std::string& RecordingTitle() const { return Recorder.Title; }
+
+  // Handed to the stream's download callback, which writes its file.
+  TRecorder Recorder;
 
   // A new main window starts (player_state.cpp): no station chosen, no recording, the
   // reminder closed, all stations as tiles from their top, the settings that the file turns
@@ -302,6 +307,11 @@ struct TPlayerState {
   // favourite, or is one no more (nothing while none is chosen); OnFavouriteChanged follows.
   // Raises when the file cannot be written: the state stays what the file holds.
   void ToggleCurrentFavourite();
+  // Station N becomes a favourite (appended to the file, which is made when there is none),
+  // or is one no more (every line of N goes; without a file nothing changes). Raises when the
+  // file cannot be written; OnFavouriteChanged follows a change.
+  void AddFavourite(int N);
+  void RemoveFavourite(int N);
 
   // A station was chosen or renamed: Station holds it.
   std::function<void()> OnStationChanged;
@@ -320,14 +330,36 @@ struct TPlayerState {
   std::function<void()> OnRecordingToSave;
   // The record command met a station the media-player control plays.
   std::function<void()> OnRecordingRefused;
-  // The star toggled the current station: Favourites.CurrentIsFavourite says which way.
-  std::function<void()> OnFavouriteChanged;
+  // Station N became a favourite or is one no more; when it is the current station,
+  // Favourites.CurrentIsFavourite says which way.
+  std::function<void(int N)> OnFavouriteChanged;
   std::function<void()> OnMuteChanged;    // Sound.Muted
   std::function<void()> OnVolumeChanged;  // Sound.Volume: the slider and its label follow it
 
  private:
+  TPlayerConfig settings_;
+  // Handed to the audio library by address: they live as long as the program.
+  char proxy_[kNetTextSize]{};
+  char agent_[kNetTextSize]{};
+  TStationFolder folder_;
+  TCurrentStation station_;
+  TViewState views_;
+  TFavouriteState favourites_;
+  TSoundState sound_;
+  TReminderState reminder_;
+  TReconnectPause reconnects_;
+  TStallWatch stall_;
+  TSongHistoryState songHistory_;
+  std::string statusText_ = status_text::kVersionTitle;
+  // The main window's media-player control, which plays the stations of mode "1", and its
+  // two HTTP clients, which resolve the special addresses.
+  efir::IMediaPlayer* mediaPlayer_ = nullptr;
+  efir::HttpClient* http1_ = nullptr;
+  efir::HttpClient* http2_ = nullptr;
+
   static void Raise(const std::function<void()>& event);
   TTileSet& TilesOf(TTileView view);
+  void FavouriteWritten(int N, bool favourite);
   void OpenStream(DWORD pauseMs);
   void StartRecording();
   void StopRecording();

@@ -34,7 +34,7 @@ std::string CleanedTitle(std::string caption) {
 }  // namespace
 
 void TPlayerState::ToggleRecording() {
-  if (Station.ConnectionMode == TConnectionMode::MediaPlayer) {
+  if (station_.ConnectionMode == TConnectionMode::MediaPlayer) {
     Raise(OnRecordingRefused);
     return;
   }
@@ -49,8 +49,8 @@ void TPlayerState::StartRecording() {
   Recorder.Arm();
   Recorder.RecordingActive = true;
   Raise(OnRecordingChanged);
-  Recorder.Title = CleanedTitle(StatusText);
-  ShowStatus(kRecordingPrefix + StatusText);
+  Recorder.Title = CleanedTitle(statusText_);
+  ShowStatus(kRecordingPrefix + statusText_);
 }
 
 bool TPlayerState::EndRecordingAndStop() {

@@ -148,6 +148,11 @@ void TRecorder::GoOnInFile(DWORD thread, DWORD length) {
   skipLeft_ = join.skip;
 }
 
+void TRecorder::BeginIdle() {
+  std::lock_guard hold(lock_);
+  RecorderState = rsIdle;
+}
+
 void TRecorder::Arm() {
   std::lock_guard hold(lock_);
   fileMade_ = false;

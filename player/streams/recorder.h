@@ -58,6 +58,8 @@ class TRecorder {
   // proposes.
   std::string Title;
 
+  // A new main window: nothing is recorded, whatever a window before it left.
+  void BeginIdle();
   // The next block of a download starts the file anew.
   void Arm();
   // Closes the file now, whatever the download does later, and leaves the recorder idle; true

@@ -46,7 +46,7 @@ TEST_F(Favourites, StarAddsAndRemovesTheCurrentStation) {
   EXPECT_EQ(FavsBytes(), "3\r\n");
   EXPECT_TRUE(StarShowsFavourite());
   EXPECT_EQ(Form1->Image3->Hint(), "Убрать из избранного");
-  EXPECT_EQ(Player.Favourites.CurrentIsFavourite, 1);
+  EXPECT_EQ(Player.Favourites().CurrentIsFavourite, 1);
 
   PlayTile(5);
   EXPECT_FALSE(StarShowsFavourite());
@@ -56,7 +56,7 @@ TEST_F(Favourites, StarAddsAndRemovesTheCurrentStation) {
   EXPECT_EQ(FavsBytes(), "3\r\n");
   EXPECT_FALSE(StarShowsFavourite());
   EXPECT_EQ(Form1->Image3->Hint(), "Добавить в избранного");
-  EXPECT_EQ(Player.Favourites.CurrentIsFavourite, 0);
+  EXPECT_EQ(Player.Favourites().CurrentIsFavourite, 0);
 
   // The last one goes: the file stays, empty.
   PlayTile(3);
@@ -87,8 +87,8 @@ TEST_F(Favourites, LinesThatAreNoStationNumberArePassedOverAndKept) {
   PlayTile(4);
   EXPECT_FALSE(StarShowsFavourite());
   Form1->RxLabel3->Click();
-  EXPECT_EQ(Player.Favourites.FavouritesList, (std::vector<int>{3, 5}));
-  EXPECT_EQ(Player.Views.FavouriteTiles.Stations, (std::vector<int>{3, 5}));
+  EXPECT_EQ(Player.Favourites().FavouritesList, (std::vector<int>{3, 5}));
+  EXPECT_EQ(Player.Views().FavouriteTiles.Stations, (std::vector<int>{3, 5}));
   EXPECT_TRUE(shown.empty()) << shown.front();
   // Reading leaves the file as it is; a removal keeps what it does not understand.
   EXPECT_EQ(FavsBytes(), edited);
@@ -110,7 +110,7 @@ TEST_F(Favourites, WithoutAFileNoStationIsAFavouriteAndTheTabIsEmpty) {
   for (int station = 1; station <= 7; ++station) EXPECT_FALSE(IsFavourite(station));
   Form1->RxLabel3->Click();
   EXPECT_EQ(Form1->DataGrid2->RowCount(), 0);
-  RemoveFavourite(3);
+  Player.RemoveFavourite(3);
   EXPECT_FALSE(efir::FileExists(Favs()));
 
   // The file goes while the star says "favourite": the star still turns, and adds again.
@@ -129,8 +129,8 @@ TEST_F(Favourites, PageHasATileForEachFavouriteWithALogoAndPlaysWhatItShows) {
   WriteLines(Favs(), {"6", "2", "99", "0", "4", "7", "1", "3", "5"});
   StartWithStations(7);
   Form1->RxLabel3->Click();
-  EXPECT_EQ(Player.Favourites.FavouritesList, (std::vector<int>{6, 2, 99, 0, 4, 7, 1, 3, 5}));
-  EXPECT_EQ(Player.Views.FavouriteTiles.Stations, (std::vector<int>{6, 2, 4, 7, 1, 3, 5}));
+  EXPECT_EQ(Player.Favourites().FavouritesList, (std::vector<int>{6, 2, 99, 0, 4, 7, 1, 3, 5}));
+  EXPECT_EQ(Player.Views().FavouriteTiles.Stations, (std::vector<int>{6, 2, 4, 7, 1, 3, 5}));
   TDataGrid* page = Form1->DataGrid2;
   ASSERT_EQ(page->RowCount(), 2);
   EXPECT_NE(page->GetCell(1, 1)->CellObject, nullptr);
@@ -146,17 +146,39 @@ TEST_F(Favourites, PageHasATileForEachFavouriteWithALogoAndPlaysWhatItShows) {
   EXPECT_EQ(Form1->RxTrayIcon1->Hint(), Name(4));
 
   // The file changed behind the tiles: the tile still plays its station, now no favourite.
-  RemoveFavourite(2);
+  WriteLines(Favs(), {"6", "99", "0", "4", "7", "1", "3", "5"});
   page->SelectCell(1, 0);
   EXPECT_EQ(PlayedStation(), 2);
   EXPECT_EQ(Form1->Image3->Hint(), "Добавить в избранноe");  // a Latin "e" at the end
-  EXPECT_EQ(Player.Favourites.CurrentIsFavourite, 0);
+  EXPECT_EQ(Player.Favourites().CurrentIsFavourite, 0);
 
   // A tile beyond the favourites plays nothing.
   mediaPlayer->ClearCalls();
   page->SelectCell(3, 1);
   EXPECT_TRUE(mediaPlayer->Calls().empty());
-  EXPECT_EQ(Player.Settings.LastStation, 2);
+  EXPECT_EQ(Player.Settings().LastStation, 2);
+}
+
+// The star follows the station that plays wherever it is added or removed, not only by a
+// click on it.
+TEST_F(Favourites, RightPressAddingOrRemovingTheCurrentStationTurnsTheStar) {
+  WriteLines(Favs(), {"5"});
+  StartWithStations(7);
+  PlayTile(3);
+  ASSERT_FALSE(StarShowsFavourite());
+
+  RightPress(Form1->DataGrid1);
+  PlayTile(3);
+  EXPECT_EQ(FavsBytes(), "5\r\n3\r\n");
+  EXPECT_TRUE(StarShowsFavourite());
+  EXPECT_EQ(Form1->Image3->Hint(), "Убрать из избранного");
+
+  Form1->RxLabel3->Click();
+  RightPress(Form1->DataGrid2);
+  Form1->DataGrid2->SelectCell(1, 0);  // station 3, the second favourite
+  EXPECT_EQ(FavsBytes(), "5\r\n");
+  EXPECT_FALSE(StarShowsFavourite());
+  EXPECT_EQ(Form1->DataGrid2->GetCell(1, 0)->CellObject, nullptr) << "the tile has gone";
 }
 
 TEST_F(Favourites, RightPressOnAFavouriteTileRemovesItAndKeepsItsRowInView) {
@@ -173,16 +195,16 @@ TEST_F(Favourites, RightPressOnAFavouriteTileRemovesItAndKeepsItsRowInView) {
   favs.erase(favs.begin() + 17);
   EXPECT_EQ(views_test::ReadLines(Favs()), favs);
   EXPECT_EQ(page->RowCount(), 4);
-  EXPECT_EQ(TileStation(Player.Views.FavouriteTiles, 2, 3), 19);
+  EXPECT_EQ(TileStation(Player.Views().FavouriteTiles, 2, 3), 19);
   EXPECT_GE(page->LastRowInView(), 3);
-  EXPECT_FALSE(Player.Views.AddFavouriteMode);
+  EXPECT_FALSE(Player.Views().AddFavouriteMode);
   EXPECT_TRUE(mediaPlayer->Calls().empty());
 
   // Beyond the last favourite there is nothing to remove.
   RightPress(page);
   page->SelectCell(4, 3);
   EXPECT_EQ(views_test::ReadLines(Favs()), favs);
-  EXPECT_FALSE(Player.Views.AddFavouriteMode);
+  EXPECT_FALSE(Player.Views().AddFavouriteMode);
 }
 
 TEST_F(Favourites, AFailedWriteLeavesTheListAsItWas) {
@@ -190,15 +212,15 @@ TEST_F(Favourites, AFailedWriteLeavesTheListAsItWas) {
   StartWithStations(7);
   // The replacement file cannot be made where a folder of its name stands.
   std::filesystem::create_directory(Favs() + ".new");
-  EXPECT_THROW(AddFavourite(7), EInOutError);
-  EXPECT_THROW(RemoveFavourite(3), EInOutError);
+  EXPECT_THROW(Player.AddFavourite(7), EInOutError);
+  EXPECT_THROW(Player.RemoveFavourite(3), EInOutError);
   EXPECT_EQ(FavsBytes(), "3\r\n5\r\n");
 
   // The star keeps showing what the file holds.
   PlayTile(3);
   EXPECT_THROW(Form1->Image3Click(Form1->Image3), EInOutError);
   EXPECT_TRUE(StarShowsFavourite());
-  EXPECT_EQ(Player.Favourites.CurrentIsFavourite, 1);
+  EXPECT_EQ(Player.Favourites().CurrentIsFavourite, 1);
   EXPECT_EQ(FavsBytes(), "3\r\n5\r\n");
 
   std::filesystem::remove(Favs() + ".new");
@@ -212,7 +234,7 @@ TEST_F(Favourites, AWriteCutShortByAKillIsTidiedAtStartAndTheFileKept) {
   StartWithStations(7);
   EXPECT_FALSE(std::filesystem::exists(Favs() + ".new"));
   EXPECT_EQ(FavsBytes(), "3\r\n5\r\n");
-  EXPECT_EQ(Player.Favourites.FavouritesList, (std::vector<int>{3, 5}));
+  EXPECT_EQ(Player.Favourites().FavouritesList, (std::vector<int>{3, 5}));
 }
 
 TEST_F(Favourites, TheListInMemoryHoldsAThousandNumbersAndTheFileMore) {
@@ -220,8 +242,8 @@ TEST_F(Favourites, TheListInMemoryHoldsAThousandNumbersAndTheFileMore) {
   favs.insert(favs.end(), {"7", "7", "7"});
   WriteLines(Favs(), favs);
   StartWithStations(7);
-  EXPECT_EQ(Player.Favourites.FavouritesList.size(), 1000u);
-  EXPECT_EQ(Player.Views.FavouriteTiles.Stations.size(), 1000u);
+  EXPECT_EQ(Player.Favourites().FavouritesList.size(), 1000u);
+  EXPECT_EQ(Player.Views().FavouriteTiles.Stations.size(), 1000u);
   EXPECT_EQ(Form1->DataGrid2->RowCount(), 201);
   EXPECT_TRUE(IsFavourite(7));
 }

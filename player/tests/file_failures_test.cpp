@@ -29,7 +29,7 @@ using FileFailures = PlayerTest;
 TEST_F(FileFailures, AreToldInRussianWithTheSystemsReason) {
   WriteLines(Config(), ConfigLines(0, 0, 40, -1));
   Start();
-  Player.Settings.LastStation = 1;
+  player_test::ChangeSettings([](TPlayerConfig& settings) { settings.LastStation = 1; });
   const struct {
     const char* blocked;
     bool replacedWhole;  // else the file is held open
@@ -43,7 +43,7 @@ TEST_F(FileFailures, AreToldInRussianWithTheSystemsReason) {
          Form1->Timer3Timer(Form1->Timer3);
        },
        "История композиций не записана: не удалось записать файл radiolog.txt: "},
-      {"favs.txt", true, [] { AddFavourite(1); },
+      {"favs.txt", true, [] { Player.AddFavourite(1); },
        "Избранное не сохранено: не удалось записать файл favs.txt: "},
       {"config.txt", true, [] { Form2->sBitBtn1Click(Form2->sBitBtn1); },
        "Настройки не сохранены: не удалось записать файл config.txt: "},

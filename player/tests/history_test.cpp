@@ -35,7 +35,7 @@ class History : public player_test::PlayerTest {
     Start();
     Form1->Timer3->SetEnabled(false);
     Form1->RxClock1->OnGetTime = [this](TObject*, double& time) { time = now; };
-    Player.Station.Name = kStation;
+    Player.RenameCurrentStation(Player.Station().CurrentUrl, kStation);
   }
 
   // One tick of the timer with this status text.
@@ -96,7 +96,7 @@ TEST_F(History, StationNamesArePaddedTo31CharactersButNeverCut) {
   StartWithLog(1);
   const std::string names[] = {"", std::string(31, 'x'), std::string(40, 'y')};
   for (const std::string& name : names) {
-    Player.Station.Name = name;
+    Player.RenameCurrentStation(Player.Station().CurrentUrl, name);
     TickWith("Title of " + name);
   }
   const auto log = Log();

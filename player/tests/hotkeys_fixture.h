@@ -41,10 +41,8 @@ class LinksTest : public PlayerTest {
   // The state a station's selection leaves, without its connect: the name, the number, and
   // the station dialog's fields.
   void ShowChosenStation(int N, const std::string& name, const std::string& url) {
-    Player.Settings.LastStation = N;
-    Player.Station.Name = name;
-    Player.OnStationChanged();
-    Player.Station.CurrentUrl = url;
+    ChangeSettings([N](TPlayerConfig& settings) { settings.LastStation = N; });
+    Player.RenameCurrentStation(url, name);
     Form3->sEdit1->SetText(name);
     Form3->sEdit2->SetText(url);
   }

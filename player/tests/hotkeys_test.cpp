@@ -128,7 +128,7 @@ TEST_F(PlaybackKeys, NoStationChosenTheKeysAndTheMenuDoNothing) {
   PumpUntil([] { return false; }, 100);
   EXPECT_TRUE(mediaPlayer->Calls().empty());
   EXPECT_EQ(Form1->RxLabel7->Caption(), status);
-  EXPECT_EQ(Player.StatusText, status);
+  EXPECT_EQ(Player.StatusText(), status);
   EXPECT_FALSE(Player.Recorder.RecordingActive);
   for (TControl* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3})
     EXPECT_FALSE(button->Enabled()) << button->Name();
@@ -248,7 +248,7 @@ TEST_F(HotKeys, ATitleOfNothingLeavesTheClipboardAndSharesNothing) {
 TEST_F(HotKeys, TheStationPageNeedsAChosenStation) {
   StartWithHotKeys(false);
   for (int none : {0, -1}) {
-    Player.Settings.LastStation = none;
+    player_test::ChangeSettings([none](TPlayerConfig& settings) { settings.LastStation = none; });
     SendHotKey(hkStationOffline);
   }
   EXPECT_TRUE(pages.empty());
@@ -266,7 +266,7 @@ class RandomStation : public views_test::ViewsTest {
       SendMessageW(Form1->Handle(), WM_HOTKEY, hkRandomStation, 0);
       played.push_back(PlayedStation());
       if (played.back() != 0) {
-        EXPECT_EQ(Player.Settings.LastStation, played.back());
+        EXPECT_EQ(Player.Settings().LastStation, played.back());
         EXPECT_EQ(Form1->RxLabel6->Caption(), views_test::Name(played.back()));
       }
     }
@@ -318,7 +318,7 @@ TEST_F(RandomStation, WhileTheTilesRefuseClicksTheKeyPlaysNothing) {
   Player.Recorder.RecorderState = rsIdle;
   UnlockPlaybackUi();
   EXPECT_EQ(std::count(played.begin(), played.end(), 0), 20);
-  EXPECT_EQ(Player.Settings.LastStation, 3);
+  EXPECT_EQ(Player.Settings().LastStation, 3);
 }
 
 }  // namespace

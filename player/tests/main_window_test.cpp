@@ -89,7 +89,7 @@ TEST_F(MainWindow, CloseWritesTheSettingsAndTheNextStartRestoresThem) {
   EXPECT_EQ(Form1->RxLabel6->Caption(), ReadLines(folder_.file("Stations\\play2.txt"))[1]);
   // (The play buttons were enabled by the selection, but the connect it started may already
   // have locked them again: the station number is what the selection leaves for certain.)
-  EXPECT_EQ(Player.Settings.LastStation, 2);
+  EXPECT_EQ(Player.Settings().LastStation, 2);
 
   Form1->sTrackBar1->SetPosition(55);
   Form1->SetBounds(140, 90, Form1->Width(), Form1->Height());
@@ -170,10 +170,12 @@ TEST_F(MainWindow, FirstRunWithoutSettingsStartsFullyAndWritesThemOnClose) {
 
 TEST_F(MainWindow, WithoutAnEqualizerFileTheBandsAreFlatWithoutAWord) {
   std::filesystem::remove(folder_.file("equalizer.txt"));
-  Player.Sound.EqualizerBands.fill(3);
+  TEqualizerValues bands;
+  bands.fill(3);
+  Player.SetEqualizerBands(bands);
   Start();
   EXPECT_TRUE(shown.empty()) << shown.front();
-  for (int band : Player.Sound.EqualizerBands) EXPECT_EQ(band, kFlatBandValue);
+  for (int band : Player.Sound().EqualizerBands) EXPECT_EQ(band, kFlatBandValue);
 }
 
 // The sound goes to a file that cannot be made, as to a missing sound card: the audio
@@ -258,8 +260,8 @@ TEST_F(MainWindow, SettingsBrokenAtTheirFirstValueLeaveTheUpdateCheckOff) {
   Start();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_FALSE(Form1->Timer1->Enabled());
-  EXPECT_EQ(Player.Settings.check_updates, 0);
-  EXPECT_EQ(Player.Settings.autorun, 0);
+  EXPECT_EQ(Player.Settings().check_updates, 0);
+  EXPECT_EQ(Player.Settings().autorun, 0);
 }
 
 TEST_F(MainWindow, CloseWritesOrDeletesTheAutostartValue) {
@@ -334,7 +336,7 @@ TEST_F(MainWindow, ProxyLineIsCutToTheBuffer) {
   for (const auto& [line, buffer] : cases) {
     if (line) WriteLines(folder_.file("proxy.txt"), {line, "second line"});
     Start();
-    EXPECT_EQ(std::string(Player.ProxyBuffer), buffer);
+    EXPECT_EQ(std::string(Player.Proxy()), buffer);
     EXPECT_TRUE(shown.empty()) << shown.front();
     Form1->Close();
     RunToEnd();
@@ -446,12 +448,12 @@ TEST_F(MainWindow, AFileThatFailsAtStartIsReportedAndEveryOtherStepRuns) {
     EXPECT_TRUE(shown[0].starts_with("Не удалось")) << c.what << ": " << shown[0];
     shown.clear();
     EXPECT_TRUE(IsWindowVisible(Form1->Handle())) << c.what;
-    EXPECT_EQ(Player.Views.AllStationTiles.Stations.size(), 7u) << c.what;
+    EXPECT_EQ(Player.Views().AllStationTiles.Stations.size(), 7u) << c.what;
     EXPECT_EQ(Form1->DataGrid3->RowCount(), c.listFilled ? catalogue : 0) << c.what;
     EXPECT_TRUE(HotKeyTaken(VK_F12)) << c.what;
     EXPECT_EQ(Form1->sTrackBar1->Position(), 40) << c.what;
     EXPECT_EQ(Form1->RxLabel5->Caption(), "40") << c.what;
-    EXPECT_EQ(std::string(Player.ProxyBuffer), ".") << c.what;
+    EXPECT_EQ(std::string(Player.Proxy()), ".") << c.what;
     EXPECT_NE(StreamTitle("agent.mp3?speed=4").find("Chrome/8.0.552.215"), std::string::npos)
         << c.what;
     // A close writes the settings the window shows.
@@ -512,10 +514,10 @@ TEST_F(MainWindow, ProxyAndCatalogueComeFromTheProgramFolderWhateverTheCurrentFo
   SetCurrentDirectoryW(elsewhere.wstring().c_str());
   Start();
   EXPECT_TRUE(shown.empty()) << shown.front();
-  EXPECT_EQ(std::string(Player.ProxyBuffer), "proxy.local:3128");
+  EXPECT_EQ(std::string(Player.Proxy()), "proxy.local:3128");
   ASSERT_EQ(Form1->DataGrid3->RowCount(), 1);
   EXPECT_EQ(Form1->DataGrid3->GetCellText(1, 0), L"Своё");
-  EXPECT_EQ(Player.Views.AllStationTiles.Stations.size(), 7u);
+  EXPECT_EQ(Player.Views().AllStationTiles.Stations.size(), 7u);
   Form1->Close();
   RunToEnd();
   BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr);

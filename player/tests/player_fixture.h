@@ -37,6 +37,13 @@ namespace player_test {
 inline constexpr char kSloganShown[] = "Эфирушка - Бесплатное радио!";  // no station chosen
 inline constexpr char kPlayerTitleShown[] = "Эфирушка Плюс";            // the title of its boxes
 
+// The settings in force changed as a read of `config.txt` would change them.
+inline void ChangeSettings(const std::function<void(TPlayerConfig&)>& change) {
+  TPlayerConfig settings = Player.Settings();
+  change(settings);
+  Player.ApplySettings(settings);
+}
+
 // A fresh copy of the shipped program folder, removed again at the end.
 class ProgramFolder {
  public:
@@ -155,7 +162,7 @@ class PlayerTest : public ::testing::Test {
     SetPlayerFolderForTests(folder_.name());
     // The station table outlives the player's windows, and the folder scan only adds to it:
     // the extra logos of one test must not stand for stations in the next one's folder.
-    Player.Folder.LogoExtensions.Clear();
+    Player.ForgetLogoExtensions();
     Application.Initialize();
     Application.ExceptionHook = [this](const std::string& message) { shown.push_back(message); };
   }
@@ -166,7 +173,7 @@ class PlayerTest : public ::testing::Test {
       Application.Run();
     }
     Application.ExceptionHook = nullptr;
-    Player.Folder.LogoExtensions.Clear();
+    Player.ForgetLogoExtensions();
     SetPlayerFolderForTests("");
     SetCurrentDirectoryW(savedDir_.c_str());
   }

@@ -103,9 +103,11 @@ TEST_F(SettingsDialog, OpensOnTheSettingsBesideTheWindowAndTogglesHidden) {
   EXPECT_FALSE(dialog.Visible());
 
   // Settings that are off never uncheck a box: it stays as the dialog last had it.
-  Player.Settings.check_updates = 0;
-  Player.Settings.log = 0;
-  Player.Settings.equalizer = 0;
+  player_test::ChangeSettings([](TPlayerConfig& settings) {
+    settings.check_updates = 0;
+    settings.log = 0;
+    settings.equalizer = 0;
+  });
   Form1->N9->OnClick(Form1->N9);  // the menu item "Настройки..."
   EXPECT_TRUE(dialog.Visible());
   EXPECT_TRUE(dialog.sCheckBox2->Checked());
@@ -270,7 +272,7 @@ TEST_F(SettingsDialog, BufferSliderActsAtOnceAndLabelsItsSeconds) {
     Form2->sTrackBar1->SetPosition(moved);
     EXPECT_EQ(Form2->sTrackBar1->Position(), position) << moved;
     EXPECT_EQ(Form2->RxLabel1->Caption(), label) << moved;
-    EXPECT_EQ(Player.Settings.buffer, position * 1000) << moved;
+    EXPECT_EQ(Player.Settings().buffer, position * 1000) << moved;
   }
   EXPECT_TRUE(Form2->sBitBtn1->Enabled());
 }
@@ -280,7 +282,7 @@ TEST_F(SettingsDialog, OkWritesTheDialogsSettingsAndTheBands) {
   Toggle();
   TForm2& dialog = *Form2;
   dialog.sCheckBox2->SetChecked(false);
-  EXPECT_EQ(Player.Settings.check_updates, 0);  // at once, before OK
+  EXPECT_EQ(Player.Settings().check_updates, 0);  // at once, before OK
   EXPECT_TRUE(dialog.sBitBtn1->Enabled());
   dialog.sCheckBox1->SetChecked(true);
   dialog.sCheckBox5->SetChecked(true);
@@ -301,12 +303,12 @@ TEST_F(SettingsDialog, OkWritesTheDialogsSettingsAndTheBands) {
       "log", "0", "hotkeys", "1"};
   EXPECT_EQ(ReadLines(Config()), expected);
   EXPECT_EQ(ReadLines(Equalizer()), BandLines(bands));
-  EXPECT_EQ(Player.Sound.EqualizerBands, bands);
-  EXPECT_TRUE(Player.Settings.open_last);
-  EXPECT_EQ(Player.Settings.help, 1);
-  EXPECT_EQ(Player.Settings.log, 0);
-  EXPECT_EQ(Player.Settings.hotkeys, 1);
-  EXPECT_EQ(Player.Settings.buffer, 8000);
+  EXPECT_EQ(Player.Sound().EqualizerBands, bands);
+  EXPECT_TRUE(Player.Settings().open_last);
+  EXPECT_EQ(Player.Settings().help, 1);
+  EXPECT_EQ(Player.Settings().log, 0);
+  EXPECT_EQ(Player.Settings().hotkeys, 1);
+  EXPECT_EQ(Player.Settings().buffer, 8000);
   EXPECT_FALSE(dialog.Visible());
   EXPECT_FALSE(dialog.sBitBtn1->Enabled());
   EXPECT_FALSE(efir::FileExists(Config() + ".new"));
@@ -318,14 +320,14 @@ TEST_F(SettingsDialog, OkWritesMinusOneWhileNoStationIsChosenAndTheAutostartValu
   const std::tuple<int, bool, std::string> cases[] = {
       {0, true, "-1"}, {-1, false, "-1"}, {3, true, "3"}, {1, false, "1"}};
   for (const auto& [station, autorun, written] : cases) {
-    Player.Settings.LastStation = station;
+    player_test::ChangeSettings([station](TPlayerConfig& settings) { settings.LastStation = station; });
     Toggle();
     Form2->sCheckBox3->SetChecked(autorun);
-    EXPECT_EQ(Player.Settings.autorun, autorun ? 1 : 0);
+    EXPECT_EQ(Player.Settings().autorun, autorun ? 1 : 0);
     Form2->sBitBtn1->SetEnabled(true);
     PressOk();
     EXPECT_EQ(ReadLines(Config())[7], written) << station;
-    EXPECT_EQ(Player.Settings.LastStation, station);  // the setting itself is left alone
+    EXPECT_EQ(Player.Settings().LastStation, station);  // the setting itself is left alone
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(runKey, false));
     EXPECT_EQ(registry.ValueExists("Efirushka"), autorun) << station;
@@ -347,7 +349,7 @@ TEST_F(SettingsDialog, OkThatCannotWriteTheSettingsIsReportedAndGoesNoFurther) {
   // The slider acted on the sound at once (the next station's too); only the files stay.
   TEqualizerValues moved = kFlat;
   moved[0] = 3;
-  EXPECT_EQ(Player.Sound.EqualizerBands, moved);
+  EXPECT_EQ(Player.Sound().EqualizerBands, moved);
   EXPECT_TRUE(Form2->Visible());
 }
 
@@ -368,7 +370,7 @@ TEST_F(SettingsDialog, DefaultsChangeNothingOnDiskUntilOk) {
   EXPECT_EQ(Form2->sTrackBar1->Position(), 3);
   EXPECT_EQ(Form2->RxLabel1->Caption(), "3 сек.");
   EXPECT_TRUE(Form2->sCheckBox7->Checked());  // the hot keys are not the defaults' business
-  EXPECT_EQ(Player.Settings.equalizer, 0);           // the switch acted at once
+  EXPECT_EQ(Player.Settings().equalizer, 0);           // the switch acted at once
   EXPECT_EQ(ReadLines(Config()), config);
   EXPECT_EQ(ReadLines(Equalizer()), BandLines(kRock));
 
@@ -387,7 +389,7 @@ TEST_F(SettingsDialog, PresetSetsTheSlidersAndTheBands) {
   ChoosePreset("rock");
   EXPECT_TRUE(shown.empty()) << shown.front();
   EXPECT_EQ(Form2->BandPositions(), kRock);
-  EXPECT_EQ(Player.Sound.EqualizerBands, kRock);
+  EXPECT_EQ(Player.Sound().EqualizerBands, kRock);
 
   // The item "Эквалайзер" names a file too.
   const TEqualizerValues own{1, 2, 3, 4, 5, 25, 26, 27, 28, 29};
@@ -395,7 +397,7 @@ TEST_F(SettingsDialog, PresetSetsTheSlidersAndTheBands) {
   ChoosePreset("Эквалайзер");
   EXPECT_TRUE(shown.empty()) << shown.front();
   EXPECT_EQ(Form2->BandPositions(), own);
-  EXPECT_EQ(Player.Sound.EqualizerBands, own);
+  EXPECT_EQ(Player.Sound().EqualizerBands, own);
 }
 
 // The preset box as the user works it: a click on its text opens the list, the arrows walk
@@ -499,7 +501,7 @@ TEST_F(SettingsDialog, ThePresetBoxChosenByKeysTakesThePresetItShows) {
     walk(c.open, c.keys);
     EXPECT_EQ(box->Text(), c.shows);
     EXPECT_EQ(Form2->BandPositions(), fileValues(c.shows));
-    EXPECT_EQ(Player.Sound.EqualizerBands, fileValues(c.shows));
+    EXPECT_EQ(Player.Sound().EqualizerBands, fileValues(c.shows));
     EXPECT_TRUE(shown.empty()) << shown.front();
     shown.clear();
     Toggle();
@@ -582,7 +584,7 @@ TEST_F(SettingsDialog, BrokenPresetIsReportedAndChangesNothing) {
     ChoosePreset(preset);
     ASSERT_EQ(shown.size(), 1u) << preset;
     EXPECT_NE(shown[0].find(message), std::string::npos) << shown[0];
-    EXPECT_EQ(Player.Sound.EqualizerBands, kRock) << preset;
+    EXPECT_EQ(Player.Sound().EqualizerBands, kRock) << preset;
     EXPECT_EQ(Form2->BandPositions(), kRock) << preset;
     EXPECT_EQ(Form2->sComboBox1->Text(), "Эквалайзер") << "the box names no refused preset";
   }
@@ -678,7 +680,7 @@ TEST_F(SettingsEqualizer, SlidersPresetsAndTheSwitchSetTheGainsOfThePlayingStrea
   EXPECT_EQ(Gains(), GainsOf(bands));
 
   Form2->sCheckBox4->SetChecked(false);
-  EXPECT_EQ(Player.Settings.equalizer, 0);
+  EXPECT_EQ(Player.Settings().equalizer, 0);
   EXPECT_EQ(Gains(), GainsOf(kFlat));
   // Switched off, the sliders change nothing that plays.
   Form2->sTrackBar11->SetPosition(30);
@@ -686,14 +688,14 @@ TEST_F(SettingsEqualizer, SlidersPresetsAndTheSwitchSetTheGainsOfThePlayingStrea
   EXPECT_EQ(Gains(), GainsOf(kFlat));
 
   Form2->sCheckBox4->SetChecked(true);
-  EXPECT_EQ(Player.Settings.equalizer, 1);
+  EXPECT_EQ(Player.Settings().equalizer, 1);
   EXPECT_EQ(Gains(), GainsOf(bands));
 
   // The box is a list: a preset is chosen, never typed.
   Form2->sComboBox1->SetItemIndex(Form2->sComboBox1->Items().IndexOf("rock"));
   Form2->sComboBox1Select(Form2->sComboBox1);
   EXPECT_EQ(Gains(), GainsOf(kRock));
-  EXPECT_EQ(Player.Sound.EqualizerBands, kRock);
+  EXPECT_EQ(Player.Sound().EqualizerBands, kRock);
   EndPlayer();
 }
 

@@ -46,13 +46,13 @@ void StepVolume(int step) {
 
 // An empty title would only empty the clipboard or share nothing.
 void CopyTitle() {
-  std::string title = CopiedTitle(Player.StatusText);
+  std::string title = CopiedTitle(Player.StatusText());
   if (!title.empty()) Clipboard().SetAsText(title);
 }
 
 void ShareTitle() {
-  std::string title = SharedTitle(Player.StatusText);
-  if (!title.empty()) OpenWebPage(ShareAddress(title, Player.Station.Name));
+  std::string title = SharedTitle(Player.StatusText());
+  if (!title.empty()) OpenWebPage(ShareAddress(title, Player.Station().Name));
 }
 
 // Plays through the all-stations tiles' selection, as a click on the station's tile would: a
@@ -66,7 +66,7 @@ void PlayRandomStation() {
 }
 
 void OpenStationOfflinePage() {
-  if (Player.Settings.LastStation >= 1) OpenWebPage(StationOfflineAddress(Player.Settings.LastStation));
+  if (Player.Settings().LastStation >= 1) OpenWebPage(StationOfflineAddress(Player.Settings().LastStation));
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ TPlayerConfig ReadConfigFile(int left, int top) {
 
 // The start volume, and the slider, its label and the stream with it.
 void ShowStartVolume() {
-  Player.SetVolume(std::clamp(Player.Settings.start_volume, 0, 100));
-  BASS_ChannelSetAttribute(SharedAudio.ChannelHandle, audio::AttribVolume, Player.Sound.Volume / 100.0f);
+  Player.SetVolume(std::clamp(Player.Settings().start_volume, 0, 100));
+  BASS_ChannelSetAttribute(SharedAudio.ChannelHandle, audio::AttribVolume, Player.Sound().Volume / 100.0f);
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ void TForm1::FormCreate(TObject*) {
                 "эквалайзера выставлены ровно",
                 [] { LoadEqualizerFile("equalizer.txt"); });
   StartupStep("Не удалось включить последнюю радиостанцию", [] { LoadConfig(); });
-  if (Player.Settings.hotkeys == 1) RegisterHotKeys();
+  if (Player.Settings().hotkeys == 1) RegisterHotKeys();
   ApplyNetConfig();
   InstallEqualizerFx();
 
@@ -160,13 +160,13 @@ void TForm1::FormCreate(TObject*) {
 void LoadConfig() {
   TForm1* form = Form1;
   Player.ApplySettings(ReadConfigFile(form->Left(), form->Top()));
-  form->Timer1->SetEnabled(Player.Settings.check_updates == 1);
+  form->Timer1->SetEnabled(Player.Settings().check_updates == 1);
   // A position stored on a screen that is gone (or by hand) would put the borderless window
   // where nobody can reach it.
-  layout::PlaceOnWorkArea(*form, Player.Settings.Left, Player.Settings.Top);
+  layout::PlaceOnWorkArea(*form, Player.Settings().Left, Player.Settings().Top);
   // Station numbers start at 1: a stored 0 means nothing was chosen.
-  if (!Player.Settings.open_last || Player.Settings.LastStation < 1) return;
-  form->PlayStation(Player.Settings.LastStation, "Добавить в избранноe");  // a Latin "e" at the end
+  if (!Player.Settings().open_last || Player.Settings().LastStation < 1) return;
+  form->PlayStation(Player.Settings().LastStation, "Добавить в избранноe");  // a Latin "e" at the end
 }
 
 std::string ReadProxySetting() {
@@ -190,7 +190,7 @@ void SetAutorun(bool Enable, const std::string& ValueName, const std::string& Da
 }
 
 void SaveConfig(TPlayerConfig config) {
-  config.start_volume = Player.Sound.Volume;
+  config.start_volume = Player.Sound().Volume;
   config.Left = Form1->Left();
   config.Top = Form1->Top();
   std::string text;
@@ -202,14 +202,14 @@ void SaveConfig(TPlayerConfig config) {
 void TForm1::FollowPlayerState() {
   Player.AttachControls(WindowsMediaPlayer1.get(), &IdHTTP1, &IdHTTP2);
   Player.PresetVolume(kVolumeUntilSettings);
-  Player.OnStationChanged = [this] { RxLabel6->SetCaption(Player.Station.Name); };
-  Player.OnMediaPlayerTitle = [] { Application.SetTitle(Player.Station.Name); };
+  Player.OnStationChanged = [this] { RxLabel6->SetCaption(Player.Station().Name); };
+  Player.OnMediaPlayerTitle = [] { Application.SetTitle(Player.Station().Name); };
   Player.OnStatusText = [this](const std::string& text) {
     RxLabel7->SetCaption(text);
     ShowApplicationTitle();
   };
   Player.OnRecordingChanged = [] {
-    if (Player.Recorder.RecordingActive)
+    if (Player.RecordingActive())
       LockPlaybackUi();
     else
       UnlockPlaybackUi();
@@ -220,11 +220,11 @@ void TForm1::FollowPlayerState() {
   Player.OnRecordingRefused = [this] { ShowMessage(Handle(), "Отключите режим WMP."); };
   Player.ShowStatus(status_text::kVersionTitle);
   Player.OnVolumeChanged = [this] {
-    sTrackBar1->SetPosition(Player.Sound.Volume);
-    RxLabel5->SetCaption(std::to_string(Player.Sound.Volume));
+    sTrackBar1->SetPosition(Player.Sound().Volume);
+    RxLabel5->SetCaption(std::to_string(Player.Sound().Volume));
   };
   Player.OnMuteChanged = [this] {
-    const bool muted = Player.Sound.Muted;
+    const bool muted = Player.Sound().Muted;
     Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
     Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
   };
@@ -234,7 +234,7 @@ void TForm1::FollowPlayerState() {
 // the window closes all the same.
 void TForm1::Image4Click(TObject*) {
   try {
-    SaveConfig(Player.Settings);
+    SaveConfig(Player.Settings());
   } catch (const Exception& e) {
     Application.ShowException(
         FailureText("Настройки не сохранены: не удалось записать файл config.txt", e));

@@ -18,7 +18,7 @@ void SetPlaybackUiEnabled(bool enabled) {
   form.sBitBtn3->SetEnabled(enabled);
   // A station clicked while another connects ends that connect and plays (connects never
   // overlap: the stream thread's own rule); only a recording keeps the tiles to its station.
-  const bool tilesEnabled = enabled || Player.Recorder.RecorderState == rsIdle;
+  const bool tilesEnabled = enabled || Player.RecorderState() == rsIdle;
   for (TNxGraphicColumn* column :
        {form.NxGraphicColumn1, form.NxGraphicColumn2, form.NxGraphicColumn3, form.NxGraphicColumn4,
         form.NxGraphicColumn5, form.NxGraphicColumn6, form.NxGraphicColumn7, form.NxGraphicColumn8,
@@ -55,14 +55,14 @@ void TForm1::sBitBtn1Click(TObject*) { Player.ToggleRecording(); }
 
 void TForm1::OfferToSaveRecording() {
   SaveDialog1->SetFilter("MP3 files (*.mp3)|*.mp3");
-  SaveDialog1->SetFileName(Player.Recorder.Title);
+  SaveDialog1->SetFileName(Player.RecordingTitle());
   if (SaveDialog1->Execute()) Player.SaveRecording(SaveDialog1->WideFileName() + L".mp3");
 }
 
 // The slider also moves when the volume changes otherwise (OnVolumeChanged): it then already
 // stands where the volume is.
 void TForm1::sTrackBar1Change(TObject*) {
-  if (sTrackBar1->Position() != Player.Sound.Volume) Player.SetVolume(sTrackBar1->Position());
+  if (sTrackBar1->Position() != Player.Sound().Volume) Player.SetVolume(sTrackBar1->Position());
 }
 
 // The drag that follows then changes the level.
@@ -89,14 +89,14 @@ void UnlockPlaybackUi() { SetPlaybackUiEnabled(true); }
 
 void TForm1::Timer2Timer(TObject*) {
   // A recording waiting to go on after its station's reconnect runs all the same.
-  if (Player.Recorder.RecorderState == rsIdle && !Player.Recorder.RecordingActive) UnlockPlaybackUi();
+  if (Player.RecorderState() == rsIdle && !Player.RecordingActive()) UnlockPlaybackUi();
   Timer2->SetEnabled(false);
 }
 
 void ResetAudio(const std::string&) {
   Player.ShowStatus(status_text::kNoSignal);
   BASS_ChannelStop(SharedAudio.ChannelHandle);
-  Player.MediaPlayer->Stop();
+  Player.MediaPlayer()->Stop();
   FreeAudioLibrary();
   SharedAudio.MainWindow = Form1->Handle();
   if (!BASS_Init(-1, 44100, 0, SharedAudio.MainWindow, nullptr)) {

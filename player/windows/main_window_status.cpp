@@ -12,14 +12,14 @@ namespace {
 
 void ShowRecordingText(const std::string& text) {
   const std::string caption = status_text::kRecordingPrefix + DisplayedTitle(text);
-  if (Player.StatusText != caption) Player.ShowStatus(caption);
+  if (Player.StatusText() != caption) Player.ShowStatus(caption);
 }
 
 void ShowTitle(const std::string& raw) {
   Player.ShowStatus(DisplayedTitle(raw));
   UnlockPlaybackUi();
   // Servers put their own notices into the title field; they are not song titles.
-  if (Player.StatusText.find("status") != std::string::npos) Player.ShowStatus("");
+  if (Player.StatusText().find("status") != std::string::npos) Player.ShowStatus("");
 }
 
 const char* TextOf(LPARAM value) { return value ? reinterpret_cast<const char*>(value) : ""; }
@@ -46,17 +46,17 @@ void HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
       return;
     case ssShowText:
       ShowMessage(form.Handle(), TextOf(value));
-      if (Player.Recorder.RecorderState == rsIdle) UnlockPlaybackUi();
+      if (Player.RecorderState() == rsIdle) UnlockPlaybackUi();
       return;
     case ssRecordingText:
-      if (Player.Recorder.RecorderState == rsWriting) {
+      if (Player.RecorderState() == rsWriting) {
         ShowRecordingText(TextOf(value));
         return;
       }
-      if (Player.Recorder.RecorderState == rsIdle) UnlockPlaybackUi();
+      if (Player.RecorderState() == rsIdle) UnlockPlaybackUi();
       return;
     case ssTitle:
-      switch (Player.Recorder.RecorderState.load()) {
+      switch (Player.RecorderState()) {
         case rsWriting:
           ShowRecordingText(TextOf(value));
           return;
@@ -77,9 +77,9 @@ void HandleStationStatus(TForm1& form, WPARAM code, LPARAM value) {
 // station the audio library plays: whatever sets the label (a status, a stall, a recording).
 // The media-player control's reports stay in the label; the task bar keeps the station name.
 void ShowApplicationTitle() {
-  if (!Player.Station.Chosen() || Player.Station.ConnectionMode != TConnectionMode::AudioLibrary) return;
-  const std::string& status = Player.StatusText;
-  Application.SetTitle(status.empty() ? Player.Station.Name : status);
+  if (!Player.Station().Chosen() || Player.Station().ConnectionMode != TConnectionMode::AudioLibrary) return;
+  const std::string& status = Player.StatusText();
+  Application.SetTitle(status.empty() ? Player.Station().Name : status);
 }
 
 void TForm1::WndProc(TMessage& Message) {
@@ -93,7 +93,7 @@ void TForm1::WndProc(TMessage& Message) {
     // recording keeps the controls to its station.
     if (ReconnectEndedStream(static_cast<DWORD>(Message.WParam)) == 0) return;
     Player.ShowStatus(status_text::kNoSignal);
-    if (!Player.Recorder.RecordingActive) UnlockPlaybackUi();
+    if (!Player.RecordingActive()) UnlockPlaybackUi();
     return;
   }
   if (Message.Msg == WM_RECORDING_ENDED) {

@@ -78,7 +78,7 @@ void SetPlaySoundForTests(TPlaySoundCall play) { playSound = play ? play : &Play
 
 void TForm1::Image9Click(TObject*) {
   Player.ToggleReminderPanel();
-  SetHeight(Player.Reminder.ReminderPanelOpen ? kPanelOpenHeight : kPanelClosedHeight);
+  SetHeight(Player.Reminder().ReminderPanelOpen ? kPanelOpenHeight : kPanelClosedHeight);
   Repaint();
   // The fields start at the time now until a reminder is armed, and again after it is disarmed.
   if (sCheckBox1->Checked()) return;
@@ -100,10 +100,10 @@ void TForm1::RxSpinButton3BottomClick(TObject*) { Spin(*this, *sEdit4, kTopMinut
 
 void TForm1::Image13Click(TObject*) {
   Player.ToggleReminderArmed();
-  RxClock1->SetAlarmEnabled(Player.Reminder.ReminderArmed);
-  sCheckBox1->SetChecked(Player.Reminder.ReminderArmed);
+  RxClock1->SetAlarmEnabled(Player.Reminder().ReminderArmed);
+  sCheckBox1->SetChecked(Player.Reminder().ReminderArmed);
   // Last: a picture missing from the program folder is reported, the reminder works all the same.
-  Image13->Picture().LoadFromFile(PlayerFolder() + (Player.Reminder.ReminderArmed ? "fav.png" : "notfav.png"));
+  Image13->Picture().LoadFromFile(PlayerFolder() + (Player.Reminder().ReminderArmed ? "fav.png" : "notfav.png"));
 }
 
 void TForm1::RxClock1Alarm(TObject*) {

@@ -91,7 +91,7 @@ void TForm6::FindStationInIndex(const std::string& Query) {
   FoundStation = found;
   sLabel3->SetCaption("Результат: Удачно!");
   sButton2->SetEnabled(true);
-  if (const int row = TileRow(Player.Views.AllStationTiles, found); row >= 0) Form1->DataGrid1->ScrollToRow(row);
+  if (const int row = TileRow(Player.Views().AllStationTiles, found); row >= 0) Form1->DataGrid1->ScrollToRow(row);
 }
 
 void TForm6::sButton2Click(TObject*) {

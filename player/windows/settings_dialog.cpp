@@ -148,15 +148,15 @@ void TForm2::ShowOrHide(int left, int top) {
   TForm2& dialog = *this;
   // Boxes of settings that are off keep whatever state the dialog last had.
   const std::pair<TsCheckBox*, bool> boxes[] = {
-      {dialog.sCheckBox3, Player.Settings.autorun == 1}, {dialog.sCheckBox2, Player.Settings.check_updates == 1},
-      {dialog.sCheckBox5, Player.Settings.help == 1},    {dialog.sCheckBox6, Player.Settings.log == 1},
-      {dialog.sCheckBox7, Player.Settings.hotkeys == 1}, {dialog.sCheckBox1, Player.Settings.open_last}};
+      {dialog.sCheckBox3, Player.Settings().autorun == 1}, {dialog.sCheckBox2, Player.Settings().check_updates == 1},
+      {dialog.sCheckBox5, Player.Settings().help == 1},    {dialog.sCheckBox6, Player.Settings().log == 1},
+      {dialog.sCheckBox7, Player.Settings().hotkeys == 1}, {dialog.sCheckBox1, Player.Settings().open_last}};
   for (const auto& [box, on] : boxes)
     if (on) box->SetChecked(true);
   for (int band = 0; band < kBandCount; ++band)
-    dialog.BandSlider(band)->SetPosition(Player.Sound.EqualizerBands[static_cast<size_t>(band)]);
-  if (Player.Settings.equalizer == 1) dialog.sCheckBox4->SetChecked(true);
-  dialog.sTrackBar1->SetPosition(Player.Settings.buffer / 1000);
+    dialog.BandSlider(band)->SetPosition(Player.Sound().EqualizerBands[static_cast<size_t>(band)]);
+  if (Player.Settings().equalizer == 1) dialog.sCheckBox4->SetChecked(true);
+  dialog.sTrackBar1->SetPosition(Player.Settings().buffer / 1000);
   dialog.RxLabel1->SetCaption(BufferText(dialog.sTrackBar1->Position()));
 
   dialog.PlaceOnWorkArea(left, top);
@@ -193,7 +193,7 @@ void TForm2::sTrackBar2Change(TObject* Sender) {
   for (int band = 0; band < kBandCount; ++band) {
     if (BandSlider(band) != Sender) continue;
     Player.SetEqualizerBand(band, BandSlider(band)->Position());
-    if (Player.Settings.equalizer == 1) SetBandGain(band, BandGain(BandSlider(band)->Position()));
+    if (Player.Settings().equalizer == 1) SetBandGain(band, BandGain(BandSlider(band)->Position()));
   }
   sBitBtn1->SetEnabled(true);
 }
@@ -241,7 +241,7 @@ void TForm2::sBitBtn2Click(TObject*) {
 void TForm2::sBitBtn1Click(TObject*) {
   sBitBtn1->SetEnabled(false);
   auto flag = [](TsCheckBox* box) { return box->Checked() ? 1 : 0; };
-  TPlayerConfig chosen = Player.Settings;
+  TPlayerConfig chosen = Player.Settings();
   chosen.check_updates = flag(sCheckBox2);
   chosen.open_last = sCheckBox1->Checked();
   chosen.autorun = flag(sCheckBox3);
@@ -251,7 +251,7 @@ void TForm2::sBitBtn1Click(TObject*) {
   chosen.log = flag(sCheckBox6);
   chosen.hotkeys = flag(sCheckBox7);
   Player.ApplySettings(chosen);
-  TPlayerConfig config = Player.Settings;
+  TPlayerConfig config = Player.Settings();
   // The dialog never writes "nothing chosen yet" (0): the next start reads -1 as none.
   if (config.LastStation <= 0) config.LastStation = -1;
   RaisingAs("Настройки не сохранены: не удалось записать файл config.txt",

@@ -61,7 +61,7 @@ class ColonTimeSeparator {
 
 std::string TimeText(double time) {
   ColonTimeSeparator colon;
-  return efir::FormatDateTime(Player.SongHistory.UserTimeFormat, time);
+  return efir::FormatDateTime(Player.SongHistory().UserTimeFormat, time);
 }
 
 // A control byte inside a title would break the file's one-line-per-title layout (CR, LF) or
@@ -91,12 +91,12 @@ void AppendHistoryLine(const std::string& line) {
 }
 
 void LogTitle(double now) {
-  const std::string title = CleanTitle(Player.StatusText);
-  if (title == Player.SongHistory.LastTitle) return;
+  const std::string title = CleanTitle(Player.StatusText());
+  if (title == Player.SongHistory().LastTitle) return;
   // Taken before the write, so that a file that cannot be written is reported once per title.
   Player.NoteTitle(title);
-  if (!IsTrackTitle(title) || Player.Recorder.RecordingActive) return;
-  AppendHistoryLine(HistoryLine(TimeText(now), Player.Station.Name, title));
+  if (!IsTrackTitle(title) || Player.RecordingActive()) return;
+  AppendHistoryLine(HistoryLine(TimeText(now), Player.Station().Name, title));
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ void TForm1::Timer3Timer(TObject*) {
   sLabel5->SetCaption("Сейчас: " + TimeText(now));
   Player.WatchStall();
   // A stall only covers the title for a while: the title it gives back is no new song.
-  if (Player.Settings.log == 1 && !Player.StallShows()) LogTitle(now);
+  if (Player.Settings().log == 1 && !Player.StallShows()) LogTitle(now);
 }
 
 // The shell opens the file with its program as it opens pages in the browser.

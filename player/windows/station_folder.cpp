@@ -41,7 +41,7 @@ void FillStationList() {
 
 void TForm1::Image8Click(TObject*) {
   Form3->PlaceOnWorkArea(Left(), Top() + 350);
-  if (!Player.Station.Chosen()) return;
+  if (!Player.Station().Chosen()) return;
   // Filled before it shows, so that it opens on the current station.
   FillStationDialog();
   if (Form3->Visible())

@@ -15,9 +15,9 @@ namespace {
 
 // The station the status label's context menu names and adds to the favourites: the one
 // playing (0 while none is chosen).
-int MenuStation() { return Player.Settings.LastStation >= 1 ? Player.Settings.LastStation : 0; }
+int MenuStation() { return Player.Settings().LastStation >= 1 ? Player.Settings().LastStation : 0; }
 
-bool StationChosen() { return Player.Station.Chosen(); }
+bool StationChosen() { return Player.Station().Chosen(); }
 
 void SetUnderline(TRxLabel* label, bool on) {
   TFontStyles style = label->Font().Style();
@@ -30,7 +30,7 @@ void SetUnderline(TRxLabel* label, bool on) {
 
 void TForm1::Image5Click(TObject*) {
   Hide();
-  RxTrayIcon1->SetHint(Player.Station.Name);
+  RxTrayIcon1->SetHint(Player.Station().Name);
   RxTrayIcon1->SetActive(true);
 }
 
@@ -46,7 +46,7 @@ void TForm1::N1Click(TObject*) {
 void TForm1::RxTrayIcon1Click(TObject*, TMouseButton, TShiftState, int, int) { Show(); }
 
 void TForm1::RxTrayIcon1MouseMove(TObject*, TShiftState, int, int) {
-  RxTrayIcon1->SetHint(Player.Station.Name + '\n' + Player.StatusText);
+  RxTrayIcon1->SetHint(Player.Station().Name + '\n' + Player.StatusText());
 }
 
 // --- Menus --------------------------------------------------------------------------------
@@ -56,7 +56,7 @@ void TForm1::PopupMenu1Popup(TObject*) {
   N2->SetEnabled(CanRun(sBitBtn2));
   Stop1->SetEnabled(CanRun(sBitBtn3));
   N3->SetCaption(Image2->Hint());
-  const std::string& title = Player.StatusText;
+  const std::string& title = Player.StatusText();
   N17->SetCaption(title.empty() ? "Название композиции" : title);
 }
 
@@ -79,7 +79,7 @@ void TForm1::PopupMenu4Popup(TObject*) {
 void TForm1::N24Click(TObject*) {
   const int station = MenuStation();
   if (!station) return;
-  if (!IsFavourite(station)) AddFavourite(station);
+  if (!IsFavourite(station)) Player.AddFavourite(station);
   // The star shows the current station's state, which this has just changed.
   ShowFavouriteState(station, "Добавить в избранное");
   DataGrid1->ShowHintAt(0, 0, L"Добавлено в избранное");
@@ -100,7 +100,7 @@ void TForm1::N7Click(TObject*) { OpenWebPage(FaqAddress()); }
 // plays before the dialog has ever been filled, and its fields would name no station.
 void TForm1::QR1Click(TObject*) {
   if (StationChosen())
-    OpenWebPage(StationQrAddress(Player.Station.Name, Player.Station.CurrentUrl));
+    OpenWebPage(StationQrAddress(Player.Station().Name, Player.Station().CurrentUrl));
   else
     OpenWebPage(HomeAddress());
 }

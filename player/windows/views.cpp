@@ -39,7 +39,7 @@ void AddToFavouritesWithHint(TDataGrid* grid, int N) {
   if (IsFavourite(N)) {
     hint += " - Уже в избранном";
   } else {
-    AddFavourite(N);
+    Player.AddFavourite(N);
     hint += " - Добавлено в избранное";
   }
   grid->ShowHintAt(0, 0, efir::text::fromAnsi(hint));
@@ -48,21 +48,21 @@ void AddToFavouritesWithHint(TDataGrid* grid, int N) {
 // What every station click does first, whether or not a station plays: the settings dialog's
 // update and open-last boxes catch up with the settings.
 void PrepareStationSelect() {
-  if (Player.Settings.check_updates == 1) Form2->sCheckBox2->SetChecked(true);
-  if (Player.Settings.open_last) Form2->sCheckBox1->SetChecked(true);
+  if (Player.Settings().check_updates == 1) Form2->sCheckBox2->SetChecked(true);
+  if (Player.Settings().open_last) Form2->sCheckBox1->SetChecked(true);
   TForm1& form = Form();
   form.RxLabel7->Font().SetStyle(form.RxLabel7->Font().Style() & ~fsUnderline);
 }
 
 // What every station click does last: the editor dialog and the tray follow the station.
 void FinishStationSelect() {
-  if (Player.Station.Chosen()) FillStationDialog();
-  Form().RxTrayIcon1->SetHint(Player.Station.Name);
+  if (Player.Station().Chosen()) FillStationDialog();
+  Form().RxTrayIcon1->SetHint(Player.Station().Name);
 }
 
 // Station names show as the tiles' hints when the settings ask for them.
 void ShowStationNameHint(int N, std::wstring& Value) {
-  if (Player.Settings.help != 1 && !Form2->sCheckBox5->Checked()) return;
+  if (Player.Settings().help != 1 && !Form2->sCheckBox5->Checked()) return;
   if (StationExists(N)) Value = efir::text::fromAnsi(StationName(N));
 }
 
@@ -77,13 +77,13 @@ void ScrollGridTo(TDataGrid* grid, int position) {
 
 void FillTileGrid() {
   std::vector<int> stations;
-  for (int station = 1; station < Player.Folder.StationCount; ++station) stations.push_back(station);
+  for (int station = 1; station < Player.Folder().StationCount; ++station) stations.push_back(station);
   FillTiles(Form().DataGrid1, TTileView::AllStations, stations);
 }
 
 void FillFavouritesGrid() {
   if (Player.ReadFavourites())
-    FillTiles(Form().DataGrid2, TTileView::Favourites, Player.Favourites.FavouritesList);
+    FillTiles(Form().DataGrid2, TTileView::Favourites, Player.Favourites().FavouritesList);
 }
 
 void DrawFavouriteStar(bool favourite, const char* notFavouriteHint) {
@@ -170,11 +170,11 @@ void TForm1::BindViewEvents() {
   DataGrid3->OnVerticalScroll = [this](TObject* s, int p) { DataGrid3VerticalScroll(s, p); };
   DataGrid1->OnMouseEnter = [this](TObject* s) { DataGrid1MouseEnter(s); };
   DataGrid2->OnMouseEnter = [this](TObject* s) { DataGrid2MouseEnter(s); };
-  Player.OnFavouriteChanged = [] {
-    const bool favourite = Player.Favourites.CurrentIsFavourite == 1;
-    DrawFavouriteStar(favourite, "Добавить в избранного");
-    // A favourite removed leaves the favourite tiles that show it.
-    if (!favourite && Player.Favourites.FavouritesShown == 1) ShowFavouritesView();
+  Player.OnFavouriteChanged = [](int N) {
+    if (N == Player.Settings().LastStation)
+      DrawFavouriteStar(Player.Favourites().CurrentIsFavourite == 1, "Добавить в избранного");
+    // The favourite tiles show the list as it now is.
+    if (Player.Favourites().FavouritesShown == 1) ShowFavouritesView();
   };
 }
 
@@ -187,7 +187,7 @@ void TForm1::PlayStation(int N, const char* notFavouriteHint) {
 }
 
 void TForm1::DataGrid1SelectCell(TObject*, int ACol, int ARow) {
-  SelectStationTile(TileStation(Player.Views.AllStationTiles, ACol, ARow));
+  SelectStationTile(TileStation(Player.Views().AllStationTiles, ACol, ARow));
 }
 
 void TForm1::SelectStationTile(int N) {
@@ -204,11 +204,10 @@ void TForm1::SelectStationTile(int N) {
 }
 
 void TForm1::DataGrid2SelectCell(TObject*, int ACol, int ARow) {
-  const int N = TileStation(Player.Views.FavouriteTiles, ACol, ARow);
+  const int N = TileStation(Player.Views().FavouriteTiles, ACol, ARow);
   if (Player.TakeFavouriteAdding()) {
     if (N != 0) {
-      RemoveFavourite(N);
-      ShowFavouritesView();
+      Player.RemoveFavourite(N);
       DataGrid2->ScrollToRow(std::min(ARow, DataGrid2->RowCount() - 1));
     }
   } else {
@@ -222,7 +221,7 @@ void TForm1::DataGrid3SelectCell(TObject*, int ACol, int ARow) {
   Edit1->SetText(std::to_string(ARow));
   const bool adding = Player.TakeFavouriteAdding();
   // Only "Слушать" plays, and not while the press belongs to a header sort.
-  if (!adding && (Player.Views.ListSorting || ACol <= 1)) return;
+  if (!adding && (Player.Views().ListSorting || ACol <= 1)) return;
   const int N = ListStation(ARow);
   // The catalogue may name more stations than the store can hold: the user learns why
   // nothing happens.
@@ -263,11 +262,11 @@ void TForm1::DataGrid3MouseDown(TObject* Sender, TMouseButton Button, TShiftStat
 }
 
 void TForm1::DataGrid1CellHint(TObject*, int ACol, int ARow, std::wstring& Value) {
-  ShowStationNameHint(TileStation(Player.Views.AllStationTiles, ACol, ARow), Value);
+  ShowStationNameHint(TileStation(Player.Views().AllStationTiles, ACol, ARow), Value);
 }
 
 void TForm1::DataGrid2CellHint(TObject*, int ACol, int ARow, std::wstring& Value) {
-  ShowStationNameHint(TileStation(Player.Views.FavouriteTiles, ACol, ARow), Value);
+  ShowStationNameHint(TileStation(Player.Views().FavouriteTiles, ACol, ARow), Value);
 }
 
 void TForm1::DataGrid3SortColumn(TObject*, int ACol, bool) {
@@ -322,9 +321,9 @@ void ShowAllStationsView() {
   form.Image12->SetLeft(kAllStationsTabLeft);
   Player.ShowAllStations();
   form.sScrollBar1->SetEnabled(true);
-  if (!Player.Views.ListShown) form.sScrollBar1->SetPosition(Player.Views.AllStationsScrollPos);
+  if (!Player.Views().ListShown) form.sScrollBar1->SetPosition(Player.Views().AllStationsScrollPos);
   form.DataGrid2->Hide();
-  if (!Player.Views.TileMode) form.DataGrid3->Show();
+  if (!Player.Views().TileMode) form.DataGrid3->Show();
   GiveKeysToShownView(form, keysInView);
 }
 
@@ -348,7 +347,7 @@ void SwitchTilesAndList() {
   ShowAllStationsView();
   // The pictures come from the program folder: started by the autostart value, the player
   // runs in another current folder.
-  const bool showList = Player.Views.TileMode;
+  const bool showList = Player.Views().TileMode;
   layout::LoadPicture(form.Image10, showList ? "icons.png" : "list.png");
   form.DataGrid3->SetVisible(showList);
   form.DataGrid1->SetVisible(!showList);
@@ -365,18 +364,18 @@ void TForm1::Image10Click(TObject*) { SwitchTilesAndList(); }
 
 void TForm1::sScrollBar1Scroll(TObject*, TScrollCode, int& ScrollPos) {
   const int position = ScrollPos;
-  if (Player.Views.AllStationsViewActive && !Player.Views.ListShown) {
+  if (Player.Views().AllStationsViewActive && !Player.Views().ListShown) {
     Player.SetAllStationsScroll(position);
     ScrollGridTo(DataGrid1, position);
   }
-  if (Player.Views.FavouritesViewActive && DataGrid2->RowCount() > kFavouriteRowsInView) {
+  if (Player.Views().FavouritesViewActive && DataGrid2->RowCount() > kFavouriteRowsInView) {
     Player.SetFavouritesScroll(position);
     ScrollGridTo(DataGrid2, position);
   }
   // The favourites tab covers the list without clearing ListShown.
   const bool favouritesCoverList =
-      Player.Views.FavouritesViewActive && DataGrid2->Visible() && !Player.Views.AllStationsViewActive;
-  if (Player.Views.ListShown && !favouritesCoverList) {
+      Player.Views().FavouritesViewActive && DataGrid2->Visible() && !Player.Views().AllStationsViewActive;
+  if (Player.Views().ListShown && !favouritesCoverList) {
     Player.SetListScroll(position);
     ScrollGridTo(DataGrid3, position);
   }
