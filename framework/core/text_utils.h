@@ -15,6 +15,10 @@ namespace efir {
 // (an empty `with` deletes; an empty `sub` changes nothing).
 std::string ReplaceAll(std::string_view text, std::string_view sub, std::string_view with);
 
+// "a".."z" raised to "A".."Z"; every other byte stays: for names stored in files, which must
+// not depend on the user's locale.
+inline char UpperLatin(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
+
 // Whether `part` occurs in `text`, byte for byte.
 inline bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 

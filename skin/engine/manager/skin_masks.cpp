@@ -19,7 +19,7 @@ constexpr int kMinPatternPixels = 90000;
 // Whether the text holds `upper` (upper-case Latin letters and signs) in any letter case.
 bool ContainsLatin(std::string_view text, std::string_view upper) {
   return std::search(text.begin(), text.end(), upper.begin(), upper.end(), [](char c, char u) {
-           return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) == u;
+           return UpperLatin(c) == u;
          }) != text.end();
 }
 

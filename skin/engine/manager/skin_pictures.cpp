@@ -49,7 +49,7 @@ std::string PlainSpelling(std::string_view path) {
     if (c == '\\' || c == '/')
       end();
     else
-      step += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+      step += UpperLatin(c);
   }
   end();
   std::string plain(lead, '\\');

@@ -13,7 +13,7 @@ const TacImageItem* TSkinSource::PackedPicture(const std::string& name) const {
     auto upper = [](std::string name) {
       if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         return efir::AnsiUpperCase(name);
-      for (char& c : name) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+      for (char& c : name) c = efir::UpperLatin(c);
       return name;
     };
     for (const TacImageItem& item : Packed->ImageItems) packedIndex_.try_emplace(upper(item.Name), &item);
