@@ -312,11 +312,11 @@ TEST_F(RandomStation, WhileTheTilesRefuseClicksTheKeyPlaysNothing) {
                            {views_test::Url(N), views_test::Name(N), "1"});
   Form1->SelectStationTile(3);
   Player.Recorder.RecorderState = rsWriting;
-  LockPlaybackUi();
+  Form1->Playback.Lock();
   ASSERT_FALSE(Form1->NxGraphicColumn1->Enabled());
   const std::vector<int> played = Press(20);
   Player.Recorder.RecorderState = rsIdle;
-  UnlockPlaybackUi();
+  Form1->Playback.Unlock();
   EXPECT_EQ(std::count(played.begin(), played.end(), 0), 20);
   EXPECT_EQ(Player.Settings().LastStation, 3);
 }

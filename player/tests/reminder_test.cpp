@@ -40,17 +40,13 @@ class Reminder : public player_test::PlayerTest {
   void SetUp() override {
     PlayerTest::SetUp();
     sounds.clear();
-    SetPlaySoundForTests(&HearSound);
-  }
-  void TearDown() override {
-    PlayerTest::TearDown();
-    SetPlaySoundForTests(nullptr);
   }
 
   // The player with its clock at `now`.
   void StartAt(int hour, int minute, int second) {
     SetTime(hour, minute, second);
     Start();
+    Form1->Reminder.SetPlaySoundForTests(&HearSound);
     Form1->RxClock1->OnGetTime = [this](TObject*, double& time) { time = now; };
   }
   void SetTime(int hour, int minute, int second) {

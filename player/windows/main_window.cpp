@@ -9,7 +9,6 @@
 #include "framework/core/convert.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
-#include "framework/core/registry.h"
 #include "framework/core/text_encoding.h"
 #include "framework/core/text_file.h"
 #include "grid/control/data_grid.h"
@@ -23,6 +22,7 @@
 #include "player/model/playback.h"
 #include "player/windows/settings_dialog.h"
 #include "player/streams/shared_audio.h"
+#include "player/streams/station_status.h"
 #include "stations/station_logo.h"
 
 TForm1* Form1 = nullptr;
@@ -30,19 +30,11 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr char kAutorunKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr char kAutorunValueName[] = "Efirushka";
 constexpr char kUserAgent[] =
     "Mozilla/5.0 (Windows; U; Windows NT 5.1; en-US) AppleWebKit/534.10 (KHTML, like Gecko) "
     "Chrome/8.0.552.215 Safari/534.10";
 constexpr int kHotKeyCount = 10;
 
-
-std::string ProgramFile() {
-  wchar_t path[MAX_PATH];
-  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return efir::text::toAnsi(std::wstring_view(path, length));
-}
 
 // A start-up step that fails costs only itself: the user is told what was not done (once
 // the window shows, see FormCreate), and the steps after it still run. A file the step
@@ -134,7 +126,7 @@ void TForm1::FormCreate(TObject*) {
 
   SharedAudio.MainWindow = Handle();
   if (!FinishAudioStart(SharedAudio.MainWindow)) {
-    ResetAudio("");
+    Playback.ResetAudio();
     Application.Terminate();
     return;
   }
@@ -145,7 +137,8 @@ void TForm1::FormCreate(TObject*) {
     StartupStep("Не удалось прочитать настройки эквалайзера из файла equalizer.txt, полосы "
                 "эквалайзера выставлены ровно",
                 [] { LoadEqualizerFile("equalizer.txt"); });
-  StartupStep("Не удалось включить последнюю радиостанцию", [] { LoadConfig(); });
+  StartupStep("Не удалось включить последнюю радиостанцию",
+              [this] { Frame.StartWith(ReadConfigFile(Left(), Top())); });
   if (Player.Settings().hotkeys == 1) RegisterHotKeys();
   ApplyNetConfig();
   InstallEqualizerFx();
@@ -156,18 +149,6 @@ void TForm1::FormCreate(TObject*) {
               [] { FillStationList(); });
 }
 
-
-void LoadConfig() {
-  TForm1* form = Form1;
-  Player.ApplySettings(ReadConfigFile(form->Left(), form->Top()));
-  form->Timer1->SetEnabled(Player.Settings().check_updates == 1);
-  // A position stored on a screen that is gone (or by hand) would put the borderless window
-  // where nobody can reach it.
-  layout::PlaceOnWorkArea(*form, Player.Settings().Left, Player.Settings().Top);
-  // Station numbers start at 1: a stored 0 means nothing was chosen.
-  if (!Player.Settings().open_last || Player.Settings().LastStation < 1) return;
-  form->PlayStation(Player.Settings().LastStation, "Добавить в избранноe");  // a Latin "e" at the end
-}
 
 std::string ReadProxySetting() {
   if (!efir::FileExists(PlayerFolder() + "proxy.txt")) return ".";
@@ -180,72 +161,21 @@ std::string ReadProxySetting() {
   return proxy;
 }
 
-void SetAutorun(bool Enable, const std::string& ValueName, const std::string& Data) {
-  TRegistry registry;
-  if (!registry.OpenKey(kAutorunKey, false)) return;
-  if (Enable)
-    registry.WriteString(ValueName, Data);
-  else
-    registry.DeleteValue(ValueName);
-}
-
-void SaveConfig(TPlayerConfig config) {
-  config.start_volume = Player.Sound().Volume;
-  config.Left = Form1->Left();
-  config.Top = Form1->Top();
-  std::string text;
-  for (const std::string& line : FormatConfig(config)) text += line + "\r\n";
-  efir::WriteFileSafely(PlayerFolder() + "config.txt", text);
-  SetAutorun(config.autorun == 1, kAutorunValueName, ProgramFile());
-}
-
 void TForm1::FollowPlayerState() {
   Player.AttachControls(WindowsMediaPlayer1.get(), &IdHTTP1, &IdHTTP2);
   Player.PresetVolume(kVolumeUntilSettings);
-  Player.OnStationChanged = [this] { RxLabel6->SetCaption(Player.Station().Name); };
-  Player.OnMediaPlayerTitle = [] { Application.SetTitle(Player.Station().Name); };
-  Player.OnStatusText = [this](const std::string& text) {
-    RxLabel7->SetCaption(text);
-    ShowApplicationTitle();
-  };
-  Player.OnRecordingChanged = [] {
-    if (Player.RecordingActive())
-      LockPlaybackUi();
-    else
-      UnlockPlaybackUi();
-  };
+  Player.OnStationChanged = [this] { Status.ShowStationName(); };
+  Player.OnMediaPlayerTitle = [this] { Status.ShowStationTitle(); };
+  Player.OnStatusText = [this](const std::string& text) { Status.ShowStatusText(text); };
+  Player.OnRecordingChanged = [this] { Playback.FollowRecording(); };
   // The controls unlock a while after the connect, as after any connect.
-  Player.OnRecordingStopped = [this] { Timer2->SetEnabled(true); };
-  Player.OnRecordingToSave = [this] { OfferToSaveRecording(); };
-  Player.OnRecordingRefused = [this] { ShowMessage(Handle(), "Отключите режим WMP."); };
+  Player.OnRecordingStopped = [this] { Playback.UnlockLater(); };
+  Player.OnRecordingToSave = [this] { Playback.OfferToSaveRecording(); };
+  Player.OnRecordingRefused = [this] { Playback.RefuseRecording(); };
   Player.ShowStatus(status_text::kVersionTitle);
-  Player.OnVolumeChanged = [this] {
-    sTrackBar1->SetPosition(Player.Sound().Volume);
-    RxLabel5->SetCaption(std::to_string(Player.Sound().Volume));
-  };
-  Player.OnMuteChanged = [this] {
-    const bool muted = Player.Sound().Muted;
-    Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
-    Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
-  };
+  Player.OnVolumeChanged = [this] { Playback.ShowVolume(); };
+  Player.OnMuteChanged = [this] { Playback.ShowMute(); };
 }
-
-// Settings that cannot be written must not keep the user in the program: they are told, and
-// the window closes all the same.
-void TForm1::Image4Click(TObject*) {
-  try {
-    SaveConfig(Player.Settings());
-  } catch (const Exception& e) {
-    Application.ShowException(
-        FailureText("Настройки не сохранены: не удалось записать файл config.txt", e));
-  }
-  Close();
-}
-
-void TForm1::N4Click(TObject* Sender) { Image4Click(Sender); }
-
-void TForm1::Image7Click(TObject*) { Form2->ShowOrHide(Left() - 305, Top()); }
-void TForm1::N9Click(TObject*) { Form2->ShowOrHide(Left() - 305, Top()); }
 
 void TForm1::FormActivate(TObject*) {
   Application.OnMessage = [this](MSG& Msg, bool& Handled) { AppMessage(Msg, Handled); };
@@ -269,9 +199,20 @@ void TForm1::FormDestroy(TObject*) {
   ShutDownAudio();
 }
 
-// Only the left button moves the window: the system's move ends when the left button is
-// released, so a move begun by another button (the station name's menu button) never ends.
-void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
-  if (Button != mbLeft) return;
-  efir::StartMoving(static_cast<TControl*>(Sender));
+void TForm1::WndProc(TMessage& Message) {
+  TForm::WndProc(Message);
+  if (Message.Msg == WM_HOTKEY) {
+    WMHotKey(Message);
+    return;
+  }
+  if (Message.Msg == WM_STATION_RECONNECT) {
+    Status.FollowReconnect(Message.WParam);
+    return;
+  }
+  if (Message.Msg == WM_RECORDING_ENDED) {
+    Player.EndRecordingUnasked();
+    return;
+  }
+  if (Message.Msg != WM_STATION_STATUS || StreamThreadsStopping()) return;
+  Status.FollowStationStatus(Message.WParam, Message.LParam);
 }

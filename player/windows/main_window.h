@@ -21,6 +21,10 @@
 #include "net/http_client.h"
 #include "player/model/config_file.h"
 #include "player/model/player_state.h"
+#include "player/windows/playback_controls.h"
+#include "player/windows/reminder.h"
+#include "player/windows/status_line.h"
+#include "player/windows/window_frame.h"
 #include "stations/station_store.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/controls/skinned_controls.h"
@@ -159,7 +163,8 @@ class TForm1 : public TForm {
   TRxLabel* RxLabel8;
   TsLabel* sLabel1;
 
-  // Start-up and shut-down.
+  // Start-up and shut-down; the window's place, its settings and its close (window_frame.h).
+  TWindowFrame Frame{*this};
   void FormCreate(TObject* Sender);
   // The window follows the player's state: it shows what the state's events report.
   void FollowPlayerState();
@@ -167,36 +172,42 @@ class TForm1 : public TForm {
   void AppMessage(MSG& Msg, bool& Handled);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void FormDestroy(TObject* Sender);
-  void Image4Click(TObject* Sender);
-  void N4Click(TObject* Sender);
-  void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image4Click(TObject*) { Frame.CloseSavingSettings(); }
+  void N4Click(TObject*) { Frame.CloseSavingSettings(); }
+  void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+    Frame.StartDrag(Sender, Button);
+  }
 
   // Station folder and list.
   void Button2Click(TObject* Sender);
   void Image8Click(TObject* Sender);
 
-  // Playback (playback.cpp); WM_STATION_STATUS (station_status.cpp).
+  // Playback (playback_controls.h); the station status messages go to the status line
+  // (status_line.h).
+  TPlaybackControls Playback{*this};
   // Plays station N, opens the playback buttons and shows whether it is a favourite
   // (views.cpp).
   void PlayStation(int N, const char* notFavouriteHint);
   void WndProc(TMessage& Message) override;
   // What the play, stop and record buttons do, for the hot keys and the tray menu: nothing
   // while the button could not be clicked (CanRun).
-  void PlayCommand();
-  void StopCommand();
-  void RecordCommand();
-  bool CanRun(TControl* button);
-  void Button3Click(TObject* Sender);
-  void sBitBtn2Click(TObject* Sender);
-  void N2Click(TObject* Sender);
-  void sBitBtn3Click(TObject* Sender);
-  void Stop1Click(TObject* Sender);
-  void Timer2Timer(TObject* Sender);
-  void sTrackBar1Change(TObject* Sender);
-  void sTrackBar1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void Image2Click(TObject* Sender);
-  void N3Click(TObject* Sender);
-  void WindowsMediaPlayer1StatusChange(TObject* Sender);
+  void PlayCommand() { Playback.PlayCommand(); }
+  void StopCommand() { Playback.StopCommand(); }
+  void RecordCommand() { Playback.RecordCommand(); }
+  bool CanRun(TControl* button) const { return Playback.CanRun(button); }
+  void Button3Click(TObject*) { Playback.Play(); }
+  void sBitBtn2Click(TObject*) { Playback.Play(); }
+  void N2Click(TObject*) { Playback.PlayCommand(); }
+  void sBitBtn3Click(TObject*) { Playback.Stop(); }
+  void Stop1Click(TObject*) { Playback.StopCommand(); }
+  void Timer2Timer(TObject*) { Playback.UnlockAfterConnect(); }
+  void sTrackBar1Change(TObject*) { Playback.FollowVolumeSlider(); }
+  void sTrackBar1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    Playback.EndMuteForSlider();
+  }
+  void Image2Click(TObject*) { Playback.ToggleMute(); }
+  void N3Click(TObject*) { Playback.ToggleMute(); }
+  void WindowsMediaPlayer1StatusChange(TObject*) { Playback.ShowMediaPlayerStatus(); }
 
   // Station views (views.cpp): clicks, right presses that add or remove favourites, hints,
   // the list's filter and sort, tabs, the tiles/list switch and scrolling.
@@ -227,15 +238,13 @@ class TForm1 : public TForm {
   // Favourites (favourites.cpp): the star toggles the current station.
   void Image3Click(TObject* Sender);
 
-  // Recording (main_window_playback.cpp; the player's operations in recording.cpp).
-  void sBitBtn1Click(TObject* Sender);
-  // The save dialog, which proposes the recording's title; the file chosen gets ".mp3" added.
-  void OfferToSaveRecording();
+  // Recording (playback_controls.h; the player's operations in recording.cpp).
+  void sBitBtn1Click(TObject*) { Playback.ToggleRecording(); }
 
-  // Settings dialog (main_window.cpp), version check (update_check.cpp), about box
+  // Settings dialog (window_frame.h), version check (update_check.cpp), about box
   // (about_box.cpp).
-  void Image7Click(TObject* Sender);
-  void N9Click(TObject* Sender);
+  void Image7Click(TObject*) { Frame.ToggleSettingsDialog(); }
+  void N9Click(TObject*) { Frame.ToggleSettingsDialog(); }
   void Timer1Timer(TObject* Sender);
   void Image6Click(TObject* Sender);
 
@@ -285,18 +294,21 @@ class TForm1 : public TForm {
   void DataGrid1SlideChange(TObject* Sender, int ACol);
   void NxTextColumn1ButtonClick(TNxNumberColumn* Sender);
 
-  // Song history and clock label (song_history.cpp); reminder (reminder.cpp).
-  void Timer3Timer(TObject* Sender);
-  void N26Click(TObject* Sender);
-  void Image9Click(TObject* Sender);
-  void RxSpinButton1TopClick(TObject* Sender);
-  void RxSpinButton1BottomClick(TObject* Sender);
-  void RxSpinButton2TopClick(TObject* Sender);
-  void RxSpinButton2BottomClick(TObject* Sender);
-  void RxSpinButton3TopClick(TObject* Sender);
-  void RxSpinButton3BottomClick(TObject* Sender);
-  void Image13Click(TObject* Sender);
-  void RxClock1Alarm(TObject* Sender);
+  // The status label, song history and clock label (status_line.h); the reminder
+  // (reminder.h).
+  TStatusLine Status{*this};
+  TReminderPanel Reminder{*this};
+  void Timer3Timer(TObject*) { Status.Tick(); }
+  void N26Click(TObject*) { Status.OpenSongHistory(); }
+  void Image9Click(TObject*) { Reminder.ToggleOpen(); }
+  void RxSpinButton1TopClick(TObject*) { Reminder.StepHour(true); }
+  void RxSpinButton1BottomClick(TObject*) { Reminder.StepHour(false); }
+  void RxSpinButton2TopClick(TObject*) { Reminder.StepMinute(true); }
+  void RxSpinButton2BottomClick(TObject*) { Reminder.StepMinute(false); }
+  void RxSpinButton3TopClick(TObject*) { Reminder.StepSecond(true); }
+  void RxSpinButton3BottomClick(TObject*) { Reminder.StepSecond(false); }
+  void Image13Click(TObject*) { Reminder.ToggleArmed(); }
+  void RxClock1Alarm(TObject*) { Reminder.RaiseAlarm(); }
 
  private:
   // The layout's steps (main_window_layout.cpp), top to bottom.
@@ -311,14 +323,6 @@ class TForm1 : public TForm {
   void BuildNonVisualParts();
   void BuildScratchControls();
   // Start-up steps that belong to their panels.
-  // Gives the reminder's spin buttons the active skin's look: faces from its up-down section
-  // (else its button section), arrows in its text colour. Once the skin is loaded
-  // (reminder.cpp).
-  void SkinReminderSpins();
-  // The song history forgets the last title seen and takes the user's long time format as it
-  // is now, before any download can replace it: the download component changes it for the
-  // whole process (song_history.cpp).
-  void StartSongHistory();
   // Registers the ten hot keys with Ctrl+Shift on the window; each key that cannot be had
   // (another program holds it) is reported in a message, and the others are still tried
   // (hotkeys.cpp).
@@ -327,30 +331,7 @@ class TForm1 : public TForm {
 
 extern TForm1* Form1;
 
-// Reads `config.txt` into the settings and acts on them: the version-check timer, the window
-// position and, with open_last on, the last station. A missing file leaves the first-run
-// defaults; a broken one is reported and what could not be read keeps its default.
-void LoadConfig();
-// Writes `config.txt` with these settings, the volume slider's position and the window's
-// place, then writes or deletes the autostart value as `autorun` says.
-void SaveConfig(TPlayerConfig config);
-// Writes or deletes the autostart value under the Run key of the current user.
-void SetAutorun(bool Enable, const std::string& ValueName, const std::string& Data);
 // The first line of `proxy.txt`, or "." when the program folder holds none.
 std::string ReadProxySetting();
 // Fills the list view from `Stations.txt` of the program folder.
 void FillStationList();
-
-// The playback controls (main_window_playback.cpp).
-// After a failed connect: "Нет сигнала", everything stopped, the audio library started anew
-// with the network options in force and no pre-buffer; the program ends when it cannot be.
-// The message is not used.
-void ResetAudio(const std::string& Message);
-// The play and stop buttons refuse clicks while a station connects, the tiles too while a
-// recording is armed or running; a tile clicked during a connect ends it and plays.
-void LockPlaybackUi();
-void UnlockPlaybackUi();
-
-// The application's title (the task bar's text) after the status label changed.
-void ShowApplicationTitle();
-

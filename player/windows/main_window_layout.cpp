@@ -403,7 +403,7 @@ void TForm1::BuildNonVisualParts() {
   Timer3 = new TTimer(this);
   Timer3->SetInterval(1000);
   Timer3->OnTimer = [this](TObject* s) { Timer3Timer(s); };
-  StartSongHistory();
+  Status.StartSongHistory();
   SaveDialog1 = new TSaveDialog(this);
   OpenDialog1 = new TOpenDialog(this);
   // Four skins built in; the first manager is the default one and skins every window.
@@ -412,7 +412,7 @@ void TForm1::BuildNonVisualParts() {
   sSkinManager3 = NewManagerWithBuiltInSkin(this, "EfirForest");
   sSkinManager4 = NewManagerWithBuiltInSkin(this, "EfirGraphite");
   sScrollBar1->SkinData->SetSkinManager(sSkinManager1);
-  SkinReminderSpins();
+  Reminder.ApplySkin();
   WebMultiDownload1 = new TWebMultiDownload(this);
 }
 

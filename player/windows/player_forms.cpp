@@ -14,7 +14,7 @@ void CreatePlayerForms() {
   Application.SetBoxTitle(kPlayerTitle);
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);
-  Form2->OnSaveConfig = SaveConfig;
+  Form2->OnSaveConfig = [](const TPlayerConfig& config) { Form1->Frame.SaveSettings(config); };
   Application.CreateForm(Form3);
   Application.CreateForm(Form4);
   Application.CreateForm(Form5);

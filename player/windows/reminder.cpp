@@ -21,8 +21,6 @@ constexpr int kPanelClosedHeight = 390;
 constexpr int kTopHour = 23;
 constexpr int kTopMinute = 59;  // and second
 
-TPlaySoundCall playSound = &PlaySoundA;
-
 // The skin's section for the spin buttons: the up-down one, else the button one (-1 without
 // either).
 int SpinSection(TsSkinManager* manager) {
@@ -53,9 +51,12 @@ void StepField(TsEdit& field, int top, bool up) {
   field.SetText(efir::Format("%.2d", value));
 }
 
+}  // namespace
+
 // The clock's alarm follows the three fields. A time that is no time of day is refused whole,
 // so the alarm never keeps a part of it.
-void SetAlarmFromFields(TForm1& form) {
+void TReminderPanel::SetAlarmFromFields() {
+  TForm1& form = window_;
   const int hour = efir::StrToInt(form.sEdit2->Text());
   const int minute = efir::StrToInt(form.sEdit3->Text());
   const int second = efir::StrToInt(form.sEdit4->Text());
@@ -67,64 +68,64 @@ void SetAlarmFromFields(TForm1& form) {
   form.RxClock1->SetAlarmSecond(static_cast<uint8_t>(second));
 }
 
-void Spin(TForm1& form, TsEdit& field, int top, bool up) {
+void TReminderPanel::Step(TsEdit& field, int top, bool up) {
   StepField(field, top, up);
-  SetAlarmFromFields(form);
+  SetAlarmFromFields();
 }
 
-}  // namespace
-
-void SetPlaySoundForTests(TPlaySoundCall play) { playSound = play ? play : &PlaySoundA; }
-
-void TForm1::Image9Click(TObject*) {
+void TReminderPanel::ToggleOpen() {
+  TForm1& form = window_;
   Player.ToggleReminderPanel();
-  SetHeight(Player.Reminder().ReminderPanelOpen ? kPanelOpenHeight : kPanelClosedHeight);
-  Repaint();
-  // The fields start at the time now until a reminder is armed, and again after it is disarmed.
-  if (sCheckBox1->Checked()) return;
+  form.SetHeight(Player.Reminder().ReminderPanelOpen ? kPanelOpenHeight : kPanelClosedHeight);
+  form.Repaint();
+  if (form.sCheckBox1->Checked()) return;
   int hour, minute, second, msec;
-  efir::DecodeTime(RxClock1->CurrentTime(), hour, minute, second, msec);
-  sCheckBox1->SetChecked(true);
-  sEdit2->SetText(efir::IntToStr(hour));
-  sEdit3->SetText(efir::IntToStr(minute));
-  sEdit4->SetText("00");
-  SetAlarmFromFields(*this);
+  efir::DecodeTime(form.RxClock1->CurrentTime(), hour, minute, second, msec);
+  form.sCheckBox1->SetChecked(true);
+  form.sEdit2->SetText(efir::IntToStr(hour));
+  form.sEdit3->SetText(efir::IntToStr(minute));
+  form.sEdit4->SetText("00");
+  SetAlarmFromFields();
 }
 
-void TForm1::RxSpinButton1TopClick(TObject*) { Spin(*this, *sEdit2, kTopHour, true); }
-void TForm1::RxSpinButton1BottomClick(TObject*) { Spin(*this, *sEdit2, kTopHour, false); }
-void TForm1::RxSpinButton2TopClick(TObject*) { Spin(*this, *sEdit3, kTopMinute, true); }
-void TForm1::RxSpinButton2BottomClick(TObject*) { Spin(*this, *sEdit3, kTopMinute, false); }
-void TForm1::RxSpinButton3TopClick(TObject*) { Spin(*this, *sEdit4, kTopMinute, true); }
-void TForm1::RxSpinButton3BottomClick(TObject*) { Spin(*this, *sEdit4, kTopMinute, false); }
+void TReminderPanel::StepHour(bool up) { Step(*window_.sEdit2, kTopHour, up); }
+void TReminderPanel::StepMinute(bool up) { Step(*window_.sEdit3, kTopMinute, up); }
+void TReminderPanel::StepSecond(bool up) { Step(*window_.sEdit4, kTopMinute, up); }
 
-void TForm1::Image13Click(TObject*) {
+void TReminderPanel::ToggleArmed() {
+  TForm1& form = window_;
   Player.ToggleReminderArmed();
-  RxClock1->SetAlarmEnabled(Player.Reminder().ReminderArmed);
-  sCheckBox1->SetChecked(Player.Reminder().ReminderArmed);
-  // Last: a picture missing from the program folder is reported, the reminder works all the same.
-  Image13->Picture().LoadFromFile(PlayerFolder() + (Player.Reminder().ReminderArmed ? "fav.png" : "notfav.png"));
+  const bool armed = Player.Reminder().ReminderArmed;
+  form.RxClock1->SetAlarmEnabled(armed);
+  form.sCheckBox1->SetChecked(armed);
+  // Last: a picture missing from the program folder is reported, the reminder works all the
+  // same.
+  form.Image13->Picture().LoadFromFile(PlayerFolder() + (armed ? "fav.png" : "notfav.png"));
 }
 
-void TForm1::RxClock1Alarm(TObject*) {
-  const std::string text = "!" + std::string(27, ' ') + sEdit5->Text() + std::string(26, ' ') + "!";
-  if (sCheckBox2->Checked()) playSound("systemexclamation", nullptr, SND_ASYNC);
+void TReminderPanel::RaiseAlarm() {
+  TForm1& form = window_;
+  const std::string text =
+      "!" + std::string(27, ' ') + form.sEdit5->Text() + std::string(26, ' ') + "!";
+  const TPlaySoundCall play = playSound_ ? playSound_ : &PlaySoundA;
+  if (form.sCheckBox2->Checked()) play("systemexclamation", nullptr, SND_ASYNC);
   ShowMessage(text);
 }
 
-void TForm1::SkinReminderSpins() {
+void TReminderPanel::ApplySkin() {
   TsSkinManager* manager = TsSkinManager::DefaultManager();
   const int section = SpinSection(manager);
   if (section < 0) return;
   const TColor ink = manager->GeneralData[static_cast<size_t>(section)].FontColor[0];
-  const TColor behind = Color();
+  TForm1& form = window_;
+  const TColor behind = form.Color();
   auto up = SkinnedArrow(true, ink), down = SkinnedArrow(false, ink);
-  for (TRxSpinButton* spin : {RxSpinButton1, RxSpinButton2, RxSpinButton3}) {
+  for (TRxSpinButton* spin : {form.RxSpinButton1, form.RxSpinButton2, form.RxSpinButton3}) {
     spin->SetUpGlyph(up.get());
     spin->SetDownGlyph(down.get());
     spin->SetFacePainter([behind](TBitmap& face, int state) {
-      RenderItemBySectionName(&face, "UPDOWNBTN", "BUTTON", state, nullptr, {0, 0, face.Width(), face.Height()},
-                              behind, nullptr);
+      RenderItemBySectionName(&face, "UPDOWNBTN", "BUTTON", state, nullptr,
+                              {0, 0, face.Width(), face.Height()}, behind, nullptr);
     });
   }
 }

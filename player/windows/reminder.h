@@ -1,19 +1,51 @@
 // The reminder below the main window's normal height: a text, a time set with three spin
 // buttons, and an arm picture. The window's clock `RxClock1` raises its alarm at that time;
 // the player then shows the text in a message box, with the system sound "systemexclamation"
-// while "Звук" is checked. The main window's handlers of the panel live in reminder.cpp.
+// while "Звук" is checked. The main window owns one and binds the panel's handlers to it.
 //
-//   Form1->Image9Click(Form1);             // opens the panel; the first time, at the time now
-//   Form1->RxSpinButton1TopClick(Form1);   // one hour later ("23" wraps to "00")
-//   Form1->Image13Click(Form1);            // armed
+//   window.Reminder.ToggleOpen();       // opens the panel; the first time, at the time now
+//   window.Reminder.StepHour(true);     // one hour later ("23" wraps to "00")
+//   window.Reminder.ToggleArmed();      // armed
 //
 // Tests hear the sound through SetPlaySoundForTests instead of the sound device.
 #pragma once
 
 #include <windows.h>
 
+class TForm1;
+class TsEdit;
+
 // PlaySoundA's signature.
 using TPlaySoundCall = BOOL(WINAPI*)(LPCSTR sound, HMODULE module, DWORD flags);
 
-// For tests: the call the reminder plays its sound with (nullptr restores PlaySoundA).
-void SetPlaySoundForTests(TPlaySoundCall play);
+class TReminderPanel {
+ public:
+  explicit TReminderPanel(TForm1& window) : window_(window) {}
+  TReminderPanel(const TReminderPanel&) = delete;
+  TReminderPanel& operator=(const TReminderPanel&) = delete;
+
+  // Opens or closes the panel. The time fields start at the time now until a reminder is
+  // armed, and again after it is disarmed.
+  void ToggleOpen();
+  // One press of a time field's spin button: up from the top wraps to 0, down from 0 to the
+  // top. A time that is no time of day (typed by hand) is refused whole with an error.
+  void StepHour(bool up);
+  void StepMinute(bool up);
+  void StepSecond(bool up);
+  void ToggleArmed();
+  // The clock's alarm: the text in a message box, with the sound while "Звук" is checked.
+  void RaiseAlarm();
+  // Gives the spin buttons the active skin's look: faces from its up-down section (else its
+  // button section), arrows in its text colour. Once the skin is loaded.
+  void ApplySkin();
+
+  // For tests: the call the sound is played with (nullptr restores PlaySoundA).
+  void SetPlaySoundForTests(TPlaySoundCall play) { playSound_ = play; }
+
+ private:
+  void Step(TsEdit& field, int top, bool up);
+  void SetAlarmFromFields();
+
+  TForm1& window_;
+  TPlaySoundCall playSound_ = nullptr;  // PlaySoundA
+};

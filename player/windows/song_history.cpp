@@ -1,13 +1,7 @@
-// The song history `radiolog.txt` and the clock label of the reminder panel, both kept by the
-// main window's one-second timer (`TForm1::Timer3Timer`): while the setting `log` is on, each
-// new track title of the status text (`Player.StatusText`) becomes one line
-// "time | station | title" of the file; the label shows "Сейчас: " and the time of day.
-// Times come from the window's clock (`RxClock1->CurrentTime()`), so a test can set them
-// through the clock's OnGetTime.
-//
-//   Form1->StartSongHistory();   // with each new main window: nothing logged yet
-//   Form1->Timer3Timer(Form1);   // every second
-//   Form1->N26Click(Form1);      // "История": the file in the program the system opens it with
+// The status line's song history `radiolog.txt` and clock label (status_line.h), kept by the
+// main window's one-second timer: each new track title of the status text
+// (`Player.StatusText`) becomes one line "time | station | title" of the file; the label
+// shows "Сейчас: " and the time of day.
 
 #include <string_view>
 
@@ -16,9 +10,10 @@
 #include "framework/core/text_file.h"
 #include "framework/core/text_utils.h"
 #include "framework/core/failure_text.h"
-#include "player/windows/main_window.h"
 #include "player/model/playback.h"
 #include "player/model/status_texts.h"
+#include "player/windows/main_window.h"
+#include "player/windows/status_line.h"
 #include "player/windows/web_pages.h"
 
 namespace {
@@ -101,18 +96,17 @@ void LogTitle(double now) {
 
 }  // namespace
 
-void TForm1::StartSongHistory() {
+void TStatusLine::StartSongHistory() {
   Player.BeginSongHistory(efir::FormatSettings().LongTimeFormat);
 }
 
-void TForm1::Timer3Timer(TObject*) {
-  const double now = RxClock1->CurrentTime();
+void TStatusLine::Tick() {
+  const double now = window_.RxClock1->CurrentTime();
   // The clock first: a history that cannot be written must not stop it.
-  sLabel5->SetCaption("Сейчас: " + TimeText(now));
+  window_.sLabel5->SetCaption("Сейчас: " + TimeText(now));
   Player.WatchStall();
   // A stall only covers the title for a while: the title it gives back is no new song.
   if (Player.Settings().log == 1 && !Player.StallShows()) LogTitle(now);
 }
 
-// The shell opens the file with its program as it opens pages in the browser.
-void TForm1::N26Click(TObject*) { OpenWebPage(HistoryPath()); }
+void TStatusLine::OpenSongHistory() { OpenWebPage(HistoryPath()); }

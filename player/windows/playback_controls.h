@@ -1,0 +1,74 @@
+// The main window's playback controls: the play, stop and record buttons with their tray
+// items and hot keys, the volume slider and the mute picture, the controls' lock while a
+// station connects, the media-player control's status reports, the recording's save dialog
+// and the audio library's reset after a failed connect. The window owns one and binds its
+// handlers to it; the player's operations (player_state.h) do the work.
+//
+//   window.Playback.PlayCommand();   // from a hot key: nothing while play could not be clicked
+//   window.Playback.Lock();          // a connect begins
+//   window.Playback.Unlock();        // it ended, or failed
+#pragma once
+
+class TForm1;
+class TControl;
+
+class TPlaybackControls {
+ public:
+  explicit TPlaybackControls(TForm1& window) : window_(window) {}
+  TPlaybackControls(const TPlaybackControls&) = delete;
+  TPlaybackControls& operator=(const TPlaybackControls&) = delete;
+
+  // Whether a click on `button` could happen now: it is enabled and no modal box holds the
+  // window. The ways in other than the button itself (tray menu, hot keys) ask it first.
+  bool CanRun(TControl* button) const;
+  // What the play, stop and record buttons do, for the hot keys and the tray menu: nothing
+  // while the button could not be clicked.
+  void PlayCommand();
+  void StopCommand();
+  void RecordCommand();
+  // The buttons themselves: a click comes only from an enabled button.
+  void Play();
+  void Stop();
+  void ToggleRecording();
+  // The save dialog, which proposes the recording's title; the file chosen gets ".mp3" added.
+  void OfferToSaveRecording();
+  // The message box telling that the media-player mode cannot record.
+  void RefuseRecording();
+
+  // The volume follows the slider; a press on the slider ends a mute first, so that the drag
+  // that follows changes the level.
+  void FollowVolumeSlider();
+  void EndMuteForSlider();
+  void ToggleMute();
+  // The slider, its number and the mute picture show the player's sound.
+  void ShowVolume();
+  void ShowMute();
+
+  // The media-player control reported a new status: it goes to the status label, a bit rate
+  // also to the station name's hint.
+  void ShowMediaPlayerStatus();
+
+  // The play and stop buttons refuse clicks while a station connects, the tiles too while a
+  // recording is armed or running; a tile clicked during a connect ends it and plays.
+  void Lock();
+  void Unlock();
+  // A connect began: the controls lock now and unlock a while later (UnlockAfterConnect),
+  // whatever the connect reports.
+  void LockForConnect();
+  // The controls unlock a while from now, as after any connect.
+  void UnlockLater();
+  // The while is over: the controls unlock unless a recording keeps them.
+  void UnlockAfterConnect();
+  // A recording began or ended: it keeps the controls while it runs.
+  void FollowRecording();
+
+  // After a failed connect: "Нет сигнала", everything stopped, the audio library started
+  // anew with the network options in force and no pre-buffer; the program ends when it
+  // cannot be.
+  void ResetAudio();
+
+ private:
+  void SetEnabled(bool enabled);
+
+  TForm1& window_;
+};

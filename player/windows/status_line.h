@@ -1,0 +1,56 @@
+// The main window's status: the station name and the status label, which follow the player's
+// state and what the stream-open thread and the audio library's callbacks report
+// (station_status.h), the application's title in the task bar, the song history
+// `radiolog.txt` and the reminder panel's clock label, both kept by the window's one-second
+// timer. The window owns one and binds its handlers and messages to it.
+//
+//   window.Status.StartSongHistory();   // with each new main window: nothing logged yet
+//   window.Status.Tick();               // every second: the clock, a stall, a new title logged
+//   window.Status.OpenSongHistory();    // "История": the file in the program the system opens
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class TForm1;
+
+class TStatusLine {
+ public:
+  explicit TStatusLine(TForm1& window) : window_(window) {}
+  TStatusLine(const TStatusLine&) = delete;
+  TStatusLine& operator=(const TStatusLine&) = delete;
+
+  // The station name label shows the chosen station.
+  void ShowStationName();
+  // The status label shows `text`, and the task bar follows it (ShowApplicationTitle).
+  void ShowStatusText(const std::string& text);
+  // The task bar follows the status label, or the station name while the label is empty, for
+  // a station the audio library plays. The media-player control's reports stay in the label;
+  // the task bar then keeps the station name (ShowStationTitle).
+  void ShowApplicationTitle();
+  void ShowStationTitle();
+
+  // WM_STATION_STATUS: the label and the playback controls' lock follow a station's status.
+  void FollowStationStatus(WPARAM code, LPARAM value);
+  // WM_STATION_RECONNECT: the pause before a reconnect of `stream` is over.
+  void FollowReconnect(WPARAM stream);
+
+  // The song history forgets the last title seen and takes the user's long time format as it
+  // is now, before any download can replace it: the download component changes it for the
+  // whole process.
+  void StartSongHistory();
+  // The clock label shows the time of day; while the setting `log` is on, each new track title
+  // of the status text becomes one line "time | station | title" of the history. Times come
+  // from the window's clock (`RxClock1->CurrentTime()`), so a test can set them through the
+  // clock's OnGetTime.
+  void Tick();
+  // The shell opens the history file with its program as it opens pages in the browser.
+  void OpenSongHistory();
+
+ private:
+  void ShowRecordingText(const std::string& text);
+  void ShowTitle(const std::string& raw);
+
+  TForm1& window_;
+};
