@@ -78,6 +78,8 @@ void TReminderPanel::ToggleOpen() {
   Player.ToggleReminderPanel();
   form.SetHeight(Player.Reminder().ReminderPanelOpen ? kPanelOpenHeight : kPanelClosedHeight);
   form.Repaint();
+  // The fields start at the time now until a reminder is armed, and again after it is
+  // disarmed.
   if (form.sCheckBox1->Checked()) return;
   int hour, minute, second, msec;
   efir::DecodeTime(form.RxClock1->CurrentTime(), hour, minute, second, msec);
