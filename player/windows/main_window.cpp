@@ -159,8 +159,7 @@ void TForm1::FormCreate(TObject*) {
 
 void LoadConfig() {
   TForm1* form = Form1;
-  Player.ApplySettings(ReadConfigFile(form->Left(), form->Top()));
-  form->Timer1->SetEnabled(Player.Settings().check_updates == 1);
+  Player.LoadSettings(ReadConfigFile(form->Left(), form->Top()));
   // A position stored on a screen that is gone (or by hand) would put the borderless window
   // where nobody can reach it.
   layout::PlaceOnWorkArea(*form, Player.Settings().Left, Player.Settings().Top);
@@ -228,6 +227,7 @@ void TForm1::FollowPlayerState() {
     Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
     Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
   };
+  Player.OnSettingsLoaded = [this] { Timer1->SetEnabled(Player.Settings().check_updates == 1); };
 }
 
 // Settings that cannot be written must not keep the user in the program: they are told, and
