@@ -18,21 +18,22 @@ TEqualizerValues ReadEqualizerFile(const std::string& Path) {
     if (file.Eof()) throw EInOutError("Файл «" + Path + "» кончается раньше десятой полосы", 38);
     const std::string line = file.ReadLine();
     // The callers name the file in their refusal (FailureText); this gives only the text.
-    if (!efir::TryStrToInt(line, value)) throw EConvertError("'" + line + "' — неверное целое число");
+    if (!efir::TryStrToInt(line, value))
+      throw EConvertError("'" + line + "' — неверное целое число");
   }
   file.Close();
   return values;
 }
 
 void LoadEqualizerFile(const std::string& FileName) {
-  Player.SetEqualizerBands(ReadEqualizerFile(PlayerFolder() + FileName));
+  Player.ChooseEqualizerBands(ReadEqualizerFile(PlayerFolder() + FileName));
 }
 
 void SaveEqualizerFile(const TEqualizerValues& Values) {
   std::string text;
   for (int value : Values) text += efir::IntToStr(value) + "\r\n";
   efir::WriteFileSafely(PlayerFolder() + "equalizer.txt", text);
-  Player.SetEqualizerBands(Values);
+  Player.ChooseEqualizerBands(Values);
 }
 
 void SetBandGain(int Band, float GainDb) {

@@ -101,7 +101,7 @@ void TPlayerState::ChooseStation(int N) {
 // stream connected now, as the record button's arming does; one with its file ends as Stop
 // ends it, and the station connects once its offer is answered.
 void TPlayerState::Connect() {
-  if (Recorder.RecordingActive && Recorder.MadeItsFile()) Stop();
+  if (recorder_.RecordingActive && recorder_.MadeItsFile()) Stop();
   if (station_.ConnectionMode == TConnectionMode::MediaPlayer) {
     PlayInMediaPlayer(*this);
     return;
@@ -118,23 +118,24 @@ DWORD TPlayerState::ReconnectEnded() {
   } else {
     reconnects_.NextMs = kFirstPauseMs;
   }
-  if (Recorder.RecordingActive) Recorder.Continue();
+  if (recorder_.RecordingActive) recorder_.Continue();
   OpenStream(pause);
   return pause;
 }
 
 void TPlayerState::OpenStream(DWORD pauseMs) {
-  if (IsPortalApiAddress(station_.CurrentUrl)) station_.CurrentUrl = ResolvePortalApiUrl(station_.CurrentUrl);
+  if (IsPortalApiAddress(station_.CurrentUrl))
+    station_.CurrentUrl = ResolvePortalApiUrl(station_.CurrentUrl);
   if (!sound_.Muted) SharedAudio.VolumePosition = sound_.Volume;
   reconnects_.ConnectedAt = GetTickCount64() + pauseMs;
   StartStreamThread(
-      {station_.CurrentUrl, settings_.equalizer == 1, sound_.EqualizerBands, pauseMs, &Recorder});
+      {station_.CurrentUrl, settings_.equalizer == 1, sound_.EqualizerBands, pauseMs, &recorder_});
 }
 
 // The sound stops before the recording it ends is offered: the old station is not heard under
 // the save dialog, nor the one chosen next, which connects once the dialog is answered.
 void TPlayerState::Stop() {
-  const bool endsRecording = Recorder.RecordingActive && Recorder.MadeItsFile();
+  const bool endsRecording = recorder_.RecordingActive && recorder_.MadeItsFile();
   mediaPlayer_->Stop();
   CancelStreamThreads();
   BASS_ChannelStop(SharedAudio.ChannelHandle);
@@ -270,6 +271,7 @@ void TPlayerState::WatchStall() {
   }
   const std::uint64_t held = download - current;
   if (!showing) watch.CaptionBeforeStall = statusText_;
-  watch.StallCaption = status_text::Buffering(static_cast<int>(std::min<std::uint64_t>(held * 100 / end, 100)));
+  watch.StallCaption =
+      status_text::Buffering(static_cast<int>(std::min<std::uint64_t>(held * 100 / end, 100)));
   ShowStatus(watch.StallCaption);
 }

@@ -11,7 +11,7 @@ TPlayerState Player;
 // The recording's end on a download's thread reaches the window as a message: the window's
 // work belongs to the GUI thread.
 TPlayerState::TPlayerState()
-    : Recorder([] {
+    : recorder_([] {
         if (HWND window = SharedAudio.MainWindow) PostMessageW(window, WM_RECORDING_ENDED, 0, 0);
       }) {}
 
@@ -48,11 +48,12 @@ void TPlayerState::ArmFavouriteAdding(bool armed) { views_.AddFavouriteMode = ar
 
 bool TPlayerState::TakeFavouriteAdding() { return std::exchange(views_.AddFavouriteMode, false); }
 
-void TPlayerState::SetListSorting(bool sorting) { views_.ListSorting = sorting; }
+void TPlayerState::BeginListSort() { views_.ListSorting = true; }
+void TPlayerState::EndListSort() { views_.ListSorting = false; }
 
-void TPlayerState::SetAllStationsScroll(int position) { views_.AllStationsScrollPos = position; }
-void TPlayerState::SetFavouritesScroll(int position) { views_.FavouritesScrollPos = position; }
-void TPlayerState::SetListScroll(int position) { views_.ListScrollPos = position; }
+void TPlayerState::ScrollAllStations(int position) { views_.AllStationsScrollPos = position; }
+void TPlayerState::ScrollFavourites(int position) { views_.FavouritesScrollPos = position; }
+void TPlayerState::ScrollList(int position) { views_.ListScrollPos = position; }
 
 const TTileSet& TPlayerState::Tiles(TTileView view) const {
   return view == TTileView::AllStations ? views_.AllStationTiles : views_.FavouriteTiles;
@@ -91,7 +92,7 @@ void TPlayerState::BeginStartup() {
   views_.ListShown = false;
   views_.TileMode = true;
   views_.ListSorting = true;
-  Recorder.BeginIdle();
+  recorder_.BeginIdle();
   settings_.check_updates = 0;
   settings_.autorun = 0;
   settings_.open_last = false;
@@ -124,17 +125,22 @@ void CopyToBuffer(char (&buffer)[kNetTextSize], const std::string& text) {
 void TPlayerState::SetProxy(const std::string& proxy) { CopyToBuffer(proxy_, proxy); }
 void TPlayerState::SetUserAgent(const std::string& agent) { CopyToBuffer(agent_, agent); }
 
-void TPlayerState::ApplySettings(const TPlayerConfig& settings) { settings_ = settings; }
-void TPlayerState::SetUpdateCheck(bool on) { settings_.check_updates = on ? 1 : 0; }
-void TPlayerState::SetAutorun(bool on) { settings_.autorun = on ? 1 : 0; }
-void TPlayerState::SetBufferMs(int ms) { settings_.buffer = ms; }
-void TPlayerState::SetEqualizerOn(bool on) { settings_.equalizer = on ? 1 : 0; }
+void TPlayerState::LoadSettings(const TPlayerConfig& settings) {
+  settings_ = settings;
+  Raise(OnSettingsLoaded);
+}
 
-void TPlayerState::SetEqualizerBand(int band, int value) {
+void TPlayerState::AcceptSettings(const TPlayerConfig& settings) { settings_ = settings; }
+void TPlayerState::ChooseUpdateCheck(bool on) { settings_.check_updates = on ? 1 : 0; }
+void TPlayerState::ChooseAutorun(bool on) { settings_.autorun = on ? 1 : 0; }
+void TPlayerState::ChooseBufferMs(int ms) { settings_.buffer = ms; }
+void TPlayerState::SwitchEqualizer(bool on) { settings_.equalizer = on ? 1 : 0; }
+
+void TPlayerState::MoveEqualizerBand(int band, int value) {
   sound_.EqualizerBands[static_cast<size_t>(band)] = value;
 }
 
-void TPlayerState::SetEqualizerBands(const TEqualizerValues& values) {
+void TPlayerState::ChooseEqualizerBands(const TEqualizerValues& values) {
   sound_.EqualizerBands = values;
 }
 
@@ -148,7 +154,7 @@ void TPlayerState::ScanStationFolder(const std::vector<std::string>& names) {
 
 void TPlayerState::ForgetLogoExtensions() { folder_.LogoExtensions.Clear(); }
 
-void TPlayerState::SetLogoExtension(int station, const std::string& extension) {
+void TPlayerState::NoteLogo(int station, const std::string& extension) {
   folder_.LogoExtensions.Set(station, extension);
 }
 
@@ -158,7 +164,9 @@ void TPlayerState::RenameCurrentStation(const std::string& url, const std::strin
   Raise(OnStationChanged);
 }
 
-void TPlayerState::ToggleReminderPanel() { reminder_.ReminderPanelOpen = !reminder_.ReminderPanelOpen; }
+void TPlayerState::ToggleReminderPanel() {
+  reminder_.ReminderPanelOpen = !reminder_.ReminderPanelOpen;
+}
 void TPlayerState::ToggleReminderArmed() { reminder_.ReminderArmed = !reminder_.ReminderArmed; }
 
 void TPlayerState::BeginSongHistory(const std::string& userTimeFormat) {

@@ -160,12 +160,9 @@ struct TPlayerState {
 
   // Where the recording stands, whether the user's recording runs (from the record button
   // until the user stops it), and the name the save dialog proposes for what it recorded.
-  TRecorderState RecorderState() const { return Recorder.RecorderState; }
-  bool RecordingActive() const { return Recorder.RecordingActive; }
-  const std::string& RecordingTitle() const { return Recorder.Title; }
-
-  // Handed to the stream's download callback, which writes its file.
-  TRecorder Recorder;
+  TRecorderState RecorderState() const { return recorder_.RecorderState(); }
+  bool RecordingActive() const { return recorder_.RecordingActive; }
+  const std::string& RecordingTitle() const { return recorder_.Title; }
 
   // A new main window starts (player_state.cpp): no station chosen, no recording, the
   // reminder closed, all stations as tiles from their top, the settings that the file turns
@@ -237,12 +234,13 @@ struct TPlayerState {
   void ArmFavouriteAdding(bool armed);
   // A selection: whether it adds or removes a favourite; the next one does not.
   bool TakeFavouriteAdding();
-  // From a press on the list's header until the mouse is released there.
-  void SetListSorting(bool sorting);
+  // A press on the list's header sorts it, until the mouse is released there.
+  void BeginListSort();
+  void EndListSort();
   // The scroll bar moved the view that shows.
-  void SetAllStationsScroll(int position);
-  void SetFavouritesScroll(int position);
-  void SetListScroll(int position);
+  void ScrollAllStations(int position);
+  void ScrollFavourites(int position);
+  void ScrollList(int position);
 
   // Tiles (player_state.cpp): which station each tile of a view shows, and its logo once read.
   const TTileSet& Tiles(TTileView view) const;
@@ -268,23 +266,30 @@ struct TPlayerState {
   void SetUserAgent(const std::string& agent);
 
   // Settings and equalizer (player_state.cpp), in memory: the files are written elsewhere.
-  // The settings in force, as `config.txt` gave them or the settings dialog's OK chose them.
-  void ApplySettings(const TPlayerConfig& settings);
-  void SetUpdateCheck(bool on);
-  void SetAutorun(bool on);
-  void SetBufferMs(int ms);
-  void SetEqualizerOn(bool on);
-  // The bands the next stream takes (the current stream's gains are set apart, SetBandGain).
-  void SetEqualizerBand(int band, int value);
-  void SetEqualizerBands(const TEqualizerValues& values);
+  // The start: `config.txt` gave the settings in force; OnSettingsLoaded follows.
+  void LoadSettings(const TPlayerConfig& settings);
+  // The settings dialog's OK: its choices are the settings in force. They take effect at the
+  // next start, as the dialog tells the user; nothing follows them now.
+  void AcceptSettings(const TPlayerConfig& settings);
+  // The settings dialog's boxes and buffer slider, each taken as the user changes it.
+  void ChooseUpdateCheck(bool on);
+  void ChooseAutorun(bool on);
+  void ChooseBufferMs(int ms);
+  // The equalizer's box: whether the next stream takes the bands (the current stream's gains
+  // are set apart, SetBandGain).
+  void SwitchEqualizer(bool on);
+  // The bands the next stream takes: one band's slider moved; all of them chosen at once
+  // (`equalizer.txt` at the start, a preset, the settings dialog's OK); all flat.
+  void MoveEqualizerBand(int band, int value);
+  void ChooseEqualizerBands(const TEqualizerValues& values);
   void FlattenEqualizer();
 
   // The station folder (player_state.cpp). The scan of its entry names (all but "." and
   // ".."): the count and the logos' extensions; the logos are read again as views show them.
   void ScanStationFolder(const std::vector<std::string>& names);
-  // The catalogue's rebuild empties the folder and records each logo it places.
+  // The catalogue's rebuild empties the folder and notes each logo it places.
   void ForgetLogoExtensions();
-  void SetLogoExtension(int station, const std::string& extension);
+  void NoteLogo(int station, const std::string& extension);
   // The station dialog rewrote the current station's file: it plays from `url` under `name`.
   void RenameCurrentStation(const std::string& url, const std::string& name);
 
@@ -320,13 +325,13 @@ struct TPlayerState {
   std::function<void()> OnMediaPlayerTitle;
   // StatusText changed.
   std::function<void(const std::string&)> OnStatusText;
-  // Recorder.RecordingActive changed: the playback controls keep to the recording's station
-  // while it runs.
+  // RecordingActive() changed: the playback controls keep to the recording's station while it
+  // runs.
   std::function<void()> OnRecordingChanged;
   // The user stopped the recording and the station connects again.
   std::function<void()> OnRecordingStopped;
   // A recording ended with what it recorded: the window offers to save it (SaveRecording),
-  // under the name Recorder.Title.
+  // under the name RecordingTitle().
   std::function<void()> OnRecordingToSave;
   // The record command met a station the media-player control plays.
   std::function<void()> OnRecordingRefused;
@@ -335,6 +340,9 @@ struct TPlayerState {
   std::function<void(int N)> OnFavouriteChanged;
   std::function<void()> OnMuteChanged;    // Sound.Muted
   std::function<void()> OnVolumeChanged;  // Sound.Volume: the slider and its label follow it
+  // The settings of `config.txt` are in force (LoadSettings): the update check's timer
+  // follows Settings.check_updates.
+  std::function<void()> OnSettingsLoaded;
 
  private:
   TPlayerConfig settings_;
@@ -356,6 +364,12 @@ struct TPlayerState {
   efir::IMediaPlayer* mediaPlayer_ = nullptr;
   efir::HttpClient* http1_ = nullptr;
   efir::HttpClient* http2_ = nullptr;
+  // Handed to each stream's download callback (OpenStream), which writes its file.
+  TRecorder recorder_;
+
+  // The tests set the recording's state where a real run passes through it only on its way
+  // (recorder_test_access.h).
+  friend struct TRecorderTestAccess;
 
   static void Raise(const std::function<void()>& event);
   TTileSet& TilesOf(TTileView view);

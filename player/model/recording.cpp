@@ -39,28 +39,28 @@ void TPlayerState::ToggleRecording() {
     return;
   }
   // A recording whose download ended by itself is still the user's to stop and save.
-  if (Recorder.RecordingActive)
+  if (recorder_.RecordingActive)
     StopRecording();
   else
     StartRecording();
 }
 
 void TPlayerState::StartRecording() {
-  Recorder.Arm();
-  Recorder.RecordingActive = true;
+  recorder_.Arm();
+  recorder_.RecordingActive = true;
   Raise(OnRecordingChanged);
-  Recorder.Title = CleanedTitle(statusText_);
+  recorder_.Title = CleanedTitle(statusText_);
   ShowStatus(kRecordingPrefix + statusText_);
 }
 
 bool TPlayerState::EndRecordingAndStop() {
-  Recorder.RecordingActive = false;
+  recorder_.RecordingActive = false;
   Raise(OnRecordingChanged);
   Stop();
   // Closed here rather than by the freed stream's last download call, which comes later on
   // its own thread: the copy needs the whole file, and the station connected again must not
   // be recorded.
-  return Recorder.End();
+  return recorder_.End();
 }
 
 void TPlayerState::StopRecording() {
@@ -73,21 +73,21 @@ void TPlayerState::StopRecording() {
 
 // Record pressed while a station connects arms the recording for the connect's download.
 void TPlayerState::DropArmedRecording() {
-  if (!Recorder.RecordingActive) return;
-  if (!Recorder.Disarm()) {
+  if (!recorder_.RecordingActive) return;
+  if (!recorder_.Disarm()) {
     EndRecordingUnasked();
     return;
   }
-  Recorder.RecordingActive = false;
+  recorder_.RecordingActive = false;
   Raise(OnRecordingChanged);
 }
 
 // The record command starts a recording again, and what was recorded is offered as its stop
 // offers it.
 void TPlayerState::EndRecordingUnasked() {
-  if (!Recorder.RecordingActive) return;
-  Recorder.RecordingActive = false;
-  const bool recorded = Recorder.End();
+  if (!recorder_.RecordingActive) return;
+  recorder_.RecordingActive = false;
+  const bool recorded = recorder_.End();
   Raise(OnRecordingChanged);
   ShowStatus(status_text::kRecordingEnded);
   if (recorded) Raise(OnRecordingToSave);
@@ -95,7 +95,7 @@ void TPlayerState::EndRecordingUnasked() {
 
 // However the window closes, a running recording is not dropped without a word.
 void TPlayerState::FinishRecordingOnClose() {
-  if (!Recorder.RecordingActive) return;
+  if (!recorder_.RecordingActive) return;
   if (EndRecordingAndStop()) Raise(OnRecordingToSave);
 }
 

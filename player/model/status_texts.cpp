@@ -16,8 +16,9 @@ bool IsBuffering(std::string_view text) {
   std::string_view number = text.substr(kBufferingLead.size());
   number.remove_suffix(1);
   if (number.starts_with('-')) number.remove_prefix(1);
-  return !number.empty() &&
-         std::all_of(number.begin(), number.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  return !number.empty() && std::all_of(number.begin(), number.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
 }
 
 }  // namespace
@@ -33,8 +34,8 @@ std::vector<std::string> Every(int percent) {
 }
 
 bool IsPlayerStatus(std::string_view text) {
-  return IsBuffering(text) ||
-         std::any_of(std::begin(kFixed), std::end(kFixed), [&](std::string_view status) { return text == status; });
+  return IsBuffering(text) || std::any_of(std::begin(kFixed), std::end(kFixed),
+                                          [&](std::string_view status) { return text == status; });
 }
 
 }  // namespace status_text

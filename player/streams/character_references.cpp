@@ -58,7 +58,8 @@ std::wstring DecodeCharacterReferences(std::wstring_view text) {
     if (amp == std::wstring_view::npos) break;
     // Only as far as the longest body may reach: a text of "&" without ";" is read once.
     const size_t end = text.substr(amp + 1, kLongestBody + 1).find(L';');
-    const char32_t character = end != std::wstring_view::npos ? ReferencedCharacter(text.substr(amp + 1, end)) : 0;
+    const char32_t character =
+        end != std::wstring_view::npos ? ReferencedCharacter(text.substr(amp + 1, end)) : 0;
     if (character == 0) {
       decoded += L'&';
       at = amp + 1;

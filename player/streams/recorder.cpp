@@ -14,7 +14,8 @@ namespace {
 std::unique_ptr<TFileStream> MakeFile() {
   std::unique_ptr<TFileStream> file;
   RaisingAs("Запись не идёт: не удалось создать файл " + TempRecordingPath(), [&] {
-    file = std::make_unique<TFileStream>(TempRecordingPath(), TFileStream::fmCreate, TFileStream::fmShareDenyWrite);
+    file = std::make_unique<TFileStream>(TempRecordingPath(), TFileStream::fmCreate,
+                                         TFileStream::fmShareDenyWrite);
   });
   return file;
 }
@@ -44,8 +45,10 @@ std::unique_ptr<TFileStream> OpenFileToGoOn(const audio::PacketTally& tally) {
 // whole packets only (audio/recording_head.h); at its end its header states them. The recorded
 // bytes are written already: a file that cannot be tidied keeps them as they are rather than
 // lose the recording.
-void CutFile(TFileStream& file, const audio::RecordingHead& head, audio::PacketTally& tally, bool ends) {
-  if (!head.cutsAtPackets() || tally.fileBytes() < head.packetsStart()) return;  // not even the header yet
+void CutFile(TFileStream& file, const audio::RecordingHead& head, audio::PacketTally& tally,
+             bool ends) {
+  // Not even the header yet.
+  if (!head.cutsAtPackets() || tally.fileBytes() < head.packetsStart()) return;
   try {
     tally.cut(head);
     file.SetSize(static_cast<std::int64_t>(tally.fileBytes()));
@@ -86,7 +89,8 @@ void TRecorder::Append(const char* bytes, std::size_t size) {
       file_->WriteBuffer(header.data(), static_cast<std::size_t>(at));
     }
     headerStated_ = true;
-    const std::size_t inHeader = static_cast<std::size_t>(std::min<std::uint64_t>(size, head.packetsStart() - at));
+    const std::size_t inHeader =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, head.packetsStart() - at));
     file_->WriteBuffer(header.data() + at, inHeader);
     tally_.wrote(head, reinterpret_cast<const std::uint8_t*>(bytes), inHeader, GetTickCount64());
     bytes += inHeader;
@@ -112,7 +116,7 @@ void TRecorder::Close(bool ends) {
   if (ends) unfinished_ = false;
   recordedThread_ = 0;
   continuing_ = false;
-  RecorderState = rsIdle;
+  state_ = rsIdle;
 }
 
 // An armed recording starts its file with this block (less what the stream's head leaves out).
@@ -122,7 +126,7 @@ void TRecorder::StartFile(DWORD thread, DWORD length) {
   tally_ = {};
   headerStated_ = false;
   recordedThread_ = thread;
-  RecorderState = rsWriting;
+  state_ = rsWriting;
   const audio::RecordingStart start = heads_[thread].startBefore(length);
   Append(start.lead.data(), start.lead.size());
   skipLeft_ = start.skip;
@@ -143,21 +147,21 @@ void TRecorder::GoOnInFile(DWORD thread, DWORD length) {
   tally_.joinNext();
   continuing_ = false;
   recordedThread_ = thread;
-  RecorderState = rsWriting;
+  state_ = rsWriting;
   Append(join.lead.data(), join.lead.size());
   skipLeft_ = join.skip;
 }
 
 void TRecorder::BeginIdle() {
   std::lock_guard hold(lock_);
-  RecorderState = rsIdle;
+  state_ = rsIdle;
 }
 
 void TRecorder::Arm() {
   std::lock_guard hold(lock_);
   fileMade_ = false;
   continuing_ = false;
-  RecorderState = rsArmed;
+  state_ = rsArmed;
 }
 
 bool TRecorder::MadeItsFile() {
@@ -168,9 +172,9 @@ bool TRecorder::MadeItsFile() {
 void TRecorder::Continue() {
   std::lock_guard hold(lock_);
   // Still armed (nothing came yet): the next download starts the file all the same.
-  if (RecorderState != rsIdle || !fileMade_) return;
+  if (state_ != rsIdle || !fileMade_) return;
   continuing_ = true;
-  RecorderState = rsArmed;
+  state_ = rsArmed;
 }
 
 bool TRecorder::End() {
@@ -181,7 +185,7 @@ bool TRecorder::End() {
 
 bool TRecorder::Disarm() {
   std::lock_guard hold(lock_);
-  if (RecorderState != rsArmed || fileMade_) return false;
+  if (state_ != rsArmed || fileMade_) return false;
   Close(true);
   return true;
 }
@@ -196,9 +200,10 @@ void TRecorder::DownloadStep(const void* buffer, DWORD length) {
     }
     if (length > 0) heads_[thread].take(static_cast<const std::uint8_t*>(buffer), length);
     // A header block has no audio to tell a join by.
-    if (RecorderState == rsArmed && !continuing_) StartFile(thread, length);
-    if (RecorderState == rsArmed && length > 0 && continuing_) GoOnInFile(thread, length);
-    if (RecorderState == rsWriting && thread == recordedThread_ && length > 0) WriteRecorded(buffer, length);
+    if (state_ == rsArmed && !continuing_) StartFile(thread, length);
+    if (state_ == rsArmed && length > 0 && continuing_) GoOnInFile(thread, length);
+    if (state_ == rsWriting && thread == recordedThread_ && length > 0)
+      WriteRecorded(buffer, length);
   } catch (...) {
     // Reported once: the blocks that follow are not tried again, and the window ends it.
     Close(true);
@@ -214,7 +219,7 @@ void TRecorder::DownloadStep(const void* buffer, DWORD length) {
 void TRecorder::DownloadEnded(DWORD thread) {
   if (thread == recordedThread_) {
     endedHead_ = heads_[thread];
-    if (RecorderState == rsWriting) Close(false);
+    if (state_ == rsWriting) Close(false);
   }
   heads_.erase(thread);
 }

@@ -1,8 +1,8 @@
 // The recording: where the record button's recording stands, and its temporary file, which the
 // stream's download callback (the audio library's thread of each stream) writes while the GUI
-// thread starts and stops it. The player's model owns one, `Player.Recorder`, and the
-// download callback is handed it. An armed recording makes the temporary file with the next
-// block of a running download and from then on appends that stream's blocks; the end of that
+// thread starts and stops it. The player's model owns one and hands it to each stream's
+// download callback (stream_thread.h). An armed recording makes the temporary file with the
+// next block of a running download and from then on appends that stream's blocks; the end of that
 // download, or the stop of the recording, closes it. A recording of an ASF stream begins with
 // the stream's header and its next whole packet, so that the file plays; its header states
 // nothing final while it is written, so that a file cut by a crash reads up to its last whole
@@ -21,7 +21,7 @@
 //
 //   recorder.Continue();                     // GUI thread: the ended stream's reconnect
 //
-// RecorderState says where it stands; it changes only under the recorder's lock.
+// RecorderState() says where it stands; it changes only under the recorder's lock.
 #pragma once
 
 #include <windows.h>
@@ -50,8 +50,8 @@ class TRecorder {
   TRecorder(const TRecorder&) = delete;
   TRecorder& operator=(const TRecorder&) = delete;
 
-  // Written by the download callback as well.
-  std::atomic<TRecorderState> RecorderState{rsIdle};
+  // Read on any thread; written by the download callback as well.
+  TRecorderState RecorderState() const { return state_; }
   // GUI thread: from the start of a recording until the user stops it.
   bool RecordingActive = false;
   // GUI thread: the track title when the recording started, cleaned: the name the save dialog
@@ -86,7 +86,12 @@ class TRecorder {
   void StartFile(DWORD thread, DWORD length);
   void GoOnInFile(DWORD thread, DWORD length);
 
+  // The tests set a state a real run passes through only on its way (recorder_test_access.h).
+  friend struct TRecorderTestAccess;
+
   const std::function<void()> endedByItself_;
+  // Changed under lock_ only; read without it.
+  std::atomic<TRecorderState> state_{rsIdle};
   // The end of a stopped stream's download may meet the first blocks of the station connected
   // again, each on its stream's own thread.
   std::mutex lock_;

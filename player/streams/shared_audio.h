@@ -5,7 +5,8 @@
 // thread reads and writes it as it is.
 //
 //   BASS_ChannelStop(SharedAudio.ChannelHandle);
-//   if (HWND window = SharedAudio.MainWindow) PostMessageW(window, WM_STATION_RECONNECT, channel, 0);
+//   if (HWND window = SharedAudio.MainWindow)
+//     PostMessageW(window, WM_STATION_RECONNECT, channel, 0);
 #pragma once
 
 #include <windows.h>

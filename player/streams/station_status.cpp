@@ -15,7 +15,8 @@ constexpr std::string_view kTitleField = "StreamTitle=";
 // Whether a metadata field ("Name='") begins at `at`.
 bool FieldBeginsAt(std::string_view text, size_t at) {
   size_t name = at;
-  while (name < text.size() && (std::isalnum(static_cast<unsigned char>(text[name])) || text[name] == '_'))
+  while (name < text.size() &&
+         (std::isalnum(static_cast<unsigned char>(text[name])) || text[name] == '_'))
     ++name;
   return name > at && std::isalpha(static_cast<unsigned char>(text[at])) &&
          text.substr(name, 2) == "='";

@@ -10,7 +10,8 @@ constexpr int kEffectPriority = 1;
 
 TEffectHandles CreateEffects(DWORD channel, const TBandLayout& layout) {
   TEffectHandles effects;
-  for (DWORD& band : effects.Bands) band = BASS_ChannelSetFX(channel, audio::FxEqualizer, kEffectPriority);
+  for (DWORD& band : effects.Bands)
+    band = BASS_ChannelSetFX(channel, audio::FxEqualizer, kEffectPriority);
   effects.Reverb = BASS_ChannelSetFX(channel, audio::FxReverb, kEffectPriority);
 
   for (int i = 0; i < kBandCount; ++i) {

@@ -129,7 +129,8 @@ void OpenStream(TStreamJob& job) {
 // Waits for the thread and meanwhile handles what other threads send this one, so that a
 // thread blocked in sending its status can go on to its end.
 void WaitHandlingSentMessages(HANDLE thread) {
-  while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+  while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) ==
+         WAIT_OBJECT_0 + 1) {
     MSG msg;
     PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }

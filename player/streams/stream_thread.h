@@ -3,7 +3,7 @@
 // waits for the pre-buffer, installs the title and end callbacks and the effects, and starts
 // the sound. The audio library's callbacks live here too.
 //
-//   StartStreamThread({address, equalizerOn, EqualizerBands, 0, &recorder});   // GUI thread: a connect
+//   StartStreamThread({address, equalizerOn, bands, 0, &recorder});   // GUI thread: a connect
 //   ...
 //   StopStreamThreads();     // GUI thread, before the audio library is freed
 //

@@ -10,6 +10,7 @@
 #include "player/tests/history_fixture.h"
 #include "player/tests/playback_fixture.h"
 #include "player/tests/player_fixture.h"
+#include "player/tests/recorder_test_access.h"
 #include "player/windows/main_window.h"
 #include "player/windows/web_pages.h"
 
@@ -140,10 +141,10 @@ TEST_F(History, TimesUseColonsWhateverADownloadDidToTheTimeSettings) {
 TEST_F(History, DuringARecordingTitlesAreSeenButNotLogged) {
   StartWithLog(1);
   TickWith("Before - Song");
-  Player.Recorder.RecordingActive = true;
+  TRecorderTestAccess::SetRecordingActive(true);
   TickWith("Идёт запись: Before - Song");
   TickWith("Идёт запись: During - Song");
-  Player.Recorder.RecordingActive = false;
+  TRecorderTestAccess::SetRecordingActive(false);
   TickWith("During - Song");  // the last title seen: not logged
   TickWith("After - Song");
   const std::string start = "07:05:09 | " + kPadded + " | ";

@@ -11,6 +11,7 @@
 #include "grid/control/data_grid.h"
 #include "player/model/player_state.h"
 #include "player/tests/hotkeys_fixture.h"
+#include "player/tests/recorder_test_access.h"
 #include "player/tests/views_fixture.h"
 #include "framework/controls/timer.h"
 #include "framework/core/files.h"
@@ -129,7 +130,7 @@ TEST_F(PlaybackKeys, NoStationChosenTheKeysAndTheMenuDoNothing) {
   EXPECT_TRUE(mediaPlayer->Calls().empty());
   EXPECT_EQ(Form1->RxLabel7->Caption(), status);
   EXPECT_EQ(Player.StatusText(), status);
-  EXPECT_FALSE(Player.Recorder.RecordingActive);
+  EXPECT_FALSE(Player.RecordingActive());
   for (TControl* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3})
     EXPECT_FALSE(button->Enabled()) << button->Name();
   EXPECT_EQ(player_test::ReadLines(logPath), logBefore);
@@ -311,11 +312,11 @@ TEST_F(RandomStation, WhileTheTilesRefuseClicksTheKeyPlaysNothing) {
     views_test::WriteLines(folder_.file("Stations\\play" + std::to_string(N) + ".txt"),
                            {views_test::Url(N), views_test::Name(N), "1"});
   Form1->SelectStationTile(3);
-  Player.Recorder.RecorderState = rsWriting;
+  TRecorderTestAccess::SetRecorderState(rsWriting);
   Form1->Playback.Lock();
   ASSERT_FALSE(Form1->NxGraphicColumn1->Enabled());
   const std::vector<int> played = Press(20);
-  Player.Recorder.RecorderState = rsIdle;
+  TRecorderTestAccess::SetRecorderState(rsIdle);
   Form1->Playback.Unlock();
   EXPECT_EQ(std::count(played.begin(), played.end(), 0), 20);
   EXPECT_EQ(Player.Settings().LastStation, 3);

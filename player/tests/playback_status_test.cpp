@@ -17,6 +17,7 @@
 #include "net/http_client.h"
 #include "player/streams/shared_audio.h"
 #include "player/tests/playback_fixture.h"
+#include "player/tests/recorder_test_access.h"
 #include "tests/support/silent_server.h"
 #include "tests/support/window.h"
 
@@ -361,8 +362,8 @@ TEST_F(Playback, AnArmedRecordingTakesTheDownloadUntilTheStreamIsStopped) {
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   const std::string file = folder_.file("TmpAudioFile.tmp");
-  Player.Recorder.RecorderState = rsArmed;
-  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
+  TRecorderTestAccess::SetRecorderState(rsArmed);
+  ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsWriting; }));
   auto size = [&] {
     std::error_code error;
     auto bytes = std::filesystem::file_size(file, error);
@@ -373,7 +374,7 @@ TEST_F(Playback, AnArmedRecordingTakesTheDownloadUntilTheStreamIsStopped) {
   ASSERT_TRUE(WaitFor([&] { return label->Caption().starts_with("Идёт запись: "); }));
 
   Form1->sBitBtn3Click(Form1->sBitBtn3);
-  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsIdle; }));
+  ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsIdle; }));
   // Closed: it opens for writing, and it grows no more.
   auto kept = size();
   HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -37,11 +37,12 @@ namespace player_test {
 inline constexpr char kSloganShown[] = "Эфирушка - Бесплатное радио!";  // no station chosen
 inline constexpr char kPlayerTitleShown[] = "Эфирушка Плюс";            // the title of its boxes
 
-// The settings in force changed as a read of `config.txt` would change them.
+// The settings in force changed, as the settings dialog's OK changes them: nothing follows
+// them until the next start.
 inline void ChangeSettings(const std::function<void(TPlayerConfig&)>& change) {
   TPlayerConfig settings = Player.Settings();
   change(settings);
-  Player.ApplySettings(settings);
+  Player.AcceptSettings(settings);
 }
 
 // A fresh copy of the shipped program folder, removed again at the end.

@@ -23,6 +23,7 @@
 #include "player/streams/recorder.h"
 #include "player/tests/asf_reader.h"
 #include "player/tests/player_fixture.h"
+#include "player/tests/recorder_test_access.h"
 #include "player/tests/stream_thread.h"
 #include "tests/support/paths.h"
 
@@ -34,45 +35,48 @@ namespace fs = std::filesystem;
 
 fs::path PathOf(const std::string& name) { return fs::path(efir::text::fromAnsi(name)); }
 
+// The player's own recorder, which the stream callback is handed in a real run.
+TRecorder& Recorder() { return TRecorderTestAccess::Recorder(); }
+
 class RecordingFile : public ::testing::Test {
  protected:
   RecordingFile() : folder_("RecordingFile") { SetPlayerFolderForTests(folder_.name()); }
   ~RecordingFile() override {
-    Player.Recorder.End();
+    Recorder().End();
     SetPlayerFolderForTests("");
   }
   static void Step(StreamThread& stream, const char* block) {
-    stream.Run([=] { Player.Recorder.DownloadStep(block, block ? static_cast<DWORD>(strlen(block)) : 0); });
+    stream.Run([=] { Recorder().DownloadStep(block, block ? static_cast<DWORD>(strlen(block)) : 0); });
   }
   player_test::ProgramFolder folder_;
 };
 
 TEST_F(RecordingFile, HoldsOnlyTheStreamItStartedWith) {
   StreamThread recorded, other;
-  Player.Recorder.Arm();
+  Recorder().Arm();
   Step(other, nullptr);  // an ended download starts nothing
-  EXPECT_EQ(Player.Recorder.RecorderState, rsArmed);
+  EXPECT_EQ(Recorder().RecorderState(), rsArmed);
   Step(recorded, "");    // a header block starts the file
   Step(recorded, "abc");
   Step(other, "XYZ");
   Step(other, nullptr);  // another stream's end is not this recording's
-  EXPECT_EQ(Player.Recorder.RecorderState, rsWriting);
+  EXPECT_EQ(Recorder().RecorderState(), rsWriting);
   Step(recorded, "def");
   Step(recorded, nullptr);
-  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+  EXPECT_EQ(Recorder().RecorderState(), rsIdle);
   Step(recorded, "ghi");
   EXPECT_EQ(ReadBytes(TempRecordingPath()), "abcdef");
-  EXPECT_TRUE(Player.Recorder.End());
+  EXPECT_TRUE(Recorder().End());
 }
 
 TEST_F(RecordingFile, AFileThatCannotBeMadeIsReportedOnce) {
   fs::create_directory(PathOf(TempRecordingPath()));
   StreamThread stream;
-  Player.Recorder.Arm();
+  Recorder().Arm();
   EXPECT_THROW(Step(stream, "abc"), EInOutError);
-  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+  EXPECT_EQ(Recorder().RecorderState(), rsIdle);
   EXPECT_NO_THROW(Step(stream, "def"));
-  EXPECT_FALSE(Player.Recorder.End());
+  EXPECT_FALSE(Recorder().End());
 }
 
 // The fixture's stream, its packets over and over up to `packets` of them, as a server that
@@ -111,16 +115,16 @@ struct Stream {
 // the header block of no audio the audio library gives first; `each` runs after every block.
 void Download(StreamThread& thread, const std::string& stream, std::size_t size, std::mt19937& random,
               const std::function<void(std::size_t sent)>& each) {
-  thread.Run([] { Player.Recorder.DownloadStep("", 0); });
+  thread.Run([] { Recorder().DownloadStep("", 0); });
   std::uniform_int_distribution<std::size_t> blocks(1, 6000);
   for (std::size_t at = 0; at < size;) {
     const std::size_t block = std::min(blocks(random), size - at);
     const char* bytes = stream.data() + at;
-    thread.Run([=] { Player.Recorder.DownloadStep(bytes, static_cast<DWORD>(block)); });
+    thread.Run([=] { Recorder().DownloadStep(bytes, static_cast<DWORD>(block)); });
     at += block;
     each(at);
   }
-  thread.Run([] { Player.Recorder.DownloadStep(nullptr, 0); });
+  thread.Run([] { Recorder().DownloadStep(nullptr, 0); });
 }
 
 // Three downloads of the WMA stream, each cut off somewhere (in a packet, at one, or at the
@@ -161,7 +165,7 @@ TEST_F(RecordingFile, AWmaRecordingAcrossReconnectsReadsWholeWhereverAKillStopsI
       std::size_t first = 0;
       Download(*threads.back(), stream.bytes, size, random, [&](std::size_t sent) {
         if (!armed && sent > armAt) {
-          Player.Recorder.Arm();
+          Recorder().Arm();
           armed = true;
           first = sent == size           ? stream.WholePackets(size)
                   : sent <= stream.start ? 0
@@ -170,14 +174,14 @@ TEST_F(RecordingFile, AWmaRecordingAcrossReconnectsReadsWholeWhereverAKillStopsI
         if (killNow(random)) lookAsAKillWould();
       });
       for (std::size_t n = first; n < stream.WholePackets(size); ++n) expected.push_back(n % stream.numbers.size());
-      if (Player.Recorder.MadeItsFile()) {
-        EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+      if (Recorder().MadeItsFile()) {
+        EXPECT_EQ(Recorder().RecorderState(), rsIdle);
         lookAsAKillWould();
       }
-      Player.Recorder.Continue();
+      Recorder().Continue();
     }
     EXPECT_GT(looked, 10);
-    ASSERT_TRUE(Player.Recorder.End());
+    ASSERT_TRUE(Recorder().End());
     const std::string file = ReadBytes(TempRecordingPath());
     const asf_test::Reading read = asf_test::Read(file);
     ASSERT_EQ(read.fault, "");
@@ -203,16 +207,16 @@ std::size_t SendTimeAt(const std::string& packet) {
 std::pair<std::string, std::uint64_t> Recorded(const std::string& stream, int downloads, std::mt19937& random,
                                                const std::function<void()>& between = {}) {
   const ULONGLONG began = GetTickCount64();
-  Player.Recorder.Arm();
+  Recorder().Arm();
   for (int download = 0; download < downloads; ++download) {
     if (download > 0) {
       if (between) between();
-      Player.Recorder.Continue();
+      Recorder().Continue();
     }
     StreamThread thread;
     Download(thread, stream, stream.size(), random, [](std::size_t) {});
   }
-  EXPECT_TRUE(Player.Recorder.End());
+  EXPECT_TRUE(Recorder().End());
   return {ReadBytes(TempRecordingPath()), GetTickCount64() - began};
 }
 

@@ -23,6 +23,7 @@
 #include "player/tests/asf_reader.h"
 #include "player/tests/history_fixture.h"
 #include "player/tests/playback_fixture.h"
+#include "player/tests/recorder_test_access.h"
 #include "player/windows/hotkeys.h"
 #include "tests/support/paths.h"
 #include "tests/support/silent_server.h"
@@ -121,8 +122,8 @@ class Recording : public PlaybackTest {
   void TearDown() override {
     PlaybackTest::TearDown();
     // The recorder's state belongs to the process: a test that failed half-way leaves none.
-    Player.Recorder.End();
-    Player.Recorder.RecordingActive = false;
+    TRecorderTestAccess::Recorder().End();
+    TRecorderTestAccess::SetRecordingActive(false);
   }
 
   // A click on the record button: what it raises goes to the default handler.
@@ -184,13 +185,13 @@ TEST_F(Recording, TheRecordingLabelShowsAUtf8TitleAsTheStatusLabelDoes) {
   };
   send(ssTitle);
   EXPECT_EQ(label->Caption(), title);
-  Player.Recorder.RecorderState = rsWriting;
+  TRecorderTestAccess::SetRecorderState(rsWriting);
   for (TStationStatus code : {ssRecordingText, ssTitle}) {
     Player.ShowStatus("");
     send(code);
     EXPECT_EQ(label->Caption(), "Идёт запись: " + title) << code;
   }
-  Player.Recorder.RecorderState = rsIdle;
+  TRecorderTestAccess::SetRecorderState(rsIdle);
 }
 
 TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
@@ -199,11 +200,11 @@ TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
   // Underscores and ampersands leave the proposed name; the spaces around them stay.
   Player.ShowStatus("Группа_1 & Друзья - 0:00");
   Press();
-  EXPECT_NE(Player.Recorder.RecorderState, rsIdle);
-  EXPECT_TRUE(Player.Recorder.RecordingActive);
+  EXPECT_NE(Player.RecorderState(), rsIdle);
+  EXPECT_TRUE(Player.RecordingActive());
   EXPECT_EQ(label->Caption(), "Идёт запись: Группа_1 & Друзья - 0:00");
   EXPECT_FALSE(Form1->sBitBtn2->Enabled());
-  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
+  ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsWriting; }));
   ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 20000; }));
   // The playback controls stay locked while the recording runs, the unlock timer too.
   Form1->Timer2Timer(Form1->Timer2);
@@ -218,8 +219,8 @@ TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
   EXPECT_EQ(dialog->Shown, 1);
   EXPECT_EQ(dialog->OfferedName, "Группа1  Друзья");
   EXPECT_EQ(Form1->SaveDialog1->Filter(), "MP3 files (*.mp3)|*.mp3");
-  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
-  EXPECT_FALSE(Player.Recorder.RecordingActive);
+  EXPECT_EQ(Player.RecorderState(), rsIdle);
+  EXPECT_FALSE(Player.RecordingActive());
   ExpectSaved(target, 20000);
 
   // The station connects again and is not recorded.
@@ -241,18 +242,18 @@ TEST_F(Recording, AStopEndsARecordingAndOffersItAtOnceButTheLockedStopKeyDoesNot
   SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0);
   Form1->Stop1Click(Form1->Stop1);
   EXPECT_EQ(dialog->Shown, 0);
-  EXPECT_TRUE(Player.Recorder.RecordingActive);
+  EXPECT_TRUE(Player.RecordingActive());
   Player.Stop();
   EXPECT_EQ(dialog->Shown, 1);
-  EXPECT_FALSE(Player.Recorder.RecordingActive);
-  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+  EXPECT_FALSE(Player.RecordingActive());
+  EXPECT_EQ(Player.RecorderState(), rsIdle);
   EXPECT_EQ(label->Caption(), "Запись остановлена");
   EXPECT_EQ(Application.Title(), "Запись остановлена");
   EXPECT_TRUE(Form1->sBitBtn2->Enabled());
   ExpectSaved(folder_.file("Запись.mp3"), 20000);
 
   Press();
-  EXPECT_TRUE(Player.Recorder.RecordingActive);
+  EXPECT_TRUE(Player.RecordingActive());
   Press();
   EXPECT_EQ(dialog->Shown, 1) << "nothing recorded, nothing offered";
   EndPlayerQuietly();
@@ -284,7 +285,7 @@ TEST_F(Recording, TheHistoryKeepsTheSongsAroundARecordingButNotItsEnd) {
   Player.Stop();
   dialog->WhileShown = nullptr;
   ASSERT_EQ(dialog->Shown, 1);
-  EXPECT_FALSE(Player.Recorder.RecordingActive);
+  EXPECT_FALSE(Player.RecordingActive());
   ASSERT_EQ(label->Caption(), "Запись остановлена");
   tick();
 
@@ -327,8 +328,8 @@ TEST_F(Recording, ClosingWhileRecordingOffersToSaveTheRecording) {
   Form1->Image4Click(Form1->Image4);  // the close picture
   EXPECT_EQ(dialog->Shown, 1);
   EXPECT_EQ(dialog->OfferedName, "Группа - Песня");
-  EXPECT_FALSE(Player.Recorder.RecordingActive);
-  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+  EXPECT_FALSE(Player.RecordingActive());
+  EXPECT_EQ(Player.RecorderState(), rsIdle);
   ExpectSaved(folder_.file("Запись.mp3"), 20000);
   RunToEnd();
   EXPECT_TRUE(shown.empty()) << shown.front();
@@ -340,13 +341,13 @@ TEST_F(Recording, ArmedBeforeTheStationConnectsItHoldsExactlyWhatTheServerSent) 
   StartRecorder({{ToneUrl("drop/30000.mp3"), "Обрыв"}});
   Press();
   SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
-  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsIdle; }));
-  EXPECT_TRUE(Player.Recorder.RecordingActive);
+  ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsWriting; }));
+  ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsIdle; }));
+  EXPECT_TRUE(Player.RecordingActive());
 
   dialog->Answer = Wide(folder_.file("drop"));
   Press();
-  EXPECT_FALSE(Player.Recorder.RecordingActive);
+  EXPECT_FALSE(Player.RecordingActive());
   std::string loop = StreamLoop();
   while (loop.size() < 30000) loop += loop;
   EXPECT_TRUE(ReadBytes(folder_.file("drop.mp3")) == loop.substr(0, 30000));
@@ -366,11 +367,11 @@ TEST_F(Recording, AStationConnectedAgainMeanwhileKeepsPlayingAndIsNotRecorded) {
   dialog->Answer = Wide(folder_.file("first"));
   Player.Connect();
   EXPECT_EQ(dialog->Shown, 1);
-  EXPECT_FALSE(Player.Recorder.RecordingActive);
+  EXPECT_FALSE(Player.RecordingActive());
   EXPECT_TRUE(IsStretchOfLoop(ReadBytes(folder_.file("first.mp3")), StreamLoop()));
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   efir::test::pumpFor(500);
-  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+  EXPECT_EQ(Player.RecorderState(), rsIdle);
   EXPECT_FALSE(fs::exists(PathOf(Temp())));
   EXPECT_NE(SharedAudio.ChannelHandle, recorded);
   EXPECT_NE(audio::channelState(SharedAudio.ChannelHandle), audio::ChannelState::Stopped);
@@ -453,7 +454,7 @@ TEST_F(Recording, EndedByAnotherChoiceTheRecordingIsOfferedInSilence) {
     EXPECT_EQ(under.status, "Запись остановлена");
     EXPECT_LT(under.heard, 0.2);
 
-    EXPECT_FALSE(Player.Recorder.RecordingActive);
+    EXPECT_FALSE(Player.RecordingActive());
     const std::string kept = ReadBytes(Temp());
     EXPECT_GT(kept.size(), 8000u);
     EXPECT_TRUE(IsStretchOfLoop(kept, StreamLoop()));
@@ -604,13 +605,13 @@ TEST_F(Recording, ARecordingGoesOnAcrossTheStationsOwnReconnect) {
     EXPECT_TRUE(label->Caption().starts_with("Идёт запись: ")) << label->Caption();
     EXPECT_EQ(Application.Title(), label->Caption());
     const size_t recordingFrom = statuses.size();
-    ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
+    ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsWriting; }));
     // The recorded download has ended: the file holds what came before the drop, until the
     // reconnect goes on in it.
-    ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsIdle; }));
+    ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsIdle; }));
     const uintmax_t beforeDrop = SizeOf(Temp());
     EXPECT_GT(beforeDrop, 4000u);
-    EXPECT_TRUE(Player.Recorder.RecordingActive);
+    EXPECT_TRUE(Player.RecordingActive());
     ASSERT_TRUE(WaitFor([&] { return Count(ssConnecting) == 2; }));
     ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > beforeDrop + 8000; }));
     ASSERT_TRUE(WaitFor([&] { return statuses.back().code == ssTitle; }));
@@ -666,9 +667,9 @@ TEST_F(Recording, AWmaRecordingAcrossDropsInTheMiddleOfAPacketKeepsWholePackets)
   SelectStation(1);
   // The first connection's end: its whole packets, stated as nothing final yet (a broadcast's),
   // as the recording goes on.
-  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
-  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsIdle; }));
-  EXPECT_TRUE(Player.Recorder.RecordingActive);
+  ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsWriting; }));
+  ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsIdle; }));
+  EXPECT_TRUE(Player.RecordingActive());
   const std::string between = ReadBytes(Temp());
   const asf_test::Reading read = asf_test::Read(between);
   EXPECT_EQ(read.fault, "");
@@ -677,7 +678,7 @@ TEST_F(Recording, AWmaRecordingAcrossDropsInTheMiddleOfAPacketKeepsWholePackets)
   EXPECT_EQ(between.substr(layout.packetsStart), asf.substr(layout.packetsStart, 3 * layout.packetBytes));
   // Two drops, and the third connection's first packet whole.
   ASSERT_TRUE(WaitFor([&] {
-    return Count(ssConnecting) >= 3 && Player.Recorder.RecorderState == rsWriting &&
+    return Count(ssConnecting) >= 3 && Player.RecorderState() == rsWriting &&
            SizeOf(Temp()) >= layout.packetsStart + 7 * layout.packetBytes;
   }));
   EXPECT_EQ(Count(ssConnecting), 3);
@@ -716,8 +717,8 @@ TEST_F(Recording, ARecordingThatCannotGoOnEndsToldAndOffered) {
     Player.RenameCurrentStation(c.nextAddress, Player.Station().Name);
     dialog->Answer = Wide(folder_.file("recorded"));
     ASSERT_TRUE(WaitFor([&] { return dialog->Shown == 1; }));
-    EXPECT_FALSE(Player.Recorder.RecordingActive);
-    EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+    EXPECT_FALSE(Player.RecordingActive());
+    EXPECT_EQ(Player.RecorderState(), rsIdle);
     // Said at once; a station that plays on goes on to buffer its new stream.
     EXPECT_NE(std::find(label->Captions.begin(), label->Captions.end(), "Запись остановлена"), label->Captions.end());
     EXPECT_EQ(Application.Title(), label->Caption());
@@ -737,7 +738,7 @@ TEST_F(Recording, ARecordingThatCannotGoOnEndsToldAndOffered) {
     }
     EXPECT_TRUE(Form1->sBitBtn2->Enabled());
     Press();
-    EXPECT_TRUE(Player.Recorder.RecordingActive);
+    EXPECT_TRUE(Player.RecordingActive());
     dialog->Answer.reset();
     Press();
     EndPlayerQuietly();
@@ -751,13 +752,13 @@ TEST_F(Recording, CancelOrAFailedCopyKeepsTheRecording) {
   statuses.clear();
   Press();
   EXPECT_EQ(dialog->Shown, 1);
-  EXPECT_FALSE(Player.Recorder.RecordingActive);
+  EXPECT_FALSE(Player.RecordingActive());
   EXPECT_TRUE(IsStretchOfLoop(ReadBytes(Temp()), StreamLoop()));
 
   // A folder that does not exist: reported, and the recording stays.
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   Press();
-  ASSERT_TRUE(WaitFor([&] { return Player.Recorder.RecorderState == rsWriting; }));
+  ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsWriting; }));
   ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
   dialog->Answer = Wide(folder_.file("no such folder\\x"));
   Press();
@@ -809,10 +810,10 @@ TEST_F(Recording, NothingRecordedOffersNothingToSave) {
   player_test::WriteLines(Temp(), {"older"});
   Press();
   efir::test::pumpFor(300);
-  EXPECT_EQ(Player.Recorder.RecorderState, rsArmed);
+  EXPECT_EQ(Player.RecorderState(), rsArmed);
   statuses.clear();
   Press();
-  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+  EXPECT_EQ(Player.RecorderState(), rsIdle);
   EXPECT_EQ(dialog->Shown, 0);
   EXPECT_EQ(ReadBytes(Temp()), "older\r\n");
   // The station plays again all the same.
@@ -917,11 +918,11 @@ TEST_F(Recording, AFailedConnectEndsTheRecordingArmedForIt) {
   ASSERT_TRUE(WaitFor([&] { return silent->connections() > 0; }));
   ASSERT_TRUE(WaitFor([&] { return label->Caption() == "Подключение..."; }));
   Press();
-  ASSERT_EQ(Player.Recorder.RecorderState, rsArmed);
+  ASSERT_EQ(Player.RecorderState(), rsArmed);
   silent.reset();  // the server goes away without a word: the connect fails
   ASSERT_TRUE(WaitFor([&] { return Count(ssConnectFailed) > 0; }));
-  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
-  EXPECT_FALSE(Player.Recorder.RecordingActive);
+  EXPECT_EQ(Player.RecorderState(), rsIdle);
+  EXPECT_FALSE(Player.RecordingActive());
   EXPECT_EQ(label->Caption(), "Нет сигнала");
   EXPECT_TRUE(Form1->NxGraphicColumn1->Enabled());
 
@@ -929,7 +930,7 @@ TEST_F(Recording, AFailedConnectEndsTheRecordingArmedForIt) {
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   EXPECT_EQ(label->Caption(), "Artist - \"Song\"");
   efir::test::pumpFor(500);
-  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
+  EXPECT_EQ(Player.RecorderState(), rsIdle);
   EXPECT_FALSE(fs::exists(PathOf(Temp())));
   EndPlayerQuietly();
 }
@@ -938,8 +939,8 @@ TEST_F(Recording, TheMediaPlayerModeIsNotRecorded) {
   StartRecorder({{"http://radio.example/stream.asx", "Через плеер", "1"}});
   SelectStation(1);
   EXPECT_EQ(AnswerMessageBox([&] { Press(); }), "Отключите режим WMP.");
-  EXPECT_EQ(Player.Recorder.RecorderState, rsIdle);
-  EXPECT_FALSE(Player.Recorder.RecordingActive);
+  EXPECT_EQ(Player.RecorderState(), rsIdle);
+  EXPECT_FALSE(Player.RecordingActive());
   EndPlayerQuietly();
 }
 

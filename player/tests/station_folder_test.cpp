@@ -107,7 +107,7 @@ TEST_F(StationFolder, StationsPastTheStoresLastNumberAreToldOf) {
                       "Stations с номерами больше 1000 не показаны.");
   shown.clear();
   // "Слушать" on a list row the store cannot hold says why nothing plays; below it plays.
-  Player.SetListSorting(false);
+  Player.EndListSort();
   Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, kMaxStations);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Эфирушка показывает не больше 1000 радиостанций: радиостанция 1001 не "

@@ -2,7 +2,7 @@
 // download callback: the recorder's tests hand it the blocks a download would give.
 //
 //   player_test::StreamThread stream;
-//   stream.Run([] { Player.Recorder.DownloadStep(block, size); });   // raises what the call raised
+//   stream.Run([&] { recorder.DownloadStep(block, size); });   // raises what the call raised
 #pragma once
 
 #include <condition_variable>

@@ -410,7 +410,7 @@ TEST_F(Views, ListFilterFollowsTextThatComesWithoutAKey) {
 TEST_F(Views, ListenOnAStationTheFolderLacksSaysWhyNothingPlays) {
   WriteLines(folder_.file("Stations.txt"), Catalogue());
   StartWithStations(7);
-  Player.SetListSorting(false);
+  Player.EndListSort();
   Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, 7);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Радиостанции «Лишняя» нет в папке Stations: она не включается.");

@@ -84,7 +84,7 @@ std::string FixLogoExtension(int N, const std::string& From) {
     case 137: extension = ".png"; break;
     case 255: extension = ".jpg"; break;
   }
-  if (extension != ".txt") Player.SetLogoExtension(N, extension);
+  if (extension != ".txt") Player.NoteLogo(N, extension);
   efir::RenameFile(From, StationLogoPath(PlayerFolder(), N, extension));
   return extension;
 }

@@ -175,6 +175,7 @@ void TForm1::FollowPlayerState() {
   Player.ShowStatus(status_text::kVersionTitle);
   Player.OnVolumeChanged = [this] { Playback.ShowVolume(); };
   Player.OnMuteChanged = [this] { Playback.ShowMute(); };
+  Player.OnSettingsLoaded = [this] { Timer1->SetEnabled(Player.Settings().check_updates == 1); };
 }
 
 void TForm1::FormActivate(TObject*) {

@@ -170,19 +170,19 @@ void TForm2::ShowOrHide(int left, int top) {
 
 
 void TForm2::sCheckBox2Click(TObject*) {
-  Player.SetUpdateCheck(sCheckBox2->Checked());
+  Player.ChooseUpdateCheck(sCheckBox2->Checked());
   sBitBtn1->SetEnabled(true);
 }
 
 void TForm2::sCheckBox3Click(TObject*) {
-  Player.SetAutorun(sCheckBox3->Checked());
+  Player.ChooseAutorun(sCheckBox3->Checked());
   sBitBtn1->SetEnabled(true);
 }
 
 void TForm2::sCheckBox1Click(TObject*) { sBitBtn1->SetEnabled(true); }
 
 void TForm2::sTrackBar1Change(TObject*) {
-  Player.SetBufferMs(sTrackBar1->Position() * 1000);
+  Player.ChooseBufferMs(sTrackBar1->Position() * 1000);
   RxLabel1->SetCaption(BufferText(sTrackBar1->Position()));
   sBitBtn1->SetEnabled(true);
 }
@@ -192,7 +192,7 @@ void TForm2::sTrackBar1Change(TObject*) {
 void TForm2::sTrackBar2Change(TObject* Sender) {
   for (int band = 0; band < kBandCount; ++band) {
     if (BandSlider(band) != Sender) continue;
-    Player.SetEqualizerBand(band, BandSlider(band)->Position());
+    Player.MoveEqualizerBand(band, BandSlider(band)->Position());
     if (Player.Settings().equalizer == 1) SetBandGain(band, BandGain(BandSlider(band)->Position()));
   }
   sBitBtn1->SetEnabled(true);
@@ -201,7 +201,7 @@ void TForm2::sTrackBar2Change(TObject* Sender) {
 void TForm2::sCheckBox4Click(TObject*) {
   const bool on = sCheckBox4->Checked();
   if (on) RbPanel2->SetEnabled(true);
-  Player.SetEqualizerOn(on);
+  Player.SwitchEqualizer(on);
   for (int band = 0; band < kBandCount; ++band)
     SetBandGain(band, on ? BandGain(BandSlider(band)->Position()) : 0.0f);
   sBitBtn1->SetEnabled(true);
@@ -222,7 +222,7 @@ void TForm2::sComboBox1Select(TObject*) {
     return;
   }
   presetShown_ = sComboBox1->ItemIndex();
-  Player.SetEqualizerBands(values);
+  Player.ChooseEqualizerBands(values);
   for (int band = 0; band < kBandCount; ++band)
     BandSlider(band)->SetPosition(values[static_cast<size_t>(band)]);
 }
@@ -250,7 +250,7 @@ void TForm2::sBitBtn1Click(TObject*) {
   chosen.help = flag(sCheckBox5);
   chosen.log = flag(sCheckBox6);
   chosen.hotkeys = flag(sCheckBox7);
-  Player.ApplySettings(chosen);
+  Player.AcceptSettings(chosen);
   TPlayerConfig config = Player.Settings();
   // The dialog never writes "nothing chosen yet" (0): the next start reads -1 as none.
   if (config.LastStation <= 0) config.LastStation = -1;

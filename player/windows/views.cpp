@@ -270,12 +270,12 @@ void TForm1::DataGrid2CellHint(TObject*, int ACol, int ARow, std::wstring& Value
 }
 
 void TForm1::DataGrid3SortColumn(TObject*, int ACol, bool) {
-  Player.SetListSorting(true);
+  Player.BeginListSort();
   Edit2->SetText(std::to_string(ACol));
 }
 
 void TForm1::DataGrid3MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-  Player.SetListSorting(false);
+  Player.EndListSort();
 }
 
 void TForm1::sEdit1KeyUp(TObject*, WORD&, TShiftState) { FilterStationList(sEdit1->Text()); }
@@ -365,18 +365,18 @@ void TForm1::Image10Click(TObject*) { SwitchTilesAndList(); }
 void TForm1::sScrollBar1Scroll(TObject*, TScrollCode, int& ScrollPos) {
   const int position = ScrollPos;
   if (Player.Views().AllStationsViewActive && !Player.Views().ListShown) {
-    Player.SetAllStationsScroll(position);
+    Player.ScrollAllStations(position);
     ScrollGridTo(DataGrid1, position);
   }
   if (Player.Views().FavouritesViewActive && DataGrid2->RowCount() > kFavouriteRowsInView) {
-    Player.SetFavouritesScroll(position);
+    Player.ScrollFavourites(position);
     ScrollGridTo(DataGrid2, position);
   }
   // The favourites tab covers the list without clearing ListShown.
   const bool favouritesCoverList =
       Player.Views().FavouritesViewActive && DataGrid2->Visible() && !Player.Views().AllStationsViewActive;
   if (Player.Views().ListShown && !favouritesCoverList) {
-    Player.SetListScroll(position);
+    Player.ScrollList(position);
     ScrollGridTo(DataGrid3, position);
   }
 }

@@ -29,8 +29,7 @@ std::string ProgramFile() {
 
 void TWindowFrame::StartWith(const TPlayerConfig& config) {
   TForm1& form = window_;
-  Player.ApplySettings(config);
-  form.Timer1->SetEnabled(Player.Settings().check_updates == 1);
+  Player.LoadSettings(config);
   // A position stored on a screen that is gone (or by hand) would put the borderless window
   // where nobody can reach it.
   layout::PlaceOnWorkArea(form, Player.Settings().Left, Player.Settings().Top);
