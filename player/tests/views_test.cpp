@@ -141,7 +141,7 @@ TEST_F(Views, CodeThatNamesAStationPlaysItWithOrWithoutItsTile) {
   ASSERT_TRUE(efir::DeleteFile(folder_.file("Stations\\3.gif")));
   Start();
   for (int station : {1, 3, 5, 18, 20}) {
-    Form1->SelectStationTile(station);
+    Form1->StationViews.SelectStationTile(station);
     EXPECT_EQ(PlayedStation(), station);
   }
   EXPECT_EQ(TileRow(Player.Views().AllStationTiles, 3), -1);
@@ -330,7 +330,7 @@ TEST_F(Views, ARightPressThatSelectsNoStationLeavesTheNextClickPlaying) {
   // On a tile without a station, and then the random-station key.
   RightPress(Form1->DataGrid1);
   Form1->DataGrid1->SelectCell(4, 1);
-  Form1->SelectStationTile(4);
+  Form1->StationViews.SelectStationTile(4);
   EXPECT_EQ(PlayedStation(), 4);
   // Anywhere on a grid, followed by a left press on a tile.
   RightPress(Form1->DataGrid1);

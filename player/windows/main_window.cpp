@@ -127,7 +127,8 @@ void TForm1::FormCreate(TObject*) {
               [] { Player.SetProxy(ReadProxySetting()); });
   Player.SetUserAgent(kUserAgent);
 
-  StartupStep("Не удалось прочитать папку радиостанций Stations", [this] { Button2Click(this); });
+  StartupStep("Не удалось прочитать папку радиостанций Stations",
+              [this] { StationViews.ScanStationFolder(); });
   DataGrid1->SetColor(0xFAFAFB);
   for (int i = 0; i < DataGrid1->Columns()->Count(); ++i)
     DataGrid1->Columns()->Item(i)->SetColor(0xFAFAFB);
@@ -153,7 +154,7 @@ void TForm1::FormCreate(TObject*) {
   ShowStartVolume();
   ApplyNetTexts();
   StartupStep("Не удалось прочитать список радиостанций из файла Stations.txt",
-              [] { FillStationList(); });
+              [this] { StationViews.FillStationList(); });
 }
 
 
@@ -166,7 +167,8 @@ void LoadConfig() {
   layout::PlaceOnWorkArea(*form, Player.Settings().Left, Player.Settings().Top);
   // Station numbers start at 1: a stored 0 means nothing was chosen.
   if (!Player.Settings().open_last || Player.Settings().LastStation < 1) return;
-  form->PlayStation(Player.Settings().LastStation, "Добавить в избранноe");  // a Latin "e" at the end
+  // A Latin "e" at the end of the hint.
+  form->StationViews.PlayStation(Player.Settings().LastStation, "Добавить в избранноe");
 }
 
 std::string ReadProxySetting() {
