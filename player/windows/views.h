@@ -74,10 +74,17 @@ class TStationViews {
   // The all-station tiles scroll to the tile of station N; nothing where it has none.
   void ShowStationTile(int N);
 
-  // --- The station folder, the favourites and the star -----------------------------------
+  // --- The station folder, the star and the station editor -------------------------------
   // Reads the names of the Stations folder: the tiles of all stations and of the favourites
   // are built anew; a station numbered past the store's limit is reported.
   void ScanStationFolder();
+  // Looks up whether station N is a favourite (Player.LookUpFavourite) and the star shows it.
+  void ShowFavouriteState(int N, const char* notFavouriteHint);
+  // The station editor dialog below the window, on the current station; hidden when it
+  // shows; nothing while no station is chosen.
+  void ShowOrHideStationEditor();
+
+ private:
   // Builds the all-station tiles from the last folder scan: stations 1 .. StationCount - 1.
   void FillTileGrid();
   // Reads the favourites (Player.ReadFavourites) and builds their tiles; without a file the
@@ -86,13 +93,6 @@ class TStationViews {
   // The star picture Image3: whether the current station is a favourite (`notFavouriteHint`
   // is its hint when it is not one).
   void DrawFavouriteStar(bool favourite, const char* notFavouriteHint);
-  // Looks up whether station N is a favourite (Player.LookUpFavourite) and the star shows it.
-  void ShowFavouriteState(int N, const char* notFavouriteHint);
-  // The station editor dialog below the window, on the current station; hidden when it
-  // shows; nothing while no station is chosen.
-  void ShowOrHideStationEditor();
-
- private:
   // The station a list row stands for: its number in the "#" column.
   int ListStation(int ARow) const;
   void AddToFavouritesWithHint(TDataGrid* grid, int N);
