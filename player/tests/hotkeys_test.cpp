@@ -140,7 +140,7 @@ TEST_F(PlaybackKeys, NoStationChosenTheKeysAndTheMenuDoNothing) {
 // again (a connect under way) they do nothing; a modal box over the window holds them too.
 TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   StartWithKeys(3);
-  Form1->SelectStationTile(2);
+  Form1->StationViews.SelectStationTile(2);
   mediaPlayer->ClearCalls();
   EXPECT_EQ(PressPlayRecordStop(), std::vector<std::string>{"Отключите режим WMP."});
   EXPECT_EQ(mediaPlayer->Calls(),
@@ -311,7 +311,7 @@ TEST_F(RandomStation, WhileTheTilesRefuseClicksTheKeyPlaysNothing) {
   for (int N = 8; N <= 505; ++N)
     views_test::WriteLines(folder_.file("Stations\\play" + std::to_string(N) + ".txt"),
                            {views_test::Url(N), views_test::Name(N), "1"});
-  Form1->SelectStationTile(3);
+  Form1->StationViews.SelectStationTile(3);
   TRecorderTestAccess::SetRecorderState(rsWriting);
   Form1->Playback.Lock();
   ASSERT_FALSE(Form1->NxGraphicColumn1->Enabled());

@@ -144,7 +144,7 @@ TEST_F(StationFolder, AStationFileMarkedAsUtf8PlaysUnderItsName) {
 TEST_F(StationFolder, EditorDialogSavesTheStationFileButKeepsThePlayingMode) {
   WriteLines(Config(), ConfigLines(0, 1, 40, 2));
   Start();
-  FillStationDialog();
+  Form3->ShowCurrentStation();
   // The name as station 2's file holds it.
   EXPECT_EQ(Form1->RxLabel6->Caption(), ReadLines(folder_.file("Stations\\play2.txt"))[1]);
   EXPECT_EQ(Form3->sEdit1->Text(), Form1->RxLabel6->Caption());
@@ -185,7 +185,7 @@ TEST_F(StationFolder, ASaveStoppedBeforeItsFileIsInPlaceKeepsTheOldFileWhole) {
   const std::string path = folder_.file("Stations\\play2.txt");
   const std::vector<std::string> before = ReadLines(path);
   const std::string caption = Form1->RxLabel6->Caption();
-  FillStationDialog();
+  Form3->ShowCurrentStation();
   Form3->sEdit1->SetText("Новое имя");
   efir::SafeWriteInterruption = [](const std::string&) { throw EInOutError("stopped"); };
   PressSave();
@@ -209,7 +209,7 @@ TEST_F(StationFolder, ASaveStoppedBeforeItsFileIsInPlaceKeepsTheOldFileWhole) {
 TEST_F(StationFolder, TabWalksTheStationDialogAndEnterSavesAndEscCloses) {
   WriteLines(Config(), ConfigLines(0, 1, 40, 2));
   Start();
-  FillStationDialog();
+  Form3->ShowCurrentStation();
   Form3->Show();
   PumpUntil([] { return IsWindowVisible(Form3->Handle()) != FALSE; });
   SetForegroundWindow(Form3->Handle());
@@ -253,7 +253,7 @@ TEST_F(StationFolder, SavingTextTheFileCannotKeepAsksFirst) {
   WriteLines(Config(), ConfigLines(0, 1, 40, 2));
   Start();
   Application.SetTitle("Artist - Song");
-  FillStationDialog();
+  Form3->ShowCurrentStation();
   Form3->Show();
   PumpUntil([] { return IsWindowVisible(Form3->Handle()) != FALSE; });
   SetForegroundWindow(Form3->Handle());
@@ -308,7 +308,7 @@ TEST_F(StationFolder, APathOutsideTheCodePageWorksAsAnyOther) {
   EXPECT_TRUE(shown.empty()) << shown.front();
   EXPECT_EQ(Player.Folder().StationCount, 8);
   EXPECT_EQ(Form1->RxLabel6->Caption(), ReadLines(named + "\\Stations\\play2.txt")[1]);
-  FillStationDialog();
+  Form3->ShowCurrentStation();
   Form3->sEdit1->SetText("Новое имя");
   PressSave();
   EXPECT_EQ(ReadLines(named + "\\Stations\\play2.txt")[1], "Новое имя");

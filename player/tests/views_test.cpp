@@ -70,6 +70,23 @@ TEST_F(Views, TileClickShowsTheUpdateAndOpenLastSettingsInTheirDialog) {
   EXPECT_TRUE(Form2->sCheckBox1->Checked());
 }
 
+// The dialog open while a station is clicked, with the settings read from config.txt at the
+// start: the boxes show them again, the open-last box too after the user unchecked it without
+// "OK" (it writes its setting only then), and the change is still there to confirm.
+TEST_F(Views, TileClickWithTheSettingsDialogOpenShowsTheSettingsInItsBoxes) {
+  StartWithStations(7, ConfigLines(1, 1, 40, -1));
+  Form1->Image7->OnClick(Form1->Image7);  // "Настройки"
+  ASSERT_TRUE(Form2->Visible());
+  ASSERT_TRUE(Form2->sCheckBox2->Checked() && Form2->sCheckBox1->Checked());
+  Form2->sCheckBox1->SetChecked(false);
+  Form1->DataGrid1->SelectCell(1, 0);
+  EXPECT_EQ(PlayedStation(), 2);
+  EXPECT_TRUE(Form2->Visible());
+  EXPECT_TRUE(Form2->sCheckBox2->Checked());
+  EXPECT_TRUE(Form2->sCheckBox1->Checked());
+  EXPECT_TRUE(Form2->sBitBtn1->Enabled());
+}
+
 // Station 3 has no logo and station 5's is of a kind that makes no tile: the stations after
 // each move up a tile. The user's clicks and the name hints go to the station a tile shows.
 TEST_F(Views, ATileClickedWithTheMousePlaysAndNamesTheStationItShows) {
@@ -141,7 +158,7 @@ TEST_F(Views, CodeThatNamesAStationPlaysItWithOrWithoutItsTile) {
   ASSERT_TRUE(efir::DeleteFile(folder_.file("Stations\\3.gif")));
   Start();
   for (int station : {1, 3, 5, 18, 20}) {
-    Form1->SelectStationTile(station);
+    Form1->StationViews.SelectStationTile(station);
     EXPECT_EQ(PlayedStation(), station);
   }
   EXPECT_EQ(TileRow(Player.Views().AllStationTiles, 3), -1);
@@ -330,7 +347,7 @@ TEST_F(Views, ARightPressThatSelectsNoStationLeavesTheNextClickPlaying) {
   // On a tile without a station, and then the random-station key.
   RightPress(Form1->DataGrid1);
   Form1->DataGrid1->SelectCell(4, 1);
-  Form1->SelectStationTile(4);
+  Form1->StationViews.SelectStationTile(4);
   EXPECT_EQ(PlayedStation(), 4);
   // Anywhere on a grid, followed by a left press on a tile.
   RightPress(Form1->DataGrid1);

@@ -136,5 +136,5 @@ void TForm1::Button1Click(TObject*) {
   const TStringList names = Memo2->Lines();
   WebMultiDownload1->DownloadUrlList(logos, names);
   PlaceLogos(*this, entries, efir::text::toAnsi(WebMultiDownload1->DownloadFolder));
-  Button2Click(this);
+  StationViews.ScanStationFolder();
 }

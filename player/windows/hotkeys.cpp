@@ -62,7 +62,7 @@ void PlayRandomStation() {
   if (!Form1->NxGraphicColumn1->Enabled() || !Form1->CanRun(Form1->DataGrid1)) return;
   efir::Randomize();
   const int station = efir::Random(kRandomStationRange) + 1;
-  Form1->SelectStationTile(station);
+  Form1->StationViews.SelectStationTile(station);
 }
 
 void OpenStationOfflinePage() {

@@ -119,7 +119,8 @@ void TForm1::FormCreate(TObject*) {
               [] { Player.SetProxy(ReadProxySetting()); });
   Player.SetUserAgent(kUserAgent);
 
-  StartupStep("Не удалось прочитать папку радиостанций Stations", [this] { Button2Click(this); });
+  StartupStep("Не удалось прочитать папку радиостанций Stations",
+              [this] { StationViews.ScanStationFolder(); });
   DataGrid1->SetColor(0xFAFAFB);
   for (int i = 0; i < DataGrid1->Columns()->Count(); ++i)
     DataGrid1->Columns()->Item(i)->SetColor(0xFAFAFB);
@@ -146,7 +147,7 @@ void TForm1::FormCreate(TObject*) {
   ShowStartVolume();
   ApplyNetTexts();
   StartupStep("Не удалось прочитать список радиостанций из файла Stations.txt",
-              [] { FillStationList(); });
+              [this] { StationViews.FillStationList(); });
 }
 
 

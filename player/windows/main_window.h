@@ -25,6 +25,7 @@
 #include "player/windows/reminder.h"
 #include "player/windows/status_line.h"
 #include "player/windows/window_frame.h"
+#include "player/windows/views.h"
 #include "stations/station_store.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/controls/skinned_controls.h"
@@ -178,16 +179,14 @@ class TForm1 : public TForm {
     Frame.StartDrag(Sender, Button);
   }
 
-  // Station folder and list.
-  void Button2Click(TObject* Sender);
-  void Image8Click(TObject* Sender);
+  // Station folder and list (the station views' part, station_folder.cpp): the folder scan
+  // and the station editor dialog.
+  void Button2Click(TObject*) { StationViews.ScanStationFolder(); }
+  void Image8Click(TObject*) { StationViews.ShowOrHideStationEditor(); }
 
   // Playback (playback_controls.h); the station status messages go to the status line
   // (status_line.h).
   TPlaybackControls Playback{*this};
-  // Plays station N, opens the playback buttons and shows whether it is a favourite
-  // (views.cpp).
-  void PlayStation(int N, const char* notFavouriteHint);
   void WndProc(TMessage& Message) override;
   // What the play, stop and record buttons do, for the hot keys and the tray menu: nothing
   // while the button could not be clicked (CanRun).
@@ -209,34 +208,58 @@ class TForm1 : public TForm {
   void N3Click(TObject*) { Playback.ToggleMute(); }
   void WindowsMediaPlayer1StatusChange(TObject*) { Playback.ShowMediaPlayerStatus(); }
 
-  // Station views (views.cpp): clicks, right presses that add or remove favourites, hints,
-  // the list's filter and sort, tabs, the tiles/list switch and scrolling.
-  void DataGrid1SelectCell(TObject* Sender, int ACol, int ARow);
-  // What a click on station N's tile does: plays it, or adds it to the favourites after a
-  // right press; a number without a station file does nothing.
-  void SelectStationTile(int N);
-  void DataGrid2SelectCell(TObject* Sender, int ACol, int ARow);
-  void DataGrid3SelectCell(TObject* Sender, int ACol, int ARow);
-  void DataGrid1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void DataGrid2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void DataGrid3MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void DataGrid1CellHint(TObject* Sender, int ACol, int ARow, std::wstring& Value);
-  void DataGrid2CellHint(TObject* Sender, int ACol, int ARow, std::wstring& Value);
-  void DataGrid3SortColumn(TObject* Sender, int ACol, bool Ascending);
-  void DataGrid3MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void sEdit1KeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
-  void RxLabel2Click(TObject* Sender);
-  void RxLabel3Click(TObject* Sender);
-  void Image10Click(TObject* Sender);
-  void sScrollBar1Scroll(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos);
-  void DataGrid1VerticalScroll(TObject* Sender, int Position);
-  void DataGrid2VerticalScroll(TObject* Sender, int Position);
-  void DataGrid3VerticalScroll(TObject* Sender, int Position);
-  void DataGrid1MouseEnter(TObject* Sender);
-  void DataGrid2MouseEnter(TObject* Sender);
+  // Station views (the part StationViews, views.h): clicks, right presses that add or remove
+  // favourites, hints, the list's filter and sort, tabs, the tiles/list switch and scrolling.
+  TStationViews StationViews{*this};
+  void DataGrid1SelectCell(TObject*, int ACol, int ARow) {
+    StationViews.SelectAllStationsTile(ACol, ARow);
+  }
+  void DataGrid2SelectCell(TObject*, int ACol, int ARow) {
+    StationViews.SelectFavouriteTile(ACol, ARow);
+  }
+  void DataGrid3SelectCell(TObject*, int ACol, int ARow) {
+    StationViews.SelectListRow(ACol, ARow);
+  }
+  void DataGrid1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
+    StationViews.ArmAddingOnRightPress(Button);
+  }
+  void DataGrid2MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
+    StationViews.ArmAddingOnRightPress(Button);
+  }
+  void DataGrid3MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
+    StationViews.ArmAddingOnRightPress(Button);
+  }
+  void DataGrid1CellHint(TObject*, int ACol, int ARow, std::wstring& Value) {
+    StationViews.NameAllStationsTile(ACol, ARow, Value);
+  }
+  void DataGrid2CellHint(TObject*, int ACol, int ARow, std::wstring& Value) {
+    StationViews.NameFavouriteTile(ACol, ARow, Value);
+  }
+  void DataGrid3SortColumn(TObject*, int ACol, bool) { StationViews.BeginListSort(ACol); }
+  void DataGrid3MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    StationViews.EndListSort();
+  }
+  void sEdit1KeyUp(TObject*, WORD&, TShiftState) { StationViews.FilterStationList(); }
+  void RxLabel2Click(TObject*) { StationViews.ShowAllStations(); }
+  void RxLabel3Click(TObject*) { StationViews.ShowFavourites(); }
+  void Image10Click(TObject*) { StationViews.SwitchTilesAndList(); }
+  void sScrollBar1Scroll(TObject*, TScrollCode, int& ScrollPos) {
+    StationViews.ScrollShownView(ScrollPos);
+  }
+  void DataGrid1VerticalScroll(TObject*, int Position) {
+    StationViews.FollowGridScroll(Position);
+  }
+  void DataGrid2VerticalScroll(TObject*, int Position) {
+    StationViews.FollowGridScroll(Position);
+  }
+  void DataGrid3VerticalScroll(TObject*, int Position) {
+    StationViews.FollowGridScroll(Position);
+  }
+  void DataGrid1MouseEnter(TObject*) { StationViews.TakeKeysOnHover(DataGrid1); }
+  void DataGrid2MouseEnter(TObject*) { StationViews.TakeKeysOnHover(DataGrid2); }
 
-  // Favourites (favourites.cpp): the star toggles the current station.
-  void Image3Click(TObject* Sender);
+  // Favourites (the model's favourites.h): the star toggles the current station.
+  void Image3Click(TObject*) { Player.ToggleCurrentFavourite(); }
 
   // Recording (playback_controls.h; the player's operations in recording.cpp).
   void sBitBtn1Click(TObject*) { Playback.ToggleRecording(); }
@@ -315,7 +338,6 @@ class TForm1 : public TForm {
   void BuildTitleBar();
   void BuildTabs();
   void BuildViews();
-  void BindViewEvents();  // views.cpp
   void BuildBottomBar();
   void BuildReminderPanel();
   void BuildTrayMenu();
@@ -333,5 +355,6 @@ extern TForm1* Form1;
 
 // The first line of `proxy.txt`, or "." when the program folder holds none.
 std::string ReadProxySetting();
-// Fills the list view from `Stations.txt` of the program folder.
-void FillStationList();
+  // Playback (playback_controls.h); the station status messages go to the status line
+  // (status_line.h).
+  TPlaybackControls Playback{*this};

@@ -139,7 +139,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   BuildTitleBar();
   BuildTabs();
   BuildViews();
-  BindViewEvents();
+  StationViews.BindEvents();
   BuildBottomBar();
   BuildReminderPanel();
   BuildTrayMenu();

@@ -2,7 +2,6 @@
 
 #include "framework/core/text_file.h"
 #include "framework/core/text_utils.h"
-#include "grid/control/data_grid.h"
 #include "player/windows/main_window.h"
 #include "player/windows/message_box.h"
 #include "player/windows/views.h"
@@ -73,7 +72,7 @@ void TForm6::sButton1Click(TObject*) {
     return;
   }
   FindStationInIndex(query);
-  ShowAllStationsView();
+  Form1->StationViews.ShowAllStations();
 }
 
 void TForm6::FindStationInIndex(const std::string& Query) {
@@ -91,13 +90,13 @@ void TForm6::FindStationInIndex(const std::string& Query) {
   FoundStation = found;
   sLabel3->SetCaption("Результат: Удачно!");
   sButton2->SetEnabled(true);
-  if (const int row = TileRow(Player.Views().AllStationTiles, found); row >= 0) Form1->DataGrid1->ScrollToRow(row);
+  Form1->StationViews.ShowStationTile(found);
 }
 
 void TForm6::sButton2Click(TObject*) {
   sBitBtn1->SetEnabled(true);
   sButton2->SetEnabled(false);
-  Form1->SelectStationTile(FoundStation);
+  Form1->StationViews.SelectStationTile(FoundStation);
   sLabel3->SetCaption("Результат: ");
 }
 

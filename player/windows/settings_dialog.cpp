@@ -168,6 +168,14 @@ void TForm2::ShowOrHide(int left, int top) {
   dialog.sBitBtn1->SetEnabled(false);
 }
 
+void TForm2::ShowUpdateAndOpenLastSettings() {
+  if (Player.Settings().check_updates == 1) sCheckBox2->SetChecked(true);
+  if (Player.Settings().open_last) sCheckBox1->SetChecked(true);
+}
+
+bool TForm2::ShowsStationNameHints() const {
+  return Player.Settings().help == 1 || sCheckBox5->Checked();
+}
 
 void TForm2::sCheckBox2Click(TObject*) {
   Player.ChooseUpdateCheck(sCheckBox2->Checked());

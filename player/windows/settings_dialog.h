@@ -75,6 +75,15 @@ class TForm2 : public TPlayerDialog {
   // when it shows.
   void ShowOrHide(int left, int top);
 
+  // Every station click: the update-check and open-last boxes show those settings when they
+  // are on (a box is never unchecked), whether the dialog shows or not. The settings may come
+  // from config.txt after the dialog last showed, and the open-last box writes its setting
+  // only at "OK": a box the user unchecked since is checked again.
+  void ShowUpdateAndOpenLastSettings();
+  // Whether the tiles' hints name their stations: the help setting is on, or its box is
+  // checked before "OK" writes it.
+  bool ShowsStationNameHints() const;
+
   // Writes config.txt with these settings ("OK"); set by the main window, which adds its own
   // place and volume.
   std::function<void(const TPlayerConfig&)> OnSaveConfig;

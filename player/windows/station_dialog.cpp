@@ -81,13 +81,13 @@ void TForm3::sButton1Click(TObject*) {
 
 void TForm3::sButton2Click(TObject*) { Close(); }
 
-void FillStationDialog() {
-  Form3->sEdit1->SetText(Player.Station().Name);
-  Form3->sEdit2->SetText(Player.Station().CurrentUrl);
-  Form3->sCheckBox1->SetChecked(Player.Station().ConnectionMode == TConnectionMode::MediaPlayer);
+void TForm3::ShowCurrentStation() {
+  sEdit1->SetText(Player.Station().Name);
+  sEdit2->SetText(Player.Station().CurrentUrl);
+  sCheckBox1->SetChecked(Player.Station().ConnectionMode == TConnectionMode::MediaPlayer);
   const int station = Player.Settings().LastStation;
   // The logo the tiles show, read once; the preview keeps a copy of it.
   if (IsTileExtension(Player.Folder().LogoExtensions[station]))
-    Form3->Image3->Picture().Assign(Player.StationLogo(station).get());
-  Form3->Image3->Repaint();
+    Image3->Picture().Assign(Player.StationLogo(station).get());
+  Image3->Repaint();
 }

@@ -25,9 +25,9 @@ class TForm3 : public TPlayerDialog {
   void sEdit3Click(TObject* Sender);
   void sButton1Click(TObject* Sender);
   void sButton2Click(TObject* Sender);
+
+  // Shows the current station: name, address, connection mode and logo.
+  void ShowCurrentStation();
 };
 
 extern TForm3* Form3;
-
-// Shows the current station in the dialog: name, address, connection mode and logo.
-void FillStationDialog();

@@ -1,5 +1,5 @@
-// The folder scan that fills the tiles, the list view's catalogue, and the station editor
-// dialog's button.
+// The station views' work on the program folder: the folder scan that fills the tiles, the
+// list view's catalogue, and the station editor dialog on the current station.
 #include "framework/controls/application.h"
 #include "grid/control/data_grid.h"
 #include "framework/core/files.h"
@@ -9,7 +9,7 @@
 #include "player/windows/station_dialog.h"
 #include "player/windows/views.h"
 
-void TForm1::Button2Click(TObject*) {
+void TStationViews::ScanStationFolder() {
   std::vector<std::string> names;
   for (const TSearchRec& entry : efir::FindFiles(PlayerFolder() + "Stations\\*.*"))
     if (entry.Name != "." && entry.Name != "..") names.push_back(entry.Name);
@@ -23,8 +23,8 @@ void TForm1::Button2Click(TObject*) {
 }
 
 // A line that names no station (no "|") makes no row; it keeps its station number all the same.
-void FillStationList() {
-  TDataGrid* grid = Form1->DataGrid3;
+void TStationViews::FillStationList() {
+  TDataGrid* grid = form_.DataGrid3;
   TTextFile file;
   file.Reset(PlayerFolder() + "Stations.txt");
   for (int i = 1; !file.Eof(); ++i) {
@@ -39,11 +39,11 @@ void FillStationList() {
   file.Close();
 }
 
-void TForm1::Image8Click(TObject*) {
-  Form3->PlaceOnWorkArea(Left(), Top() + 350);
+void TStationViews::ShowOrHideStationEditor() {
+  Form3->PlaceOnWorkArea(form_.Left(), form_.Top() + 350);
   if (!Player.Station().Chosen()) return;
   // Filled before it shows, so that it opens on the current station.
-  FillStationDialog();
+  Form3->ShowCurrentStation();
   if (Form3->Visible())
     Form3->Hide();
   else

@@ -81,7 +81,7 @@ void TForm1::N24Click(TObject*) {
   if (!station) return;
   if (!IsFavourite(station)) Player.AddFavourite(station);
   // The star shows the current station's state, which this has just changed.
-  ShowFavouriteState(station, "Добавить в избранное");
+  StationViews.ShowFavouriteState(station, "Добавить в избранное");
   DataGrid1->ShowHintAt(0, 0, L"Добавлено в избранное");
 }
 

@@ -25,88 +25,11 @@ constexpr int kFavouritesTabLeft = 158;
 // The favourite tiles follow the scroll bar only when they fill more than the grid shows.
 constexpr int kFavouriteRowsInView = 3;
 
-TForm1& Form() { return *Form1; }
-
-// The station a list row stands for: its number in the "#" column.
-int ListStation(int ARow) {
-  return efir::StrToInt(efir::text::toAnsi(Form().DataGrid3->GetCellText(0, ARow)));
-}
-
-// A right press armed the adding: station N goes to the favourites unless it is one, and a
-// hint on the grid tells which.
-void AddToFavouritesWithHint(TDataGrid* grid, int N) {
-  std::string hint = StationName(N);
-  if (IsFavourite(N)) {
-    hint += " - Уже в избранном";
-  } else {
-    Player.AddFavourite(N);
-    hint += " - Добавлено в избранное";
-  }
-  grid->ShowHintAt(0, 0, efir::text::fromAnsi(hint));
-}
-
-// What every station click does first, whether or not a station plays: the settings dialog's
-// update and open-last boxes catch up with the settings.
-void PrepareStationSelect() {
-  if (Player.Settings().check_updates == 1) Form2->sCheckBox2->SetChecked(true);
-  if (Player.Settings().open_last) Form2->sCheckBox1->SetChecked(true);
-  TForm1& form = Form();
-  form.RxLabel7->Font().SetStyle(form.RxLabel7->Font().Style() & ~fsUnderline);
-}
-
-// What every station click does last: the editor dialog and the tray follow the station.
-void FinishStationSelect() {
-  if (Player.Station().Chosen()) FillStationDialog();
-  Form().RxTrayIcon1->SetHint(Player.Station().Name);
-}
-
 // Station names show as the tiles' hints when the settings ask for them.
 void ShowStationNameHint(int N, std::wstring& Value) {
-  if (Player.Settings().help != 1 && !Form2->sCheckBox5->Checked()) return;
+  if (!Form2->ShowsStationNameHints()) return;
   if (StationExists(N)) Value = efir::text::fromAnsi(StationName(N));
 }
-
-// The scroll bar's range becomes the rows of `grid`, and the grid shows row `position`.
-void ScrollGridTo(TDataGrid* grid, int position) {
-  TsScrollBar* bar = Form().sScrollBar1;
-  bar->SetParams(bar->Position(), 0, std::max(0, grid->RowCount() - 1));
-  grid->ScrollToRow(position);
-}
-
-}  // namespace
-
-void FillTileGrid() {
-  std::vector<int> stations;
-  for (int station = 1; station < Player.Folder().StationCount; ++station) stations.push_back(station);
-  FillTiles(Form().DataGrid1, TTileView::AllStations, stations);
-}
-
-void FillFavouritesGrid() {
-  if (Player.ReadFavourites())
-    FillTiles(Form().DataGrid2, TTileView::Favourites, Player.Favourites().FavouritesList);
-}
-
-void DrawFavouriteStar(bool favourite, const char* notFavouriteHint) {
-  TImage* star = Form().Image3;
-  star->Picture().LoadFromFile(PlayerFolder() + (favourite ? "fav.png" : "notfav.png"));
-  star->SetHint(favourite ? "Убрать из избранного" : notFavouriteHint);
-}
-
-void ShowFavouriteState(int N, const char* notFavouriteHint) {
-  DrawFavouriteStar(Player.LookUpFavourite(N), notFavouriteHint);
-}
-
-void TForm1::Image3Click(TObject*) { Player.ToggleCurrentFavourite(); }
-
-bool StationExists(int N) {
-  return N >= 1 && N <= kMaxStations && efir::FileExists(StationFilePath(PlayerFolder(), N));
-}
-
-std::string StationName(int N) {
-  return ReadStationFile(StationFilePath(PlayerFolder(), N)).Name;
-}
-
-namespace {
 
 // UpperCaseCyr on the list's wide text, letter for letter: the list holds Windows-1251 text,
 // whose "a".."z" and "а".."я" are these wide letters. Comparing in place spares a conversion
@@ -122,80 +45,166 @@ bool HoldsUpperCyr(const std::wstring& text, const std::wstring& key) {
          }) != text.end();
 }
 
+// The control of the player's window that has the keys, or the window itself; nullptr while
+// the user is in another window.
+TWinControl* KeyHolder(TForm1& form) {
+  if (!form.Active()) return nullptr;
+  TWinControl* focused = nullptr;
+  for (HWND w = GetFocus(); w && !focused; w = GetParent(w)) focused = efir::FindControl(w);
+  return focused ? focused : &form;
+}
+
 }  // namespace
 
-void FilterStationList(const std::string& filter) {
-  TDataGrid* grid = Form().DataGrid3;
-  std::wstring key = efir::text::fromAnsi(filter);
+bool StationExists(int N) {
+  return N >= 1 && N <= kMaxStations && efir::FileExists(StationFilePath(PlayerFolder(), N));
+}
+
+std::string StationName(int N) {
+  return ReadStationFile(StationFilePath(PlayerFolder(), N)).Name;
+}
+
+// --- The tiles and the star -------------------------------------------------------------
+
+void TStationViews::FillTileGrid() {
+  std::vector<int> stations;
+  for (int station = 1; station < Player.Folder().StationCount; ++station)
+    stations.push_back(station);
+  FillTiles(form_.DataGrid1, TTileView::AllStations, stations);
+}
+
+void TStationViews::FillFavouritesGrid() {
+  if (Player.ReadFavourites())
+    FillTiles(form_.DataGrid2, TTileView::Favourites, Player.Favourites().FavouritesList);
+}
+
+void TStationViews::DrawFavouriteStar(bool favourite, const char* notFavouriteHint) {
+  TImage* star = form_.Image3;
+  star->Picture().LoadFromFile(PlayerFolder() + (favourite ? "fav.png" : "notfav.png"));
+  star->SetHint(favourite ? "Убрать из избранного" : notFavouriteHint);
+}
+
+void TStationViews::ShowFavouriteState(int N, const char* notFavouriteHint) {
+  DrawFavouriteStar(Player.LookUpFavourite(N), notFavouriteHint);
+}
+
+void TStationViews::ShowStationTile(int N) {
+  if (const int row = TileRow(Player.Views().AllStationTiles, N); row >= 0)
+    form_.DataGrid1->ScrollToRow(row);
+}
+
+// --- The list's filter and sort ---------------------------------------------------------
+
+void TStationViews::FilterStationList() {
+  TDataGrid* grid = form_.DataGrid3;
+  std::wstring key = efir::text::fromAnsi(form_.sEdit1->Text());
   std::transform(key.begin(), key.end(), key.begin(), UpperCyr);
   grid->ShowRowsWhere(
       [&](int row) { return key.empty() || HoldsUpperCyr(grid->GetCellText(1, row), key); });
 }
 
-// --- Station clicks ---------------------------------------------------------------------
+void TStationViews::BeginListSort(int ACol) {
+  Player.BeginListSort();
+  form_.Edit2->SetText(std::to_string(ACol));
+}
 
-// The layout's step that binds the views' events, here beside their handlers, and the
-// star's drawing to the model's toggle.
-void TForm1::BindViewEvents() {
-  sEdit1->OnKeyUp = [this](TObject* s, WORD& k, TShiftState sh) { sEdit1KeyUp(s, k, sh); };
+void TStationViews::EndListSort() { Player.EndListSort(); }
+
+// --- Events -----------------------------------------------------------------------------
+
+void TStationViews::BindEvents() {
+  TForm1& f = form_;
+  f.sEdit1->OnKeyUp = [&f](TObject* s, WORD& k, TShiftState sh) { f.sEdit1KeyUp(s, k, sh); };
   // Text that comes without a key (the edit's menu pastes, cuts, deletes or undoes) filters
   // the list too; a key's change is filtered again on its release, which finds nothing to do.
-  sEdit1->OnChange = [this](TObject*) { FilterStationList(sEdit1->Text()); };
-  DataGrid1->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid1SelectCell(s, c, r); };
-  DataGrid2->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid2SelectCell(s, c, r); };
-  DataGrid3->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid3SelectCell(s, c, r); };
-  DataGrid1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    DataGrid1MouseDown(s, b, sh, x, y);
+  f.sEdit1->OnChange = [this](TObject*) { FilterStationList(); };
+  f.DataGrid1->OnSelectCell = [&f](TObject* s, int c, int r) { f.DataGrid1SelectCell(s, c, r); };
+  f.DataGrid2->OnSelectCell = [&f](TObject* s, int c, int r) { f.DataGrid2SelectCell(s, c, r); };
+  f.DataGrid3->OnSelectCell = [&f](TObject* s, int c, int r) { f.DataGrid3SelectCell(s, c, r); };
+  f.DataGrid1->OnMouseDown = [&f](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    f.DataGrid1MouseDown(s, b, sh, x, y);
   };
-  DataGrid2->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    DataGrid2MouseDown(s, b, sh, x, y);
+  f.DataGrid2->OnMouseDown = [&f](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    f.DataGrid2MouseDown(s, b, sh, x, y);
   };
-  DataGrid3->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    DataGrid3MouseDown(s, b, sh, x, y);
+  f.DataGrid3->OnMouseDown = [&f](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    f.DataGrid3MouseDown(s, b, sh, x, y);
   };
-  DataGrid3->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    DataGrid3MouseUp(s, b, sh, x, y);
+  f.DataGrid3->OnMouseUp = [&f](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    f.DataGrid3MouseUp(s, b, sh, x, y);
   };
-  DataGrid1->OnCellHint = [this](TObject* s, int c, int r, std::wstring& v) {
-    DataGrid1CellHint(s, c, r, v);
+  f.DataGrid1->OnCellHint = [&f](TObject* s, int c, int r, std::wstring& v) {
+    f.DataGrid1CellHint(s, c, r, v);
   };
-  DataGrid2->OnCellHint = [this](TObject* s, int c, int r, std::wstring& v) {
-    DataGrid2CellHint(s, c, r, v);
+  f.DataGrid2->OnCellHint = [&f](TObject* s, int c, int r, std::wstring& v) {
+    f.DataGrid2CellHint(s, c, r, v);
   };
-  DataGrid3->OnSortColumn = [this](TObject* s, int c, bool a) { DataGrid3SortColumn(s, c, a); };
-  ReadTilesBeforePaint(DataGrid1, TTileView::AllStations);
-  ReadTilesBeforePaint(DataGrid2, TTileView::Favourites);
-  DataGrid1->OnVerticalScroll = [this](TObject* s, int p) { DataGrid1VerticalScroll(s, p); };
-  DataGrid2->OnVerticalScroll = [this](TObject* s, int p) { DataGrid2VerticalScroll(s, p); };
-  DataGrid3->OnVerticalScroll = [this](TObject* s, int p) { DataGrid3VerticalScroll(s, p); };
-  DataGrid1->OnMouseEnter = [this](TObject* s) { DataGrid1MouseEnter(s); };
-  DataGrid2->OnMouseEnter = [this](TObject* s) { DataGrid2MouseEnter(s); };
-  Player.OnFavouriteChanged = [](int N) {
+  f.DataGrid3->OnSortColumn = [&f](TObject* s, int c, bool a) { f.DataGrid3SortColumn(s, c, a); };
+  ReadTilesBeforePaint(f.DataGrid1, TTileView::AllStations);
+  ReadTilesBeforePaint(f.DataGrid2, TTileView::Favourites);
+  f.DataGrid1->OnVerticalScroll = [&f](TObject* s, int p) { f.DataGrid1VerticalScroll(s, p); };
+  f.DataGrid2->OnVerticalScroll = [&f](TObject* s, int p) { f.DataGrid2VerticalScroll(s, p); };
+  f.DataGrid3->OnVerticalScroll = [&f](TObject* s, int p) { f.DataGrid3VerticalScroll(s, p); };
+  f.DataGrid1->OnMouseEnter = [&f](TObject* s) { f.DataGrid1MouseEnter(s); };
+  f.DataGrid2->OnMouseEnter = [&f](TObject* s) { f.DataGrid2MouseEnter(s); };
+  Player.OnFavouriteChanged = [this](int N) {
     if (N == Player.Settings().LastStation)
       DrawFavouriteStar(Player.Favourites().CurrentIsFavourite == 1, "Добавить в избранного");
     // The favourite tiles show the list as it now is.
-    if (Player.Favourites().FavouritesShown == 1) ShowFavouritesView();
+    if (Player.Favourites().FavouritesShown == 1) ShowFavourites();
   };
 }
 
-void TForm1::PlayStation(int N, const char* notFavouriteHint) {
+// --- Station clicks ---------------------------------------------------------------------
+
+int TStationViews::ListStation(int ARow) const {
+  return efir::StrToInt(efir::text::toAnsi(form_.DataGrid3->GetCellText(0, ARow)));
+}
+
+// A right press armed the adding: station N goes to the favourites unless it is one, and a
+// hint on the grid tells which.
+void TStationViews::AddToFavouritesWithHint(TDataGrid* grid, int N) {
+  std::string hint = StationName(N);
+  if (IsFavourite(N)) {
+    hint += " - Уже в избранном";
+  } else {
+    Player.AddFavourite(N);
+    hint += " - Добавлено в избранное";
+  }
+  grid->ShowHintAt(0, 0, efir::text::fromAnsi(hint));
+}
+
+// What every station click does first, whether or not a station plays: the settings dialog
+// shows the update and open-last settings, whether it shows or not.
+void TStationViews::PrepareStationSelect() {
+  Form2->ShowUpdateAndOpenLastSettings();
+  form_.RxLabel7->Font().SetStyle(form_.RxLabel7->Font().Style() & ~fsUnderline);
+}
+
+// What every station click does last: the editor dialog and the tray follow the station.
+void TStationViews::FinishStationSelect() {
+  if (Player.Station().Chosen()) Form3->ShowCurrentStation();
+  form_.RxTrayIcon1->SetHint(Player.Station().Name);
+}
+
+void TStationViews::PlayStation(int N, const char* notFavouriteHint) {
   Player.ChooseStation(N);
-  sBitBtn1->SetEnabled(true);
-  sBitBtn2->SetEnabled(true);
-  sBitBtn3->SetEnabled(true);
+  form_.sBitBtn1->SetEnabled(true);
+  form_.sBitBtn2->SetEnabled(true);
+  form_.sBitBtn3->SetEnabled(true);
   ShowFavouriteState(N, notFavouriteHint);
 }
 
-void TForm1::DataGrid1SelectCell(TObject*, int ACol, int ARow) {
+void TStationViews::SelectAllStationsTile(int ACol, int ARow) {
   SelectStationTile(TileStation(Player.Views().AllStationTiles, ACol, ARow));
 }
 
-void TForm1::SelectStationTile(int N) {
+void TStationViews::SelectStationTile(int N) {
   // A right press on an empty tile must not turn the next click into an adding either.
   const bool adding = Player.TakeFavouriteAdding();
   if (!StationExists(N)) return;
   if (adding) {
-    AddToFavouritesWithHint(DataGrid1, N);
+    AddToFavouritesWithHint(form_.DataGrid1, N);
     return;
   }
   PrepareStationSelect();
@@ -203,12 +212,13 @@ void TForm1::SelectStationTile(int N) {
   FinishStationSelect();
 }
 
-void TForm1::DataGrid2SelectCell(TObject*, int ACol, int ARow) {
+void TStationViews::SelectFavouriteTile(int ACol, int ARow) {
+  TDataGrid* grid = form_.DataGrid2;
   const int N = TileStation(Player.Views().FavouriteTiles, ACol, ARow);
   if (Player.TakeFavouriteAdding()) {
     if (N != 0) {
       Player.RemoveFavourite(N);
-      DataGrid2->ScrollToRow(std::min(ARow, DataGrid2->RowCount() - 1));
+      grid->ScrollToRow(std::min(ARow, grid->RowCount() - 1));
     }
   } else {
     PrepareStationSelect();
@@ -217,8 +227,8 @@ void TForm1::DataGrid2SelectCell(TObject*, int ACol, int ARow) {
   FinishStationSelect();
 }
 
-void TForm1::DataGrid3SelectCell(TObject*, int ACol, int ARow) {
-  Edit1->SetText(std::to_string(ARow));
+void TStationViews::SelectListRow(int ACol, int ARow) {
+  form_.Edit1->SetText(std::to_string(ARow));
   const bool adding = Player.TakeFavouriteAdding();
   // Only "Слушать" plays, and not while the press belongs to a header sort.
   if (!adding && (Player.Views().ListSorting || ACol <= 1)) return;
@@ -233,171 +243,125 @@ void TForm1::DataGrid3SelectCell(TObject*, int ACol, int ARow) {
   }
   // It may also name stations the folder lacks: the user learns why nothing is added or plays.
   if (!StationExists(N)) {
-    const std::string name = efir::text::toAnsi(DataGrid3->GetCellText(1, ARow));
+    const std::string name = efir::text::toAnsi(form_.DataGrid3->GetCellText(1, ARow));
     Application.ShowException("Радиостанции «" + name + "» нет в папке Stations: она не " +
                               (adding ? "добавляется в избранное." : "включается."));
     return;
   }
   if (adding)
-    AddToFavouritesWithHint(DataGrid3, N);
+    AddToFavouritesWithHint(form_.DataGrid3, N);
   else
     SelectStationTile(N);
 }
 
 // The grid raises its mouse-down before it selects the cell under the mouse, for either
-// button: a right press turns that selection into adding or removing a favourite, and any
-// other press plays, whatever an earlier right press left armed.
-void TForm1::DataGrid1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
+// button: whatever an earlier right press left armed, this press decides.
+void TStationViews::ArmAddingOnRightPress(TMouseButton Button) {
   Player.ArmFavouriteAdding(Button == mbRight);
 }
 
-void TForm1::DataGrid2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
-                                int Y) {
-  DataGrid1MouseDown(Sender, Button, Shift, X, Y);
-}
-
-void TForm1::DataGrid3MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
-                                int Y) {
-  DataGrid1MouseDown(Sender, Button, Shift, X, Y);
-}
-
-void TForm1::DataGrid1CellHint(TObject*, int ACol, int ARow, std::wstring& Value) {
+void TStationViews::NameAllStationsTile(int ACol, int ARow, std::wstring& Value) {
   ShowStationNameHint(TileStation(Player.Views().AllStationTiles, ACol, ARow), Value);
 }
 
-void TForm1::DataGrid2CellHint(TObject*, int ACol, int ARow, std::wstring& Value) {
+void TStationViews::NameFavouriteTile(int ACol, int ARow, std::wstring& Value) {
   ShowStationNameHint(TileStation(Player.Views().FavouriteTiles, ACol, ARow), Value);
 }
 
-void TForm1::DataGrid3SortColumn(TObject*, int ACol, bool) {
-  Player.BeginListSort();
-  Edit2->SetText(std::to_string(ACol));
-}
-
-void TForm1::DataGrid3MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-  Player.EndListSort();
-}
-
-void TForm1::sEdit1KeyUp(TObject*, WORD&, TShiftState) { FilterStationList(sEdit1->Text()); }
-
 // --- Tabs and the tiles/list switch -----------------------------------------------------
 
-namespace {
-
-// The grid of the view that shows: the favourite tiles cover the others.
-TDataGrid* ShownViewGrid(TForm1& form) {
-  if (form.DataGrid2->Visible()) return form.DataGrid2;
-  return form.DataGrid3->Visible() ? form.DataGrid3 : form.DataGrid1;
+TDataGrid* TStationViews::ShownViewGrid() const {
+  if (form_.DataGrid2->Visible()) return form_.DataGrid2;
+  return form_.DataGrid3->Visible() ? form_.DataGrid3 : form_.DataGrid1;
 }
 
-// The control of the player's window that has the keys, or the window itself; nullptr while
-// the user is in another window.
-TWinControl* KeyHolder(TForm1& form) {
-  if (!form.Active()) return nullptr;
-  TWinControl* focused = nullptr;
-  for (HWND w = GetFocus(); w && !focused; w = GetParent(w)) focused = efir::FindControl(w);
-  return focused ? focused : &form;
+// A hidden grid's keys fall to the window, which hands them to its first control, outside
+// the views.
+bool TStationViews::KeysInAView() const {
+  TWinControl* holder = KeyHolder(form_);
+  return holder == &form_ || holder == form_.DataGrid1 || holder == form_.DataGrid2 ||
+         holder == form_.DataGrid3;
 }
 
-// Whether the keys are in a view (or on nothing) before a switch hides or covers it: a hidden
-// grid's keys fall to the window, which hands them to its first control, outside the views.
-bool KeysInAView(TForm1& form) {
-  TWinControl* holder = KeyHolder(form);
-  return holder == &form || holder == form.DataGrid1 || holder == form.DataGrid2 || holder == form.DataGrid3;
+// The filter, shown in every view, keeps the keys it has.
+void TStationViews::GiveKeysToShownView(bool keysInView) {
+  TDataGrid* shown = ShownViewGrid();
+  if (keysInView && KeyHolder(form_) && shown->CanFocus()) shown->SetFocus();
 }
 
-// After a switch, keys that were in a view go to the view shown; the filter, shown in every
-// view, keeps them.
-void GiveKeysToShownView(TForm1& form, bool keysInView) {
-  TDataGrid* shown = ShownViewGrid(form);
-  if (keysInView && KeyHolder(form) && shown->CanFocus()) shown->SetFocus();
-}
-
-}  // namespace
-
-void ShowAllStationsView() {
-  TForm1& form = Form();
-  const bool keysInView = KeysInAView(form);
-  form.Image12->SetLeft(kAllStationsTabLeft);
+void TStationViews::ShowAllStations() {
+  const bool keysInView = KeysInAView();
+  form_.Image12->SetLeft(kAllStationsTabLeft);
   Player.ShowAllStations();
-  form.sScrollBar1->SetEnabled(true);
-  if (!Player.Views().ListShown) form.sScrollBar1->SetPosition(Player.Views().AllStationsScrollPos);
-  form.DataGrid2->Hide();
-  if (!Player.Views().TileMode) form.DataGrid3->Show();
-  GiveKeysToShownView(form, keysInView);
+  form_.sScrollBar1->SetEnabled(true);
+  if (!Player.Views().ListShown)
+    form_.sScrollBar1->SetPosition(Player.Views().AllStationsScrollPos);
+  form_.DataGrid2->Hide();
+  if (!Player.Views().TileMode) form_.DataGrid3->Show();
+  GiveKeysToShownView(keysInView);
 }
 
-void ShowFavouritesView() {
-  TForm1& form = Form();
-  const bool keysInView = KeysInAView(form);
-  form.Image12->SetLeft(kFavouritesTabLeft);
+void TStationViews::ShowFavourites() {
+  const bool keysInView = KeysInAView();
+  form_.Image12->SetLeft(kFavouritesTabLeft);
   Player.ShowFavourites();
-  form.sScrollBar1->SetPosition(0);
+  form_.sScrollBar1->SetPosition(0);
   // The favourite tiles cover the all-station tiles, which stay as they are.
-  form.DataGrid2->Show();
-  form.DataGrid2->BringToFront();
-  form.DataGrid3->Hide();
+  form_.DataGrid2->Show();
+  form_.DataGrid2->BringToFront();
+  form_.DataGrid3->Hide();
   FillFavouritesGrid();
-  GiveKeysToShownView(form, keysInView);
+  GiveKeysToShownView(keysInView);
 }
 
-void SwitchTilesAndList() {
-  TForm1& form = Form();
-  const bool keysInView = KeysInAView(form);
-  ShowAllStationsView();
+void TStationViews::SwitchTilesAndList() {
+  const bool keysInView = KeysInAView();
+  ShowAllStations();
   // The pictures come from the program folder: started by the autostart value, the player
   // runs in another current folder.
   const bool showList = Player.Views().TileMode;
-  layout::LoadPicture(form.Image10, showList ? "icons.png" : "list.png");
-  form.DataGrid3->SetVisible(showList);
-  form.DataGrid1->SetVisible(!showList);
-  form.Image10->SetHint(showList ? "Переключить в режим иконок" : "Переключить в режим списка");
+  layout::LoadPicture(form_.Image10, showList ? "icons.png" : "list.png");
+  form_.DataGrid3->SetVisible(showList);
+  form_.DataGrid1->SetVisible(!showList);
+  form_.Image10->SetHint(showList ? "Переключить в режим иконок" : "Переключить в режим списка");
   Player.SwitchTilesAndList();
-  GiveKeysToShownView(form, keysInView);
+  GiveKeysToShownView(keysInView);
 }
-
-void TForm1::RxLabel3Click(TObject*) { ShowFavouritesView(); }
-void TForm1::RxLabel2Click(TObject*) { ShowAllStationsView(); }
-void TForm1::Image10Click(TObject*) { SwitchTilesAndList(); }
 
 // --- Scrolling --------------------------------------------------------------------------
 
-void TForm1::sScrollBar1Scroll(TObject*, TScrollCode, int& ScrollPos) {
-  const int position = ScrollPos;
+// The scroll bar's range becomes the rows of `grid`, and the grid shows row `position`.
+void TStationViews::ScrollGridTo(TDataGrid* grid, int position) {
+  TsScrollBar* bar = form_.sScrollBar1;
+  bar->SetParams(bar->Position(), 0, std::max(0, grid->RowCount() - 1));
+  grid->ScrollToRow(position);
+}
+
+void TStationViews::ScrollShownView(int position) {
   if (Player.Views().AllStationsViewActive && !Player.Views().ListShown) {
     Player.ScrollAllStations(position);
-    ScrollGridTo(DataGrid1, position);
+    ScrollGridTo(form_.DataGrid1, position);
   }
-  if (Player.Views().FavouritesViewActive && DataGrid2->RowCount() > kFavouriteRowsInView) {
+  if (Player.Views().FavouritesViewActive &&
+      form_.DataGrid2->RowCount() > kFavouriteRowsInView) {
     Player.ScrollFavourites(position);
-    ScrollGridTo(DataGrid2, position);
+    ScrollGridTo(form_.DataGrid2, position);
   }
   // The favourites tab covers the list without clearing ListShown.
-  const bool favouritesCoverList =
-      Player.Views().FavouritesViewActive && DataGrid2->Visible() && !Player.Views().AllStationsViewActive;
+  const bool favouritesCoverList = Player.Views().FavouritesViewActive &&
+                                   form_.DataGrid2->Visible() &&
+                                   !Player.Views().AllStationsViewActive;
   if (Player.Views().ListShown && !favouritesCoverList) {
     Player.ScrollList(position);
-    ScrollGridTo(DataGrid3, position);
+    ScrollGridTo(form_.DataGrid3, position);
   }
 }
 
-void TForm1::DataGrid1VerticalScroll(TObject*, int Position) {
-  sScrollBar1->SetPosition(Position);
-  Edit3->SetText(std::to_string(Position));
+void TStationViews::FollowGridScroll(int position) {
+  form_.sScrollBar1->SetPosition(position);
+  form_.Edit3->SetText(std::to_string(position));
 }
 
-void TForm1::DataGrid2VerticalScroll(TObject* Sender, int Position) {
-  DataGrid1VerticalScroll(Sender, Position);
-}
-
-void TForm1::DataGrid3VerticalScroll(TObject* Sender, int Position) {
-  DataGrid1VerticalScroll(Sender, Position);
-}
-
-void TForm1::DataGrid1MouseEnter(TObject*) {
-  if (DataGrid1->CanFocus()) DataGrid1->SetFocus();
-}
-
-void TForm1::DataGrid2MouseEnter(TObject*) {
-  if (DataGrid2->CanFocus()) DataGrid2->SetFocus();
+void TStationViews::TakeKeysOnHover(TDataGrid* grid) {
+  if (grid->CanFocus()) grid->SetFocus();
 }

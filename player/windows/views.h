@@ -1,45 +1,115 @@
-// The three station views of the main window: the tiles of all stations (DataGrid1), the
-// favourite tiles (DataGrid2) and the list of the catalogue (DataGrid3), with the tabs, the
-// tiles/list switch and the scroll bar that drives whichever grid shows. The main window's
-// handlers of these and the favourites' star live in views.cpp; the favourites themselves in
-// favourites.h.
+// The main window's station views, a part the window owns: the tiles of all stations
+// (DataGrid1), the favourite tiles (DataGrid2) and the list of the catalogue (DataGrid3), with
+// the tabs, the tiles/list switch, the filter, the scroll bar that drives whichever grid shows,
+// the favourites' star, the station folder's scan and the choice of a station. The window's
+// handlers of these are one-line bindings calling it; the favourites themselves are the
+// model's (favourites.h), the grids of tiles are built by tiles.h.
 //
-// The grids of tiles are built by tiles.h; a tile's click and hint go to the station it shows.
 // The list, the random-station key and the search name station N itself:
-//   Form1->SelectStationTile(N);   // as a click on its tile would, tile or none
+//   Form1->StationViews.SelectStationTile(N);   // as a click on its tile would, tile or none
+//   Form1->StationViews.ShowStationTile(N);     // the all-station tiles scroll to its tile
 #pragma once
 
 #include <string>
 
+#include "framework/controls/controls.h"
 #include "player/model/player_state.h"
 #include "player/windows/tiles.h"
 
+class TForm1;
+class TDataGrid;
 
-// The tabs and the tiles/list switch, as their clicks show them.
-// The favourite tiles over the others, read again from the file, from their top.
-void ShowFavouritesView();
-// All stations again, as tiles or as the list, as the switch left them, where they stood.
-void ShowAllStationsView();
-// All stations, switched between the tiles and the list.
-void SwitchTilesAndList();
+class TStationViews {
+ public:
+  explicit TStationViews(TForm1& form) : form_(form) {}
+  TStationViews(const TStationViews&) = delete;
+  TStationViews& operator=(const TStationViews&) = delete;
 
-// Builds the all-station tiles from the last folder scan: stations 1 .. StationCount - 1.
-void FillTileGrid();
-// Reads the favourites (Player.ReadFavourites) and builds their tiles; without a file the
-// list and the tiles stay as they were.
-void FillFavouritesGrid();
+  // The layout's step that binds the views' events to the window's handlers, and the star's
+  // drawing to the model's favourites.
+  void BindEvents();
 
-// The star picture Image3: whether the current station is a favourite (`notFavouriteHint` is
-// its hint when it is not one).
-void DrawFavouriteStar(bool favourite, const char* notFavouriteHint);
-// Looks up whether station N is a favourite (Player.LookUpFavourite) and the star shows it.
-void ShowFavouriteState(int N, const char* notFavouriteHint);
+  // --- Choosing a station ------------------------------------------------------------------
+  // What a click on station N's tile does: plays it, or adds it to the favourites after a
+  // right press; a number without a station file does nothing.
+  void SelectStationTile(int N);
+  // Plays station N, opens the playback buttons and shows whether it is a favourite
+  // (`notFavouriteHint` is the star's hint when it is not one).
+  void PlayStation(int N, const char* notFavouriteHint);
+  // The clicks on a tile of all stations, a favourite tile and a row of the list.
+  void SelectAllStationsTile(int ACol, int ARow);
+  void SelectFavouriteTile(int ACol, int ARow);
+  void SelectListRow(int ACol, int ARow);
+  // A press on a view, before the grid selects the cell under it: a right press turns that
+  // selection into adding or removing a favourite, any other press plays.
+  void ArmAddingOnRightPress(TMouseButton Button);
+  // The hints of the two grids of tiles: the name of the tile's station when the settings
+  // ask for it; otherwise `Value` stays as the grid gave it.
+  void NameAllStationsTile(int ACol, int ARow, std::wstring& Value);
+  void NameFavouriteTile(int ACol, int ARow, std::wstring& Value);
+
+  // --- The list ---------------------------------------------------------------------------
+  // Fills the list from `Stations.txt` of the program folder.
+  void FillStationList();
+  // Shows the rows of the list whose station name holds the filter's text, letter case aside
+  // by UpperCaseCyr; an empty filter shows every row.
+  void FilterStationList();
+  // A press on a header sorts the list: it must not play the row under it.
+  void BeginListSort(int ACol);
+  void EndListSort();
+
+  // --- Tabs, the switch and scrolling ------------------------------------------------------
+  // The favourite tiles over the others, read again from the file, from their top.
+  void ShowFavourites();
+  // All stations again, as tiles or as the list, as the switch left them, where they stood.
+  void ShowAllStations();
+  // All stations, switched between the tiles and the list.
+  void SwitchTilesAndList();
+  // The scroll bar moved to `position`: the view that shows follows it.
+  void ScrollShownView(int position);
+  // A grid scrolled itself to `position`: the scroll bar follows it.
+  void FollowGridScroll(int position);
+  // The mouse came over `grid`: the wheel and the keys go to it.
+  void TakeKeysOnHover(TDataGrid* grid);
+  // The all-station tiles scroll to the tile of station N; nothing where it has none.
+  void ShowStationTile(int N);
+
+  // --- The station folder, the star and the station editor -------------------------------
+  // Reads the names of the Stations folder: the tiles of all stations and of the favourites
+  // are built anew; a station numbered past the store's limit is reported.
+  void ScanStationFolder();
+  // Looks up whether station N is a favourite (Player.LookUpFavourite) and the star shows it.
+  void ShowFavouriteState(int N, const char* notFavouriteHint);
+  // The station editor dialog below the window, on the current station; hidden when it
+  // shows; nothing while no station is chosen.
+  void ShowOrHideStationEditor();
+
+ private:
+  // Builds the all-station tiles from the last folder scan: stations 1 .. StationCount - 1.
+  void FillTileGrid();
+  // Reads the favourites (Player.ReadFavourites) and builds their tiles; without a file the
+  // list and the tiles stay as they were.
+  void FillFavouritesGrid();
+  // The star picture Image3: whether the current station is a favourite (`notFavouriteHint`
+  // is its hint when it is not one).
+  void DrawFavouriteStar(bool favourite, const char* notFavouriteHint);
+  // The station a list row stands for: its number in the "#" column.
+  int ListStation(int ARow) const;
+  void AddToFavouritesWithHint(TDataGrid* grid, int N);
+  void PrepareStationSelect();
+  void FinishStationSelect();
+  void ScrollGridTo(TDataGrid* grid, int position);
+  // The grid of the view that shows: the favourite tiles cover the others.
+  TDataGrid* ShownViewGrid() const;
+  // Whether the keys are in a view (or on nothing) before a switch hides or covers it.
+  bool KeysInAView() const;
+  // After a switch, keys that were in a view go to the view shown.
+  void GiveKeysToShownView(bool keysInView);
+
+  TForm1& form_;
+};
 
 // Whether station N is one the store can hold and its station file is there.
 bool StationExists(int N);
 // The name of station N: line 2 of its station file.
 std::string StationName(int N);
-
-// Shows the rows of the list whose station name holds `filter`, letter case aside by
-// UpperCaseCyr; an empty filter shows every row.
-void FilterStationList(const std::string& filter);

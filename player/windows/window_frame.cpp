@@ -36,7 +36,7 @@ void TWindowFrame::StartWith(const TPlayerConfig& config) {
   // Station numbers start at 1: a stored 0 means nothing was chosen.
   if (!Player.Settings().open_last || Player.Settings().LastStation < 1) return;
   // The hint ends in a Latin "e".
-  form.PlayStation(Player.Settings().LastStation, "Добавить в избранноe");
+  form.StationViews.PlayStation(Player.Settings().LastStation, "Добавить в избранноe");
 }
 
 void TWindowFrame::SaveSettings(TPlayerConfig config) {
