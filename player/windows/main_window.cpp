@@ -35,7 +35,6 @@ constexpr char kAutorunValueName[] = "Efirushka";
 constexpr char kUserAgent[] =
     "Mozilla/5.0 (Windows; U; Windows NT 5.1; en-US) AppleWebKit/534.10 (KHTML, like Gecko) "
     "Chrome/8.0.552.215 Safari/534.10";
-constexpr int kHotKeyCount = 10;
 
 
 std::string ProgramFile() {
@@ -260,7 +259,7 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
   efir::Guarded([] { Player.FinishRecordingOnClose(); });
-  for (int id = 1; id <= kHotKeyCount; ++id) UnregisterHotKey(Handle(), id);
+  HotKeys.Release();
 }
 
 void TForm1::FormDestroy(TObject*) {
