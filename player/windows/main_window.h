@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "audio/audio.h"
 #include "framework/controls/dialogs.h"
 #include "framework/controls/forms.h"
 #include "framework/controls/image.h"
 #include "framework/controls/menus.h"
 #include "framework/controls/stdctrls.h"
 #include "framework/controls/timer.h"
-#include "audio/audio.h"
 #include "mediaplayer/media_player.h"
 #include "net/http_client.h"
 #include "player/model/config_file.h"
