@@ -3,7 +3,6 @@
 #include "framework/core/text_encoding.h"
 #include "grid/columns/column_kinds.h"
 #include "grid/control/data_grid.h"
-#include "player/windows/main_window.h"
 #include "player/windows/web_pages.h"
 
 using namespace layout;
@@ -61,9 +60,9 @@ void TForm5::FormCreate(TObject*) {
       DataGrid1->SetCellText(column, row, efir::text::fromAnsi(kHotKeyTable[row][column]));
 }
 
-void TForm1::Image6Click(TObject*) {
-  Form5->PlaceOnWorkArea(Left() - 50, Top() + 50);
-  Form5->ShowModal();
+void TForm5::ShowBeside(const TControl& window) {
+  PlaceOnWorkArea(window.Left() - 50, window.Top() + 50);
+  ShowModal();
 }
 
 void TForm5::sLabel2Click(TObject*) { OpenWebPage(ProductSite() + "/install.html"); }

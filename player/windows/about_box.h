@@ -1,6 +1,8 @@
 // The about box `TForm5`: the version, links to the product site and to the donation page,
 // and a table of the global hot keys that the layout keeps hidden. The main window's picture
 // "Информация о программе" (TForm1::Image6Click) shows it modally.
+//
+//   Form5->ShowBeside(*Form1);   // modal, down and to the left of the main window
 #pragma once
 
 #include "player/windows/layout.h"
@@ -17,6 +19,10 @@ class TForm5 : public TPlayerDialog {
   TsBitBtn* sBitBtn2;       // "Сайт Эфирушки Плюс"
   TsEdit* sEdit1;           // the product site's address
   TDataGrid* DataGrid1;     // hot keys (hidden)
+
+  // Shows the box modally, 50 pixels left of and below `window`'s corner, or as near as the
+  // work area allows.
+  void ShowBeside(const TControl& window);
 
   void FormCreate(TObject* Sender);
   void sLabel2Click(TObject* Sender);

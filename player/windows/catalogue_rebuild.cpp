@@ -8,6 +8,7 @@
 #include "framework/core/text_utils.h"
 #include "grid/control/data_grid.h"
 #include "player/windows/main_window.h"
+#include "player/windows/web_pages.h"
 
 namespace {
 
@@ -89,52 +90,57 @@ std::string FixLogoExtension(int N, const std::string& From) {
   return extension;
 }
 
-namespace {
-
 // Station files 1, 2, ... of the entries, with the logos' addresses in Memo1 and the files
 // they go to in Memo2. The memos' lines are taken afresh each time: a download's message loop
 // hands them to their windows in between.
-void WriteStationFiles(TForm1& form, const std::vector<TCatalogueEntry>& entries) {
-  form.Memo1->Lines().Clear();
-  form.Memo2->Lines().Clear();
+void TCatalogueRebuild::WriteStationFiles(const std::vector<TCatalogueEntry>& entries) {
+  form_.Memo1->Lines().Clear();
+  form_.Memo2->Lines().Clear();
   for (size_t i = 0; i < entries.size(); ++i) {
     const int N = static_cast<int>(i) + 1;
-    form.Memo1->Lines().Add(CataloguePortal() + entries[i].Logo);
+    form_.Memo1->Lines().Add(CataloguePortal() + entries[i].Logo);
     efir::WriteFileSafely(StationFilePath(PlayerFolder(), N),
                           PlaylistAddress() + entries[i].Id + "\r\n" +
                               CleanStationName(entries[i].Name) + "\r\n");
-    form.Memo2->Lines().Add(std::to_string(N));
+    form_.Memo2->Lines().Add(std::to_string(N));
   }
 }
 
 // Moves the logos from the download folder to their stations; one that did not come is listed
 // again in Memo1, to fetch later.
-void PlaceLogos(TForm1& form, const std::vector<TCatalogueEntry>& entries,
-                const std::string& downloads) {
+void TCatalogueRebuild::PlaceLogos(const std::vector<TCatalogueEntry>& entries,
+                                   const std::string& downloads) {
   for (size_t i = 0; i < entries.size(); ++i) {
     const int N = static_cast<int>(i) + 1;
     if (FixLogoExtension(N, downloads + std::to_string(N)) == ".txt")
-      form.Memo1->Lines().Add(CataloguePortal() + entries[i].Logo);
+      form_.Memo1->Lines().Add(CataloguePortal() + entries[i].Logo);
   }
 }
 
-}  // namespace
-
-void TForm1::Button1Click(TObject*) {
-  const std::string page = efir::text::utf8ToAnsi(IdHTTP1.Get(CataloguePortal() + "/"));
+void TCatalogueRebuild::Rebuild() {
+  const std::string page = efir::text::utf8ToAnsi(form_.IdHTTP1.Get(CataloguePortal() + "/"));
   const std::vector<TCatalogueEntry> entries =
       ParseCatalogueHtml(efir::ExtractBetween(kStationsStart, kFooter, page));
   // The folder is the user's only copy of the stations: it goes only for a usable list.
   if (entries.empty()) throw Exception("На странице портала нет ни одной радиостанции");
 
-  DataGrid1->ClearRows();
-  DataGrid2->ClearRows();
+  form_.DataGrid1->ClearRows();
+  form_.DataGrid2->ClearRows();
   ClearStationsFolder();
   Player.ForgetLogoExtensions();
-  WriteStationFiles(*this, entries);
-  const TStringList logos = Memo1->Lines();
-  const TStringList names = Memo2->Lines();
-  WebMultiDownload1->DownloadUrlList(logos, names);
-  PlaceLogos(*this, entries, efir::text::toAnsi(WebMultiDownload1->DownloadFolder));
-  StationViews.ScanStationFolder();
+  WriteStationFiles(entries);
+  const TStringList logos = form_.Memo1->Lines();
+  const TStringList names = form_.Memo2->Lines();
+  form_.WebMultiDownload1->DownloadUrlList(logos, names);
+  PlaceLogos(entries, efir::text::toAnsi(form_.WebMultiDownload1->DownloadFolder));
+  form_.StationViews.ScanStationFolder();
+}
+
+void TCatalogueRebuild::ShowDownloadProgress(const std::string& Status) {
+  form_.RxLabel1->SetCaption("СКАЧИВАНИЕ: " + Status);
+}
+
+void TCatalogueRebuild::ShowDownloadDone() {
+  form_.RxLabel1->SetCaption(ProductSite());
+  form_.WebMultiDownload1->OpenFolder(efir::text::fromAnsi(PlayerFolder() + "MP3\\"));
 }

@@ -1,9 +1,11 @@
-// The catalogue rebuild (TForm1::Button1Click, the hidden button "<>"): replaces the station
-// folder with the stations an outside radio portal lists on its home page, each with its
-// playlist address, name and logo. No command of the windows reaches it.
+// The catalogue rebuild: replaces the station folder with the stations an outside radio
+// portal lists on its home page, each with its playlist address, name and logo. The main
+// window owns it as `CatalogueRebuild`, behind its hidden button "<>" (TForm1::Button1Click);
+// no command of the windows reaches it. The window's download handlers show a download's
+// progress through it as well.
 //
 //   SetCataloguePortalForTests("http://127.0.0.1:8000/portal");
-//   Form1->Button1Click(Form1);
+//   Form1->CatalogueRebuild.Rebuild();
 #pragma once
 
 #include <string>
@@ -37,3 +39,25 @@ void ClearStationsFolder();
 // arrived. Returns the extension given; empty for a file of another kind (it then keeps no
 // extension).
 std::string FixLogoExtension(int N, const std::string& From);
+
+class TForm1;
+
+class TCatalogueRebuild {
+ public:
+  explicit TCatalogueRebuild(TForm1& form) : form_(form) {}
+
+  // Reads the portal's page; a page without a station leaves the folder as it is and throws.
+  // Otherwise the views are emptied, the folder holds the portal's stations and their logos,
+  // and the folder is scanned again.
+  void Rebuild();
+  // In the product link's label: the download's progress, then the site again; the finished
+  // download's folder opens.
+  void ShowDownloadProgress(const std::string& Status);
+  void ShowDownloadDone();
+
+ private:
+  void WriteStationFiles(const std::vector<TCatalogueEntry>& entries);
+  void PlaceLogos(const std::vector<TCatalogueEntry>& entries, const std::string& downloads);
+
+  TForm1& form_;
+};

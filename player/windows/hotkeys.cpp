@@ -7,10 +7,7 @@
 #include "grid/control/data_grid.h"
 #include "player/windows/main_window.h"
 #include "player/windows/message_box.h"
-#include "player/windows/views.h"
 #include "player/windows/web_links.h"
-#include "player/windows/web_pages.h"
-#include "widgets/rus_clipboard.h"
 
 namespace {
 
@@ -31,71 +28,52 @@ constexpr THotKeyBinding kHotKeys[] = {
 // The numbers the random key draws from, whatever the number of stations.
 constexpr int kRandomStationRange = 505;
 
-// Back from the tray as its menu's first item, which is always there; to the tray as the
-// window's picture, which a modal box over the window holds back.
-void ToggleTray() {
-  if (Form1->RxTrayIcon1->Active())
-    Form1->N1Click(Form1->N1);
-  else if (Form1->CanRun(Form1->Image5))
-    Form1->Image5Click(Form1->Image5);
-}
-
-void StepVolume(int step) {
-  if (Form1->CanRun(Form1->sTrackBar1)) Player.StepVolume(step);
-}
-
-// An empty title would only empty the clipboard or share nothing.
-void CopyTitle() {
-  std::string title = CopiedTitle(Player.StatusText());
-  if (!title.empty()) Clipboard().SetAsText(title);
-}
-
-void ShareTitle() {
-  std::string title = SharedTitle(Player.StatusText());
-  if (!title.empty()) OpenWebPage(ShareAddress(title, Player.Station().Name));
-}
-
-// Plays through the all-stations tiles' selection, as a click on the station's tile would: a
-// drawn number with no station file plays nothing, and nothing plays while the tiles refuse
-// clicks (a recording keeps them to its station).
-void PlayRandomStation() {
-  if (!Form1->NxGraphicColumn1->Enabled() || !Form1->CanRun(Form1->DataGrid1)) return;
-  efir::Randomize();
-  const int station = efir::Random(kRandomStationRange) + 1;
-  Form1->StationViews.SelectStationTile(station);
-}
-
-void OpenStationOfflinePage() {
-  if (Player.Settings().LastStation >= 1) OpenWebPage(StationOfflineAddress(Player.Settings().LastStation));
-}
-
 }  // namespace
 
-void TForm1::RegisterHotKeys() {
+void THotKeys::Register() {
   for (const THotKeyBinding& hotKey : kHotKeys) {
-    if (RegisterHotKey(Handle(), static_cast<int>(hotKey.id), MOD_CONTROL | MOD_SHIFT,
+    if (RegisterHotKey(form_.Handle(), static_cast<int>(hotKey.id), MOD_CONTROL | MOD_SHIFT,
                        hotKey.key))
       continue;
-    ShowMessage(GetActiveWindow(), std::string("Unable to assign Ctrl-Shift-") + hotKey.name + " as hotkey.",
+    ShowMessage(GetActiveWindow(),
+                std::string("Unable to assign Ctrl-Shift-") + hotKey.name + " as hotkey.",
                 MB_ICONERROR);
   }
 }
 
-void RunHotKeyCommand(WPARAM id) {
+// Every key, whether it was had or not: releasing one never registered does nothing.
+void THotKeys::Release() {
+  for (const THotKeyBinding& hotKey : kHotKeys)
+    UnregisterHotKey(form_.Handle(), static_cast<int>(hotKey.id));
+}
+
+void THotKeys::Run(WPARAM id) {
   switch (id) {
     // As their buttons do, and nothing while a button is disabled.
-    case hkPlay: Form1->PlayCommand(); break;
-    case hkRecord: Form1->RecordCommand(); break;
-    case hkStop: Form1->StopCommand(); break;
+    case hkPlay: form_.Playback.PlayCommand(); break;
+    case hkRecord: form_.Playback.RecordCommand(); break;
+    case hkStop: form_.Playback.StopCommand(); break;
     case hkVolumeDown: StepVolume(-1); break;
     case hkVolumeUp: StepVolume(+1); break;
-    case hkTray: ToggleTray(); break;
-    case hkCopyTitle: CopyTitle(); break;
-    case hkShareTitle: ShareTitle(); break;
+    case hkTray: form_.Tray.Toggle(); break;
+    case hkCopyTitle: CopyPlayingTitle(); break;
+    case hkShareTitle: SharePlayingTitle(); break;
     case hkRandomStation: PlayRandomStation(); break;
     case hkStationOffline: OpenStationOfflinePage(); break;
     default: break;
   }
 }
 
-void TForm1::WMHotKey(TMessage& Message) { RunHotKeyCommand(Message.WParam); }
+void THotKeys::StepVolume(int step) {
+  if (form_.Playback.CanRun(form_.sTrackBar1)) Player.StepVolume(step);
+}
+
+// Plays through the all-stations tiles' selection, as a click on the station's tile would: a
+// drawn number with no station file plays nothing, and nothing plays while the tiles refuse
+// clicks (a recording keeps them to its station).
+void THotKeys::PlayRandomStation() {
+  if (!form_.NxGraphicColumn1->Enabled() || !form_.Playback.CanRun(form_.DataGrid1)) return;
+  efir::Randomize();
+  const int station = efir::Random(kRandomStationRange) + 1;
+  form_.StationViews.SelectStationTile(station);
+}

@@ -1,10 +1,11 @@
 // The global hot keys: Ctrl+Shift with ten function keys drive the player from any program.
-// They are registered on the main window at start-up when the `hotkeys` setting is on, and
-// released when the main window closes; each press reaches TForm1::WMHotKey as WM_HOTKEY
-// with the key's number, which runs its command. The menus run some of the same commands.
+// The main window owns them as `HotKeys`: they are registered on it at start-up when the
+// `hotkeys` setting is on, and released when it closes; each press reaches TForm1::WMHotKey
+// as WM_HOTKEY with the key's number, which runs its command. The menus run some of the same
+// commands (the title ones live in web_links.h).
 //
-//   Form1->RegisterHotKeys();            // a key another program holds is reported, not fatal
-//   RunHotKeyCommand(hkCopyTitle);       // what Ctrl+Shift+F1 does
+//   Form1->HotKeys.Register();          // a key another program holds is reported, not fatal
+//   Form1->HotKeys.Run(hkCopyTitle);    // what Ctrl+Shift+F1 does
 #pragma once
 
 #include <windows.h>
@@ -25,7 +26,24 @@ enum THotKey : WPARAM {
   hkStationOffline,
 };
 
-// Runs the command of the hot key `id`: what its button, picture or menu item does, and
-// nothing while that control could not be clicked (TForm1::CanRun); an unknown id does
-// nothing.
-void RunHotKeyCommand(WPARAM id);
+class TForm1;
+
+class THotKeys {
+ public:
+  explicit THotKeys(TForm1& form) : form_(form) {}
+
+  // Registers the ten keys with Ctrl+Shift on the window; each key that cannot be had
+  // (another program holds it) is reported in a message, and the others are still tried.
+  void Register();
+  void Release();
+  // Runs the command of the hot key `id`: what its button, picture or menu item does, and
+  // nothing while that control could not be clicked (TPlaybackControls::CanRun); an unknown id does
+  // nothing.
+  void Run(WPARAM id);
+
+ private:
+  void StepVolume(int step);
+  void PlayRandomStation();
+
+  TForm1& form_;
+};

@@ -33,7 +33,6 @@ namespace {
 constexpr char kUserAgent[] =
     "Mozilla/5.0 (Windows; U; Windows NT 5.1; en-US) AppleWebKit/534.10 (KHTML, like Gecko) "
     "Chrome/8.0.552.215 Safari/534.10";
-constexpr int kHotKeyCount = 10;
 
 
 // A start-up step that fails costs only itself: the user is told what was not done (once
@@ -192,7 +191,7 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
   efir::Guarded([] { Player.FinishRecordingOnClose(); });
-  for (int id = 1; id <= kHotKeyCount; ++id) UnregisterHotKey(Handle(), id);
+  HotKeys.Release();
 }
 
 void TForm1::FormDestroy(TObject*) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/audio.h"
 #include "framework/controls/dialogs.h"
 #include "framework/controls/forms.h"
 #include "framework/controls/image.h"
@@ -21,11 +22,20 @@
 #include "net/http_client.h"
 #include "player/model/config_file.h"
 #include "player/model/player_state.h"
+#include "player/windows/about_box.h"
+#include "player/windows/catalogue_rebuild.h"
+#include "player/windows/hotkeys.h"
+#include "player/windows/message_box.h"
 #include "player/windows/playback_controls.h"
 #include "player/windows/reminder.h"
 #include "player/windows/status_line.h"
-#include "player/windows/window_frame.h"
+#include "player/windows/tray.h"
+#include "player/windows/update_check.h"
 #include "player/windows/views.h"
+#include "player/windows/web_links.h"
+#include "player/windows/web_pages.h"
+#include "player/windows/window_frame.h"
+#include "player/windows/window_menus.h"
 #include "stations/station_store.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/controls/skinned_controls.h"
@@ -188,12 +198,6 @@ class TForm1 : public TForm {
   // (status_line.h).
   TPlaybackControls Playback{*this};
   void WndProc(TMessage& Message) override;
-  // What the play, stop and record buttons do, for the hot keys and the tray menu: nothing
-  // while the button could not be clicked (CanRun).
-  void PlayCommand() { Playback.PlayCommand(); }
-  void StopCommand() { Playback.StopCommand(); }
-  void RecordCommand() { Playback.RecordCommand(); }
-  bool CanRun(TControl* button) const { return Playback.CanRun(button); }
   void Button3Click(TObject*) { Playback.Play(); }
   void sBitBtn2Click(TObject*) { Playback.Play(); }
   void N2Click(TObject*) { Playback.PlayCommand(); }
@@ -266,56 +270,82 @@ class TForm1 : public TForm {
 
   // Settings dialog (window_frame.h), version check (update_check.cpp), about box
   // (about_box.cpp).
+  TUpdateCheck UpdateCheck{*this};
   void Image7Click(TObject*) { Frame.ToggleSettingsDialog(); }
   void N9Click(TObject*) { Frame.ToggleSettingsDialog(); }
-  void Timer1Timer(TObject* Sender);
-  void Image6Click(TObject* Sender);
+  void Timer1Timer(TObject*) { UpdateCheck.CheckOnce(); }
+  void Image6Click(TObject*) { Form5->ShowBeside(*this); }
 
-  // Hot keys (hotkeys.cpp); the tray, the menus and the web links (tray_menus.cpp).
-  void WMHotKey(TMessage& Message);
-  void Image5Click(TObject* Sender);
-  void FormKeyPress(TObject* Sender, char& Key);
-  void N1Click(TObject* Sender);
-  void RxTrayIcon1Click(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void RxTrayIcon1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-  void PopupMenu1Popup(TObject* Sender);
-  void RxLabel7MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void RxLabel7MouseEnter(TObject* Sender);
-  void RxLabel7MouseLeave(TObject* Sender);
-  void PopupMenu4Popup(TObject* Sender);
-  void N24Click(TObject* Sender);
-  void N16Click(TObject* Sender);
-  void N19Click(TObject* Sender);
-  void N21Click(TObject* Sender);
-  void N22Click(TObject* Sender);
-  void N27Click(TObject* Sender);
-  void N15Click(TObject* Sender);
-  void N7Click(TObject* Sender);
-  void QR1Click(TObject* Sender);
-  void QR2Click(TObject* Sender);
-  void Image14Click(TObject* Sender);
+  // Hot keys (hotkeys.cpp), the tray (tray.cpp), the menus (window_menus.cpp) and the web
+  // links (web_links.cpp).
+  THotKeys HotKeys{*this};
+  TTray Tray{*this};
+  TWindowMenus Menus{*this};
+  void WMHotKey(TMessage& Message) { HotKeys.Run(Message.WParam); }
+  void Image5Click(TObject*) { Tray.HideToTray(); }
+  void FormKeyPress(TObject*, char& Key) { Tray.HideOnEscape(Key); }
+  void N1Click(TObject*) { Tray.ComeBack(); }
+  void RxTrayIcon1Click(TObject*, TMouseButton, TShiftState, int, int) { Tray.ShowFromIcon(); }
+  void RxTrayIcon1MouseMove(TObject*, TShiftState, int, int) { Tray.ShowStatusHint(); }
+  void PopupMenu1Popup(TObject*) { Menus.PrepareStationMenu(); }
+  void RxLabel7MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
+    Menus.OpenTitleMenu(X, Y);
+  }
+  void RxLabel7MouseEnter(TObject*) { Menus.UnderlineTitle(true); }
+  void RxLabel7MouseLeave(TObject*) { Menus.UnderlineTitle(false); }
+  void PopupMenu4Popup(TObject*) { Menus.PrepareStatusContextMenu(); }
+  void N24Click(TObject*) { Menus.AddStationToFavourites(); }
+  void N16Click(TObject*) { CopyPlayingTitle(); }
+  void N19Click(TObject*) { CopyPlayingTitle(); }
+  void N21Click(TObject*) { SharePlayingTitle(); }
+  void N22Click(TObject*) { SharePlayingTitle(); }
+  // "Медиа-Поиск", hidden: its key, Ctrl+Shift+F3, has no command either.
+  void N15Click(TObject*) {}
+  void N27Click(TObject*) { OpenStationOfflinePage(); }
+  void N7Click(TObject*) { OpenWebPage(FaqAddress()); }
+  void QR1Click(TObject*) { Menus.OpenQrPageOrHome(); }
+  void QR2Click(TObject*) { Menus.OpenQrPage(); }
+  void Image14Click(TObject*) { Menus.OpenQrPage(); }
 
-  // The catalogue rebuild (catalogue_rebuild.cpp) and the handlers no command reaches
-  // (unbound_handlers.cpp).
-  void Button1Click(TObject* Sender);
-  void Button4Click(TObject* Sender);
-  void cbDirectConnectionClick(TObject* Sender);
-  void WebDownload1Complete(TObject* Sender, const std::wstring& aFileNameAndPath,
-                            const std::wstring& aFileName, const std::wstring& aFolderName,
-                            const std::wstring& aExtension, int ActiveConnections);
-  void WebDownload1Progress(TObject* Sender, const std::string& Status);
-  void RxLabel1Click(TObject* Sender);
-  void sButton2Click(TObject* Sender);
-  void RxLabel4Click(TObject* Sender);
-  void Label1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void RxLabel1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void sPanel1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void sPanel2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void sPanel3MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void Image1DblClick(TObject* Sender);
-  void N18Click(TObject* Sender);
-  void DataGrid1SlideChange(TObject* Sender, int ACol);
-  void NxTextColumn1ButtonClick(TNxNumberColumn* Sender);
+  // The catalogue rebuild (catalogue_rebuild.cpp) and the handlers no command reaches: they
+  // stay callable from code, each doing what its name has always done.
+  TCatalogueRebuild CatalogueRebuild{*this};
+  void Button1Click(TObject*) { CatalogueRebuild.Rebuild(); }
+  void WebDownload1Complete(TObject*, const std::wstring&, const std::wstring&,
+                            const std::wstring&, const std::wstring&, int) {
+    CatalogueRebuild.ShowDownloadDone();
+  }
+  void WebDownload1Progress(TObject*, const std::string& Status) {
+    CatalogueRebuild.ShowDownloadProgress(Status);
+  }
+  void Button4Click(TObject*) { Player.Stop(); }
+  void cbDirectConnectionClick(TObject*) { BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr); }
+  void RxLabel1Click(TObject*) { OpenWebPage(HomeAddress()); }
+  void sButton2Click(TObject*) { OpenWebPage(HomeAddress()); }
+  void RxLabel4Click(TObject*) { Close(); }
+  // No panel of the layout binds these; one that did would drag the window like the
+  // background.
+  void Label1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    Image1MouseDown(Sender, Button, Shift, X, Y);
+  }
+  void RxLabel1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    Image1MouseDown(Sender, Button, Shift, X, Y);
+  }
+  void sPanel1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    Image1MouseDown(Sender, Button, Shift, X, Y);
+  }
+  void sPanel2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    Image1MouseDown(Sender, Button, Shift, X, Y);
+  }
+  void sPanel3MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    Image1MouseDown(Sender, Button, Shift, X, Y);
+  }
+  // A double click on the background is two presses that each drag the window; nothing more.
+  void Image1DblClick(TObject*) {}
+  // Runs whatever "Медиа-Поиск" is bound to.
+  void N18Click(TObject*) { N15->Click(); }
+  void DataGrid1SlideChange(TObject*, int ACol) { ShowMessage(std::to_string(ACol)); }
+  void NxTextColumn1ButtonClick(TNxNumberColumn*) { Edit1->SetText("NxTextColumn1"); }
 
   // The status label, song history and clock label (status_line.h); the reminder
   // (reminder.h).
@@ -345,16 +375,11 @@ class TForm1 : public TForm {
   void BuildNonVisualParts();
   void BuildScratchControls();
   // Start-up steps that belong to their panels.
-  // Registers the ten hot keys with Ctrl+Shift on the window; each key that cannot be had
-  // (another program holds it) is reported in a message, and the others are still tried
-  // (hotkeys.cpp).
-  void RegisterHotKeys();
+  // The hot keys, when the settings ask for them (hotkeys.h).
+  void RegisterHotKeys() { HotKeys.Register(); }
 };
 
 extern TForm1* Form1;
 
 // The first line of `proxy.txt`, or "." when the program folder holds none.
 std::string ReadProxySetting();
-  // Playback (playback_controls.h); the station status messages go to the status line
-  // (status_line.h).
-  TPlaybackControls Playback{*this};

@@ -28,14 +28,14 @@ bool NewerVersionOffered(const std::string& Body) {
   return !number.empty() && efir::StrToIntDef(number, kNoVersion) > kPlayerVersion;
 }
 
-void TForm1::Timer1Timer(TObject*) {
-  Timer1->SetEnabled(false);
+void TUpdateCheck::CheckOnce() {
+  form_.Timer1->SetEnabled(false);
   // These stay for the later requests of this client.
-  IdHTTP1.ConnectTimeout = kVersionTimeoutMs;
-  IdHTTP1.ReadTimeout = kVersionTimeoutMs;
+  form_.IdHTTP1.ConnectTimeout = kVersionTimeoutMs;
+  form_.IdHTTP1.ReadTimeout = kVersionTimeoutMs;
   std::string body;
   try {
-    body = IdHTTP1.Get(ProductSite() + "/versionplus.txt");
+    body = form_.IdHTTP1.Get(ProductSite() + "/versionplus.txt");
   } catch (const std::exception&) {
     // No network, no site, an error status: the player simply goes on.
   }

@@ -1,9 +1,11 @@
 // The version check: ten seconds after start-up, when the settings ask for it, the player
 // fetches the product site's version file and shows the update notice when the site offers a
 // newer version than this one. The check is a courtesy: a site that cannot be reached or
-// answers with anything but a version number shows nothing and reports nothing.
+// answers with anything but a version number shows nothing and reports nothing. The main
+// window owns the check as `UpdateCheck`; its timer Timer1 runs it.
 //
 //   Form1->Timer1->SetEnabled(Settings.check_updates == 1);   // start-up; runs once
+//   Form1->UpdateCheck.CheckOnce();                           // what the timer does
 #pragma once
 
 #include <string>
@@ -14,3 +16,16 @@ inline constexpr int kPlayerVersion = 85;
 // Whether the version file's body names a newer version than this one. Blanks and line ends
 // around the number are allowed; a body that is not a whole number names none.
 bool NewerVersionOffered(const std::string& Body);
+
+class TForm1;
+
+class TUpdateCheck {
+ public:
+  explicit TUpdateCheck(TForm1& form) : form_(form) {}
+
+  // Stops the timer, asks the site and shows the update notice for a newer version.
+  void CheckOnce();
+
+ private:
+  TForm1& form_;
+};

@@ -5,9 +5,11 @@
 
 #include "framework/core/text_encoding.h"
 #include "framework/core/text_utils.h"
+#include "player/model/player_state.h"
 #include "player/model/status_texts.h"
 #include "player/windows/qr_dialog.h"
 #include "player/windows/web_pages.h"
+#include "widgets/rus_clipboard.h"
 
 namespace {
 
@@ -59,3 +61,18 @@ std::string StationOfflineAddress(int Station) {
 }
 
 std::string HomeAddress() { return ProductSite() + "/"; }
+
+void CopyPlayingTitle() {
+  std::string title = CopiedTitle(Player.StatusText());
+  if (!title.empty()) Clipboard().SetAsText(title);
+}
+
+void SharePlayingTitle() {
+  std::string title = SharedTitle(Player.StatusText());
+  if (!title.empty()) OpenWebPage(ShareAddress(title, Player.Station().Name));
+}
+
+void OpenStationOfflinePage() {
+  const int station = Player.Settings().LastStation;
+  if (station >= 1) OpenWebPage(StationOfflineAddress(station));
+}

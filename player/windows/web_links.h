@@ -5,6 +5,7 @@
 //
 //   OpenWebPage(ShareAddress(ShareTitle(Player.StatusText), station));
 //   OpenWebPage(StationOfflineAddress(Settings.LastStation));
+//   CopyPlayingTitle();     // what Ctrl+Shift+F1 does
 #pragma once
 
 #include <string>
@@ -31,3 +32,10 @@ std::string FaqAddress();
 std::string StationQrAddress(const std::string& Name, const std::string& Url);
 std::string StationOfflineAddress(int Station);
 std::string HomeAddress();
+
+// The commands on the title playing and the station's pages, for the hot keys and the menus.
+// An empty title copies or shares nothing (it would only empty the clipboard); with no station
+// chosen the offline page opens none.
+void CopyPlayingTitle();
+void SharePlayingTitle();
+void OpenStationOfflinePage();

@@ -1,0 +1,68 @@
+#include "player/windows/window_menus.h"
+
+#include <string>
+
+#include "grid/control/data_grid.h"
+#include "player/model/favourites.h"
+#include "player/windows/main_window.h"
+#include "player/windows/views.h"
+#include "player/windows/web_links.h"
+#include "player/windows/web_pages.h"
+
+namespace {
+
+// The station the status label's context menu names and adds to the favourites: the one
+// playing (0 while none is chosen).
+int MenuStation() { return Player.Settings().LastStation >= 1 ? Player.Settings().LastStation : 0; }
+
+bool StationChosen() { return Player.Station().Chosen(); }
+
+}  // namespace
+
+void TWindowMenus::PrepareStationMenu() {
+  // Their commands check it again.
+  form_.N2->SetEnabled(form_.Playback.CanRun(form_.sBitBtn2));
+  form_.Stop1->SetEnabled(form_.Playback.CanRun(form_.sBitBtn3));
+  form_.N3->SetCaption(form_.Image2->Hint());
+  const std::string& title = Player.StatusText();
+  form_.N17->SetCaption(title.empty() ? "Название композиции" : title);
+}
+
+void TWindowMenus::OpenTitleMenu(int x, int y) {
+  POINT at = form_.RxLabel7->ClientToScreen({x, y});
+  form_.PopupMenu2->Popup(at.x, at.y);
+}
+
+void TWindowMenus::UnderlineTitle(bool on) {
+  TFontStyles style = form_.RxLabel7->Font().Style();
+  form_.RxLabel7->Font().SetStyle(on ? style | fsUnderline : style & ~fsUnderline);
+}
+
+void TWindowMenus::PrepareStatusContextMenu() {
+  Player.ArmFavouriteAdding(false);
+  const int station = MenuStation();
+  form_.N25->SetCaption(station ? StationName(station) : "");
+  form_.N24->SetEnabled(station != 0);
+}
+
+void TWindowMenus::AddStationToFavourites() {
+  const int station = MenuStation();
+  if (!station) return;
+  if (!IsFavourite(station)) Player.AddFavourite(station);
+  // The star shows the current station's state, which this has just changed.
+  form_.StationViews.ShowFavouriteState(station, "Добавить в избранное");
+  form_.DataGrid1->ShowHintAt(0, 0, L"Добавлено в избранное");
+}
+
+// The station playing, not what the station dialog last held: at start-up the last station
+// plays before the dialog has ever been filled, and its fields would name no station.
+void TWindowMenus::OpenQrPageOrHome() {
+  if (StationChosen())
+    OpenWebPage(StationQrAddress(Player.Station().Name, Player.Station().CurrentUrl));
+  else
+    OpenWebPage(HomeAddress());
+}
+
+void TWindowMenus::OpenQrPage() {
+  if (StationChosen()) OpenQrPageOrHome();
+}

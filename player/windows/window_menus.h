@@ -1,0 +1,33 @@
+// The main window's menus: the station label's menu (the tray icon's too), the status label's
+// menu of title commands, and its context menu that adds the station playing to the
+// favourites; and the station's QR page. The window owns one as `Menus`; the menus' items and
+// the QR picture reach it through the window's handlers. The title commands themselves are
+// the hot keys' (web_links.h).
+//
+//   Form1->Menus.PrepareStationMenu();   // before the menu shows: what can be run now
+//   Form1->Menus.AddStationToFavourites();
+#pragma once
+
+class TForm1;
+
+class TWindowMenus {
+ public:
+  explicit TWindowMenus(TForm1& form) : form_(form) {}
+
+  // Play and stop are offered as their buttons are; the mute item and the title follow the
+  // player.
+  void PrepareStationMenu();
+  // The status label's menu of title commands, at the press (the label's coordinates).
+  void OpenTitleMenu(int x, int y);
+  // The status label looks like a link under the mouse.
+  void UnderlineTitle(bool on);
+  void PrepareStatusContextMenu();
+  void AddStationToFavourites();
+  // The QR page of the station playing, or the home page while none is chosen.
+  void OpenQrPageOrHome();
+  // The QR page of the station playing; nothing while none is chosen.
+  void OpenQrPage();
+
+ private:
+  TForm1& form_;
+};
