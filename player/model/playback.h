@@ -1,9 +1,9 @@
 // Playing the chosen station, through the audio library (mode "0") or the media-player control
 // (mode "1"): the player's operations of playback.cpp (player_state.h: play station N,
 // connect, stop, mute, volume), the audio library's network options, the equalizer at
-// start-up and the media-player control. The main window's handlers of these are in
-// main_window_playback.cpp; the stream-open thread is in stream_thread.h, the status message
-// in station_status.h.
+// start-up and the media-player control. The main window's playback controls are in
+// player/windows/playback_controls.h; the stream-open thread is in stream_thread.h, the status
+// message in station_status.h.
 //
 //   Player.PlayStation(7);         // reads play7.txt, stops what plays, connects
 //   Player.Connect();              // connects the current station again
