@@ -32,7 +32,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   Application.Initialize();
   Application.SetTitle(kPlayerTitle);
   if (const std::wstring warning = efir::ProgramFolderWarning(); !warning.empty())
-    MessageBoxW(nullptr, warning.c_str(), efir::text::fromAnsi(kPlayerTitle).c_str(), MB_OK | MB_ICONWARNING);
+    MessageBoxW(nullptr, warning.c_str(), efir::text::fromAnsi(kPlayerTitle).c_str(),
+                MB_OK | MB_ICONWARNING);
   CreatePlayerForms();
   Application.Run();
   StopSkinEngine();

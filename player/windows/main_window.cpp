@@ -40,7 +40,8 @@ constexpr char kUserAgent[] =
 // refuses is a notice, as every refusal the player goes on from is (StartupStep); a file it
 // cannot make is a failure (StartupWrite).
 template <class F>
-void RunStartupStep(void (TApplication::*tell)(const std::string&), const std::string& what, F&& body) {
+void RunStartupStep(void (TApplication::*tell)(const std::string&), const std::string& what,
+                    F&& body) {
   try {
     body();
   } catch (const Exception& e) {
@@ -81,7 +82,8 @@ TPlayerConfig ReadConfigFile(int left, int top) {
 // The start volume, and the slider, its label and the stream with it.
 void ShowStartVolume() {
   Player.SetVolume(std::clamp(Player.Settings().start_volume, 0, 100));
-  BASS_ChannelSetAttribute(SharedAudio.ChannelHandle, audio::AttribVolume, Player.Sound().Volume / 100.0f);
+  BASS_ChannelSetAttribute(SharedAudio.ChannelHandle, audio::AttribVolume,
+                           Player.Sound().Volume / 100.0f);
 }
 
 }  // namespace
@@ -175,6 +177,7 @@ void TForm1::FollowPlayerState() {
   Player.ShowStatus(status_text::kVersionTitle);
   Player.OnVolumeChanged = [this] { Playback.ShowVolume(); };
   Player.OnMuteChanged = [this] { Playback.ShowMute(); };
+  Player.OnFavouriteChanged = [this](int N) { StationViews.FollowFavourite(N); };
   Player.OnSettingsLoaded = [this] { Timer1->SetEnabled(Player.Settings().check_updates == 1); };
 }
 

@@ -372,6 +372,7 @@ class TForm1 : public TForm {
   void BuildTitleBar();
   void BuildTabs();
   void BuildViews();
+  void BindViewEvents();
   void BuildBottomBar();
   void BuildReminderPanel();
   void BuildTrayMenu();

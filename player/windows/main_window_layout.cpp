@@ -108,7 +108,8 @@ void LoadTrayIcon(TIcon& icon) {
   } catch (const Exception& e) {
     if (efir::FileExists(path)) {
       const std::string text =
-          FailureText("Не удалось прочитать значок из файла " + path + ", в области уведомлений показан логотип Эфирушки", e);
+          FailureText("Не удалось прочитать значок из файла " + path +
+                          ", в области уведомлений показан логотип Эфирушки", e);
       Application.QueueCall([text] { Application.ShowNotice(text); });
     }
   }
@@ -139,7 +140,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   BuildTitleBar();
   BuildTabs();
   BuildViews();
-  StationViews.BindEvents();
+  BindViewEvents();
+  StationViews.Prepare();
   BuildBottomBar();
   BuildReminderPanel();
   BuildTrayMenu();
@@ -152,6 +154,38 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
+}
+
+// The views' events reach their handlers.
+void TForm1::BindViewEvents() {
+  sEdit1->OnKeyUp = [this](TObject* s, WORD& k, TShiftState sh) { sEdit1KeyUp(s, k, sh); };
+  DataGrid1->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid1SelectCell(s, c, r); };
+  DataGrid2->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid2SelectCell(s, c, r); };
+  DataGrid3->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid3SelectCell(s, c, r); };
+  DataGrid1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    DataGrid1MouseDown(s, b, sh, x, y);
+  };
+  DataGrid2->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    DataGrid2MouseDown(s, b, sh, x, y);
+  };
+  DataGrid3->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    DataGrid3MouseDown(s, b, sh, x, y);
+  };
+  DataGrid3->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    DataGrid3MouseUp(s, b, sh, x, y);
+  };
+  DataGrid1->OnCellHint = [this](TObject* s, int c, int r, std::wstring& v) {
+    DataGrid1CellHint(s, c, r, v);
+  };
+  DataGrid2->OnCellHint = [this](TObject* s, int c, int r, std::wstring& v) {
+    DataGrid2CellHint(s, c, r, v);
+  };
+  DataGrid3->OnSortColumn = [this](TObject* s, int c, bool a) { DataGrid3SortColumn(s, c, a); };
+  DataGrid1->OnVerticalScroll = [this](TObject* s, int p) { DataGrid1VerticalScroll(s, p); };
+  DataGrid2->OnVerticalScroll = [this](TObject* s, int p) { DataGrid2VerticalScroll(s, p); };
+  DataGrid3->OnVerticalScroll = [this](TObject* s, int p) { DataGrid3VerticalScroll(s, p); };
+  DataGrid1->OnMouseEnter = [this](TObject* s) { DataGrid1MouseEnter(s); };
+  DataGrid2->OnMouseEnter = [this](TObject* s) { DataGrid2MouseEnter(s); };
 }
 
 // Background, title and status.

@@ -82,8 +82,9 @@ TForm7::TForm7(TComponent* AOwner) : TForm(AOwner) {
 
 void TForm7::Button1Click(TObject*) {
   try {
-    WebMultiDownload1->DownloadUrlToFile(efir::text::fromAnsi(
-        QrService() + efir::Format("chart?chs=%dx%d&cht=qr&chld=l&chl=test", kCodeSize, kCodeSize)));
+    const std::string address =
+        QrService() + efir::Format("chart?chs=%dx%d&cht=qr&chld=l&chl=test", kCodeSize, kCodeSize);
+    WebMultiDownload1->DownloadUrlToFile(efir::text::fromAnsi(address));
     Memo1->SetText(Form3->sEdit2->Text());
     Image1->Picture().Assign(nullptr);
     TMemoryStream stream;

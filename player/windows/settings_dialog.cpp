@@ -148,9 +148,12 @@ void TForm2::ShowOrHide(int left, int top) {
   TForm2& dialog = *this;
   // Boxes of settings that are off keep whatever state the dialog last had.
   const std::pair<TsCheckBox*, bool> boxes[] = {
-      {dialog.sCheckBox3, Player.Settings().autorun == 1}, {dialog.sCheckBox2, Player.Settings().check_updates == 1},
-      {dialog.sCheckBox5, Player.Settings().help == 1},    {dialog.sCheckBox6, Player.Settings().log == 1},
-      {dialog.sCheckBox7, Player.Settings().hotkeys == 1}, {dialog.sCheckBox1, Player.Settings().open_last}};
+      {dialog.sCheckBox3, Player.Settings().autorun == 1},
+      {dialog.sCheckBox2, Player.Settings().check_updates == 1},
+      {dialog.sCheckBox5, Player.Settings().help == 1},
+      {dialog.sCheckBox6, Player.Settings().log == 1},
+      {dialog.sCheckBox7, Player.Settings().hotkeys == 1},
+      {dialog.sCheckBox1, Player.Settings().open_last}};
   for (const auto& [box, on] : boxes)
     if (on) box->SetChecked(true);
   for (int band = 0; band < kBandCount; ++band)

@@ -20,7 +20,8 @@ void ReadTilesInView(TDataGrid* grid, TTileView view) {
   const size_t end = std::min(tiles.Stations.size(), static_cast<size_t>(last + 1) * kTilesPerRow);
   for (size_t tile = static_cast<size_t>(grid->TopRow()) * kTilesPerRow; tile < end; ++tile) {
     if (tiles.Pictures[tile]) continue;
-    const int row = static_cast<int>(tile / kTilesPerRow), column = static_cast<int>(tile % kTilesPerRow);
+    const int row = static_cast<int>(tile / kTilesPerRow);
+    const int column = static_cast<int>(tile % kTilesPerRow);
     grid->GetCell(column, row)->CellObject = Player.ReadTileLogo(view, tile);
   }
 }

@@ -112,47 +112,19 @@ void TStationViews::EndListSort() { Player.EndListSort(); }
 
 // --- Events -----------------------------------------------------------------------------
 
-void TStationViews::BindEvents() {
-  TForm1& f = form_;
-  f.sEdit1->OnKeyUp = [&f](TObject* s, WORD& k, TShiftState sh) { f.sEdit1KeyUp(s, k, sh); };
+void TStationViews::Prepare() {
   // Text that comes without a key (the edit's menu pastes, cuts, deletes or undoes) filters
   // the list too; a key's change is filtered again on its release, which finds nothing to do.
-  f.sEdit1->OnChange = [this](TObject*) { FilterStationList(); };
-  f.DataGrid1->OnSelectCell = [&f](TObject* s, int c, int r) { f.DataGrid1SelectCell(s, c, r); };
-  f.DataGrid2->OnSelectCell = [&f](TObject* s, int c, int r) { f.DataGrid2SelectCell(s, c, r); };
-  f.DataGrid3->OnSelectCell = [&f](TObject* s, int c, int r) { f.DataGrid3SelectCell(s, c, r); };
-  f.DataGrid1->OnMouseDown = [&f](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    f.DataGrid1MouseDown(s, b, sh, x, y);
-  };
-  f.DataGrid2->OnMouseDown = [&f](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    f.DataGrid2MouseDown(s, b, sh, x, y);
-  };
-  f.DataGrid3->OnMouseDown = [&f](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    f.DataGrid3MouseDown(s, b, sh, x, y);
-  };
-  f.DataGrid3->OnMouseUp = [&f](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    f.DataGrid3MouseUp(s, b, sh, x, y);
-  };
-  f.DataGrid1->OnCellHint = [&f](TObject* s, int c, int r, std::wstring& v) {
-    f.DataGrid1CellHint(s, c, r, v);
-  };
-  f.DataGrid2->OnCellHint = [&f](TObject* s, int c, int r, std::wstring& v) {
-    f.DataGrid2CellHint(s, c, r, v);
-  };
-  f.DataGrid3->OnSortColumn = [&f](TObject* s, int c, bool a) { f.DataGrid3SortColumn(s, c, a); };
-  ReadTilesBeforePaint(f.DataGrid1, TTileView::AllStations);
-  ReadTilesBeforePaint(f.DataGrid2, TTileView::Favourites);
-  f.DataGrid1->OnVerticalScroll = [&f](TObject* s, int p) { f.DataGrid1VerticalScroll(s, p); };
-  f.DataGrid2->OnVerticalScroll = [&f](TObject* s, int p) { f.DataGrid2VerticalScroll(s, p); };
-  f.DataGrid3->OnVerticalScroll = [&f](TObject* s, int p) { f.DataGrid3VerticalScroll(s, p); };
-  f.DataGrid1->OnMouseEnter = [&f](TObject* s) { f.DataGrid1MouseEnter(s); };
-  f.DataGrid2->OnMouseEnter = [&f](TObject* s) { f.DataGrid2MouseEnter(s); };
-  Player.OnFavouriteChanged = [this](int N) {
-    if (N == Player.Settings().LastStation)
-      DrawFavouriteStar(Player.Favourites().CurrentIsFavourite == 1, "Добавить в избранного");
-    // The favourite tiles show the list as it now is.
-    if (Player.Favourites().FavouritesShown == 1) ShowFavourites();
-  };
+  form_.sEdit1->OnChange = [this](TObject*) { FilterStationList(); };
+  ReadTilesBeforePaint(form_.DataGrid1, TTileView::AllStations);
+  ReadTilesBeforePaint(form_.DataGrid2, TTileView::Favourites);
+}
+
+void TStationViews::FollowFavourite(int N) {
+  if (N == Player.Settings().LastStation)
+    DrawFavouriteStar(Player.Favourites().CurrentIsFavourite == 1, "Добавить в избранного");
+  // The favourite tiles show the list as it now is.
+  if (Player.Favourites().FavouritesShown == 1) ShowFavourites();
 }
 
 // --- Station clicks ---------------------------------------------------------------------

@@ -25,9 +25,12 @@ class TStationViews {
   TStationViews(const TStationViews&) = delete;
   TStationViews& operator=(const TStationViews&) = delete;
 
-  // The layout's step that binds the views' events to the window's handlers, and the star's
-  // drawing to the model's favourites.
-  void BindEvents();
+  // Once the layout is built: the filter follows text that comes without a key, and the tiles
+  // read their logos as they come into view.
+  void Prepare();
+  // Station N became a favourite or is one no more: the star, when N is the current station,
+  // and the favourite tiles while they show.
+  void FollowFavourite(int N);
 
   // --- Choosing a station ------------------------------------------------------------------
   // What a click on station N's tile does: plays it, or adds it to the favourites after a
