@@ -81,12 +81,12 @@ class FormProvider : public UiTest {
   }
 
   // A borderless form with a shape on it, shown and activated.
-  TForm* ShownForm(intptr_t tag = 0) {
+  TForm* ShownForm(intptr_t tag = 0, TColor colour = clWhite, int left = 100) {
     auto* form = efir::Construct<TForm>(nullptr);
     form->SetTag(tag);
     form->SetBorderStyle(bsNone);
-    form->SetBounds(100, 100, 200, 150);
-    form->SetColor(clWhite);
+    form->SetBounds(left, 100, 200, 150);
+    form->SetColor(colour);
     shape = efir::Place(new TColourShape(form, kShape), form, 20, 20, 40, 30);
     made.push_back(form);
     form->Show();
@@ -110,7 +110,7 @@ TEST_F(FormProvider, AnActivatedFormGetsItsProviderUnlessTaggedOut) {
   EXPECT_EQ(provider->HostForm(), skinned);
   EXPECT_EQ(provider->SnapBuffer, 10);
   EXPECT_FALSE(provider->ScreenSnap);
-  EXPECT_TRUE(provider->DrawNonClientArea && provider->AllowExtBorders() && provider->ShowAppIcon() &&
+  EXPECT_TRUE(provider->DrawNonClientArea() && provider->AllowExtBorders() && provider->ShowAppIcon() &&
               provider->UseGlobalColor());
   EXPECT_FALSE(provider->HasBorder()) << "a bsNone form gets no frame";
   const auto& forms = SkinnedForms();
@@ -297,7 +297,7 @@ TEST_F(FormProvider, ABorderlessFormKeepsItsWindowMenu) {
   efir::test::pumpFor(50);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  ASSERT_TRUE(provider->DrawNonClientArea);
+  ASSERT_TRUE(provider->DrawNonClientArea());
   EXPECT_TRUE(GetWindowLongPtrW(form->Handle(), GWL_STYLE) & WS_SYSMENU);
   systemMenusOpened = 0;
   formProcedure = reinterpret_cast<WNDPROC>(
@@ -452,11 +452,11 @@ TEST_F(FormProvider, RemovingTheSkinGivesTheFormBackAndANewSkinReachesItAtOnce) 
   manager->SetActive(false);
   efir::test::pumpFor(20);
   EXPECT_EQ(ProviderOfForm(form), provider) << "the provider stays with its form";
-  EXPECT_EQ(form->Color(), clBtnFace);
+  EXPECT_EQ(form->Color(), clWhite) << "the colour the program gave it";
   form->Repaint();
   efir::test::pumpFor(20);
   efir::test::Image image = efir::test::captureWindow(form->Handle());
-  EXPECT_EQ(image.at(150, 100), static_cast<COLORREF>(ColorToRGB(clBtnFace)));
+  EXPECT_EQ(image.at(150, 100), static_cast<COLORREF>(ColorToRGB(clWhite)));
   EXPECT_EQ(image.at(40, 35), kShape);
 
   manager->SetActive(true);
@@ -468,6 +468,48 @@ TEST_F(FormProvider, RemovingTheSkinGivesTheFormBackAndANewSkinReachesItAtOnce) 
   EXPECT_EQ(image.at(150, 100), kFormActive) << "skinned again without an activation";
   EXPECT_EQ(image.at(40, 35), kShape);
   EXPECT_TRUE(shown.empty());
+}
+
+// The skin's colour is the form's only while a skin paints it: when the skin goes, after
+// another came meanwhile, the form has the colour the program gave it and shows as a twin that
+// was never skinned does.
+TEST_F(FormProvider, AFormHasItsOwnColourBackOnceTheSkinGoesAsANeverSkinnedTwin) {
+  constexpr TColor kOwn = 0x33210F;
+  TForm* twin = ShownForm(-98, kOwn, 350);
+  TForm* form = ShownForm(0, kOwn);
+  ASSERT_NE(ProviderOfForm(form), nullptr);
+  ASSERT_EQ(ProviderOfForm(twin), nullptr);
+  ASSERT_EQ(form->Color(), kGlobal) << "the skin's colour meanwhile";
+  auto shows = [](TForm* f, COLORREF colour) { return efir::test::captureScreenOf(f->Handle()).at(150, 100) == colour; };
+  manager->SetSkinName("Forms2");
+  ASSERT_TRUE(efir::test::pumpUntil([&] { return shows(form, 0x2080C0); }, 2000)) << "the second skin shows";
+
+  manager->SetActive(false);
+  EXPECT_TRUE(efir::test::pumpUntil([&] { return shows(form, kOwn); }, 2000));
+  EXPECT_EQ(form->Color(), twin->Color());
+  EXPECT_EQ(form->ParentColor(), twin->ParentColor());
+  const efir::test::Image shown = efir::test::captureScreenOf(form->Handle());
+  const efir::test::Image plain = efir::test::captureScreenOf(twin->Handle());
+  for (POINT p : {POINT{150, 100}, POINT{5, 140}, POINT{40, 35}})
+    EXPECT_EQ(shown.at(p.x, p.y), plain.at(p.x, p.y)) << p.x << "," << p.y;
+  EXPECT_EQ(plain.at(150, 100), kOwn) << "the twin shows the colour itself";
+}
+
+// The form's own colour comes back as well when the global colour is switched off under the
+// skin and when the provider is freed; switched on again, the skin's is the form's again.
+TEST_F(FormProvider, TheGlobalColourSwitchedOffOrTheProviderFreedGiveTheFormsOwnColourBack) {
+  constexpr TColor kOwn = 0x33210F;
+  TForm* form = ShownForm(0, kOwn);
+  TsSkinProvider* provider = ProviderOfForm(form);
+  ASSERT_NE(provider, nullptr);
+  ASSERT_EQ(form->Color(), kGlobal);
+  provider->SetUseGlobalColor(false);
+  EXPECT_EQ(form->Color(), kOwn) << "the global colour off";
+  provider->SetUseGlobalColor(true);
+  EXPECT_EQ(form->Color(), kGlobal) << "and on again";
+  provider->Free();
+  EXPECT_EQ(form->Color(), kOwn) << "the provider freed";
+  EXPECT_FALSE(form->ParentColor());
 }
 
 // Counts the skin changes a control hears, in front of whatever procedure it has now.
