@@ -71,9 +71,10 @@ TsSkinProvider::~TsSkinProvider() {
   if (Form && !Destroying(Form)) {
     UnregisterSkinnedForm(Form);
     if (hooked_) Form->SetWindowProc(oldWndProc_);
-    // Past the procedure: the form hears its own colour come back as the program set it.
+    // Past the procedure: the form hears its own look come back as the program set it.
     GiveOwnColourBack();
     Form->SetDoubleBuffered(ownDoubleBuffered_);
+    UpdateSysMenuStyle(false);
     RefreshMergedMenuLine();
   }
   hooked_ = false;

@@ -80,11 +80,11 @@ class FormProvider : public UiTest {
     UiTest::TearDown();
   }
 
-  // A borderless form with a shape on it, shown and activated.
-  TForm* ShownForm(intptr_t tag = 0, TColor colour = clWhite, int left = 100) {
+  // A form with a shape on it (borderless unless asked), shown and activated.
+  TForm* ShownForm(intptr_t tag = 0, TColor colour = clWhite, int left = 100, TFormBorderStyle border = bsNone) {
     auto* form = efir::Construct<TForm>(nullptr);
     form->SetTag(tag);
-    form->SetBorderStyle(bsNone);
+    form->SetBorderStyle(border);
     form->SetBounds(left, 100, 200, 150);
     form->SetColor(colour);
     shape = efir::Place(new TColourShape(form, kShape), form, 20, 20, 40, 30);
@@ -496,20 +496,27 @@ TEST_F(FormProvider, AFormHasItsOwnColourBackOnceTheSkinGoesAsANeverSkinnedTwin)
 }
 
 // The form's own colour comes back as well when the global colour is switched off under the
-// skin and when the provider is freed; switched on again, the skin's is the form's again.
-TEST_F(FormProvider, TheGlobalColourSwitchedOffOrTheProviderFreedGiveTheFormsOwnColourBack) {
+// skin (switched on again, the skin's is the form's again), and the provider freed leaves the
+// form with the colour and the window menu of a never-skinned twin.
+TEST_F(FormProvider, TheGlobalColourSwitchedOffOrTheProviderFreedGiveTheFormsOwnLookBack) {
   constexpr TColor kOwn = 0x33210F;
-  TForm* form = ShownForm(0, kOwn);
+  TForm* twin = ShownForm(-98, kOwn, 350, bsSizeable);
+  TForm* form = ShownForm(0, kOwn, 100, bsSizeable);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
   ASSERT_EQ(form->Color(), kGlobal);
+  auto windowMenu = [](TForm* f) { return (GetWindowLongPtrW(f->Handle(), GWL_STYLE) & WS_SYSMENU) != 0; };
+  ASSERT_TRUE(windowMenu(twin));
+  ASSERT_FALSE(windowMenu(form)) << "the skin draws the caption buttons";
   provider->SetUseGlobalColor(false);
-  EXPECT_EQ(form->Color(), kOwn) << "the global colour off";
+  EXPECT_EQ(form->Color(), twin->Color()) << "the global colour off";
   provider->SetUseGlobalColor(true);
   EXPECT_EQ(form->Color(), kGlobal) << "and on again";
+
   provider->Free();
-  EXPECT_EQ(form->Color(), kOwn) << "the provider freed";
-  EXPECT_FALSE(form->ParentColor());
+  EXPECT_EQ(form->Color(), twin->Color()) << "the provider freed";
+  EXPECT_EQ(form->ParentColor(), twin->ParentColor());
+  EXPECT_EQ(windowMenu(form), windowMenu(twin));
 }
 
 // Counts the skin changes a control hears, in front of whatever procedure it has now.
