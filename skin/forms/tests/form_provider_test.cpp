@@ -497,7 +497,8 @@ TEST_F(FormProvider, AFormHasItsOwnColourBackOnceTheSkinGoesAsANeverSkinnedTwin)
 
 // The form's own colour comes back as well when the global colour is switched off under the
 // skin (switched on again, the skin's is the form's again), and the provider freed leaves the
-// form with the colour and the window menu of a never-skinned twin.
+// form with the colour (the last the program gave it) and the window menu of a never-skinned
+// twin.
 TEST_F(FormProvider, TheGlobalColourSwitchedOffOrTheProviderFreedGiveTheFormsOwnLookBack) {
   constexpr TColor kOwn = 0x33210F;
   TForm* twin = ShownForm(-98, kOwn, 350, bsSizeable);
@@ -512,6 +513,8 @@ TEST_F(FormProvider, TheGlobalColourSwitchedOffOrTheProviderFreedGiveTheFormsOwn
   EXPECT_EQ(form->Color(), twin->Color()) << "the global colour off";
   provider->SetUseGlobalColor(true);
   EXPECT_EQ(form->Color(), kGlobal) << "and on again";
+  // The program gives both forms another colour under the skin: that one is the form's own now.
+  for (TForm* f : {form, twin}) f->SetColor(static_cast<TColor>(0x406080));
 
   provider->Free();
   EXPECT_EQ(form->Color(), twin->Color()) << "the provider freed";
