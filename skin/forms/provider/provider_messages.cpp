@@ -93,7 +93,7 @@ void TsSkinProvider::ParentNotifyMessage(TMessage& message) {
   Prev(message);
   if (event == WM_CREATE && CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);
   RelaySkinMessageToControls(Form, SKC_CHILDTRANSPARENCY, 1);
-  if (drawNonClientArea_ && ScrollBars.ScrollWnd) ScrollBars.ScrollWnd->RefreshScrollBars(true);
+  if (drawNonClientArea_ && ScrollBars.ScrollWnd()) ScrollBars.ScrollWnd()->RefreshScrollBars(true);
 }
 
 void TsSkinProvider::VisibleChangedMessage(TMessage& message) {
@@ -219,7 +219,7 @@ void TsSkinProvider::SizeMessage(TMessage& message) {
 void TsSkinProvider::ActivateMessage(TMessage& message) {
   Prev(message);
   if (!FormShowing()) return;
-  if (!ScrollBars.ScrollWnd && drawNonClientArea_) ScrollBars.Update();
+  if (!ScrollBars.ScrollWnd() && drawNonClientArea_) ScrollBars.Update();
   if (Form->ControlState() & csCreating) return;
   MenuLine.CountRowsAgain();
   if (Form->FormStyle() == fsMDIChild) RepaintOtherMDIChildren();

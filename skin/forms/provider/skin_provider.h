@@ -144,7 +144,7 @@ class TsSkinProvider : public TComponent,
   TacTitleBar& FormTitleBar() { return TitleBar; }
   TacCaptionButtons& FormCaptionButtons() override { return CaptionButtons; }
   TacMenuLine& FormMenuLine() override { return MenuLine; }
-  TacScrollWnd* ScrollBarsAdapter() const { return ScrollBars.ScrollWnd.get(); }
+  TacScrollWnd* ScrollBarsAdapter() const { return ScrollBars.ScrollWnd(); }
 
   // What kind of form it is.
   bool HasBorder() const { return Frame.HasBorder(); }

@@ -203,8 +203,8 @@ TEST_F(MdiAndMenuLine, MenuLineItemsAreDrawnFromTheSkin) {
 
   form->Invalidate();
   efir::test::pumpFor(150);
-  ASSERT_NE(provider->FormMenuLine().MenuLineBmp, nullptr);
-  TBitmap& band = *provider->FormMenuLine().MenuLineBmp;
+  ASSERT_NE(provider->FormMenuLine().MenuLinePicture(), nullptr);
+  TBitmap& band = *provider->FormMenuLine().MenuLinePicture();
   ASSERT_GT(band.Width(), 0);
   EXPECT_EQ(GetPixel(band.Canvas().Handle(), band.Width() / 2, band.Height() / 2), kMenuLine)
       << "the band behind the items is MENULINE";
@@ -308,7 +308,7 @@ TEST_F(MdiAndMenuLine, BarItemsAreMeasuredAgainAfterASkinChange) {
   ShowInFront(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  EXPECT_TRUE(provider->FormMenuLine().MainMenuRefreshed);
+  EXPECT_TRUE(provider->FormMenuLine().MainMenuRefreshed());
   TWndMethod previous = form->WindowProc();
   form->SetWindowProc([previous](TMessage& m) {
     if (m.Msg == WM_MEASUREITEM && reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam)->CtlType == ODT_MENU)
