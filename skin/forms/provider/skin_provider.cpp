@@ -147,7 +147,8 @@ void TsSkinProvider::SetUseGlobalColor(bool value) {
   useGlobalColor_ = value;
   if (!Form) return;
   TsSkinManager* manager = Manager();
-  if (SkinActiveFor(SkinData.get(), true) && value && !SkinData->CustomColor()) TakeSkinColour(GlobalInfoColor(manager));
+  if (SkinActiveFor(SkinData.get(), true) && value && !SkinData->CustomColor())
+    TakeSkinColour(GlobalInfoColor(manager));
   else GiveOwnColourBack();
 }
 

@@ -371,7 +371,8 @@ class TsSkinProvider : public TComponent,
   void PaintFrameBands(int w, int h);
   // The frame beneath the caption is the same as when the title bar's caption image was kept.
   bool TitleCacheValid(int w, int h) const;
-  // The message may change the frame beneath the caption: the kept caption image is no longer good.
+  // The message may change the frame beneath the caption: the kept caption image is no longer
+  // good.
   static bool DropsTitleImage(const TMessage& message);
   // With an extended-border window the 32-bit image carries the shadow picture round the frame.
   void PaintExtendedBorders(const RECT& frameArea, int captionBottom);

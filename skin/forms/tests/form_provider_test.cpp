@@ -480,7 +480,9 @@ TEST_F(FormProvider, AFormHasItsOwnColourBackOnceTheSkinGoesAsANeverSkinnedTwin)
   ASSERT_NE(ProviderOfForm(form), nullptr);
   ASSERT_EQ(ProviderOfForm(twin), nullptr);
   ASSERT_EQ(form->Color(), kGlobal) << "the skin's colour meanwhile";
-  auto shows = [](TForm* f, COLORREF colour) { return efir::test::captureScreenOf(f->Handle()).at(150, 100) == colour; };
+  auto shows = [](TForm* f, COLORREF colour) {
+    return efir::test::captureScreenOf(f->Handle()).at(150, 100) == colour;
+  };
   manager->SetSkinName("Forms2");
   ASSERT_TRUE(efir::test::pumpUntil([&] { return shows(form, 0x2080C0); }, 2000)) << "the second skin shows";
 

@@ -29,7 +29,8 @@ struct TsSkinProviderTestAccess {
     TBitmap& image = *provider.FormSkinData()->CacheBitmap;
     auto& strip = provider.TitleBar.titleButtonsBg_;
     strip = std::make_unique<TBitmap>(width, height, pf24bit);
-    BitBlt(strip->Canvas().Handle(), 0, 0, width, height, image.Canvas().Handle(), image.Width() - width - 1, 0, SRCCOPY);
+    BitBlt(strip->Canvas().Handle(), 0, 0, width, height, image.Canvas().Handle(), image.Width() - width - 1, 0,
+           SRCCOPY);
   }
 
   static void StartBorderDrag(TsSkinProvider& provider, int x, int y) { provider.StartBorderDrag(x, y); }
