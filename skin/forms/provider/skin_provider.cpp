@@ -75,6 +75,11 @@ TsSkinProvider::~TsSkinProvider() {
     GiveOwnColourBack();
     Form->SetDoubleBuffered(ownDoubleBuffered_);
     UpdateSysMenuStyle(false);
+    // The skin's menu painters and corners go with the provider, as they go with the skin.
+    if (TsSkinManager* manager = Manager(); manager && !Destroying(manager) && manager->Active()) {
+      SkinMenus(false);
+      if (HasBorder() && Form->HandleAllocated()) SetWindowRgn(Form->Handle(), nullptr, TRUE);
+    }
     RefreshMergedMenuLine();
   }
   hooked_ = false;

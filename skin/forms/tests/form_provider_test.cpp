@@ -499,8 +499,8 @@ TEST_F(FormProvider, AFormHasItsOwnColourBackOnceTheSkinGoesAsANeverSkinnedTwin)
 
 // The form's own colour comes back as well when the global colour is switched off under the
 // skin (switched on again, the skin's is the form's again), and the provider freed leaves the
-// form with the colour (the last the program gave it) and the window menu of a never-skinned
-// twin.
+// form with the colour (the last the program gave it), the window menu and the shape of a
+// never-skinned twin.
 TEST_F(FormProvider, TheGlobalColourSwitchedOffOrTheProviderFreedGiveTheFormsOwnLookBack) {
   constexpr TColor kOwn = 0x33210F;
   TForm* twin = ShownForm(-98, kOwn, 350, bsSizeable);
@@ -522,6 +522,9 @@ TEST_F(FormProvider, TheGlobalColourSwitchedOffOrTheProviderFreedGiveTheFormsOwn
   EXPECT_EQ(form->Color(), twin->Color()) << "the provider freed";
   EXPECT_EQ(form->ParentColor(), twin->ParentColor());
   EXPECT_EQ(windowMenu(form), windowMenu(twin));
+  efir::gdi::Object<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+  EXPECT_EQ(GetWindowRgn(form->Handle(), region.get()), GetWindowRgn(twin->Handle(), region.get()))
+      << "the window's shape";
 }
 
 // Counts the skin changes a control hears, in front of whatever procedure it has now.
