@@ -17,6 +17,7 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/controls/control_adapter.h"
+#include "skin/forms/menus/skinnable_menus.h"
 #include "skin/forms/provider/form_animation.h"
 #include "skin/forms/provider/skin_hook.h"
 #include "skin/forms/adapters/window_adapter.h"
@@ -525,6 +526,30 @@ TEST_F(FormProvider, TheGlobalColourSwitchedOffOrTheProviderFreedGiveTheFormsOwn
   efir::gdi::Object<HRGN> region(CreateRectRgn(0, 0, 0, 0));
   EXPECT_EQ(GetWindowRgn(form->Handle(), region.get()), GetWindowRgn(twin->Handle(), region.get()))
       << "the window's shape";
+}
+
+// A popup menu of the form that the program draws itself, with its own animation, is the
+// program's again once the skin goes, as a twin made with the same values that no skin took.
+TEST_F(FormProvider, APopupMenuTheProgramDrawsItselfIsItsOwnAgainOnceTheSkinGoes) {
+  TForm* form = ShownForm();
+  ASSERT_NE(ProviderOfForm(form), nullptr);
+  auto* popup = new TPopupMenu(form);
+  auto* item = new TMenuItem(popup);
+  item->SetCaption("One");
+  popup->Items()->Add(item);
+  TPopupMenu twin(nullptr);
+  for (TPopupMenu* menu : {popup, &twin}) {
+    menu->SetOwnerDraw(true);
+    menu->SetMenuAnimation(maTopToBottom | maNone);
+  }
+  manager->SetSkinName("Forms2");
+  efir::test::pumpFor(50);
+  ASSERT_TRUE(MeasuredBySkinnedMenus(item)) << "the skin took it";
+
+  manager->SetActive(false);
+  efir::test::pumpFor(20);
+  EXPECT_EQ(popup->OwnerDraw(), twin.OwnerDraw());
+  EXPECT_EQ(popup->MenuAnimation(), twin.MenuAnimation());
 }
 
 // Counts the skin changes a control hears, in front of whatever procedure it has now.
