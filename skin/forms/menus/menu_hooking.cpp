@@ -1,7 +1,6 @@
 // How the painter becomes the owner-draw handler of the program's menus, and leaves again.
 #include <map>
 #include <memory>
-#include <optional>
 
 #include "framework/controls/application.h"
 #include "framework/controls/main_menu.h"
@@ -74,47 +73,12 @@ class PainterRegistry : public TComponent {
 
 }  // namespace
 
-// The look of each menu the painter took, as the program had set it; a menu freed meanwhile is
-// forgotten.
-class TsSkinableMenus::MenuLooks : public TComponent {
- public:
-  struct Look {
-    bool OwnerDraw;
-    TMenuAnimation Animation;
-  };
-  MenuLooks() : TComponent(nullptr) {}
-  // Kept unless kept already: a second hook finds the painter's look.
-  void Keep(TMenu* menu) {
-    if (looks_.contains(menu)) return;
-    auto* popup = dynamic_cast<TPopupMenu*>(menu);
-    looks_[menu] = {menu->OwnerDraw(), popup ? popup->MenuAnimation() : TMenuAnimation{0}};
-    FreeNotification(menu);
-  }
-  std::optional<Look> Take(TMenu* menu) {
-    auto kept = looks_.find(menu);
-    if (kept == looks_.end()) return std::nullopt;
-    const Look look = kept->second;
-    looks_.erase(kept);
-    RemoveFreeNotification(menu);
-    return look;
-  }
-
- protected:
-  void Notification(TComponent* component, TOperation operation) override {
-    TComponent::Notification(component, operation);
-    if (operation == opRemove) std::erase_if(looks_, [&](const auto& kept) { return kept.first == component; });
-  }
-
- private:
-  std::map<const TComponent*, Look> looks_;
-};
-
 TsSkinableMenus& SkinableMenusOf(TsSkinManager& manager) {
   static PainterRegistry* registry = new PainterRegistry;  // lives to the program's end
   return registry->Of(manager);
 }
 
-TsSkinableMenus::TsSkinableMenus(TsSkinManager* owner) : looks_(std::make_unique<MenuLooks>()), owner_(owner) {}
+TsSkinableMenus::TsSkinableMenus(TsSkinManager* owner) : owner_(owner) {}
 
 TsSkinableMenus::~TsSkinableMenus() = default;
 
@@ -224,10 +188,13 @@ void TsSkinableMenus::HookMenuOwnerDraw(TPopupMenu* menu, bool value) {
   HookItemTree(menu->Items(), value);
 }
 
-void TsSkinableMenus::TakeMenu(TMenu* menu) { looks_->Keep(menu); }
+void TsSkinableMenus::TakeMenu(TMenu* menu) {
+  auto* popup = dynamic_cast<TPopupMenu*>(menu);
+  looks_.Keep(menu, {menu->OwnerDraw(), popup ? popup->MenuAnimation() : TMenuAnimation{0}});
+}
 
 void TsSkinableMenus::GiveMenuBack(TMenu* menu) {
-  const std::optional<MenuLooks::Look> own = looks_->Take(menu);
+  const std::optional<MenuLook> own = looks_.Take(menu);
   if (!own) return;
   menu->SetOwnerDraw(own->OwnerDraw);
   if (auto* popup = dynamic_cast<TPopupMenu*>(menu)) popup->SetMenuAnimation(own->Animation);

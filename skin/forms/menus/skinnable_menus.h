@@ -32,6 +32,7 @@
 #include "framework/graphics/graphics_objects.h"
 #include "framework/controls/menus.h"
 #include "framework/controls/stdctrls.h"
+#include "skin/forms/adapters/kept_looks.h"
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/data/skin_command.h"
 
@@ -167,8 +168,11 @@ class TsSkinableMenus {
   void TakeMenu(TMenu* menu);
   void GiveMenuBack(TMenu* menu);
 
-  class MenuLooks;
-  std::unique_ptr<MenuLooks> looks_;
+  struct MenuLook {
+    bool OwnerDraw;
+    TMenuAnimation Animation;
+  };
+  TsKeptLooks<MenuLook> looks_;
   TsSkinManager* owner_;
   bool active_ = false;
   int skinBorderWidth_ = 0;
