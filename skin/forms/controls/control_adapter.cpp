@@ -14,6 +14,7 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/adapters/adapter_host.h"
 #include "skin/forms/adapters/adapter_lifetime.h"
+#include "skin/forms/adapters/kept_looks.h"
 #include "skin/forms/controls/button_adapters.h"
 #include "skin/forms/controls/combo_wnd.h"
 #include "skin/forms/controls/edit_wnd.h"
@@ -25,6 +26,13 @@
 #include "skin/forms/controls/third_party_adapters.h"
 
 bool AdaptingControls = false;
+
+// What the walk changes of a plain label.
+struct AdaptedLabelLook {
+  bool Transparent;
+  TColor FontColor;
+  bool ParentFont;
+};
 
 namespace {
 
@@ -82,48 +90,21 @@ bool Unskinnable(TControl* control) {
 
 }  // namespace
 
-// The look of each label the walk recoloured, as the program had set it; a label freed
-// meanwhile is forgotten.
-class TacCtrlAdapter::LabelLooks : public TComponent {
+// The labels the walk recoloured, with their looks as the program had set them: given back
+// when the adapter goes.
+class TacCtrlAdapter::LabelLooks : public TsKeptLooks<AdaptedLabelLook> {
  public:
-  LabelLooks() : TComponent(nullptr) {}
-  LabelLooks(const LabelLooks&) = delete;
-  LabelLooks& operator=(const LabelLooks&) = delete;
-  ~LabelLooks() override { GiveBack(); }
-
-  // Keeps the label's look unless it is kept already: a later walk finds the skin's colour.
-  void Keep(TLabel* label) {
-    if (std::ranges::any_of(looks_, [&](const Look& look) { return look.Label == label; })) return;
-    looks_.push_back({label, label->Transparent(), label->Font().Color(), label->ParentFont()});
-    FreeNotification(label);
-  }
-
- protected:
-  void Notification(TComponent* component, TOperation operation) override {
-    TComponent::Notification(component, operation);
-    if (operation == opRemove) std::erase_if(looks_, [&](const Look& look) { return look.Label == component; });
-  }
-
- private:
-  struct Look {
-    TLabel* Label;
-    bool Transparent;
-    TColor FontColor;
-    bool ParentFont;
-  };
-
-  void GiveBack() {
-    for (const Look& look : looks_) {
+  ~LabelLooks() override {
+    TakeAll([](TComponent* component, const AdaptedLabelLook& own) {
+      auto* label = static_cast<TLabel*>(component);
       // A label going with its form is not seen again.
-      if (efir::Destroying(look.Label) || efir::Destroying(look.Label->Parent())) continue;
-      look.Label->SetTransparent(look.Transparent);
-      look.Label->Font().SetColor(look.FontColor);
+      if (efir::Destroying(label) || efir::Destroying(label->Parent())) return;
+      label->SetTransparent(own.Transparent);
+      label->Font().SetColor(own.FontColor);
       // Last: a label that follows its parent's font takes the parent's again.
-      look.Label->SetParentFont(look.ParentFont);
-    }
+      label->SetParentFont(own.ParentFont);
+    });
   }
-
-  std::vector<Look> looks_;
 };
 
 TacAdapterItem::TacAdapterItem() : SkinData(std::make_unique<TsCommonData>(nullptr, true)) {
@@ -177,7 +158,8 @@ void TacCtrlAdapter::AdaptOne(TComponent* component, bool childPass) {
 
 void TacCtrlAdapter::RecolourLabel(TLabel* label) {
   if (!labels_) labels_ = std::make_unique<LabelLooks>();
-  labels_->Keep(label);
+  // A later walk finds the skin's colour: the first keeping stands.
+  labels_->Keep(label, {label->Transparent(), label->Font().Color(), label->ParentFont()});
   label->SetTransparent(true);
   label->Font().SetColor(GlobalInfoFontColor(TsSkinManager::DefaultManager()));
 }

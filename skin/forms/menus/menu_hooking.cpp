@@ -170,15 +170,34 @@ void TsSkinableMenus::HookMainMenu(TMainMenu* menu, bool value) {
       SetMenuLineHandlers(item);
     }
   }
-  if (!(menu->ComponentState() & csDestroying)) menu->SetOwnerDraw(value);
+  if (menu->ComponentState() & csDestroying) return;
+  if (!value) return GiveMenuBack(menu);
+  TakeMenu(menu);
+  menu->SetOwnerDraw(true);
 }
 
 void TsSkinableMenus::HookMenuOwnerDraw(TPopupMenu* menu, bool value) {
   if (!menu) return;
-  menu->SetOwnerDraw(value && owner_ && owner_->SkinnedPopups());
-  TMenuAnimation animation = menu->MenuAnimation();
-  menu->SetMenuAnimation(value ? animation | maNone : animation & ~maNone);
+  if (value) {
+    TakeMenu(menu);
+    menu->SetOwnerDraw(owner_ && owner_->SkinnedPopups());
+    menu->SetMenuAnimation(menu->MenuAnimation() | maNone);
+  } else {
+    GiveMenuBack(menu);
+  }
   HookItemTree(menu->Items(), value);
+}
+
+void TsSkinableMenus::TakeMenu(TMenu* menu) {
+  auto* popup = dynamic_cast<TPopupMenu*>(menu);
+  looks_.Keep(menu, {menu->OwnerDraw(), popup ? popup->MenuAnimation() : TMenuAnimation{0}});
+}
+
+void TsSkinableMenus::GiveMenuBack(TMenu* menu) {
+  const std::optional<MenuLook> own = looks_.Take(menu);
+  if (!own) return;
+  menu->SetOwnerDraw(own->OwnerDraw);
+  if (auto* popup = dynamic_cast<TPopupMenu*>(menu)) popup->SetMenuAnimation(own->Animation);
 }
 
 void TsSkinableMenus::HookMenuItems(TMenuItem* item, bool value) {
@@ -187,7 +206,12 @@ void TsSkinableMenus::HookMenuItems(TMenuItem* item, bool value) {
 
 void TsSkinableMenus::InstallItemPainters(TMenuItem* item, bool value) {
   if (!item) return;
-  if (TMenu* menu = item->GetParentMenu()) menu->SetOwnerDraw(value);
+  if (TMenu* menu = item->GetParentMenu(); menu && value) {
+    TakeMenu(menu);
+    menu->SetOwnerDraw(true);
+  } else if (menu) {
+    GiveMenuBack(menu);
+  }
   if (!value) ClearOwnHandlers(item);
   else if (IsMainMenuTopItem(item)) SetMenuLineHandlers(item);
   else if (owner_ && owner_->SkinnedPopups()) SetPopupHandlers(item);

@@ -32,6 +32,7 @@
 #include "framework/graphics/graphics_objects.h"
 #include "framework/controls/menus.h"
 #include "framework/controls/stdctrls.h"
+#include "skin/forms/adapters/kept_looks.h"
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/data/skin_command.h"
 
@@ -123,8 +124,9 @@ class TsSkinableMenus {
   void HookMenuItems(TMenuItem* item, bool value);
   void InstallItemPainters(TMenuItem* item, bool value);
   // The top-level items of a main menu get the menu-line painters (replacing the program's),
-  // or lose them; the menu becomes owner-drawn or not. With an active skin but no skinned
-  // popups nothing changes at all.
+  // or lose them; the menu becomes owner-drawn, or owner-drawn as the program had it. With an
+  // active skin but no skinned popups nothing changes at all. A popup menu's owner drawing and
+  // animation, too, come back as the program had them when the painter lets it go.
   void HookMainMenu(TMainMenu* menu, bool value);
   static bool IsMainMenuTopItem(const TMenuItem* item);
   bool IsOwnMenuLineHandler(const TMenuItem* item) const;
@@ -161,7 +163,16 @@ class TsSkinableMenus {
   void SetMenuLineHandlers(TMenuItem* item);
   void ClearMenuLineHandlers(TMenuItem* item);
   void ClearOwnHandlers(TMenuItem* item);
+  // The menu's own owner drawing and animation kept (once, till given back) before the painter
+  // changes them, and given back when it lets the menu go.
+  void TakeMenu(TMenu* menu);
+  void GiveMenuBack(TMenu* menu);
 
+  struct MenuLook {
+    bool OwnerDraw;
+    TMenuAnimation Animation;
+  };
+  TsKeptLooks<MenuLook> looks_;
   TsSkinManager* owner_;
   bool active_ = false;
   int skinBorderWidth_ = 0;

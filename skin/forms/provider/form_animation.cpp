@@ -416,13 +416,13 @@ void UnlockAfterSkinChange(TForm* form, bool repaint) {
   TsSkinProvider* provider = ProviderOfForm(form);
   TsSkinManager* manager = provider ? provider->Manager() : nullptr;
   if (repaint && manager && manager->AnimEffects.SkinChanging.Active)
-    AnimateFormAppearance(form, provider->DrawNonClientArea ? manager->AnimEffects.SkinChanging.Time : 0);
+    AnimateFormAppearance(form, provider->DrawNonClientArea() ? manager->AnimEffects.SkinChanging.Time : 0);
   if (repaint && provider && provider->BorderWindow() && IsZoomed(window)) ShowMaximizedAgain(window);
   // Redraw on marks the window visible: a form hidden meanwhile gets it back with its next show.
   if (form->Visible()) SendMessageW(window, WM_SETREDRAW, TRUE, 0);
   if (provider) provider->EndSkinChange();
   if (!repaint) return;
-  const bool ownFrame = provider && provider->DrawNonClientArea;
+  const bool ownFrame = provider && provider->DrawNonClientArea();
   if (ownFrame) provider->CutWindowRegion();
   // The frame too: a new region alone does not always bring a WM_NCPAINT.
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);

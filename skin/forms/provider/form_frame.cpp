@@ -76,7 +76,7 @@ int TacFormFrame::CaptionHeight(bool useExt) const {
   if (!form || !form->HandleAllocated()) return 0;
   HWND wnd = WndOf(form);
   CaptionMeasures caption{IsIconic(wnd) != 0, HasBorder(), static_cast<DWORD>(GetWindowLongPtrW(wnd, GWL_STYLE)),
-                          form->BorderStyle(), ExtTitleHeight(BorderFormInfo()), ZoomedShortTitle};
+                          form->BorderStyle(), ExtTitleHeight(BorderFormInfo()), zoomedShortTitle_};
   return ::CaptionHeight(caption, useExt);
 }
 
@@ -122,14 +122,14 @@ int TacFormFrame::HeaderHeight() const {
 }
 
 bool TacFormFrame::UpdateZoomedShortTitle() {
-  const bool was = ZoomedShortTitle;
+  const bool was = zoomedShortTitle_;
   TForm* form = host_.HostForm();
   // Measured without the adjustment the flag itself makes to the caption.
-  ZoomedShortTitle = false;
-  ZoomedShortTitle = host_.BorderWindow() && form && form->HandleAllocated() && IsZoomed(form->Handle()) &&
+  zoomedShortTitle_ = false;
+  zoomedShortTitle_ = host_.BorderWindow() && form && form->HandleAllocated() && IsZoomed(form->Handle()) &&
                      CaptionHeight(true) < CaptionHeight(false) + 4;
-  if (ZoomedShortTitle == was) return false;
-  RegionChanged = true;
+  if (zoomedShortTitle_ == was) return false;
+  regionChanged_ = true;
   return true;
 }
 
@@ -200,19 +200,19 @@ POINT TacFormFrame::GripPosition(int maskIndex) const {
 // ---------------------------------------------------------------------------- region
 
 void TacFormFrame::CollectRegionCorners(int title) {
-  RegionCorners.clear();
+  regionCorners_.clear();
   TsSkinManager* manager = host_.Manager();
   const int border = host_.FormSkinData()->BorderMaskIndex;
   if (MaskIndexValid(manager, border)) {
     const TsMaskData& mask = manager->Masks[static_cast<size_t>(border)];
-    CollectTransparentCornerRects(RegionCorners, FrameImageWidth(), mask, 0, false);
-    CollectTransparentCornerRects(RegionCorners, FrameImageWidth(), mask, host_.HostForm()->Height() - mask.WB, true);
+    CollectTransparentCornerRects(regionCorners_, FrameImageWidth(), mask, 0, false);
+    CollectTransparentCornerRects(regionCorners_, FrameImageWidth(), mask, host_.HostForm()->Height() - mask.WB, true);
   }
   if (!SectionIndexValid(manager, title)) return;
   const int titleMask = MaskIndexByName(manager, title, manager->GeneralData[static_cast<size_t>(title)].SectionName,
                                         "BORDERSMASK");
   if (MaskIndexValid(manager, titleMask))
-    CollectTransparentCornerRects(RegionCorners, FrameImageWidth(), manager->Masks[static_cast<size_t>(titleMask)], 0,
+    CollectTransparentCornerRects(regionCorners_, FrameImageWidth(), manager->Masks[static_cast<size_t>(titleMask)], 0,
                                   false);
 }
 
@@ -221,9 +221,9 @@ void TacFormFrame::UpdateWindowRegion(bool redraw) {
   if (!host_.PaintsNonClient() || host_.RegionHeld() || !form || !form->HandleAllocated()) return;
   HWND wnd = form->Handle();
   if (!HasBorder() && !IsIconic(wnd)) return;
-  if (!ImageBuilt && static_cast<WPARAM>(SendMessageW(wnd, WM_ACREFUSEREGION, kRefuseRegion, 0)) == kRefuseRegion)
+  if (imageBuilds_ == 0 && static_cast<WPARAM>(SendMessageW(wnd, WM_ACREFUSEREGION, kRefuseRegion, 0)) == kRefuseRegion)
     return;
-  RegionUpdating = true;
+  regionUpdating_ = true;
   RegionMeasures measures;
   measures.Width = form->Width();
   measures.Height = form->Height();
@@ -231,17 +231,17 @@ void TacFormFrame::UpdateWindowRegion(bool redraw) {
   measures.FrameTopWidth = FrameTopBorderWidth(false);
   measures.CaptionHeight = CaptionHeight(false);
   measures.HasBorderForm = BorderFormInfo() != nullptr;
-  measures.ZoomedShortTitle = ZoomedShortTitle;
+  measures.ZoomedShortTitle = zoomedShortTitle_;
   measures.Maximized = IsZoomed(wnd) != 0;
   measures.MdiChild = form->FormStyle() == fsMDIChild;
   measures.Constraints = form->Constraints();
   const std::optional<RECT> plain = PlainWindowRegion(measures);
   HRGN region =
-      plain ? CreateRectRgnIndirect(&*plain) : MakeRegion(0, 0, FrameImageWidth(), form->Height(), RegionCorners);
-  RegionChanged = true;
+      plain ? CreateRectRgnIndirect(&*plain) : MakeRegion(0, 0, FrameImageWidth(), form->Height(), regionCorners_);
+  regionChanged_ = true;
   // The window owns the region from here on.
   SetWindowRgn(wnd, region, redraw);
-  RegionUpdating = false;
+  regionUpdating_ = false;
 }
 
 // ---------------------------------------------------------------------------- painting

@@ -51,22 +51,23 @@ class TacFormFrame {
   TacFormFrame(const TacFormFrame&) = delete;
   TacFormFrame& operator=(const TacFormFrame&) = delete;
 
-  bool RegionChanged = true;
-  bool RegionUpdating = false;
-  // A frame image was built at least once (till then the window may refuse a region).
-  bool ImageBuilt = false;
-  TAOR RegionCorners;  // key-colour corner runs cut out of the region
+  // The window's shape is to be cut again at the next frame paint (RegionOutOfDate), or was
+  // just cut (RegionCut).
+  bool RegionToCut() const { return regionChanged_; }
+  void RegionOutOfDate() { regionChanged_ = true; }
+  void RegionCut() { regionChanged_ = false; }
+  // The region is being set: the position change and paint it causes are not the user's. Set
+  // without a redraw, it has gone through once the paint that follows is a normal one.
+  bool SettingRegion() const { return regionUpdating_; }
+  void EndRegionUpdate() { regionUpdating_ = false; }
+  // The frame image was built (ImageWasBuilt), how many times so far: till the first the window
+  // may refuse a region.
+  int ImageBuilds() const { return imageBuilds_; }
+  void ImageWasBuilt() { ++imageBuilds_; }
   // Maximized with a border window and an extended caption less than 4 pixels above the
   // window's own: the caption, region and border window then sit lower. Set after every
   // position change (UpdateZoomedShortTitle).
-  bool ZoomedShortTitle = false;
-  // The window's shape is cut again at the next frame paint; RegionCut: it was just cut.
-  void RegionOutOfDate() { RegionChanged = true; }
-  void RegionCut() { RegionChanged = false; }
-  // The region set without a redraw has gone through: the paint that follows is a normal one.
-  void EndRegionUpdate() { RegionUpdating = false; }
-  // The frame image was built: the window takes a region from now on.
-  void ImageWasBuilt() { ImageBuilt = true; }
+  bool ZoomedShortTitle() const { return zoomedShortTitle_; }
 
   // What kind of frame it is: any border (an MDI child always has one), a full caption.
   bool HasBorder() const;
@@ -122,4 +123,9 @@ class TacFormFrame {
  private:
   TacFormFrameHost& host_;
   mutable TacBorderFormInfo borderFormInfo_;
+  bool regionChanged_ = true;
+  bool regionUpdating_ = false;
+  int imageBuilds_ = 0;
+  TAOR regionCorners_;  // key-colour corner runs cut out of the region
+  bool zoomedShortTitle_ = false;
 };

@@ -124,7 +124,7 @@ bool TsSkinProvider::FormMouseMessage(TMessage& message) {
 // ---------------------------------------------------------------------------- messages
 
 void TsSkinProvider::NCHitTestMessage(TMessage& message) {
-  if (Frame.CaptionHeight(true) == 0 || !DrawNonClientArea) return Prev(message);
+  if (Frame.CaptionHeight(true) == 0 || !drawNonClientArea_) return Prev(message);
   const LRESULT code = CaptionButtons.HitTest(message);
   if (code == HTNOWHERE || code == HTCLIENT || code == HTCAPTION || code == HTMENU) {
     Prev(message);
@@ -138,7 +138,7 @@ void TsSkinProvider::NCHitTestMessage(TMessage& message) {
 
 void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
   const int code = static_cast<int>(message.WParam);
-  if (!DrawNonClientArea) {
+  if (!drawNonClientArea_) {
     if (code == HTSYSMENU) DropSystemMenuUnderIcon();
     else Prev(message);
     return;
@@ -220,12 +220,12 @@ void TsSkinProvider::MdiChildButtonUp(int code, bool pressed) {
 }
 
 void TsSkinProvider::ButtonUpMessage(TMessage& message) {
-  if (!DrawNonClientArea) return Prev(message);
+  if (!drawNonClientArea_) return Prev(message);
   // A client release carries key flags, not a hit code.
   const int code = message.Msg == WM_NCLBUTTONUP ? static_cast<int>(message.WParam) : 0;
   // Made here (when missing) whichever button it is: the window menu is the form's from now on.
   TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
-  const bool pressed = CaptionButtons.TitleButtonDown;
+  const bool pressed = CaptionButtons.TitleButtonDown();
   switch (code) {
     case HTCLOSE: return CloseButtonUp(pressed);
     case HTMAXBUTTON: return MaxButtonUp(message, menu, pressed);
@@ -525,7 +525,7 @@ void TsSkinProvider::InitMenuPopup(TMessage& message) {
 }
 
 void TsSkinProvider::MinMaxInfo(TMessage& message) {
-  if (DrawNonClientArea && Form->FormStyle() != fsMDIChild && !Form->Parent() && Manager()) {
+  if (drawNonClientArea_ && Form->FormStyle() != fsMDIChild && !Form->Parent() && Manager()) {
     HWND wnd = Form->Handle();
     const TsSkinData& skin = Manager()->LoadedSkin;
     MaximizeMeasures m;
@@ -548,7 +548,7 @@ void TsSkinProvider::MinMaxInfo(TMessage& message) {
 }
 
 void TsSkinProvider::SetDrawNonClientArea(bool value) {
-  DrawNonClientArea = value;
+  drawNonClientArea_ = value;
   if (!Form || !Form->HandleAllocated()) return;
   HWND wnd = Form->Handle();
   TsSkinManager* manager = Manager();

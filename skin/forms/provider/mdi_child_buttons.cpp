@@ -98,7 +98,7 @@ void TacCaptionButtons::PaintMDIChildButtons(TBitmap& image) {
 void TacCaptionButtons::RepaintMDIChildButton(int hitCode) {
   TitleButtonData* button = TitleButtonOfCode(hitCode);
   TBitmap* image = host_.FormSkinData()->CacheBitmap.get();
-  if (!button || !image || image->Width() <= 0 || !MenuLine().MenuLineBmp || !ShowMDIChildButtons() ||
+  if (!button || !image || image->Width() <= 0 || !MenuLine().MenuLinePicture() || !ShowMDIChildButtons() ||
       IsRectEmpty(&button->Rect))
     return;
   const bool disabled =
@@ -111,7 +111,7 @@ void TacCaptionButtons::RepaintMDIChildButton(int hitCode) {
     HDC dc = image->Canvas().Handle();
     // The band without its items lies behind the buttons.
     const POINT behind = MenuLine().MenuLinePlace(r, true);
-    BitBlt(dc, r.left, r.top, w, h, MenuLine().MenuLineBmp->Canvas().Handle(), behind.x, behind.y, SRCCOPY);
+    BitBlt(dc, r.left, r.top, w, h, MenuLine().MenuLinePicture()->Canvas().Handle(), behind.x, behind.y, SRCCOPY);
     TsSkinManager* manager = host_.Manager();
     const int index = hitCode == kMdiRestoreHit ? MDIRestoreImage() : button->ImageIndex;
     if (const TsMaskData* mask = MaskAt(manager, index)) {

@@ -52,7 +52,7 @@ class TsProviderBorderOwner : public TacBorderOwner {
   TsCommonData* OwnerSkinData() const override { return p_.FormSkinData(); }
 
   UpdateState OwnerUpdateState() const override {
-    if (p_.BeingShown() || p_.FormSkinData()->Updating || !p_.DrawNonClientArea) return UpdateState::Wait;
+    if (p_.BeingShown() || p_.FormSkinData()->Updating || !p_.DrawNonClientArea()) return UpdateState::Wait;
     // A form on its way out or out of sight takes its shadow with it.
     if (Destroying(p_.HostForm()) || Destroying(&p_) || IsIconic(OwnerWnd())) return UpdateState::Hide;
     // A form whose redraw is locked lacks WS_VISIBLE for the while, and shows all the same: its
@@ -96,7 +96,7 @@ class TsProviderBorderOwner : public TacBorderOwner {
   bool OwnerModal() const override { return p_.HostForm()->Modal(); }
   bool OwnerGripAt(POINT p) const override { return p_.FormCaptionButtons().InSizeGrip(p); }
   std::optional<int> OwnerShortTitleTop() const override {
-    return p_.FormFrame().ZoomedShortTitle ? std::optional<int>(p_.FormFrame().ExtTopMargin()) : std::nullopt;
+    return p_.FormFrame().ZoomedShortTitle() ? std::optional<int>(p_.FormFrame().ExtTopMargin()) : std::nullopt;
   }
 
   bool OwnerExtHitTest(POINT screen, LRESULT& code) override {
@@ -149,7 +149,7 @@ void RepaintGraphicsOfSkinnedWindows() {
 // caption, without one the whole frame.
 void TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
   TBitmap* image = SkinData ? SkinData->CacheBitmap.get() : nullptr;
-  if (wanted && Form && HasBorder() && DrawNonClientArea && !Form->Parent() && Form->FormStyle() != fsMDIChild &&
+  if (wanted && Form && HasBorder() && drawNonClientArea_ && !Form->Parent() && Form->FormStyle() != fsMDIChild &&
       AllowExtBorders() && Form->HandleAllocated()) {
     if (BorderForm) return;
     // Fades placed over the form's own window would now lie in the wrong place.
@@ -179,7 +179,7 @@ void TsSkinProvider::FollowZoomedShortTitle() {
   SkinData->BackgroundChanged = true;
   RebuildTitle = true;
   MenuLine.CountRowsAgain();
-  if (FormShowing() && DrawNonClientArea && HasBorder() && !ShowAnimating && !SkinChangeAnimating)
+  if (FormShowing() && drawNonClientArea_ && HasBorder() && !ShowAnimating && !SkinChangeAnimating)
     SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
 }
 

@@ -50,7 +50,7 @@ bool TsSkinProvider::AnswerAnyState(TMessage& message) {
   auto* manager = reinterpret_cast<TsSkinManager*>(message.LParam);
   switch (SkinSubCommand(message.WParam)) {
     case SKC_NEWSKIN:
-      if (!FormDestroying() && manager == Manager() && !CaptionButtons.SystemMenu) SetupForSkin();
+      if (!FormDestroying() && manager == Manager() && !CaptionButtons.SystemMenu()) SetupForSkin();
       return false;
     case SKC_REMOVESKIN:
       RemoveSkin(manager);
@@ -86,8 +86,9 @@ void TsSkinProvider::RemoveSkin(TsSkinManager* manager) {
   UpdateMDIForm(false);
   // The bar's items were measured for the skin: the system's look measures them again.
   MenuLine.RefreshMainMenu();
-  // The labels the adapter recoloured had their own colours back when it was freed.
-  if (useGlobalColor_ && !SkinData->CustomColor()) Form->SetColor(clBtnFace);
+  // The labels the adapter recoloured had their own colours back when it was freed; the form
+  // has the colour the program gave it.
+  GiveOwnColourBack();
   SkinData->CacheBitmap.reset();
   // The MDI client shows its children again; any other form is redrawn with the desktop,
   // which also repaints what its shadow and extended frame covered.
@@ -222,7 +223,7 @@ void TsSkinProvider::Refresh() {
   TsSkinManager* manager = Manager();
   if (!CtrlAdapter) CreateControlAdapter();
   else CtrlAdapter->AdaptControls(nullptr);
-  if (DrawNonClientArea) ScrollBars.Update();
+  if (drawNonClientArea_) ScrollBars.Update();
   MenuLine.CountRowsAgain();
   if (manager && !manager->Loading()) {
     // The owner-drawn bar items take the new skin's measures.

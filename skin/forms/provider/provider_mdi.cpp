@@ -165,7 +165,7 @@ void TsSkinProvider::RefreshMDIParentOnActivation() {
       (Form->ControlState() & csCreating) || !FormShowing())
     return;
   // A child activated before its first paint has no system menu yet: its buttons need one.
-  if (!CaptionButtons.SystemMenu) SetupForSkin();
+  if (!CaptionButtons.SystemMenu()) SetupForSkin();
   parent->MDIForm->RefreshFrame();
   SendMessageW(parent->Form->Handle(), WM_NCPAINT, 0, 0);
   if (HWND client = parent->Form->ClientHandle()) SendMessageW(client, WM_NCPAINT, 0, 0);

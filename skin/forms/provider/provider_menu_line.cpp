@@ -106,8 +106,8 @@ bool TacMenuLine::MenuLineVisible() const {
 }
 
 int TacMenuLine::MenuLineRows() {
-  if (MenuLineCount < 0) MenuLineCount = Walk([](TMenuItem*, const RECT&, int) {});
-  return MenuLineCount;
+  if (menuLineCount_ < 0) menuLineCount_ = Walk([](TMenuItem*, const RECT&, int) {});
+  return menuLineCount_;
 }
 
 // The shared byte is held while the bar is rebuilt: the rebuild asking for it again (or one
@@ -123,7 +123,7 @@ bool TacMenuLine::RefreshMainMenu() {
 }
 
 void TacMenuLine::RefreshMainMenuOnce() {
-  if (!MainMenuRefreshed && RefreshMainMenu()) MainMenuRefreshed = true;
+  if (!mainMenuRefreshed_ && RefreshMainMenu()) mainMenuRefreshed_ = true;
 }
 
 TBitmap* TacMenuLine::FrameImage() const {
@@ -141,7 +141,7 @@ POINT TacMenuLine::MenuLinePlace(const RECT& rect, bool onFrameImage) {
 void TacMenuLine::PaintMenuLine(TBitmap& image) {
   TForm* form = owner_.HostForm();
   if (!form || !form->Menu() || !MenuLineVisible() || MenuHeight() <= 0) return;
-  MenuLineCount = -1;  // the width may have changed the wrapping
+  menuLineCount_ = -1;  // the width may have changed the wrapping
   TsSkinManager* manager = owner_.Manager();
   const std::string& skin = owner_.MenuLineSkin();
   int section = skin.empty() ? -1 : SectionIndexByName(manager, skin);
@@ -155,9 +155,9 @@ void TacMenuLine::PaintMenuLine(TBitmap& image) {
   if (SectionIndexValid(manager, section))
     RenderSectionItemToDC(section, name, behind, true, 0, band, {band.left, band.top}, image.Canvas().Handle(),
                           manager);
-  if (!MenuLineBmp) MenuLineBmp = NewBitmap24(0, 0);
-  MenuLineBmp->SetSize(image.Width(), bandHeight);
-  BitBlt(MenuLineBmp->Canvas().Handle(), 0, 0, image.Width(), bandHeight, image.Canvas().Handle(),
+  if (!menuLineBmp_) menuLineBmp_ = NewBitmap24(0, 0);
+  menuLineBmp_->SetSize(image.Width(), bandHeight);
+  BitBlt(menuLineBmp_->Canvas().Handle(), 0, 0, image.Width(), bandHeight, image.Canvas().Handle(),
          Frame().ClientOffsetX(), top, SRCCOPY);
   PaintMenuLineItems(image);
   owner_.PaintMDIChildButtons(image);

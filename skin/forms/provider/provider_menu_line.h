@@ -49,22 +49,22 @@ class TacMenuLine : public TacMenuLineHost {
   TacMenuLine(const TacMenuLine&) = delete;
   TacMenuLine& operator=(const TacMenuLine&) = delete;
 
-  int MenuLineCount = -1;  // rows of the bar; -1: count again
-  std::unique_ptr<TBitmap> MenuLineBmp;
-  bool MainMenuRefreshed = false;
   // The bar's rows are counted again at the next use (its items or the form's width changed).
-  void CountRowsAgain() { MenuLineCount = -1; }
-  // The bar's owner-drawn items are measured again at the next paint.
-  void MeasureItemsAgain() { MainMenuRefreshed = false; }
+  void CountRowsAgain() { menuLineCount_ = -1; }
+  // The bar's owner-drawn items are measured again at the next paint; whether they were
+  // measured since the last skin.
+  void MeasureItemsAgain() { mainMenuRefreshed_ = false; }
+  bool MainMenuRefreshed() const { return mainMenuRefreshed_; }
   int MenuHeight() const;
   bool MenuLineVisible() const;
   int MenuLineRows();
   bool RefreshMainMenu();
-  // The first successful RefreshMainMenu only (MainMenuRefreshed): a new skin measures the
+  // The first successful RefreshMainMenu only: a new skin measures the
   // owner-drawn bar items again once, not at every paint.
   void RefreshMainMenuOnce();
   void RepaintMenuLineItem(TMenuItem* item, const RECT& rect, TOwnerDrawState state);
-  // Steps of the frame image: the MENULINE band with its items, MenuLineBmp kept from it.
+  // Steps of the frame image: the MENULINE band with its items, its picture kept from it
+  // (MenuLinePicture, nullptr before the first).
   void PaintMenuLine(TBitmap& image);
   void PaintMenuLineItems(TBitmap& image);
   // Whether the form's bar holds the item's menu: its own, or an MDI parent's active child's.
@@ -72,7 +72,7 @@ class TacMenuLine : public TacMenuLineHost {
   // As the host of the skinned menus' item painters (skinnable_menus.h).
   POINT MenuLinePlace(const RECT& rect, bool onFrameImage) override;
   TBitmap* FrameImage() const override;
-  TBitmap* MenuLinePicture() const override { return MenuLineBmp.get(); }
+  TBitmap* MenuLinePicture() const override { return menuLineBmp_.get(); }
 
  private:
   template <class Each>
@@ -81,4 +81,7 @@ class TacMenuLine : public TacMenuLineHost {
   const TacFormFrame& Frame() const { return owner_.FormFrame(); }
 
   TacMenuLineOwner& owner_;
+  int menuLineCount_ = -1;  // rows of the bar; -1: count again
+  std::unique_ptr<TBitmap> menuLineBmp_;
+  bool mainMenuRefreshed_ = false;
 };

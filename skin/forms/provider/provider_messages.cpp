@@ -45,7 +45,7 @@ void TsSkinProvider::SetRedrawMessage(TMessage& message) {
 }
 
 void TsSkinProvider::SetIconMessage(TMessage& message) {
-  if (FormShowing() && HasBorder() && DrawNonClientArea) PrevWithoutCaptionPaint(message);
+  if (FormShowing() && HasBorder() && drawNonClientArea_) PrevWithoutCaptionPaint(message);
   else Prev(message);
   RepaintNonClient();
 }
@@ -93,7 +93,7 @@ void TsSkinProvider::ParentNotifyMessage(TMessage& message) {
   Prev(message);
   if (event == WM_CREATE && CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);
   RelaySkinMessageToControls(Form, SKC_CHILDTRANSPARENCY, 1);
-  if (DrawNonClientArea && ScrollBars.ScrollWnd) ScrollBars.ScrollWnd->RefreshScrollBars(true);
+  if (drawNonClientArea_ && ScrollBars.ScrollWnd()) ScrollBars.ScrollWnd()->RefreshScrollBars(true);
 }
 
 void TsSkinProvider::VisibleChangedMessage(TMessage& message) {
@@ -112,13 +112,15 @@ void TsSkinProvider::VisibleChangedMessage(TMessage& message) {
 // The caption text is written pale while the form is disabled.
 void TsSkinProvider::EnabledChangedMessage(TMessage& message) {
   Prev(message);
-  if (!DrawNonClientArea) return;
+  if (!drawNonClientArea_) return;
   SkinData->BackgroundChanged = true;
   if (Form->HandleAllocated()) SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
 }
 
 // The skin decides the colour unless the form keeps its own.
 void TsSkinProvider::ColorChangedMessage(TMessage& message) {
+  // A colour the program gives the form meanwhile is the one it gets back when the skin goes.
+  if (ownColour_ && !writingColour_) ownColour_ = OwnColour{Form->Color(), Form->ParentColor()};
   if (!SkinData->CustomColor()) return;
   if (!(Form->ControlState() & csCreating)) SkinData->BackgroundChanged = true;
   Prev(message);
@@ -196,7 +198,7 @@ void TsSkinProvider::SizeMessage(TMessage& message) {
     Frame.RegionOutOfDate();
     // The bar may wrap into another number of rows.
     MenuLine.CountRowsAgain();
-    if (DrawNonClientArea && (HasBorder() || Frame.SizableWithoutBorder())) SendMessageW(wnd, WM_NCPAINT, 0, 0);
+    if (drawNonClientArea_ && (HasBorder() || Frame.SizableWithoutBorder())) SendMessageW(wnd, WM_NCPAINT, 0, 0);
     // The whole client: the grip, the section's right-hand pictures and its gradient all
     // follow the size.
     if (!DwmCompositionEnabled()) InvalidateRect(wnd, nullptr, FALSE);
@@ -210,14 +212,14 @@ void TsSkinProvider::SizeMessage(TMessage& message) {
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
   }
   if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
-  if (stateChanged && DrawNonClientArea && HasBorder() && FormShowing())
+  if (stateChanged && drawNonClientArea_ && HasBorder() && FormShowing())
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void TsSkinProvider::ActivateMessage(TMessage& message) {
   Prev(message);
   if (!FormShowing()) return;
-  if (!ScrollBars.ScrollWnd && DrawNonClientArea) ScrollBars.Update();
+  if (!ScrollBars.ScrollWnd() && drawNonClientArea_) ScrollBars.Update();
   if (Form->ControlState() & csCreating) return;
   MenuLine.CountRowsAgain();
   if (Form->FormStyle() == fsMDIChild) RepaintOtherMDIChildren();
@@ -237,7 +239,7 @@ void TsSkinProvider::NCActivateMessage(TMessage& message) {
     SkinData->BackgroundChanged = true;
     SkinData->SetUpdating(false);
   }
-  const bool framed = FormShowing() && (HasBorder() || Frame.SizableWithoutBorder()) && DrawNonClientArea;
+  const bool framed = FormShowing() && (HasBorder() || Frame.SizableWithoutBorder()) && drawNonClientArea_;
   // With a border window the form keeps only its client part: what the activation draws of the
   // system's frame must not show round it.
   if (framed && BorderForm && !ShowAnimating) Frame.UpdateWindowRegion(false);
@@ -265,10 +267,10 @@ void TsSkinProvider::NCPaintMessage(TMessage& message) {
   // A borderless form has no frame of its own to paint over, unless it can be sized. An MDI
   // child's frame waits for the end of a skin change or animation: the redraw after it brings
   // the new look.
-  if (!DrawNonClientArea || !(HasBorder() || Frame.SizableWithoutBorder())) return Prev(message);
+  if (!drawNonClientArea_ || !(HasBorder() || Frame.SizableWithoutBorder())) return Prev(message);
   if (Form->FormStyle() == fsMDIChild && (SkinChangeAnimating || ShowAnimating)) return Prev(message);
   if (IsIconic(Form->Handle())) SkinData->BackgroundChanged = true;
-  if (AnimShowPending || !FormShowing() || Loading(this) || !CaptionButtons.SystemMenu) return;
+  if (AnimShowPending || !FormShowing() || Loading(this) || !CaptionButtons.SystemMenu()) return;
   if (Form->ControlState() & csCreating) {
     // No frame image is built while the window is being made (an MDI child is shown in the
     // making): the frame is asked for again, and painted once the window is whole.
@@ -284,7 +286,7 @@ void TsSkinProvider::NCPaintMessage(TMessage& message) {
 }
 
 void TsSkinProvider::SetTextMessage(TMessage& message) {
-  if (!FormShowing() || (Form->ControlState() & csCreating) || !DrawNonClientArea || !HasBorder()) return Prev(message);
+  if (!FormShowing() || (Form->ControlState() & csCreating) || !drawNonClientArea_ || !HasBorder()) return Prev(message);
   TsSkinProvider* parent = MDIParentProvider();
   if (Form->FormStyle() == fsMDIChild && IsZoomed(Form->Handle()) && parent && !parent->FormDestroying()) {
     // A maximized child's caption is shown in its parent's: the system would write it there
@@ -351,7 +353,7 @@ void TsSkinProvider::PrevWithoutCaptionPaint(TMessage& message, HWND wnd) {
 
 // Snapping to the work area's edges while the form is moved.
 void TsSkinProvider::WindowPosChanging(TMessage& message) {
-  if (Frame.RegionUpdating) return;
+  if (Frame.SettingRegion()) return;
   auto& pos = *reinterpret_cast<WINDOWPOS*>(message.LParam);
   if (ScreenSnap && !IsZoomed(Form->Handle()) && !(pos.flags & SWP_NOMOVE) && (pos.x != 0 || pos.y != 0)) {
     const RECT area = Form->MonitorWorkArea();

@@ -62,7 +62,7 @@ void TsSkinProvider::BuildFormFrameImage() {
   }
   if (d.BackgroundChanged && w > 0 && h > 0 && TitleCacheValid(w, h)) {
     // Only the activation changed: the frame beneath the caption is as it was.
-    if (DrawNonClientArea) TitleBar.RepaintTitleFromCache(Frame.FrameArea(w, h), Frame.CaptionBottom());
+    if (drawNonClientArea_) TitleBar.RepaintTitleFromCache(Frame.FrameArea(w, h), Frame.CaptionBottom());
   } else if (d.BackgroundChanged && w > 0 && h > 0) {
     Frame.RegionOutOfDate();
     d.CacheBitmap->SetSize(w, h);
@@ -128,7 +128,7 @@ void TsSkinProvider::PaintFrameBands(int w, int h) {
   if (Frame.BorderFormInfo() && !borderMode1) TitleBar.PaintCaptionText(frameArea, captionBottom);
   PaintExtendedBorders(frameArea, captionBottom);
   if (!Frame.BorderFormInfo()) TitleBar.PaintCaptionText(frameArea, captionBottom);
-  if (Frame.CaptionHeight(true) != 0 && DrawNonClientArea) {
+  if (Frame.CaptionHeight(true) != 0 && drawNonClientArea_) {
     TitleBar.SaveTitleButtonsBg(true);
     TitleBar.PaintTitleButtons();
   }
@@ -160,14 +160,14 @@ void TsSkinProvider::PaintExtendedBorders(const RECT& frameArea, int captionBott
 // ---------------------------------------------------------------------------- the frame on the window
 
 void TsSkinProvider::PaintNonClient() {
-  if (!DrawNonClientArea || !Form) return;
+  if (!drawNonClientArea_ || !Form) return;
   // A child made beside a maximized one is maximized at its first paint: its frame waits; one
   // behind a maximized sibling shows no frame at all.
   const bool mdiChild = Form->FormStyle() == fsMDIChild;
   if (mdiChild && (MaximizePending() || CoveredByMaximizedChild())) return;
   MenuLine.RefreshMainMenuOnce();
   HWND wnd = Form->Handle();
-  if (!Frame.RegionUpdating && !InMenuLoop && Frame.RegionChanged && (HasBorder() || IsIconic(wnd))) {
+  if (!Frame.SettingRegion() && !InMenuLoop && Frame.RegionToCut() && (HasBorder() || IsIconic(wnd))) {
     if (SkinData->BackgroundChanged) BuildFormFrameImage();
     // The frame is painted at the WM_NCPAINT that follows the region's repaint, which must not
     // set the region once more.
@@ -189,7 +189,7 @@ void TsSkinProvider::CutWindowRegion() {
 }
 
 void TsSkinProvider::RepaintNonClient() {
-  if (ShowAnimating || !Form || !Form->HandleAllocated() || !IsWindowVisible(Form->Handle()) || !DrawNonClientArea)
+  if (ShowAnimating || !Form || !Form->HandleAllocated() || !IsWindowVisible(Form->Handle()) || !drawNonClientArea_)
     return;
   if (!HasBorder() || !Skinned()) return;
   // A maximized child's caption and buttons are drawn in its parent's frame.
@@ -229,7 +229,8 @@ bool TsSkinProvider::TitleCacheValid(int w, int h) const {
   if (RebuildTitle || Frame.BorderFormInfo() || !HasBorder() || Frame.CaptionHeight(true) == 0) return false;
   // A maximized child's buttons on the menu line are laid out with the full image only.
   if (CaptionButtons.ShowMDIChildButtons()) return false;
-  if (!TitleBar.TitleBmp || TitleBar.TitleBmp->Width() != w || !image || image->Width() != w || image->Height() != h)
+  const TBitmap* kept = TitleBar.KeptCaptionImage();
+  if (!kept || kept->Width() != w || !image || image->Width() != w || image->Height() != h)
     return false;
   if (!MaskMissingOrSingle(SkinData->BorderMaskIndex, Manager())) return false;
   const TsGeneralData* section = SkinData->Section();
@@ -346,7 +347,7 @@ void TsSkinProvider::PrintForm(HDC dc) {
   if (SkinData->CacheBitmap && HasBorder())
     BitBlt(dc, 0, 0, SkinData->CacheBitmap->Width(), SkinData->CacheBitmap->Height(),
            SkinData->CacheBitmap->Canvas().Handle(), 0, 0, SRCCOPY);
-  else if (Frame.SizableWithoutBorder() && DrawNonClientArea)
+  else if (Frame.SizableWithoutBorder() && drawNonClientArea_)
     Frame.PaintSizingBands(dc);
   efir::gdi::SavedState saved(dc);
   OffsetViewportOrgEx(dc, Frame.ClientOffsetX(), Frame.ClientOffsetY(), nullptr);

@@ -92,8 +92,8 @@ void TacFormScrollBars::Update() {
   TsCommonData* data = host_.FormSkinData();
   if (SkinActiveFor(data, false)) {
     SetFlatScrollBars(wnd, false);
-    if (ScrollWnd && ScrollWnd->Detached) ScrollWnd.reset();
-    if (!ScrollWnd) ScrollWnd = AttachAdapter<TacFormScrollWnd>(wnd, data, host_.Manager(), "FORM", true, host_.FormFrame());
+    if (scrollWnd_ && scrollWnd_->Detached) scrollWnd_.reset();
+    if (!scrollWnd_) scrollWnd_ = AttachAdapter<TacFormScrollWnd>(wnd, data, host_.Manager(), "FORM", true, host_.FormFrame());
   } else {
     Free();
     SetFlatScrollBars(wnd, true);
@@ -101,22 +101,22 @@ void TacFormScrollBars::Update() {
 }
 
 void TacFormScrollBars::Free() {
-  if (!ScrollWnd) return;
+  if (!scrollWnd_) return;
   // The window recomputes its frame: the system's bars take their room back.
-  ScrollWnd->Detach(true);
-  ScrollWnd.reset();
+  scrollWnd_->Detach(true);
+  scrollWnd_.reset();
 }
 
 const TacScrollBar* TacFormScrollBars::OwnScrollBar(int kind) const {
-  if (!ScrollWnd || ScrollWnd->Detached) return nullptr;
-  const TacScrollBar* bar = ScrollWnd->Bar(kind);
+  if (!scrollWnd_ || scrollWnd_->Detached) return nullptr;
+  const TacScrollBar* bar = scrollWnd_->Bar(kind);
   return bar && bar->Visible ? bar : nullptr;
 }
 
 bool TacFormScrollBars::InScrollCorner(POINT p, POINT origin) const {
   const TacScrollBar* horz = OwnScrollBar(SB_HORZ);
   if (!horz || !OwnScrollBar(SB_VERT)) return false;
-  const RECT h = ScrollWnd->BarRect(*horz), v = ScrollWnd->BarRect(*ScrollWnd->VertBar);
+  const RECT h = scrollWnd_->BarRect(*horz), v = scrollWnd_->BarRect(*scrollWnd_->VertBar);
   const RECT corner{h.right - origin.x, h.top - origin.y, v.right - origin.x, h.bottom - origin.y};
   return PtInRect(&corner, p);
 }
@@ -124,6 +124,6 @@ bool TacFormScrollBars::InScrollCorner(POINT p, POINT origin) const {
 int TacFormScrollBars::OwnHorzBarThickness() const {
   const TacScrollBar* horz = OwnScrollBar(SB_HORZ);
   if (!horz || !host_.Skinned()) return 0;
-  const RECT r = ScrollWnd->BarRect(*horz);
+  const RECT r = scrollWnd_->BarRect(*horz);
   return r.bottom - r.top;
 }

@@ -41,8 +41,8 @@ class TacFormScrollBars {
   TacFormScrollBars(const TacFormScrollBars&) = delete;
   TacFormScrollBars& operator=(const TacFormScrollBars&) = delete;
 
-  // The skinned bars of an auto-scrolling form's own window.
-  std::unique_ptr<TacScrollWnd> ScrollWnd;
+  // The skinned bars of an auto-scrolling form's own window; nullptr while there are none.
+  TacScrollWnd* ScrollWnd() const { return scrollWnd_.get(); }
   // Made while the skin is on and the form scrolls itself; freed (the system's bars back) when
   // the skin is off.
   void Update();
@@ -57,4 +57,5 @@ class TacFormScrollBars {
 
  private:
   TacFormScrollHost& host_;
+  std::unique_ptr<TacScrollWnd> scrollWnd_;
 };

@@ -24,7 +24,7 @@ void SetChildrenRedraw(TWinControl* form, bool on) {
 // The animated show: the form is made visible with nothing on the screen, its children are
 // prepared, and the animation brings it up in one piece.
 void TsSkinProvider::ShowingChanged(TMessage& message) {
-  if (!message.WParam || !SkinData->BackgroundChanged || !DrawNonClientArea) return Prev(message);
+  if (!message.WParam || !SkinData->BackgroundChanged || !drawNonClientArea_) return Prev(message);
   TsSkinManager* manager = Manager();
   SkinMenus(true);
   if (CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);

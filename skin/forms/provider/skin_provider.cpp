@@ -5,6 +5,7 @@
 #include "skin/forms/provider/skin_provider.h"
 
 #include "framework/controls/main_menu.h"
+#include "framework/core/flag_scope.h"
 #include "framework/controls/menus.h"
 #include "framework/graphics/bitmap.h"
 #include "skin/engine/data/skin_command.h"
@@ -48,6 +49,7 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
       break;
     }
   }
+  ownDoubleBuffered_ = Form->DoubleBuffered();
   Form->SetDoubleBuffered(false);
   SetupPending = true;
   oldWndProc_ = Form->WindowProc();
@@ -69,6 +71,15 @@ TsSkinProvider::~TsSkinProvider() {
   if (Form && !Destroying(Form)) {
     UnregisterSkinnedForm(Form);
     if (hooked_) Form->SetWindowProc(oldWndProc_);
+    // Past the procedure: the form hears its own look come back as the program set it.
+    GiveOwnColourBack();
+    Form->SetDoubleBuffered(ownDoubleBuffered_);
+    UpdateSysMenuStyle(false);
+    // The skin's menu painters and corners go with the provider, as they go with the skin.
+    if (TsSkinManager* manager = Manager(); manager && !Destroying(manager) && manager->Active()) {
+      SkinMenus(false);
+      if (HasBorder() && Form->HandleAllocated()) SetWindowRgn(Form->Handle(), nullptr, TRUE);
+    }
     RefreshMergedMenuLine();
   }
   hooked_ = false;
@@ -112,7 +123,7 @@ TsSkinProvider* ProviderOfForm(TForm* form) {
 // ---------------------------------------------------------------------------- kinds
 
 bool TsSkinProvider::GripVisible() const {
-  return Form && GripMode == gmRightBottom && Form->WindowState() != wsMaximized && Form->HandleAllocated() &&
+  return Form && gripMode_ == gmRightBottom && Form->WindowState() != wsMaximized && Form->HandleAllocated() &&
          (GetWindowLongPtrW(Form->Handle(), GWL_STYLE) & WS_THICKFRAME);
 }
 
@@ -141,8 +152,9 @@ void TsSkinProvider::SetUseGlobalColor(bool value) {
   useGlobalColor_ = value;
   if (!Form) return;
   TsSkinManager* manager = Manager();
-  if (SkinActiveFor(SkinData.get(), true) && value && !SkinData->CustomColor()) Form->SetColor(GlobalInfoColor(manager));
-  else Form->SetColor(clBtnFace);
+  if (SkinActiveFor(SkinData.get(), true) && value && !SkinData->CustomColor())
+    TakeSkinColour(GlobalInfoColor(manager));
+  else GiveOwnColourBack();
 }
 
 void TsSkinProvider::RepaintFrame() {
@@ -164,6 +176,14 @@ void TsSkinProvider::SetShowAppIcon(bool value) {
   if (showAppIcon_ == value) return;
   showAppIcon_ = value;
   RepaintFrame();
+}
+
+// The grip lies in the client's corner as well as in the frame image: both are drawn again.
+void TsSkinProvider::SetGripMode(TsGripMode value) {
+  if (gripMode_ == value) return;
+  gripMode_ = value;
+  RepaintFrame();
+  if (FormShowing()) InvalidateRect(Form->Handle(), nullptr, TRUE);
 }
 
 void TsSkinProvider::SetTitleSkin(const std::string& value) {
@@ -206,7 +226,7 @@ void TsSkinProvider::SetupForSkin() {
   if (!manager || !Form || !Form->HandleAllocated()) return;
   SkinData->ApplySkinColors();
   UpdateSysMenuStyle(manager->Active());
-  if (!CaptionButtons.SystemMenu) {
+  if (!CaptionButtons.SystemMenu()) {
     TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
     menu->SysMenuStyleRemoved = SysMenuStyleRemoved;
     menu->UpdateItems(false);
@@ -224,7 +244,22 @@ void TsSkinProvider::SetupForSkin() {
 
 void TsSkinProvider::ApplyFormColor() {
   TsSkinManager* manager = Manager();
-  if (manager && useGlobalColor_ && !SkinData->CustomColor()) Form->SetColor(GlobalInfoColor(manager));
+  if (manager && useGlobalColor_ && !SkinData->CustomColor()) TakeSkinColour(GlobalInfoColor(manager));
+}
+
+void TsSkinProvider::TakeSkinColour(TColor colour) {
+  if (!ownColour_) ownColour_ = OwnColour{Form->Color(), Form->ParentColor()};
+  FlagScope writing(writingColour_);
+  Form->SetColor(colour);
+}
+
+void TsSkinProvider::GiveOwnColourBack() {
+  if (!ownColour_ || !Form) return;
+  const OwnColour own = *std::exchange(ownColour_, std::nullopt);
+  FlagScope writing(writingColour_);
+  Form->SetColor(own.Color);
+  // Last: a form that followed its parent's colour follows it again.
+  Form->SetParentColor(own.ParentColor);
 }
 
 // While the provider draws the frame, the window has no WS_SYSMENU: the system then neither
@@ -238,7 +273,7 @@ void TsSkinProvider::UpdateSysMenuStyle(bool skinActive) {
     SysMenuStyleRemoved = false;
   } else if ((style & WS_SYSMENU) || SysMenuStyleRemoved) {
     // A borderless form has no skinned caption to offer the window menu: it keeps the system's.
-    const bool remove = DrawNonClientArea && HasBorder();
+    const bool remove = drawNonClientArea_ && HasBorder();
     // Some systems make the window menu only for a window that has WS_SYSMENU at the first
     // request: make it while the bit is still there.
     if (style & WS_SYSMENU) GetSystemMenu(wnd, FALSE);
@@ -261,7 +296,7 @@ void TsSkinProvider::SkinMenus(bool active) {
     if (auto* menu = dynamic_cast<TPopupMenu*>(component)) {
       menus.HookMenuOwnerDraw(menu, popups);
     } else if (auto* bar = dynamic_cast<TMainMenu*>(component)) {
-      menus.HookMainMenu(bar, active && DrawNonClientArea);
+      menus.HookMainMenu(bar, active && drawNonClientArea_);
       for (int j = 0; j < bar->Items()->Count(); ++j) menus.HookMenuItems(bar->Items()->Items(j), popups);
     } else if (auto* item = dynamic_cast<TMenuItem*>(component)) {
       if (!dynamic_cast<TMainMenu*>(item->GetParentMenu())) return menus.HookMenuItems(item, popups);

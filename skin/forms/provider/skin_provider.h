@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -77,9 +78,9 @@ class TsSkinProvider : public TComponent,
   void AfterConstruction() override;
   void Loaded() override;
 
-  // Published properties.
-  bool DrawNonClientArea = true;
-  TsGripMode GripMode = gmNone;
+  // Published properties read where they act, so that a change holds from the next time on:
+  // the skin's items in the window menu at its next drop, the drag mode at the next press on
+  // the frame, the snapping at the next move; and the events.
   bool MakeSkinMenu = false;
   TsResizeMode ResizeMode = rmStandard;
   bool ScreenSnap = false;
@@ -101,7 +102,10 @@ class TsSkinProvider : public TComponent,
   void SetTitleSkin(const std::string& value);
   bool UseGlobalColor() const { return useGlobalColor_; }
   void SetUseGlobalColor(bool value);
+  bool DrawNonClientArea() const { return drawNonClientArea_; }
   void SetDrawNonClientArea(bool value);
+  TsGripMode GripMode() const { return gripMode_; }
+  void SetGripMode(TsGripMode value);
   // The user title buttons (published; hit codes 1000 + index).
   TsTitleButtons& UserTitleButtons() override { return TitleBar.TitleButtons; }
   // The skin state (section "FORM"; its CacheBitmap is the frame image), published too.
@@ -140,7 +144,7 @@ class TsSkinProvider : public TComponent,
   TacTitleBar& FormTitleBar() { return TitleBar; }
   TacCaptionButtons& FormCaptionButtons() override { return CaptionButtons; }
   TacMenuLine& FormMenuLine() override { return MenuLine; }
-  TacScrollWnd* ScrollBarsAdapter() const { return ScrollBars.ScrollWnd.get(); }
+  TacScrollWnd* ScrollBarsAdapter() const { return ScrollBars.ScrollWnd(); }
 
   // What kind of form it is.
   bool HasBorder() const { return Frame.HasBorder(); }
@@ -236,7 +240,7 @@ class TsSkinProvider : public TComponent,
   void RepaintNonClient() override;
 
   // As the host of its parts: the state of the form and of its other parts.
-  bool PaintsNonClient() const override { return DrawNonClientArea; }
+  bool PaintsNonClient() const override { return drawNonClientArea_; }
   bool HostLoading() const override { return (ComponentState() & csLoading) != 0; }
   bool HostDestroying() const override { return (ComponentState() & csDestroying) != 0; }
   int MenuLineHeight() const override { return MenuLine.MenuHeight(); }
@@ -365,18 +369,24 @@ class TsSkinProvider : public TComponent,
   // WM_ACTIVATE of an MDI child: the other visible children repaint their frames.
   void RepaintOtherMDIChildren();
   void PaintFrameBands(int w, int h);
-  // The frame beneath the caption is the same as when the title bar's TitleBmp was saved.
+  // The frame beneath the caption is the same as when the title bar's caption image was kept.
   bool TitleCacheValid(int w, int h) const;
-  // The message may change the frame beneath the caption: TitleBmp is no longer good.
+  // The message may change the frame beneath the caption: the kept caption image is no longer
+  // good.
   static bool DropsTitleImage(const TMessage& message);
   // With an extended-border window the 32-bit image carries the shadow picture round the frame.
   void PaintExtendedBorders(const RECT& frameArea, int captionBottom);
   void PaintBorderlessBackground(int w, int h);
   void PaintOwnPicture();
   void RunFormPaint(HDC dc, POINT origin);
-  // The position change may have moved the maximized caption (Frame.ZoomedShortTitle).
+  // The position change may have moved the maximized caption (Frame.ZoomedShortTitle()).
   void FollowZoomedShortTitle();
   void ApplyFormColor();
+  // The form painted in the skin's colour: the program's own is kept first, once, so that a
+  // second skin does not pass its colour off as the program's. Given back when the skin goes,
+  // the global colour is switched off or the provider is freed.
+  void TakeSkinColour(TColor colour);
+  void GiveOwnColourBack();
   void Prev(TMessage& message);
   bool FormDestroying() const;
   bool FormShowing() const;
@@ -448,7 +458,20 @@ class TsSkinProvider : public TComponent,
   bool maximizePending_ = false;
 
   TWndMethod oldWndProc_;
+  // What the program gave the form of its own look, while the provider shows the skin's in its
+  // place; empty while the form has its own.
+  struct OwnColour {
+    TColor Color;
+    bool ParentColor;
+  };
+  std::optional<OwnColour> ownColour_;
+  // The provider itself is changing the form's colour (not the program).
+  bool writingColour_ = false;
+  // The program's double buffering, off while the provider has the form.
+  bool ownDoubleBuffered_ = false;
   bool useGlobalColor_ = true;
+  bool drawNonClientArea_ = true;
+  TsGripMode gripMode_ = gmNone;
   bool allowExtBorders_ = true;
   TAlignment captionAlignment_ = taLeftJustify;
   std::string menuLineSkin_;

@@ -50,8 +50,8 @@ TacTitleBar::~TacTitleBar() = default;
 // ---------------------------------------------------------------------------- sections and pictures
 
 int TacTitleBar::GetTitleSection() {
-  if (TitleSectionIndex == -1) TitleSectionIndex = TitleSectionOfSkin();
-  return TitleSectionIndex;
+  if (titleSectionIndex_ == -1) titleSectionIndex_ = TitleSectionOfSkin();
+  return titleSectionIndex_;
 }
 
 // The section TitleSkin names, or FORMTITLE when it names none of the skin's.
@@ -62,21 +62,21 @@ int TacTitleBar::TitleSectionOfSkin() const {
 }
 
 void TacTitleBar::FindSections() {
-  TitleSectionIndex = TitleSectionOfSkin();
-  CaptionSectionIndex = SectionIndexByName(host_.Manager(), "CAPTION");
+  titleSectionIndex_ = TitleSectionOfSkin();
+  captionSectionIndex_ = SectionIndexByName(host_.Manager(), "CAPTION");
 }
 
-void TacTitleBar::ForgetSections() { TitleSectionIndex = CaptionSectionIndex = -1; }
+void TacTitleBar::ForgetSections() { titleSectionIndex_ = captionSectionIndex_ = -1; }
 
 void TacTitleBar::LoadButtonImages() {
   TacCaptionButtons& buttons = Buttons();
   TsSkinManager* manager = host_.Manager();
   const int global = SectionIndexByName(manager, "GLOBALINFO");
   if (!manager || !SectionIndexValid(manager, global)) return;
-  UserButtonMaskIndex = MaskIndexByName(manager, global, "GLOBALINFO", "TITLEBUTTON");
+  userButtonMaskIndex_ = MaskIndexByName(manager, global, "GLOBALINFO", "TITLEBUTTON");
   for (int i = 0; i < TitleButtons.Count(); ++i) {
     TsTitleButton& user = TitleButtons.Items(i);
-    user.Data.ImageIndex = user.UseSkinData ? UserButtonMaskIndex : -1;
+    user.Data.ImageIndex = user.UseSkinData ? userButtonMaskIndex_ : -1;
   }
   buttons.ButtonMin.HitCode = HTMINBUTTON;
   buttons.ButtonMax.HitCode = HTMAXBUTTON;
@@ -149,23 +149,23 @@ int TacTitleBar::SysButtonHeight() const {
 }
 
 int TacTitleBar::VisibleSysButtonCount() const {
-  if (!Buttons().SystemMenu || !Buttons().SystemMenu->VisibleClose()) return 0;
-  return 1 + (Buttons().SystemMenu->VisibleMax() ? 1 : 0) + (Buttons().SystemMenu->VisibleMin() ? 1 : 0) +
+  if (!Buttons().SystemMenu() || !Buttons().SystemMenu()->VisibleClose()) return 0;
+  return 1 + (Buttons().SystemMenu()->VisibleMax() ? 1 : 0) + (Buttons().SystemMenu()->VisibleMin() ? 1 : 0) +
          ((Form()->BorderIcons() & biHelp) ? 1 : 0);
 }
 
 int TacTitleBar::TitleButtonWidth(const TsTitleButton& button) const {
-  const TsMaskData* mask = MaskAt(host_.Manager(), UserButtonMaskIndex);
+  const TsMaskData* mask = MaskAt(host_.Manager(), userButtonMaskIndex_);
   return std::max(button.Glyph.Width() + 2, mask ? StateWidth(*mask) : 21);
 }
 
 int TacTitleBar::TitleButtonsWidth() const {
   const TsSkinData& skin = host_.Manager()->LoadedSkin;
   std::vector<int> system, user;
-  if (Buttons().SystemMenu && Buttons().SystemMenu->VisibleClose()) {
+  if (Buttons().SystemMenu() && Buttons().SystemMenu()->VisibleClose()) {
     system.push_back(SysButtonWidth(Buttons().ButtonClose));
-    if (Buttons().SystemMenu->VisibleMax()) system.push_back(SysButtonWidth(Buttons().ButtonMax));
-    if (Buttons().SystemMenu->VisibleMin()) system.push_back(SysButtonWidth(Buttons().ButtonMin));
+    if (Buttons().SystemMenu()->VisibleMax()) system.push_back(SysButtonWidth(Buttons().ButtonMax));
+    if (Buttons().SystemMenu()->VisibleMin()) system.push_back(SysButtonWidth(Buttons().ButtonMin));
     if (Form()->BorderIcons() & biHelp) system.push_back(SysButtonWidth(Buttons().ButtonHelp));
   }
   for (int i = 0; i < TitleButtons.Count(); ++i) user.push_back(TitleButtonWidth(TitleButtons.Items(i)));
@@ -206,7 +206,7 @@ void TacTitleBar::PaintCaptionText(const RECT& frameArea, int captionBottom) {
   const TsSkinData& skin = manager->LoadedSkin;
   TBitmap& image = *SkinData().CacheBitmap;
   const RECT shadow = Frame().ExtShadowMargins();
-  const bool captionPlate = SectionIndexValid(manager, CaptionSectionIndex);
+  const bool captionPlate = SectionIndexValid(manager, captionSectionIndex_);
   RECT t{};
   t.left = Frame().FrameBorderWidth(true) + (TitleIconVisible() ? TitleIconWidth() : 0) + skin.BILeft + shadow.left +
            (captionPlate ? 2 : 0) + 4;
@@ -240,9 +240,9 @@ void TacTitleBar::PaintCaptionText(const RECT& frameArea, int captionBottom) {
     // The plate's see-through parts show the caption band as it is now.
     auto band = NewBitmap32(image.Width(), captionBottom);
     BitBlt(band->Canvas().Handle(), 0, 0, image.Width(), captionBottom, canvas.Handle(), 0, 0, SRCCOPY);
-    RenderSectionItem(CaptionSectionIndex, "CAPTION", BitmapSource(*band), true, host_.IsFormActive() ? 1 : 0, plate,
+    RenderSectionItem(captionSectionIndex_, "CAPTION", BitmapSource(*band), true, host_.IsFormActive() ? 1 : 0, plate,
                       {0, 0}, &image, manager, -1, -1);
-    WriteSectionText(canvas, caption, Form()->Enabled(), t, format, CaptionSectionIndex, host_.IsFormActive(), manager);
+    WriteSectionText(canvas, caption, Form()->Enabled(), t, format, captionSectionIndex_, host_.IsFormActive(), manager);
     t.left = plate.right;
   }
   if (AddedTitle.Text().empty()) return;
@@ -311,7 +311,7 @@ void TacTitleBar::PaintTitleButtons() {
   };
   HWND wnd = Form()->Handle();
   TacCaptionButtons& buttons = Buttons();
-  TsSystemMenu* menu = buttons.SystemMenu.get();
+  TsSystemMenu* menu = buttons.SystemMenu();
   if (menu && menu->VisibleClose()) {
     show(buttons.ButtonClose, buttons.ButtonClose.ImageIndex, true);
     if (menu->VisibleMax()) {
@@ -345,7 +345,7 @@ void TacTitleBar::PaintTitleButtons() {
   for (int i = 0; i < TitleButtons.Count(); ++i) {
     TsTitleButton& user = TitleButtons.Items(i);
     if (!user.Visible()) continue;
-    user.Data.ImageIndex = user.UseSkinData && MaskIndexValid(manager, UserButtonMaskIndex) ? UserButtonMaskIndex : -1;
+    user.Data.ImageIndex = user.UseSkinData && MaskIndexValid(manager, userButtonMaskIndex_) ? userButtonMaskIndex_ : -1;
     user.Data.Rect.right = row.User[static_cast<size_t>(i)].Right;
     PlaceTitleButton(user.Data, user.Data.ImageIndex, &user, user.Enabled);
     user.Data.HitCode = 1000 + i;
@@ -377,18 +377,18 @@ void TacTitleBar::SaveTitleButtonsBg(bool fullHeight) {
   const int w = Frame().FrameBorderWidth(true) + TitleButtonsWidth() + shadow.right + 10;
   const int h = Frame().FrameTopBorderWidth(true) + Frame().CaptionHeight(true) + Frame().FrameBorderWidth(false) +
                 host_.MenuLineHeight() + shadow.top;
-  if (!TitleButtonsBg) TitleButtonsBg = std::make_unique<TBitmap>();
-  TitleButtonsBg->SetPixelFormat(image.PixelFormat());
-  TitleButtonsBg->SetSize(w, h);
+  if (!titleButtonsBg_) titleButtonsBg_ = std::make_unique<TBitmap>();
+  titleButtonsBg_->SetPixelFormat(image.PixelFormat());
+  titleButtonsBg_->SetSize(w, h);
   const int rows = fullHeight ? h : Frame().FrameTopBorderWidth(true) + Frame().CaptionHeight(true);
-  BitBlt(TitleButtonsBg->Canvas().Handle(), 0, 0, w, rows, image.Canvas().Handle(), image.Width() - w - 1, 0, SRCCOPY);
+  BitBlt(titleButtonsBg_->Canvas().Handle(), 0, 0, w, rows, image.Canvas().Handle(), image.Width() - w - 1, 0, SRCCOPY);
 }
 
 void TacTitleBar::RestoreTitleButtonsBg() {
-  if (!TitleButtonsBg || TitleButtonsBg->Empty() || !SkinData().CacheBitmap) return;
+  if (!titleButtonsBg_ || titleButtonsBg_->Empty() || !SkinData().CacheBitmap) return;
   TBitmap& image = *SkinData().CacheBitmap;
-  BitBlt(image.Canvas().Handle(), image.Width() - TitleButtonsBg->Width() - 1, 0, TitleButtonsBg->Width(),
-         TitleButtonsBg->Height(), TitleButtonsBg->Canvas().Handle(), 0, 0, SRCCOPY);
+  BitBlt(image.Canvas().Handle(), image.Width() - titleButtonsBg_->Width() - 1, 0, titleButtonsBg_->Width(),
+         titleButtonsBg_->Height(), titleButtonsBg_->Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
 void TacTitleBar::DrawTitleButton(int hitCode, const TitleButtonData& button, int index) {
@@ -401,11 +401,11 @@ void TacTitleBar::DrawTitleButton(int hitCode, const TitleButtonData& button, in
     TsTitleButton* user = Buttons().UserButtonOfCode(hitCode);
     const int w = user ? TitleButtonWidth(*user) : SysButtonWidth(button), h = SysButtonHeight();
     HDC dc = image->Canvas().Handle();
-    if (TitleButtonsBg)
-      BitBlt(dc, r.left, r.top, w, h, TitleButtonsBg->Canvas().Handle(), TitleButtonsBgX(r.left), r.top, SRCCOPY);
+    if (titleButtonsBg_)
+      BitBlt(dc, r.left, r.top, w, h, titleButtonsBg_->Canvas().Handle(), TitleButtonsBgX(r.left), r.top, SRCCOPY);
     TsSkinManager* manager = host_.Manager();
-    const bool disabled = hitCode == HTMAXBUTTON && IsIconic(Form()->Handle()) && Buttons().SystemMenu &&
-                          !Buttons().SystemMenu->EnabledMax();
+    const bool disabled = hitCode == HTMAXBUTTON && IsIconic(Form()->Handle()) && Buttons().SystemMenu() &&
+                          !Buttons().SystemMenu()->EnabledMax();
     if (MaskIndexValid(manager, index)) {
       const int mode = (!host_.IsFormActive() || disabled) && (button.State == 0 || disabled) ? 2 : 1;
       CacheSourceInfo self;
@@ -422,7 +422,7 @@ void TacTitleBar::DrawTitleButton(int hitCode, const TitleButtonData& button, in
 }
 
 int TacTitleBar::TitleButtonsBgX(int frameX) const {
-  return TitleButtonsBg->Width() + frameX - Frame().FrameImageWidth() + 1;
+  return titleButtonsBg_->Width() + frameX - Frame().FrameImageWidth() + 1;
 }
 
 void TacTitleBar::PaintTitleIcon() {
@@ -460,17 +460,17 @@ void TacTitleBar::PaintTitleIcon() {
 void TacTitleBar::SaveTitleImage() {
   TBitmap& image = *SkinData().CacheBitmap;
   const int h = Frame().FrameTopBorderWidth(true) + Frame().CaptionHeight(true) + Frame().ExtShadowMargins().top;
-  TitleBmp = NewBitmap32(image.Width(), std::max(h, 0));
-  BitBlt(TitleBmp->Canvas().Handle(), 0, 0, image.Width(), h, image.Canvas().Handle(), 0, 0, SRCCOPY);
+  titleBmp_ = NewBitmap32(image.Width(), std::max(h, 0));
+  BitBlt(titleBmp_->Canvas().Handle(), 0, 0, image.Width(), h, image.Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
 // The caption as a full build paints it (plate and added title included), over the frame it
 // lay on; the buttons' strip is saved again from the new caption.
 void TacTitleBar::RepaintTitleFromCache(const RECT& frameArea, int captionBottom) {
   TBitmap& image = *SkinData().CacheBitmap;
-  BitBlt(image.Canvas().Handle(), 0, 0, TitleBmp->Width(), TitleBmp->Height(), TitleBmp->Canvas().Handle(), 0, 0,
+  BitBlt(image.Canvas().Handle(), 0, 0, titleBmp_->Width(), titleBmp_->Height(), titleBmp_->Canvas().Handle(), 0, 0,
          SRCCOPY);
-  ++TitleCacheRepaints;
+  ++titleCacheRepaints_;
   PaintTitleBand(frameArea, captionBottom);
   PaintCaptionText(frameArea, captionBottom);
   SaveTitleButtonsBg(true);
@@ -487,8 +487,8 @@ TitleGlowSource TacTitleBar::GlowSource() {
   source.BorderWnd = border ? border->Window() : nullptr;
   source.SkinData = &SkinData();
   source.CopyBackground = [this](HDC dc, const RECT& r) {
-    if (!TitleButtonsBg || TitleButtonsBg->Empty() || !SkinData().CacheBitmap) return false;
-    BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, TitleButtonsBg->Canvas().Handle(), TitleButtonsBgX(r.left),
+    if (!titleButtonsBg_ || titleButtonsBg_->Empty() || !SkinData().CacheBitmap) return false;
+    BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, titleButtonsBg_->Canvas().Handle(), TitleButtonsBgX(r.left),
            r.top, SRCCOPY);
     return true;
   };

@@ -12,7 +12,7 @@
 //   bar.SaveTitleButtonsBg(true);
 //   bar.PaintTitleButtons();
 //
-// TitleBmp keeps the image's top as it was before the caption was drawn: an activation change
+// The kept caption image holds the image's top as it was before the caption was drawn: an activation change
 // repaints only the caption over it (RepaintTitleFromCache). GUI thread only.
 #pragma once
 
@@ -64,17 +64,16 @@ class TacTitleBar {
   TacTitleBar(const TacTitleBar&) = delete;
   TacTitleBar& operator=(const TacTitleBar&) = delete;
 
+  // The objects the form publishes for its caption (title_objects.h): the program sets them
+  // up through their own interfaces, whose changes that show draw the frame again.
   TsTitleIcon TitleIcon;
   TsTitleButtons TitleButtons;
   TacAddedTitle AddedTitle;
-  std::unique_ptr<TBitmap> TitleButtonsBg;  // the frame image's strip behind the title buttons
-  // The frame image's top as the last full build left it before the caption was drawn. Freed
-  // where the frame beneath may have changed (new skin or section, settings, minimizing).
-  std::unique_ptr<TBitmap> TitleBmp;
-  int TitleCacheRepaints = 0;               // caption repaints over TitleBmp (tests count them)
-  int UserButtonMaskIndex = -1;             // GLOBALINFO "TITLEBUTTON"
-  int TitleSectionIndex = -1;
-  int CaptionSectionIndex = -1;
+
+  // The frame image's top as the last full build left it before the caption was drawn
+  // (nullptr while none is kept), and the caption's repaints over it so far (tests count them).
+  const TBitmap* KeptCaptionImage() const { return titleBmp_.get(); }
+  int TitleCacheRepaints() const { return titleCacheRepaints_; }
 
   // The sections of the skin: the title's (TitleSkin, else FORMTITLE) and the CAPTION plate's.
   int GetTitleSection();
@@ -82,9 +81,9 @@ class TacTitleBar {
   void FindSections();
   void ForgetSections();
   // The form's TitleSkin changed: its section is looked up now.
-  void TitleSkinChanged() { TitleSectionIndex = TitleSectionOfSkin(); }
+  void TitleSkinChanged() { titleSectionIndex_ = TitleSectionOfSkin(); }
   // The frame beneath the caption may have changed: the next caption paint builds it anew.
-  void DropCaptionImage() { TitleBmp.reset(); }
+  void DropCaptionImage() { titleBmp_.reset(); }
   // The pictures of the system, user and MDI child buttons of the skin.
   void LoadButtonImages();
 
@@ -109,12 +108,12 @@ class TacTitleBar {
   // Into `target`, where the button's corner lies at `corner`.
   void PaintUserButtonGlyph(TsTitleButton& user, TBitmap& target, POINT corner);
   void SaveTitleButtonsBg(bool fullHeight);
-  // The column of TitleButtonsBg behind the frame image's column `frameX` (the strip was saved
+  // The column of the strip behind the frame image's column `frameX` (the strip was saved
   // from one column left of its width from the image's right edge).
   int TitleButtonsBgX(int frameX) const;
   void RestoreTitleButtonsBg();
   void SaveTitleImage();
-  // The caption band, its text and the title buttons painted anew over TitleBmp.
+  // The caption band, its text and the title buttons painted anew over the kept caption image.
   void RepaintTitleFromCache(const RECT& frameArea, int captionBottom);
   // One button drawn, with the picture `imageIndex`, into the frame image and onto the window.
   void DrawTitleButton(int hitCode, const TitleButtonData& button, int imageIndex);
@@ -131,5 +130,15 @@ class TacTitleBar {
   const TacFormFrame& Frame() const { return host_.FormFrame(); }
   TacCaptionButtons& Buttons() const { return host_.FormCaptionButtons(); }
 
+  // The tests' way to a strip behind buttons they placed themselves (tests/).
+  friend struct TsSkinProviderTestAccess;
+
   TacTitleBarHost& host_;
+  std::unique_ptr<TBitmap> titleButtonsBg_;  // the frame image's strip behind the title buttons
+  // Freed where the frame beneath may have changed (new skin or section, settings, minimizing).
+  std::unique_ptr<TBitmap> titleBmp_;
+  int titleCacheRepaints_ = 0;
+  int userButtonMaskIndex_ = -1;  // GLOBALINFO "TITLEBUTTON"
+  int titleSectionIndex_ = -1;
+  int captionSectionIndex_ = -1;
 };

@@ -105,16 +105,16 @@ TacCaptionButtons::~TacCaptionButtons() = default;
 
 TsSystemMenu* TacCaptionButtons::FormSystemMenu() {
   TForm* form = host_.HostForm();
-  if (!SystemMenu && form && form->HandleAllocated()) SystemMenu = std::make_unique<TsSystemMenu>(nullptr, form);
-  return SystemMenu.get();
+  if (!systemMenu_ && form && form->HandleAllocated()) systemMenu_ = std::make_unique<TsSystemMenu>(nullptr, form);
+  return systemMenu_.get();
 }
 
 void TacCaptionButtons::UpdateSystemMenuItems() {
-  if (SystemMenu) SystemMenu->UpdateItems(false);
+  if (systemMenu_) systemMenu_->UpdateItems(false);
 }
 
 void TacCaptionButtons::FollowSysMenuStyle(bool removed) {
-  if (SystemMenu) SystemMenu->SysMenuStyleRemoved = removed;
+  if (systemMenu_) systemMenu_->SysMenuStyleRemoved = removed;
 }
 
 TitleButtonData* TacCaptionButtons::TitleButtonOfCode(int hitCode) {
@@ -220,43 +220,43 @@ LRESULT TacCaptionButtons::HitTest(const TMessage& message) {
 
 void TacCaptionButtons::SetHotButton(int hitCode, bool repaint) {
   if (!host_.PaintsNonClient()) return;
-  if (hitCode == HotButton || (HotButton == -1 && hitCode == 0)) return;
-  if (HotButton > 0) {
-    if (TitleButtonData* old = TitleButtonOfCode(HotButton)) old->State = 0;
-    if (TsTitleButton* user = UserButtonOfCode(HotButton)) HideTitleButtonHint(*user);
-    if (repaint) PaintTitleButton(HotButton);
+  if (hitCode == hotButton_ || (hotButton_ == -1 && hitCode == 0)) return;
+  if (hotButton_ > 0) {
+    if (TitleButtonData* old = TitleButtonOfCode(hotButton_)) old->State = 0;
+    if (TsTitleButton* user = UserButtonOfCode(hotButton_)) HideTitleButtonHint(*user);
+    if (repaint) PaintTitleButton(hotButton_);
   }
-  HotButton = hitCode;
+  hotButton_ = hitCode;
   if (TitleButtonData* button = TitleButtonOfCode(hitCode)) {
     button->State = 1;
     TrackTitleButtonLeave();
   }
   if (TsTitleButton* user = UserButtonOfCode(hitCode)) ShowTitleButtonHint(*user);
-  TitleButtonDown = false;
+  titleButtonDown_ = false;
   if (repaint) PaintTitleButton(hitCode);
 }
 
 void TacCaptionButtons::PressButton(int hitCode) {
-  if (hitCode != HotButton && HotButton != 0) {
-    if (TitleButtonData* old = TitleButtonOfCode(HotButton)) old->State = 0;
-    if (TsTitleButton* oldUser = UserButtonOfCode(HotButton)) HideTitleButtonHint(*oldUser);
-    PaintTitleButton(HotButton);
+  if (hitCode != hotButton_ && hotButton_ != 0) {
+    if (TitleButtonData* old = TitleButtonOfCode(hotButton_)) old->State = 0;
+    if (TsTitleButton* oldUser = UserButtonOfCode(hotButton_)) HideTitleButtonHint(*oldUser);
+    PaintTitleButton(hotButton_);
   }
   if (hitCode == HTMAXBUTTON) {
     TsSystemMenu* menu = FormSystemMenu();
     const bool acts = menu && (menu->EnabledMax() || (IsZoomed(host_.HostForm()->Handle()) && menu->EnabledRestore()));
     if (!acts) {
-      HotButton = 0;
+      hotButton_ = 0;
       return;
     }
   }
-  HotButton = hitCode;
+  hotButton_ = hitCode;
   TitleButtonData* pressed = TitleButtonOfCode(hitCode);
   // The child's restore button looks pressed only when this form could be maximized itself.
-  if (hitCode == kMdiRestoreHit && !(FormSystemMenu() && SystemMenu->EnabledMax())) pressed = nullptr;
+  if (hitCode == kMdiRestoreHit && !(FormSystemMenu() && systemMenu_->EnabledMax())) pressed = nullptr;
   if (pressed) pressed->State = 2;
   if (TsTitleButton* user = UserButtonOfCode(hitCode)) HideTitleButtonHint(*user);
-  TitleButtonDown = true;
+  titleButtonDown_ = true;
   PaintTitleButton(hitCode);
 }
 

@@ -15,7 +15,6 @@
 // Hit codes are the system's (HTCAPTION, HTSYSMENU, HTMENU, HTMINBUTTON, HTMAXBUTTON, the
 // borders HTLEFT..HTBOTTOMRIGHT, HTCLOSE, HTHELP) plus 1000 + i for user title button i and
 // 101..103 for a maximized MDI child's close, restore and minimize buttons on the menu line.
-// One form works its caption buttons at a time: `TitleButtonDown` is shared.
 #pragma once
 
 #include <windows.h>
@@ -131,13 +130,18 @@ class TacCaptionButtons {
   TacCaptionButtons(const TacCaptionButtons&) = delete;
   TacCaptionButtons& operator=(const TacCaptionButtons&) = delete;
 
-  int HotButton = 0;
-  // A press on a title button that its release may still act on.
-  bool TitleButtonDown = false;
+  // The records of the system buttons: their place (laid out by the title bar, which draws
+  // them), picture and state.
   TitleButtonData ButtonMin, ButtonMax, ButtonClose, ButtonHelp;
   // A maximized MDI child's buttons on this MDI parent's menu line (hit codes 101, 102, 103).
   TitleButtonData ButtonMDIClose, ButtonMDIRestore, ButtonMDIMin;
-  std::unique_ptr<TsSystemMenu> SystemMenu;
+
+  // The hit code of the hot button (0 none, -1 none on a border), and whether a title button
+  // was pressed that its release may still act on (PressButton; a new hot button ends it).
+  int HotButton() const { return hotButton_; }
+  bool TitleButtonDown() const { return titleButtonDown_; }
+  // The skinned system menu once made (FormSystemMenu makes it), else nullptr.
+  TsSystemMenu* SystemMenu() const { return systemMenu_.get(); }
 
   // The skinned system menu, made from the form's window menu at first use.
   TsSystemMenu* FormSystemMenu();
@@ -158,7 +162,7 @@ class TacCaptionButtons {
   void SetHotButton(int hitCode, bool repaint);
   // The button shows another picture (maximize and restore): drawn again in its normal state.
   void RepaintNormal(int hitCode) {
-    HotButton = hitCode;
+    hotButton_ = hitCode;
     SetHotButton(0, true);
   }
   void PressButton(int hitCode);
@@ -195,5 +199,11 @@ class TacCaptionButtons {
   const TacFormFrame& Frame() const { return host_.FormFrame(); }
   TacMenuLine& MenuLine() const { return host_.FormMenuLine(); }
 
+  // The tests' way to a press whose release is still to come (tests/).
+  friend struct TsSkinProviderTestAccess;
+
   TacTitleButtonHost& host_;
+  int hotButton_ = 0;
+  bool titleButtonDown_ = false;
+  std::unique_ptr<TsSystemMenu> systemMenu_;
 };

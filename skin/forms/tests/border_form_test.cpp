@@ -871,11 +871,11 @@ TEST_P(ShortTitle, AMaximizedFormWithAShortTitleMovesCaptionRegionAndBorderWindo
   const int system = GetSystemMetrics(SM_CYCAPTION);
   const bool isShort = GetParam() < 4;
   ShowSettled();
-  EXPECT_FALSE(provider->FormFrame().ZoomedShortTitle) << "only maximized";
+  EXPECT_FALSE(provider->FormFrame().ZoomedShortTitle()) << "only maximized";
   ShowWindow(form->Handle(), SW_MAXIMIZE);
   pumpFor(150);
   ASSERT_TRUE(IsZoomed(form->Handle()));
-  EXPECT_EQ(provider->FormFrame().ZoomedShortTitle, isShort);
+  EXPECT_EQ(provider->FormFrame().ZoomedShortTitle(), isShort);
   EXPECT_EQ(provider->FormFrame().CaptionHeight(false), isShort ? system + 4 : system);
   EXPECT_EQ(provider->FormFrame().CaptionHeight(true), isShort ? system + 4 : system + GetParam());
   // The window region starts below the caption the border window draws.
@@ -893,7 +893,7 @@ TEST_P(ShortTitle, AMaximizedFormWithAShortTitleMovesCaptionRegionAndBorderWindo
   EXPECT_EQ(o.top - b.top, isShort ? shadowTop : shadowTop + GetParam() - frame);
   ShowWindow(form->Handle(), SW_RESTORE);
   pumpFor(100);
-  EXPECT_FALSE(provider->FormFrame().ZoomedShortTitle) << "restored";
+  EXPECT_FALSE(provider->FormFrame().ZoomedShortTitle()) << "restored";
 }
 
 INSTANTIATE_TEST_SUITE_P(TitleAboveTheSystemCaption, ShortTitle, ::testing::Values(1, 12));

@@ -267,37 +267,37 @@ TEST_F(FormFrame, AnActivationChangeRepaintsTheCaptionOverTheKeptImageAsAFullBui
   provider->UserTitleButtons().Add();  // the buttons' strip is saved again from the new caption
   provider->RefreshNonClient();
   efir::test::pumpFor(50);
-  ASSERT_NE(provider->FormTitleBar().TitleBmp, nullptr);
+  ASSERT_NE(provider->FormTitleBar().KeptCaptionImage(), nullptr);
   const POINT probe = CaptionProbe();
   TForm* other = Made(-98, bsNone, form->Left() + form->Width() + 20, form->Top(), 80, 80, clWhite);
   SetForegroundWindow(form->Handle());
   efir::test::pumpFor(80);
   for (const bool active : {false, true}) {
     SCOPED_TRACE(active ? "activated again" : "deactivated");
-    const int before = provider->FormTitleBar().TitleCacheRepaints;
+    const int before = provider->FormTitleBar().TitleCacheRepaints();
     SetForegroundWindow(active ? form->Handle() : other->Handle());
     efir::test::pumpFor(80);
     ASSERT_EQ(provider->IsFormActive(), active);
-    EXPECT_GE(provider->FormTitleBar().TitleCacheRepaints, before + 1) << "the caption came from the kept image";
+    EXPECT_GE(provider->FormTitleBar().TitleCacheRepaints(), before + 1) << "the caption came from the kept image";
     EXPECT_EQ(efir::test::captureScreenOf(form->Handle()).at(probe.x, probe.y),
               active ? dlg::TitleActive : dlg::TitleInactive);
     const std::vector<uint8_t> cached = FramePixels(*provider->FormSkinData()->CacheBitmap);
     TsSkinProviderTestAccess::SetTitleOutOfDate(*provider, true);
     provider->FormSkinData()->BackgroundChanged = true;
-    const int repaints = provider->FormTitleBar().TitleCacheRepaints;
+    const int repaints = provider->FormTitleBar().TitleCacheRepaints();
     provider->BuildFormFrameImage();
-    EXPECT_EQ(provider->FormTitleBar().TitleCacheRepaints, repaints) << "a rebuild of the title builds everything";
+    EXPECT_EQ(provider->FormTitleBar().TitleCacheRepaints(), repaints) << "a rebuild of the title builds everything";
     EXPECT_TRUE(cached == FramePixels(*provider->FormSkinData()->CacheBitmap)) << "the same pixels as a full build";
   }
   // A new section for the form may draw another frame: the kept image goes with the old one.
   provider->FormSkinData()->SetSkinSection("DIALOG");
-  EXPECT_EQ(provider->FormTitleBar().TitleBmp, nullptr);
+  EXPECT_EQ(provider->FormTitleBar().KeptCaptionImage(), nullptr);
   EXPECT_TRUE(provider->FormSkinData()->BackgroundChanged);
   provider->FormSkinData()->SetSkinSection("FORM");
   provider->BuildFormFrameImage();
-  ASSERT_NE(provider->FormTitleBar().TitleBmp, nullptr) << "kept again at the next full build";
+  ASSERT_NE(provider->FormTitleBar().KeptCaptionImage(), nullptr) << "kept again at the next full build";
   SendMessageW(form->Handle(), WM_SETTINGCHANGE, 0, 0);
-  EXPECT_EQ(provider->FormTitleBar().TitleBmp, nullptr) << "the system's measures may have changed";
+  EXPECT_EQ(provider->FormTitleBar().KeptCaptionImage(), nullptr) << "the system's measures may have changed";
 }
 
 TEST_F(FormFrame, ADisabledFormShowsItsCaptionPaleUntilEnabledAgain) {
@@ -418,7 +418,7 @@ TEST_F(FormFrame, AUserButtonIsHitPressedAndReleasedLikeTheSystemButtons) {
   send(WM_NCLBUTTONUP, 1000, pin.Data.Rect);
   EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
   EXPECT_EQ(pin.Data.State, 0);
-  EXPECT_EQ(provider->FormCaptionButtons().HotButton, 0);
+  EXPECT_EQ(provider->FormCaptionButtons().HotButton(), 0);
   EXPECT_TRUE(IsWindow(form->Handle())) << "a user button is no close button";
 
   // Another button pressed while the user button is hot takes its hot look and its hint.
@@ -448,7 +448,7 @@ TEST_F(FormFrame, ASkinChangeFadesTheNewLookInAndRebuildsFrameAndRegion) {
     // No region and a black left band: only the unlock's rebuild puts these right.
     SetWindowRgn(form->Handle(), nullptr, TRUE);
     efir::test::pumpFor(50);
-    provider->FormFrame().RegionChanged = false;
+    provider->FormFrame().RegionCut();
     HDC dc = GetWindowDC(form->Handle());
     RECT band{0, 0, 4, h};
     FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -688,7 +688,7 @@ TEST_F(FrameExtras, TheSizeGripShowsInTheCornerOfASizableForm) {
     return shown;
   };
   EXPECT_FALSE(grip()) << "none asked for";
-  provider->GripMode = gmRightBottom;
+  provider->SetGripMode(gmRightBottom);
   EXPECT_TRUE(grip());
   form->SetWindowState(wsMaximized);
   efir::test::pumpFor(100);

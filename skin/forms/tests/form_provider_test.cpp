@@ -17,6 +17,7 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/controls/control_adapter.h"
+#include "skin/forms/menus/skinnable_menus.h"
 #include "skin/forms/provider/form_animation.h"
 #include "skin/forms/provider/skin_hook.h"
 #include "skin/forms/adapters/window_adapter.h"
@@ -80,13 +81,13 @@ class FormProvider : public UiTest {
     UiTest::TearDown();
   }
 
-  // A borderless form with a shape on it, shown and activated.
-  TForm* ShownForm(intptr_t tag = 0) {
+  // A form with a shape on it (borderless unless asked), shown and activated.
+  TForm* ShownForm(intptr_t tag = 0, TColor colour = clWhite, int left = 100, TFormBorderStyle border = bsNone) {
     auto* form = efir::Construct<TForm>(nullptr);
     form->SetTag(tag);
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(100, 100, 200, 150);
-    form->SetColor(clWhite);
+    form->SetBorderStyle(border);
+    form->SetBounds(left, 100, 200, 150);
+    form->SetColor(colour);
     shape = efir::Place(new TColourShape(form, kShape), form, 20, 20, 40, 30);
     made.push_back(form);
     form->Show();
@@ -110,7 +111,7 @@ TEST_F(FormProvider, AnActivatedFormGetsItsProviderUnlessTaggedOut) {
   EXPECT_EQ(provider->HostForm(), skinned);
   EXPECT_EQ(provider->SnapBuffer, 10);
   EXPECT_FALSE(provider->ScreenSnap);
-  EXPECT_TRUE(provider->DrawNonClientArea && provider->AllowExtBorders() && provider->ShowAppIcon() &&
+  EXPECT_TRUE(provider->DrawNonClientArea() && provider->AllowExtBorders() && provider->ShowAppIcon() &&
               provider->UseGlobalColor());
   EXPECT_FALSE(provider->HasBorder()) << "a bsNone form gets no frame";
   const auto& forms = SkinnedForms();
@@ -297,7 +298,7 @@ TEST_F(FormProvider, ABorderlessFormKeepsItsWindowMenu) {
   efir::test::pumpFor(50);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  ASSERT_TRUE(provider->DrawNonClientArea);
+  ASSERT_TRUE(provider->DrawNonClientArea());
   EXPECT_TRUE(GetWindowLongPtrW(form->Handle(), GWL_STYLE) & WS_SYSMENU);
   systemMenusOpened = 0;
   formProcedure = reinterpret_cast<WNDPROC>(
@@ -452,11 +453,11 @@ TEST_F(FormProvider, RemovingTheSkinGivesTheFormBackAndANewSkinReachesItAtOnce) 
   manager->SetActive(false);
   efir::test::pumpFor(20);
   EXPECT_EQ(ProviderOfForm(form), provider) << "the provider stays with its form";
-  EXPECT_EQ(form->Color(), clBtnFace);
+  EXPECT_EQ(form->Color(), clWhite) << "the colour the program gave it";
   form->Repaint();
   efir::test::pumpFor(20);
   efir::test::Image image = efir::test::captureWindow(form->Handle());
-  EXPECT_EQ(image.at(150, 100), static_cast<COLORREF>(ColorToRGB(clBtnFace)));
+  EXPECT_EQ(image.at(150, 100), static_cast<COLORREF>(ColorToRGB(clWhite)));
   EXPECT_EQ(image.at(40, 35), kShape);
 
   manager->SetActive(true);
@@ -468,6 +469,87 @@ TEST_F(FormProvider, RemovingTheSkinGivesTheFormBackAndANewSkinReachesItAtOnce) 
   EXPECT_EQ(image.at(150, 100), kFormActive) << "skinned again without an activation";
   EXPECT_EQ(image.at(40, 35), kShape);
   EXPECT_TRUE(shown.empty());
+}
+
+// The skin's colour is the form's only while a skin paints it: when the skin goes, after
+// another came meanwhile, the form has the colour the program gave it and shows as a twin that
+// was never skinned does.
+TEST_F(FormProvider, AFormHasItsOwnColourBackOnceTheSkinGoesAsANeverSkinnedTwin) {
+  constexpr TColor kOwn = 0x33210F;
+  TForm* twin = ShownForm(-98, kOwn, 350);
+  TForm* form = ShownForm(0, kOwn);
+  ASSERT_NE(ProviderOfForm(form), nullptr);
+  ASSERT_EQ(ProviderOfForm(twin), nullptr);
+  ASSERT_EQ(form->Color(), kGlobal) << "the skin's colour meanwhile";
+  auto shows = [](TForm* f, COLORREF colour) {
+    return efir::test::captureScreenOf(f->Handle()).at(150, 100) == colour;
+  };
+  manager->SetSkinName("Forms2");
+  ASSERT_TRUE(efir::test::pumpUntil([&] { return shows(form, 0x2080C0); }, 2000)) << "the second skin shows";
+
+  manager->SetActive(false);
+  EXPECT_TRUE(efir::test::pumpUntil([&] { return shows(form, kOwn); }, 2000));
+  EXPECT_EQ(form->Color(), twin->Color());
+  EXPECT_EQ(form->ParentColor(), twin->ParentColor());
+  const efir::test::Image shown = efir::test::captureScreenOf(form->Handle());
+  const efir::test::Image plain = efir::test::captureScreenOf(twin->Handle());
+  for (POINT p : {POINT{150, 100}, POINT{5, 140}, POINT{40, 35}})
+    EXPECT_EQ(shown.at(p.x, p.y), plain.at(p.x, p.y)) << p.x << "," << p.y;
+  EXPECT_EQ(plain.at(150, 100), kOwn) << "the twin shows the colour itself";
+}
+
+// The form's own colour comes back as well when the global colour is switched off under the
+// skin (switched on again, the skin's is the form's again), and the provider freed leaves the
+// form with the colour (the last the program gave it), the window menu and the shape of a
+// never-skinned twin.
+TEST_F(FormProvider, TheGlobalColourSwitchedOffOrTheProviderFreedGiveTheFormsOwnLookBack) {
+  constexpr TColor kOwn = 0x33210F;
+  TForm* twin = ShownForm(-98, kOwn, 350, bsSizeable);
+  TForm* form = ShownForm(0, kOwn, 100, bsSizeable);
+  TsSkinProvider* provider = ProviderOfForm(form);
+  ASSERT_NE(provider, nullptr);
+  ASSERT_EQ(form->Color(), kGlobal);
+  auto windowMenu = [](TForm* f) { return (GetWindowLongPtrW(f->Handle(), GWL_STYLE) & WS_SYSMENU) != 0; };
+  ASSERT_TRUE(windowMenu(twin));
+  ASSERT_FALSE(windowMenu(form)) << "the skin draws the caption buttons";
+  provider->SetUseGlobalColor(false);
+  EXPECT_EQ(form->Color(), twin->Color()) << "the global colour off";
+  provider->SetUseGlobalColor(true);
+  EXPECT_EQ(form->Color(), kGlobal) << "and on again";
+  // The program gives both forms another colour under the skin: that one is the form's own now.
+  for (TForm* f : {form, twin}) f->SetColor(static_cast<TColor>(0x406080));
+
+  provider->Free();
+  EXPECT_EQ(form->Color(), twin->Color()) << "the provider freed";
+  EXPECT_EQ(form->ParentColor(), twin->ParentColor());
+  EXPECT_EQ(windowMenu(form), windowMenu(twin));
+  efir::gdi::Object<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+  EXPECT_EQ(GetWindowRgn(form->Handle(), region.get()), GetWindowRgn(twin->Handle(), region.get()))
+      << "the window's shape";
+}
+
+// A popup menu of the form that the program draws itself, with its own animation, is the
+// program's again once the skin goes, as a twin made with the same values that no skin took.
+TEST_F(FormProvider, APopupMenuTheProgramDrawsItselfIsItsOwnAgainOnceTheSkinGoes) {
+  TForm* form = ShownForm();
+  ASSERT_NE(ProviderOfForm(form), nullptr);
+  auto* popup = new TPopupMenu(form);
+  auto* item = new TMenuItem(popup);
+  item->SetCaption("One");
+  popup->Items()->Add(item);
+  TPopupMenu twin(nullptr);
+  for (TPopupMenu* menu : {popup, &twin}) {
+    menu->SetOwnerDraw(true);
+    menu->SetMenuAnimation(maTopToBottom | maNone);
+  }
+  manager->SetSkinName("Forms2");
+  efir::test::pumpFor(50);
+  ASSERT_TRUE(MeasuredBySkinnedMenus(item)) << "the skin took it";
+
+  manager->SetActive(false);
+  efir::test::pumpFor(20);
+  EXPECT_EQ(popup->OwnerDraw(), twin.OwnerDraw());
+  EXPECT_EQ(popup->MenuAnimation(), twin.MenuAnimation());
 }
 
 // Counts the skin changes a control hears, in front of whatever procedure it has now.

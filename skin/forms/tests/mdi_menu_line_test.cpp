@@ -203,8 +203,8 @@ TEST_F(MdiAndMenuLine, MenuLineItemsAreDrawnFromTheSkin) {
 
   form->Invalidate();
   efir::test::pumpFor(150);
-  ASSERT_NE(provider->FormMenuLine().MenuLineBmp, nullptr);
-  TBitmap& band = *provider->FormMenuLine().MenuLineBmp;
+  ASSERT_NE(provider->FormMenuLine().MenuLinePicture(), nullptr);
+  TBitmap& band = *provider->FormMenuLine().MenuLinePicture();
   ASSERT_GT(band.Width(), 0);
   EXPECT_EQ(GetPixel(band.Canvas().Handle(), band.Width() / 2, band.Height() / 2), kMenuLine)
       << "the band behind the items is MENULINE";
@@ -308,7 +308,7 @@ TEST_F(MdiAndMenuLine, BarItemsAreMeasuredAgainAfterASkinChange) {
   ShowInFront(form);
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  EXPECT_TRUE(provider->FormMenuLine().MainMenuRefreshed);
+  EXPECT_TRUE(provider->FormMenuLine().MainMenuRefreshed());
   TWndMethod previous = form->WindowProc();
   form->SetWindowProc([previous](TMessage& m) {
     if (m.Msg == WM_MEASUREITEM && reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam)->CtlType == ODT_MENU)
@@ -439,9 +439,9 @@ TEST_F(MdiAndMenuLine, TheMaximizedChildsMenuLineButtonsActOnTheActiveChild) {
   ASSERT_NE(provider, nullptr);
   HWND wnd = child->Handle();
   auto release = [&](int code, bool pressed) {
-    provider->FormCaptionButtons().TitleButtonDown = pressed;
+    TsSkinProviderTestAccess::SetTitleButtonDown(*provider, pressed);
     SendMessageW(parent->Handle(), WM_NCLBUTTONUP, code, 0);
-    provider->FormCaptionButtons().TitleButtonDown = false;
+    TsSkinProviderTestAccess::SetTitleButtonDown(*provider, false);
     efir::test::pumpFor(50);
   };
   ShowWindow(wnd, SW_MAXIMIZE);
@@ -593,10 +593,10 @@ TEST_F(MdiChildButtons, AMaximizedChildsButtonsAreDrawnAndHitTestedOnTheParentsM
     EXPECT_EQ(HitAt(place.at), place.code) << place.name;
     efir::test::pumpFor(30);
     if (place.code == HTMENU) {
-      EXPECT_EQ(provider->FormCaptionButtons().HotButton, 0) << place.name << ": no button stays hot";
+      EXPECT_EQ(provider->FormCaptionButtons().HotButton(), 0) << place.name << ": no button stays hot";
       continue;
     }
-    EXPECT_EQ(provider->FormCaptionButtons().HotButton, place.code) << place.name;
+    EXPECT_EQ(provider->FormCaptionButtons().HotButton(), place.code) << place.name;
     const TColor hot = place.code == 103 ? kMinPic[1] : place.code == 102 ? kNormPic[1] : kClosePic[1];
     EXPECT_EQ(OnScreen(place.at), hot) << place.name << " turns hot";
   }
@@ -614,7 +614,7 @@ TEST_F(MdiChildButtons, ClicksOnTheButtonsActOnTheActiveChild) {
   HWND wnd = second->Handle();
   ClickAt(efir::test::centre(provider->FormCaptionButtons().ButtonMDIRestore.Rect));
   EXPECT_FALSE(IsZoomed(wnd)) << "restore";
-  EXPECT_EQ(provider->FormCaptionButtons().HotButton, 0);
+  EXPECT_EQ(provider->FormCaptionButtons().HotButton(), 0);
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   efir::test::pumpFor(150);
@@ -705,15 +705,15 @@ TEST_F(MdiChildButtons, AChildBehindTheMaximizedOnePaintsNothingTillItShowsAgain
   };
   EXPECT_FALSE(paintsInto(WM_ERASEBKGND));
   EXPECT_FALSE(paintsInto(WM_PAINT));
-  covered->FormFrame().ImageBuilt = false;
+  const int builds = covered->FormFrame().ImageBuilds();
   covered->FormSkinData()->BackgroundChanged = true;
   SendMessageW(first->Handle(), WM_NCPAINT, 1, 0);
-  EXPECT_FALSE(covered->FormFrame().ImageBuilt) << "no frame built for the screen";
+  EXPECT_EQ(covered->FormFrame().ImageBuilds(), builds) << "no frame built for the screen";
 
   SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
   efir::test::pumpFor(150);
   ASSERT_FALSE(IsZoomed(second->Handle()));
-  EXPECT_TRUE(covered->FormFrame().ImageBuilt);
+  EXPECT_GT(covered->FormFrame().ImageBuilds(), builds);
   EXPECT_TRUE(paintsInto(WM_ERASEBKGND) || paintsInto(WM_PAINT));
 }
 
@@ -734,10 +734,10 @@ TEST_F(MdiChildButtons, SizeNoticesOfTheMaximizedChildAndTheParentRepaintThePare
   // Only a parent whose picture can be reused repaints its frame; the test skin's form
   // section is a plain colour, so the parent keeps a picture here as a pictured section would.
   provider->FormSkinData()->SkinState &= static_cast<uint16_t>(~1u);
-  provider->FormFrame().ImageBuilt = false;
+  const int builds = provider->FormFrame().ImageBuilds();
   GetClientRect(parent->Handle(), &client);
   SendMessageW(parent->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-  EXPECT_TRUE(provider->FormFrame().ImageBuilt) << "the frame painted again";
+  EXPECT_GT(provider->FormFrame().ImageBuilds(), builds) << "the frame painted again";
 }
 
 // A child's inverted drag frame is drawn on the desktop where the child lies on the screen,
@@ -1116,11 +1116,11 @@ TEST_F(MdiAndMenuLine, DuringASkinChangeAnMdiChildsFramePaintGoesToItsOwnProcedu
     if (seen) return;
     seen = true;
     EXPECT_TRUE(SkinChangeAnimating);
-    provider->FormFrame().ImageBuilt = false;
+    const int builds = provider->FormFrame().ImageBuilds();
     const int before = ownPaints;
     SendMessageW(child->Handle(), WM_NCPAINT, 1, 0);
     passedOn = ownPaints > before;
-    built = provider->FormFrame().ImageBuilt;
+    built = provider->FormFrame().ImageBuilds() > builds;
   };
   manager->SetSkinName("Mdi2");
   AnimationFrameShown = nullptr;

@@ -15,6 +15,7 @@
 #include "skin/forms/frames/frame_metrics.h"
 #include "skin/forms/provider/skin_hook.h"
 #include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/tests/provider_test_access.h"
 #include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/tests/menu_fixtures.h"
@@ -108,9 +109,7 @@ class TitleButtons : public UiTest {
     TBitmap& image = *provider->FormSkinData()->CacheBitmap;
     const int b = FrameBorderWidth(form->Handle(), nullptr, true);
     const int bgWidth = image.Width() - provider->FormCaptionButtons().ButtonMin.Rect.left + 60, bgHeight = b + GetSystemMetrics(SM_CYCAPTION);
-    provider->FormTitleBar().TitleButtonsBg = std::make_unique<TBitmap>(bgWidth, bgHeight, pf24bit);
-    BitBlt(provider->FormTitleBar().TitleButtonsBg->Canvas().Handle(), 0, 0, bgWidth, bgHeight, image.Canvas().Handle(),
-           image.Width() - bgWidth - 1, 0, SRCCOPY);
+    TsSkinProviderTestAccess::SaveTitleButtonsStrip(*provider, bgWidth, bgHeight);
   }
 
   POINT OnScreen(POINT framePoint) const {
@@ -138,7 +137,7 @@ class TitleButtons : public UiTest {
 TEST_F(TitleButtons, CloseTurnsHotThenPressedAndClosesWhenReleasedOnIt) {
   const POINT close = efir::test::centre(provider->FormCaptionButtons().ButtonClose.Rect);
   EXPECT_EQ(Send(WM_NCHITTEST, 0, close), HTCLOSE);
-  EXPECT_EQ(provider->FormCaptionButtons().HotButton, HTCLOSE);
+  EXPECT_EQ(provider->FormCaptionButtons().HotButton(), HTCLOSE);
   EXPECT_EQ(Shown(provider->FormCaptionButtons().ButtonClose), kClose[1]);
   EXPECT_EQ(Shown(provider->FormCaptionButtons().ButtonMax), kMax[0]);
 
@@ -163,7 +162,7 @@ TEST_F(TitleButtons, TheMouseLeavingTheFormTurnsTheHotButtonNormal) {
     ASSERT_EQ(Send(WM_NCHITTEST, 0, close), HTCLOSE);
     ASSERT_EQ(Shown(provider->FormCaptionButtons().ButtonClose), kClose[1]);
     form->Perform(leave, 0, 0);
-    EXPECT_EQ(provider->FormCaptionButtons().HotButton, 0);
+    EXPECT_EQ(provider->FormCaptionButtons().HotButton(), 0);
     EXPECT_EQ(Shown(provider->FormCaptionButtons().ButtonClose), kClose[0]);
   }
 }
@@ -192,7 +191,7 @@ TEST_F(TitleButtons, MaximizeButtonAndCaptionDoubleClickToggleTheWindow) {
   EXPECT_EQ(Shown(provider->FormCaptionButtons().ButtonMax), kMax[2]);
   Send(WM_NCLBUTTONUP, HTMAXBUTTON, max);
   EXPECT_TRUE(IsZoomed(form->Handle()));
-  EXPECT_EQ(provider->FormCaptionButtons().HotButton, 0);
+  EXPECT_EQ(provider->FormCaptionButtons().HotButton(), 0);
 
   Send(WM_NCLBUTTONDBLCLK, HTCAPTION, {100, 8});
   EXPECT_FALSE(IsZoomed(form->Handle())) << "a double click restores";
@@ -231,9 +230,9 @@ TEST_F(TitleButtons, RightClickOnTheCaptionOpensTheSkinnedSystemMenu) {
   KillTimer(nullptr, timer);
   ASSERT_NE(popup, nullptr) << "a popup menu appeared";
   EXPECT_TRUE(ownerDrawn) << "its items are drawn by the skin";
-  ASSERT_NE(provider->FormCaptionButtons().SystemMenu, nullptr);
+  ASSERT_NE(provider->FormCaptionButtons().SystemMenu(), nullptr);
   int shown = 0;
-  for (int i = 0; i < provider->FormCaptionButtons().SystemMenu->Items()->Count(); ++i) shown += provider->FormCaptionButtons().SystemMenu->Items()->Items(i)->Visible();
+  for (int i = 0; i < provider->FormCaptionButtons().SystemMenu()->Items()->Count(); ++i) shown += provider->FormCaptionButtons().SystemMenu()->Items()->Items(i)->Visible();
   EXPECT_EQ(items, shown);
   EXPECT_EQ(closes, 0);
 }
