@@ -61,12 +61,12 @@ double millis(Run run) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
-// A square PNG of these RGBA pixels, top row first.
-std::vector<uint8_t> squarePngOf(int side, const std::vector<uint8_t>& pixels) {
+// A PNG of these RGBA pixels, top row first.
+std::vector<uint8_t> pngOf(int width, int height, const std::vector<uint8_t>& pixels) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(side);
-  image.height = static_cast<png_uint_32>(side);
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGBA;
   png_alloc_size_t size = 0;
   png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
@@ -76,7 +76,7 @@ std::vector<uint8_t> squarePngOf(int side, const std::vector<uint8_t>& pixels) {
 }
 
 // A 4 x 4 PNG, as a layout's image list may hold thousands of.
-std::vector<uint8_t> smallPng() { return squarePngOf(4, std::vector<uint8_t>(4 * 4 * 4, 0xFF)); }
+std::vector<uint8_t> smallPng() { return pngOf(4, 4, std::vector<uint8_t>(4 * 4 * 4, 0xFF)); }
 
 // A 16 x 8 JPEG, arithmetic-coded and progressive, its frame header stating 8192 x 8192 and its
 // last scan padded to pass any bound on coded bytes a block.
@@ -111,6 +111,25 @@ struct Case {
   std::function<std::string(const std::string& folder, TMemoryStream& held)> Read;
 };
 
+// Reads the skin `name` of `folder` with `manager`, as the programs do: the message its file
+// was refused with, or "" when none was.
+std::string readSkin(TsSkinManager& manager, const std::string& folder, const std::string& name) {
+  const auto saved = SkinFileNotice;
+  std::string refusal;
+  SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
+  manager.SetSkinDirectory(folder);
+  manager.SetSkinName(name);
+  SkinFileNotice = saved;
+  return refusal;
+}
+
+// A case's packed skin of these entries, Packed.asz, and its line: "a B-byte packed skin of "
+// followed by `of`.
+std::pair<std::string, Files> packedSkinFiles(const std::string& of, const efir::test::SkinFiles& entries) {
+  std::string bytes = efir::test::PackSkin(entries);
+  return {"a " + std::to_string(bytes.size()) + "-byte packed skin of " + of, Files{{"Packed.asz", std::move(bytes)}}};
+}
+
 enum class Path { Picture, Logo, Skin };
 
 // Forged and valid pictures through the programs' paths: a picture, a station logo, a skin
@@ -134,13 +153,10 @@ Case pictureCase(std::string name, Path through, std::function<Files()> files) {
       NewStationLogo(first(), ".jpg");
     } else {
       // The folder of the pictures is the skin.
-      std::string outcome = "shown";
-      SkinFileNotice = [&](const std::string&, const Exception& e) { outcome = "refused: " + e.Message(); };
       TsSkinManager manager(nullptr);
       const size_t slash = folder.rfind('\\');
-      manager.SetSkinDirectory(folder.substr(0, slash));
-      manager.SetSkinName(folder.substr(slash + 1));
-      return outcome;
+      const std::string refusal = readSkin(manager, folder.substr(0, slash), folder.substr(slash + 1));
+      return refusal.empty() ? std::string("shown") : "refused: " + refusal;
     }
     return "shown";
   };
@@ -237,19 +253,13 @@ void addSkinTextCases(std::vector<Case>& cases) {
       Case c;
       c.Make = [what, text, packed] {
         const std::string made = text();
-        const std::string of = std::string(" of ") + what + " (" + std::to_string(made.size() >> 20) + " MiB of text)";
-        if (packed) {
-          std::string bytes = efir::test::PackSkin({{"Options.dat", made}});
-          return std::pair{"a " + std::to_string(bytes.size()) + "-byte packed skin" + of, Files{{"Packed.asz", std::move(bytes)}}};
-        }
-        return std::pair{"a skin folder" + of, Files{{"Folder\\Options.dat", made}}};
+        const std::string of = std::string(what) + " (" + std::to_string(made.size() >> 20) + " MiB of text)";
+        if (packed) return packedSkinFiles(of, {{"Options.dat", made}});
+        return std::pair{"a skin folder of " + of, Files{{"Folder\\Options.dat", made}}};
       };
       c.Read = [packed](const std::string& folder, TMemoryStream&) {
-        std::string refusal;
-        SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
         TsSkinManager manager(nullptr);
-        manager.SetSkinDirectory(folder);
-        manager.SetSkinName(packed ? "Packed" : "Folder");
+        const std::string refusal = readSkin(manager, folder, packed ? "Packed" : "Folder");
         return refusal.empty() ? std::string("loaded") : refusal;
       };
       cases.push_back(std::move(c));
@@ -306,17 +316,12 @@ void addSkinTextBoundCases(std::vector<Case>& cases) {
     Case c;
     c.Make = [what, text] {
       const std::string made = text();
-      std::string bytes = efir::test::PackSkin({{"Options.dat", made}, {"A.BMP", efir::test::OneBitBmpBytes(30, 20)}});
-      return std::pair{"a " + std::to_string(bytes.size()) + "-byte packed skin of " + what + " (" +
-                           std::to_string(made.size()) + " bytes of text)",
-                       Files{{"Packed.asz", std::move(bytes)}}};
+      return packedSkinFiles(std::string(what) + " (" + std::to_string(made.size()) + " bytes of text)",
+                             {{"Options.dat", made}, {"A.BMP", efir::test::OneBitBmpBytes(30, 20)}});
     };
     c.Read = [](const std::string& folder, TMemoryStream&) {
-      std::string refusal;
-      SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
       TsSkinManager manager(nullptr);
-      manager.SetSkinDirectory(folder);
-      manager.SetSkinName("Packed");
+      const std::string refusal = readSkin(manager, folder, "Packed");
       return refusal.empty() ? std::to_string(manager.GeneralData.size()) + " sections loaded" : "refused: " + refusal;
     };
     cases.push_back(std::move(c));
@@ -359,11 +364,35 @@ std::vector<uint8_t> maskedIco(uint8_t blue = 0) {
 std::vector<uint8_t> squarePng(int side, uint8_t value = 0x80) {
   std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4, value);
   for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = static_cast<uint8_t>(i);
-  return squarePngOf(side, pixels);
+  return pngOf(side, side, pixels);
 }
 
-// Stored image lists of 8 192 items of each kind read at 16 x 16 from their file: a few
-// pictures many times over, and every item a picture of its own.
+// A stored image list of 8 192 items of `what` read at 16 x 16 from its file, as the programs
+// hold one: `item(i)` gives the i-th item's format and bytes.
+Case imageListCase(std::string what, std::function<std::pair<TsImageFormat, std::vector<uint8_t>>(int i)> item) {
+  Case c;
+  c.Make = [=] {
+    TsAlphaImageList source(nullptr);
+    for (int i = 0; i < 8192; ++i) {
+      auto [format, bytes] = item(i);
+      source.Items.push_back({format, pf32bit, std::move(bytes)});
+    }
+    TMemoryStream stored;
+    source.WriteItems(stored);
+    std::string bytes(reinterpret_cast<const char*>(stored.Memory()), static_cast<size_t>(stored.Size()));
+    return std::pair{"an image list of 8192 " + what + " read at 16 x 16", Files{{"list", std::move(bytes)}}};
+  };
+  c.Held = "list";
+  c.Read = [](const std::string&, TMemoryStream& stored) {
+    TsAlphaImageList list(nullptr);
+    list.ReadItems(stored);
+    return std::to_string(list.Count()) + " images";
+  };
+  return c;
+}
+
+// Stored image lists of 8 192 items of each kind: a few pictures many times over, and every
+// item a picture of its own.
 void addImageListCases(std::vector<Case>& cases) {
   const struct {
     const char* What;
@@ -374,32 +403,16 @@ void addImageListCases(std::vector<Case>& cases) {
                {"icons and PNGs in turn", 2, false},
                {"distinct icons", 0, true},
                {"distinct PNGs of 1 to 64 pixels a side", 1, true}};
-  for (const auto& k : kinds) {
-    Case c;
-    c.Make = [k] {
+  for (const auto& k : kinds)
+    cases.push_back(imageListCase(k.What, [k](int i) {
       const int sides[] = {1, 3, 16, 24, 48, 64};
-      TsAlphaImageList source(nullptr);
-      for (int i = 0; i < 8192; ++i) {
-        const bool icon = k.Kinds == 0 || (k.Kinds == 2 && i % 2 == 0);
-        const auto value = static_cast<uint8_t>(k.Distinct ? i / 32 : 0x80);
-        const int side = sides[static_cast<size_t>(i) % std::size(sides)];
-        std::vector<uint8_t> bytes = icon ? maskedIco(value) : squarePng(side, value);
-        if (k.Distinct) bytes.push_back(static_cast<uint8_t>(i));  // trailing bytes the decoders pass over
-        source.Items.push_back({icon ? ifICO : ifPNG, pf32bit, std::move(bytes)});
-      }
-      TMemoryStream stored;
-      source.WriteItems(stored);
-      std::string bytes(reinterpret_cast<const char*>(stored.Memory()), static_cast<size_t>(stored.Size()));
-      return std::pair{std::string("an image list of 8192 ") + k.What + " read at 16 x 16", Files{{"list", std::move(bytes)}}};
-    };
-    c.Held = "list";
-    c.Read = [](const std::string&, TMemoryStream& stored) {
-      TsAlphaImageList list(nullptr);
-      list.ReadItems(stored);
-      return std::to_string(list.Count()) + " images";
-    };
-    cases.push_back(std::move(c));
-  }
+      const bool icon = k.Kinds == 0 || (k.Kinds == 2 && i % 2 == 0);
+      const auto value = static_cast<uint8_t>(k.Distinct ? i / 32 : 0x80);
+      const int side = sides[static_cast<size_t>(i) % std::size(sides)];
+      std::vector<uint8_t> bytes = icon ? maskedIco(value) : squarePng(side, value);
+      if (k.Distinct) bytes.push_back(static_cast<uint8_t>(i));  // trailing bytes the decoders pass over
+      return std::pair{icon ? ifICO : ifPNG, std::move(bytes)};
+    }));
 }
 
 // ---------------------------------------------------------------- a skin's pictures together
@@ -409,23 +422,15 @@ void addImageListCases(std::vector<Case>& cases) {
 // without stored skins (its settings window's) names the file too.
 Case packedSkinCase(std::string what, std::function<efir::test::SkinFiles()> files, bool asThePlayer = false) {
   Case c;
-  c.Make = [=] {
-    std::string bytes = efir::test::PackSkin(files());
-    return std::pair{"a " + std::to_string(bytes.size()) + "-byte packed skin of " + what +
-                         (asThePlayer ? ", read by the player's two managers" : ""),
-                     Files{{"H.asz", std::move(bytes)}}};
-  };
+  c.Make = [=] { return packedSkinFiles(what + (asThePlayer ? ", read by the player's two managers" : ""), files()); };
   c.Read = [asThePlayer](const std::string& folder, TMemoryStream&) {
-    std::string refusal;
-    SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
     std::unique_ptr<TsSkinManager> manager(NewManagerWithBuiltInSkin(nullptr, "EfirNight"));
-    manager->SetSkinDirectory(folder);
-    manager->SetSkinName("H");
+    std::string refusal = readSkin(*manager, folder, "Packed");
     std::unique_ptr<TsSkinManager> second;
     if (asThePlayer) {
       second = std::make_unique<TsSkinManager>(nullptr);
-      second->SetSkinDirectory(folder);
-      second->SetSkinName("H");
+      const std::string again = readSkin(*second, folder, "Packed");
+      if (refusal.empty()) refusal = again;
     }
     return refusal.empty() ? std::string("loaded") : "refused, " + manager->SkinName() + " shown: " + refusal;
   };
@@ -467,36 +472,12 @@ std::string endlessRuns(int bits, size_t bytes) {
 
 // A stored image list of 8 192 PNG items of 1 x N and N x 1 pixels, read at 16 x 16.
 Case lineImageListCase() {
-  Case c;
-  c.Make = [] {
-    TsAlphaImageList source(nullptr);
-    for (int i = 0; i < 8192; ++i) {
-      const int length = 2 + i % 63;
-      const bool across = i % 2 == 0;
-      std::vector<uint8_t> pixels(static_cast<size_t>(length) * 4, static_cast<uint8_t>(i));
-      png_image image{};
-      image.version = PNG_IMAGE_VERSION;
-      image.width = static_cast<png_uint_32>(across ? length : 1);
-      image.height = static_cast<png_uint_32>(across ? 1 : length);
-      image.format = PNG_FORMAT_RGBA;
-      png_alloc_size_t size = 0;
-      png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-      std::vector<uint8_t> bytes(size);
-      png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
-      source.Items.push_back({ifPNG, pf32bit, std::move(bytes)});
-    }
-    TMemoryStream stored;
-    source.WriteItems(stored);
-    std::string bytes(reinterpret_cast<const char*>(stored.Memory()), static_cast<size_t>(stored.Size()));
-    return std::pair{std::string("an image list of 8192 PNGs of 1 x N and N x 1 read at 16 x 16"), Files{{"list", std::move(bytes)}}};
-  };
-  c.Held = "list";
-  c.Read = [](const std::string&, TMemoryStream& stored) {
-    TsAlphaImageList list(nullptr);
-    list.ReadItems(stored);
-    return std::to_string(list.Count()) + " images";
-  };
-  return c;
+  return imageListCase("PNGs of 1 x N and N x 1", [](int i) {
+    const int length = 2 + i % 63;
+    const bool across = i % 2 == 0;
+    const std::vector<uint8_t> pixels(static_cast<size_t>(length) * 4, static_cast<uint8_t>(i));
+    return std::pair{ifPNG, pngOf(across ? length : 1, across ? 1 : length, pixels)};
+  });
 }
 
 // A skin's pictures judged together before any is decoded: nine 4096 x 4096 backgrounds in a
@@ -582,7 +563,7 @@ void addSkinFileCases(std::vector<Case>& cases) {
   cases.push_back(packedSkinCase("100 000 empty entries", [] { return emptyEntries(100000); }, true));
   cases.push_back(packedSkinCase("4 000 000 empty entries", [] { return emptyEntries(4000000); }, true));
   cases.push_back(packedSkinCase("one zero-filled 4096 x 4096 PNG part", [] {
-    const std::vector<uint8_t> png = squarePngOf(4096, std::vector<uint8_t>(size_t{4096} * 4096 * 4, 0));
+    const std::vector<uint8_t> png = pngOf(4096, 4096, std::vector<uint8_t>(size_t{4096} * 4096 * 4, 0));
     return efir::test::SkinFiles{{"Options.dat", "[S]\r\nK=!Z.PNG!1!0!1\r\n"}, {"Z.PNG", std::string(png.begin(), png.end())}};
   }, true));
 }
@@ -677,6 +658,13 @@ std::string paintMillis(TsSkinManager& manager) {
   return line;
 }
 
+// What a manager loaded in `loadMs`, then what its paints take.
+std::string loadedAndPainted(TsSkinManager& manager, double loadMs) {
+  char line[64];
+  std::snprintf(line, sizeof line, "%zu sections loaded in %.1f ms, ", manager.GeneralData.size(), loadMs);
+  return line + paintMillis(manager);
+}
+
 // Skins whose sections inherit one another in one long chain or name each other in a ring,
 // with short names and with 486-byte ones, read and then painted, against our own skin: the
 // line gives the load and the paints together, and a paint's time.
@@ -702,15 +690,10 @@ void addLookupCases(std::vector<Case>& cases) {
                        Files{{"Packed.asz", std::move(bytes)}}};
     };
     c.Read = [](const std::string& folder, TMemoryStream&) {
-      std::string refusal;
-      SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
       TsSkinManager manager(nullptr);
-      manager.SetSkinDirectory(folder);
-      const double loadMs = millis([&] { manager.SetSkinName("Packed"); });
-      if (!refusal.empty()) return "refused: " + refusal;
-      char line[64];
-      std::snprintf(line, sizeof line, "%zu sections loaded in %.1f ms, ", manager.GeneralData.size(), loadMs);
-      return line + paintMillis(manager);
+      std::string refusal;
+      const double loadMs = millis([&] { refusal = readSkin(manager, folder, "Packed"); });
+      return refusal.empty() ? loadedAndPainted(manager, loadMs) : "refused: " + refusal;
     };
     cases.push_back(std::move(c));
   }
@@ -719,9 +702,7 @@ void addLookupCases(std::vector<Case>& cases) {
   own.Read = [](const std::string&, TMemoryStream&) {
     std::unique_ptr<TsSkinManager> manager;
     const double loadMs = millis([&] { manager.reset(NewManagerWithBuiltInSkin(nullptr, "EfirNight")); });
-    char line[64];
-    std::snprintf(line, sizeof line, "%zu sections loaded in %.1f ms, ", manager->GeneralData.size(), loadMs);
-    return line + paintMillis(*manager);
+    return loadedAndPainted(*manager, loadMs);
   };
   cases.push_back(std::move(own));
 }

@@ -3,16 +3,6 @@
 TForm3* Form3 = nullptr;
 bool DeleteAnswer = false;
 
-namespace {
-
-TsButton* NewButton(TForm3* form, int left, int width, const char* caption) {
-  auto* button = Place(new TsButton(form), form, left, 92, width, 30);
-  button->SetCaption(caption);
-  return button;
-}
-
-}  // namespace
-
 TForm3::TForm3(TComponent* AOwner) : TEditorWindow(AOwner, 301, 136, "ed_confirm.png") {
   SetCaption("Удаление радиостанции");
   SetPosition(poMainFormCenter);
@@ -28,9 +18,9 @@ TForm3::TForm3(TComponent* AOwner) : TEditorWindow(AOwner, 301, 136, "ed_confirm
   sLabel2->Font().SetColor(kEditorText);
   sLabel2->OnMouseDown = DragHandler();
 
-  sButton2 = NewButton(this, 10, 120, "УДАЛИТЬ");
+  sButton2 = PlaceButton<TsButton>(this, 10, 92, 120, 30, "УДАЛИТЬ");
   sButton2->OnClick = [this](TObject* s) { sButton2Click(s); };
-  sButton1 = NewButton(this, 140, 150, "Нет, я передумал");
+  sButton1 = PlaceButton<TsButton>(this, 140, 92, 150, 30, "Нет, я передумал");
   sButton1->OnClick = [this](TObject* s) { sButton1Click(s); };
   // A deletion cannot be taken back: the keys start on "no", so Enter pressed in haste keeps
   // the station; Esc keeps it too. Enter on "УДАЛИТЬ" deletes, as its click does.

@@ -23,12 +23,6 @@ std::string LogoExtensionOf(const std::string& chosen) {
   return efir::AnsiLowerCase(efir::ExtractFileExt(chosen));
 }
 
-TsButton* NewButton(TWinControl* parent, int left, int top, int width, const char* caption) {
-  auto* button = Place(new TsButton(parent->GetParentForm()), parent, left, top, width, 26);
-  button->SetCaption(caption);
-  return button;
-}
-
 // Makes `chosen` the logo of station N. The logo keeps the lower-case spelling of its
 // extension, the only one the store reads; the picture is read before any file changes, so a
 // file that is no picture leaves the station as it was; and the old logo of another kind goes
@@ -73,7 +67,7 @@ TForm2::TForm2(TComponent* AOwner) : TEditorWindow(AOwner, 497, 164, "ed_edit.pn
   Image4 = Place(new TImage(this), RbPanel1, 8, 6, 85, 82);
   Image4->SetStretch(true);
   Image4->OnClick = [this](TObject* s) { sButton3Click(s); };
-  sButton3 = NewButton(RbPanel1, 4, 92, 93, "Выбрать лого");
+  sButton3 = PlaceButton<TsButton>(RbPanel1, 4, 92, 93, 26, "Выбрать лого");
   sButton3->OnClick = [this](TObject* s) { sButton3Click(s); };
 
   sEdit1 = Place(new TsEdit(this), this, 118, 42, 370, 22);
@@ -82,9 +76,9 @@ TForm2::TForm2(TComponent* AOwner) : TEditorWindow(AOwner, 497, 164, "ed_edit.pn
   sCheckBox1->SetCaption("Использовать альтернативный способ подключения (WMP)");
   sCheckBox1->Font().SetColor(kEditorText);
 
-  sButton2 = NewButton(this, 300, 128, 90, "Сохранить");
+  sButton2 = PlaceButton<TsButton>(this, 300, 128, 90, 26, "Сохранить");
   sButton2->OnClick = [this](TObject* s) { sButton2Click(s); };
-  sButton1 = NewButton(this, 398, 128, 90, "ОК");
+  sButton1 = PlaceButton<TsButton>(this, 398, 128, 90, 26, "ОК");
   sButton1->OnClick = [this](TObject* s) { sButton1Click(s); };
   // Enter saves and Esc closes, as the two buttons do.
   sButton2->SetDefault(true);

@@ -19,6 +19,14 @@ void SetEditorFolderForTests(const std::string& folder);
 
 using efir::Place;
 
+// A button of this kind and caption, placed on `parent` and owned by its window.
+template <class Button>
+Button* PlaceButton(TWinControl* parent, int left, int top, int width, int height, const char* caption) {
+  auto* button = Place(new Button(parent->GetParentForm()), parent, left, top, width, height);
+  button->SetCaption(caption);
+  return button;
+}
+
 // Shows a picture of the program folder; a picture missing there leaves the control empty,
 // since the window works without it.
 void LoadPicture(TImage* image, const std::string& fileName);

@@ -43,12 +43,6 @@ TNxGraphicColumn* AddPictureColumn(TDataGrid* grid) {
   return column;
 }
 
-TsBitBtn* NewButton(TForm1* form, int left, int width, const char* caption) {
-  auto* button = Place(new TsBitBtn(form), form, left, 420, width, 46);
-  button->SetCaption(caption);
-  return button;
-}
-
 }  // namespace
 
 TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.png") {
@@ -115,11 +109,11 @@ TForm1::TForm1(TComponent* AOwner) : TEditorWindow(AOwner, 501, 485, "ed_main.pn
   sCheckBox1->SetCaption("Подтверждать удаление");
   sCheckBox1->Font().SetColor(kEditorText);
   sCheckBox1->SetChecked(true);
-  sBitBtn2 = NewButton(this, 256, 120, "Добавить\nРадиостанцию");
+  sBitBtn2 = PlaceButton<TsBitBtn>(this, 256, 420, 120, 46, "Добавить\nРадиостанцию");
   sBitBtn2->OnClick = [this](TObject* s) { sBitBtn2Click(s); };
-  sBitBtn1 = NewButton(this, 384, 106, "Готово!");
+  sBitBtn1 = PlaceButton<TsBitBtn>(this, 384, 420, 106, 46, "Готово!");
   sBitBtn1->OnClick = [this](TObject* s) { sBitBtn1Click(s); };
-  sBitBtn3 = NewButton(this, 256, 120, "");
+  sBitBtn3 = PlaceButton<TsBitBtn>(this, 256, 420, 120, 46, "");
   sBitBtn3->SetVisible(false);
   sBitBtn3->OnClick = [this](TObject* s) { sBitBtn3Click(s); };
 

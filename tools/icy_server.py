@@ -39,7 +39,6 @@ each .mp3 path has its .aac twin playing the AAC loop:
 A request for an absolute address (what a client sends to a proxy) is served by its path,
 titled "via proxy". The server ends by itself after --lifetime seconds (default 1800).
 """
-import argparse
 import collections
 import http.server
 import socket
@@ -355,31 +354,20 @@ def serve(args):
     loopback_server.serve(args.port, Handler, args.lifetime)
 
 
-def start(args):
-    serve_args = ["--mp3", args.mp3]
+def serve_args(args):
+    forwarded = ["--mp3", args.mp3]
     for option in ("titles", "aac", "wma"):
         if getattr(args, option):
-            serve_args += ["--" + option, getattr(args, option)]
-    loopback_server.start(__file__, args.port, serve_args, args.lifetime, args.pidfile)
+            forwarded += ["--" + option, getattr(args, option)]
+    return forwarded
 
 
-def stop(args):
-    loopback_server.stop(args.pidfile)
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("command", choices=["start", "stop", "serve"])
-    parser.add_argument("--port", type=int, default=18766)
+def add_options(parser):
     parser.add_argument("--mp3", default="tone.mp3")
     parser.add_argument("--titles")
     parser.add_argument("--aac")
     parser.add_argument("--wma")
-    parser.add_argument("--pidfile", default="stream.pid")
-    parser.add_argument("--lifetime", type=float, default=1800)
-    args = parser.parse_args()
-    {"start": start, "stop": stop, "serve": serve}[args.command](args)
 
 
 if __name__ == "__main__":
-    main()
+    loopback_server.main(__file__, 18766, "stream.pid", add_options, serve, serve_args)

@@ -2,12 +2,15 @@
 waiting until it listens, serving in the foreground for a limited time, and stopping it.
 
     import loopback_server
-    loopback_server.start(__file__, args.port, ["--root", args.root], args.lifetime, args.pidfile)
-    loopback_server.serve(args.port, Handler, args.lifetime)     # in the "serve" command
-    loopback_server.stop(args.pidfile)
+    loopback_server.main(__file__, 18765, "http.pid", add_options, serve, serve_args)
 
-start runs the calling script again with "serve --port P <serve_args> --lifetime L".
+main reads the command line every server takes: "start", "stop" or "serve", --port, --pidfile
+and --lifetime, and the server's own options that add_options(parser) adds. "serve" calls
+serve(args), which serves in the foreground (loopback_server.serve(args.port, Handler,
+args.lifetime)); "start" runs the calling script again with "serve --port P <serve_args(args)>
+--lifetime L", detached; "stop" ends the server the pid file names.
 """
+import argparse
 import http.server
 import os
 import signal
@@ -61,3 +64,19 @@ def stop(pidfile):
         pass
     if os.path.exists(pidfile):
         os.remove(pidfile)
+
+
+def main(script, port, pidfile, add_options, serve_command, serve_args):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("command", choices=["start", "stop", "serve"])
+    parser.add_argument("--port", type=int, default=port)
+    add_options(parser)
+    parser.add_argument("--pidfile", default=pidfile)
+    parser.add_argument("--lifetime", type=float, default=1800)
+    args = parser.parse_args()
+    if args.command == "start":
+        start(script, args.port, serve_args(args), args.lifetime, args.pidfile)
+    elif args.command == "stop":
+        stop(args.pidfile)
+    else:
+        serve_command(args)

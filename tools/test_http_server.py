@@ -31,7 +31,6 @@ Canned answers of the player's three radio services, which the tests point at th
 It ends by itself after --lifetime seconds (default 1800), so a killed test run never leaves
 it behind for long.
 """
-import argparse
 import http.server
 import struct
 import threading
@@ -201,24 +200,13 @@ def serve(args):
     loopback_server.serve(args.port, handler, args.lifetime)
 
 
-def start(args):
-    loopback_server.start(__file__, args.port, ["--root", args.root], args.lifetime, args.pidfile)
+def serve_args(args):
+    return ["--root", args.root]
 
 
-def stop(args):
-    loopback_server.stop(args.pidfile)
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("command", choices=["start", "stop", "serve"])
-    parser.add_argument("--port", type=int, default=18765)
+def add_options(parser):
     parser.add_argument("--root", default=".")
-    parser.add_argument("--pidfile", default="http.pid")
-    parser.add_argument("--lifetime", type=float, default=1800)
-    args = parser.parse_args()
-    {"start": start, "stop": stop, "serve": serve}[args.command](args)
 
 
 if __name__ == "__main__":
-    main()
+    loopback_server.main(__file__, 18765, "http.pid", add_options, serve, serve_args)

@@ -20,14 +20,29 @@ using ::testing::IsEmpty;
 
 using ListWindow = EditorTest;
 
-// The share of a row's name cell that the screen shows black: the row shows selected.
-double BlackShare(TDataGrid* grid, int row) {
+// A row's name cell as the screen shows it.
+efir::test::Image NameCellOnScreen(TDataGrid* grid, int row) {
   RECT cell{};
   grid->GetCellRect(1, row, cell);
   MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
-  const std::vector<uint32_t> pixels = efir::test::captureScreen(cell).pixels;
-  return static_cast<double>(std::count(pixels.begin(), pixels.end(), 0x000000u)) /
-         static_cast<double>(pixels.size());
+  return efir::test::captureScreen(cell);
+}
+
+// The share of a row's name cell that the screen shows in this colour.
+double ShareOf(TDataGrid* grid, int row, uint32_t color) {
+  const std::vector<uint32_t> pixels = NameCellOnScreen(grid, row).pixels;
+  return static_cast<double>(std::count(pixels.begin(), pixels.end(), color)) / static_cast<double>(pixels.size());
+}
+
+// The share of a row's name cell that the screen shows black: the row shows selected.
+double BlackShare(TDataGrid* grid, int row) { return ShareOf(grid, row, 0x000000u); }
+
+// Tab pressed round the window until the list has the keys.
+void TabRoundToTheList(TDataGrid* grid) {
+  for (int i = 0; i < 8 && GetFocus() != grid->Handle(); ++i) {
+    efir::test::pressKey(VK_TAB);
+    efir::test::pumpFor(100);
+  }
 }
 
 TEST_F(ListWindow, StartListsEverySlotWithItsLogoNameAndSymbols) {
@@ -446,30 +461,16 @@ TEST_F(ListWindow, TheKeyboardReachesTheListMovesOverItsRowsAndOpensAStation) {
   SetForegroundWindow(Form1->Handle());
   efir::test::pumpFor(100);
   TDataGrid* grid = Form1->DataGrid1;
-  // The name cell of a row as the screen shows it, less the text's middle.
-  auto rowPixels = [grid](int row) {
-    RECT cell{};
-    grid->GetCellRect(1, row, cell);
-    MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
-    return efir::test::captureScreen(cell).pixels;
-  };
-  auto share = [](const std::vector<uint32_t>& pixels, uint32_t color) {
-    return static_cast<double>(std::count(pixels.begin(), pixels.end(), color)) /
-           static_cast<double>(pixels.size());
-  };
   // The window starts with the keys in its list, its first control; Tab takes them off it.
   ASSERT_EQ(GetFocus(), grid->Handle()) << "the window starts in its list";
   efir::test::pressKey(VK_TAB);
   efir::test::pumpFor(100);
   ASSERT_NE(GetFocus(), grid->Handle());
-  const std::vector<uint32_t> before = rowPixels(0);
-  for (int i = 0; i < 8 && GetFocus() != grid->Handle(); ++i) {
-    efir::test::pressKey(VK_TAB);
-    efir::test::pumpFor(100);
-  }
+  const std::vector<uint32_t> before = NameCellOnScreen(grid, 0).pixels;
+  TabRoundToTheList(grid);
   ASSERT_EQ(GetFocus(), grid->Handle());
   EXPECT_EQ(grid->SelectedRow(), -1);
-  const std::vector<uint32_t> marked = rowPixels(0);
+  const std::vector<uint32_t> marked = NameCellOnScreen(grid, 0).pixels;
   size_t changed = 0;
   for (size_t i = 0; i < marked.size(); ++i) changed += marked[i] != before[i];
   // The dotted frame runs round the row: dozens of pixels of its edges change.
@@ -486,9 +487,9 @@ TEST_F(ListWindow, TheKeyboardReachesTheListMovesOverItsRowsAndOpensAStation) {
     efir::test::pumpFor(150);
     EXPECT_EQ(grid->SelectedRow(), step.row) << step.key;
     // The selected row shows black; the one the selection left is white again.
-    EXPECT_GT(share(rowPixels(step.row), 0x000000u), 0.5) << step.key;
+    EXPECT_GT(BlackShare(grid, step.row), 0.5) << step.key;
     const int other = step.row == 0 ? 1 : 0;
-    EXPECT_GT(share(rowPixels(other), 0xFFFFFFu), 0.5) << step.key;
+    EXPECT_GT(ShareOf(grid, other, 0xFFFFFFu), 0.5) << step.key;
   }
 
   EXPECT_EQ(NameOpenedByEnter(), "Лунный Джаз");
@@ -514,30 +515,21 @@ TEST_F(ListWindow, AClickAfterTabTakesTheMarkOffTheFirstRow) {
   SetForegroundWindow(Form1->Handle());
   efir::test::pumpFor(100);
   TDataGrid* grid = Form1->DataGrid1;
-  auto rowOnScreen = [grid](int row) {
-    RECT cell{};
-    grid->GetCellRect(1, row, cell);
-    MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
-    return efir::test::captureScreen(cell);
-  };
   // The window starts with the keys in its list, its first control; Tab takes them off it.
   ASSERT_EQ(GetFocus(), grid->Handle()) << "the window starts in its list";
   efir::test::pressKey(VK_TAB);
   efir::test::pumpFor(100);
   ASSERT_NE(GetFocus(), grid->Handle());
-  const efir::test::Image before = rowOnScreen(0);
-  for (int i = 0; i < 8 && GetFocus() != grid->Handle(); ++i) {
-    efir::test::pressKey(VK_TAB);
-    efir::test::pumpFor(100);
-  }
+  const efir::test::Image before = NameCellOnScreen(grid, 0);
+  TabRoundToTheList(grid);
   ASSERT_EQ(GetFocus(), grid->Handle());
-  ASSERT_GT(efir::test::differingPixels(before, rowOnScreen(0)), 100) << "the mark on row 1";
+  ASSERT_GT(efir::test::differingPixels(before, NameCellOnScreen(grid, 0)), 100) << "the mark on row 1";
   RECT name{};
   grid->GetCellRect(1, 3, name);
   efir::test::clickMouse(grid->ClientToScreen(efir::test::centre(name)));
   efir::test::pumpFor(150);
   EXPECT_EQ(grid->SelectedRow(), 3);
-  EXPECT_EQ(efir::test::differingPixels(before, rowOnScreen(0)), 0) << "no mark left on row 1";
+  EXPECT_EQ(efir::test::differingPixels(before, NameCellOnScreen(grid, 0)), 0) << "no mark left on row 1";
   EXPECT_THAT(shown, IsEmpty());
 }
 
@@ -549,10 +541,7 @@ TEST_F(ListWindow, TheWheelTakesTheMarkAlongToTheFirstRowInView) {
   SetForegroundWindow(Form1->Handle());
   efir::test::pumpFor(100);
   TDataGrid* grid = Form1->DataGrid1;
-  for (int i = 0; i < 8 && GetFocus() != grid->Handle(); ++i) {
-    efir::test::pressKey(VK_TAB);
-    efir::test::pumpFor(100);
-  }
+  TabRoundToTheList(grid);
   ASSERT_EQ(GetFocus(), grid->Handle());
   RECT list{0, 0, grid->ClientWidth(), grid->ClientHeight()};
   MapWindowPoints(grid->Handle(), nullptr, reinterpret_cast<POINT*>(&list), 2);

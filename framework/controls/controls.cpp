@@ -428,25 +428,30 @@ void TControl::Repaint() {
   if (parent_ && parent_->HandleAllocated()) UpdateWindow(parent_->Handle());
 }
 
+namespace {
+
+// Puts `control` last among its siblings (in front of them) or first (behind them), and its
+// window, once it has one, on top of theirs or below.
+void Restack(std::vector<TControl*>& siblings, TControl* control, bool toFront) {
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), control), siblings.end());
+  siblings.insert(toFront ? siblings.end() : siblings.begin(), control);
+  auto* windowed = control->IsWindowed() ? static_cast<TWinControl*>(control) : nullptr;
+  if (windowed && windowed->HandleAllocated())
+    SetWindowPos(windowed->Handle(), toFront ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 void TControl::BringToFront() {
   if (!parent_) return;
-  auto& list = parent_->controls_;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  list.push_back(this);
-  if (IsWindowed() && static_cast<TWinControl*>(this)->HandleAllocated())
-    SetWindowPos(static_cast<TWinControl*>(this)->Handle(), HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Restack(parent_->controls_, this, true);
   Invalidate();
 }
 
 void TControl::SendToBack() {
   if (!parent_) return;
-  auto& list = parent_->controls_;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  list.insert(list.begin(), this);
-  if (IsWindowed() && static_cast<TWinControl*>(this)->HandleAllocated())
-    SetWindowPos(static_cast<TWinControl*>(this)->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Restack(parent_->controls_, this, false);
   Invalidate();
 }
 

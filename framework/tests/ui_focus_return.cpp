@@ -34,6 +34,9 @@ void ClickInside(HWND wnd, int x, int y) {
   pumpFor(120);
 }
 
+// An edit of the width the forms here give them, `top` pixels down.
+TEdit* EditAt(TForm* form, int top) { return efir::Place(new TEdit(form), form, 10, top, 150, 22); }
+
 // A form with a caption and two edits; the second has the keys, given by a click.
 struct EditsForm {
   TForm* form;
@@ -45,13 +48,7 @@ EditsForm NewEditsForm(TComponent* owner, TFormStyle style = fsNormal) {
   auto* form = efir::Construct<TForm>(owner);
   form->SetFormStyle(style);
   form->SetBounds(20, 20, 300, 200);
-  auto place = [form](int top) {
-    auto* edit = new TEdit(form);
-    edit->SetParent(form);
-    edit->SetBounds(10, top, 150, 22);
-    return edit;
-  };
-  EditsForm made{form, place(10), place(50)};
+  EditsForm made{form, EditAt(form, 10), EditAt(form, 50)};
   form->Show();
   pumpFor(100);
   return made;
@@ -84,21 +81,11 @@ struct ButtonsDialog {
 ButtonsDialog NewButtonsDialog(TForm* owner) {
   auto* form = efir::Construct<TForm>(owner);
   form->SetBounds(80, 80, 260, 170);
-  auto edit = [form](int top) {
-    auto* e = new TEdit(form);
-    e->SetParent(form);
-    e->SetBounds(10, top, 150, 22);
-    return e;
-  };
-  ButtonsDialog made{form, edit(10), edit(40), new TButton(form)};
-  made.ok->SetParent(form);
-  made.ok->SetBounds(10, 80, 80, 26);
+  ButtonsDialog made{form, EditAt(form, 10), EditAt(form, 40), efir::Place(new TButton(form), form, 10, 80, 80, 26)};
   made.ok->SetCaption("OK");
   made.ok->SetDefault(true);
   made.ok->SetModalResult(mrOk);
-  auto* cancel = new TButton(form);
-  cancel->SetParent(form);
-  cancel->SetBounds(100, 80, 80, 26);
+  auto* cancel = efir::Place(new TButton(form), form, 100, 80, 80, 26);
   cancel->SetCaption("Отмена");
   cancel->SetCancel(true);
   cancel->SetModalResult(mrCancel);

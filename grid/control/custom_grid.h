@@ -184,6 +184,9 @@ class TNxCustomGrid : public TNxCustomGridControl, public TDragControl {
   void HeaderSort(int PressedColumn, int X);
   void HeaderHover(TShiftState Shift, int X, int Y);
   void FooterHover(int X);
+  // Shows the hint of the column's header or footer (Kind) at Y as the mouse comes to the
+  // column, once; a column without one hides the hint. Hinted: the column whose hint shows.
+  void HintColumnPart(int ACol, THintKind Kind, int Y, int& Hinted);
   void CellHover(TShiftState Shift, int X, int Y);
   void IndicatorHover(int X, int Y);
   void SetHotHeaderColumn(int ACol);

@@ -450,28 +450,25 @@ void TNxCustomGrid::HeaderHover(TShiftState Shift, int X, int Y) {
     return;
   }
   const int hot = ColumnAtX(X);
-  TNxCustomColumn* column = ColumnOrNull(hot);
-  if (!column || column->Header()->Hint().empty()) {
-    HideHint();
-    FHintedHeaderColumn = -1;
-  } else if (hot != FHintedHeaderColumn) {
-    FHintedHeaderColumn = hot;
-    FHintKind = hkHeader;
-    ShowHintAt(VisibleLeft(column), HeaderSize() + 2, column->Header()->Hint());
-  }
+  HintColumnPart(hot, hkHeader, HeaderSize() + 2, FHintedHeaderColumn);
   SetHotHeaderColumn(hot);
 }
 
 void TNxCustomGrid::FooterHover(int X) {
-  const int col = ColumnAtX(X);
-  TNxCustomColumn* column = ColumnOrNull(col);
-  if (!column || column->Footer()->Hint().empty()) {
+  HintColumnPart(ColumnAtX(X), hkFooter, ClientHeight() + 2, FHintedFooterColumn);
+}
+
+void TNxCustomGrid::HintColumnPart(int ACol, THintKind Kind, int Y, int& Hinted) {
+  TNxCustomColumn* column = ColumnOrNull(ACol);
+  const TColumnPart* part = nullptr;
+  if (column) part = Kind == hkHeader ? static_cast<TColumnPart*>(column->Header()) : column->Footer();
+  if (!part || part->Hint().empty()) {
     HideHint();
-    FHintedFooterColumn = -1;
-  } else if (col != FHintedFooterColumn) {
-    FHintedFooterColumn = col;
-    FHintKind = hkFooter;
-    ShowHintAt(VisibleLeft(column), ClientHeight() + 2, column->Footer()->Hint());
+    Hinted = -1;
+  } else if (ACol != Hinted) {
+    Hinted = ACol;
+    FHintKind = Kind;
+    ShowHintAt(VisibleLeft(column), Y, part->Hint());
   }
 }
 

@@ -130,22 +130,39 @@ TEST(StationLogo, EachKnownExtensionGivesItsPictureAndOthersNone) {
   EXPECT_THROW(NewStationLogo(DemoLogo("play1.txt"), ".png"), EPictureError);
 }
 
+// A test's own program folder: Stations\ and the empty logo, nil.jpg. The notices shown while
+// it lives are kept in `shown`; it goes, and the notices with it, at the end.
+struct ProgramFolder {
+  explicit ProgramFolder(const char* name) : path(std::filesystem::absolute(name)) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path / "Stations");
+    std::filesystem::copy_file(efir::test::sourceDir() + "/assets/program/nil.jpg", path / "nil.jpg");
+    Application.ExceptionHook = [this](const std::string& message) { shown.push_back(message); };
+  }
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+  ~ProgramFolder() {
+    Application.ExceptionHook = nullptr;
+    std::filesystem::remove_all(path);
+  }
+
+  const std::filesystem::path path;
+  const std::string text = path.string() + "\\";  // as the logo store takes it
+  std::vector<std::string> shown;
+};
+
 TEST(StationLogo, AnUnreadableLogoCostsOnlyItsPictureAndIsReportedOnceARun) {
   // A program folder with the empty logo and three logos, two of them cut short.
-  const std::filesystem::path folder = std::filesystem::absolute("LogoFolder");
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder / "Stations");
-  std::filesystem::copy_file(efir::test::sourceDir() + "/assets/program/nil.jpg",
-                             folder / "nil.jpg");
+  ProgramFolder program("LogoFolder");
+  const std::filesystem::path& folder = program.path;
   const std::pair<const char*, const char*> logos[] = {
       {"2.jpg", "2.jpg"}, {"4.jpg", "5.jpg"}, {"5.png", "1.png"}};
   for (const auto& [name, demo] : logos)
     std::filesystem::copy_file(DemoLogo(demo), folder / "Stations" / name);
   for (const char* name : {"4.jpg", "5.png"})
     std::filesystem::resize_file(folder / "Stations" / name, 200);
-  const std::string programFolder = folder.string() + "\\";
-  std::vector<std::string> shown;
-  Application.ExceptionHook = [&](const std::string& message) { shown.push_back(message); };
+  const std::string& programFolder = program.text;
+  const std::vector<std::string>& shown = program.shown;
   auto message = [&](const char* name) {
     return "Не удалось прочитать логотип радиостанции из файла " + programFolder + "Stations\\" + name +
            ", вместо него показан пустой логотип.";
@@ -167,18 +184,13 @@ TEST(StationLogo, AnUnreadableLogoCostsOnlyItsPictureAndIsReportedOnceARun) {
   std::filesystem::remove(folder / "nil.jpg");
   EXPECT_EQ(ReadStationLogo(programFolder, 5, ".png"), nullptr);
   EXPECT_EQ(shown, (std::vector<std::string>{message("4.jpg"), message("5.png")}));
-  Application.ExceptionHook = nullptr;
-  std::filesystem::remove_all(folder);
 }
 
 // A view reads the logos of its rows as one batch: every one of them that cannot be shown is
 // named, in the one notice of the run, once the batch ends.
 TEST(StationLogo, TheLogosOneReadingCannotShowAreAllNamedInOneNotice) {
-  const std::filesystem::path folder = std::filesystem::absolute("LogoBatch");
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder / "Stations");
-  std::filesystem::copy_file(efir::test::sourceDir() + "/assets/program/nil.jpg", folder / "nil.jpg");
-  const std::string programFolder = folder.string() + "\\";
+  ProgramFolder program("LogoBatch");
+  const std::string& programFolder = program.text;
   auto file = [&](int N, const char* extension) {
     return programFolder + "Stations\\" + std::to_string(N) + extension;
   };
@@ -189,8 +201,7 @@ TEST(StationLogo, TheLogosOneReadingCannotShowAreAllNamedInOneNotice) {
   std::filesystem::copy_file(DemoLogo("1.png"), file(4, ".png"));
   WriteGif(file(5, ".gif"), 5000, 3);
   const char* extensions[] = {".jpg", ".jpg", ".png", ".png", ".gif"};
-  std::vector<std::string> shown;
-  Application.ExceptionHook = [&](const std::string& message) { shown.push_back(message); };
+  const std::vector<std::string>& shown = program.shown;
 
   ResetLogoReport();
   TStationLogos logos;
@@ -216,18 +227,14 @@ TEST(StationLogo, TheLogosOneReadingCannotShowAreAllNamedInOneNotice) {
   }
   logos.Get(programFolder, 3, ".png");
   EXPECT_EQ(shown.size(), 1u);
-  Application.ExceptionHook = nullptr;
-  std::filesystem::remove_all(folder);
 }
 
 // Every logo a view shows is read once, at most kMaxLogoSide a side, and kept no larger than
 // the place it shows in; a larger file is a damaged logo.
 TEST(StationLogo, LogosAreDecodedOnceAndKeptAtTheSizeTheyShow) {
-  const std::filesystem::path folder = std::filesystem::absolute("LogoSizes");
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder / "Stations");
-  std::filesystem::copy_file(efir::test::sourceDir() + "/assets/program/nil.jpg", folder / "nil.jpg");
-  const std::string programFolder = folder.string() + "\\";
+  ProgramFolder program("LogoSizes");
+  const std::filesystem::path& folder = program.path;
+  const std::string& programFolder = program.text;
   auto file = [&](int N, const char* extension) {
     return (folder / "Stations" / (std::to_string(N) + extension)).string();
   };
@@ -249,8 +256,7 @@ TEST(StationLogo, LogosAreDecodedOnceAndKeptAtTheSizeTheyShow) {
       {"a progressive JPEG stating 30000 x 30000", ".jpg",
        [](auto& p) { WriteJpegStating(p, 30000, 30000); }, 0, 0},
   };
-  std::vector<std::string> shown;
-  Application.ExceptionHook = [&](const std::string& message) { shown.push_back(message); };
+  const std::vector<std::string>& shown = program.shown;
   ResetLogoReport();
   TStationLogos logos;
   const int count = static_cast<int>(std::size(cases));
@@ -292,8 +298,6 @@ TEST(StationLogo, LogosAreDecodedOnceAndKeptAtTheSizeTheyShow) {
   EXPECT_EQ(empty->Width(), 90);
   EXPECT_NE(logos.Get(programFolder, 1, ".png"), nullptr);
   EXPECT_EQ(logos.Decodes(), count + 2);
-  Application.ExceptionHook = nullptr;
-  std::filesystem::remove_all(folder);
 }
 
 // Logos forged against the JPEG limits are damaged logos, refused before libjpeg takes their

@@ -14,25 +14,11 @@ bool notifying = false;
 }  // namespace
 
 void TacBordersSizes::Set(Side side, int value) {
-  const int w = image_.ImageWidth(), h = image_.ImageHeight();
-  switch (side) {
-    case Top:
-      values_[Top] = std::min(value, h - 1);
-      values_[Bottom] = std::min(values_[Bottom], h - values_[Top] - 1);
-      break;
-    case Left:
-      values_[Left] = std::min(value, w - 1);
-      values_[Right] = std::min(values_[Right], w - values_[Left] - 1);
-      break;
-    case Bottom:
-      values_[Bottom] = std::min(value, h - 1);
-      values_[Top] = std::min(values_[Top], h - values_[Bottom] - 1);
-      break;
-    case Right:
-      values_[Right] = std::min(value, w - 1);
-      values_[Left] = std::min(values_[Left], w - values_[Right] - 1);
-      break;
-  }
+  // A side leaves the picture at least a pixel between it and the opposite side.
+  const int extent = side == Top || side == Bottom ? image_.ImageHeight() : image_.ImageWidth();
+  const Side opposite = static_cast<Side>((side + 2) % 4);
+  values_[side] = std::min(value, extent - 1);
+  values_[opposite] = std::min(values_[opposite], extent - values_[side] - 1);
   image_.Template().Changed();
 }
 

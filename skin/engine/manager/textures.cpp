@@ -212,25 +212,23 @@ void CalcGlyphTextLayout(const RECT& client, POINT glyphSize, POINT textSize, in
   }
   switch (layout) {
     case 0:
+    case 1: {
+      // Side by side: the glyph first (on the left) or the text first.
+      const bool glyphFirst = layout == 0;
+      LONG& firstX = glyphFirst ? glyphPos.x : text.x;
+      LONG& secondX = glyphFirst ? text.x : glyphPos.x;
+      const int firstWidth = glyphFirst ? glyphSize.x : textSize.x;
+      const int secondWidth = glyphFirst ? textSize.x : glyphSize.x;
       if (alignment == 0) {
-        glyphPos.x = margin, text.x = margin + glyphSize.x + spacing;
+        firstX = margin, secondX = margin + firstWidth + spacing;
       } else if (alignment == 2) {
         margin = (cw - textSize.x - spacing - glyphSize.x) / 2;
-        glyphPos.x = margin, text.x = margin + spacing + glyphSize.x;
+        firstX = margin, secondX = margin + spacing + firstWidth;
       } else if (alignment == 1) {
-        text.x = cw - margin - textSize.x, glyphPos.x = text.x - spacing - glyphSize.x;
+        secondX = cw - margin - secondWidth, firstX = secondX - spacing - firstWidth;
       }
       break;
-    case 1:
-      if (alignment == 0) {
-        glyphPos.x = margin + textSize.x + spacing, text.x = margin;
-      } else if (alignment == 2) {
-        margin = (cw - textSize.x - spacing - glyphSize.x) / 2;
-        text.x = margin, glyphPos.x = margin + spacing + textSize.x;
-      } else if (alignment == 1) {
-        glyphPos.x = cw - margin - glyphSize.x, text.x = glyphPos.x - spacing - textSize.x;
-      }
-      break;
+    }
     case 2:
       glyphPos.y = (ch - glyphSize.y - spacing - textSize.y) / 2;
       text.y = glyphPos.y + glyphSize.y + spacing;

@@ -358,17 +358,8 @@ TEST(HostileSkins, UnpackingAndLookUpsStayInProportion) {
   };
   for (const auto& c : containers) {
     SCOPED_TRACE(c.What);
-    TMemoryStream packed;
-    packed.WriteBuffer(c.Packed.data(), c.Packed.size());
     TacSkinConvertor convertor;
-    convertor.PackedData = &packed;
-    std::string refusal;
-    try {
-      convertor.ReadPackedSkin();
-    } catch (const Exception& e) {
-      refusal = e.Message();
-    }
-    EXPECT_EQ(refusal, c.Refusal ? c.Refusal : "");
+    EXPECT_EQ(efir::test::PackedSkinRefusal(convertor, c.Packed), c.Refusal ? c.Refusal : "");
     EXPECT_EQ(convertor.UnpackedBytesTaken, c.Taken);
   }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/exceptions.h"
@@ -140,18 +141,8 @@ TEST(SkinFiles, EmptyEntriesCostWhatTheirBytesAre) {
     const std::string empty = efir::test::PackedEntry("", "");
     container.reserve(container.size() + empty.size() * static_cast<size_t>(c.Entries));
     for (int i = 0; i < c.Entries; ++i) container += empty;
-    TMemoryStream packed;
-    packed.WriteBuffer(container.data(), container.size());
-    container = {};
     TacSkinConvertor convertor;
-    convertor.PackedData = &packed;
-    std::string refusal;
-    try {
-      convertor.ReadPackedSkin();
-    } catch (const Exception& e) {
-      refusal = e.Message();
-    }
-    EXPECT_EQ(refusal, c.Refusal ? c.Refusal : "");
+    EXPECT_EQ(efir::test::PackedSkinRefusal(convertor, std::move(container)), c.Refusal ? c.Refusal : "");
     EXPECT_EQ(convertor.ImageItems.size(), c.Refusal ? 0u : static_cast<size_t>(c.Entries));
     EXPECT_EQ(convertor.UnpackedBytesTaken, c.Refusal ? 0 : 5);
   }

@@ -12,6 +12,7 @@
 
 #include <zlib.h>
 
+#include "framework/core/exceptions.h"
 #include "framework/tests/core_test_files.h"
 #include "tests/support/paths.h"
 
@@ -31,6 +32,21 @@ PackedSkinSource::PackedSkinSource(const SkinFiles& entries) {
   source_.Ini.SetText(std::string(reinterpret_cast<const char*>(convertor_.OptionsData->Memory()),
                                   static_cast<size_t>(convertor_.OptionsData->Size())));
   source_.Packed = &convertor_;
+}
+
+std::string PackedSkinRefusal(TacSkinConvertor& convertor, std::string container) {
+  TMemoryStream packed;
+  packed.WriteBuffer(container.data(), container.size());
+  container = {};
+  convertor.PackedData = &packed;
+  std::string refusal;
+  try {
+    convertor.ReadPackedSkin();
+  } catch (const Exception& e) {
+    refusal = e.Message();
+  }
+  convertor.PackedData = nullptr;  // the stream ends here
+  return refusal;
 }
 
 std::string BmpBytes(int width, int height, const std::function<uint32_t(int x, int y)>& bgrAt) {

@@ -34,6 +34,11 @@ class PackedSkinSource {
   TSkinSource source_;
 };
 
+// Reads `container` with `convertor` as a skin file's bytes are read, and gives the message it
+// was refused with, or "" when it was read. The bytes are dropped before the read, so that only
+// the convertor's own memory counts; the convertor keeps what it read.
+std::string PackedSkinRefusal(TacSkinConvertor& convertor, std::string container);
+
 std::string BmpBytes(int width, int height, uint32_t bgr);
 // A PNG file of one RGBA colour, written row by row so that even a very large picture costs
 // the test only its compressed bytes.

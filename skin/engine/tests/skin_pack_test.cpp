@@ -110,15 +110,8 @@ TEST(PackedSkin, DamagedContainersAreRefusedAndLeaveNothing) {
 }
 
 TEST(PackedSkin, WrongMagicNamesTheProblem) {
-  TMemoryStream data = StreamOf("GIF89a");
   TacSkinConvertor skin;
-  skin.PackedData = &data;
-  try {
-    skin.ReadPackedSkin();
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Loaded data is not a packed skin file");
-  }
+  EXPECT_EQ(efir::test::PackedSkinRefusal(skin, "GIF89a"), "Loaded data is not a packed skin file");
 }
 
 }  // namespace
