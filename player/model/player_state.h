@@ -86,8 +86,8 @@ struct TViewState {
 
 struct TFavouriteState {
   std::vector<int> FavouritesList;
-  int CurrentIsFavourite = 1;  // 1 when the current station is a favourite
-  int FavouritesShown = 0;     // 1 while the favourites tab shows
+  bool CurrentIsFavourite = true;  // the current station is a favourite
+  bool FavouritesShown = false;    // the favourites tab shows
 };
 
 struct TSoundState {
@@ -189,8 +189,8 @@ struct TPlayerState {
   // The favourites as `favs.txt` lists them, whether the last station chosen is one, and
   // whether the favourites tab shows.
   const std::vector<int>& FavouriteStations() const { return favourites_.FavouritesList; }
-  bool CurrentIsFavourite() const { return favourites_.CurrentIsFavourite == 1; }
-  bool FavouritesTabShown() const { return favourites_.FavouritesShown == 1; }
+  bool CurrentIsFavourite() const { return favourites_.CurrentIsFavourite; }
+  bool FavouritesTabShown() const { return favourites_.FavouritesShown; }
 
   // The station folder as the last scan found it: one past the highest station number, the
   // extension of station N's logo ("" when unknown), the logos the views have read.
