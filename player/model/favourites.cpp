@@ -73,7 +73,7 @@ void TPlayerState::RemoveFavourite(int N) {
 }
 
 void TPlayerState::FavouriteWritten(int N, bool favourite) {
-  if (N == settings_.LastStation) favourites_.CurrentIsFavourite = favourite ? 1 : 0;
+  if (N == settings_.LastStation) favourites_.CurrentIsFavourite = favourite;
   if (OnFavouriteChanged) OnFavouriteChanged(N);
 }
 
@@ -92,7 +92,7 @@ bool TPlayerState::ReadFavourites() {
 
 bool TPlayerState::LookUpFavourite(int N) {
   const bool favourite = IsFavourite(N);
-  favourites_.CurrentIsFavourite = favourite ? 1 : 0;
+  favourites_.CurrentIsFavourite = favourite;
   return favourite;
 }
 
@@ -100,7 +100,7 @@ void TPlayerState::ToggleCurrentFavourite() {
   const int station = settings_.LastStation;
   if (station <= 0) return;
   // The file changes first: when it cannot, the star keeps showing what the file holds.
-  if (favourites_.CurrentIsFavourite == 1 || IsFavourite(station)) {
+  if (favourites_.CurrentIsFavourite || IsFavourite(station)) {
     DropFavourite(station);
     FavouriteWritten(station, false);
   } else {

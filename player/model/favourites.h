@@ -6,7 +6,7 @@
 //
 //   if (!IsFavourite(7)) Player.AddFavourite(7);
 //   Player.RemoveFavourite(7);      // every line of 7 goes
-//   Player.ReadFavourites();        // the file into Player.Favourites().FavouritesList
+//   Player.ReadFavourites();        // the file into Player.FavouriteStations()
 //
 // The file is always rewritten whole, so that a failed write leaves the list as it was.
 // A line that is not a decimal number names no station: every reader passes it over, and

@@ -61,7 +61,7 @@ std::string MediaPlayerAddress(const std::string& address) {
 // has no signal, as a failed connect of the audio library does.
 void PlayInMediaPlayer(TPlayerState& player) {
   try {
-    player.MediaPlayer()->SetURL(MediaPlayerAddress(player.Station().CurrentUrl));
+    player.MediaPlayer()->SetURL(MediaPlayerAddress(player.StationUrl()));
     player.MediaPlayer()->Play();
   } catch (const EAutomationError&) {
     player.ShowStatus(status_text::kNoSignal);

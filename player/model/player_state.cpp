@@ -27,14 +27,14 @@ void TPlayerState::ShowStatus(const std::string& text) {
 void TPlayerState::ShowAllStations() {
   views_.AllStationsViewActive = true;
   views_.FavouritesViewActive = false;
-  favourites_.FavouritesShown = 0;
+  favourites_.FavouritesShown = false;
 }
 
 void TPlayerState::ShowFavourites() {
   views_.FavouritesViewActive = true;
   views_.FavouritesScrollPos = 0;
   views_.AllStationsViewActive = false;
-  favourites_.FavouritesShown = 1;
+  favourites_.FavouritesShown = true;
 }
 
 void TPlayerState::SwitchTilesAndList() {
@@ -98,8 +98,8 @@ void TPlayerState::BeginStartup() {
   settings_.open_last = false;
   settings_.LastStation = 0;
   sound_.Muted = false;
-  favourites_.CurrentIsFavourite = 1;
-  favourites_.FavouritesShown = 0;
+  favourites_.CurrentIsFavourite = true;
+  favourites_.FavouritesShown = false;
 }
 
 void TPlayerState::AttachControls(efir::IMediaPlayer* mediaPlayer, efir::HttpClient* http1,

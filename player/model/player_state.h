@@ -4,8 +4,8 @@
 // the player's operations (playback.h, views.h, favourites.h, ...), and no window reads it
 // back from a widget.
 //
-//   Player.Station().CurrentUrl       // the address the connect plays
-//   Player.Views().TileMode            // tiles, or the list
+//   Player.StationUrl()      // the address the connect plays
+//   Player.TileMode()        // tiles, or the list
 #pragma once
 
 #include <windows.h>
@@ -86,8 +86,8 @@ struct TViewState {
 
 struct TFavouriteState {
   std::vector<int> FavouritesList;
-  int CurrentIsFavourite = 1;  // 1 when the current station is a favourite
-  int FavouritesShown = 0;     // 1 while the favourites tab shows
+  bool CurrentIsFavourite = true;  // the current station is a favourite
+  bool FavouritesShown = false;    // the favourites tab shows
 };
 
 struct TSoundState {
@@ -136,20 +136,76 @@ struct TReminderState {
 struct TPlayerState {
   TPlayerState();
 
-  // What the window shows, as the operations below leave it; only they change it.
-  // The settings of `config.txt`, one field per key.
+  // What the window shows, as the operations below leave it; only they change it. Each query
+  // is one fact, so that no window depends on how the model keeps them.
+
+  // The settings of `config.txt`, whole: for the settings dialog and the saving of the file.
   const TPlayerConfig& Settings() const { return settings_; }
-  const TStationFolder& Folder() const { return folder_; }
-  const TCurrentStation& Station() const { return station_; }
-  const TViewState& Views() const { return views_; }
-  const TFavouriteState& Favourites() const { return favourites_; }
-  const TSoundState& Sound() const { return sound_; }
-  const TReminderState& Reminder() const { return reminder_; }
-  const TReconnectPause& Reconnects() const { return reconnects_; }
-  const TSongHistoryState& SongHistory() const { return songHistory_; }
+  // The settings the window follows: the last station chosen (-1 none, 0 none chosen yet),
+  // whether a start plays it again, the volume a start sets, where the window stood, and
+  // whether the update check, the song history's log, the hot keys, the station names'
+  // hints and the equalizer are on.
+  int LastStation() const { return settings_.LastStation; }
+  bool OpensLastStation() const { return settings_.open_last; }
+  int StartVolume() const { return settings_.start_volume; }
+  int WindowLeft() const { return settings_.Left; }
+  int WindowTop() const { return settings_.Top; }
+  bool ChecksForUpdates() const { return settings_.check_updates == 1; }
+  bool LogsSongs() const { return settings_.log == 1; }
+  bool HotKeysOn() const { return settings_.hotkeys == 1; }
+  bool StationNameHints() const { return settings_.help == 1; }
+  bool EqualizerOn() const { return settings_.equalizer == 1; }
+
+  // The station chosen last: its name (kSlogan while none is), whether one is, the address
+  // the connect plays and how it plays.
+  const std::string& StationName() const { return station_.Name; }
+  bool StationChosen() const { return station_.Chosen(); }
+  const std::string& StationUrl() const { return station_.CurrentUrl; }
+  TConnectionMode ConnectionMode() const { return station_.ConnectionMode; }
   // What the status label shows: a status of the connect, the title that plays, or the
   // recording's. The recorder, the song history and the title's copy and share read it here.
   const std::string& StatusText() const { return statusText_; }
+  // The pause, in ms, before the next stream that ends soon after it began is connected again.
+  DWORD NextReconnectPauseMs() const { return reconnects_.NextMs; }
+
+  // The sound: the volume slider's place (0..100), whether it is off, the equalizer's bands.
+  int Volume() const { return sound_.Volume; }
+  bool Muted() const { return sound_.Muted; }
+  const std::array<int, kBandCount>& EqualizerBands() const { return sound_.EqualizerBands; }
+
+  // The views: which one shows (the all-stations tab as tiles or as the list, the favourites
+  // tab), where each stands, and whether a press on the list's header sorts it or a right
+  // press armed the next selection to add or remove a favourite.
+  bool AllStationsActive() const { return views_.AllStationsViewActive; }
+  bool FavouritesActive() const { return views_.FavouritesViewActive; }
+  bool TileMode() const { return views_.TileMode; }
+  bool ListShown() const { return views_.ListShown; }
+  int AllStationsScrollPos() const { return views_.AllStationsScrollPos; }
+  int FavouritesScrollPos() const { return views_.FavouritesScrollPos; }
+  int ListScrollPos() const { return views_.ListScrollPos; }
+  bool ListSorting() const { return views_.ListSorting; }
+  bool FavouriteAddingArmed() const { return views_.AddFavouriteMode; }
+
+  // The favourites as `favs.txt` lists them, whether the last station chosen is one, and
+  // whether the favourites tab shows.
+  const std::vector<int>& FavouriteStations() const { return favourites_.FavouritesList; }
+  bool CurrentIsFavourite() const { return favourites_.CurrentIsFavourite; }
+  bool FavouritesTabShown() const { return favourites_.FavouritesShown; }
+
+  // The station folder as the last scan found it: one past the highest station number, the
+  // extension of station N's logo ("" when unknown), the logos the views have read.
+  int StationCount() const { return folder_.StationCount; }
+  const std::string& LogoExtension(int N) const { return folder_.LogoExtensions[N]; }
+  const TStationLogos& StationLogos() const { return folder_.StationLogos; }
+
+  // The reminder: whether its panel is open and its alarm armed.
+  bool ReminderPanelOpen() const { return reminder_.ReminderPanelOpen; }
+  bool ReminderArmed() const { return reminder_.ReminderArmed; }
+
+  // The song history: the user's time format its lines take, and the title it saw last.
+  const std::string& HistoryTimeFormat() const { return songHistory_.UserTimeFormat; }
+  const std::string& LastSeenTitle() const { return songHistory_.LastTitle; }
+
   // The proxy ("." for none) and the user agent the audio library connects with.
   const char* Proxy() const { return proxy_; }
   const char* UserAgent() const { return agent_; }
@@ -303,10 +359,10 @@ struct TPlayerState {
   void NoteTitle(const std::string& title);
 
   // Favourites (favourites.cpp), kept in `favs.txt`.
-  // Reads the file into Favourites.FavouritesList (at most kMaxFavourites); without a file
+  // Reads the file into FavouriteStations() (at most kMaxFavourites); without a file
   // the list stays as it was and this is false.
   bool ReadFavourites();
-  // Whether station N is a favourite, which the star then shows (Favourites.CurrentIsFavourite).
+  // Whether station N is a favourite, which the star then shows (CurrentIsFavourite()).
   bool LookUpFavourite(int N);
   // The star and the search dialog's "В избранное": the last station chosen becomes a
   // favourite, or is one no more (nothing while none is chosen); OnFavouriteChanged follows.
@@ -318,7 +374,7 @@ struct TPlayerState {
   void AddFavourite(int N);
   void RemoveFavourite(int N);
 
-  // A station was chosen or renamed: Station holds it.
+  // A station was chosen or renamed: StationName(), StationUrl() and ConnectionMode() say it.
   std::function<void()> OnStationChanged;
   // A station the media-player control plays was chosen: the task bar shows its name (the
   // audio library's stations show their status there, through OnStatusText).
@@ -336,12 +392,12 @@ struct TPlayerState {
   // The record command met a station the media-player control plays.
   std::function<void()> OnRecordingRefused;
   // Station N became a favourite or is one no more; when it is the current station,
-  // Favourites.CurrentIsFavourite says which way.
+  // CurrentIsFavourite() says which way.
   std::function<void(int N)> OnFavouriteChanged;
-  std::function<void()> OnMuteChanged;    // Sound.Muted
-  std::function<void()> OnVolumeChanged;  // Sound.Volume: the slider and its label follow it
+  std::function<void()> OnMuteChanged;    // Muted()
+  std::function<void()> OnVolumeChanged;  // Volume(): the slider and its label follow it
   // The settings of `config.txt` are in force (LoadSettings): the update check's timer
-  // follows Settings.check_updates.
+  // follows ChecksForUpdates().
   std::function<void()> OnSettingsLoaded;
 
  private:

@@ -90,13 +90,13 @@ TEST_F(Addresses, PortalApiAddressIsReplacedByTheStreamItNames) {
   StartPlayer({{Http("api/station?stream=" + stream + "&token=abc"), "Портал"},
                {ToneUrl("live.mp3?station=$"), "Доллар"}});
   SelectStation(1);
-  EXPECT_EQ(Player.Station().CurrentUrl, stream + "?token=abc");
+  EXPECT_EQ(Player.StationUrl(), stream + "?token=abc");
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
 
   statuses.clear();
   SelectStation(2);
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-  EXPECT_EQ(Player.Station().CurrentUrl, ToneUrl("live.mp3?station=$"));
+  EXPECT_EQ(Player.StationUrl(), ToneUrl("live.mp3?station=$"));
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
@@ -127,7 +127,7 @@ TEST_F(Addresses, AnswersThatNameNoStreamAreReportedAndPlayNothing) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(cases[i].message), std::string::npos) << shown[0];
     EXPECT_EQ(PlayedUrl(), "");
-    EXPECT_EQ(Player.Station().CurrentUrl, cases[i].station.url);
+    EXPECT_EQ(Player.StationUrl(), cases[i].station.url);
   }
   efir::test::pumpFor(300);
   EXPECT_EQ(Count(ssConnecting), 0);

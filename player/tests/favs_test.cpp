@@ -46,7 +46,7 @@ TEST_F(Favourites, StarAddsAndRemovesTheCurrentStation) {
   EXPECT_EQ(FavsBytes(), "3\r\n");
   EXPECT_TRUE(StarShowsFavourite());
   EXPECT_EQ(Form1->Image3->Hint(), "Убрать из избранного");
-  EXPECT_EQ(Player.Favourites().CurrentIsFavourite, 1);
+  EXPECT_TRUE(Player.CurrentIsFavourite());
 
   PlayTile(5);
   EXPECT_FALSE(StarShowsFavourite());
@@ -56,7 +56,7 @@ TEST_F(Favourites, StarAddsAndRemovesTheCurrentStation) {
   EXPECT_EQ(FavsBytes(), "3\r\n");
   EXPECT_FALSE(StarShowsFavourite());
   EXPECT_EQ(Form1->Image3->Hint(), "Добавить в избранного");
-  EXPECT_EQ(Player.Favourites().CurrentIsFavourite, 0);
+  EXPECT_FALSE(Player.CurrentIsFavourite());
 
   // The last one goes: the file stays, empty.
   PlayTile(3);
@@ -87,8 +87,8 @@ TEST_F(Favourites, LinesThatAreNoStationNumberArePassedOverAndKept) {
   PlayTile(4);
   EXPECT_FALSE(StarShowsFavourite());
   Form1->RxLabel3->Click();
-  EXPECT_EQ(Player.Favourites().FavouritesList, (std::vector<int>{3, 5}));
-  EXPECT_EQ(Player.Views().FavouriteTiles.Stations, (std::vector<int>{3, 5}));
+  EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{3, 5}));
+  EXPECT_EQ(Player.Tiles(TTileView::Favourites).Stations, (std::vector<int>{3, 5}));
   EXPECT_TRUE(shown.empty()) << shown.front();
   // Reading leaves the file as it is; a removal keeps what it does not understand.
   EXPECT_EQ(FavsBytes(), edited);
@@ -129,8 +129,8 @@ TEST_F(Favourites, PageHasATileForEachFavouriteWithALogoAndPlaysWhatItShows) {
   WriteLines(Favs(), {"6", "2", "99", "0", "4", "7", "1", "3", "5"});
   StartWithStations(7);
   Form1->RxLabel3->Click();
-  EXPECT_EQ(Player.Favourites().FavouritesList, (std::vector<int>{6, 2, 99, 0, 4, 7, 1, 3, 5}));
-  EXPECT_EQ(Player.Views().FavouriteTiles.Stations, (std::vector<int>{6, 2, 4, 7, 1, 3, 5}));
+  EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{6, 2, 99, 0, 4, 7, 1, 3, 5}));
+  EXPECT_EQ(Player.Tiles(TTileView::Favourites).Stations, (std::vector<int>{6, 2, 4, 7, 1, 3, 5}));
   TDataGrid* page = Form1->DataGrid2;
   ASSERT_EQ(page->RowCount(), 2);
   EXPECT_NE(page->GetCell(1, 1)->CellObject, nullptr);
@@ -150,13 +150,13 @@ TEST_F(Favourites, PageHasATileForEachFavouriteWithALogoAndPlaysWhatItShows) {
   page->SelectCell(1, 0);
   EXPECT_EQ(PlayedStation(), 2);
   EXPECT_EQ(Form1->Image3->Hint(), "Добавить в избранноe");  // a Latin "e" at the end
-  EXPECT_EQ(Player.Favourites().CurrentIsFavourite, 0);
+  EXPECT_FALSE(Player.CurrentIsFavourite());
 
   // A tile beyond the favourites plays nothing.
   mediaPlayer->ClearCalls();
   page->SelectCell(3, 1);
   EXPECT_TRUE(mediaPlayer->Calls().empty());
-  EXPECT_EQ(Player.Settings().LastStation, 2);
+  EXPECT_EQ(Player.LastStation(), 2);
 }
 
 // The star follows the station that plays wherever it is added or removed, not only by a
@@ -195,16 +195,16 @@ TEST_F(Favourites, RightPressOnAFavouriteTileRemovesItAndKeepsItsRowInView) {
   favs.erase(favs.begin() + 17);
   EXPECT_EQ(views_test::ReadLines(Favs()), favs);
   EXPECT_EQ(page->RowCount(), 4);
-  EXPECT_EQ(TileStation(Player.Views().FavouriteTiles, 2, 3), 19);
+  EXPECT_EQ(TileStation(Player.Tiles(TTileView::Favourites), 2, 3), 19);
   EXPECT_GE(page->LastRowInView(), 3);
-  EXPECT_FALSE(Player.Views().AddFavouriteMode);
+  EXPECT_FALSE(Player.FavouriteAddingArmed());
   EXPECT_TRUE(mediaPlayer->Calls().empty());
 
   // Beyond the last favourite there is nothing to remove.
   RightPress(page);
   page->SelectCell(4, 3);
   EXPECT_EQ(views_test::ReadLines(Favs()), favs);
-  EXPECT_FALSE(Player.Views().AddFavouriteMode);
+  EXPECT_FALSE(Player.FavouriteAddingArmed());
 }
 
 TEST_F(Favourites, AFailedWriteLeavesTheListAsItWas) {
@@ -220,7 +220,7 @@ TEST_F(Favourites, AFailedWriteLeavesTheListAsItWas) {
   PlayTile(3);
   EXPECT_THROW(Form1->Image3Click(Form1->Image3), EInOutError);
   EXPECT_TRUE(StarShowsFavourite());
-  EXPECT_EQ(Player.Favourites().CurrentIsFavourite, 1);
+  EXPECT_TRUE(Player.CurrentIsFavourite());
   EXPECT_EQ(FavsBytes(), "3\r\n5\r\n");
 
   std::filesystem::remove(Favs() + ".new");
@@ -234,7 +234,7 @@ TEST_F(Favourites, AWriteCutShortByAKillIsTidiedAtStartAndTheFileKept) {
   StartWithStations(7);
   EXPECT_FALSE(std::filesystem::exists(Favs() + ".new"));
   EXPECT_EQ(FavsBytes(), "3\r\n5\r\n");
-  EXPECT_EQ(Player.Favourites().FavouritesList, (std::vector<int>{3, 5}));
+  EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{3, 5}));
 }
 
 TEST_F(Favourites, TheListInMemoryHoldsAThousandNumbersAndTheFileMore) {
@@ -242,8 +242,8 @@ TEST_F(Favourites, TheListInMemoryHoldsAThousandNumbersAndTheFileMore) {
   favs.insert(favs.end(), {"7", "7", "7"});
   WriteLines(Favs(), favs);
   StartWithStations(7);
-  EXPECT_EQ(Player.Favourites().FavouritesList.size(), 1000u);
-  EXPECT_EQ(Player.Views().FavouriteTiles.Stations.size(), 1000u);
+  EXPECT_EQ(Player.FavouriteStations().size(), 1000u);
+  EXPECT_EQ(Player.Tiles(TTileView::Favourites).Stations.size(), 1000u);
   EXPECT_EQ(Form1->DataGrid2->RowCount(), 201);
   EXPECT_TRUE(IsFavourite(7));
 }

@@ -36,7 +36,7 @@ class History : public player_test::PlayerTest {
     Start();
     Form1->Timer3->SetEnabled(false);
     Form1->RxClock1->OnGetTime = [this](TObject*, double& time) { time = now; };
-    Player.RenameCurrentStation(Player.Station().CurrentUrl, kStation);
+    Player.RenameCurrentStation(Player.StationUrl(), kStation);
   }
 
   // One tick of the timer with this status text.
@@ -97,7 +97,7 @@ TEST_F(History, StationNamesArePaddedTo31CharactersButNeverCut) {
   StartWithLog(1);
   const std::string names[] = {"", std::string(31, 'x'), std::string(40, 'y')};
   for (const std::string& name : names) {
-    Player.RenameCurrentStation(Player.Station().CurrentUrl, name);
+    Player.RenameCurrentStation(Player.StationUrl(), name);
     TickWith("Title of " + name);
   }
   const auto log = Log();

@@ -267,7 +267,7 @@ class RandomStation : public views_test::ViewsTest {
       SendMessageW(Form1->Handle(), WM_HOTKEY, hkRandomStation, 0);
       played.push_back(PlayedStation());
       if (played.back() != 0) {
-        EXPECT_EQ(Player.Settings().LastStation, played.back());
+        EXPECT_EQ(Player.LastStation(), played.back());
         EXPECT_EQ(Form1->RxLabel6->Caption(), views_test::Name(played.back()));
       }
     }
@@ -319,7 +319,7 @@ TEST_F(RandomStation, WhileTheTilesRefuseClicksTheKeyPlaysNothing) {
   TRecorderTestAccess::SetRecorderState(rsIdle);
   Form1->Playback.Unlock();
   EXPECT_EQ(std::count(played.begin(), played.end(), 0), 20);
-  EXPECT_EQ(Player.Settings().LastStation, 3);
+  EXPECT_EQ(Player.LastStation(), 3);
 }
 
 }  // namespace

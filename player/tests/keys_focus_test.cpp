@@ -304,7 +304,7 @@ TEST_F(KeysAndFocus, AStationFileThatCannotBeReadLeavesThePlayingStationPlaying)
   EXPECT_FALSE(Called("stop")) << "the radio plays on";
   EXPECT_EQ(PlayedStation(), 0) << "nothing else is played";
   EXPECT_EQ(Form1->RxLabel6->Caption(), Name(1));
-  EXPECT_EQ(Player.Settings().LastStation, 1);
+  EXPECT_EQ(Player.LastStation(), 1);
 }
 
 // The user types into the filter, switches to another program and back, as the task switcher

@@ -89,7 +89,7 @@ TEST_F(MainWindow, CloseWritesTheSettingsAndTheNextStartRestoresThem) {
   EXPECT_EQ(Form1->RxLabel6->Caption(), ReadLines(folder_.file("Stations\\play2.txt"))[1]);
   // (The play buttons were enabled by the selection, but the connect it started may already
   // have locked them again: the station number is what the selection leaves for certain.)
-  EXPECT_EQ(Player.Settings().LastStation, 2);
+  EXPECT_EQ(Player.LastStation(), 2);
 
   Form1->sTrackBar1->SetPosition(55);
   Form1->SetBounds(140, 90, Form1->Width(), Form1->Height());
@@ -175,7 +175,7 @@ TEST_F(MainWindow, WithoutAnEqualizerFileTheBandsAreFlatWithoutAWord) {
   Player.ChooseEqualizerBands(bands);
   Start();
   EXPECT_TRUE(shown.empty()) << shown.front();
-  for (int band : Player.Sound().EqualizerBands) EXPECT_EQ(band, kFlatBandValue);
+  for (int band : Player.EqualizerBands()) EXPECT_EQ(band, kFlatBandValue);
 }
 
 // The sound goes to a file that cannot be made, as to a missing sound card: the audio
@@ -448,7 +448,7 @@ TEST_F(MainWindow, AFileThatFailsAtStartIsReportedAndEveryOtherStepRuns) {
     EXPECT_TRUE(shown[0].starts_with("Не удалось")) << c.what << ": " << shown[0];
     shown.clear();
     EXPECT_TRUE(IsWindowVisible(Form1->Handle())) << c.what;
-    EXPECT_EQ(Player.Views().AllStationTiles.Stations.size(), 7u) << c.what;
+    EXPECT_EQ(Player.Tiles(TTileView::AllStations).Stations.size(), 7u) << c.what;
     EXPECT_EQ(Form1->DataGrid3->RowCount(), c.listFilled ? catalogue : 0) << c.what;
     EXPECT_TRUE(HotKeyTaken(VK_F12)) << c.what;
     EXPECT_EQ(Form1->sTrackBar1->Position(), 40) << c.what;
@@ -517,7 +517,7 @@ TEST_F(MainWindow, ProxyAndCatalogueComeFromTheProgramFolderWhateverTheCurrentFo
   EXPECT_EQ(std::string(Player.Proxy()), "proxy.local:3128");
   ASSERT_EQ(Form1->DataGrid3->RowCount(), 1);
   EXPECT_EQ(Form1->DataGrid3->GetCellText(1, 0), L"Своё");
-  EXPECT_EQ(Player.Views().AllStationTiles.Stations.size(), 7u);
+  EXPECT_EQ(Player.Tiles(TTileView::AllStations).Stations.size(), 7u);
   Form1->Close();
   RunToEnd();
   BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr);

@@ -70,7 +70,7 @@ TEST_F(Menus, TheStationMenuShowsTheMuteStateAndTheTitle) {
                {"Ночной джаз", true, "Ночной джаз", "Включить звук"}};
   for (const auto& c : cases) {
     Player.ShowStatus(c.title);
-    if (c.muted != Player.Sound().Muted) Form1->N3->Click();
+    if (c.muted != Player.Muted()) Form1->N3->Click();
     MenuWatcher watcher;
     Form1->PopupMenu1->Popup(10, 10);
     EXPECT_TRUE(watcher.seen);
@@ -185,7 +185,7 @@ TEST_F(Menus, TheSubmenuArrowOfTheStationMenuIsTheSkins) {
 TEST_F(Menus, TheContextMenuNamesTheCurrentStation) {
   Player.ArmFavouriteAdding(true);
   Form1->PopupMenu4->OnPopup(Form1->PopupMenu4);
-  EXPECT_FALSE(Player.Views().AddFavouriteMode);
+  EXPECT_FALSE(Player.FavouriteAddingArmed());
   EXPECT_EQ(Form1->N25->Caption(), "");
   EXPECT_FALSE(Form1->N24->Enabled()) << "no station to add";
   EXPECT_TRUE(shown.empty()) << shown.front();

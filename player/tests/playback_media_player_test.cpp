@@ -76,11 +76,11 @@ TEST_F(MediaPlayerMode, VolumeAndMuteReachTheControl) {
   EXPECT_EQ(Form1->RxLabel5->Caption(), "30");
   Form1->N3Click(Form1->N3);
   EXPECT_EQ(mediaPlayer->Volume(), 0);
-  EXPECT_TRUE(Player.Sound().Muted);
+  EXPECT_TRUE(Player.Muted());
   EXPECT_EQ(Form1->sTrackBar1->Position(), 30);  // the slider does not move
   Form1->Image2Click(Form1->Image2);
   EXPECT_EQ(mediaPlayer->Volume(), 30);
-  EXPECT_FALSE(Player.Sound().Muted);
+  EXPECT_FALSE(Player.Muted());
   EndPlayer();
 }
 
@@ -97,7 +97,7 @@ TEST_F(MediaPlayerMode, AControlThatCannotPlayLeavesTheStationWithoutSignal) {
   }
   Form1->sBitBtn2Click(Form1->sBitBtn2);
   Form1->sBitBtn3Click(Form1->sBitBtn3);
-  EXPECT_EQ(Player.Settings().LastStation, 1);
+  EXPECT_EQ(Player.LastStation(), 1);
   EXPECT_TRUE(shown.empty()) << shown.front();
   EndPlayer();
 }
@@ -136,31 +136,31 @@ TEST_F(MediaPlayerMode, TakingHoldOfTheVolumeSliderEndsAMuteAndOnlyThat) {
 
   // Held and let go without moving, while the sound is on: the speaker still switches it off.
   DragVolumeThumb(0);
-  EXPECT_FALSE(Player.Sound().Muted);
+  EXPECT_FALSE(Player.Muted());
   ClickSpeaker();
-  EXPECT_TRUE(Player.Sound().Muted);
+  EXPECT_TRUE(Player.Muted());
   EXPECT_EQ(mediaPlayer->Volume(), 0);
   EXPECT_EQ(Form1->Image2->Hint(), "Включить звук");
   EXPECT_FALSE(speakerShowsSoundOn());
 
   // Held while muted: the sound comes back at the slider's level, and the speaker says so.
   DragVolumeThumb(0);
-  EXPECT_FALSE(Player.Sound().Muted);
+  EXPECT_FALSE(Player.Muted());
   EXPECT_EQ(mediaPlayer->Volume(), 40);
   EXPECT_EQ(Form1->Image2->Hint(), "Выключить звук");
   EXPECT_TRUE(speakerShowsSoundOn());
 
   // Any button takes hold of it: a right press while muted brings the sound back as well.
   ClickSpeaker();
-  ASSERT_TRUE(Player.Sound().Muted);
+  ASSERT_TRUE(Player.Muted());
   DragVolumeThumb(0, true);
-  EXPECT_FALSE(Player.Sound().Muted);
+  EXPECT_FALSE(Player.Muted());
   EXPECT_EQ(mediaPlayer->Volume(), 40);
   EXPECT_TRUE(speakerShowsSoundOn());
 
   // Muted, then dragged lower: the sound plays at the new level.
   ClickSpeaker();
-  ASSERT_TRUE(Player.Sound().Muted);
+  ASSERT_TRUE(Player.Muted());
   RECT channel{};
   SendMessageW(Form1->sTrackBar1->Handle(), TBM_GETCHANNELRECT, 0,
                reinterpret_cast<LPARAM>(&channel));
@@ -168,7 +168,7 @@ TEST_F(MediaPlayerMode, TakingHoldOfTheVolumeSliderEndsAMuteAndOnlyThat) {
   const int lowered = Form1->sTrackBar1->Position();
   EXPECT_GT(lowered, 0);
   EXPECT_LT(lowered, 40);
-  EXPECT_FALSE(Player.Sound().Muted);
+  EXPECT_FALSE(Player.Muted());
   EXPECT_EQ(mediaPlayer->Volume(), lowered);
   EXPECT_EQ(Form1->RxLabel5->Caption(), std::to_string(lowered));
   EXPECT_TRUE(speakerShowsSoundOn());

@@ -74,7 +74,7 @@ TEST_F(PlayerSound, HalfVolumeHalvesMuteSilencesAndTheSliderBringsTheSoundBack) 
   efir::test::pumpFor(2000);
   double raised = SecondsPlayed();
   Form1->sTrackBar1->SetPosition(20);
-  EXPECT_FALSE(Player.Sound().Muted);
+  EXPECT_FALSE(Player.Muted());
   EXPECT_EQ(Form1->Image2->Hint(), "Выключить звук");
   efir::test::pumpFor(2000);
   double ended = SecondsPlayed();

@@ -212,7 +212,7 @@ TEST_F(Playback, AServerThatClosesAtOnceIsAskedAgainAfterLongerAndLongerPauses) 
   for (const playback_test::Shown& s : statuses) EXPECT_EQ(s.title, s.status);
 
   // Within a pause of 8 s the user clicks play: it connects now, and the pauses begin anew.
-  ASSERT_TRUE(WaitFor([&] { return Player.Reconnects().NextMs >= 16000; }));
+  ASSERT_TRUE(WaitFor([&] { return Player.NextReconnectPauseMs() >= 16000; }));
   EXPECT_EQ(label->Caption(), "Нет сигнала");
   EXPECT_EQ(Application.Title(), "Нет сигнала");
   ASSERT_TRUE(Form1->sBitBtn2->Enabled());
@@ -220,7 +220,7 @@ TEST_F(Playback, AServerThatClosesAtOnceIsAskedAgainAfterLongerAndLongerPauses) 
   SetForegroundWindow(Form1->Handle());
   efir::test::clickMouse(Form1->sBitBtn2->ClientToScreen({18, 14}));
   EXPECT_TRUE(WaitFor([&] { return Served(path) > waiting; }, 4000));
-  EXPECT_LE(Player.Reconnects().NextMs, 2000u);
+  EXPECT_LE(Player.NextReconnectPauseMs(), 2000u);
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
@@ -278,7 +278,7 @@ TEST_F(Playback, AClickWhileAFailedConnectIsReportedWins) {
   StartPlayer({{"http://127.0.0.1:1/dead.mp3", "Сервер"}});
   size_t clicked = 0;
   OnFailure click([&] {
-    Player.RenameCurrentStation(ToneUrl("live.mp3"), Player.Station().Name);
+    Player.RenameCurrentStation(ToneUrl("live.mp3"), Player.StationName());
     clicked = label->Captions.size();
     Player.Connect();  // what the play button does
   });
@@ -515,7 +515,7 @@ TEST_F(Playback, AStationClickedWhileAnotherConnectsPlays) {
   const Way ways[] = {{"a tile", false, 1}, {"a list row", true, 1}, {"a burst on the tiles", false, 9}};
   for (const auto& [way, list, clicks] : ways) {
     SCOPED_TRACE(way);
-    if (list != Player.Views().ListShown) {
+    if (list != Player.ListShown()) {
       Form1->Image10Click(Form1->Image10);
       // The list's first press after start-up plays nothing (its sort flag starts set): the
       // press on a number clears it.

@@ -714,7 +714,7 @@ TEST_F(Recording, ARecordingThatCannotGoOnEndsToldAndOffered) {
     statuses.clear();
     ASSERT_TRUE(PlayStation(c.path, "Обрыв"));
     ASSERT_TRUE(RecordMoreThan(4000));
-    Player.RenameCurrentStation(c.nextAddress, Player.Station().Name);
+    Player.RenameCurrentStation(c.nextAddress, Player.StationName());
     dialog->Answer = Wide(folder_.file("recorded"));
     ASSERT_TRUE(WaitFor([&] { return dialog->Shown == 1; }));
     EXPECT_FALSE(Player.RecordingActive());

@@ -137,12 +137,12 @@ TEST_F(Reminder, ArmingAndDisarming) {
   StartAt(7, 5, 0);
   Form1->Image9Click(Form1->Image9);
   Form1->Image13Click(Form1->Image13);
-  EXPECT_TRUE(Player.Reminder().ReminderArmed);
+  EXPECT_TRUE(Player.ReminderArmed());
   EXPECT_TRUE(Form1->RxClock1->AlarmEnabled());
   EXPECT_TRUE(Form1->sCheckBox1->Checked());
 
   Form1->Image13Click(Form1->Image13);
-  EXPECT_FALSE(Player.Reminder().ReminderArmed);
+  EXPECT_FALSE(Player.ReminderArmed());
   EXPECT_FALSE(Form1->RxClock1->AlarmEnabled());
   EXPECT_FALSE(Form1->sCheckBox1->Checked());
   // Disarmed, the panel takes the time now again when it next opens or closes.
@@ -180,7 +180,7 @@ TEST_F(Reminder, TheClockRaisesTheAlarmOnceWithTheTextAndTheSound) {
   });
   EXPECT_TRUE(later.empty());
   EXPECT_EQ(sounds.size(), 1u);
-  EXPECT_TRUE(Player.Reminder().ReminderArmed);
+  EXPECT_TRUE(Player.ReminderArmed());
 }
 
 TEST_F(Reminder, WithoutSoundOnlyTheMessageShows) {

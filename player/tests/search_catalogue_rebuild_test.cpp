@@ -124,10 +124,10 @@ TEST_F(CatalogueRebuild, ReplacesTheStationFolderWithThePortalsStationsAndLogos)
   EXPECT_EQ(std::filesystem::file_size(folder_.path() / "Stations" / "2.jpg"),
             std::filesystem::file_size(site_ / "logos" / "b.jpg"));
 
-  EXPECT_EQ(Player.Folder().StationCount, 5);
+  EXPECT_EQ(Player.StationCount(), 5);
   for (const auto& [n, extension] :
        {std::pair{1, ".png"}, {2, ".jpg"}, {3, ".gif"}, {4, ".txt"}})
-    EXPECT_EQ(Player.Folder().LogoExtensions[n], extension) << n;
+    EXPECT_EQ(Player.LogoExtension(n), extension) << n;
   // The tiles show the three stations with a logo; the empty logo is listed to fetch again.
   TDataGrid* tiles = Form1->DataGrid1;
   ASSERT_EQ(tiles->RowCount(), 1);
@@ -163,7 +163,7 @@ TEST_F(CatalogueRebuild, APageWithoutStationsLeavesTheFolderAndTilesAsTheyWere) 
     }
     EXPECT_EQ(StationFiles(), before);
     EXPECT_EQ(Form1->DataGrid1->RowCount(), 2);
-    EXPECT_EQ(Player.Folder().StationCount, 8);
+    EXPECT_EQ(Player.StationCount(), 8);
   }
 }
 

@@ -41,7 +41,7 @@ class SearchDialog : public PlayerTest {
     }
     Start();
     ASSERT_TRUE(shown.empty()) << shown.front();
-    ASSERT_EQ(Player.Folder().StationCount, kCatalogueLines + 1);
+    ASSERT_EQ(Player.StationCount(), kCatalogueLines + 1);
     Form6->Show();
     PumpUntil([] { return IsWindowVisible(Form6->Handle()) != 0; });
   }
@@ -56,10 +56,10 @@ class SearchDialog : public PlayerTest {
   // "РАДИОСТАНЦИИ" leaves it.
   static void ShowFavouritesTab() {
     Form1->RxLabel3Click(Form1->RxLabel3);
-    ASSERT_TRUE(Player.Views().FavouritesViewActive);
+    ASSERT_TRUE(Player.FavouritesActive());
   }
   static bool AllStationsTabShows() {
-    return Player.Views().AllStationsViewActive && !Player.Views().FavouritesViewActive &&
+    return Player.AllStationsActive() && !Player.FavouritesActive() &&
            !Form1->DataGrid2->Visible();
   }
 };
@@ -116,7 +116,7 @@ TEST_F(SearchDialog, AQueryShorterThanThreeLettersOnlyShowsAMessage) {
     EXPECT_EQ(Form6->sLabel3->Caption(), "Результат: ");
   }
   // Only the search that ran went to the tab "РАДИОСТАНЦИИ".
-  EXPECT_TRUE(Player.Views().FavouritesViewActive);
+  EXPECT_TRUE(Player.FavouritesActive());
   EXPECT_TRUE(Form1->DataGrid2->Visible());
 }
 
@@ -129,7 +129,7 @@ TEST_F(SearchDialog, ListenPlaysTheFoundStationsTileAndThenOffersTheFavourites) 
     SCOPED_TRACE(query);
     ASSERT_TRUE(Search(query).empty());
     SendMessageW(Form6->sButton2->Handle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(Player.Settings().LastStation, station);
+    EXPECT_EQ(Player.LastStation(), station);
     EXPECT_FALSE(Form6->sButton2->Enabled());
     EXPECT_TRUE(Form6->sBitBtn1->Enabled());
     EXPECT_EQ(Form6->sLabel3->Caption(), "Результат: ");

@@ -303,8 +303,8 @@ TEST_F(SettingsDialog, OkWritesTheDialogsSettingsAndTheBands) {
       "log", "0", "hotkeys", "1"};
   EXPECT_EQ(ReadLines(Config()), expected);
   EXPECT_EQ(ReadLines(Equalizer()), BandLines(bands));
-  EXPECT_EQ(Player.Sound().EqualizerBands, bands);
-  EXPECT_TRUE(Player.Settings().open_last);
+  EXPECT_EQ(Player.EqualizerBands(), bands);
+  EXPECT_TRUE(Player.OpensLastStation());
   EXPECT_EQ(Player.Settings().help, 1);
   EXPECT_EQ(Player.Settings().log, 0);
   EXPECT_EQ(Player.Settings().hotkeys, 1);
@@ -327,7 +327,7 @@ TEST_F(SettingsDialog, OkWritesMinusOneWhileNoStationIsChosenAndTheAutostartValu
     Form2->sBitBtn1->SetEnabled(true);
     PressOk();
     EXPECT_EQ(ReadLines(Config())[7], written) << station;
-    EXPECT_EQ(Player.Settings().LastStation, station);  // the setting itself is left alone
+    EXPECT_EQ(Player.LastStation(), station);  // the setting itself is left alone
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(runKey, false));
     EXPECT_EQ(registry.ValueExists("Efirushka"), autorun) << station;
@@ -349,7 +349,7 @@ TEST_F(SettingsDialog, OkThatCannotWriteTheSettingsIsReportedAndGoesNoFurther) {
   // The slider acted on the sound at once (the next station's too); only the files stay.
   TEqualizerValues moved = kFlat;
   moved[0] = 3;
-  EXPECT_EQ(Player.Sound().EqualizerBands, moved);
+  EXPECT_EQ(Player.EqualizerBands(), moved);
   EXPECT_TRUE(Form2->Visible());
 }
 
@@ -389,7 +389,7 @@ TEST_F(SettingsDialog, PresetSetsTheSlidersAndTheBands) {
   ChoosePreset("rock");
   EXPECT_TRUE(shown.empty()) << shown.front();
   EXPECT_EQ(Form2->BandPositions(), kRock);
-  EXPECT_EQ(Player.Sound().EqualizerBands, kRock);
+  EXPECT_EQ(Player.EqualizerBands(), kRock);
 
   // The item "Эквалайзер" names a file too.
   const TEqualizerValues own{1, 2, 3, 4, 5, 25, 26, 27, 28, 29};
@@ -397,7 +397,7 @@ TEST_F(SettingsDialog, PresetSetsTheSlidersAndTheBands) {
   ChoosePreset("Эквалайзер");
   EXPECT_TRUE(shown.empty()) << shown.front();
   EXPECT_EQ(Form2->BandPositions(), own);
-  EXPECT_EQ(Player.Sound().EqualizerBands, own);
+  EXPECT_EQ(Player.EqualizerBands(), own);
 }
 
 // The preset box as the user works it: a click on its text opens the list, the arrows walk
@@ -501,7 +501,7 @@ TEST_F(SettingsDialog, ThePresetBoxChosenByKeysTakesThePresetItShows) {
     walk(c.open, c.keys);
     EXPECT_EQ(box->Text(), c.shows);
     EXPECT_EQ(Form2->BandPositions(), fileValues(c.shows));
-    EXPECT_EQ(Player.Sound().EqualizerBands, fileValues(c.shows));
+    EXPECT_EQ(Player.EqualizerBands(), fileValues(c.shows));
     EXPECT_TRUE(shown.empty()) << shown.front();
     shown.clear();
     Toggle();
@@ -584,7 +584,7 @@ TEST_F(SettingsDialog, BrokenPresetIsReportedAndChangesNothing) {
     ChoosePreset(preset);
     ASSERT_EQ(shown.size(), 1u) << preset;
     EXPECT_NE(shown[0].find(message), std::string::npos) << shown[0];
-    EXPECT_EQ(Player.Sound().EqualizerBands, kRock) << preset;
+    EXPECT_EQ(Player.EqualizerBands(), kRock) << preset;
     EXPECT_EQ(Form2->BandPositions(), kRock) << preset;
     EXPECT_EQ(Form2->sComboBox1->Text(), "Эквалайзер") << "the box names no refused preset";
   }
@@ -695,7 +695,7 @@ TEST_F(SettingsEqualizer, SlidersPresetsAndTheSwitchSetTheGainsOfThePlayingStrea
   Form2->sComboBox1->SetItemIndex(Form2->sComboBox1->Items().IndexOf("rock"));
   Form2->sComboBox1Select(Form2->sComboBox1);
   EXPECT_EQ(Gains(), GainsOf(kRock));
-  EXPECT_EQ(Player.Sound().EqualizerBands, kRock);
+  EXPECT_EQ(Player.EqualizerBands(), kRock);
   EndPlayer();
 }
 

@@ -32,7 +32,7 @@ using StationFolder = PlayerTest;
 TEST_F(StationFolder, ScanMakesOneTileAPictureOfItsKindPerStation) {
   Start();
   // Seven stations: 1 and 4 PNG, 3 and 6 GIF, 2, 5 and 7 JPEG.
-  EXPECT_EQ(Player.Folder().StationCount, 8);
+  EXPECT_EQ(Player.StationCount(), 8);
   TDataGrid* grid = Form1->DataGrid1;
   ASSERT_EQ(grid->RowCount(), 2);
   auto tile = [&](int station) {
@@ -53,7 +53,7 @@ TEST_F(StationFolder, AStationWithoutAUsableLogoGetsNoTile) {
   std::filesystem::rename(folder_.file("Stations\\5.jpg"), folder_.file("Stations\\5.tmp"));
   std::filesystem::rename(folder_.file("Stations\\5.tmp"), folder_.file("Stations\\5.JPG"));
   Start();
-  EXPECT_EQ(Player.Folder().LogoExtensions[5], ".JPG");
+  EXPECT_EQ(Player.LogoExtension(5), ".JPG");
   TDataGrid* grid = Form1->DataGrid1;
   // Station 6 takes the fifth tile.
   EXPECT_NE(grid->GetCell(4, 0)->CellObject, nullptr);
@@ -114,7 +114,7 @@ TEST_F(StationFolder, StationsPastTheStoresLastNumberAreToldOf) {
                       "включается.");
   EXPECT_EQ(Form1->RxLabel6->Caption(), player_test::kSloganShown);
   Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, kMaxStations - 1);
-  EXPECT_EQ(Player.Settings().LastStation, kMaxStations);
+  EXPECT_EQ(Player.LastStation(), kMaxStations);
   EXPECT_EQ(shown.size(), 1u);
 }
 
@@ -137,8 +137,8 @@ TEST_F(StationFolder, AStationFileMarkedAsUtf8PlaysUnderItsName) {
   Start();
   Form1->DataGrid1SelectCell(Form1->DataGrid1, 1, 0);
   EXPECT_EQ(Form1->RxLabel6->Caption(), "Радио Ёлка");
-  EXPECT_EQ(Player.Station().CurrentUrl, "http://127.0.0.1:9/a.mp3");
-  EXPECT_EQ(Player.Station().ConnectionMode, TConnectionMode::AudioLibrary);
+  EXPECT_EQ(Player.StationUrl(), "http://127.0.0.1:9/a.mp3");
+  EXPECT_EQ(Player.ConnectionMode(), TConnectionMode::AudioLibrary);
 }
 
 TEST_F(StationFolder, EditorDialogSavesTheStationFileButKeepsThePlayingMode) {
@@ -164,8 +164,8 @@ TEST_F(StationFolder, EditorDialogSavesTheStationFileButKeepsThePlayingMode) {
   EXPECT_EQ(ReadLines(folder_.file("Stations\\play2.txt")),
             (std::vector<std::string>{"http://example.org/new", "Новое имя", "1"}));
   EXPECT_EQ(Form1->RxLabel6->Caption(), "Новое имя");
-  EXPECT_EQ(Player.Station().CurrentUrl, "http://example.org/new");
-  EXPECT_EQ(Player.Station().ConnectionMode, TConnectionMode::AudioLibrary);
+  EXPECT_EQ(Player.StationUrl(), "http://example.org/new");
+  EXPECT_EQ(Player.ConnectionMode(), TConnectionMode::AudioLibrary);
 }
 
 // The dialog's "Сохранить" as its click runs it: a failure reaches the default handler.
@@ -197,7 +197,7 @@ TEST_F(StationFolder, ASaveStoppedBeforeItsFileIsInPlaceKeepsTheOldFileWhole) {
   EXPECT_EQ(Form1->RxLabel6->Caption(), caption) << "the name shown is the one kept";
 
   Form1->Button2Click(Form1->Button2);  // the folder scan
-  EXPECT_EQ(Player.Folder().StationCount, 8);
+  EXPECT_EQ(Player.StationCount(), 8);
   EXPECT_EQ(shown.size(), 1u);
   PressSave();
   EXPECT_EQ(ReadLines(path)[1], "Новое имя");
@@ -306,7 +306,7 @@ TEST_F(StationFolder, APathOutsideTheCodePageWorksAsAnyOther) {
   WriteLines(named + "\\config.txt", ConfigLines(0, 1, 40, 2));
   Start();
   EXPECT_TRUE(shown.empty()) << shown.front();
-  EXPECT_EQ(Player.Folder().StationCount, 8);
+  EXPECT_EQ(Player.StationCount(), 8);
   EXPECT_EQ(Form1->RxLabel6->Caption(), ReadLines(named + "\\Stations\\play2.txt")[1]);
   Form3->ShowCurrentStation();
   Form3->sEdit1->SetText("Новое имя");

@@ -50,12 +50,12 @@ TEST_F(Views, TileClickPlaysTheStationOfItsColumnAndRow) {
     Form1->DataGrid1->SelectCell(col, row);
     EXPECT_EQ(PlayedStation(), station) << col << "," << row;
     EXPECT_EQ(mediaPlayer->Calls().front(), "stop");
-    EXPECT_EQ(Player.Settings().LastStation, station);
+    EXPECT_EQ(Player.LastStation(), station);
     EXPECT_EQ(Form1->RxLabel6->Caption(), Name(station));
     EXPECT_TRUE(Form1->sBitBtn1->Enabled() && Form1->sBitBtn2->Enabled() &&
                 Form1->sBitBtn3->Enabled());
     EXPECT_EQ(Form1->Image3->Hint(), "Добавить в избранное");
-    EXPECT_EQ(Player.Favourites().CurrentIsFavourite, 0);
+    EXPECT_FALSE(Player.CurrentIsFavourite());
     // The tray and the station editor dialog follow the station.
     EXPECT_EQ(Form1->RxTrayIcon1->Hint(), Name(station));
     EXPECT_EQ(Form3->sEdit1->Text(), Name(station));
@@ -161,15 +161,15 @@ TEST_F(Views, CodeThatNamesAStationPlaysItWithOrWithoutItsTile) {
     Form1->StationViews.SelectStationTile(station);
     EXPECT_EQ(PlayedStation(), station);
   }
-  EXPECT_EQ(TileRow(Player.Views().AllStationTiles, 3), -1);
-  EXPECT_EQ(TileRow(Player.Views().AllStationTiles, 4), 0);
-  EXPECT_EQ(TileRow(Player.Views().AllStationTiles, 7), 1);
+  EXPECT_EQ(TileRow(Player.Tiles(TTileView::AllStations), 3), -1);
+  EXPECT_EQ(TileRow(Player.Tiles(TTileView::AllStations), 4), 0);
+  EXPECT_EQ(TileRow(Player.Tiles(TTileView::AllStations), 7), 1);
 }
 
 // A click stops what plays once, then plays the station it names.
 TEST_F(Views, AStationClickStopsOnceAndPlays) {
   StartWithStations(7);
-  const int station = TileStation(Player.Views().AllStationTiles, 1, 0);
+  const int station = TileStation(Player.Tiles(TTileView::AllStations), 1, 0);
   ASSERT_NE(station, 0);
   mediaPlayer->ClearCalls();
   Form1->DataGrid1->SelectCell(1, 0);
@@ -179,10 +179,10 @@ TEST_F(Views, AStationClickStopsOnceAndPlays) {
 
 TEST_F(Views, ATileWithoutAStationFileDoesNothing) {
   StartWithStations(7);
-  const int before = Player.Settings().LastStation;
+  const int before = Player.LastStation();
   Form1->DataGrid1->SelectCell(3, 1);  // station 9
   EXPECT_TRUE(mediaPlayer->Calls().empty());
-  EXPECT_EQ(Player.Settings().LastStation, before);
+  EXPECT_EQ(Player.LastStation(), before);
   EXPECT_EQ(Form1->RxLabel6->Caption(), player_test::kSloganShown);
   EXPECT_FALSE(Form1->sBitBtn2->Enabled());
 }
@@ -201,7 +201,7 @@ TEST_F(Views, ADamagedLogoCostsOnlyItsOwnPicture) {
     EXPECT_NE(shown[0].find(folder_.name() + logo), std::string::npos) << shown[0];
 
   // Every station keeps its tile, the damaged ones with the empty logo; the list is whole.
-  EXPECT_EQ(Player.Views().AllStationTiles.Stations, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(Player.Tiles(TTileView::AllStations).Stations, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
   for (int tile = 0; tile < 7; ++tile)
     EXPECT_NE(Form1->DataGrid1->GetCell(tile % 5, tile / 5)->CellObject, nullptr) << tile;
   EXPECT_EQ(Form1->DataGrid3->RowCount(),
@@ -220,7 +220,7 @@ TEST_F(Views, ADamagedLogoCostsOnlyItsOwnPicture) {
 
   // The favourites tab shows them too, without telling again.
   Form1->RxLabel3->Click();
-  EXPECT_EQ(Player.Views().FavouriteTiles.Stations, (std::vector<int>{5, 2, 1}));
+  EXPECT_EQ(Player.Tiles(TTileView::Favourites).Stations, (std::vector<int>{5, 2, 1}));
   for (int tile = 0; tile < 3; ++tile)
     EXPECT_NE(Form1->DataGrid2->GetCell(tile, 0)->CellObject, nullptr) << tile;
   Form1->DataGrid2->SelectCell(0, 0);
@@ -273,7 +273,7 @@ TEST_F(Views, LogosAreReadAsTheirTilesComeIntoViewAndSharedByEveryView) {
   WriteLargePng(folder_.file("Stations\\1.png"));
   // Station 50's logo is cut short: it is told of when it comes into view, once.
   std::filesystem::resize_file(folder_.file("Stations\\50.png"), 100);
-  const int before = Player.Folder().StationLogos.Decodes();
+  const int before = Player.StationLogos().Decodes();
   Start();
   ASSERT_TRUE(shown.empty()) << shown.front();
   TDataGrid* tiles = Form1->DataGrid1;
@@ -282,7 +282,7 @@ TEST_F(Views, LogosAreReadAsTheirTilesComeIntoViewAndSharedByEveryView) {
   // all station 1, cost nothing more.
   const int read = (tiles->LastRowInView() + 2) * kTilesPerRow;
   EXPECT_LT(read, 60);
-  EXPECT_EQ(Player.Folder().StationLogos.Decodes() - before, read);
+  EXPECT_EQ(Player.StationLogos().Decodes() - before, read);
   EXPECT_EQ(tiles->GetCell(4, 11)->CellObject, nullptr);  // station 60, out of view
   TGraphic* first = tiles->GetCell(0, 0)->CellObject;
   ASSERT_NE(first, nullptr);
@@ -304,9 +304,9 @@ TEST_F(Views, LogosAreReadAsTheirTilesComeIntoViewAndSharedByEveryView) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find("Stations\\50.png"), std::string::npos) << shown[0];
   EXPECT_NE(tiles->GetCell(4, 9)->CellObject, nullptr);  // the empty logo stands in
-  const int decodes = Player.Folder().StationLogos.Decodes() - before;
+  const int decodes = Player.StationLogos().Decodes() - before;
   EXPECT_LE(decodes, 61);  // nil.jpg too
-  EXPECT_LE(Player.Folder().StationLogos.BytesHeld(),
+  EXPECT_LE(Player.StationLogos().BytesHeld(),
             static_cast<size_t>(decodes) * kLogoShownSize.cx * kLogoShownSize.cy * 4);
 
   // The favourites page, scrolled to its end, and the station dialog read nothing again.
@@ -316,30 +316,30 @@ TEST_F(Views, LogosAreReadAsTheirTilesComeIntoViewAndSharedByEveryView) {
   EXPECT_EQ(favourites->GetCell(0, 20)->CellObject, last);
   tiles->SelectCell(0, 0);
   EXPECT_EQ(Form3->Image3->Picture().Width(), kLogoShownSize.cx);
-  EXPECT_EQ(Player.Folder().StationLogos.Decodes() - before, decodes);
+  EXPECT_EQ(Player.StationLogos().Decodes() - before, decodes);
   EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(Views, RightPressOnATileAddsItToTheFavouritesOnceAndPlaysNothing) {
   StartWithStations(7);
   Activate();
-  const int before = Player.Settings().LastStation;
+  const int before = Player.LastStation();
   TDataGrid* grid = Form1->DataGrid1;
   for (const char* said : {" - Добавлено в избранное", " - Уже в избранном"}) {
     RightPress(grid);
     grid->SelectCell(2, 0);
     EXPECT_EQ(FavsLines(), std::vector<std::string>{"3"}) << said;
     EXPECT_EQ(ShownHint(), Name(3) + said);
-    EXPECT_FALSE(Player.Views().AddFavouriteMode);
+    EXPECT_FALSE(Player.FavouriteAddingArmed());
   }
   EXPECT_TRUE(mediaPlayer->Calls().empty());
-  EXPECT_EQ(Player.Settings().LastStation, before);
+  EXPECT_EQ(Player.LastStation(), before);
 
   // The adding is spent: the next click plays.
   grid->SelectCell(2, 0);
   EXPECT_EQ(PlayedStation(), 3);
   EXPECT_EQ(Form1->Image3->Hint(), "Убрать из избранного");
-  EXPECT_EQ(Player.Favourites().CurrentIsFavourite, 1);
+  EXPECT_TRUE(Player.CurrentIsFavourite());
 }
 
 TEST_F(Views, ARightPressThatSelectsNoStationLeavesTheNextClickPlaying) {
@@ -449,7 +449,7 @@ TEST_F(Views, ListPlaysFromTheListenColumnOnceNoSortHoldsThePress) {
   release();
   list->SelectCell(2, 1);
   EXPECT_EQ(PlayedStation(), 2);
-  EXPECT_EQ(Player.Settings().LastStation, 2);
+  EXPECT_EQ(Player.LastStation(), 2);
 
   // The number and name columns do not play.
   mediaPlayer->ClearCalls();
@@ -487,7 +487,7 @@ TEST_F(Views, RightPressOnTheListAddsItsStationWhenTheFolderHoldsIt) {
   RightPress(list);
   list->SelectCell(1, 7);
   EXPECT_EQ(FavsLines(), std::vector<std::string>{"4"});
-  EXPECT_FALSE(Player.Views().AddFavouriteMode);
+  EXPECT_FALSE(Player.FavouriteAddingArmed());
   EXPECT_EQ(shown, std::vector<std::string>{
                        "Радиостанции «Лишняя» нет в папке Stations: она не добавляется в избранное."});
   EXPECT_TRUE(mediaPlayer->Calls().empty());
@@ -577,7 +577,7 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
 
   // All stations: the bar takes the tiles' rows and the grid follows it.
   UserScrollsTo(3);
-  EXPECT_EQ(Player.Views().AllStationsScrollPos, 3);
+  EXPECT_EQ(Player.AllStationsScrollPos(), 3);
   EXPECT_EQ(bar->Max(), form.DataGrid1->RowCount() - 1);
   EXPECT_GE(form.DataGrid1->LastRowInView(), 3);
 
@@ -587,10 +587,10 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
   EXPECT_EQ(visible(), (Shown{true, true, false}));
   EXPECT_EQ(onTop(), form.DataGrid2->Handle());
   EXPECT_EQ(form.Image12->Left(), 158);
-  EXPECT_EQ(Player.Favourites().FavouritesShown, 1);
+  EXPECT_TRUE(Player.FavouritesTabShown());
   EXPECT_EQ(bar->Position(), 0);
   UserScrollsTo(1);
-  EXPECT_EQ(Player.Views().FavouritesScrollPos, 0);
+  EXPECT_EQ(Player.FavouritesScrollPos(), 0);
   EXPECT_EQ(bar->Max(), form.DataGrid1->RowCount() - 1);
 
   // Back to all stations: the bar where the tiles were left.
@@ -598,7 +598,7 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
   EXPECT_EQ(visible(), (Shown{true, false, false}));
   EXPECT_EQ(onTop(), form.DataGrid1->Handle());
   EXPECT_EQ(form.Image12->Left(), 10);
-  EXPECT_EQ(Player.Favourites().FavouritesShown, 0);
+  EXPECT_FALSE(Player.FavouritesTabShown());
   EXPECT_EQ(bar->Position(), 3);
 
   // The list: the bar drives it and the tiles keep their place.
@@ -610,15 +610,15 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
   EXPECT_EQ(efir::test::differingPixels(shown, ShowingFile(form.Image10, "icons.png")), 0);
   EXPECT_GT(efir::test::differingPixels(shown, ShowingFile(form.Image10, "list.png")), 20);
   UserScrollsTo(20);
-  EXPECT_EQ(Player.Views().ListScrollPos, 20);
-  EXPECT_EQ(Player.Views().AllStationsScrollPos, 3);
+  EXPECT_EQ(Player.ListScrollPos(), 20);
+  EXPECT_EQ(Player.AllStationsScrollPos(), 3);
   EXPECT_EQ(bar->Max(), form.DataGrid3->RowCount() - 1);
 
   // Favourites cover the list; the bar then leaves the list alone.
   form.RxLabel3->Click();
   EXPECT_EQ(visible(), (Shown{false, true, false}));
   UserScrollsTo(5);
-  EXPECT_EQ(Player.Views().ListScrollPos, 20);
+  EXPECT_EQ(Player.ListScrollPos(), 20);
   form.RxLabel2->Click();
   EXPECT_EQ(visible(), (Shown{false, false, true}));
 
@@ -628,7 +628,7 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
   EXPECT_EQ(form.Image10->Hint(), "Переключить в режим списка");
   EXPECT_EQ(efir::test::differingPixels(shown, ShowingFile(form.Image10, "list.png")), 0);
   EXPECT_GT(efir::test::differingPixels(shown, ShowingFile(form.Image10, "icons.png")), 20);
-  EXPECT_TRUE(Player.Views().TileMode && Player.Views().AllStationsViewActive && !Player.Views().ListShown);
+  EXPECT_TRUE(Player.TileMode() && Player.AllStationsActive() && !Player.ListShown());
 
   // A grid's own scrolling moves the bar.
   SendMessageW(form.DataGrid1->Handle(), WM_VSCROLL, SB_TOP, 0);
@@ -759,7 +759,7 @@ TEST_F(Views, DraggingTheScrollBarsThumbScrollsTheTiles) {
   ASSERT_TRUE(player_test::PumpUntil([] { return Form1->sScrollBar1->Position() > 0; }));
   efir::test::pumpFor(100);
   const int position = Form1->sScrollBar1->Position();
-  EXPECT_EQ(Player.Views().AllStationsScrollPos, position);
+  EXPECT_EQ(Player.AllStationsScrollPos(), position);
   EXPECT_GT(Form1->DataGrid1->TopRow(), 0);
   EXPECT_LE(Form1->DataGrid1->TopRow(), position);
   EXPECT_GE(Form1->DataGrid1->LastRowInView(), position);
@@ -780,7 +780,7 @@ TEST_F(Views, TheScrollBarsKeysScrollTheTiles) {
       << "End shows the last row";
   efir::test::pressKey(VK_HOME);
   ASSERT_TRUE(player_test::PumpUntil([] { return Form1->DataGrid1->TopRow() == 0; })) << "Home shows the first row";
-  EXPECT_EQ(Player.Views().AllStationsScrollPos, 0);
+  EXPECT_EQ(Player.AllStationsScrollPos(), 0);
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 

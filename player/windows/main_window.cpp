@@ -81,9 +81,9 @@ TPlayerConfig ReadConfigFile(int left, int top) {
 
 // The start volume, and the slider, its label and the stream with it.
 void ShowStartVolume() {
-  Player.SetVolume(std::clamp(Player.Settings().start_volume, 0, 100));
+  Player.SetVolume(std::clamp(Player.StartVolume(), 0, 100));
   BASS_ChannelSetAttribute(SharedAudio.ChannelHandle, audio::AttribVolume,
-                           Player.Sound().Volume / 100.0f);
+                           Player.Volume() / 100.0f);
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void TForm1::FormCreate(TObject*) {
                 [] { LoadEqualizerFile("equalizer.txt"); });
   StartupStep("Не удалось включить последнюю радиостанцию",
               [this] { Frame.StartWith(ReadConfigFile(Left(), Top())); });
-  if (Player.Settings().hotkeys == 1) RegisterHotKeys();
+  if (Player.HotKeysOn()) RegisterHotKeys();
   ApplyNetConfig();
   InstallEqualizerFx();
 
@@ -178,7 +178,7 @@ void TForm1::FollowPlayerState() {
   Player.OnVolumeChanged = [this] { Playback.ShowVolume(); };
   Player.OnMuteChanged = [this] { Playback.ShowMute(); };
   Player.OnFavouriteChanged = [this](int N) { StationViews.FollowFavourite(N); };
-  Player.OnSettingsLoaded = [this] { Timer1->SetEnabled(Player.Settings().check_updates == 1); };
+  Player.OnSettingsLoaded = [this] { Timer1->SetEnabled(Player.ChecksForUpdates()); };
 }
 
 void TForm1::FormActivate(TObject*) {

@@ -63,19 +63,19 @@ void TPlaybackControls::RefuseRecording() {
 // stands where the volume is.
 void TPlaybackControls::FollowVolumeSlider() {
   const int position = window_.sTrackBar1->Position();
-  if (position != Player.Sound().Volume) Player.SetVolume(position);
+  if (position != Player.Volume()) Player.SetVolume(position);
 }
 
 void TPlaybackControls::EndMuteForSlider() { Player.EndMute(); }
 void TPlaybackControls::ToggleMute() { Player.ToggleMute(); }
 
 void TPlaybackControls::ShowVolume() {
-  window_.sTrackBar1->SetPosition(Player.Sound().Volume);
-  window_.RxLabel5->SetCaption(std::to_string(Player.Sound().Volume));
+  window_.sTrackBar1->SetPosition(Player.Volume());
+  window_.RxLabel5->SetCaption(std::to_string(Player.Volume()));
 }
 
 void TPlaybackControls::ShowMute() {
-  const bool muted = Player.Sound().Muted;
+  const bool muted = Player.Muted();
   window_.Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
   window_.Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
 }

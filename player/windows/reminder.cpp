@@ -76,7 +76,7 @@ void TReminderPanel::Step(TsEdit& field, int top, bool up) {
 void TReminderPanel::ToggleOpen() {
   TForm1& form = window_;
   Player.ToggleReminderPanel();
-  form.SetHeight(Player.Reminder().ReminderPanelOpen ? kPanelOpenHeight : kPanelClosedHeight);
+  form.SetHeight(Player.ReminderPanelOpen() ? kPanelOpenHeight : kPanelClosedHeight);
   form.Repaint();
   // The fields start at the time now until a reminder is armed, and again after it is
   // disarmed.
@@ -97,7 +97,7 @@ void TReminderPanel::StepSecond(bool up) { Step(*window_.sEdit4, kTopMinute, up)
 void TReminderPanel::ToggleArmed() {
   TForm1& form = window_;
   Player.ToggleReminderArmed();
-  const bool armed = Player.Reminder().ReminderArmed;
+  const bool armed = Player.ReminderArmed();
   form.RxClock1->SetAlarmEnabled(armed);
   form.sCheckBox1->SetChecked(armed);
   // Last: a picture missing from the program folder is reported, the reminder works all the

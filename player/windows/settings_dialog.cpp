@@ -146,20 +146,21 @@ TEqualizerValues TForm2::BandPositions() const {
 
 void TForm2::ShowOrHide(int left, int top) {
   TForm2& dialog = *this;
+  const TPlayerConfig settings = Player.Settings();
   // Boxes of settings that are off keep whatever state the dialog last had.
   const std::pair<TsCheckBox*, bool> boxes[] = {
-      {dialog.sCheckBox3, Player.Settings().autorun == 1},
-      {dialog.sCheckBox2, Player.Settings().check_updates == 1},
-      {dialog.sCheckBox5, Player.Settings().help == 1},
-      {dialog.sCheckBox6, Player.Settings().log == 1},
-      {dialog.sCheckBox7, Player.Settings().hotkeys == 1},
-      {dialog.sCheckBox1, Player.Settings().open_last}};
+      {dialog.sCheckBox3, settings.autorun == 1},
+      {dialog.sCheckBox2, settings.check_updates == 1},
+      {dialog.sCheckBox5, settings.help == 1},
+      {dialog.sCheckBox6, settings.log == 1},
+      {dialog.sCheckBox7, settings.hotkeys == 1},
+      {dialog.sCheckBox1, settings.open_last}};
   for (const auto& [box, on] : boxes)
     if (on) box->SetChecked(true);
   for (int band = 0; band < kBandCount; ++band)
-    dialog.BandSlider(band)->SetPosition(Player.Sound().EqualizerBands[static_cast<size_t>(band)]);
-  if (Player.Settings().equalizer == 1) dialog.sCheckBox4->SetChecked(true);
-  dialog.sTrackBar1->SetPosition(Player.Settings().buffer / 1000);
+    dialog.BandSlider(band)->SetPosition(Player.EqualizerBands()[static_cast<size_t>(band)]);
+  if (settings.equalizer == 1) dialog.sCheckBox4->SetChecked(true);
+  dialog.sTrackBar1->SetPosition(settings.buffer / 1000);
   dialog.RxLabel1->SetCaption(BufferText(dialog.sTrackBar1->Position()));
 
   dialog.PlaceOnWorkArea(left, top);
@@ -172,12 +173,12 @@ void TForm2::ShowOrHide(int left, int top) {
 }
 
 void TForm2::ShowUpdateAndOpenLastSettings() {
-  if (Player.Settings().check_updates == 1) sCheckBox2->SetChecked(true);
-  if (Player.Settings().open_last) sCheckBox1->SetChecked(true);
+  if (Player.ChecksForUpdates()) sCheckBox2->SetChecked(true);
+  if (Player.OpensLastStation()) sCheckBox1->SetChecked(true);
 }
 
 bool TForm2::ShowsStationNameHints() const {
-  return Player.Settings().help == 1 || sCheckBox5->Checked();
+  return Player.StationNameHints() || sCheckBox5->Checked();
 }
 
 void TForm2::sCheckBox2Click(TObject*) {
@@ -204,7 +205,7 @@ void TForm2::sTrackBar2Change(TObject* Sender) {
   for (int band = 0; band < kBandCount; ++band) {
     if (BandSlider(band) != Sender) continue;
     Player.MoveEqualizerBand(band, BandSlider(band)->Position());
-    if (Player.Settings().equalizer == 1) SetBandGain(band, BandGain(BandSlider(band)->Position()));
+    if (Player.EqualizerOn()) SetBandGain(band, BandGain(BandSlider(band)->Position()));
   }
   sBitBtn1->SetEnabled(true);
 }

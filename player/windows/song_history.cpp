@@ -56,7 +56,7 @@ class ColonTimeSeparator {
 
 std::string TimeText(double time) {
   ColonTimeSeparator colon;
-  return efir::FormatDateTime(Player.SongHistory().UserTimeFormat, time);
+  return efir::FormatDateTime(Player.HistoryTimeFormat(), time);
 }
 
 // A control byte inside a title would break the file's one-line-per-title layout (CR, LF) or
@@ -87,11 +87,11 @@ void AppendHistoryLine(const std::string& line) {
 
 void LogTitle(double now) {
   const std::string title = CleanTitle(Player.StatusText());
-  if (title == Player.SongHistory().LastTitle) return;
+  if (title == Player.LastSeenTitle()) return;
   // Taken before the write, so that a file that cannot be written is reported once per title.
   Player.NoteTitle(title);
   if (!IsTrackTitle(title) || Player.RecordingActive()) return;
-  AppendHistoryLine(HistoryLine(TimeText(now), Player.Station().Name, title));
+  AppendHistoryLine(HistoryLine(TimeText(now), Player.StationName(), title));
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void TStatusLine::Tick() {
   window_.sLabel5->SetCaption("Сейчас: " + TimeText(now));
   Player.WatchStall();
   // A stall only covers the title for a while: the title it gives back is no new song.
-  if (Player.Settings().log == 1 && !Player.StallShows()) LogTitle(now);
+  if (Player.LogsSongs() && !Player.StallShows()) LogTitle(now);
 }
 
 void TStatusLine::OpenSongHistory() { OpenWebPage(HistoryPath()); }

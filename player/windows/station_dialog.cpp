@@ -70,9 +70,9 @@ void TForm3::sEdit3Click(TObject*) { ClearPlaceholder(sEdit3, kLogoPlaceholder);
 void TForm3::sButton1Click(TObject*) {
   // Without a chosen station there is no file to write; a "play-1.txt" would be counted by
   // the folder scan as a station.
-  if (Player.Settings().LastStation < 1) return;
+  if (Player.LastStation() < 1) return;
   if (!AcceptStationTextLoss(Handle(), {sEdit1->WideText(), sEdit2->WideText()})) return;
-  const std::string path = StationFilePath(PlayerFolder(), Player.Settings().LastStation);
+  const std::string path = StationFilePath(PlayerFolder(), Player.LastStation());
   const TStationFile station{sEdit2->Text(), sEdit1->Text(), sCheckBox1->Checked() ? "1" : "0"};
   RaisingAs("Радиостанция не сохранена: не удалось записать файл " + path,
             [&] { WriteStationFile(path, station); });
@@ -82,12 +82,12 @@ void TForm3::sButton1Click(TObject*) {
 void TForm3::sButton2Click(TObject*) { Close(); }
 
 void TForm3::ShowCurrentStation() {
-  sEdit1->SetText(Player.Station().Name);
-  sEdit2->SetText(Player.Station().CurrentUrl);
-  sCheckBox1->SetChecked(Player.Station().ConnectionMode == TConnectionMode::MediaPlayer);
-  const int station = Player.Settings().LastStation;
+  sEdit1->SetText(Player.StationName());
+  sEdit2->SetText(Player.StationUrl());
+  sCheckBox1->SetChecked(Player.ConnectionMode() == TConnectionMode::MediaPlayer);
+  const int station = Player.LastStation();
   // The logo the tiles show, read once; the preview keeps a copy of it.
-  if (IsTileExtension(Player.Folder().LogoExtensions[station]))
+  if (IsTileExtension(Player.LogoExtension(station)))
     Image3->Picture().Assign(Player.StationLogo(station).get());
   Image3->Repaint();
 }

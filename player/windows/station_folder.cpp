@@ -41,7 +41,7 @@ void TStationViews::FillStationList() {
 
 void TStationViews::ShowOrHideStationEditor() {
   Form3->PlaceOnWorkArea(form_.Left(), form_.Top() + 350);
-  if (!Player.Station().Chosen()) return;
+  if (!Player.StationChosen()) return;
   // Filled before it shows, so that it opens on the current station.
   Form3->ShowCurrentStation();
   if (Form3->Visible())

@@ -13,7 +13,7 @@ const char* TextOf(LPARAM value) { return value ? reinterpret_cast<const char*>(
 
 }  // namespace
 
-void TStatusLine::ShowStationName() { window_.RxLabel6->SetCaption(Player.Station().Name); }
+void TStatusLine::ShowStationName() { window_.RxLabel6->SetCaption(Player.StationName()); }
 
 void TStatusLine::ShowStatusText(const std::string& text) {
   window_.RxLabel7->SetCaption(text);
@@ -22,14 +22,14 @@ void TStatusLine::ShowStatusText(const std::string& text) {
 
 // Whatever sets the label (a status, a stall, a recording) sets the task bar with it.
 void TStatusLine::ShowApplicationTitle() {
-  if (!Player.Station().Chosen() ||
-      Player.Station().ConnectionMode != TConnectionMode::AudioLibrary)
+  if (!Player.StationChosen() ||
+      Player.ConnectionMode() != TConnectionMode::AudioLibrary)
     return;
   const std::string& status = Player.StatusText();
-  Application.SetTitle(status.empty() ? Player.Station().Name : status);
+  Application.SetTitle(status.empty() ? Player.StationName() : status);
 }
 
-void TStatusLine::ShowStationTitle() { Application.SetTitle(Player.Station().Name); }
+void TStatusLine::ShowStationTitle() { Application.SetTitle(Player.StationName()); }
 
 void TStatusLine::ShowRecordingText(const std::string& text) {
   const std::string caption = status_text::kRecordingPrefix + DisplayedTitle(text);

@@ -1,10 +1,10 @@
 // The grids of station tiles: five tiles a row, each a station's logo. The model keeps which
-// station each tile of a view shows (a TTileSet: Player.Views().AllStationTiles, FavouriteTiles)
+// station each tile of a view shows (a TTileSet: Player.Tiles(view))
 // and changes it through its operations: a station without a usable logo gets no tile, so the
 // ones after it move up. The grids show it.
 //
-//   FillTiles(Form1->DataGrid2, TTileView::Favourites, Player.Favourites().FavouritesList);
-//   TileStation(Player.Views().FavouriteTiles, 2, 0);   // the third tile's station, or 0
+//   FillTiles(Form1->DataGrid2, TTileView::Favourites, Player.FavouriteStations());
+//   TileStation(Player.Tiles(TTileView::Favourites), 2, 0);   // the third tile's station, or 0
 #pragma once
 
 #include "player/model/player_state.h"

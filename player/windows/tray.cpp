@@ -4,7 +4,7 @@
 
 void TTray::HideToTray() {
   form_.Hide();
-  form_.RxTrayIcon1->SetHint(Player.Station().Name);
+  form_.RxTrayIcon1->SetHint(Player.StationName());
   form_.RxTrayIcon1->SetActive(true);
 }
 
@@ -20,7 +20,7 @@ void TTray::ComeBack() {
 void TTray::ShowFromIcon() { form_.Show(); }
 
 void TTray::ShowStatusHint() {
-  form_.RxTrayIcon1->SetHint(Player.Station().Name + '\n' + Player.StatusText());
+  form_.RxTrayIcon1->SetHint(Player.StationName() + '\n' + Player.StatusText());
 }
 
 void TTray::Toggle() {

@@ -68,14 +68,14 @@ std::string StationName(int N) {
 
 void TStationViews::FillTileGrid() {
   std::vector<int> stations;
-  for (int station = 1; station < Player.Folder().StationCount; ++station)
+  for (int station = 1; station < Player.StationCount(); ++station)
     stations.push_back(station);
   FillTiles(form_.DataGrid1, TTileView::AllStations, stations);
 }
 
 void TStationViews::FillFavouritesGrid() {
   if (Player.ReadFavourites())
-    FillTiles(form_.DataGrid2, TTileView::Favourites, Player.Favourites().FavouritesList);
+    FillTiles(form_.DataGrid2, TTileView::Favourites, Player.FavouriteStations());
 }
 
 void TStationViews::DrawFavouriteStar(bool favourite, const char* notFavouriteHint) {
@@ -89,7 +89,7 @@ void TStationViews::ShowFavouriteState(int N, const char* notFavouriteHint) {
 }
 
 void TStationViews::ShowStationTile(int N) {
-  if (const int row = TileRow(Player.Views().AllStationTiles, N); row >= 0)
+  if (const int row = TileRow(Player.Tiles(TTileView::AllStations), N); row >= 0)
     form_.DataGrid1->ScrollToRow(row);
 }
 
@@ -121,10 +121,10 @@ void TStationViews::Prepare() {
 }
 
 void TStationViews::FollowFavourite(int N) {
-  if (N == Player.Settings().LastStation)
-    DrawFavouriteStar(Player.Favourites().CurrentIsFavourite == 1, "Добавить в избранного");
+  if (N == Player.LastStation())
+    DrawFavouriteStar(Player.CurrentIsFavourite(), "Добавить в избранного");
   // The favourite tiles show the list as it now is.
-  if (Player.Favourites().FavouritesShown == 1) ShowFavourites();
+  if (Player.FavouritesTabShown()) ShowFavourites();
 }
 
 // --- Station clicks ---------------------------------------------------------------------
@@ -155,8 +155,8 @@ void TStationViews::PrepareStationSelect() {
 
 // What every station click does last: the editor dialog and the tray follow the station.
 void TStationViews::FinishStationSelect() {
-  if (Player.Station().Chosen()) Form3->ShowCurrentStation();
-  form_.RxTrayIcon1->SetHint(Player.Station().Name);
+  if (Player.StationChosen()) Form3->ShowCurrentStation();
+  form_.RxTrayIcon1->SetHint(Player.StationName());
 }
 
 void TStationViews::PlayStation(int N, const char* notFavouriteHint) {
@@ -168,7 +168,7 @@ void TStationViews::PlayStation(int N, const char* notFavouriteHint) {
 }
 
 void TStationViews::SelectAllStationsTile(int ACol, int ARow) {
-  SelectStationTile(TileStation(Player.Views().AllStationTiles, ACol, ARow));
+  SelectStationTile(TileStation(Player.Tiles(TTileView::AllStations), ACol, ARow));
 }
 
 void TStationViews::SelectStationTile(int N) {
@@ -186,7 +186,7 @@ void TStationViews::SelectStationTile(int N) {
 
 void TStationViews::SelectFavouriteTile(int ACol, int ARow) {
   TDataGrid* grid = form_.DataGrid2;
-  const int N = TileStation(Player.Views().FavouriteTiles, ACol, ARow);
+  const int N = TileStation(Player.Tiles(TTileView::Favourites), ACol, ARow);
   if (Player.TakeFavouriteAdding()) {
     if (N != 0) {
       Player.RemoveFavourite(N);
@@ -203,7 +203,7 @@ void TStationViews::SelectListRow(int ACol, int ARow) {
   form_.Edit1->SetText(std::to_string(ARow));
   const bool adding = Player.TakeFavouriteAdding();
   // Only "Слушать" plays, and not while the press belongs to a header sort.
-  if (!adding && (Player.Views().ListSorting || ACol <= 1)) return;
+  if (!adding && (Player.ListSorting() || ACol <= 1)) return;
   const int N = ListStation(ARow);
   // The catalogue may name more stations than the store can hold: the user learns why
   // nothing happens.
@@ -233,11 +233,11 @@ void TStationViews::ArmAddingOnRightPress(TMouseButton Button) {
 }
 
 void TStationViews::NameAllStationsTile(int ACol, int ARow, std::wstring& Value) {
-  ShowStationNameHint(TileStation(Player.Views().AllStationTiles, ACol, ARow), Value);
+  ShowStationNameHint(TileStation(Player.Tiles(TTileView::AllStations), ACol, ARow), Value);
 }
 
 void TStationViews::NameFavouriteTile(int ACol, int ARow, std::wstring& Value) {
-  ShowStationNameHint(TileStation(Player.Views().FavouriteTiles, ACol, ARow), Value);
+  ShowStationNameHint(TileStation(Player.Tiles(TTileView::Favourites), ACol, ARow), Value);
 }
 
 // --- Tabs and the tiles/list switch -----------------------------------------------------
@@ -266,10 +266,10 @@ void TStationViews::ShowAllStations() {
   form_.Image12->SetLeft(kAllStationsTabLeft);
   Player.ShowAllStations();
   form_.sScrollBar1->SetEnabled(true);
-  if (!Player.Views().ListShown)
-    form_.sScrollBar1->SetPosition(Player.Views().AllStationsScrollPos);
+  if (!Player.ListShown())
+    form_.sScrollBar1->SetPosition(Player.AllStationsScrollPos());
   form_.DataGrid2->Hide();
-  if (!Player.Views().TileMode) form_.DataGrid3->Show();
+  if (!Player.TileMode()) form_.DataGrid3->Show();
   GiveKeysToShownView(keysInView);
 }
 
@@ -291,7 +291,7 @@ void TStationViews::SwitchTilesAndList() {
   ShowAllStations();
   // The pictures come from the program folder: started by the autostart value, the player
   // runs in another current folder.
-  const bool showList = Player.Views().TileMode;
+  const bool showList = Player.TileMode();
   layout::LoadPicture(form_.Image10, showList ? "icons.png" : "list.png");
   form_.DataGrid3->SetVisible(showList);
   form_.DataGrid1->SetVisible(!showList);
@@ -310,20 +310,20 @@ void TStationViews::ScrollGridTo(TDataGrid* grid, int position) {
 }
 
 void TStationViews::ScrollShownView(int position) {
-  if (Player.Views().AllStationsViewActive && !Player.Views().ListShown) {
+  if (Player.AllStationsActive() && !Player.ListShown()) {
     Player.ScrollAllStations(position);
     ScrollGridTo(form_.DataGrid1, position);
   }
-  if (Player.Views().FavouritesViewActive &&
+  if (Player.FavouritesActive() &&
       form_.DataGrid2->RowCount() > kFavouriteRowsInView) {
     Player.ScrollFavourites(position);
     ScrollGridTo(form_.DataGrid2, position);
   }
   // The favourites tab covers the list without clearing ListShown.
-  const bool favouritesCoverList = Player.Views().FavouritesViewActive &&
+  const bool favouritesCoverList = Player.FavouritesActive() &&
                                    form_.DataGrid2->Visible() &&
-                                   !Player.Views().AllStationsViewActive;
-  if (Player.Views().ListShown && !favouritesCoverList) {
+                                   !Player.AllStationsActive();
+  if (Player.ListShown() && !favouritesCoverList) {
     Player.ScrollList(position);
     ScrollGridTo(form_.DataGrid3, position);
   }

@@ -69,10 +69,10 @@ void CopyPlayingTitle() {
 
 void SharePlayingTitle() {
   std::string title = SharedTitle(Player.StatusText());
-  if (!title.empty()) OpenWebPage(ShareAddress(title, Player.Station().Name));
+  if (!title.empty()) OpenWebPage(ShareAddress(title, Player.StationName()));
 }
 
 void OpenStationOfflinePage() {
-  const int station = Player.Settings().LastStation;
+  const int station = Player.LastStation();
   if (station >= 1) OpenWebPage(StationOfflineAddress(station));
 }

@@ -3,8 +3,8 @@
 // UTF-8 and percent-encoded, so that a title holding "&", "?" or Cyrillic letters arrives
 // whole.
 //
-//   OpenWebPage(ShareAddress(ShareTitle(Player.StatusText), station));
-//   OpenWebPage(StationOfflineAddress(Settings.LastStation));
+//   OpenWebPage(ShareAddress(SharedTitle(Player.StatusText()), Player.StationName()));
+//   OpenWebPage(StationOfflineAddress(Player.LastStation()));
 //   CopyPlayingTitle();     // what Ctrl+Shift+F1 does
 #pragma once
 

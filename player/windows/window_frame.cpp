@@ -32,15 +32,15 @@ void TWindowFrame::StartWith(const TPlayerConfig& config) {
   Player.LoadSettings(config);
   // A position stored on a screen that is gone (or by hand) would put the borderless window
   // where nobody can reach it.
-  layout::PlaceOnWorkArea(form, Player.Settings().Left, Player.Settings().Top);
+  layout::PlaceOnWorkArea(form, Player.WindowLeft(), Player.WindowTop());
   // Station numbers start at 1: a stored 0 means nothing was chosen.
-  if (!Player.Settings().open_last || Player.Settings().LastStation < 1) return;
+  if (!Player.OpensLastStation() || Player.LastStation() < 1) return;
   // The hint ends in a Latin "e".
-  form.StationViews.PlayStation(Player.Settings().LastStation, "Добавить в избранноe");
+  form.StationViews.PlayStation(Player.LastStation(), "Добавить в избранноe");
 }
 
 void TWindowFrame::SaveSettings(TPlayerConfig config) {
-  config.start_volume = Player.Sound().Volume;
+  config.start_volume = Player.Volume();
   config.Left = window_.Left();
   config.Top = window_.Top();
   std::string text;

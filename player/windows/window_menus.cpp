@@ -13,9 +13,9 @@ namespace {
 
 // The station the status label's context menu names and adds to the favourites: the one
 // playing (0 while none is chosen).
-int MenuStation() { return Player.Settings().LastStation >= 1 ? Player.Settings().LastStation : 0; }
+int MenuStation() { return Player.LastStation() >= 1 ? Player.LastStation() : 0; }
 
-bool StationChosen() { return Player.Station().Chosen(); }
+bool StationChosen() { return Player.StationChosen(); }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void TWindowMenus::AddStationToFavourites() {
 // plays before the dialog has ever been filled, and its fields would name no station.
 void TWindowMenus::OpenQrPageOrHome() {
   if (StationChosen())
-    OpenWebPage(StationQrAddress(Player.Station().Name, Player.Station().CurrentUrl));
+    OpenWebPage(StationQrAddress(Player.StationName(), Player.StationUrl()));
   else
     OpenWebPage(HomeAddress());
 }
