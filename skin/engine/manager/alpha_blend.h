@@ -27,8 +27,6 @@ std::unique_ptr<TBitmap> NewBitmapLike(const TBitmap& bitmap);
 
 // Per channel Round(factor × c1 + (1 − factor) × c2), half to even; the high byte of color1.
 TColor MixColors(TColor color1, TColor color2, double factor);
-// A pixel value read from a canvas is already a colour.
-inline TColor ColorOfPixel(TColor value) { return value; }
 
 // Blends sourceRect of source (right and bottom inclusive, clipped to the source; a negative
 // left or top moves the destination along) onto dest at (x, y): each channel := (1 − factor)

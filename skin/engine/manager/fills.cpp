@@ -150,9 +150,6 @@ int CanvasTextWidth(TCanvas& canvas, std::wstring_view text) { return canvas.Tex
 int CanvasTextWidth(TCanvas& canvas, std::string_view text) { return canvas.TextWidth(text); }
 SIZE CanvasTextExtent(TCanvas& canvas, std::wstring_view text) { return canvas.TextExtent(text); }
 SIZE CanvasTextExtent(TCanvas& canvas, std::string_view text) { return canvas.TextExtent(text); }
-void CanvasTextRect(TCanvas& canvas, const RECT& rect, int x, int y, std::string_view text) {
-  canvas.TextRect(rect, x, y, text);
-}
 
 namespace {
 

@@ -73,7 +73,6 @@ int CanvasTextWidth(TCanvas& canvas, std::wstring_view text);
 int CanvasTextWidth(TCanvas& canvas, std::string_view text);
 SIZE CanvasTextExtent(TCanvas& canvas, std::wstring_view text);
 SIZE CanvasTextExtent(TCanvas& canvas, std::string_view text);
-void CanvasTextRect(TCanvas& canvas, const RECT& rect, int x, int y, std::string_view text);
 
 // Text in the colours of a skin section: the contours, then the font colour (the hot ones when
 // hot); disabled text once, in 40 % font colour over 60 % section colour. Nothing for an

@@ -109,7 +109,6 @@ class TacHintTemplate {
   TacHintTemplate(const TacHintTemplate&) = delete;
   TacHintTemplate& operator=(const TacHintTemplate&) = delete;
 
-  TacHintTemplates* Collection() const { return collection_; }
   // The four pictures, the font and the name.
   void Assign(const TacHintTemplate& source);
   // Tells the collection's owner that the template changed.

@@ -132,7 +132,7 @@ void TsSkinProvider::NCHitTestMessage(TMessage& message) {
     return;
   }
   message.Result = code;
-  if (ResizeMode == rmBorder && Drag.Kind == 0 && IsBorderCode(static_cast<int>(code)))
+  if (resizeMode_ == rmBorder && Drag.Kind == 0 && IsBorderCode(static_cast<int>(code)))
     Drag.Kind = static_cast<int>(code);
 }
 
@@ -195,7 +195,7 @@ void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
       return;
     }
   }
-  if (ResizeMode == rmBorder && code != HTMENU) {
+  if (resizeMode_ == rmBorder && code != HTMENU) {
     // The command starts the provider's drag (the system's own would run beside it).
     const bool moving = !IsBorderCode(code);
     Form->Perform(WM_SYSCOMMAND, moving ? SC_MOVE : SC_SIZE, 0);
@@ -236,7 +236,7 @@ void TsSkinProvider::ButtonUpMessage(TMessage& message) {
   if (code >= kMdiCloseHit && code <= kMdiMinHit) return MdiChildButtonUp(code, pressed);
   HWND wnd = Form->Handle();
   if (IsIconic(wnd)) return IconicButtonUp(message);
-  if (ResizeMode == rmBorder && !IsZoomed(wnd) && Drag.Active) {
+  if (resizeMode_ == rmBorder && !IsZoomed(wnd) && Drag.Active) {
     POINT p = PointOf(message.LParam);
     if (message.Msg == WM_LBUTTONUP) ClientToScreen(wnd, &p);
     EndBorderDrag(p.x, p.y);
@@ -326,7 +326,7 @@ void TsSkinProvider::IconicButtonUp(TMessage& message) {
 void TsSkinProvider::NCLButtonDblClkMessage(TMessage& message) {
   HWND wnd = Form->Handle();
   message.Result = 0;
-  if (ResizeMode == rmBorder && Drag.Active) {
+  if (resizeMode_ == rmBorder && Drag.Active) {
     const POINT p = PointOf(message.LParam);
     EndBorderDrag(p.x, p.y);
     ReleaseCapture();
@@ -365,7 +365,7 @@ void TsSkinProvider::MouseMoveMessage(TMessage& message) {
   Prev(message);
   // The mouse is over the form itself now, no longer over one of its skinned controls.
   if (TsSkinManager* manager = TsSkinManager::DefaultManager()) SetHotWindow(*manager, nullptr);
-  if (ResizeMode != rmBorder || !Form->HandleAllocated()) return;
+  if (resizeMode_ != rmBorder || !Form->HandleAllocated()) return;
   POINT p = PointOf(message.LParam);
   ClientToScreen(Form->Handle(), &p);
   if (Drag.Moving) {
@@ -393,7 +393,7 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
   HWND wnd = Form->Handle();
   const WPARAM command = message.WParam & 0xFFF0;
   if (LOWORD(message.WParam) == kDragMove) Form->Repaint();
-  if (ResizeMode == rmBorder && (command == SC_MOVE || command == SC_SIZE)) {
+  if (resizeMode_ == rmBorder && (command == SC_MOVE || command == SC_SIZE)) {
     // The provider's own drag replaces the system's: the command is not passed on, or both
     // would drag at once.
     if (Drag.Active) return;
@@ -462,7 +462,7 @@ void TsSkinProvider::DropSystemMenu(int x, int y) {
   if (!menu || !manager) return;
   if (manager->SkinnedPopups()) {
     menu->UpdateItems(true);
-    if (MakeSkinMenu && menu->Items()->Count() > 0) {
+    if (makeSkinMenu_ && menu->Items()->Count() > 0) {
       TMenuItem* first = menu->Items()->Items(0);
       if (first->Name() == "SkinSelectItem") {
         menu->Items()->Remove(first);
@@ -579,7 +579,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool value) {
 // ---------------------------------------------------------------------------- border drag
 
 void TsSkinProvider::StartBorderDrag(int x, int y) {
-  if (ResizeMode != rmBorder || Drag.Active) return;
+  if (resizeMode_ != rmBorder || Drag.Active) return;
   Drag.Active = true;
   Drag.Desktop = GetDesktopWindow();
   Drag.Dc = GetWindowDC(Drag.Desktop);
@@ -599,7 +599,7 @@ void TsSkinProvider::StartBorderDrag(int x, int y) {
 }
 
 void TsSkinProvider::DrawDragFrame(int x, int y) {
-  if (ResizeMode != rmBorder || !Drag.Dc) return;
+  if (resizeMode_ != rmBorder || !Drag.Dc) return;
   // An MDI child's place is in its parent's client area, the drag frame's on the desktop.
   POINT offset{0, 0};
   if (Form->FormStyle() == fsMDIChild && Form->HandleAllocated())
@@ -621,7 +621,7 @@ void TsSkinProvider::DrawDragFrame(int x, int y) {
 }
 
 void TsSkinProvider::EndBorderDrag(int, int) {
-  if (ResizeMode != rmBorder || !Drag.Active) return;
+  if (resizeMode_ != rmBorder || !Drag.Active) return;
   ReleaseCapture();
   Drag.Active = false;
   DrawDragFrame(Drag.Moving ? Drag.Rect.left : 0, Drag.Moving ? Drag.Rect.top : 0);

@@ -82,7 +82,7 @@ class TsProviderBorderOwner : public TacBorderOwner {
   }
 
   void RebuildOwnerImage() override { p_.BuildFormFrameImage(); }
-  void StopOwnerGlows() override { p_.FormTitleBar().StopButtonAnimations(); }
+  void StopOwnerGlows() override { p_.TitleBar.StopButtonAnimations(); }
 
   void OwnerCaptionDoubleClick() override {
     const ShownButtons s = ButtonsOf(*p_.HostForm());

@@ -189,17 +189,3 @@ void TacMenuLine::PaintMenuLineItems(TBitmap& image) {
   });
 }
 
-void TacMenuLine::RepaintMenuLineItem(TMenuItem* item, const RECT& rect, TOwnerDrawState state) {
-  TBitmap* image = FrameImage();
-  TForm* form = owner_.HostForm();
-  if (!item || !image || !MenuLineVisible() || !HoldsItem(item) || !item->OnAdvancedDrawItem) return;
-  item->OnAdvancedDrawItem(item, &image->Canvas(), rect, state);
-  const POINT origin = Frame().WindowInFrame();
-  HDC dc = GetWindowDC(form->Handle());
-  {
-    efir::gdi::SavedState saved(dc);
-    BitBlt(dc, rect.left - origin.x, rect.top - origin.y, rect.right - rect.left, rect.bottom - rect.top,
-           image->Canvas().Handle(), rect.left, rect.top, SRCCOPY);
-  }
-  ReleaseDC(form->Handle(), dc);
-}

@@ -4,7 +4,7 @@
 // painters are the skinned menus', installed on the bar's top-level items, which find the
 // line as their TacMenuLineHost). The form's provider owns one and is its owner.
 //
-//   TacMenuLine line{owner, frame};
+//   TacMenuLine line{owner};
 //   line.PaintMenuLine(frameImage);          // a step of the frame image's build
 //   int top = ... - line.MenuLineRows() * line.MenuHeight();
 //   line.CountRowsAgain();                    // the width changed: the rows are counted again
@@ -43,7 +43,7 @@ class TacMenuLineOwner : public TacFormPartHost {
 
 class TacMenuLine : public TacMenuLineHost {
  public:
-  // The frame gives the line its place in the frame image.
+  // The owner's frame gives the line its place in the frame image.
   explicit TacMenuLine(TacMenuLineOwner& owner);
   ~TacMenuLine();
   TacMenuLine(const TacMenuLine&) = delete;
@@ -62,7 +62,6 @@ class TacMenuLine : public TacMenuLineHost {
   // The first successful RefreshMainMenu only: a new skin measures the
   // owner-drawn bar items again once, not at every paint.
   void RefreshMainMenuOnce();
-  void RepaintMenuLineItem(TMenuItem* item, const RECT& rect, TOwnerDrawState state);
   // Steps of the frame image: the MENULINE band with its items, its picture kept from it
   // (MenuLinePicture, nullptr before the first).
   void PaintMenuLine(TBitmap& image);

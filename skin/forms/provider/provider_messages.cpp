@@ -355,11 +355,11 @@ void TsSkinProvider::PrevWithoutCaptionPaint(TMessage& message, HWND wnd) {
 void TsSkinProvider::WindowPosChanging(TMessage& message) {
   if (Frame.SettingRegion()) return;
   auto& pos = *reinterpret_cast<WINDOWPOS*>(message.LParam);
-  if (ScreenSnap && !IsZoomed(Form->Handle()) && !(pos.flags & SWP_NOMOVE) && (pos.x != 0 || pos.y != 0)) {
+  if (screenSnap_ && !IsZoomed(Form->Handle()) && !(pos.flags & SWP_NOMOVE) && (pos.x != 0 || pos.y != 0)) {
     const RECT area = Form->MonitorWorkArea();
     const int w = (pos.flags & SWP_NOSIZE) ? Form->Width() : pos.cx;
     const int h = (pos.flags & SWP_NOSIZE) ? Form->Height() : pos.cy;
-    SnapToWorkArea(pos.x, pos.y, w, h, area, SnapBuffer, Frame.ExtSideMargin(), Frame.ExtTopMargin());
+    SnapToWorkArea(pos.x, pos.y, w, h, area, snapBuffer_, Frame.ExtSideMargin(), Frame.ExtTopMargin());
   }
   Prev(message);
 }

@@ -3,10 +3,10 @@
 // provider owns one and is its host; the adapter shares the form's skin state and takes the
 // bars' background from the frame image.
 //
-//   TacFormScrollBars bars{host, frame};
-//   bars.Update();                       // made while the skin is on and the form scrolls itself
-//   int below = bars.HorzBarThickness(); // the window's height counts the bar
-//   bars.Free();                         // the system's bars back
+//   TacFormScrollBars bars{host};
+//   bars.Update();                          // made while the skin is on and the form scrolls itself
+//   int below = bars.OwnHorzBarThickness(); // the window's height counts the bar
+//   bars.Free();                            // the system's bars back
 //
 // GUI thread only.
 #pragma once

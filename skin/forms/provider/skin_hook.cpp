@@ -148,7 +148,7 @@ bool TacProvider::AdaptDialog(HWND wnd) {
   return true;
 }
 
-void TacProvider::AttachFormProvider(TForm* form) {
+void TacProvider::AttachFormProvider(TForm* form, bool active) {
   auto* provider = new TsSkinProvider(form);
   FormProvider = provider;
   provider->WhenGone([provider] { ForgetFormProvider(provider); });
@@ -161,7 +161,8 @@ void TacProvider::AttachFormProvider(TForm* form) {
     SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_VISIBLE);
     RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   }
-  provider->MakeSkinMenu = false;
+  provider->SetMakeSkinMenu(false);
+  provider->TakeActivation(active);
 }
 
 TsSkinManager* TacProvider::Manager() const { return DialogAdapter ? DialogAdapter->Manager() : nullptr; }
@@ -250,10 +251,9 @@ void SkinMDIChildren(TForm& parent) {
     TForm* child = parent.MDIChildren(i);
     if (WindowAcknowledgesSkinCommand(child->Handle(), SKC_ISSKINNED)) continue;
     auto provider = std::make_unique<TacProvider>();
-    provider->AttachFormProvider(child);
     // Only the child in front is active: the others heard their last activation change
     // before they had a provider.
-    if (provider->FormProvider) provider->FormProvider->TakeActivation(parent.ActiveMDIChild() == child);
+    provider->AttachFormProvider(child, parent.ActiveMDIChild() == child);
     providers.push_back(std::move(provider));
   }
 }
@@ -270,7 +270,7 @@ bool SkinActivatedWindow(HWND wnd) {
     // Message boxes built as forms count as standard dialogs.
     if (!(manager->SkinningRules() & (kind == "TMessageForm" ? srStdDialogs : srStdForms))) return false;
     auto provider = std::make_unique<TacProvider>();
-    provider->AttachFormProvider(form);
+    provider->AttachFormProvider(form, true);  // the form is being activated
     providers.push_back(std::move(provider));
     if (form->FormStyle() == fsMDIForm) SkinMDIChildren(*form);
     return true;

@@ -49,8 +49,9 @@ class TacProvider : public TacAdapterHost {
   void AskSkinItem(TComponent*, bool&, std::string&) override {}
   // Wraps one child window in the adapter of its class and style.
   bool AdaptDialogControl(HWND wnd);
-  // Gives the form its skin provider.
-  void AttachFormProvider(TForm* form);
+  // Gives the form its skin provider, with the form's activation as it stands: an MDI child
+  // skinned with its parent may lie behind another.
+  void AttachFormProvider(TForm* form, bool active);
   // The dialog's and its children's windows given back (what freeing does first).
   void LetGo();
 

@@ -80,11 +80,16 @@ class TsSkinProvider : public TComponent,
 
   // Published properties read where they act, so that a change holds from the next time on:
   // the skin's items in the window menu at its next drop, the drag mode at the next press on
-  // the frame, the snapping at the next move; and the events.
-  bool MakeSkinMenu = false;
-  TsResizeMode ResizeMode = rmStandard;
-  bool ScreenSnap = false;
-  int SnapBuffer = 10;
+  // the frame, the snapping at the next move.
+  bool MakeSkinMenu() const { return makeSkinMenu_; }
+  void SetMakeSkinMenu(bool value) { makeSkinMenu_ = value; }
+  TsResizeMode ResizeMode() const { return resizeMode_; }
+  void SetResizeMode(TsResizeMode value) { resizeMode_ = value; }
+  bool ScreenSnap() const { return screenSnap_; }
+  void SetScreenSnap(bool value) { screenSnap_ = value; }
+  int SnapBuffer() const { return snapBuffer_; }
+  void SetSnapBuffer(int value) { snapBuffer_ = value; }
+  // The published events.
   TAddItemEvent OnSkinItem;
   // Asked first by the border window's hit test with Result 0; a non-zero Result is the answer.
   std::function<void(TMessage& message)> OnExtHitTest;
@@ -106,17 +111,14 @@ class TsSkinProvider : public TComponent,
   void SetDrawNonClientArea(bool value);
   TsGripMode GripMode() const { return gripMode_; }
   void SetGripMode(TsGripMode value);
-  // The user title buttons (published; hit codes 1000 + index).
+  // The objects published for the caption (title_objects.h): the user title buttons (hit codes
+  // 1000 + index), the icon drawn instead of the form's and the text added after the caption.
   TsTitleButtons& UserTitleButtons() override { return TitleBar.TitleButtons; }
+  TsTitleIcon& TitleIcon() { return TitleBar.TitleIcon; }
+  TacAddedTitle& AddedTitle() { return TitleBar.AddedTitle; }
   // The skin state (section "FORM"; its CacheBitmap is the frame image), published too.
   TsCommonData* FormSkinData() const override { return SkinData.get(); }
 
-  // Whoever keeps a list of providers (the window skinning hook) is called as the provider
-  // goes, so that the list forgets it.
-  void WhenGone(std::function<void()> forget) { Forget = std::move(forget); }
-  // The form's activation as it stands: an MDI child skinned with its parent heard its last
-  // activation change before it had its provider.
-  void TakeActivation(bool active) { FormActive = active; }
   // A skin change holds the form's redraw (LockForSkinChange ... UnlockAfterSkinChange,
   // form_animation.h): the unlock repaints it whole.
   bool SkinChangeRunning() const { return SkinChangeLocked; }
@@ -136,25 +138,19 @@ class TsSkinProvider : public TComponent,
   bool RegionHeld() const override { return InMenuLoop; }
 
   // The parts that draw and work the form's frame, each of which asks the provider as its
-  // host: the frame, the title bar (with the user title buttons and the added title), the
-  // caption buttons (with the system menu) and the menu line. The scroll bars' part is reached
-  // only for its adapter (nullptr while the form's own bars are not skinned).
-  TacFormFrame& FormFrame() { return Frame; }
+  // host. The frame and the title bar are handed out to be read: what changes them is the
+  // provider's own doing. The caption buttons (with the system menu) and the menu line are
+  // handed out whole: the title bar sets the buttons' pictures and places, and the buttons
+  // find their place on the menu line. The scroll bars' part is reached only for its adapter
+  // (nullptr while the form's own bars are not skinned).
   const TacFormFrame& FormFrame() const override { return Frame; }
-  TacTitleBar& FormTitleBar() { return TitleBar; }
+  const TacTitleBar& FormTitleBar() const { return TitleBar; }
   TacCaptionButtons& FormCaptionButtons() override { return CaptionButtons; }
   TacMenuLine& FormMenuLine() override { return MenuLine; }
   TacScrollWnd* ScrollBarsAdapter() const { return ScrollBars.ScrollWnd(); }
 
   // What kind of form it is.
   bool HasBorder() const { return Frame.HasBorder(); }
-  bool GripVisible() const override;
-  // The animated show runs: the form paints nothing of its own meanwhile.
-  bool AnimatingShow() const override { return ShowAnimating; }
-  // The form's redraw held and let go (the MDI parent's with a child's), with the skin state's
-  // update.
-  void LockRedraw();
-  void UnlockRedraw();
 
   // The manager that paints the form (nullptr when none).
   TsSkinManager* Manager() const override;
@@ -198,6 +194,14 @@ class TsSkinProvider : public TComponent,
   friend void UnlockAfterSkinChange(TForm* form, bool repaint);
   // The tests' way to set up what a real run passes through only on its way (tests/).
   friend struct TsSkinProviderTestAccess;
+  // The window skinning hook, which makes the providers and keeps their list (skin_hook.h).
+  friend class TacProvider;
+
+  // ---- What the hook asks: whoever keeps a list of providers is called as the provider goes,
+  // so that the list forgets it; the form's activation as it stands (an MDI child skinned with
+  // its parent heard its last activation change before it had its provider).
+  void WhenGone(std::function<void()> forget) { Forget = std::move(forget); }
+  void TakeActivation(bool active) { FormActive = active; }
 
   // ---- What the provider's own parts and files ask of it: the parts through their host
   // interfaces (form_part_host.h and each part's own), the rest as members.
@@ -205,6 +209,10 @@ class TsSkinProvider : public TComponent,
   void EndSkinChange() { SkinChangeLocked = false; }
   // WM_SETREDRAW holds the form's redraw, or a skin change does.
   bool RedrawLocked() const { return RedrawLockCount > 0 || SkinChangeLocked; }
+  // The form's redraw held and let go (the MDI parent's with a child's), with the skin state's
+  // update.
+  void LockRedraw();
+  void UnlockRedraw();
   // The form is on its way in or out of sight: its border window waits.
   bool BeingShown() const { return FormBeingShown || ShowAnimating || AnimShowPending; }
   // Before and after the form's own handling: fades end on move, hide and destroy; the border
@@ -241,6 +249,9 @@ class TsSkinProvider : public TComponent,
 
   // As the host of its parts: the state of the form and of its other parts.
   bool PaintsNonClient() const override { return drawNonClientArea_; }
+  bool GripVisible() const override;
+  // The animated show runs: the form paints nothing of its own meanwhile.
+  bool AnimatingShow() const override { return ShowAnimating; }
   bool HostLoading() const override { return (ComponentState() & csLoading) != 0; }
   bool HostDestroying() const override { return (ComponentState() & csDestroying) != 0; }
   int MenuLineHeight() const override { return MenuLine.MenuHeight(); }
@@ -472,6 +483,10 @@ class TsSkinProvider : public TComponent,
   bool useGlobalColor_ = true;
   bool drawNonClientArea_ = true;
   TsGripMode gripMode_ = gmNone;
+  bool makeSkinMenu_ = false;
+  TsResizeMode resizeMode_ = rmStandard;
+  bool screenSnap_ = false;
+  int snapBuffer_ = 10;
   bool allowExtBorders_ = true;
   TAlignment captionAlignment_ = taLeftJustify;
   std::string menuLineSkin_;

@@ -5,7 +5,7 @@
 // The form's provider owns one and is its host; the frame gives it its measures, the caption
 // buttons hold the system buttons it lays out.
 //
-//   TacTitleBar bar{host, frame, captionButtons};
+//   TacTitleBar bar{host};
 //   bar.LoadButtonImages();                      // after a new skin
 //   bar.PaintTitleBand(area, captionBottom);     // steps of the frame image's build
 //   bar.PaintCaptionText(area, captionBottom);

@@ -8,7 +8,7 @@
 //   TitleHitInput in = ...;                      // frame point, window size, buttons, menus
 //   TitleHit hit = TitleHitTest(in);            // hit.Code; hit.Hot: the new hot button
 //
-//   TacCaptionButtons buttons{host, frame, menuLine};  // one per form; the provider owns it
+//   TacCaptionButtons buttons{host};             // one per form; the provider owns it
 //   LRESULT code = buttons.HitTest(message);     // and the button under the point is hot
 //   buttons.PressButton(code);
 //

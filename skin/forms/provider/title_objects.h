@@ -8,7 +8,7 @@
 //   TsTitleButton& pin = provider->UserTitleButtons().Add();
 //   pin.Hint = "Pin";                 // shown while the button is hot
 //   pin.OnMouseUp = [](TObject*, TMouseButton, TShiftState, int, int) { ... };
-//   provider->FormTitleBar().AddedTitle.SetText("- connected");
+//   provider->AddedTitle().SetText("- connected");
 #pragma once
 
 #include <windows.h>

@@ -448,7 +448,7 @@ TEST_F(FormFrame, ASkinChangeFadesTheNewLookInAndRebuildsFrameAndRegion) {
     // No region and a black left band: only the unlock's rebuild puts these right.
     SetWindowRgn(form->Handle(), nullptr, TRUE);
     efir::test::pumpFor(50);
-    provider->FormFrame().RegionCut();
+    TsSkinProviderTestAccess::SetRegionCut(*provider);
     HDC dc = GetWindowDC(form->Handle());
     RECT band{0, 0, 4, h};
     FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -655,18 +655,18 @@ TEST_F(FrameExtras, TheCaptionPlateTheAddedTitleAndTheTitleBarStripShow) {
   EXPECT_EQ(added(shown, 0, form->Width()), 0);
   TFont font;
   font.SetColor(kAdded);
-  provider->FormTitleBar().AddedTitle.SetFont(font);
-  provider->FormTitleBar().AddedTitle.SetText("Плюс");
+  provider->AddedTitle().SetFont(font);
+  provider->AddedTitle().SetText("Плюс");
   shown = screen();
   EXPECT_GT(added(shown, caption.Right + 4, buttons), 0) << "the added title after the caption";
   EXPECT_EQ(added(shown, 0, caption.Right + 4), 0) << "nothing of it before";
   font.SetColor(clNone);
-  provider->FormTitleBar().AddedTitle.SetFont(font);
+  provider->AddedTitle().SetFont(font);
   shown = screen();
   EXPECT_EQ(added(shown, 0, form->Width()), 0) << "a new font shows at once";
   EXPECT_GT(CaptionInk(shown, rowTop, rows, caption.Right + 4, buttons).Right, caption.Right + 4)
       << "without a colour of its own the title's ink";
-  provider->FormTitleBar().AddedTitle.SetText("");
+  provider->AddedTitle().SetText("");
   EXPECT_EQ(CaptionInk(screen(), rowTop, rows, caption.Right + 4, buttons).Right, -1) << "gone";
 }
 

@@ -109,8 +109,8 @@ TEST_F(FormProvider, AnActivatedFormGetsItsProviderUnlessTaggedOut) {
   TsSkinProvider* provider = ProviderOfForm(skinned);
   ASSERT_NE(provider, nullptr);
   EXPECT_EQ(provider->HostForm(), skinned);
-  EXPECT_EQ(provider->SnapBuffer, 10);
-  EXPECT_FALSE(provider->ScreenSnap);
+  EXPECT_EQ(provider->SnapBuffer(), 10);
+  EXPECT_FALSE(provider->ScreenSnap());
   EXPECT_TRUE(provider->DrawNonClientArea() && provider->AllowExtBorders() && provider->ShowAppIcon() &&
               provider->UseGlobalColor());
   EXPECT_FALSE(provider->HasBorder()) << "a bsNone form gets no frame";
@@ -356,7 +356,7 @@ TEST_F(FormProvider, SnapsToTheWorkAreaEdgeWithinTheBuffer) {
   TForm* form = ShownForm();
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider, nullptr);
-  provider->ScreenSnap = true;
+  provider->SetScreenSnap(true);
   const RECT area = form->MonitorWorkArea();
   struct Case {
     int gap;
@@ -374,7 +374,7 @@ TEST_F(FormProvider, SnapsToTheWorkAreaEdgeWithinTheBuffer) {
   RECT r;
   GetWindowRect(form->Handle(), &r);
   EXPECT_EQ(r.right, area.right);
-  provider->ScreenSnap = false;
+  provider->SetScreenSnap(false);
   SetWindowPos(form->Handle(), nullptr, area.left + 4, area.top + 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   GetWindowRect(form->Handle(), &r);
   EXPECT_EQ(r.left, area.left + 4) << "no snapping while it is off";

@@ -747,7 +747,7 @@ TEST_F(MdiChildButtons, AChildsDragFrameIsDrawnWhereTheChildLies) {
   ShowInFront(parent);
   TsSkinProvider* child = ProviderOfForm(first);
   ASSERT_NE(child, nullptr);
-  child->ResizeMode = rmBorder;
+  child->SetResizeMode(rmBorder);
   const RECT r = ScreenRectOf(first->Handle());
   const RECT edge{r.left, (r.top + r.bottom) / 2, r.left + 1, (r.top + r.bottom) / 2 + 1};
   const TColor before = efir::test::captureScreen(edge).at(0, 0);

@@ -1,9 +1,9 @@
 // What the tests set inside a form's provider and its parts to reach, at once, a state a real
 // run passes through only on its way (an animated show or a show under way, a caption picture
 // kept from the last build, a title button pressed and not yet released, the strip behind title
-// buttons a test placed itself), and the steps of its own they run alone: the rmBorder drag,
-// what its parts ask of it. The provider, its caption buttons and its title bar name this
-// struct their friend; nothing outside the tests uses it.
+// buttons a test placed itself, a window region counted as cut), and the steps of its own they
+// run alone: the rmBorder drag, what its parts ask of it. The provider, its caption buttons and
+// its title bar name this struct their friend; nothing outside the tests uses it.
 //
 //   TsSkinProviderTestAccess::SetShowAnimating(*provider, true);
 //   bool corner = TsSkinProviderTestAccess::InScrollCorner(*provider, pointInFrame);
@@ -20,6 +20,8 @@ struct TsSkinProviderTestAccess {
   static void SetShowAnimating(TsSkinProvider& provider, bool value) { provider.ShowAnimating = value; }
   static void SetFormBeingShown(TsSkinProvider& provider, bool value) { provider.FormBeingShown = value; }
   static void SetTitleOutOfDate(TsSkinProvider& provider, bool value) { provider.RebuildTitle = value; }
+  // The window region counted as cut, whatever the window has now.
+  static void SetRegionCut(TsSkinProvider& provider) { provider.Frame.RegionCut(); }
   static void SetTitleButtonDown(TsSkinProvider& provider, bool value) {
     provider.CaptionButtons.titleButtonDown_ = value;
   }

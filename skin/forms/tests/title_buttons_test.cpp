@@ -266,7 +266,7 @@ class BorderDrag : public TitleButtons {
  protected:
   void SetUp() override {
     TitleButtons::SetUp();
-    provider->ResizeMode = rmBorder;
+    provider->SetResizeMode(rmBorder);
     form->Constraints().MinWidth = 200;
   }
   void TearDown() override {
