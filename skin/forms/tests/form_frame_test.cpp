@@ -583,6 +583,33 @@ TEST_F(FormFrame, ChangedTitleAndMenuLinePropertiesShowAtOnce) {
   form->SetMenu(nullptr);
 }
 
+// A glyph the program gives the caption's icon is drawn in the icon's place, in the place of the
+// form's own icon, once the frame is drawn again.
+TEST_F(FormFrame, ATitleIconGlyphTakesTheIconsPlace) {
+  ASSERT_NE(provider, nullptr);
+  ASSERT_TRUE(provider->FormTitleBar().TitleIconVisible());
+  const RECT icon = provider->FormTitleBar().TitleIconRect();
+  constexpr TColor kGlyph = 0x30B030;
+  auto glyphPixels = [&] {
+    efir::test::pumpFor(80);
+    const efir::test::Image shown = efir::test::captureScreenOf(form->Handle());
+    int count = 0;
+    for (int y = icon.top; y < icon.bottom; ++y)
+      for (int x = icon.left; x < icon.right; ++x) count += shown.at(x, y) == kGlyph;
+    return count;
+  };
+  ASSERT_EQ(glyphPixels(), 0) << "the form's own icon";
+  TBitmap& glyph = provider->TitleIcon().Glyph;
+  glyph.SetPixelFormat(pf24bit);
+  glyph.SetSize(16, 16);
+  const RECT all{0, 0, 16, 16};
+  HBRUSH brush = CreateSolidBrush(kGlyph);
+  FillRect(glyph.Canvas().Handle(), &all, brush);
+  DeleteObject(brush);
+  provider->RefreshNonClient();
+  EXPECT_GT(glyphPixels(), (icon.right - icon.left) * (icon.bottom - icon.top) / 2) << "the glyph in the icon's place";
+}
+
 // A tab in the caption is written as a tab stop, as everywhere the skin writes aligned text:
 // the text after it stands well to the right of where it would stand without the tab.
 TEST_F(FormFrame, ATabInTheCaptionIsWrittenAsATabStop) {
