@@ -13,6 +13,7 @@
 namespace {
 
 using views_test::Name;
+using views_test::TileStations;
 using views_test::ViewsTest;
 using views_test::WriteLines;
 
@@ -88,7 +89,7 @@ TEST_F(Favourites, LinesThatAreNoStationNumberArePassedOverAndKept) {
   EXPECT_FALSE(StarShowsFavourite());
   Form1->RxLabel3->Click();
   EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{3, 5}));
-  EXPECT_EQ(Player.Tiles(TTileView::Favourites).Stations, (std::vector<int>{3, 5}));
+  EXPECT_EQ(TileStations(TTileView::Favourites), (std::vector<int>{3, 5}));
   EXPECT_TRUE(shown.empty()) << shown.front();
   // Reading leaves the file as it is; a removal keeps what it does not understand.
   EXPECT_EQ(FavsBytes(), edited);
@@ -130,7 +131,7 @@ TEST_F(Favourites, PageHasATileForEachFavouriteWithALogoAndPlaysWhatItShows) {
   StartWithStations(7);
   Form1->RxLabel3->Click();
   EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{6, 2, 99, 0, 4, 7, 1, 3, 5}));
-  EXPECT_EQ(Player.Tiles(TTileView::Favourites).Stations, (std::vector<int>{6, 2, 4, 7, 1, 3, 5}));
+  EXPECT_EQ(TileStations(TTileView::Favourites), (std::vector<int>{6, 2, 4, 7, 1, 3, 5}));
   TDataGrid* page = Form1->DataGrid2;
   ASSERT_EQ(page->RowCount(), 2);
   EXPECT_NE(page->GetCell(1, 1)->CellObject, nullptr);
@@ -195,7 +196,7 @@ TEST_F(Favourites, RightPressOnAFavouriteTileRemovesItAndKeepsItsRowInView) {
   favs.erase(favs.begin() + 17);
   EXPECT_EQ(views_test::ReadLines(Favs()), favs);
   EXPECT_EQ(page->RowCount(), 4);
-  EXPECT_EQ(TileStation(Player.Tiles(TTileView::Favourites), 2, 3), 19);
+  EXPECT_EQ(TileStation(TTileView::Favourites, 2, 3), 19);
   EXPECT_GE(page->LastRowInView(), 3);
   EXPECT_FALSE(Player.FavouriteAddingArmed());
   EXPECT_TRUE(mediaPlayer->Calls().empty());
@@ -243,7 +244,7 @@ TEST_F(Favourites, TheListInMemoryHoldsAThousandNumbersAndTheFileMore) {
   WriteLines(Favs(), favs);
   StartWithStations(7);
   EXPECT_EQ(Player.FavouriteStations().size(), 1000u);
-  EXPECT_EQ(Player.Tiles(TTileView::Favourites).Stations.size(), 1000u);
+  EXPECT_EQ(Player.TileCount(TTileView::Favourites), 1000u);
   EXPECT_EQ(Form1->DataGrid2->RowCount(), 201);
   EXPECT_TRUE(IsFavourite(7));
 }
