@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 #include "framework/core/exceptions.h"
 #include "player/tests/views_fixture.h"
@@ -68,6 +70,26 @@ TEST_F(Favourites, StarAddsAndRemovesTheCurrentStation) {
   Form1->RxLabel3->Click();
   EXPECT_EQ(Form1->DataGrid2->RowCount(), 1);
   EXPECT_EQ(Form1->DataGrid2->GetCell(0, 0)->CellObject, nullptr);
+}
+
+// What hears that a station was chosen reads the station it names as the last one, and
+// whether that one is a favourite; a tile without a station file announces nothing.
+TEST_F(Favourites, TheStationEventComesOnceTheChoiceIsWhole) {
+  StartWithStations(7);
+  WriteLines(Favs(), {"3"});
+  std::vector<std::pair<int, bool>> heard;
+  const std::function<void()> window = Player.OnStationChanged;
+  Player.OnStationChanged = [&] {
+    heard.emplace_back(Player.LastStation(), Player.CurrentIsFavourite());
+    window();
+  };
+  PlayTile(3);
+  PlayTile(2);
+  Form1->DataGrid1->SelectCell(3, 1);  // station 9, which has no file
+  Player.OnStationChanged = window;
+  EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{3, true}, {2, false}}));
+  EXPECT_EQ(Player.LastStation(), 2);
+  EXPECT_EQ(Form1->RxLabel6->Caption(), Name(2));
 }
 
 TEST_F(Favourites, RemovingTakesEveryCopyAndLeavesNoBlankLines) {
