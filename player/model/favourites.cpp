@@ -74,7 +74,7 @@ void TPlayerState::RemoveFavourite(int N) {
 
 void TPlayerState::FavouriteWritten(int N, bool favourite) {
   if (N == settings_.LastStation) favourites_.CurrentIsFavourite = favourite;
-  if (OnFavouriteChanged) OnFavouriteChanged(N);
+  Raise(OnFavouriteChanged, N);
 }
 
 bool IsFavourite(int N) {

@@ -13,6 +13,7 @@
 #include "mediaplayer/lazy_media_player.h"
 #include "mediaplayer/media_player_control.h"
 #include "player/model/equalizer.h"
+#include "player/model/favourites.h"
 #include "player/model/player_state.h"
 #include "player/model/status_texts.h"
 #include "player/model/address_resolvers.h"
@@ -72,29 +73,41 @@ void PlayInMediaPlayer(TPlayerState& player) {
 
 void TPlayerState::PlayStation(int N) {
   // Read first: a station file that cannot be read leaves the playing station playing.
+  TakeStation(ReadStationFile(StationFilePath(PlayerFolder(), N)));
+  Raise(OnStationChanged);
+  StartStation();
+}
+
+void TPlayerState::ChooseStation(int N) {
+  // Read first: a station file that cannot be read leaves the playing station playing and
+  // the last station as it was.
   const TStationFile station = ReadStationFile(StationFilePath(PlayerFolder(), N));
+  const bool favourite = IsFavourite(N);
+  TakeStation(station);
+  settings_.LastStation = N;
+  favourites_.CurrentIsFavourite = favourite;
+  Raise(OnStationChanged);
+  StartStation();
+}
+
+void TPlayerState::TakeStation(const TStationFile& station) {
   Stop();
   const bool wasMuted = sound_.Muted;
   SoundOn(sound_);
   if (wasMuted) Raise(OnMuteChanged);
-
   station_.CurrentUrl = station.Url;
   station_.ConnectionMode = ConnectionModeOf(station.Mode);
   station_.Name = station.Name;
-  Raise(OnStationChanged);
-  ShowStatus("");
+}
 
+void TPlayerState::StartStation() {
+  ShowStatus("");
   if (station_.ConnectionMode == TConnectionMode::AudioLibrary) {
     Connect();
   } else if (station_.ConnectionMode == TConnectionMode::MediaPlayer) {
     PlayInMediaPlayer(*this);
     Raise(OnMediaPlayerTitle);
   }
-}
-
-void TPlayerState::ChooseStation(int N) {
-  PlayStation(N);
-  settings_.LastStation = N;
 }
 
 // A recording armed before anything came (record pressed while nothing plays) waits for the
@@ -159,14 +172,12 @@ void TPlayerState::ToggleMute() {
 
 void TPlayerState::SetVolume(int position) {
   sound_.Volume = position;
-  if (!sound_.Muted) SharedAudio.VolumePosition = position;
+  // Moving the slider up switches the sound on again, and the mute picture says so.
+  const bool endsMute = position > 0 && sound_.Muted;
+  if (!sound_.Muted || endsMute) SoundOn(sound_);
   SetPlayersVolume(*mediaPlayer_, position);
   Raise(OnVolumeChanged);
-  // Moving the slider up switches the sound on again, and the mute picture says so.
-  if (position > 0 && sound_.Muted) {
-    SoundOn(sound_);
-    Raise(OnMuteChanged);
-  }
+  if (endsMute) Raise(OnMuteChanged);
 }
 
 void TPlayerState::StepVolume(int step) {

@@ -15,13 +15,9 @@ TPlayerState::TPlayerState()
         if (HWND window = SharedAudio.MainWindow) PostMessageW(window, WM_RECORDING_ENDED, 0, 0);
       }) {}
 
-void TPlayerState::Raise(const std::function<void()>& event) {
-  if (event) event();
-}
-
 void TPlayerState::ShowStatus(const std::string& text) {
   statusText_ = text;
-  if (OnStatusText) OnStatusText(text);
+  Raise(OnStatusText, text);
 }
 
 void TPlayerState::ShowAllStations() {
@@ -55,12 +51,31 @@ void TPlayerState::ScrollAllStations(int position) { views_.AllStationsScrollPos
 void TPlayerState::ScrollFavourites(int position) { views_.FavouritesScrollPos = position; }
 void TPlayerState::ScrollList(int position) { views_.ListScrollPos = position; }
 
-const TTileSet& TPlayerState::Tiles(TTileView view) const {
-  return view == TTileView::AllStations ? views_.AllStationTiles : views_.FavouriteTiles;
+const TPlayerState::TTileSet& TPlayerState::Tiles(TTileView view) const {
+  return view == TTileView::AllStations ? allStationTiles_ : favouriteTiles_;
 }
 
-TTileSet& TPlayerState::TilesOf(TTileView view) {
-  return view == TTileView::AllStations ? views_.AllStationTiles : views_.FavouriteTiles;
+TPlayerState::TTileSet& TPlayerState::TilesOf(TTileView view) {
+  return view == TTileView::AllStations ? allStationTiles_ : favouriteTiles_;
+}
+
+size_t TPlayerState::TileCount(TTileView view) const { return Tiles(view).Stations.size(); }
+
+int TPlayerState::TileStation(TTileView view, size_t tile) const {
+  const std::vector<int>& stations = Tiles(view).Stations;
+  return tile < stations.size() ? stations[tile] : 0;
+}
+
+std::optional<size_t> TPlayerState::TileOfStation(TTileView view, int N) const {
+  const std::vector<int>& stations = Tiles(view).Stations;
+  const auto tile = std::find(stations.begin(), stations.end(), N);
+  if (tile == stations.end()) return std::nullopt;
+  return static_cast<size_t>(tile - stations.begin());
+}
+
+bool TPlayerState::TileLogoRead(TTileView view, size_t tile) const {
+  const TTileSet& tiles = Tiles(view);
+  return tile < tiles.Pictures.size() && tiles.Pictures[tile] != nullptr;
 }
 
 void TPlayerState::SetTileStations(TTileView view, const std::vector<int>& stations) {

@@ -1,8 +1,8 @@
 // The player's state, apart from its windows: the settings, the station folder as the last
 // scan found it, the station that plays, what the views show, the sound, the recorder and the
 // reminder. There is one, `Player`; the main window shows it, its handlers change it through
-// the player's operations (playback.h, views.h, favourites.h, ...), and no window reads it
-// back from a widget.
+// the operations below (playback.cpp, favourites.cpp, recording.cpp, ...), each change they
+// must follow raising an event, and no window reads it back from a widget.
 //
 //   Player.StationUrl()      // the address the connect plays
 //   Player.TileMode()        // tiles, or the list
@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/graphics/graphics.h"
@@ -34,14 +35,6 @@ inline constexpr char kSlogan[] = "Эфирушка - Бесплатное ра�
 inline constexpr char kPlayerTitle[] = "Эфирушка Плюс";
 
 inline constexpr size_t kNetTextSize = 200;
-
-// The tiles of one grid: the station each tile shows, in tile order, and the logos of the
-// tiles read so far (empty until a tile first comes into view), which the grid only points at.
-// The model's tile operations change them (SetTileStations, ReadTileLogo).
-struct TTileSet {
-  std::vector<int> Stations;
-  std::vector<std::shared_ptr<TGraphic>> Pictures;
-};
 
 // The two grids of tiles: all stations and the favourites.
 enum class TTileView { AllStations, Favourites };
@@ -80,8 +73,6 @@ struct TViewState {
   bool ListSorting = true;
   // A right press on a view makes its next selection add or remove a favourite.
   bool AddFavouriteMode = false;
-  TTileSet AllStationTiles;
-  TTileSet FavouriteTiles;
 };
 
 struct TFavouriteState {
@@ -226,10 +217,12 @@ struct TPlayerState {
   void BeginStartup();
 
   // Playback (playback.cpp). The window shows what changes through the events below.
-  // Stops what plays, reads station N's file (it raises when that fails) and connects it.
+  // Stops what plays, reads station N's file (it raises when that fails, and nothing
+  // changes) and connects it; OnStationChanged follows before the connect.
   void PlayStation(int N);
   // The user chose station N: it plays (PlayStation) and is the last station, which the
-  // settings keep for the next start.
+  // settings keep for the next start; CurrentIsFavourite() says whether it is a favourite.
+  // OnStationChanged follows once all of that holds.
   void ChooseStation(int N);
   // Connects the current station again, at once. A recording that has made its file ends
   // first, as Stop ends it.
@@ -299,7 +292,15 @@ struct TPlayerState {
   void ScrollList(int position);
 
   // Tiles (player_state.cpp): which station each tile of a view shows, and its logo once read.
-  const TTileSet& Tiles(TTileView view) const;
+  // Tiles count from 0 in the grid's order, five a row.
+  size_t TileCount(TTileView view) const;
+  // The station tile `tile` of `view` shows, or 0 past its last tile.
+  int TileStation(TTileView view, size_t tile) const;
+  // The tile of `view` that shows station N, or none.
+  std::optional<size_t> TileOfStation(TTileView view, int N) const;
+  // Whether the logo of tile `tile` of `view` has been read since the tiles were last set
+  // (ReadTileLogo); a logo that could not be read counts as not read.
+  bool TileLogoRead(TTileView view, size_t tile) const;
   // The tiles of `view` become `stations` in order, but for those whose logo is no tile's
   // picture (".jpg", ".gif", ".png"); the logos of the old tiles are let go, none is read yet.
   void SetTileStations(TTileView view, const std::vector<int>& stations);
@@ -362,7 +363,9 @@ struct TPlayerState {
   // Reads the file into FavouriteStations() (at most kMaxFavourites); without a file
   // the list stays as it was and this is false.
   bool ReadFavourites();
-  // Whether station N is a favourite, which the star then shows (CurrentIsFavourite()).
+  // Whether station N is a favourite, as the file says now, which CurrentIsFavourite() then
+  // says too. No event follows: the file did not change, and its caller draws the star, whose
+  // hint depends on where the station was chosen.
   bool LookUpFavourite(int N);
   // The star and the search dialog's "В избранное": the last station chosen becomes a
   // favourite, or is one no more (nothing while none is chosen); OnFavouriteChanged follows.
@@ -374,7 +377,8 @@ struct TPlayerState {
   void AddFavourite(int N);
   void RemoveFavourite(int N);
 
-  // A station was chosen or renamed: StationName(), StationUrl() and ConnectionMode() say it.
+  // A station was played, chosen or renamed: StationName(), StationUrl() and
+  // ConnectionMode() say it, and after a choice LastStation() and CurrentIsFavourite() too.
   std::function<void()> OnStationChanged;
   // A station the media-player control plays was chosen: the task bar shows its name (the
   // audio library's stations show their status there, through OnStatusText).
@@ -422,12 +426,30 @@ struct TPlayerState {
   efir::HttpClient* http2_ = nullptr;
   // Handed to each stream's download callback (OpenStream), which writes its file.
   TRecorder recorder_;
+  // The tiles of one grid: the station each tile shows, in tile order, and the logos of the
+  // tiles read so far (empty until a tile first comes into view), which the grid only points
+  // at.
+  struct TTileSet {
+    std::vector<int> Stations;
+    std::vector<std::shared_ptr<TGraphic>> Pictures;
+  };
+  TTileSet allStationTiles_;
+  TTileSet favouriteTiles_;
 
   // The tests set the recording's state where a real run passes through it only on its way
   // (recorder_test_access.h).
   friend struct TRecorderTestAccess;
 
-  static void Raise(const std::function<void()>& event);
+  // Every event is raised this way, once the state it reports is whole.
+  template <typename Event, typename... Args>
+  static void Raise(const Event& event, Args&&... args) {
+    if (event) event(std::forward<Args>(args)...);
+  }
+  // A station's file was read: what played stops and the station is the current one; then it
+  // connects.
+  void TakeStation(const TStationFile& station);
+  void StartStation();
+  const TTileSet& Tiles(TTileView view) const;
   TTileSet& TilesOf(TTileView view);
   void FavouriteWritten(int N, bool favourite);
   void OpenStream(DWORD pauseMs);

@@ -48,8 +48,8 @@ void TPlayerState::ToggleRecording() {
 void TPlayerState::StartRecording() {
   recorder_.Arm();
   recorder_.RecordingActive = true;
-  Raise(OnRecordingChanged);
   recorder_.Title = CleanedTitle(statusText_);
+  Raise(OnRecordingChanged);
   ShowStatus(kRecordingPrefix + statusText_);
 }
 

@@ -27,12 +27,6 @@ std::string Buffering(int percent) {
   return std::string(kBufferingLead) + std::to_string(percent) + "%";
 }
 
-std::vector<std::string> Every(int percent) {
-  std::vector<std::string> texts(std::begin(kFixed), std::end(kFixed));
-  texts.push_back(Buffering(percent));
-  return texts;
-}
-
 bool IsPlayerStatus(std::string_view text) {
   return IsBuffering(text) || std::any_of(std::begin(kFixed), std::end(kFixed),
                                           [&](std::string_view status) { return text == status; });

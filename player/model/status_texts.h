@@ -10,7 +10,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace status_text {
 
@@ -27,9 +26,6 @@ inline constexpr char kRecordingPrefix[] = "Идёт запись: ";
 
 // The share of the network buffer held while a stream fills it, or while a stall empties it.
 std::string Buffering(int percent);
-
-// Every status above, the buffer's at `percent`.
-std::vector<std::string> Every(int percent);
 
 // Whether `text` is one of the statuses above, the buffer's at any percent.
 bool IsPlayerStatus(std::string_view text);

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 #include "framework/core/exceptions.h"
 #include "player/tests/views_fixture.h"
@@ -13,6 +15,7 @@
 namespace {
 
 using views_test::Name;
+using views_test::TileStations;
 using views_test::ViewsTest;
 using views_test::WriteLines;
 
@@ -69,6 +72,26 @@ TEST_F(Favourites, StarAddsAndRemovesTheCurrentStation) {
   EXPECT_EQ(Form1->DataGrid2->GetCell(0, 0)->CellObject, nullptr);
 }
 
+// What hears that a station was chosen reads the station it names as the last one, and
+// whether that one is a favourite; a tile without a station file announces nothing.
+TEST_F(Favourites, TheStationEventComesOnceTheChoiceIsWhole) {
+  StartWithStations(7);
+  WriteLines(Favs(), {"3"});
+  std::vector<std::pair<int, bool>> heard;
+  const std::function<void()> window = Player.OnStationChanged;
+  Player.OnStationChanged = [&] {
+    heard.emplace_back(Player.LastStation(), Player.CurrentIsFavourite());
+    window();
+  };
+  PlayTile(3);
+  PlayTile(2);
+  Form1->DataGrid1->SelectCell(3, 1);  // station 9, which has no file
+  Player.OnStationChanged = window;
+  EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{3, true}, {2, false}}));
+  EXPECT_EQ(Player.LastStation(), 2);
+  EXPECT_EQ(Form1->RxLabel6->Caption(), Name(2));
+}
+
 TEST_F(Favourites, RemovingTakesEveryCopyAndLeavesNoBlankLines) {
   WriteLines(Favs(), {"3", "5", "3", "7", "3"});
   StartWithStations(7);
@@ -88,7 +111,7 @@ TEST_F(Favourites, LinesThatAreNoStationNumberArePassedOverAndKept) {
   EXPECT_FALSE(StarShowsFavourite());
   Form1->RxLabel3->Click();
   EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{3, 5}));
-  EXPECT_EQ(Player.Tiles(TTileView::Favourites).Stations, (std::vector<int>{3, 5}));
+  EXPECT_EQ(TileStations(TTileView::Favourites), (std::vector<int>{3, 5}));
   EXPECT_TRUE(shown.empty()) << shown.front();
   // Reading leaves the file as it is; a removal keeps what it does not understand.
   EXPECT_EQ(FavsBytes(), edited);
@@ -130,7 +153,7 @@ TEST_F(Favourites, PageHasATileForEachFavouriteWithALogoAndPlaysWhatItShows) {
   StartWithStations(7);
   Form1->RxLabel3->Click();
   EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{6, 2, 99, 0, 4, 7, 1, 3, 5}));
-  EXPECT_EQ(Player.Tiles(TTileView::Favourites).Stations, (std::vector<int>{6, 2, 4, 7, 1, 3, 5}));
+  EXPECT_EQ(TileStations(TTileView::Favourites), (std::vector<int>{6, 2, 4, 7, 1, 3, 5}));
   TDataGrid* page = Form1->DataGrid2;
   ASSERT_EQ(page->RowCount(), 2);
   EXPECT_NE(page->GetCell(1, 1)->CellObject, nullptr);
@@ -195,7 +218,7 @@ TEST_F(Favourites, RightPressOnAFavouriteTileRemovesItAndKeepsItsRowInView) {
   favs.erase(favs.begin() + 17);
   EXPECT_EQ(views_test::ReadLines(Favs()), favs);
   EXPECT_EQ(page->RowCount(), 4);
-  EXPECT_EQ(TileStation(Player.Tiles(TTileView::Favourites), 2, 3), 19);
+  EXPECT_EQ(TileStation(TTileView::Favourites, 2, 3), 19);
   EXPECT_GE(page->LastRowInView(), 3);
   EXPECT_FALSE(Player.FavouriteAddingArmed());
   EXPECT_TRUE(mediaPlayer->Calls().empty());
@@ -243,7 +266,7 @@ TEST_F(Favourites, TheListInMemoryHoldsAThousandNumbersAndTheFileMore) {
   WriteLines(Favs(), favs);
   StartWithStations(7);
   EXPECT_EQ(Player.FavouriteStations().size(), 1000u);
-  EXPECT_EQ(Player.Tiles(TTileView::Favourites).Stations.size(), 1000u);
+  EXPECT_EQ(Player.TileCount(TTileView::Favourites), 1000u);
   EXPECT_EQ(Form1->DataGrid2->RowCount(), 201);
   EXPECT_TRUE(IsFavourite(7));
 }

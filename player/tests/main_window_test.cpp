@@ -448,7 +448,7 @@ TEST_F(MainWindow, AFileThatFailsAtStartIsReportedAndEveryOtherStepRuns) {
     EXPECT_TRUE(shown[0].starts_with("Не удалось")) << c.what << ": " << shown[0];
     shown.clear();
     EXPECT_TRUE(IsWindowVisible(Form1->Handle())) << c.what;
-    EXPECT_EQ(Player.Tiles(TTileView::AllStations).Stations.size(), 7u) << c.what;
+    EXPECT_EQ(Player.TileCount(TTileView::AllStations), 7u) << c.what;
     EXPECT_EQ(Form1->DataGrid3->RowCount(), c.listFilled ? catalogue : 0) << c.what;
     EXPECT_TRUE(HotKeyTaken(VK_F12)) << c.what;
     EXPECT_EQ(Form1->sTrackBar1->Position(), 40) << c.what;
@@ -517,7 +517,7 @@ TEST_F(MainWindow, ProxyAndCatalogueComeFromTheProgramFolderWhateverTheCurrentFo
   EXPECT_EQ(std::string(Player.Proxy()), "proxy.local:3128");
   ASSERT_EQ(Form1->DataGrid3->RowCount(), 1);
   EXPECT_EQ(Form1->DataGrid3->GetCellText(1, 0), L"Своё");
-  EXPECT_EQ(Player.Tiles(TTileView::AllStations).Stations.size(), 7u);
+  EXPECT_EQ(Player.TileCount(TTileView::AllStations), 7u);
   Form1->Close();
   RunToEnd();
   BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr);

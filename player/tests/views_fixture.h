@@ -32,6 +32,14 @@ inline std::string Name(int N) { return "Станция " + std::to_string(N); }
 inline constexpr char kUrlBase[] = "http://127.0.0.1:9/station";
 inline std::string Url(int N) { return kUrlBase + std::to_string(N); }
 
+// The stations the tiles of `view` show, in tile order.
+inline std::vector<int> TileStations(TTileView view) {
+  std::vector<int> stations;
+  for (size_t tile = 0; tile < Player.TileCount(view); ++tile)
+    stations.push_back(Player.TileStation(view, tile));
+  return stations;
+}
+
 class ViewsTest : public player_test::FakeMediaPlayerTest {
  protected:
   // Starts the player on stations 1..count (LayStations), with these settings.

@@ -28,6 +28,7 @@ namespace {
 using views_test::ConfigLines;
 using views_test::Name;
 using views_test::ReadLines;
+using views_test::TileStations;
 using views_test::ViewsTest;
 using views_test::WriteLines;
 
@@ -161,15 +162,15 @@ TEST_F(Views, CodeThatNamesAStationPlaysItWithOrWithoutItsTile) {
     Form1->StationViews.SelectStationTile(station);
     EXPECT_EQ(PlayedStation(), station);
   }
-  EXPECT_EQ(TileRow(Player.Tiles(TTileView::AllStations), 3), -1);
-  EXPECT_EQ(TileRow(Player.Tiles(TTileView::AllStations), 4), 0);
-  EXPECT_EQ(TileRow(Player.Tiles(TTileView::AllStations), 7), 1);
+  EXPECT_EQ(TileRow(TTileView::AllStations, 3), -1);
+  EXPECT_EQ(TileRow(TTileView::AllStations, 4), 0);
+  EXPECT_EQ(TileRow(TTileView::AllStations, 7), 1);
 }
 
 // A click stops what plays once, then plays the station it names.
 TEST_F(Views, AStationClickStopsOnceAndPlays) {
   StartWithStations(7);
-  const int station = TileStation(Player.Tiles(TTileView::AllStations), 1, 0);
+  const int station = TileStation(TTileView::AllStations, 1, 0);
   ASSERT_NE(station, 0);
   mediaPlayer->ClearCalls();
   Form1->DataGrid1->SelectCell(1, 0);
@@ -201,7 +202,7 @@ TEST_F(Views, ADamagedLogoCostsOnlyItsOwnPicture) {
     EXPECT_NE(shown[0].find(folder_.name() + logo), std::string::npos) << shown[0];
 
   // Every station keeps its tile, the damaged ones with the empty logo; the list is whole.
-  EXPECT_EQ(Player.Tiles(TTileView::AllStations).Stations, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(TileStations(TTileView::AllStations), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
   for (int tile = 0; tile < 7; ++tile)
     EXPECT_NE(Form1->DataGrid1->GetCell(tile % 5, tile / 5)->CellObject, nullptr) << tile;
   EXPECT_EQ(Form1->DataGrid3->RowCount(),
@@ -220,7 +221,7 @@ TEST_F(Views, ADamagedLogoCostsOnlyItsOwnPicture) {
 
   // The favourites tab shows them too, without telling again.
   Form1->RxLabel3->Click();
-  EXPECT_EQ(Player.Tiles(TTileView::Favourites).Stations, (std::vector<int>{5, 2, 1}));
+  EXPECT_EQ(TileStations(TTileView::Favourites), (std::vector<int>{5, 2, 1}));
   for (int tile = 0; tile < 3; ++tile)
     EXPECT_NE(Form1->DataGrid2->GetCell(tile, 0)->CellObject, nullptr) << tile;
   Form1->DataGrid2->SelectCell(0, 0);

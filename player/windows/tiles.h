@@ -1,10 +1,10 @@
 // The grids of station tiles: five tiles a row, each a station's logo. The model keeps which
-// station each tile of a view shows (a TTileSet: Player.Tiles(view))
+// station each tile of a view shows (Player.TileCount(view), Player.TileStation(view, tile))
 // and changes it through its operations: a station without a usable logo gets no tile, so the
 // ones after it move up. The grids show it.
 //
 //   FillTiles(Form1->DataGrid2, TTileView::Favourites, Player.FavouriteStations());
-//   TileStation(Player.Tiles(TTileView::Favourites), 2, 0);   // the third tile's station, or 0
+//   TileStation(TTileView::Favourites, 2, 0);   // the third tile's station, or 0
 #pragma once
 
 #include "player/model/player_state.h"
@@ -26,6 +26,6 @@ void ReadTilesInView(TDataGrid* grid, TTileView view);
 // paints them; set once, where the grid is made.
 void ReadTilesBeforePaint(TDataGrid* grid, TTileView view);
 // The row of the tile that shows `station`, or -1 where none does.
-int TileRow(const TTileSet& tiles, int station);
+int TileRow(TTileView view, int station);
 // The station of tile (ACol, ARow), or 0 where there is no tile.
-int TileStation(const TTileSet& tiles, int ACol, int ARow);
+int TileStation(TTileView view, int ACol, int ARow);

@@ -89,7 +89,7 @@ void TStationViews::ShowFavouriteState(int N, const char* notFavouriteHint) {
 }
 
 void TStationViews::ShowStationTile(int N) {
-  if (const int row = TileRow(Player.Tiles(TTileView::AllStations), N); row >= 0)
+  if (const int row = TileRow(TTileView::AllStations, N); row >= 0)
     form_.DataGrid1->ScrollToRow(row);
 }
 
@@ -168,7 +168,7 @@ void TStationViews::PlayStation(int N, const char* notFavouriteHint) {
 }
 
 void TStationViews::SelectAllStationsTile(int ACol, int ARow) {
-  SelectStationTile(TileStation(Player.Tiles(TTileView::AllStations), ACol, ARow));
+  SelectStationTile(TileStation(TTileView::AllStations, ACol, ARow));
 }
 
 void TStationViews::SelectStationTile(int N) {
@@ -186,7 +186,7 @@ void TStationViews::SelectStationTile(int N) {
 
 void TStationViews::SelectFavouriteTile(int ACol, int ARow) {
   TDataGrid* grid = form_.DataGrid2;
-  const int N = TileStation(Player.Tiles(TTileView::Favourites), ACol, ARow);
+  const int N = TileStation(TTileView::Favourites, ACol, ARow);
   if (Player.TakeFavouriteAdding()) {
     if (N != 0) {
       Player.RemoveFavourite(N);
@@ -233,11 +233,11 @@ void TStationViews::ArmAddingOnRightPress(TMouseButton Button) {
 }
 
 void TStationViews::NameAllStationsTile(int ACol, int ARow, std::wstring& Value) {
-  ShowStationNameHint(TileStation(Player.Tiles(TTileView::AllStations), ACol, ARow), Value);
+  ShowStationNameHint(TileStation(TTileView::AllStations, ACol, ARow), Value);
 }
 
 void TStationViews::NameFavouriteTile(int ACol, int ARow, std::wstring& Value) {
-  ShowStationNameHint(TileStation(Player.Tiles(TTileView::Favourites), ACol, ARow), Value);
+  ShowStationNameHint(TileStation(TTileView::Favourites, ACol, ARow), Value);
 }
 
 // --- Tabs and the tiles/list switch -----------------------------------------------------
