@@ -14,7 +14,7 @@ class TControl;
 
 class TPlaybackControls {
  public:
-  explicit TPlaybackControls(TForm1& window) : window_(window) {}
+  explicit TPlaybackControls(TForm1& form) : form_(form) {}
   TPlaybackControls(const TPlaybackControls&) = delete;
   TPlaybackControls& operator=(const TPlaybackControls&) = delete;
 
@@ -70,5 +70,5 @@ class TPlaybackControls {
  private:
   void SetEnabled(bool enabled);
 
-  TForm1& window_;
+  TForm1& form_;
 };

@@ -17,7 +17,7 @@ class TForm1;
 
 class TStatusLine {
  public:
-  explicit TStatusLine(TForm1& window) : window_(window) {}
+  explicit TStatusLine(TForm1& form) : form_(form) {}
   TStatusLine(const TStatusLine&) = delete;
   TStatusLine& operator=(const TStatusLine&) = delete;
 
@@ -52,5 +52,5 @@ class TStatusLine {
   void ShowRecordingText(const std::string& text);
   void ShowTitle(const std::string& raw);
 
-  TForm1& window_;
+  TForm1& form_;
 };

@@ -12,6 +12,8 @@ class TForm1;
 class TTray {
  public:
   explicit TTray(TForm1& form) : form_(form) {}
+  TTray(const TTray&) = delete;
+  TTray& operator=(const TTray&) = delete;
 
   void HideToTray();
   // Esc hides the window as its picture does; other keys do nothing here.

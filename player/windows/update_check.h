@@ -22,6 +22,8 @@ class TForm1;
 class TUpdateCheck {
  public:
   explicit TUpdateCheck(TForm1& form) : form_(form) {}
+  TUpdateCheck(const TUpdateCheck&) = delete;
+  TUpdateCheck& operator=(const TUpdateCheck&) = delete;
 
   // Stops the timer, asks the site and shows the update notice for a newer version.
   void CheckOnce();
