@@ -3,7 +3,6 @@
 #include "audio/audio.h"
 #include "framework/controls/application.h"
 #include "framework/core/text_utils.h"
-#include "grid/columns/column_kinds.h"
 #include "player/model/playback.h"
 #include "player/model/status_texts.h"
 #include "player/streams/shared_audio.h"
@@ -16,12 +15,7 @@ void TPlaybackControls::SetEnabled(bool enabled) {
   form.sBitBtn3->SetEnabled(enabled);
   // A station clicked while another connects ends that connect and plays (connects never
   // overlap: the stream thread's own rule); only a recording keeps the tiles to its station.
-  const bool tilesEnabled = enabled || Player.RecorderState() == rsIdle;
-  for (TNxGraphicColumn* column :
-       {form.NxGraphicColumn1, form.NxGraphicColumn2, form.NxGraphicColumn3, form.NxGraphicColumn4,
-        form.NxGraphicColumn5, form.NxGraphicColumn6, form.NxGraphicColumn7, form.NxGraphicColumn8,
-        form.NxGraphicColumn9, form.NxGraphicColumn10})
-    column->SetEnabled(tilesEnabled);
+  form.StationViews.AcceptTileClicks(enabled || Player.RecorderState() == rsIdle);
 }
 
 // The play, stop and record commands reach the player from their buttons, the tray menu and
@@ -47,6 +41,12 @@ void TPlaybackControls::RecordCommand() {
 void TPlaybackControls::Play() { Player.Connect(); }
 void TPlaybackControls::Stop() { Player.Stop(); }
 void TPlaybackControls::ToggleRecording() { Player.ToggleRecording(); }
+
+void TPlaybackControls::EnableButtons() {
+  form_.sBitBtn1->SetEnabled(true);
+  form_.sBitBtn2->SetEnabled(true);
+  form_.sBitBtn3->SetEnabled(true);
+}
 
 void TPlaybackControls::OfferToSaveRecording() {
   TSaveDialog& dialog = *form_.SaveDialog1;
@@ -80,6 +80,8 @@ void TPlaybackControls::ShowMute() {
   form_.Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
 }
 
+std::string TPlaybackControls::MuteHint() const { return form_.Image2->Hint(); }
+
 void TPlaybackControls::ShowMediaPlayerStatus() {
   efir::IMediaPlayer& mediaPlayer = *form_.WindowsMediaPlayer1;
   if (mediaPlayer.PlayState() == efir::kPlayStateStopped) return;
@@ -88,7 +90,7 @@ void TPlaybackControls::ShowMediaPlayerStatus() {
   // A bit-rate report ("...: 128 Кбит/с") shows only the rate.
   if (status.find("/с") == std::string::npos) return;
   const std::string rate = efir::ExtractBetween(": ", "/с", status) + "/с";
-  form_.RxLabel6->SetHint(rate);
+  form_.Status.ShowBitRate(rate);
   Player.ShowStatus(rate);
 }
 

@@ -15,6 +15,8 @@ const char* TextOf(LPARAM value) { return value ? reinterpret_cast<const char*>(
 
 void TStatusLine::ShowStationName() { form_.RxLabel6->SetCaption(Player.StationName()); }
 
+void TStatusLine::ShowBitRate(const std::string& rate) { form_.RxLabel6->SetHint(rate); }
+
 void TStatusLine::ShowStatusText(const std::string& text) {
   form_.RxLabel7->SetCaption(text);
   ShowApplicationTitle();

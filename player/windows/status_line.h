@@ -21,8 +21,10 @@ class TStatusLine {
   TStatusLine(const TStatusLine&) = delete;
   TStatusLine& operator=(const TStatusLine&) = delete;
 
-  // The station name label shows the chosen station.
+  // The station name label shows the chosen station; its hint, the bit rate the media-player
+  // control reports.
   void ShowStationName();
+  void ShowBitRate(const std::string& rate);
   // The status label shows `text`, and the task bar follows it (ShowApplicationTitle).
   void ShowStatusText(const std::string& text);
   // The task bar follows the status label, or the station name while the label is empty, for
