@@ -177,7 +177,7 @@ void TForm1::FollowPlayerState() {
   Player.OnVolumeChanged = [this] { Playback.ShowVolume(); };
   Player.OnMuteChanged = [this] { Playback.ShowMute(); };
   Player.OnFavouriteChanged = [this](int N) { StationViews.FollowFavourite(N); };
-  Player.OnSettingsLoaded = [this] { Timer1->SetEnabled(Player.ChecksForUpdates()); };
+  Player.OnSettingsLoaded = [this] { UpdateCheck.FollowSettings(); };
 }
 
 void TForm1::FormActivate(TObject*) {

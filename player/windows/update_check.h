@@ -5,7 +5,7 @@
 // window owns the check as `UpdateCheck`; its timer Timer1 runs it, started when the settings
 // are read (TForm1::FollowPlayerState).
 //
-//   Player.OnSettingsLoaded = [this] { Timer1->SetEnabled(Player.ChecksForUpdates()); };
+//   Player.OnSettingsLoaded = [this] { UpdateCheck.FollowSettings(); };
 //   Form1->UpdateCheck.CheckOnce();   // what the timer does: runs once
 #pragma once
 
@@ -26,6 +26,8 @@ class TUpdateCheck {
   TUpdateCheck(const TUpdateCheck&) = delete;
   TUpdateCheck& operator=(const TUpdateCheck&) = delete;
 
+  // The settings were read: the timer runs when they ask for the check (ChecksForUpdates).
+  void FollowSettings();
   // Stops the timer, asks the site and shows the update notice for a newer version.
   void CheckOnce();
 
