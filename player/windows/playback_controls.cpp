@@ -10,12 +10,11 @@
 #include "player/windows/message_box.h"
 
 void TPlaybackControls::SetEnabled(bool enabled) {
-  TForm1& form = form_;
-  form.sBitBtn2->SetEnabled(enabled);
-  form.sBitBtn3->SetEnabled(enabled);
+  form_.sBitBtn2->SetEnabled(enabled);
+  form_.sBitBtn3->SetEnabled(enabled);
   // A station clicked while another connects ends that connect and plays (connects never
   // overlap: the stream thread's own rule); only a recording keeps the tiles to its station.
-  form.StationViews.AcceptTileClicks(enabled || Player.RecorderState() == rsIdle);
+  form_.StationViews.AcceptTileClicks(enabled || Player.RecorderState() == rsIdle);
 }
 
 // The play, stop and record commands reach the player from their buttons, the tray menu and
