@@ -124,8 +124,7 @@ void TCatalogueRebuild::Rebuild() {
   // The folder is the user's only copy of the stations: it goes only for a usable list.
   if (entries.empty()) throw Exception("На странице портала нет ни одной радиостанции");
 
-  form_.DataGrid1->ClearRows();
-  form_.DataGrid2->ClearRows();
+  form_.StationViews.ClearTiles();
   ClearStationsFolder();
   Player.ForgetLogoExtensions();
   WriteStationFiles(entries);

@@ -45,6 +45,8 @@ class TForm1;
 class TCatalogueRebuild {
  public:
   explicit TCatalogueRebuild(TForm1& form) : form_(form) {}
+  TCatalogueRebuild(const TCatalogueRebuild&) = delete;
+  TCatalogueRebuild& operator=(const TCatalogueRebuild&) = delete;
 
   // Reads the portal's page; a page without a station leaves the folder as it is and throws.
   // Otherwise the views are emptied, the folder holds the portal's stations and their logos,

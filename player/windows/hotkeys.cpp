@@ -3,7 +3,6 @@
 #include <string>
 
 #include "framework/core/convert.h"
-#include "grid/columns/column_kinds.h"
 #include "grid/control/data_grid.h"
 #include "player/windows/main_window.h"
 #include "player/windows/message_box.h"
@@ -72,7 +71,7 @@ void THotKeys::StepVolume(int step) {
 // drawn number with no station file plays nothing, and nothing plays while the tiles refuse
 // clicks (a recording keeps them to its station).
 void THotKeys::PlayRandomStation() {
-  if (!form_.NxGraphicColumn1->Enabled() || !form_.Playback.CanRun(form_.DataGrid1)) return;
+  if (!form_.StationViews.TakesTileClicks() || !form_.Playback.CanRun(form_.DataGrid1)) return;
   efir::Randomize();
   const int station = efir::Random(kRandomStationRange) + 1;
   form_.StationViews.SelectStationTile(station);

@@ -31,6 +31,8 @@ class TForm1;
 class THotKeys {
  public:
   explicit THotKeys(TForm1& form) : form_(form) {}
+  THotKeys(const THotKeys&) = delete;
+  THotKeys& operator=(const THotKeys&) = delete;
 
   // Registers the ten keys with Ctrl+Shift on the window; each key that cannot be had
   // (another program holds it) is reported in a message, and the others are still tried.

@@ -1,4 +1,5 @@
-// The main window's start-up, settings file and shut-down, and the program state.
+// The main window's start-up and shut-down: what it reads and starts as it is created, how it
+// follows the player's state, and what it saves and releases as it closes.
 #include "player/windows/main_window.h"
 
 #include <cstdlib>
@@ -122,9 +123,7 @@ void TForm1::FormCreate(TObject*) {
 
   StartupStep("Не удалось прочитать папку радиостанций Stations",
               [this] { StationViews.ScanStationFolder(); });
-  DataGrid1->SetColor(0xFAFAFB);
-  for (int i = 0; i < DataGrid1->Columns()->Count(); ++i)
-    DataGrid1->Columns()->Item(i)->SetColor(0xFAFAFB);
+  StationViews.ColourTileGrid();
 
   SharedAudio.MainWindow = Handle();
   if (!FinishAudioStart(SharedAudio.MainWindow)) {
@@ -178,7 +177,7 @@ void TForm1::FollowPlayerState() {
   Player.OnVolumeChanged = [this] { Playback.ShowVolume(); };
   Player.OnMuteChanged = [this] { Playback.ShowMute(); };
   Player.OnFavouriteChanged = [this](int N) { StationViews.FollowFavourite(N); };
-  Player.OnSettingsLoaded = [this] { Timer1->SetEnabled(Player.ChecksForUpdates()); };
+  Player.OnSettingsLoaded = [this] { UpdateCheck.FollowSettings(); };
 }
 
 void TForm1::FormActivate(TObject*) {

@@ -322,34 +322,34 @@ class TForm1 : public TForm {
   void WebDownload1Progress(TObject*, const std::string& Status) {
     CatalogueRebuild.ShowDownloadProgress(Status);
   }
-  void Button4Click(TObject*) { Player.Stop(); }
+  void Button4Click(TObject*) { Playback.Stop(); }
   void cbDirectConnectionClick(TObject*) { BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr); }
   void RxLabel1Click(TObject*) { OpenWebPage(HomeAddress()); }
   void sButton2Click(TObject*) { OpenWebPage(HomeAddress()); }
   void RxLabel4Click(TObject*) { Close(); }
   // No panel of the layout binds these; one that did would drag the window like the
   // background.
-  void Label1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    Image1MouseDown(Sender, Button, Shift, X, Y);
+  void Label1MouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+    Frame.StartDrag(Sender, Button);
   }
-  void RxLabel1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    Image1MouseDown(Sender, Button, Shift, X, Y);
+  void RxLabel1MouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+    Frame.StartDrag(Sender, Button);
   }
-  void sPanel1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    Image1MouseDown(Sender, Button, Shift, X, Y);
+  void sPanel1MouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+    Frame.StartDrag(Sender, Button);
   }
-  void sPanel2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    Image1MouseDown(Sender, Button, Shift, X, Y);
+  void sPanel2MouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+    Frame.StartDrag(Sender, Button);
   }
-  void sPanel3MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    Image1MouseDown(Sender, Button, Shift, X, Y);
+  void sPanel3MouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+    Frame.StartDrag(Sender, Button);
   }
   // A double click on the background is two presses that each drag the window; nothing more.
   void Image1DblClick(TObject*) {}
   // Runs whatever "Медиа-Поиск" is bound to.
   void N18Click(TObject*) { N15->Click(); }
-  void DataGrid1SlideChange(TObject*, int ACol) { ShowMessage(std::to_string(ACol)); }
-  void NxTextColumn1ButtonClick(TNxNumberColumn*) { Edit1->SetText("NxTextColumn1"); }
+  void DataGrid1SlideChange(TObject*, int ACol) { StationViews.ShowSlideColumn(ACol); }
+  void NxTextColumn1ButtonClick(TNxNumberColumn*) { StationViews.NoteNumberColumnButton(); }
 
   // The status label, song history and clock label (status_line.h); the reminder
   // (reminder.h).

@@ -3,7 +3,6 @@
 #include "audio/audio.h"
 #include "framework/controls/application.h"
 #include "framework/core/text_utils.h"
-#include "grid/columns/column_kinds.h"
 #include "player/model/playback.h"
 #include "player/model/status_texts.h"
 #include "player/streams/shared_audio.h"
@@ -11,17 +10,11 @@
 #include "player/windows/message_box.h"
 
 void TPlaybackControls::SetEnabled(bool enabled) {
-  TForm1& form = window_;
-  form.sBitBtn2->SetEnabled(enabled);
-  form.sBitBtn3->SetEnabled(enabled);
+  form_.sBitBtn2->SetEnabled(enabled);
+  form_.sBitBtn3->SetEnabled(enabled);
   // A station clicked while another connects ends that connect and plays (connects never
   // overlap: the stream thread's own rule); only a recording keeps the tiles to its station.
-  const bool tilesEnabled = enabled || Player.RecorderState() == rsIdle;
-  for (TNxGraphicColumn* column :
-       {form.NxGraphicColumn1, form.NxGraphicColumn2, form.NxGraphicColumn3, form.NxGraphicColumn4,
-        form.NxGraphicColumn5, form.NxGraphicColumn6, form.NxGraphicColumn7, form.NxGraphicColumn8,
-        form.NxGraphicColumn9, form.NxGraphicColumn10})
-    column->SetEnabled(tilesEnabled);
+  form_.StationViews.AcceptTileClicks(enabled || Player.RecorderState() == rsIdle);
 }
 
 // The play, stop and record commands reach the player from their buttons, the tray menu and
@@ -29,40 +22,46 @@ void TPlaybackControls::SetEnabled(bool enabled) {
 // button would not (no station chosen, a connect or a recording under way, a modal box over
 // the window); a click comes only from an enabled button.
 bool TPlaybackControls::CanRun(TControl* button) const {
-  return button->Enabled() && IsWindowEnabled(window_.Handle());
+  return button->Enabled() && IsWindowEnabled(form_.Handle());
 }
 
 void TPlaybackControls::PlayCommand() {
-  if (CanRun(window_.sBitBtn2)) Play();
+  if (CanRun(form_.sBitBtn2)) Play();
 }
 
 void TPlaybackControls::StopCommand() {
-  if (CanRun(window_.sBitBtn3)) Stop();
+  if (CanRun(form_.sBitBtn3)) Stop();
 }
 
 void TPlaybackControls::RecordCommand() {
-  if (CanRun(window_.sBitBtn1)) ToggleRecording();
+  if (CanRun(form_.sBitBtn1)) ToggleRecording();
 }
 
 void TPlaybackControls::Play() { Player.Connect(); }
 void TPlaybackControls::Stop() { Player.Stop(); }
 void TPlaybackControls::ToggleRecording() { Player.ToggleRecording(); }
 
+void TPlaybackControls::EnableButtons() {
+  form_.sBitBtn1->SetEnabled(true);
+  form_.sBitBtn2->SetEnabled(true);
+  form_.sBitBtn3->SetEnabled(true);
+}
+
 void TPlaybackControls::OfferToSaveRecording() {
-  TSaveDialog& dialog = *window_.SaveDialog1;
+  TSaveDialog& dialog = *form_.SaveDialog1;
   dialog.SetFilter("MP3 files (*.mp3)|*.mp3");
   dialog.SetFileName(Player.RecordingTitle());
   if (dialog.Execute()) Player.SaveRecording(dialog.WideFileName() + L".mp3");
 }
 
 void TPlaybackControls::RefuseRecording() {
-  ShowMessage(window_.Handle(), "Отключите режим WMP.");
+  ShowMessage(form_.Handle(), "Отключите режим WMP.");
 }
 
 // The slider also moves when the volume changes otherwise (ShowVolume): it then already
 // stands where the volume is.
 void TPlaybackControls::FollowVolumeSlider() {
-  const int position = window_.sTrackBar1->Position();
+  const int position = form_.sTrackBar1->Position();
   if (position != Player.Volume()) Player.SetVolume(position);
 }
 
@@ -70,25 +69,27 @@ void TPlaybackControls::EndMuteForSlider() { Player.EndMute(); }
 void TPlaybackControls::ToggleMute() { Player.ToggleMute(); }
 
 void TPlaybackControls::ShowVolume() {
-  window_.sTrackBar1->SetPosition(Player.Volume());
-  window_.RxLabel5->SetCaption(std::to_string(Player.Volume()));
+  form_.sTrackBar1->SetPosition(Player.Volume());
+  form_.RxLabel5->SetCaption(std::to_string(Player.Volume()));
 }
 
 void TPlaybackControls::ShowMute() {
   const bool muted = Player.Muted();
-  window_.Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
-  window_.Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
+  form_.Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
+  form_.Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
 }
 
+std::string TPlaybackControls::MuteHint() const { return form_.Image2->Hint(); }
+
 void TPlaybackControls::ShowMediaPlayerStatus() {
-  efir::IMediaPlayer& mediaPlayer = *window_.WindowsMediaPlayer1;
+  efir::IMediaPlayer& mediaPlayer = *form_.WindowsMediaPlayer1;
   if (mediaPlayer.PlayState() == efir::kPlayStateStopped) return;
   const std::string status = mediaPlayer.Status();
   Player.ShowStatus(status);
   // A bit-rate report ("...: 128 Кбит/с") shows only the rate.
   if (status.find("/с") == std::string::npos) return;
   const std::string rate = efir::ExtractBetween(": ", "/с", status) + "/с";
-  window_.RxLabel6->SetHint(rate);
+  form_.Status.ShowBitRate(rate);
   Player.ShowStatus(rate);
 }
 
@@ -100,12 +101,12 @@ void TPlaybackControls::LockForConnect() {
   Lock();
 }
 
-void TPlaybackControls::UnlockLater() { window_.Timer2->SetEnabled(true); }
+void TPlaybackControls::UnlockLater() { form_.Timer2->SetEnabled(true); }
 
 void TPlaybackControls::UnlockAfterConnect() {
   // A recording waiting to go on after its station's reconnect runs all the same.
   if (Player.RecorderState() == rsIdle && !Player.RecordingActive()) Unlock();
-  window_.Timer2->SetEnabled(false);
+  form_.Timer2->SetEnabled(false);
 }
 
 void TPlaybackControls::FollowRecording() {
@@ -120,7 +121,7 @@ void TPlaybackControls::ResetAudio() {
   BASS_ChannelStop(SharedAudio.ChannelHandle);
   Player.MediaPlayer()->Stop();
   FreeAudioLibrary();
-  SharedAudio.MainWindow = window_.Handle();
+  SharedAudio.MainWindow = form_.Handle();
   if (!BASS_Init(-1, 44100, 0, SharedAudio.MainWindow, nullptr)) {
     Application.Terminate();
     return;

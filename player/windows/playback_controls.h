@@ -9,12 +9,14 @@
 //   window.Playback.Unlock();        // it ended, or failed
 #pragma once
 
+#include <string>
+
 class TForm1;
 class TControl;
 
 class TPlaybackControls {
  public:
-  explicit TPlaybackControls(TForm1& window) : window_(window) {}
+  explicit TPlaybackControls(TForm1& form) : form_(form) {}
   TPlaybackControls(const TPlaybackControls&) = delete;
   TPlaybackControls& operator=(const TPlaybackControls&) = delete;
 
@@ -30,6 +32,8 @@ class TPlaybackControls {
   void Play();
   void Stop();
   void ToggleRecording();
+  // A station was chosen: the record, play and stop buttons take clicks.
+  void EnableButtons();
   // The save dialog, which proposes the recording's title; the file chosen gets ".mp3" added.
   void OfferToSaveRecording();
   // The message box telling that the media-player mode cannot record.
@@ -43,6 +47,8 @@ class TPlaybackControls {
   // The slider, its number and the mute picture show the player's sound.
   void ShowVolume();
   void ShowMute();
+  // What the mute picture offers, as its hint says it: "Включить звук" or "Выключить звук".
+  std::string MuteHint() const;
 
   // The media-player control reported a new status: it goes to the status label, a bit rate
   // also to the station name's hint.
@@ -70,5 +76,5 @@ class TPlaybackControls {
  private:
   void SetEnabled(bool enabled);
 
-  TForm1& window_;
+  TForm1& form_;
 };

@@ -85,7 +85,7 @@ void TForm7::Button1Click(TObject*) {
     const std::string address =
         QrService() + efir::Format("chart?chs=%dx%d&cht=qr&chld=l&chl=test", kCodeSize, kCodeSize);
     WebMultiDownload1->DownloadUrlToFile(efir::text::fromAnsi(address));
-    Memo1->SetText(Form3->sEdit2->Text());
+    Memo1->SetText(Form3->ShownAddress());
     Image1->Picture().Assign(nullptr);
     TMemoryStream stream;
     TPngImage png;

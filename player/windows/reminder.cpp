@@ -56,7 +56,7 @@ void StepField(TsEdit& field, int top, bool up) {
 // The clock's alarm follows the three fields. A time that is no time of day is refused whole,
 // so the alarm never keeps a part of it.
 void TReminderPanel::SetAlarmFromFields() {
-  TForm1& form = window_;
+  TForm1& form = form_;
   const int hour = efir::StrToInt(form.sEdit2->Text());
   const int minute = efir::StrToInt(form.sEdit3->Text());
   const int second = efir::StrToInt(form.sEdit4->Text());
@@ -74,7 +74,7 @@ void TReminderPanel::Step(TsEdit& field, int top, bool up) {
 }
 
 void TReminderPanel::ToggleOpen() {
-  TForm1& form = window_;
+  TForm1& form = form_;
   Player.ToggleReminderPanel();
   form.SetHeight(Player.ReminderPanelOpen() ? kPanelOpenHeight : kPanelClosedHeight);
   form.Repaint();
@@ -90,12 +90,12 @@ void TReminderPanel::ToggleOpen() {
   SetAlarmFromFields();
 }
 
-void TReminderPanel::StepHour(bool up) { Step(*window_.sEdit2, kTopHour, up); }
-void TReminderPanel::StepMinute(bool up) { Step(*window_.sEdit3, kTopMinute, up); }
-void TReminderPanel::StepSecond(bool up) { Step(*window_.sEdit4, kTopMinute, up); }
+void TReminderPanel::StepHour(bool up) { Step(*form_.sEdit2, kTopHour, up); }
+void TReminderPanel::StepMinute(bool up) { Step(*form_.sEdit3, kTopMinute, up); }
+void TReminderPanel::StepSecond(bool up) { Step(*form_.sEdit4, kTopMinute, up); }
 
 void TReminderPanel::ToggleArmed() {
-  TForm1& form = window_;
+  TForm1& form = form_;
   Player.ToggleReminderArmed();
   const bool armed = Player.ReminderArmed();
   form.RxClock1->SetAlarmEnabled(armed);
@@ -106,7 +106,7 @@ void TReminderPanel::ToggleArmed() {
 }
 
 void TReminderPanel::RaiseAlarm() {
-  TForm1& form = window_;
+  TForm1& form = form_;
   const std::string text =
       "!" + std::string(27, ' ') + form.sEdit5->Text() + std::string(26, ' ') + "!";
   const TPlaySoundCall play = playSound_ ? playSound_ : &PlaySoundA;
@@ -119,7 +119,7 @@ void TReminderPanel::ApplySkin() {
   const int section = SpinSection(manager);
   if (section < 0) return;
   const TColor ink = manager->GeneralData[static_cast<size_t>(section)].FontColor[0];
-  TForm1& form = window_;
+  TForm1& form = form_;
   const TColor behind = form.Color();
   auto up = SkinnedArrow(true, ink), down = SkinnedArrow(false, ink);
   for (TRxSpinButton* spin : {form.RxSpinButton1, form.RxSpinButton2, form.RxSpinButton3}) {

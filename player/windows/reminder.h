@@ -20,7 +20,7 @@ using TPlaySoundCall = BOOL(WINAPI*)(LPCSTR sound, HMODULE module, DWORD flags);
 
 class TReminderPanel {
  public:
-  explicit TReminderPanel(TForm1& window) : window_(window) {}
+  explicit TReminderPanel(TForm1& form) : form_(form) {}
   TReminderPanel(const TReminderPanel&) = delete;
   TReminderPanel& operator=(const TReminderPanel&) = delete;
 
@@ -46,6 +46,6 @@ class TReminderPanel {
   void Step(TsEdit& field, int top, bool up);
   void SetAlarmFromFields();
 
-  TForm1& window_;
+  TForm1& form_;
   TPlaySoundCall playSound_ = nullptr;  // PlaySoundA
 };

@@ -51,13 +51,22 @@ TForm2::TForm2(TComponent* AOwner)
   sLabel1->SetLeft(38);
   sSkinManager1 = new TsSkinManager(this);
   sSkinManager1->SetSkinName("EfirNight");
+  BuildStartUpBoxes();
+  BuildOptionsPanel();
+  BuildEqualizerPanel();
+  BuildButtons();
+  BindHandlers();
+}
 
+void TForm2::BuildStartUpBoxes() {
   sCheckBox2 = NewCheckBox(this, 12, 40, 285, "Автоматически проверять обновления", kBodyColor,
                            "Проверка выхода новых версий Эфирушки");
   sCheckBox1 = NewCheckBox(
       this, 12, 62, 285, "Включать последнюю выбранную станцию", kBodyColor,
       "При запуске Эфирушке будет включаться последняя выбранная радиостанция");
+}
 
+void TForm2::BuildOptionsPanel() {
   RbPanel1 = NewPanel(this, this, 8, 90, 293, 256);
   sCheckBox3 = NewCheckBox(RbPanel1, 10, 8, 270, "Запускать Эфирушку при старте системы",
                            kPanelColor);
@@ -74,7 +83,10 @@ TForm2::TForm2(TComponent* AOwner)
   sTrackBar1->SetShowFocus(true);
   RxLabel1 = NewLabel<TRxLabel>(RbPanel1, 228, 86, 56, 16, BufferText(kDefaultBufferSeconds),
                                 kLightText);
+}
 
+// The preset box with its switch, and under them the band sliders.
+void TForm2::BuildEqualizerPanel() {
   sCheckBox4 = NewCheckBox(RbPanel1, 10, 116, 18, "", kPanelColor);
   sComboBox1 = Place(new TsComboBox(this), RbPanel1, 32, 114, 160, 21);
   // A list to choose from, not to type in: a click anywhere on the box opens it.
@@ -103,7 +115,9 @@ TForm2::TForm2(TComponent* AOwner)
                               "60hz 170hz 310hz 600hz 1Khz 3Khz 6 Khz 12Khz 14Khz 16Khz",
                               kMutedText, -8);
   sLabel3->SetAlignment(taCenter);
+}
 
+void TForm2::BuildButtons() {
   sBitBtn1 = NewButton<TsBitBtn>(this, 8, 354, 142, 28, "OK");
   sBitBtn1->SetHint("Применить настройки");
   sBitBtn1->SetEnabled(false);
@@ -113,8 +127,10 @@ TForm2::TForm2(TComponent* AOwner)
   sButton3->SetCaption("Справка");
   sButton3->SetHint("Справка на сайте");
   sButton3->SetVisible(false);
+}
 
-  // Bound last: setting the starting positions above must not act on the settings.
+// Bound last: setting the starting positions above must not act on the settings.
+void TForm2::BindHandlers() {
   sBitBtn1->OnClick = [this](TObject* s) { sBitBtn1Click(s); };
   sBitBtn2->OnClick = [this](TObject* s) { sBitBtn2Click(s); };
   sButton3->OnClick = [this](TObject* s) { sButton3Click(s); };

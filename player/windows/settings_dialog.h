@@ -89,6 +89,12 @@ class TForm2 : public TPlayerDialog {
   std::function<void(const TPlayerConfig&)> OnSaveConfig;
 
  private:
+  // The layout's steps, top to bottom, then the handlers.
+  void BuildStartUpBoxes();
+  void BuildOptionsPanel();
+  void BuildEqualizerPanel();
+  void BuildButtons();
+  void BindHandlers();
   // The preset box names no preset: the sliders are the user's own.
   void ShowNoPreset();
 

@@ -101,9 +101,9 @@ void TStatusLine::StartSongHistory() {
 }
 
 void TStatusLine::Tick() {
-  const double now = window_.RxClock1->CurrentTime();
+  const double now = form_.RxClock1->CurrentTime();
   // The clock first: a history that cannot be written must not stop it.
-  window_.sLabel5->SetCaption("Сейчас: " + TimeText(now));
+  form_.sLabel5->SetCaption("Сейчас: " + TimeText(now));
   Player.WatchStall();
   // A stall only covers the title for a while: the title it gives back is no new song.
   if (Player.LogsSongs() && !Player.StallShows()) LogTitle(now);

@@ -13,10 +13,12 @@ const char* TextOf(LPARAM value) { return value ? reinterpret_cast<const char*>(
 
 }  // namespace
 
-void TStatusLine::ShowStationName() { window_.RxLabel6->SetCaption(Player.StationName()); }
+void TStatusLine::ShowStationName() { form_.RxLabel6->SetCaption(Player.StationName()); }
+
+void TStatusLine::ShowBitRate(const std::string& rate) { form_.RxLabel6->SetHint(rate); }
 
 void TStatusLine::ShowStatusText(const std::string& text) {
-  window_.RxLabel7->SetCaption(text);
+  form_.RxLabel7->SetCaption(text);
   ShowApplicationTitle();
 }
 
@@ -38,13 +40,13 @@ void TStatusLine::ShowRecordingText(const std::string& text) {
 
 void TStatusLine::ShowTitle(const std::string& raw) {
   Player.ShowStatus(DisplayedTitle(raw));
-  window_.Playback.Unlock();
+  form_.Playback.Unlock();
   // Servers put their own notices into the title field; they are not song titles.
   if (Player.StatusText().find("status") != std::string::npos) Player.ShowStatus("");
 }
 
 void TStatusLine::FollowStationStatus(WPARAM code, LPARAM value) {
-  TPlaybackControls& playback = window_.Playback;
+  TPlaybackControls& playback = form_.Playback;
   switch (code) {
     case ssConnecting:
       Player.ShowStatus(status_text::kConnecting);
@@ -64,7 +66,7 @@ void TStatusLine::FollowStationStatus(WPARAM code, LPARAM value) {
       playback.Lock();
       return;
     case ssShowText:
-      ShowMessage(window_.Handle(), TextOf(value));
+      ShowMessage(form_.Handle(), TextOf(value));
       if (Player.RecorderState() == rsIdle) playback.Unlock();
       return;
     case ssRecordingText:
@@ -95,5 +97,5 @@ void TStatusLine::FollowStationStatus(WPARAM code, LPARAM value) {
 void TStatusLine::FollowReconnect(WPARAM stream) {
   if (ReconnectEndedStream(static_cast<DWORD>(stream)) == 0) return;
   Player.ShowStatus(status_text::kNoSignal);
-  if (!Player.RecordingActive()) window_.Playback.Unlock();
+  if (!Player.RecordingActive()) form_.Playback.Unlock();
 }

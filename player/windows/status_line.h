@@ -17,12 +17,14 @@ class TForm1;
 
 class TStatusLine {
  public:
-  explicit TStatusLine(TForm1& window) : window_(window) {}
+  explicit TStatusLine(TForm1& form) : form_(form) {}
   TStatusLine(const TStatusLine&) = delete;
   TStatusLine& operator=(const TStatusLine&) = delete;
 
-  // The station name label shows the chosen station.
+  // The station name label shows the chosen station; its hint, the bit rate the media-player
+  // control reports.
   void ShowStationName();
+  void ShowBitRate(const std::string& rate);
   // The status label shows `text`, and the task bar follows it (ShowApplicationTitle).
   void ShowStatusText(const std::string& text);
   // The task bar follows the status label, or the station name while the label is empty, for
@@ -52,5 +54,5 @@ class TStatusLine {
   void ShowRecordingText(const std::string& text);
   void ShowTitle(const std::string& raw);
 
-  TForm1& window_;
+  TForm1& form_;
 };

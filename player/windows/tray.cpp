@@ -4,7 +4,7 @@
 
 void TTray::HideToTray() {
   form_.Hide();
-  form_.RxTrayIcon1->SetHint(Player.StationName());
+  ShowStationHint();
   form_.RxTrayIcon1->SetActive(true);
 }
 
@@ -18,6 +18,8 @@ void TTray::ComeBack() {
 }
 
 void TTray::ShowFromIcon() { form_.Show(); }
+
+void TTray::ShowStationHint() { form_.RxTrayIcon1->SetHint(Player.StationName()); }
 
 void TTray::ShowStatusHint() {
   form_.RxTrayIcon1->SetHint(Player.StationName() + '\n' + Player.StatusText());

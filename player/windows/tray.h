@@ -12,6 +12,8 @@ class TForm1;
 class TTray {
  public:
   explicit TTray(TForm1& form) : form_(form) {}
+  TTray(const TTray&) = delete;
+  TTray& operator=(const TTray&) = delete;
 
   void HideToTray();
   // Esc hides the window as its picture does; other keys do nothing here.
@@ -19,6 +21,8 @@ class TTray {
   void ComeBack();
   // A click on the icon shows the window and keeps the icon.
   void ShowFromIcon();
+  // The icon's hint names the station; under the mouse, what plays as well.
+  void ShowStationHint();
   void ShowStatusHint();
   // Back from the tray as its menu's first item, which is always there; to the tray as the
   // window's picture, which a modal box over the window holds back.

@@ -28,6 +28,8 @@ bool NewerVersionOffered(const std::string& Body) {
   return !number.empty() && efir::StrToIntDef(number, kNoVersion) > kPlayerVersion;
 }
 
+void TUpdateCheck::FollowSettings() { form_.Timer1->SetEnabled(Player.ChecksForUpdates()); }
+
 void TUpdateCheck::CheckOnce() {
   form_.Timer1->SetEnabled(false);
   // These stay for the later requests of this client.

@@ -2,10 +2,11 @@
 // fetches the product site's version file and shows the update notice when the site offers a
 // newer version than this one. The check is a courtesy: a site that cannot be reached or
 // answers with anything but a version number shows nothing and reports nothing. The main
-// window owns the check as `UpdateCheck`; its timer Timer1 runs it.
+// window owns the check as `UpdateCheck`; its timer Timer1 runs it, started when the settings
+// are read (TForm1::FollowPlayerState).
 //
-//   Form1->Timer1->SetEnabled(Settings.check_updates == 1);   // start-up; runs once
-//   Form1->UpdateCheck.CheckOnce();                           // what the timer does
+//   Player.OnSettingsLoaded = [this] { UpdateCheck.FollowSettings(); };
+//   Form1->UpdateCheck.CheckOnce();   // what the timer does: runs once
 #pragma once
 
 #include <string>
@@ -22,7 +23,11 @@ class TForm1;
 class TUpdateCheck {
  public:
   explicit TUpdateCheck(TForm1& form) : form_(form) {}
+  TUpdateCheck(const TUpdateCheck&) = delete;
+  TUpdateCheck& operator=(const TUpdateCheck&) = delete;
 
+  // The settings were read: the timer runs when they ask for the check (ChecksForUpdates).
+  void FollowSettings();
   // Stops the timer, asks the site and shows the update notice for a newer version.
   void CheckOnce();
 

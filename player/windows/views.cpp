@@ -150,20 +150,18 @@ void TStationViews::AddToFavouritesWithHint(TDataGrid* grid, int N) {
 // shows the update and open-last settings, whether it shows or not.
 void TStationViews::PrepareStationSelect() {
   Form2->ShowUpdateAndOpenLastSettings();
-  form_.RxLabel7->Font().SetStyle(form_.RxLabel7->Font().Style() & ~fsUnderline);
+  form_.Menus.UnderlineTitle(false);
 }
 
 // What every station click does last: the editor dialog and the tray follow the station.
 void TStationViews::FinishStationSelect() {
   if (Player.StationChosen()) Form3->ShowCurrentStation();
-  form_.RxTrayIcon1->SetHint(Player.StationName());
+  form_.Tray.ShowStationHint();
 }
 
 void TStationViews::PlayStation(int N, const char* notFavouriteHint) {
   Player.ChooseStation(N);
-  form_.sBitBtn1->SetEnabled(true);
-  form_.sBitBtn2->SetEnabled(true);
-  form_.sBitBtn3->SetEnabled(true);
+  form_.Playback.EnableButtons();
   ShowFavouriteState(N, notFavouriteHint);
 }
 

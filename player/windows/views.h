@@ -87,6 +87,21 @@ class TStationViews {
   // shows; nothing while no station is chosen.
   void ShowOrHideStationEditor();
 
+  // --- The grids as controls (view_controls.cpp) -------------------------------------------
+  // The all-station tiles' grid and its columns take their light background.
+  void ColourTileGrid();
+  // The tiles take clicks, or refuse them while a recording keeps them to its station.
+  void AcceptTileClicks(bool accept);
+  bool TakesTileClicks() const;
+  // A short note over the all-station tiles.
+  void ShowTilesHint(const std::wstring& text);
+  // The tiles of all stations and of the favourites are emptied: their folder is replaced.
+  void ClearTiles();
+  // What the all-station tiles' slide and the number column's button have always done: the
+  // slide's column in a message box; the button's column name in the hidden edit Edit1.
+  void ShowSlideColumn(int ACol);
+  void NoteNumberColumnButton();
+
  private:
   // Builds the all-station tiles from the last folder scan: stations 1 .. StationCount - 1.
   void FillTileGrid();

@@ -28,7 +28,7 @@ std::string ProgramFile() {
 }  // namespace
 
 void TWindowFrame::StartWith(const TPlayerConfig& config) {
-  TForm1& form = window_;
+  TForm1& form = form_;
   Player.LoadSettings(config);
   // A position stored on a screen that is gone (or by hand) would put the borderless window
   // where nobody can reach it.
@@ -41,8 +41,8 @@ void TWindowFrame::StartWith(const TPlayerConfig& config) {
 
 void TWindowFrame::SaveSettings(TPlayerConfig config) {
   config.start_volume = Player.Volume();
-  config.Left = window_.Left();
-  config.Top = window_.Top();
+  config.Left = form_.Left();
+  config.Top = form_.Top();
   std::string text;
   for (const std::string& line : FormatConfig(config)) text += line + "\r\n";
   efir::WriteFileSafely(PlayerFolder() + "config.txt", text);
@@ -58,11 +58,11 @@ void TWindowFrame::CloseSavingSettings() {
     Application.ShowException(
         FailureText("Настройки не сохранены: не удалось записать файл config.txt", e));
   }
-  window_.Close();
+  form_.Close();
 }
 
 void TWindowFrame::ToggleSettingsDialog() {
-  Form2->ShowOrHide(window_.Left() - kSettingsDialogOffset, window_.Top());
+  Form2->ShowOrHide(form_.Left() - kSettingsDialogOffset, form_.Top());
 }
 
 // Only the left button moves the window: the system's move ends when the left button is

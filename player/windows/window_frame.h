@@ -16,7 +16,7 @@ class TForm1;
 
 class TWindowFrame {
  public:
-  explicit TWindowFrame(TForm1& window) : window_(window) {}
+  explicit TWindowFrame(TForm1& form) : form_(form) {}
   TWindowFrame(const TWindowFrame&) = delete;
   TWindowFrame& operator=(const TWindowFrame&) = delete;
 
@@ -37,7 +37,7 @@ class TWindowFrame {
   void StartDrag(TObject* pressed, TMouseButton button);
 
  private:
-  TForm1& window_;
+  TForm1& form_;
 };
 
 // Writes or deletes the autostart value under the Run key of the current user.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "grid/control/data_grid.h"
 #include "player/model/favourites.h"
 #include "player/windows/main_window.h"
 #include "player/windows/views.h"
@@ -23,7 +22,7 @@ void TWindowMenus::PrepareStationMenu() {
   // Their commands check it again.
   form_.N2->SetEnabled(form_.Playback.CanRun(form_.sBitBtn2));
   form_.Stop1->SetEnabled(form_.Playback.CanRun(form_.sBitBtn3));
-  form_.N3->SetCaption(form_.Image2->Hint());
+  form_.N3->SetCaption(form_.Playback.MuteHint());
   const std::string& title = Player.StatusText();
   form_.N17->SetCaption(title.empty() ? "Название композиции" : title);
 }
@@ -51,7 +50,7 @@ void TWindowMenus::AddStationToFavourites() {
   if (!IsFavourite(station)) Player.AddFavourite(station);
   // The star shows the current station's state, which this has just changed.
   form_.StationViews.ShowFavouriteState(station, "Добавить в избранное");
-  form_.DataGrid1->ShowHintAt(0, 0, L"Добавлено в избранное");
+  form_.StationViews.ShowTilesHint(L"Добавлено в избранное");
 }
 
 // The station playing, not what the station dialog last held: at start-up the last station

@@ -13,6 +13,8 @@ class TForm1;
 class TWindowMenus {
  public:
   explicit TWindowMenus(TForm1& form) : form_(form) {}
+  TWindowMenus(const TWindowMenus&) = delete;
+  TWindowMenus& operator=(const TWindowMenus&) = delete;
 
   // Play and stop are offered as their buttons are; the mute item and the title follow the
   // player.

@@ -1,0 +1,40 @@
+// The station views' grids as controls, for the window's other parts and its start-up: their
+// colour, whether the tiles take clicks, a note over the tiles, their emptying; and the grid
+// handlers that have always done something of their own.
+#include "framework/controls/application.h"
+#include "grid/columns/column_kinds.h"
+#include "grid/control/data_grid.h"
+#include "player/windows/main_window.h"
+#include "player/windows/message_box.h"
+#include "player/windows/views.h"
+
+void TStationViews::ColourTileGrid() {
+  TDataGrid* grid = form_.DataGrid1;
+  grid->SetColor(0xFAFAFB);
+  for (int i = 0; i < grid->Columns()->Count(); ++i) grid->Columns()->Item(i)->SetColor(0xFAFAFB);
+}
+
+void TStationViews::AcceptTileClicks(bool accept) {
+  for (TNxGraphicColumn* column :
+       {form_.NxGraphicColumn1, form_.NxGraphicColumn2, form_.NxGraphicColumn3,
+        form_.NxGraphicColumn4, form_.NxGraphicColumn5, form_.NxGraphicColumn6,
+        form_.NxGraphicColumn7, form_.NxGraphicColumn8, form_.NxGraphicColumn9,
+        form_.NxGraphicColumn10})
+    column->SetEnabled(accept);
+}
+
+// The columns take clicks or refuse them all together: the first tells for all.
+bool TStationViews::TakesTileClicks() const { return form_.NxGraphicColumn1->Enabled(); }
+
+void TStationViews::ShowTilesHint(const std::wstring& text) {
+  form_.DataGrid1->ShowHintAt(0, 0, text);
+}
+
+void TStationViews::ClearTiles() {
+  form_.DataGrid1->ClearRows();
+  form_.DataGrid2->ClearRows();
+}
+
+void TStationViews::ShowSlideColumn(int ACol) { ShowMessage(std::to_string(ACol)); }
+
+void TStationViews::NoteNumberColumnButton() { form_.Edit1->SetText("NxTextColumn1"); }
