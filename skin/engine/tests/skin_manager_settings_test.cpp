@@ -120,7 +120,9 @@ TEST(SkinManagerSettings, ALayoutsSkinHasTheBordersTurnedOnAfterItWasReadWhenCom
     // Checked without returning, so that the engine is stopped for the tests after this one.
     const bool shadows = layout->Manager->ShadowActive && atRunTime.ShadowActive;
     EXPECT_TRUE(shadows);
-    if (shadows) EXPECT_EQ(layout->Manager->ShadowActive->Width(), atRunTime.ShadowActive->Width());
+    if (shadows) {
+      EXPECT_EQ(layout->Manager->ShadowActive->Width(), atRunTime.ShadowActive->Width());
+    }
     layout->Free();
   }
   StopSkinEngine();
