@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "player/windows/form_part.h"
+
 // The portal's home, without a final '/': its page and the logos' paths hang from it.
 inline constexpr char kCataloguePortal[] = "http://radio-portal.example";
 // The host the portal's playlist links point at; the station files keep these links.
@@ -40,13 +42,9 @@ void ClearStationsFolder();
 // extension).
 std::string FixLogoExtension(int N, const std::string& From);
 
-class TForm1;
-
-class TCatalogueRebuild {
+class TCatalogueRebuild : public TFormPart {
  public:
-  explicit TCatalogueRebuild(TForm1& form) : form_(form) {}
-  TCatalogueRebuild(const TCatalogueRebuild&) = delete;
-  TCatalogueRebuild& operator=(const TCatalogueRebuild&) = delete;
+  using TFormPart::TFormPart;
 
   // Reads the portal's page; a page without a station leaves the folder as it is and throws.
   // Otherwise the views are emptied, the folder holds the portal's stations and their logos,
@@ -60,6 +58,4 @@ class TCatalogueRebuild {
  private:
   void WriteStationFiles(const std::vector<TCatalogueEntry>& entries);
   void PlaceLogos(const std::vector<TCatalogueEntry>& entries, const std::string& downloads);
-
-  TForm1& form_;
 };

@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include "player/windows/form_part.h"
+
 // The hot keys' numbers (the WM_HOTKEY identifiers); hkStationOffline has no key of its own
 // and is run by a menu item.
 enum THotKey : WPARAM {
@@ -26,13 +28,9 @@ enum THotKey : WPARAM {
   hkStationOffline,
 };
 
-class TForm1;
-
-class THotKeys {
+class THotKeys : public TFormPart {
  public:
-  explicit THotKeys(TForm1& form) : form_(form) {}
-  THotKeys(const THotKeys&) = delete;
-  THotKeys& operator=(const THotKeys&) = delete;
+  using TFormPart::TFormPart;
 
   // Registers the ten keys with Ctrl+Shift on the window; each key that cannot be had
   // (another program holds it) is reported in a message, and the others are still tried.
@@ -46,6 +44,4 @@ class THotKeys {
  private:
   void StepVolume(int step);
   void PlayRandomStation();
-
-  TForm1& form_;
 };

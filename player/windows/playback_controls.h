@@ -11,14 +11,13 @@
 
 #include <string>
 
-class TForm1;
+#include "player/windows/form_part.h"
+
 class TControl;
 
-class TPlaybackControls {
+class TPlaybackControls : public TFormPart {
  public:
-  explicit TPlaybackControls(TForm1& form) : form_(form) {}
-  TPlaybackControls(const TPlaybackControls&) = delete;
-  TPlaybackControls& operator=(const TPlaybackControls&) = delete;
+  using TFormPart::TFormPart;
 
   // Whether a click on `button` could happen now: it is enabled and no modal box holds the
   // window. The ways in other than the button itself (tray menu, hot keys) ask it first.
@@ -75,6 +74,4 @@ class TPlaybackControls {
 
  private:
   void SetEnabled(bool enabled);
-
-  TForm1& form_;
 };

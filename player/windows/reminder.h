@@ -12,17 +12,16 @@
 
 #include <windows.h>
 
-class TForm1;
+#include "player/windows/form_part.h"
+
 class TsEdit;
 
 // PlaySoundA's signature.
 using TPlaySoundCall = BOOL(WINAPI*)(LPCSTR sound, HMODULE module, DWORD flags);
 
-class TReminderPanel {
+class TReminderPanel : public TFormPart {
  public:
-  explicit TReminderPanel(TForm1& form) : form_(form) {}
-  TReminderPanel(const TReminderPanel&) = delete;
-  TReminderPanel& operator=(const TReminderPanel&) = delete;
+  using TFormPart::TFormPart;
 
   // Opens or closes the panel. The time fields start at the time now until a reminder is
   // armed, and again after it is disarmed.
@@ -46,6 +45,5 @@ class TReminderPanel {
   void Step(TsEdit& field, int top, bool up);
   void SetAlarmFromFields();
 
-  TForm1& form_;
   TPlaySoundCall playSound_ = nullptr;  // PlaySoundA
 };

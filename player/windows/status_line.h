@@ -13,13 +13,11 @@
 
 #include <string>
 
-class TForm1;
+#include "player/windows/form_part.h"
 
-class TStatusLine {
+class TStatusLine : public TFormPart {
  public:
-  explicit TStatusLine(TForm1& form) : form_(form) {}
-  TStatusLine(const TStatusLine&) = delete;
-  TStatusLine& operator=(const TStatusLine&) = delete;
+  using TFormPart::TFormPart;
 
   // The station name label shows the chosen station; its hint, the bit rate the media-player
   // control reports.
@@ -53,6 +51,4 @@ class TStatusLine {
  private:
   void ShowRecordingText(const std::string& text);
   void ShowTitle(const std::string& raw);
-
-  TForm1& form_;
 };

@@ -7,13 +7,11 @@
 //   Form1->Tray.ComeBack();     // the window comes, the icon goes
 #pragma once
 
-class TForm1;
+#include "player/windows/form_part.h"
 
-class TTray {
+class TTray : public TFormPart {
  public:
-  explicit TTray(TForm1& form) : form_(form) {}
-  TTray(const TTray&) = delete;
-  TTray& operator=(const TTray&) = delete;
+  using TFormPart::TFormPart;
 
   void HideToTray();
   // Esc hides the window as its picture does; other keys do nothing here.
@@ -27,7 +25,4 @@ class TTray {
   // Back from the tray as its menu's first item, which is always there; to the tray as the
   // window's picture, which a modal box over the window holds back.
   void Toggle();
-
- private:
-  TForm1& form_;
 };

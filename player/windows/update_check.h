@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "player/windows/form_part.h"
+
 // This program's version as the version file counts them.
 inline constexpr int kPlayerVersion = 85;
 
@@ -18,19 +20,12 @@ inline constexpr int kPlayerVersion = 85;
 // around the number are allowed; a body that is not a whole number names none.
 bool NewerVersionOffered(const std::string& Body);
 
-class TForm1;
-
-class TUpdateCheck {
+class TUpdateCheck : public TFormPart {
  public:
-  explicit TUpdateCheck(TForm1& form) : form_(form) {}
-  TUpdateCheck(const TUpdateCheck&) = delete;
-  TUpdateCheck& operator=(const TUpdateCheck&) = delete;
+  using TFormPart::TFormPart;
 
   // The settings were read: the timer runs when they ask for the check (ChecksForUpdates).
   void FollowSettings();
   // Stops the timer, asks the site and shows the update notice for a newer version.
   void CheckOnce();
-
- private:
-  TForm1& form_;
 };

@@ -14,16 +14,14 @@
 
 #include "framework/controls/controls.h"
 #include "player/model/player_state.h"
+#include "player/windows/form_part.h"
 #include "player/windows/tiles.h"
 
-class TForm1;
 class TDataGrid;
 
-class TStationViews {
+class TStationViews : public TFormPart {
  public:
-  explicit TStationViews(TForm1& form) : form_(form) {}
-  TStationViews(const TStationViews&) = delete;
-  TStationViews& operator=(const TStationViews&) = delete;
+  using TFormPart::TFormPart;
 
   // Once the layout is built: the filter follows text that comes without a key, and the tiles
   // read their logos as they come into view.
@@ -123,8 +121,6 @@ class TStationViews {
   bool KeysInAView() const;
   // After a switch, keys that were in a view go to the view shown.
   void GiveKeysToShownView(bool keysInView);
-
-  TForm1& form_;
 };
 
 // Whether station N is one the store can hold and its station file is there.

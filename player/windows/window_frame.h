@@ -11,14 +11,11 @@
 
 #include "framework/controls/controls.h"
 #include "player/model/config_file.h"
+#include "player/windows/form_part.h"
 
-class TForm1;
-
-class TWindowFrame {
+class TWindowFrame : public TFormPart {
  public:
-  explicit TWindowFrame(TForm1& form) : form_(form) {}
-  TWindowFrame(const TWindowFrame&) = delete;
-  TWindowFrame& operator=(const TWindowFrame&) = delete;
+  using TFormPart::TFormPart;
 
   // At start-up: the settings read from `config.txt` become the player's, and the window acts
   // on them: the version-check timer, the window position and, with open_last on, the last
@@ -35,9 +32,6 @@ class TWindowFrame {
   // A press on the background (or the station name) moves the window: only with the left
   // button, since the system's move ends when the left button is released.
   void StartDrag(TObject* pressed, TMouseButton button);
-
- private:
-  TForm1& form_;
 };
 
 // Writes or deletes the autostart value under the Run key of the current user.

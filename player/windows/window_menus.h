@@ -8,13 +8,11 @@
 //   Form1->Menus.AddStationToFavourites();
 #pragma once
 
-class TForm1;
+#include "player/windows/form_part.h"
 
-class TWindowMenus {
+class TWindowMenus : public TFormPart {
  public:
-  explicit TWindowMenus(TForm1& form) : form_(form) {}
-  TWindowMenus(const TWindowMenus&) = delete;
-  TWindowMenus& operator=(const TWindowMenus&) = delete;
+  using TFormPart::TFormPart;
 
   // Play and stop are offered as their buttons are; the mute item and the title follow the
   // player.
@@ -29,7 +27,4 @@ class TWindowMenus {
   void OpenQrPageOrHome();
   // The QR page of the station playing; nothing while none is chosen.
   void OpenQrPage();
-
- private:
-  TForm1& form_;
 };
