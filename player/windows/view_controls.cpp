@@ -8,10 +8,18 @@
 #include "player/windows/message_box.h"
 #include "player/windows/views.h"
 
+namespace {
+
+// The all-station tiles' background, a shade off white under the logos.
+constexpr TColor kTileGridColour = 0xFAFAFB;
+
+}  // namespace
+
 void TStationViews::ColourTileGrid() {
   TDataGrid* grid = form_.DataGrid1;
-  grid->SetColor(0xFAFAFB);
-  for (int i = 0; i < grid->Columns()->Count(); ++i) grid->Columns()->Item(i)->SetColor(0xFAFAFB);
+  grid->SetColor(kTileGridColour);
+  for (int i = 0; i < grid->Columns()->Count(); ++i)
+    grid->Columns()->Item(i)->SetColor(kTileGridColour);
 }
 
 void TStationViews::AcceptTileClicks(bool accept) {

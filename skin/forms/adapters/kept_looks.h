@@ -51,7 +51,8 @@ class TsKeptLooks : public TComponent {
  protected:
   void Notification(TComponent* component, TOperation operation) override {
     TComponent::Notification(component, operation);
-    if (operation == opRemove) std::erase_if(looks_, [&](const auto& kept) { return kept.first == component; });
+    if (operation != opRemove) return;
+    std::erase_if(looks_, [&](const auto& kept) { return kept.first == component; });
   }
 
  private:
