@@ -30,13 +30,15 @@ int BufferSeconds(int value) {
 
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
-      {"check_updates", 2, "check_updates", [](TPlayerConfig& c, int v) { c.check_updates = v == 0 ? 0 : 1; },
+      {"check_updates", 2, "check_updates",
+       [](TPlayerConfig& c, int v) { c.check_updates = v == 0 ? 0 : 1; },
        [](const TPlayerConfig& c) { return c.check_updates == 1 ? 1 : 0; }},
       {"open_last", 4, "open_last", [](TPlayerConfig& c, int v) { c.open_last = v != 0; },
        [](const TPlayerConfig& c) { return c.open_last ? 1 : 0; }},
       {"start_volume", 6, "start_volume", [](TPlayerConfig& c, int v) { c.start_volume = v; },
        [](const TPlayerConfig& c) { return c.start_volume; }},
-      {"last_number", 8, "last_number", [](TPlayerConfig& c, int v) { c.LastStation = c.open_last ? v : -1; },
+      {"last_number", 8, "last_number",
+       [](TPlayerConfig& c, int v) { c.LastStation = c.open_last ? v : -1; },
        [](const TPlayerConfig& c) { return c.LastStation; }},
       {"autorun", 10, "autorun", [](TPlayerConfig& c, int v) { c.autorun = v != 0 ? 1 : 0; },
        [](const TPlayerConfig& c) { return c.autorun == 1 ? 1 : 0; }},

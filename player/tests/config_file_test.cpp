@@ -99,7 +99,9 @@ TEST(ConfigFile, ABadValueKeepsItsDefaultAloneAndIsNamed) {
     ASSERT_EQ(bad.size(), c.missing) << c.lines;
     EXPECT_EQ(bad.back(), "hotkeys (нет значения)") << c.lines;
     EXPECT_EQ(config.hotkeys, defaults.hotkeys) << c.lines;
-    if (c.lines >= 19) EXPECT_EQ(config.Top, 80) << c.lines;
+    if (c.lines >= 19) {
+      EXPECT_EQ(config.Top, 80) << c.lines;
+    }
   }
 }
 

@@ -5,8 +5,10 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -306,6 +308,64 @@ TEST_F(MainWindow, OneBadEqualizerBandCostsOnlyItself) {
   Form1->Image4Click(Form1->Image4);
   RunToEnd();
   EXPECT_EQ(ReadBytes(folder_.file("equalizer.txt")), before);
+}
+
+// What the screen shows of the first message box of this thread that appears while `action`
+// runs, read once it has painted, then answered OK.
+efir::test::Image BoxOnScreen(const std::function<void()>& action) {
+  efir::test::Image seen;
+  bool done = false;
+  TTimer watch(nullptr);
+  watch.SetInterval(20);
+  int shownFor = 0;
+  watch.OnTimer = [&](TObject*) {
+    HWND box = efir::test::shownThreadWindow(L"#32770");
+    if (!box || done) return;
+    // A few ticks for its painting to reach the screen.
+    if (++shownFor < 10) return;
+    done = true;
+    seen = efir::test::captureScreenOf(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  };
+  action();
+  PumpUntil([&] { return done; }, 5000);
+  PumpUntil([] { return false; }, 100);
+  return seen;
+}
+
+// The colour most of the picture has: a box's face.
+COLORREF FaceColour(const efir::test::Image& image) {
+  std::map<COLORREF, int> count;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) ++count[image.at(x, y)];
+  return std::max_element(count.begin(), count.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+// The notice the start holds until the window shows has the look every later box has: the
+// skin's face and frame, not the system's grey. The later box is the same notice shown again
+// once the player runs.
+TEST_F(MainWindow, TheStartUpNoticeHasTheLookOfALaterOne) {
+  auto lines = ConfigLines(0, 0, 40, -1);
+  lines[11] = "пять";
+  WriteLines(Config(), lines);
+  Application.ExceptionHook = nullptr;
+  const efir::test::Image atStart = BoxOnScreen([this] { Start(); });
+  ASSERT_GT(atStart.width, 0) << "the start-up notice showed";
+  const efir::test::Image later = BoxOnScreen([] {
+    Application.QueueCall([] {
+      Application.ShowNotice("Не удалось прочитать настройки из файла config.txt, непрочитанные "
+                             "взяты по умолчанию: buffer («пять» — не число).");
+    });
+  });
+  ASSERT_GT(later.width, 0) << "the later notice showed";
+  EXPECT_EQ(atStart.width, later.width);
+  EXPECT_EQ(atStart.height, later.height);
+  EXPECT_EQ(FaceColour(atStart), FaceColour(later));
+  // The frame's left band and the caption's start.
+  for (const POINT p : {POINT{1, later.height / 2}, POINT{8, 4}})
+    EXPECT_EQ(atStart.at(p.x, p.y), later.at(p.x, p.y)) << p.x << "," << p.y;
 }
 
 // Broken at its first value, the file switches on no update check (a first run would).
