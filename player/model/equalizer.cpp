@@ -14,16 +14,18 @@ TEqualizerValues ReadEqualizerFile(const std::string& Path, std::vector<std::str
   TEqualizerValues values;
   values.fill(kFlatBandValue);
   for (size_t band = 0; band < values.size(); ++band) {
-    const std::string name = "полоса " + efir::IntToStr(static_cast<int>(band) + 1);
-    // Past the end a read gives an empty line, which is no number: the band is missing.
+    const std::string number = efir::IntToStr(static_cast<int>(band) + 1);
+    // A file cut short lacks every band from here on: told once, not band by band.
     if (file.Eof()) {
-      Bad.push_back(name + " (нет значения)");
-      continue;
+      const std::string last = efir::IntToStr(kBandCount);
+      Bad.push_back((number == last ? "полоса " + last : "полосы " + number + "–" + last) +
+                    " (нет значения)");
+      break;
     }
     const std::string line = file.ReadLine();
     int value = 0;
     if (efir::TryStrToInt(line, value)) values[band] = value;
-    else Bad.push_back(name + " («" + line + "» — не число)");
+    else Bad.push_back("полоса " + number + " («" + line + "» — не число)");
   }
   file.Close();
   return values;

@@ -13,8 +13,9 @@
 #include "player/streams/stream_effects.h"
 
 // The ten values of a band file (one decimal per line). Each band is read on its own: one
-// whose line is missing or not a number is flat and is added to `Bad` with why, in the user's
-// words ("полоса 3 («x» — не число)"), and the bands after it are still read. A file that
+// whose line is not a number is flat and is added to `Bad` with why, in the user's words
+// ("полоса 3 («x» — не число)"), and the bands after it are still read; the bands a file cut
+// short lacks are flat and named together ("полосы 6–10 (нет значения)"). A file that
 // cannot be read raises its error (which does not name the file: the caller's refusal does,
 // FailureText).
 TEqualizerValues ReadEqualizerFile(const std::string& Path, std::vector<std::string>& Bad);

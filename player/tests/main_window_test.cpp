@@ -599,7 +599,7 @@ TEST_F(MainWindow, WhatWentWrongAtStartIsToldOnceAfterTheWindowShowsAndTheStatio
   EXPECT_NE(told[0].text.find("логотип"), std::string::npos) << told[0].text;
   EXPECT_NE(told[0].text.find("\n\nНе удалось прочитать настройки эквалайзера из файла "
                               "equalizer.txt, непрочитанные полосы выставлены ровно: полоса 1 "
-                              "(«пять» — не число), полоса 2 (нет значения),"),
+                              "(«пять» — не число), полосы 2–10 (нет значения)."),
             std::string::npos)
       << told[0].text;
   Application.ExceptionHook = [this](const std::string& message) { shown.push_back(message); };

@@ -507,15 +507,29 @@ TEST_F(SettingsDialog, ThePresetBoxChosenByKeysTakesThePresetItShows) {
     Toggle();
   }
 
-  // rock.txt damaged: the letters that end on it get its refusal, as a click does; the
-  // sliders keep the last preset read (reggae, the first "r"), and the box names it again.
+  // rock.txt with a bad band: the letters that end on it take its good bands, set the bad one
+  // flat and name it, as a click does.
   WriteLines(folder + "rock.txt", {"1", "2", "x", "4", "5", "6", "7", "8", "9", "10"});
+  walk(true, {'R', 'R'});
+  EXPECT_EQ(box->Text(), "rock");
+  EXPECT_EQ(Form2->BandPositions(), (TEqualizerValues{1, 2, 15, 4, 5, 6, 7, 8, 9, 10}));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Не удалось прочитать предустановку эквалайзера из файла " + folder +
+                          "rock.txt, непрочитанные полосы выставлены ровно: полоса 3 («x» — не "
+                          "число).");
+  shown.clear();
+  Toggle();
+
+  // rock.txt gone: its refusal, as a click gets it; the sliders keep the last preset read
+  // (reggae, the first "r"), and the box names it again.
+  efir::DeleteFile(folder + "rock.txt");
   walk(true, {'R', 'R'});
   EXPECT_EQ(box->Text(), "reggae");
   EXPECT_EQ(Form2->BandPositions(), fileValues("reggae"));
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "Не удалось прочитать предустановку эквалайзера из файла " + folder +
-                          "rock.txt, полосы эквалайзера не изменены: «x» — не число.");
+  EXPECT_TRUE(shown[0].starts_with("Не удалось прочитать предустановку эквалайзера из файла " +
+                                   folder + "rock.txt, полосы эквалайзера не изменены: "))
+      << shown[0];
 }
 
 // Esc, pressed as the user presses it, closes the dialog as its close picture does, from
@@ -585,6 +599,7 @@ TEST_F(SettingsDialog, BrokenPresetKeepsItsGoodBandsAndNamesTheBadOnes) {
 
   WriteLines(folder + "club.txt", {"1", "2", "3", "4", "5"});
   WriteLines(folder + "pop.txt", {"1", "2", "три", "4", "5", "6", "7", "", "9", "10"});
+  WriteLines(folder + "dance.txt", {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
   const std::string told = "Не удалось прочитать предустановку эквалайзера из файла " + folder;
   const struct {
     const char* preset;
@@ -592,10 +607,10 @@ TEST_F(SettingsDialog, BrokenPresetKeepsItsGoodBandsAndNamesTheBadOnes) {
     TEqualizerValues bands;
   } cases[] = {
       {"club",
-       told + "club.txt, непрочитанные полосы выставлены ровно: полоса 6 (нет значения), "
-              "полоса 7 (нет значения), полоса 8 (нет значения), полоса 9 (нет значения), "
-              "полоса 10 (нет значения).",
+       told + "club.txt, непрочитанные полосы выставлены ровно: полосы 6–10 (нет значения).",
        {1, 2, 3, 4, 5, 15, 15, 15, 15, 15}},
+      {"dance", told + "dance.txt, непрочитанные полосы выставлены ровно: полоса 10 (нет значения).",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 15}},
       {"pop",
        told + "pop.txt, непрочитанные полосы выставлены ровно: полоса 3 («три» — не число), "
               "полоса 8 («» — не число).",
