@@ -36,16 +36,33 @@ void DeleteUnlessMissing(const std::string& path) {
   efir::RaiseLastIOError("Не удаётся удалить \"" + path + "\"");
 }
 
+// The path as the system opens it, relative to the current folder; the path itself when the
+// system cannot say.
+std::string FullPath(const std::string& path) {
+  const std::wstring wide = efir::text::fromAnsi(path);
+  std::vector<wchar_t> full(MAX_PATH);
+  DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length >= full.size()) {
+    full.resize(length);
+    length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  if (length == 0 || length >= full.size()) return path;
+  return efir::text::toAnsi(std::wstring(full.data(), length));
+}
+
 }  // namespace
 
 int ReadSlotCount(const std::string& path) {
-  TTextFile file;
-  file.Reset(path);
-  std::string line = file.ReadLine();
-  file.Close();
-  // The bare conversion error would not say which file holds the text.
+  // Named by its whole path, however it was given: the start reads it from the current
+  // folder, "Добавить" from the program folder, and the user must see which one failed.
   int count = 0;
-  RaisingAs("Не удалось прочитать число радиостанций из файла " + path, [&] { count = efir::StrToInt(line); });
+  RaisingAs("Не удалось прочитать число радиостанций из файла " + FullPath(path), [&] {
+    TTextFile file;
+    file.Reset(path);
+    std::string line = file.ReadLine();
+    file.Close();
+    count = efir::StrToInt(line);
+  });
   return count;
 }
 

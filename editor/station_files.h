@@ -12,7 +12,8 @@
 
 #include "stations/station_store.h"
 
-// The first line of the file as a whole number.
+// The first line of the file as a whole number. A file missing or not holding a number
+// raises its error worded "Не удалось прочитать число радиостанций из файла <full path>: ...".
 int ReadSlotCount(const std::string& path);
 // The number's digits and nothing else: the file has no line end.
 void WriteSlotCount(const std::string& path, int count);

@@ -104,9 +104,13 @@ TEST_F(ListWindow, StartFailuresAreShownAndTheListKeepsTheRowsBuilt) {
   };
   const Case cases[] = {
       {"no sc.txt", [](auto& f) { std::filesystem::remove(f / "sc.txt"); },
-       "Не удаётся открыть файл \"sc.txt\". Файл не найден.", 0},
+       "Не удалось прочитать число радиостанций из файла " + (folder_ / "sc.txt").string() +
+           ": ",
+       0},
       {"sc.txt not a number", [](auto& f) { WriteBytes(f / "sc.txt", "три"); },
-       "Не удалось прочитать число радиостанций из файла sc.txt: «три» — не число.", 0},
+       "Не удалось прочитать число радиостанций из файла " + (folder_ / "sc.txt").string() +
+           ": «три» — не число.",
+       0},
       {"a stray file", [](auto& f) { WriteBytes(f / "Stations" / "readme", "x"); },
        "Не удалось прочитать папку радиостанций Stations: «readme» — не число.", 0},
       {"station file missing", [](auto& f) { std::filesystem::remove(f / "Stations" / "play3.txt"); },
@@ -378,6 +382,25 @@ TEST_F(ListWindow, AddThatCannotCompleteLeavesTheCountAndTheList) {
   EXPECT_FALSE(std::filesystem::exists(station("1001.jpg")));
 }
 
+// A slot count the user spoiled is told of in the same words, naming the same file, at the
+// start and on "Добавить", and the add leaves it as the user wrote it.
+TEST_F(ListWindow, ASpoiledSlotCountIsNamedAlikeAtTheStartAndOnAdd) {
+  WriteBytes(folder_ / "sc.txt", "три");
+  Start();
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string atStart = shown[0];
+  EXPECT_EQ(atStart, "Не удалось прочитать число радиостанций из файла " +
+                         (folder_ / "sc.txt").string() + ": «три» — не число.");
+  try {
+    Form1->sBitBtn2Click(Form1->sBitBtn2);
+    ADD_FAILURE() << "the add went on";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), atStart);
+  }
+  EXPECT_EQ(ReadBytes(folder_ / "sc.txt"), "три");
+  EXPECT_EQ(Rows(), 0);
+}
+
 // A long list shows its scroll bar beside the reset column, not over it, and has nothing to
 // scroll sideways.
 TEST_F(ListWindow, ALongListKeepsEveryColumnBesideItsScrollBar) {
@@ -506,6 +529,40 @@ TEST_F(ListWindow, EnterOnTheMarkedRowOpensItsStation) {
   EXPECT_EQ(NameOpenedByEnter(), "Демо-волна Эфирушки");
   EXPECT_EQ(Form1->DataGrid1->SelectedRow(), 0);
   EXPECT_EQ(SelectedStation, 1);
+}
+
+// The freshly opened list, its mark on the first row and nothing selected: the first arrow
+// moves from the marked row, as a system list does (Down to the second row, Up stays on the
+// first), the screen shows that row selected, and Enter opens its station.
+TEST_F(ListWindow, TheFirstArrowInAFreshListMovesFromTheMarkedRow) {
+  const struct {
+    WORD key;
+    int row;
+    const char* name;
+    int station;
+  } cases[] = {
+      {VK_DOWN, 1, "Лунный Джаз", 2},
+      {VK_UP, 0, "Демо-волна Эфирушки", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Start();
+    SetForegroundWindow(Form1->Handle());
+    efir::test::pumpFor(100);
+    TDataGrid* grid = Form1->DataGrid1;
+    ASSERT_EQ(GetFocus(), grid->Handle()) << "the window starts in its list";
+    ASSERT_EQ(grid->SelectedRow(), -1);
+    efir::test::pressKey(c.key);
+    efir::test::pumpFor(150);
+    EXPECT_EQ(grid->SelectedRow(), c.row);
+    EXPECT_GT(BlackShare(grid, c.row), 0.5) << "the screen shows the row selected";
+    EXPECT_GT(ShareOf(grid, 1 - c.row, 0xFFFFFFu), 0.5) << "the other row stays white";
+    EXPECT_EQ(NameOpenedByEnter(), c.name);
+    EXPECT_EQ(SelectedStation, c.station);
+    Stop();
+  }
+  EXPECT_THAT(shown, IsEmpty());
 }
 
 // Tab brings the mark onto the first row; the user's click on another row takes it there: the

@@ -5,7 +5,8 @@
 namespace {
 
 // Why a step failed, in the words the user reads: the system's text for a file error, the
-// offending text for a number that is not one; empty when nothing more is known.
+// offending text for a number that is not one, the same words for every picture that cannot be
+// decoded; empty when nothing more is known.
 std::string FailureReason(const Exception& failure) {
   if (auto* io = dynamic_cast<const EInOutError*>(&failure); io && io->ErrorCode() != 0)
     return efir::SystemErrorMessage(static_cast<unsigned long>(io->ErrorCode()));
@@ -17,6 +18,8 @@ std::string FailureReason(const Exception& failure) {
     if (open != std::string::npos && close != std::string::npos && close > open)
       return "«" + message.substr(open + 1, close - open - 1) + "» — не число";
   }
+  // The decoders' own words are English and name the format's inner parts.
+  if (dynamic_cast<const EPictureError*>(&failure)) return "содержимое не читается как изображение";
   return {};
 }
 
@@ -27,4 +30,10 @@ std::string FailureText(const std::string& what, const Exception& failure) {
   std::string text = reason.empty() ? what : what + ": " + reason;
   if (!text.ends_with('.')) text += '.';
   return text;
+}
+
+std::string BadValuesText(const std::string& what, const std::vector<std::string>& bad) {
+  std::string text = what + ":";
+  for (size_t i = 0; i < bad.size(); ++i) text += (i == 0 ? " " : ", ") + bad[i];
+  return text + ".";
 }

@@ -3,15 +3,21 @@
 // one), instead of the framework's English message.
 //
 //   Application.ShowException(FailureText("Настройки не сохранены", e));
+//   Application.ShowNotice(BadValuesText("Не удалось прочитать ..., непрочитанные взяты по "
+//                                        "умолчанию", {"buffer («x» — не число)"}));
 //   RaisingAs("Избранное не сохранено: не удалось записать файл favs.txt", [&] { Write(); });
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/core/exceptions.h"
 
 // "<what>: <reason>." — or "<what>." when no reason is known.
 std::string FailureText(const std::string& what, const Exception& failure);
+
+// "<what>: <bad 1>, <bad 2>." — a file read value by value naming the values it passed over.
+std::string BadValuesText(const std::string& what, const std::vector<std::string>& bad);
 
 // Runs `body`; an Exception out of it is raised again with FailureText(what, it) as its
 // message (a file error keeps its class and code).

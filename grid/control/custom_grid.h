@@ -90,8 +90,8 @@ class TNxCustomGrid : public TNxCustomGridControl, public TDragControl {
   // What the search timer does 700 ms after the last typed character.
   void ClearSearchBuffer();
   const std::wstring& SearchBuffer() const { return FSearchBuffer; }
-  // With nothing selected, whether the first arrow selects the row the focus mark stands on
-  // (a list the keyboard walks, the editor's) or does nothing (off, the default: grids where
+  // With nothing selected, whether the first arrow moves from the row the focus mark stands
+  // on (a list the keyboard walks, the editor's) or does nothing (off, the default: grids where
   // selecting acts at once, as the player's tiles play their station).
   bool ArrowSelectsFocusRow() const { return FArrowSelectsFocusRow; }
   void SetArrowSelectsFocusRow(bool Value) { FArrowSelectsFocusRow = Value; }

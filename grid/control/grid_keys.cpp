@@ -81,17 +81,25 @@ void TNxCustomGrid::KeyToAction(WORD& Key, TShiftState Shift) {
   }
 }
 
-// With no row selected and ArrowSelectsFocusRow, an arrow selects the row the focus mark
-// stands on and goes no further: the arrows move from the selected row and would otherwise
-// do nothing. (Home, End and the page keys find their rows without one.)
+// With no row selected and ArrowSelectsFocusRow, the arrows start from the row the focus
+// mark stands on, as the system's lists do: Down and Up select the shown row after or before
+// it (the mark's own row at either end), Left and Right the mark's row, as the list has no
+// column of its own to move to. Without this the arrows, which move from the selected row,
+// would do nothing. (Home, End and the page keys find their rows without one.)
 bool TNxCustomGrid::TakesFocusRow(WORD Key) {
   const bool arrow = Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN;
   if (!FArrowSelectsFocusRow || !arrow || InputSelected() || IsValidRow(SelectedRow()) ||
       FocusRow() < 0)
     return false;
-  if (!Columns()->ValidIndex(SelectedColumn()) || !CanSelectCell(SelectedColumn(), FocusRow()))
-    return false;
-  const int row = FocusRow();
+  const int column = SelectedColumn();
+  if (!Columns()->ValidIndex(column) || !CanSelectCell(column, FocusRow())) return false;
+  int row = FocusRow();
+  const int step = Key == VK_DOWN ? 1 : Key == VK_UP ? -1 : 0;
+  for (int next = row + step; step != 0 && next >= 0 && next < RowCount(); next += step) {
+    if (!GetRowShown(next) || !CanSelectCell(column, next)) continue;
+    row = next;
+    break;
+  }
   SelectRow(row);
   ScrollToRow(row);
   return true;

@@ -90,15 +90,16 @@ TEST_F(Keys, NavigationKeysMoveTheSelectionAndStopAtTheEnds) {
   EXPECT_EQ(grid->SelectedRow(), 0);
 }
 
-// With nothing selected and ArrowSelectsFocusRow (the editor's list), the first arrow
-// selects the row the focus mark stands on (the first row in view) and goes no further; the
-// keys then move on from there. Home still goes to the top.
-TEST_F(Keys, FromNothingSelectedTheFirstArrowTakesTheFirstRowInView) {
+// With nothing selected and ArrowSelectsFocusRow (the editor's list), the first arrow moves
+// from the row the focus mark stands on (the first row in view), as a system list does: Down
+// to the row below it, Up to the one above (scrolled into view), Left and Right onto the
+// mark's row; the keys then move on from there. Home still goes to the top.
+TEST_F(Keys, FromNothingSelectedTheFirstArrowMovesFromTheFirstRowInView) {
   struct Case {
     WORD key;
     int row, top;
   };
-  for (const Case& c : {Case{VK_DOWN, 5, 5}, Case{VK_UP, 5, 5}, Case{VK_RIGHT, 5, 5},
+  for (const Case& c : {Case{VK_DOWN, 6, 5}, Case{VK_UP, 4, 4}, Case{VK_RIGHT, 5, 5},
                         Case{VK_LEFT, 5, 5}, Case{VK_HOME, 0, 0}}) {
     TDataGrid* grid = WindowGrid(200, 160);  // ten 16-pixel rows in view
     AddTextColumn(grid, {}, 60);

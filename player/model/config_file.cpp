@@ -8,11 +8,12 @@
 
 namespace {
 
-// One value of the file: its key, the line of its value (1-based), how it is read and how
-// it is written.
+// One value of the file: its key, the line of its value (1-based), the name the user reads
+// when it is bad, how it is read and how it is written.
 struct Field {
   const char* key;
   int line;
+  const char* name;
   std::function<void(TPlayerConfig&, int)> read;
   std::function<int(const TPlayerConfig&)> write;
 };
@@ -21,35 +22,39 @@ struct Field {
 // word: seconds beyond them would have the audio library hold gigabytes and never play.
 int BufferSeconds(int value) {
   if (value < kLeastBufferSeconds || value > kMostBufferSeconds)
-    throw EConvertError("'" + efir::IntToStr(value) + "' — неверный размер буфера в секундах");
+    throw EConvertError("«" + efir::IntToStr(value) + "» — не число секунд от " +
+                        efir::IntToStr(kLeastBufferSeconds) + " до " +
+                        efir::IntToStr(kMostBufferSeconds));
   return value;
 }
 
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
-      {"check_updates", 2, [](TPlayerConfig& c, int v) { c.check_updates = v == 0 ? 0 : 1; },
+      {"check_updates", 2, "check_updates",
+       [](TPlayerConfig& c, int v) { c.check_updates = v == 0 ? 0 : 1; },
        [](const TPlayerConfig& c) { return c.check_updates == 1 ? 1 : 0; }},
-      {"open_last", 4, [](TPlayerConfig& c, int v) { c.open_last = v != 0; },
+      {"open_last", 4, "open_last", [](TPlayerConfig& c, int v) { c.open_last = v != 0; },
        [](const TPlayerConfig& c) { return c.open_last ? 1 : 0; }},
-      {"start_volume", 6, [](TPlayerConfig& c, int v) { c.start_volume = v; },
+      {"start_volume", 6, "start_volume", [](TPlayerConfig& c, int v) { c.start_volume = v; },
        [](const TPlayerConfig& c) { return c.start_volume; }},
-      {"last_number", 8, [](TPlayerConfig& c, int v) { c.LastStation = c.open_last ? v : -1; },
+      {"last_number", 8, "last_number",
+       [](TPlayerConfig& c, int v) { c.LastStation = c.open_last ? v : -1; },
        [](const TPlayerConfig& c) { return c.LastStation; }},
-      {"autorun", 10, [](TPlayerConfig& c, int v) { c.autorun = v != 0 ? 1 : 0; },
+      {"autorun", 10, "autorun", [](TPlayerConfig& c, int v) { c.autorun = v != 0 ? 1 : 0; },
        [](const TPlayerConfig& c) { return c.autorun == 1 ? 1 : 0; }},
-      {"buffer", 12, [](TPlayerConfig& c, int v) { c.buffer = BufferSeconds(v) * 1000; },
+      {"buffer", 12, "buffer", [](TPlayerConfig& c, int v) { c.buffer = BufferSeconds(v) * 1000; },
        [](const TPlayerConfig& c) { return c.buffer / 1000; }},
-      {"equalizer", 14, [](TPlayerConfig& c, int v) { c.equalizer = v; },
+      {"equalizer", 14, "equalizer", [](TPlayerConfig& c, int v) { c.equalizer = v; },
        [](const TPlayerConfig& c) { return c.equalizer; }},
-      {"help", 16, [](TPlayerConfig& c, int v) { c.help = v; },
+      {"help", 16, "help", [](TPlayerConfig& c, int v) { c.help = v; },
        [](const TPlayerConfig& c) { return c.help; }},
-      {"Coordinates", 18, [](TPlayerConfig& c, int v) { c.Left = v; },
+      {"Coordinates", 18, "Coordinates, левый край", [](TPlayerConfig& c, int v) { c.Left = v; },
        [](const TPlayerConfig& c) { return c.Left; }},
-      {nullptr, 19, [](TPlayerConfig& c, int v) { c.Top = v; },
+      {nullptr, 19, "Coordinates, верхний край", [](TPlayerConfig& c, int v) { c.Top = v; },
        [](const TPlayerConfig& c) { return c.Top; }},
-      {"log", 21, [](TPlayerConfig& c, int v) { c.log = v; },
+      {"log", 21, "log", [](TPlayerConfig& c, int v) { c.log = v; },
        [](const TPlayerConfig& c) { return c.log; }},
-      {"hotkeys", 23, [](TPlayerConfig& c, int v) { c.hotkeys = v; },
+      {"hotkeys", 23, "hotkeys", [](TPlayerConfig& c, int v) { c.hotkeys = v; },
        [](const TPlayerConfig& c) { return c.hotkeys; }},
   };
   return fields;
@@ -73,31 +78,40 @@ std::vector<std::string> ReadConfigLines(const std::string& path) {
   while (!file.Eof() && lines.size() < kConfigLines) {
     // Room for the line's CR and one byte more, which tells a line too long.
     std::string line = file.ReadLine(kLongestConfigLine + 2);
-    if (line.size() <= kLongestConfigLine) {
-      lines.push_back(std::move(line));
-      continue;
+    if (line.size() > kLongestConfigLine) {
+      // The rest of the line is passed over: the lines after it are still the file's own.
+      for (char c = 0; c != '\n' && !file.Eof();) c = file.ReadChar();
+      line.resize(kLongestConfigLine);
+      line.append("...");
     }
-    line.resize(kLongestConfigLine);
-    line.append("...");
     lines.push_back(std::move(line));
-    break;
   }
   file.Close();
   return lines;
 }
 
-std::string ParseConfig(const std::vector<std::string>& lines, TPlayerConfig& config) {
+std::vector<std::string> ParseConfig(const std::vector<std::string>& lines,
+                                     TPlayerConfig& config) {
+  std::vector<std::string> bad;
   for (const Field& field : Fields()) {
-    // A file cut short reads as empty lines, which are not numbers.
-    size_t index = static_cast<size_t>(field.line - 1);
-    std::string value = index < lines.size() ? lines[index] : std::string();
+    const size_t index = static_cast<size_t>(field.line - 1);
+    if (index >= lines.size()) {
+      bad.push_back(std::string(field.name) + " (нет значения)");
+      continue;
+    }
+    const std::string& value = lines[index];
+    int number = 0;
+    if (!efir::TryStrToInt(value, number)) {
+      bad.push_back(std::string(field.name) + " («" + value + "» — не число)");
+      continue;
+    }
     try {
-      field.read(config, efir::StrToInt(value));
+      field.read(config, number);
     } catch (const EConvertError& e) {
-      return e.Message();
+      bad.push_back(std::string(field.name) + " (" + e.Message() + ")");
     }
   }
-  return {};
+  return bad;
 }
 
 std::vector<std::string> FormatConfig(const TPlayerConfig& config) {

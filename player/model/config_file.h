@@ -1,7 +1,7 @@
 // The player's settings file `config.txt`: 23 lines of keys and values in a fixed order.
 //
 //   TPlayerConfig config = StartupConfig();     // TPlayerConfig{}: the defaults of a first run
-//   std::string error = ParseConfig(ReadConfigLines(path), config);
+//   std::vector<std::string> bad = ParseConfig(ReadConfigLines(path), config);
 //   std::vector<std::string> lines = FormatConfig(config);
 #pragma once
 
@@ -30,21 +30,22 @@ constexpr size_t kLongestConfigLine = 64;
 constexpr int kLeastBufferSeconds = 0, kMostBufferSeconds = 99;
 
 // The values a file is read over: those the start itself sets (no update check, no autorun,
-// no last station to open, none chosen yet), the first-run defaults for the rest. A file that
-// breaks at a value leaves that value and the later ones so.
+// no last station to open, none chosen yet), the first-run defaults for the rest. A value the
+// file does not hold well keeps its value from here alone.
 TPlayerConfig StartupConfig();
 
 // The file's first kConfigLines lines, each read only as far as a known line can be: a longer
-// one ends the reading, given as its beginning and "...", which is no number. EInOutError
-// when the file cannot be read.
+// one is given as its beginning and "...", which is no number, and the reading goes on at the
+// next line. EInOutError when the file cannot be read.
 std::vector<std::string> ReadConfigLines(const std::string& path);
 
-// Reads the lines in file order into `config`, as far as they are valid. Key lines are not
-// examined. Returns the conversion error's message of the first value that is missing, not a
-// number or (buffer) out of its range (the values from there on keep what `config` held), or
-// "" when all were read.
+// Reads each value of the lines into `config` on its own; key lines are not examined. A value
+// that is missing, not a number or (buffer) out of its range keeps what `config` held, and the
+// values after it are still read. Returns, for each such value, its name and why, in the
+// user's words ("start_volume («abc» — не число)"); empty when all were read.
 // `last_number` becomes -1 unless `open_last` is on.
-std::string ParseConfig(const std::vector<std::string>& lines, TPlayerConfig& config);
+std::vector<std::string> ParseConfig(const std::vector<std::string>& lines,
+                                     TPlayerConfig& config);
 
 // The 23 lines of the file for these settings.
 std::vector<std::string> FormatConfig(const TPlayerConfig& config);

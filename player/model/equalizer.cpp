@@ -8,25 +8,33 @@
 #include "player/model/player_state.h"
 #include "player/streams/shared_audio.h"
 
-TEqualizerValues ReadEqualizerFile(const std::string& Path) {
+TEqualizerValues ReadEqualizerFile(const std::string& Path, std::vector<std::string>& Bad) {
   TTextFile file;
   file.Reset(Path);
   TEqualizerValues values;
-  for (int& value : values) {
-    // Past the end a read gives an empty line, which would only say "'' — неверное
-    // целое число" without naming the file.
-    if (file.Eof()) throw EInOutError("Файл «" + Path + "» кончается раньше десятой полосы", 38);
+  values.fill(kFlatBandValue);
+  for (size_t band = 0; band < values.size(); ++band) {
+    const std::string number = efir::IntToStr(static_cast<int>(band) + 1);
+    // A file cut short lacks every band from here on: told once, not band by band.
+    if (file.Eof()) {
+      const std::string last = efir::IntToStr(kBandCount);
+      Bad.push_back((number == last ? "полоса " + last : "полосы " + number + "–" + last) +
+                    " (нет значения)");
+      break;
+    }
     const std::string line = file.ReadLine();
-    // The callers name the file in their refusal (FailureText); this gives only the text.
-    if (!efir::TryStrToInt(line, value))
-      throw EConvertError("'" + line + "' — неверное целое число");
+    int value = 0;
+    if (efir::TryStrToInt(line, value)) values[band] = value;
+    else Bad.push_back("полоса " + number + " («" + line + "» — не число)");
   }
   file.Close();
   return values;
 }
 
-void LoadEqualizerFile(const std::string& FileName) {
-  Player.ChooseEqualizerBands(ReadEqualizerFile(PlayerFolder() + FileName));
+std::vector<std::string> LoadEqualizerFile(const std::string& FileName) {
+  std::vector<std::string> bad;
+  Player.ChooseEqualizerBands(ReadEqualizerFile(PlayerFolder() + FileName, bad));
+  return bad;
 }
 
 void SaveEqualizerFile(const TEqualizerValues& Values) {

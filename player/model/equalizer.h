@@ -8,15 +8,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "player/streams/stream_effects.h"
 
-// The ten values of a band file (one decimal per line). A file that is missing, shorter than
-// ten lines or not made of numbers raises its error (which does not name the file: the
-// caller's refusal does, FailureText) and changes nothing.
-TEqualizerValues ReadEqualizerFile(const std::string& Path);
-// Reads the file of that name in the program folder into `EqualizerBands`.
-void LoadEqualizerFile(const std::string& FileName);
+// The ten values of a band file (one decimal per line). Each band is read on its own: one
+// whose line is not a number is flat and is added to `Bad` with why, in the user's words
+// ("полоса 3 («x» — не число)"), and the bands after it are still read; the bands a file cut
+// short lacks are flat and named together ("полосы 6–10 (нет значения)"). A file that
+// cannot be read raises its error (which does not name the file: the caller's refusal does,
+// FailureText).
+TEqualizerValues ReadEqualizerFile(const std::string& Path, std::vector<std::string>& Bad);
+// Reads the file of that name in the program folder into `EqualizerBands`; returns the bands
+// it could not read, as ReadEqualizerFile names them.
+std::vector<std::string> LoadEqualizerFile(const std::string& FileName);
 // Writes `equalizer.txt` in the program folder and takes the values into `EqualizerBands`.
 void SaveEqualizerFile(const TEqualizerValues& Values);
 

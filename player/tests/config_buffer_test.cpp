@@ -11,27 +11,29 @@ std::vector<std::string> LinesWithBuffer(const std::string& buffer) {
           "80", "log", "0", "hotkeys", "1"};
 }
 
-// Out of range is a bad value as a word is: reported, and from there on the start's values
-// stay (the buffer its default), so no setting can have the network buffer take gigabytes.
+// Out of range is a bad value as a word is: named, the buffer keeps its default (so no setting
+// can have the network buffer take gigabytes), and the value after it is still read.
 TEST(ConfigBuffer, OnlyTheSlidersSecondsAreRead) {
   const struct {
     const char* value;
-    const char* error;  // "" when read
+    const char* error;  // "" when read, else what the user is told
     int buffer;         // milliseconds
   } cases[] = {
       {"0", "", 0},
       {"99", "", 99000},
       {"3", "", 3000},
-      {"100", "'100' — неверный размер буфера в секундах", 3000},
-      {"-1", "'-1' — неверный размер буфера в секундах", 3000},
-      {"2147484", "'2147484' — неверный размер буфера в секундах", 3000},  // its milliseconds would overflow
-      {"-2147483648", "'-2147483648' — неверный размер буфера в секундах", 3000},
+      {"100", "buffer («100» — не число секунд от 0 до 99)", 3000},
+      {"-1", "buffer («-1» — не число секунд от 0 до 99)", 3000},
+      {"2147484", "buffer («2147484» — не число секунд от 0 до 99)", 3000},  // its milliseconds would overflow
+      {"-2147483648", "buffer («-2147483648» — не число секунд от 0 до 99)", 3000},
   };
   for (const auto& c : cases) {
     TPlayerConfig config = StartupConfig();
-    EXPECT_EQ(ParseConfig(LinesWithBuffer(c.value), config), c.error) << c.value;
+    const std::vector<std::string> bad = ParseConfig(LinesWithBuffer(c.value), config);
+    EXPECT_EQ(bad, *c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
+        << c.value;
     EXPECT_EQ(config.buffer, c.buffer) << c.value;
-    EXPECT_EQ(config.equalizer, *c.error ? 0 : 1) << c.value;  // the value after it
+    EXPECT_EQ(config.equalizer, 1) << c.value;  // the value after it
     if (!*c.error) {
       EXPECT_EQ(FormatConfig(config)[11], c.value);
     }

@@ -1,8 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "player/model/config_file.h"
 
 namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 std::vector<std::string> SampleLines() {
   return {"check_updates", "0", "open_last", "1", "start_volume", "40", "last_number", "17",
@@ -12,7 +16,7 @@ std::vector<std::string> SampleLines() {
 
 TEST(ConfigFile, ReadsEveryValueAndWritesTheSameLayoutBack) {
   TPlayerConfig config;
-  EXPECT_EQ(ParseConfig(SampleLines(), config), "");
+  EXPECT_THAT(ParseConfig(SampleLines(), config), IsEmpty());
   EXPECT_EQ(config.check_updates, 0);
   EXPECT_TRUE(config.open_last);
   EXPECT_EQ(config.start_volume, 40);
@@ -44,40 +48,60 @@ TEST(ConfigFile, FlagsWriteOneOrZero) {
   EXPECT_EQ(FormatConfig(config)[9], "1");
 }
 
-// A file read over the start-up values keeps them from its first bad value on: the update
-// check, the autorun and the last station stay off (a broken file must not switch them on);
-// values the start does not set keep the first-run defaults.
-TEST(ConfigFile, BrokenOrShortFileReportsTheFirstBadValueAndKeepsStartUpValuesAfterIt) {
-  auto broken = SampleLines();
-  broken[11] = "пять";
-  TPlayerConfig config = StartupConfig();
-  EXPECT_EQ(ParseConfig(broken, config), "'пять' — неверное целое число");
-  EXPECT_EQ(config.LastStation, 17);     // read before the bad line
-  EXPECT_EQ(config.autorun, 1);
-  EXPECT_EQ(config.buffer, 3000);        // default from there on
-  EXPECT_EQ(config.hotkeys, 0);
+// Each value is read on its own: a bad one keeps the value it is read over (the start's: the
+// update check, the autorun and the last station stay off, as a broken file must not switch
+// them on; the first-run defaults for the rest) and is named, and every value around it is
+// still read. A file cut short names each value it lacks.
+TEST(ConfigFile, ABadValueKeepsItsDefaultAloneAndIsNamed) {
+  const auto all = SampleLines();
+  const struct {
+    size_t line;  // 0-based index of the spoiled value
+    const char* text;
+    const char* named;
+  } spoiled[] = {
+      {1, "abc", "check_updates («abc» — не число)"},
+      {5, "", "start_volume («» — не число)"},
+      {11, "пять", "buffer («пять» — не число)"},
+      {17, "12x", "Coordinates, левый край («12x» — не число)"},
+      {22, "1.0", "hotkeys («1.0» — не число)"},
+  };
+  const TPlayerConfig defaults = StartupConfig();
+  for (const auto& c : spoiled) {
+    auto lines = all;
+    lines[c.line] = c.text;
+    TPlayerConfig config = StartupConfig();
+    EXPECT_THAT(ParseConfig(lines, config), ElementsAre(c.named));
+    // Only the spoiled line differs from the file given when the settings are written back.
+    auto expected = all;
+    expected[c.line] = FormatConfig(defaults)[c.line];
+    EXPECT_EQ(FormatConfig(config), expected) << c.text;
+  }
+
+  TPlayerConfig twoBad = StartupConfig();
+  auto lines = all;
+  lines[3] = "да";
+  lines[20] = "-";
+  EXPECT_THAT(ParseConfig(lines, twoBad),
+              ElementsAre("open_last («да» — не число)", "log («-» — не число)"));
+  EXPECT_FALSE(twoBad.open_last);
+  EXPECT_EQ(twoBad.LastStation, -1);  // with open_last unknown, no station opens
+  EXPECT_EQ(twoBad.log, 1);
+  EXPECT_EQ(twoBad.hotkeys, 1);
 
   const struct {
     size_t lines;
-    int check_updates;
-    bool open_last;
-    int LastStation, autorun, start_volume;
-  } cases[] = {
-      {0, 0, false, 0, 0, 25},   // empty: nothing read
-      {1, 0, false, 0, 0, 25},   // broken at the first value
-      {4, 0, true, 0, 0, 25},    // cut after open_last
-      {8, 0, true, 17, 0, 40},   // cut after last_number
-  };
-  const auto all = SampleLines();
-  for (const auto& c : cases) {
-    std::vector<std::string> lines(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.lines));
-    TPlayerConfig cut = StartupConfig();
-    EXPECT_NE(ParseConfig(lines, cut), "") << c.lines;
-    EXPECT_EQ(cut.check_updates, c.check_updates) << c.lines;
-    EXPECT_EQ(cut.open_last, c.open_last) << c.lines;
-    EXPECT_EQ(cut.LastStation, c.LastStation) << c.lines;
-    EXPECT_EQ(cut.autorun, c.autorun) << c.lines;
-    EXPECT_EQ(cut.start_volume, c.start_volume) << c.lines;
+    size_t missing;
+  } cut[] = {{0, 12}, {1, 12}, {4, 10}, {19, 2}, {22, 1}};
+  for (const auto& c : cut) {
+    std::vector<std::string> part(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.lines));
+    TPlayerConfig config = StartupConfig();
+    const auto bad = ParseConfig(part, config);
+    ASSERT_EQ(bad.size(), c.missing) << c.lines;
+    EXPECT_EQ(bad.back(), "hotkeys (нет значения)") << c.lines;
+    EXPECT_EQ(config.hotkeys, defaults.hotkeys) << c.lines;
+    if (c.lines >= 19) {
+      EXPECT_EQ(config.Top, 80) << c.lines;
+    }
   }
 }
 

@@ -54,24 +54,38 @@ TEST_F(HotKeys, HeldFromTheStartWhenOnAndReleasedAtTheClose) {
   for (auto [id, key] : kKeys) EXPECT_TRUE(KeyFree(key)) << "hot key " << id;
 }
 
-// Each failure is a box of the player's, with the error icon.
+// The keys another program holds are named in one box of the player's, in Russian and with
+// the information icon: the player goes on, the other keys held.
 TEST_F(HotKeys, AKeyAnotherProgramHoldsIsReportedAndTheStartGoesOn) {
-  ASSERT_TRUE(RegisterHotKey(nullptr, 1, kCtrlShift, VK_F10));
-  ASSERT_TRUE(RegisterHotKey(nullptr, 7, kCtrlShift, VK_F1));
-  const auto boxes = efir::test::seeingMessageBoxes(IDOK, [this] { StartWithHotKeys(true); });
-  UnregisterHotKey(nullptr, 1);
-  UnregisterHotKey(nullptr, 7);
-  std::vector<std::string> messages;
-  for (const efir::test::SeenMessageBox& box : boxes) {
-    messages.push_back(efir::text::toAnsi(box.text));
-    EXPECT_EQ(efir::text::toAnsi(box.caption), player_test::kPlayerTitleShown);
-    EXPECT_EQ(box.icon, IDI_ERROR);
+  const struct {
+    std::vector<WORD> held;
+    const char* text;
+  } cases[] = {
+      {{VK_F10}, "Не удалось назначить горячую клавишу Ctrl+Shift+F10: она занята другой "
+                 "программой."},
+      {{VK_F10, VK_F1}, "Не удалось назначить горячие клавиши Ctrl+Shift+F10, Ctrl+Shift+F1: они "
+                        "заняты другими программами."},
+  };
+  Application.ExceptionHook = nullptr;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (size_t i = 0; i < c.held.size(); ++i)
+      ASSERT_TRUE(RegisterHotKey(nullptr, static_cast<int>(i) + 1, kCtrlShift, c.held[i]));
+    const auto boxes = efir::test::seeingMessageBoxes(IDOK, [this] {
+      StartWithHotKeys(true);
+      player_test::PumpUntil([] { return false; }, 300);
+    });
+    for (size_t i = 0; i < c.held.size(); ++i) UnregisterHotKey(nullptr, static_cast<int>(i) + 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(efir::text::toAnsi(boxes[0].text), c.text);
+    EXPECT_EQ(efir::text::toAnsi(boxes[0].caption), player_test::kPlayerTitleShown);
+    EXPECT_EQ(boxes[0].icon, IDI_INFORMATION);
+    EXPECT_FALSE(KeyFree(VK_F11));
+    EXPECT_FALSE(KeyFree(VK_F4));
+    EXPECT_GT(Form1->DataGrid3->RowCount(), 0);  // the last step of the start ran
+    Form1->Close();
+    RunToEnd();
   }
-  EXPECT_EQ(messages, (std::vector<std::string>{"Unable to assign Ctrl-Shift-F10 as hotkey.",
-                                                "Unable to assign Ctrl-Shift-F1 as hotkey."}));
-  EXPECT_FALSE(KeyFree(VK_F11));
-  EXPECT_FALSE(KeyFree(VK_F4));
-  EXPECT_GT(Form1->DataGrid3->RowCount(), 0);  // the last step of the start ran
 }
 
 // Ctrl+Shift with `key`, pressed and released through the system's input queue, as the user

@@ -5,8 +5,10 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -200,7 +202,8 @@ size_t PeakMemory() {
 }
 
 // A line longer than any setting's is read only as far as one can be: 64 MiB of digits cost
-// the start no more than a word does (the first start's peak is the second one's measure).
+// the start no more than a word does (the first start's peak is the second one's measure),
+// and the lines after it are still read.
 TEST_F(MainWindow, BrokenSettingsAreReportedAndStartUpGoesOn) {
   const struct {
     const char* What;
@@ -226,8 +229,10 @@ TEST_F(MainWindow, BrokenSettingsAreReportedAndStartUpGoesOn) {
     }
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "Не удалось прочитать настройки из файла config.txt, непрочитанные взяты "
-                        "по умолчанию: «" + c.Shown + "» — не число.");
+                        "по умолчанию: buffer («" + c.Shown + "» — не число).");
     EXPECT_EQ(Form1->sTrackBar1->Position(), 40);  // read before the bad line
+    EXPECT_EQ(Player.Settings().buffer, 3000);      // its default
+    EXPECT_EQ(Player.Settings().equalizer, 1);      // read after it
     EXPECT_GT(Form1->DataGrid3->RowCount(), 0);     // the steps after it ran
     Form1->Close();
     RunToEnd();
@@ -248,8 +253,119 @@ TEST_F(MainWindow, RefusedSettingsAreANoticeWithTheInformationIcon) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(efir::text::toAnsi(boxes[0].text),
             "Не удалось прочитать настройки из файла config.txt, непрочитанные взяты по умолчанию: "
-            "«пять» — не число.");
+            "buffer («пять» — не число).");
   EXPECT_EQ(boxes[0].icon, IDI_INFORMATION);
+}
+
+// Whether Ctrl+Shift with the key is taken (by the player).
+bool HotKeyTaken(UINT key) {
+  if (!RegisterHotKey(nullptr, 0xBF00, MOD_CONTROL | MOD_SHIFT, key)) return true;
+  UnregisterHotKey(nullptr, 0xBF00);
+  return false;
+}
+
+// The user's settings with one bad value among them, as a hand edit or a cut-off copy leaves
+// them: the player starts with every good one (its place, its hot keys), names the bad one,
+// and the close with the close picture, clicked as the user clicks it, writes back the file
+// given with only the bad value replaced by what the window shows.
+TEST_F(MainWindow, OneBadSettingCostsOnlyItselfAndTheCloseKeepsTheOthers) {
+  auto given = ConfigLines(0, 0, 40, -1, 400, 80);
+  given[5] = "abc";  // start_volume
+  given[22] = "1";   // hot keys on
+  WriteLines(Config(), given);
+  Start();
+  SetForegroundWindow(Form1->Handle());
+  PumpUntil([] { return false; }, 100);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Не удалось прочитать настройки из файла config.txt, непрочитанные взяты "
+                      "по умолчанию: start_volume («abc» — не число).");
+  EXPECT_EQ(Form1->Left(), 400);
+  EXPECT_EQ(Form1->Top(), 80);
+  EXPECT_TRUE(HotKeyTaken(VK_F12)) << "the hot keys are the player's";
+  EXPECT_EQ(Player.Settings().buffer, 5000);
+  const int volume = Form1->sTrackBar1->Position();
+  efir::test::clickMouse(Form1->Image4->ClientToScreen(
+      {Form1->Image4->ClientWidth() / 2, Form1->Image4->ClientHeight() / 2}));
+  ASSERT_TRUE(PumpUntil([] { return Application.Terminated() || !Application.MainForm(); }));
+  RunToEnd();
+  auto expected = given;
+  expected[5] = std::to_string(volume);
+  EXPECT_EQ(ReadLines(Config()), expected);
+}
+
+// A bad band of equalizer.txt is flat alone: the others are the file's, and the file is left
+// as the user wrote it.
+TEST_F(MainWindow, OneBadEqualizerBandCostsOnlyItself) {
+  WriteLines(Config(), ConfigLines(0, 0, 40, -1));
+  const std::vector<std::string> given = {"1", "2", "3", "x", "5", "6", "7", "8", "9", "10"};
+  WriteLines(folder_.file("equalizer.txt"), given);
+  const std::string before = ReadBytes(folder_.file("equalizer.txt"));
+  Start();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Не удалось прочитать настройки эквалайзера из файла equalizer.txt, "
+                      "непрочитанные полосы выставлены ровно: полоса 4 («x» — не число).");
+  EXPECT_EQ(Player.EqualizerBands(), (TEqualizerValues{1, 2, 3, 15, 5, 6, 7, 8, 9, 10}));
+  Form1->Image4Click(Form1->Image4);
+  RunToEnd();
+  EXPECT_EQ(ReadBytes(folder_.file("equalizer.txt")), before);
+}
+
+// What the screen shows of the first message box of this thread that appears while `action`
+// runs, read once it has painted, then answered OK.
+efir::test::Image BoxOnScreen(const std::function<void()>& action) {
+  efir::test::Image seen;
+  bool done = false;
+  TTimer watch(nullptr);
+  watch.SetInterval(20);
+  int shownFor = 0;
+  watch.OnTimer = [&](TObject*) {
+    HWND box = efir::test::shownThreadWindow(L"#32770");
+    if (!box || done) return;
+    // A few ticks for its painting to reach the screen.
+    if (++shownFor < 10) return;
+    done = true;
+    seen = efir::test::captureScreenOf(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  };
+  action();
+  PumpUntil([&] { return done; }, 5000);
+  PumpUntil([] { return false; }, 100);
+  return seen;
+}
+
+// The colour most of the picture has: a box's face.
+COLORREF FaceColour(const efir::test::Image& image) {
+  std::map<COLORREF, int> count;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) ++count[image.at(x, y)];
+  return std::max_element(count.begin(), count.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+// The notice the start holds until the window shows has the look every later box has: the
+// skin's face and frame, not the system's grey. The later box is the same notice shown again
+// once the player runs.
+TEST_F(MainWindow, TheStartUpNoticeHasTheLookOfALaterOne) {
+  auto lines = ConfigLines(0, 0, 40, -1);
+  lines[11] = "пять";
+  WriteLines(Config(), lines);
+  Application.ExceptionHook = nullptr;
+  const efir::test::Image atStart = BoxOnScreen([this] { Start(); });
+  ASSERT_GT(atStart.width, 0) << "the start-up notice showed";
+  const efir::test::Image later = BoxOnScreen([] {
+    Application.QueueCall([] {
+      Application.ShowNotice("Не удалось прочитать настройки из файла config.txt, непрочитанные "
+                             "взяты по умолчанию: buffer («пять» — не число).");
+    });
+  });
+  ASSERT_GT(later.width, 0) << "the later notice showed";
+  EXPECT_EQ(atStart.width, later.width);
+  EXPECT_EQ(atStart.height, later.height);
+  EXPECT_EQ(FaceColour(atStart), FaceColour(later));
+  // The frame's left band and the caption's start.
+  for (const POINT p : {POINT{1, later.height / 2}, POINT{8, 4}})
+    EXPECT_EQ(atStart.at(p.x, p.y), later.at(p.x, p.y)) << p.x << "," << p.y;
 }
 
 // Broken at its first value, the file switches on no update check (a first run would).
@@ -391,13 +507,6 @@ class LockedFile {
   HANDLE handle_;
 };
 
-// Whether Ctrl+Shift with the key is taken (by the player).
-bool HotKeyTaken(UINT key) {
-  if (!RegisterHotKey(nullptr, 0xBF00, MOD_CONTROL | MOD_SHIFT, key)) return true;
-  UnregisterHotKey(nullptr, 0xBF00);
-  return false;
-}
-
 TEST_F(MainWindow, AFileThatFailsAtStartIsReportedAndEveryOtherStepRuns) {
   const std::filesystem::path shipped = efir::test::sourceDir() + "/assets/program";
   struct Case {
@@ -489,8 +598,8 @@ TEST_F(MainWindow, WhatWentWrongAtStartIsToldOnceAfterTheWindowShowsAndTheStatio
   EXPECT_EQ(told[0].station, ReadLines(folder_.file("Stations\\play3.txt"))[1]);
   EXPECT_NE(told[0].text.find("логотип"), std::string::npos) << told[0].text;
   EXPECT_NE(told[0].text.find("\n\nНе удалось прочитать настройки эквалайзера из файла "
-                              "equalizer.txt, полосы эквалайзера выставлены ровно: «пять» — не "
-                              "число."),
+                              "equalizer.txt, непрочитанные полосы выставлены ровно: полоса 1 "
+                              "(«пять» — не число), полосы 2–10 (нет значения)."),
             std::string::npos)
       << told[0].text;
   Application.ExceptionHook = [this](const std::string& message) { shown.push_back(message); };

@@ -122,8 +122,9 @@ TEST_F(QrDialog, AFailedFetchShowsItsMessageAndLeavesThePictureEmpty) {
   const int closedPort = efir::test::httpPort() + 9;
   // Service, what the message begins with.
   const std::tuple<std::string, std::string> cases[] = {
-      // An answer that is no picture: the picture's own complaint.
-      {efir::test::httpUrl("qr/not-a-service/"), "Invalid PNG data"},
+      // An answer that is no picture: told in the user's words, not the decoder's.
+      {efir::test::httpUrl("qr/not-a-service/"),
+       "Не удалось показать QR-код: содержимое не читается как изображение."},
       {"http://127.0.0.1:" + std::to_string(closedPort) + "/", "Не удалось открыть http://127.0.0.1:"}};
   for (const auto& [service, message] : cases) {
     SCOPED_TRACE(service);

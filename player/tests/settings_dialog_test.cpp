@@ -507,15 +507,29 @@ TEST_F(SettingsDialog, ThePresetBoxChosenByKeysTakesThePresetItShows) {
     Toggle();
   }
 
-  // rock.txt damaged: the letters that end on it get its refusal, as a click does; the
-  // sliders keep the last preset read (reggae, the first "r"), and the box names it again.
+  // rock.txt with a bad band: the letters that end on it take its good bands, set the bad one
+  // flat and name it, as a click does.
   WriteLines(folder + "rock.txt", {"1", "2", "x", "4", "5", "6", "7", "8", "9", "10"});
+  walk(true, {'R', 'R'});
+  EXPECT_EQ(box->Text(), "rock");
+  EXPECT_EQ(Form2->BandPositions(), (TEqualizerValues{1, 2, 15, 4, 5, 6, 7, 8, 9, 10}));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Не удалось прочитать предустановку эквалайзера из файла " + folder +
+                          "rock.txt, непрочитанные полосы выставлены ровно: полоса 3 («x» — не "
+                          "число).");
+  shown.clear();
+  Toggle();
+
+  // rock.txt gone: its refusal, as a click gets it; the sliders keep the last preset read
+  // (reggae, the first "r"), and the box names it again.
+  efir::DeleteFile(folder + "rock.txt");
   walk(true, {'R', 'R'});
   EXPECT_EQ(box->Text(), "reggae");
   EXPECT_EQ(Form2->BandPositions(), fileValues("reggae"));
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "Не удалось прочитать предустановку эквалайзера из файла " + folder +
-                          "rock.txt, полосы эквалайзера не изменены: «x» — не число.");
+  EXPECT_TRUE(shown[0].starts_with("Не удалось прочитать предустановку эквалайзера из файла " +
+                                   folder + "rock.txt, полосы эквалайзера не изменены: "))
+      << shown[0];
 }
 
 // Esc, pressed as the user presses it, closes the dialog as its close picture does, from
@@ -565,33 +579,56 @@ TEST_F(SettingsDialog, EscClosesTheDialogAndFirstAnOpenPresetList) {
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
-TEST_F(SettingsDialog, BrokenPresetIsReportedAndChangesNothing) {
+// A preset that cannot be read changes nothing; one with bad bands keeps its good ones, sets
+// the bad ones flat and names them. Told as every refusal the player goes on from: what was
+// not read, from which file, and why; the information icon's box (shown here through the
+// handler's hook).
+TEST_F(SettingsDialog, BrokenPresetKeepsItsGoodBandsAndNamesTheBadOnes) {
   StartWith(ConfigLines(0, 0, 40, -1), BandLines(kRock));
   Toggle();
   const std::string folder = folder_.file("Equalizer\\");
   efir::DeleteFile(folder + "ska.txt");
+  ChoosePreset("ska");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].starts_with("Не удалось прочитать предустановку эквалайзера из файла " +
+                                   folder + "ska.txt, полосы эквалайзера не изменены: "))
+      << shown[0];
+  EXPECT_EQ(Player.EqualizerBands(), kRock);
+  EXPECT_EQ(Form2->BandPositions(), kRock);
+  EXPECT_EQ(Form2->sComboBox1->Text(), "Эквалайзер") << "the box names no refused preset";
+
   WriteLines(folder + "club.txt", {"1", "2", "3", "4", "5"});
-  WriteLines(folder + "pop.txt", {"1", "2", "три", "4", "5", "6", "7", "8", "9", "10"});
-  // Told as every refusal the player goes on from: what was not read, from which file, and
-  // why; the information icon's box (shown here through the handler's hook).
-  const std::string refused = "Не удалось прочитать предустановку эквалайзера из файла " + folder;
-  const std::pair<const char*, std::string> cases[] = {
-      {"ska", refused + "ska.txt, полосы эквалайзера не изменены: "},
-      {"club", refused + "club.txt, полосы эквалайзера не изменены: "},
-      {"pop", refused + "pop.txt, полосы эквалайзера не изменены: «три» — не число."}};
-  for (const auto& [preset, message] : cases) {
+  WriteLines(folder + "pop.txt", {"1", "2", "три", "4", "5", "6", "7", "", "9", "10"});
+  WriteLines(folder + "dance.txt", {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
+  const std::string told = "Не удалось прочитать предустановку эквалайзера из файла " + folder;
+  const struct {
+    const char* preset;
+    std::string message;
+    TEqualizerValues bands;
+  } cases[] = {
+      {"club",
+       told + "club.txt, непрочитанные полосы выставлены ровно: полосы 6–10 (нет значения).",
+       {1, 2, 3, 4, 5, 15, 15, 15, 15, 15}},
+      {"dance", told + "dance.txt, непрочитанные полосы выставлены ровно: полоса 10 (нет значения).",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 15}},
+      {"pop",
+       told + "pop.txt, непрочитанные полосы выставлены ровно: полоса 3 («три» — не число), "
+              "полоса 8 («» — не число).",
+       {1, 2, 15, 4, 5, 6, 7, 15, 9, 10}},
+  };
+  for (const auto& c : cases) {
     shown.clear();
-    ChoosePreset(preset);
-    ASSERT_EQ(shown.size(), 1u) << preset;
-    EXPECT_NE(shown[0].find(message), std::string::npos) << shown[0];
-    EXPECT_EQ(Player.EqualizerBands(), kRock) << preset;
-    EXPECT_EQ(Form2->BandPositions(), kRock) << preset;
-    EXPECT_EQ(Form2->sComboBox1->Text(), "Эквалайзер") << "the box names no refused preset";
+    ChoosePreset(c.preset);
+    ASSERT_EQ(shown.size(), 1u) << c.preset;
+    EXPECT_EQ(shown[0], c.message);
+    EXPECT_EQ(Player.EqualizerBands(), c.bands) << c.preset;
+    EXPECT_EQ(Form2->BandPositions(), c.bands) << c.preset;
+    EXPECT_EQ(Form2->sComboBox1->Text(), c.preset);
   }
   Application.ExceptionHook = nullptr;
-  const auto boxes = efir::test::seeingMessageBoxes(IDOK, [this] { ChoosePreset("pop"); });
+  const auto boxes = efir::test::seeingMessageBoxes(IDOK, [this] { ChoosePreset("club"); });
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].icon, IDI_INFORMATION) << "the dialog goes on as it was";
+  EXPECT_EQ(boxes[0].icon, IDI_INFORMATION) << "the dialog goes on";
 }
 
 TEST_F(SettingsDialog, HelpButtonOpensTheSitesHelpPage) {

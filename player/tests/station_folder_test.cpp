@@ -110,8 +110,8 @@ TEST_F(StationFolder, StationsPastTheStoresLastNumberAreToldOf) {
   Player.EndListSort();
   Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, kMaxStations);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "Эфирушка показывает не больше 1000 радиостанций: радиостанция 1001 не "
-                      "включается.");
+  EXPECT_EQ(shown[0], "Не удалось включить радиостанцию 1001: Эфирушка показывает не больше "
+                      "1000 радиостанций.");
   EXPECT_EQ(Form1->RxLabel6->Caption(), player_test::kSloganShown);
   Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, kMaxStations - 1);
   EXPECT_EQ(Player.LastStation(), kMaxStations);

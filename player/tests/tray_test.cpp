@@ -234,11 +234,10 @@ TEST_P(TrayIconFallback, HidingShowsTheProgramsOwnIcon) {
     EXPECT_TRUE(shown.empty()) << shown.front();
   } else {
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Не удалось прочитать значок из файла " + folder_.file("tray.ico") +
-                                 ", в области уведомлений показан логотип Эфирушки",
-                             0),
-              0u)
-        << shown[0];
+    // Why, after what is shown instead, as every refusal the player goes on from says it.
+    EXPECT_EQ(shown[0], "Не удалось прочитать значок из файла " + folder_.file("tray.ico") +
+                            ", в области уведомлений показан логотип Эфирушки: содержимое не "
+                            "читается как изображение.");
   }
 }
 

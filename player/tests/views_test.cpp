@@ -429,13 +429,19 @@ TEST_F(Views, ListenOnAStationTheFolderLacksSaysWhyNothingPlays) {
   WriteLines(folder_.file("Stations.txt"), Catalogue());
   StartWithStations(7);
   Player.EndListSort();
-  Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, 7);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "Радиостанции «Лишняя» нет в папке Stations: она не включается.");
+  // The player goes on: a notice, with the information icon.
+  Application.ExceptionHook = nullptr;
+  const auto boxes = efir::test::seeingMessageBoxes(
+      IDOK, [] { Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, 7); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(efir::text::toAnsi(boxes[0].text),
+            "Не удалось включить радиостанцию «Лишняя»: её нет в папке Stations.");
+  EXPECT_EQ(boxes[0].icon, IDI_INFORMATION);
   EXPECT_EQ(PlayedStation(), 0);
+  Application.ExceptionHook = [this](const std::string& message) { shown.push_back(message); };
   Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, 6);
   EXPECT_EQ(PlayedStation(), 7);
-  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(Views, ListPlaysFromTheListenColumnOnceNoSortHoldsThePress) {
@@ -490,7 +496,8 @@ TEST_F(Views, RightPressOnTheListAddsItsStationWhenTheFolderHoldsIt) {
   EXPECT_EQ(FavsLines(), std::vector<std::string>{"4"});
   EXPECT_FALSE(Player.FavouriteAddingArmed());
   EXPECT_EQ(shown, std::vector<std::string>{
-                       "Радиостанции «Лишняя» нет в папке Stations: она не добавляется в избранное."});
+                       "Не удалось добавить в избранное радиостанцию «Лишняя»: её нет в папке "
+                       "Stations."});
   EXPECT_TRUE(mediaPlayer->Calls().empty());
 }
 

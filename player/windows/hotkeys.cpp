@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/controls/application.h"
 #include "framework/core/convert.h"
 #include "grid/control/data_grid.h"
 #include "player/windows/main_window.h"
@@ -29,15 +30,22 @@ constexpr int kRandomStationRange = 505;
 
 }  // namespace
 
+// The keys not had are told in one notice: the player goes on with the others.
 void THotKeys::Register() {
+  std::string refused;
+  int count = 0;
   for (const THotKeyBinding& hotKey : kHotKeys) {
     if (RegisterHotKey(form_.Handle(), static_cast<int>(hotKey.id), MOD_CONTROL | MOD_SHIFT,
                        hotKey.key))
       continue;
-    ShowMessage(GetActiveWindow(),
-                std::string("Unable to assign Ctrl-Shift-") + hotKey.name + " as hotkey.",
-                MB_ICONERROR);
+    refused += std::string(count++ == 0 ? "" : ", ") + "Ctrl+Shift+" + hotKey.name;
   }
+  if (count == 1)
+    Application.ShowNotice("Не удалось назначить горячую клавишу " + refused +
+                           ": она занята другой программой.");
+  else if (count > 1)
+    Application.ShowNotice("Не удалось назначить горячие клавиши " + refused +
+                           ": они заняты другими программами.");
 }
 
 // Every key, whether it was had or not: releasing one never registered does nothing.

@@ -33,7 +33,7 @@ class THotKeys : public TFormPart {
   using TFormPart::TFormPart;
 
   // Registers the ten keys with Ctrl+Shift on the window; each key that cannot be had
-  // (another program holds it) is reported in a message, and the others are still tried.
+  // (another program holds it) is named in one notice, and the others are still tried.
   void Register();
   void Release();
   // Runs the command of the hot key `id`: what its button, picture or menu item does, and

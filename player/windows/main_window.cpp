@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/controls/application.h"
 #include "framework/core/convert.h"
@@ -63,7 +65,8 @@ void StartupWrite(const std::string& failure, F&& body) {
 }
 
 // The settings as `config.txt` holds them; a missing file gives the first-run defaults.
-// Failures are reported, and what could not be read keeps its start-up value.
+// Each value the file does not hold well keeps its start-up value alone and is named to the
+// user; the rest are read, so that a close writes back what the user chose.
 TPlayerConfig ReadConfigFile(int left, int top) {
   const std::string path = PlayerFolder() + "config.txt";
   const bool exists = efir::FileExists(path);
@@ -71,12 +74,14 @@ TPlayerConfig ReadConfigFile(int left, int top) {
   config.Left = left;
   config.Top = top;
   if (!exists) return config;
-  StartupStep("Не удалось прочитать настройки из файла config.txt, непрочитанные взяты по "
-              "умолчанию",
-              [&] {
-                if (std::string error = ParseConfig(ReadConfigLines(path), config); !error.empty())
-                  throw EConvertError(error);
-              });
+  std::vector<std::string> bad;
+  StartupStep("Не удалось прочитать настройки из файла config.txt, все взяты по умолчанию",
+              [&] { bad = ParseConfig(ReadConfigLines(path), config); });
+  if (!bad.empty())
+    Application.ShowNotice(
+        BadValuesText("Не удалось прочитать настройки из файла config.txt, непрочитанные взяты "
+                      "по умолчанию",
+                      bad));
   return config;
 }
 
@@ -137,7 +142,13 @@ void TForm1::FormCreate(TObject*) {
   if (efir::FileExists(PlayerFolder() + "equalizer.txt"))
     StartupStep("Не удалось прочитать настройки эквалайзера из файла equalizer.txt, полосы "
                 "эквалайзера выставлены ровно",
-                [] { LoadEqualizerFile("equalizer.txt"); });
+                [] {
+                  if (const auto bad = LoadEqualizerFile("equalizer.txt"); !bad.empty())
+                    Application.ShowNotice(BadValuesText(
+                        "Не удалось прочитать настройки эквалайзера из файла equalizer.txt, "
+                        "непрочитанные полосы выставлены ровно",
+                        bad));
+                });
   StartupStep("Не удалось включить последнюю радиостанцию",
               [this] { Frame.StartWith(ReadConfigFile(Left(), Top())); });
   if (Player.HotKeysOn()) RegisterHotKeys();

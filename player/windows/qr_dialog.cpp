@@ -5,6 +5,7 @@
 
 #include "download/web_download.h"
 #include "framework/controls/application.h"
+#include "framework/core/failure_text.h"
 #include "framework/core/convert.h"
 #include "framework/graphics/picture_png.h"
 #include "framework/core/text_encoding.h"
@@ -94,7 +95,10 @@ void TForm7::Button1Click(TObject*) {
       png.LoadFromMemory(stream.Memory(), static_cast<size_t>(stream.Size()));
       Image1->Picture().Assign(&png);
     }
+  } catch (const EPictureError& e) {
+    // The decoder's own words are English; the dialog goes on, so a notice.
+    ShowMessage(GetActiveWindow(), FailureText("Не удалось показать QR-код", e));
   } catch (...) {
-    ShowMessage(GetActiveWindow(), efir::CurrentExceptionMessage(), MB_ICONERROR);
+    ShowMessage(GetActiveWindow(), efir::CurrentExceptionMessage());
   }
 }

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/controls/application.h"
 #include "framework/core/convert.h"
 #include "framework/core/failure_text.h"
@@ -236,12 +239,13 @@ void TForm2::sCheckBox4Click(TObject*) {
 }
 
 void TForm2::sComboBox1Select(TObject*) {
-  // Read whole before anything changes: a broken preset leaves bands and sliders alone, and
-  // the dialog goes on as it was.
+  // Read before anything changes: a preset that cannot be read leaves bands and sliders
+  // alone, and the dialog goes on as it was. A bad band alone is flat and named.
   const std::string path = PlayerFolder() + "Equalizer\\" + sComboBox1->Text() + ".txt";
   TEqualizerValues values;
+  std::vector<std::string> bad;
   try {
-    values = ReadEqualizerFile(path);
+    values = ReadEqualizerFile(path, bad);
   } catch (const Exception& e) {
     sComboBox1->SetItemIndex(presetShown_);
     Application.ShowNotice(FailureText("Не удалось прочитать предустановку эквалайзера из файла " +
@@ -253,6 +257,11 @@ void TForm2::sComboBox1Select(TObject*) {
   Player.ChooseEqualizerBands(values);
   for (int band = 0; band < kBandCount; ++band)
     BandSlider(band)->SetPosition(values[static_cast<size_t>(band)]);
+  if (!bad.empty())
+    Application.ShowNotice(BadValuesText(
+        "Не удалось прочитать предустановку эквалайзера из файла " + path +
+            ", непрочитанные полосы выставлены ровно",
+        bad));
 }
 
 void TForm2::sBitBtn2Click(TObject*) {

@@ -203,19 +203,19 @@ void TStationViews::SelectListRow(int ACol, int ARow) {
   // Only "Слушать" plays, and not while the press belongs to a header sort.
   if (!adding && (Player.ListSorting() || ACol <= 1)) return;
   const int N = ListStation(ARow);
+  const std::string notDone = adding ? "Не удалось добавить в избранное радиостанцию "
+                                      : "Не удалось включить радиостанцию ";
   // The catalogue may name more stations than the store can hold: the user learns why
   // nothing happens.
   if (N > kMaxStations) {
-    Application.ShowNotice("Эфирушка показывает не больше " + std::to_string(kMaxStations) +
-                              " радиостанций: радиостанция " + std::to_string(N) +
-                              " не включается.");
+    Application.ShowNotice(notDone + std::to_string(N) + ": Эфирушка показывает не больше " +
+                           std::to_string(kMaxStations) + " радиостанций.");
     return;
   }
   // It may also name stations the folder lacks: the user learns why nothing is added or plays.
   if (!StationExists(N)) {
     const std::string name = efir::text::toAnsi(form_.DataGrid3->GetCellText(1, ARow));
-    Application.ShowException("Радиостанции «" + name + "» нет в папке Stations: она не " +
-                              (adding ? "добавляется в избранное." : "включается."));
+    Application.ShowNotice(notDone + "«" + name + "»: её нет в папке Stations.");
     return;
   }
   if (adding)
