@@ -26,14 +26,14 @@ TEqualizerValues ReadEqualizerFile(const std::string& Path) {
 }
 
 void LoadEqualizerFile(const std::string& FileName) {
-  Player.ChooseEqualizerBands(ReadEqualizerFile(PlayerFolder() + FileName));
+  Player.SetEqualizerBands(ReadEqualizerFile(PlayerFolder() + FileName));
 }
 
 void SaveEqualizerFile(const TEqualizerValues& Values) {
   std::string text;
   for (int value : Values) text += efir::IntToStr(value) + "\r\n";
   efir::WriteFileSafely(PlayerFolder() + "equalizer.txt", text);
-  Player.ChooseEqualizerBands(Values);
+  Player.SetEqualizerBands(Values);
 }
 
 void SetBandGain(int Band, float GainDb) {
