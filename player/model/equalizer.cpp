@@ -33,7 +33,7 @@ TEqualizerValues ReadEqualizerFile(const std::string& Path, std::vector<std::str
 
 std::vector<std::string> LoadEqualizerFile(const std::string& FileName) {
   std::vector<std::string> bad;
-  Player.ChooseEqualizerBands(ReadEqualizerFile(PlayerFolder() + FileName, bad));
+  Player.SetEqualizerBands(ReadEqualizerFile(PlayerFolder() + FileName, bad));
   return bad;
 }
 
@@ -41,7 +41,7 @@ void SaveEqualizerFile(const TEqualizerValues& Values) {
   std::string text;
   for (int value : Values) text += efir::IntToStr(value) + "\r\n";
   efir::WriteFileSafely(PlayerFolder() + "equalizer.txt", text);
-  Player.ChooseEqualizerBands(Values);
+  Player.SetEqualizerBands(Values);
 }
 
 void SetBandGain(int Band, float GainDb) {

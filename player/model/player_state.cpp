@@ -1,7 +1,6 @@
 #include "player/model/player_state.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "player/streams/shared_audio.h"
 #include "player/streams/station_status.h"
@@ -28,7 +27,6 @@ void TPlayerState::ShowAllStations() {
 
 void TPlayerState::ShowFavourites() {
   views_.FavouritesViewActive = true;
-  views_.FavouritesScrollPos = 0;
   views_.AllStationsViewActive = false;
   favourites_.FavouritesShown = true;
 }
@@ -39,17 +37,6 @@ void TPlayerState::SwitchTilesAndList() {
   views_.ListShown = showList;
   views_.AllStationsViewActive = !showList;
 }
-
-void TPlayerState::ArmFavouriteAdding(bool armed) { views_.AddFavouriteMode = armed; }
-
-bool TPlayerState::TakeFavouriteAdding() { return std::exchange(views_.AddFavouriteMode, false); }
-
-void TPlayerState::BeginListSort() { views_.ListSorting = true; }
-void TPlayerState::EndListSort() { views_.ListSorting = false; }
-
-void TPlayerState::ScrollAllStations(int position) { views_.AllStationsScrollPos = position; }
-void TPlayerState::ScrollFavourites(int position) { views_.FavouritesScrollPos = position; }
-void TPlayerState::ScrollList(int position) { views_.ListScrollPos = position; }
 
 const TPlayerState::TTileSet& TPlayerState::Tiles(TTileView view) const {
   return view == TTileView::AllStations ? allStationTiles_ : favouriteTiles_;
@@ -101,17 +88,13 @@ void TPlayerState::BeginStartup() {
   station_.Name = kSlogan;
   reminder_.ReminderPanelOpen = false;
   reminder_.ReminderArmed = false;
-  views_.AllStationsScrollPos = views_.FavouritesScrollPos = views_.ListScrollPos = 0;
-  views_.AllStationsViewActive = true;
-  views_.FavouritesViewActive = false;
-  views_.ListShown = false;
-  views_.TileMode = true;
-  views_.ListSorting = true;
+  views_ = TViewState{};
   recorder_.BeginIdle();
   settings_.check_updates = 0;
   settings_.autorun = 0;
   settings_.open_last = false;
   settings_.LastStation = 0;
+  sound_.Volume = kVolumeUntilSettings;
   sound_.Muted = false;
   favourites_.CurrentIsFavourite = true;
   favourites_.FavouritesShown = false;
@@ -123,8 +106,6 @@ void TPlayerState::AttachControls(efir::IMediaPlayer* mediaPlayer, efir::HttpCli
   http1_ = http1;
   http2_ = http2;
 }
-
-void TPlayerState::PresetVolume(int position) { sound_.Volume = position; }
 
 namespace {
 
@@ -145,32 +126,10 @@ void TPlayerState::LoadSettings(const TPlayerConfig& settings) {
   Raise(OnSettingsLoaded);
 }
 
-void TPlayerState::AcceptSettings(const TPlayerConfig& settings) { settings_ = settings; }
-void TPlayerState::ChooseUpdateCheck(bool on) { settings_.check_updates = on ? 1 : 0; }
-void TPlayerState::ChooseAutorun(bool on) { settings_.autorun = on ? 1 : 0; }
-void TPlayerState::ChooseBufferMs(int ms) { settings_.buffer = ms; }
-void TPlayerState::SwitchEqualizer(bool on) { settings_.equalizer = on ? 1 : 0; }
-
-void TPlayerState::MoveEqualizerBand(int band, int value) {
-  sound_.EqualizerBands[static_cast<size_t>(band)] = value;
-}
-
-void TPlayerState::ChooseEqualizerBands(const TEqualizerValues& values) {
-  sound_.EqualizerBands = values;
-}
-
-void TPlayerState::FlattenEqualizer() { sound_.EqualizerBands.fill(kFlatBandValue); }
-
 void TPlayerState::ScanStationFolder(const std::vector<std::string>& names) {
   folder_.StationCount = ScanStationNames(names, folder_.LogoExtensions);
   // Logos may have changed with the folder; the tiles keep what they show until refilled.
   folder_.StationLogos.Clear();
-}
-
-void TPlayerState::ForgetLogoExtensions() { folder_.LogoExtensions.Clear(); }
-
-void TPlayerState::NoteLogo(int station, const std::string& extension) {
-  folder_.LogoExtensions.Set(station, extension);
 }
 
 void TPlayerState::RenameCurrentStation(const std::string& url, const std::string& name) {
@@ -188,5 +147,3 @@ void TPlayerState::BeginSongHistory(const std::string& userTimeFormat) {
   songHistory_.LastTitle.clear();
   songHistory_.UserTimeFormat = userTimeFormat;
 }
-
-void TPlayerState::NoteTitle(const std::string& title) { songHistory_.LastTitle = title; }

@@ -33,6 +33,8 @@
 // The station label shows this while no station is chosen.
 inline constexpr char kSlogan[] = "Эфирушка - Бесплатное радио!";
 inline constexpr char kPlayerTitle[] = "Эфирушка Плюс";
+// The volume slider's place, and so the volume, until the settings give the start volume.
+inline constexpr int kVolumeUntilSettings = 10;
 
 inline constexpr size_t kNetTextSize = 200;
 
@@ -60,19 +62,12 @@ struct TCurrentStation {
   bool Chosen() const { return Name != kSlogan; }
 };
 
-// Which view shows and where each stands.
+// Which view shows.
 struct TViewState {
-  int AllStationsScrollPos = 0;
-  int FavouritesScrollPos = 0;
-  int ListScrollPos = 0;
   bool AllStationsViewActive = true;
   bool FavouritesViewActive = false;
   bool ListShown = false;
   bool TileMode = true;
-  // From a press on the list's header until the mouse is released there.
-  bool ListSorting = true;
-  // A right press on a view makes its next selection add or remove a favourite.
-  bool AddFavouriteMode = false;
 };
 
 struct TFavouriteState {
@@ -83,7 +78,7 @@ struct TFavouriteState {
 
 struct TSoundState {
   // The volume slider's place (0..100).
-  int Volume = 0;
+  int Volume = kVolumeUntilSettings;
   bool Muted = false;
   // The volume to return to when the sound is switched on again.
   int VolumeBeforeMute = 0;
@@ -132,6 +127,9 @@ struct TPlayerState {
 
   // The settings of `config.txt`, whole: for the settings dialog and the saving of the file.
   const TPlayerConfig& Settings() const { return settings_; }
+  // The settings dialog's OK: its choices are the settings in force. They take effect at the
+  // next start, as the dialog tells the user; nothing follows them now.
+  void SetSettings(const TPlayerConfig& settings) { settings_ = settings; }
   // The settings the window follows: the last station chosen (-1 none, 0 none chosen yet),
   // whether a start plays it again, the volume a start sets, where the window stood, and
   // whether the update check, the song history's log, the hot keys, the station names'
@@ -142,10 +140,17 @@ struct TPlayerState {
   int WindowLeft() const { return settings_.Left; }
   int WindowTop() const { return settings_.Top; }
   bool ChecksForUpdates() const { return settings_.check_updates == 1; }
+  // The settings dialog's boxes and buffer slider set theirs as the user changes them.
+  void SetChecksForUpdates(bool on) { settings_.check_updates = on ? 1 : 0; }
+  void SetAutorun(bool on) { settings_.autorun = on ? 1 : 0; }
+  void SetBufferMs(int ms) { settings_.buffer = ms; }
   bool LogsSongs() const { return settings_.log == 1; }
   bool HotKeysOn() const { return settings_.hotkeys == 1; }
   bool StationNameHints() const { return settings_.help == 1; }
   bool EqualizerOn() const { return settings_.equalizer == 1; }
+  // The equalizer's box: whether the next stream takes the bands (the current stream's gains
+  // are set apart, SetBandGain).
+  void SetEqualizerOn(bool on) { settings_.equalizer = on ? 1 : 0; }
 
   // The station chosen last: its name (kSlogan while none is), whether one is, the address
   // the connect plays and how it plays.
@@ -162,20 +167,21 @@ struct TPlayerState {
   // The sound: the volume slider's place (0..100), whether it is off, the equalizer's bands.
   int Volume() const { return sound_.Volume; }
   bool Muted() const { return sound_.Muted; }
+  // The bands the next stream takes: one band's slider moved; all of them chosen at once
+  // (`equalizer.txt` at the start, a preset, the settings dialog's OK); all flat.
   const std::array<int, kBandCount>& EqualizerBands() const { return sound_.EqualizerBands; }
+  void SetEqualizerBand(int band, int value) {
+    sound_.EqualizerBands[static_cast<size_t>(band)] = value;
+  }
+  void SetEqualizerBands(const TEqualizerValues& values) { sound_.EqualizerBands = values; }
+  void FlattenEqualizer() { sound_.EqualizerBands.fill(kFlatBandValue); }
 
   // The views: which one shows (the all-stations tab as tiles or as the list, the favourites
-  // tab), where each stands, and whether a press on the list's header sorts it or a right
-  // press armed the next selection to add or remove a favourite.
+  // tab). Where each stands is the views' own (views.h).
   bool AllStationsActive() const { return views_.AllStationsViewActive; }
   bool FavouritesActive() const { return views_.FavouritesViewActive; }
   bool TileMode() const { return views_.TileMode; }
   bool ListShown() const { return views_.ListShown; }
-  int AllStationsScrollPos() const { return views_.AllStationsScrollPos; }
-  int FavouritesScrollPos() const { return views_.FavouritesScrollPos; }
-  int ListScrollPos() const { return views_.ListScrollPos; }
-  bool ListSorting() const { return views_.ListSorting; }
-  bool FavouriteAddingArmed() const { return views_.AddFavouriteMode; }
 
   // The favourites as `favs.txt` lists them, whether the last station chosen is one, and
   // whether the favourites tab shows.
@@ -184,18 +190,25 @@ struct TPlayerState {
   bool FavouritesTabShown() const { return favourites_.FavouritesShown; }
 
   // The station folder as the last scan found it: one past the highest station number, the
-  // extension of station N's logo ("" when unknown), the logos the views have read.
+  // extension of station N's logo ("" when unknown), the logos the views have read. The
+  // catalogue's rebuild empties the folder and sets the extension of each logo it places.
   int StationCount() const { return folder_.StationCount; }
   const std::string& LogoExtension(int N) const { return folder_.LogoExtensions[N]; }
+  void ClearLogoExtensions() { folder_.LogoExtensions.Clear(); }
+  void SetLogoExtension(int N, const std::string& extension) {
+    folder_.LogoExtensions.Set(N, extension);
+  }
   const TStationLogos& StationLogos() const { return folder_.StationLogos; }
 
   // The reminder: whether its panel is open and its alarm armed.
   bool ReminderPanelOpen() const { return reminder_.ReminderPanelOpen; }
   bool ReminderArmed() const { return reminder_.ReminderArmed; }
 
-  // The song history: the user's time format its lines take, and the title it saw last.
+  // The song history: the user's time format its lines take, and the title it saw last,
+  // logged or not.
   const std::string& HistoryTimeFormat() const { return songHistory_.UserTimeFormat; }
   const std::string& LastSeenTitle() const { return songHistory_.LastTitle; }
+  void SetLastSeenTitle(const std::string& title) { songHistory_.LastTitle = title; }
 
   // The proxy ("." for none) and the user agent the audio library connects with.
   const char* Proxy() const { return proxy_; }
@@ -212,8 +225,8 @@ struct TPlayerState {
   const std::string& RecordingTitle() const { return recorder_.Title; }
 
   // A new main window starts (player_state.cpp): no station chosen, no recording, the
-  // reminder closed, all stations as tiles from their top, the settings that the file turns
-  // on off until it is read.
+  // reminder closed, all stations as tiles, the volume at the slider's first place, the
+  // settings that the file turns on off until it is read.
   void BeginStartup();
 
   // Playback (playback.cpp). The window shows what changes through the events below.
@@ -272,24 +285,13 @@ struct TPlayerState {
   // stays for another try.
   void SaveRecording(const std::wstring& target);
 
-  // Views (player_state.cpp): which one shows and where each stands.
+  // Views (player_state.cpp): which one shows.
   // The all-stations tab: the tiles or the list, as the switch left them.
   void ShowAllStations();
-  // The favourites tab: its tiles from their top.
+  // The favourites tab.
   void ShowFavourites();
   // The tiles/list switch, after ShowAllStations: all stations, the other way.
   void SwitchTilesAndList();
-  // A press on a view: a right one makes the next selection add or remove a favourite.
-  void ArmFavouriteAdding(bool armed);
-  // A selection: whether it adds or removes a favourite; the next one does not.
-  bool TakeFavouriteAdding();
-  // A press on the list's header sorts it, until the mouse is released there.
-  void BeginListSort();
-  void EndListSort();
-  // The scroll bar moved the view that shows.
-  void ScrollAllStations(int position);
-  void ScrollFavourites(int position);
-  void ScrollList(int position);
 
   // Tiles (player_state.cpp): which station each tile of a view shows, and its logo once read.
   // Tiles count from 0 in the grid's order, five a row.
@@ -315,38 +317,18 @@ struct TPlayerState {
   // of mode "1", and the two HTTP clients, which resolve the special addresses.
   void AttachControls(efir::IMediaPlayer* mediaPlayer, efir::HttpClient* http1,
                       efir::HttpClient* http2);
-  // The slider's place before the settings set the volume; nothing plays yet.
-  void PresetVolume(int position);
   // The proxy ("." for none) and the user agent the audio library connects with, cut to
   // fit their buffers.
   void SetProxy(const std::string& proxy);
   void SetUserAgent(const std::string& agent);
 
-  // Settings and equalizer (player_state.cpp), in memory: the files are written elsewhere.
+  // Settings (player_state.cpp), in memory: the files are written elsewhere.
   // The start: `config.txt` gave the settings in force; OnSettingsLoaded follows.
   void LoadSettings(const TPlayerConfig& settings);
-  // The settings dialog's OK: its choices are the settings in force. They take effect at the
-  // next start, as the dialog tells the user; nothing follows them now.
-  void AcceptSettings(const TPlayerConfig& settings);
-  // The settings dialog's boxes and buffer slider, each taken as the user changes it.
-  void ChooseUpdateCheck(bool on);
-  void ChooseAutorun(bool on);
-  void ChooseBufferMs(int ms);
-  // The equalizer's box: whether the next stream takes the bands (the current stream's gains
-  // are set apart, SetBandGain).
-  void SwitchEqualizer(bool on);
-  // The bands the next stream takes: one band's slider moved; all of them chosen at once
-  // (`equalizer.txt` at the start, a preset, the settings dialog's OK); all flat.
-  void MoveEqualizerBand(int band, int value);
-  void ChooseEqualizerBands(const TEqualizerValues& values);
-  void FlattenEqualizer();
 
   // The station folder (player_state.cpp). The scan of its entry names (all but "." and
   // ".."): the count and the logos' extensions; the logos are read again as views show them.
   void ScanStationFolder(const std::vector<std::string>& names);
-  // The catalogue's rebuild empties the folder and notes each logo it places.
-  void ForgetLogoExtensions();
-  void NoteLogo(int station, const std::string& extension);
   // The station dialog rewrote the current station's file: it plays from `url` under `name`.
   void RenameCurrentStation(const std::string& url, const std::string& name);
 
@@ -355,9 +337,8 @@ struct TPlayerState {
   void ToggleReminderArmed();
 
   // The song history (player_state.cpp). It starts with no title seen, in the user's time
-  // format; then each title it sees is noted, logged or not.
+  // format.
   void BeginSongHistory(const std::string& userTimeFormat);
-  void NoteTitle(const std::string& title);
 
   // Favourites (favourites.cpp), kept in `favs.txt`.
   // Reads the file into FavouriteStations() (at most kMaxFavourites); without a file

@@ -220,14 +220,16 @@ TEST_F(Favourites, RightPressOnAFavouriteTileRemovesItAndKeepsItsRowInView) {
   EXPECT_EQ(page->RowCount(), 4);
   EXPECT_EQ(TileStation(TTileView::Favourites, 2, 3), 19);
   EXPECT_GE(page->LastRowInView(), 3);
-  EXPECT_FALSE(Player.FavouriteAddingArmed());
   EXPECT_TRUE(mediaPlayer->Calls().empty());
 
-  // Beyond the last favourite there is nothing to remove.
+  // Beyond the last favourite there is nothing to remove; the press is spent all the same,
+  // and the next selection plays.
   RightPress(page);
   page->SelectCell(4, 3);
   EXPECT_EQ(views_test::ReadLines(Favs()), favs);
-  EXPECT_FALSE(Player.FavouriteAddingArmed());
+  page->SelectCell(1, 0);
+  EXPECT_EQ(PlayedStation(), 2);
+  EXPECT_EQ(views_test::ReadLines(Favs()), favs);
 }
 
 TEST_F(Favourites, AFailedWriteLeavesTheListAsItWas) {

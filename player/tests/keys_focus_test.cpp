@@ -1,7 +1,8 @@
 // The main window under the user's keys and mouse: the focus mark on the tiles follows the
 // click and every scroll, Tab and a first arrow on the tiles play nothing, Esc hides the
-// window while the radio plays on, the closed reminder panel holds no Tab stop, and a station
-// file that cannot be read leaves the playing station playing.
+// window while the radio plays on, the closed reminder panel holds no Tab stop, a station
+// file that cannot be read leaves the playing station playing, the stations tab takes the bar
+// back to where it left the tiles, and the list's presses after a sort and its right clicks.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -360,6 +361,86 @@ TEST_F(KeysAndFocus, ASwitchOfViewsLeavesTheKeysInTheViewShown) {
   ClickControl(Form1->RxLabel2);
   ASSERT_FALSE(Form1->DataGrid2->Visible());
   EXPECT_EQ(GetFocus(), Form1->DataGrid1->Handle()) << "the station tiles have the keys";
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// The user steps the tiles down with the window's bar, looks at the favourites and comes back:
+// the bar stands where it left the tiles, which show as they were, and its next step goes on
+// from there instead of taking the tiles back to the top.
+TEST_F(KeysAndFocus, TheStationsTabTakesTheBarBackToWhereItLeftTheTiles) {
+  StartWithStations(60);
+  ShowWindow();
+  TDataGrid* tiles = Form1->DataGrid1;
+  TsScrollBar* bar = Form1->sScrollBar1;
+  auto barDown = [bar] {
+    efir::test::clickMouse(
+        bar->ClientToScreen(efir::test::centre(bar->PartRect(TsScrollBar::spArrow2))));
+    Settle(80);
+  };
+  for (int i = 0; i < 8 && tiles->TopRow() < 2; ++i) barDown();
+  ASSERT_GE(tiles->TopRow(), 2);
+  const int left = bar->Position();
+  const int top = tiles->TopRow();
+  RECT area{0, 0, tiles->ClientWidth(), tiles->ClientHeight()};
+  MapWindowPoints(tiles->Handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
+  const efir::test::Image before = efir::test::captureScreen(area);
+
+  ClickControl(Form1->RxLabel3);
+  ASSERT_TRUE(Form1->DataGrid2->Visible());
+  EXPECT_EQ(bar->Position(), 0) << "the favourites from their top";
+  ClickControl(Form1->RxLabel2);
+  ASSERT_FALSE(Form1->DataGrid2->Visible());
+  EXPECT_EQ(bar->Position(), left);
+  EXPECT_EQ(tiles->TopRow(), top);
+  EXPECT_EQ(efir::test::differingPixels(before, efir::test::captureScreen(area)), 0)
+      << "the tiles as the user left them";
+
+  barDown();
+  EXPECT_EQ(bar->Position(), left + 1);
+  EXPECT_GE(tiles->TopRow(), top);
+  EXPECT_EQ(PlayedStation(), 0);
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// On the list, "Слушать" plays the station of its row, but not with the press the window
+// starts with, nor with the first press after a sort by a header: their release only ends
+// the sort's hold. A right click adds its row's station to the favourites and spends itself.
+TEST_F(KeysAndFocus, ListenOnTheListPlaysOnceNoSortHoldsThePress) {
+  // Named so that a sort by name turns the list round.
+  views_test::WriteLines(folder_.file("Stations.txt"), {"1|Ж|поп", "2|Е|поп", "3|Д|поп", "4|Г|поп",
+                                                        "5|В|поп", "6|Б|поп", "7|А|поп"});
+  StartWithStations(7);
+  ShowWindow();
+  ClickControl(Form1->Image10);
+  TDataGrid* list = Form1->DataGrid3;
+  ASSERT_TRUE(PumpUntil([list] { return list->Visible(); }));
+  auto click = [list](int col, int row, bool right = false) {
+    efir::test::clickMouse(TileCentre(list, col, row), right);
+    Settle();
+  };
+
+  click(2, 1);
+  EXPECT_EQ(PlayedStation(), 0) << "the press the window starts with";
+  click(1, 3, true);
+  EXPECT_EQ(views_test::ReadLines(Favs()), std::vector<std::string>{"4"});
+  EXPECT_EQ(ShownHint(), Name(4) + " - Добавлено в избранное");
+  EXPECT_EQ(PlayedStation(), 0);
+  click(2, 2);
+  EXPECT_EQ(PlayedStation(), 3);
+  EXPECT_EQ(views_test::ReadLines(Favs()), std::vector<std::string>{"4"});
+
+  RECT name{};
+  list->GetCellRect(1, 0, name);
+  const RECT header = list->GetHeaderRect();
+  efir::test::clickMouse(list->ClientToScreen(
+      {(name.left + name.right) / 2, (header.top + header.bottom) / 2}));
+  Settle();
+  ASSERT_EQ(list->GetCellText(0, 0), L"7") << "sorted by name";
+  mediaPlayer->ClearCalls();
+  click(2, 0);
+  EXPECT_EQ(PlayedStation(), 0) << "the press after the sort";
+  click(2, 1);
+  EXPECT_EQ(PlayedStation(), 6);
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 

@@ -174,7 +174,7 @@ TEST_F(MainWindow, WithoutAnEqualizerFileTheBandsAreFlatWithoutAWord) {
   std::filesystem::remove(folder_.file("equalizer.txt"));
   TEqualizerValues bands;
   bands.fill(3);
-  Player.ChooseEqualizerBands(bands);
+  Player.SetEqualizerBands(bands);
   Start();
   EXPECT_TRUE(shown.empty()) << shown.front();
   for (int band : Player.EqualizerBands()) EXPECT_EQ(band, kFlatBandValue);

@@ -183,9 +183,13 @@ TEST_F(Menus, TheSubmenuArrowOfTheStationMenuIsTheSkins) {
 }
 
 TEST_F(Menus, TheContextMenuNamesTheCurrentStation) {
-  Player.ArmFavouriteAdding(true);
+  // A right press on the list, as the list reports it, that selected nothing: the menu spends
+  // it, and the list's next selection adds nothing.
+  TDataGrid* list = Form1->DataGrid3;
+  list->OnMouseDown(list, mbRight, ssRight, 0, 0);
   Form1->PopupMenu4->OnPopup(Form1->PopupMenu4);
-  EXPECT_FALSE(Player.FavouriteAddingArmed());
+  list->SelectCell(0, 0);
+  EXPECT_FALSE(efir::FileExists(folder_.file("favs.txt")));
   EXPECT_EQ(Form1->N25->Caption(), "");
   EXPECT_FALSE(Form1->N24->Enabled()) << "no station to add";
   EXPECT_TRUE(shown.empty()) << shown.front();

@@ -67,7 +67,7 @@ TEST_F(PlayerHostile, ForgedStreamsHoldTheMemoryOfAPlainOne) {
   // the download looks again a poll later: with the one second the tests play with, the
   // megabytes came a second of sound, and a poll's wait, at a time. Half a minute's buffer is a
   // few hundred KB (a forged rate's twice the plain one's), well inside the margin below.
-  Player.ChooseBufferMs(30000);
+  Player.SetBufferMs(30000);
   ApplyNetConfig();
 
   ASSERT_GE(PlayThrough(1), kSent / 2) << paths[0];

@@ -42,7 +42,7 @@ inline constexpr char kPlayerTitleShown[] = "Эфирушка Плюс";        
 inline void ChangeSettings(const std::function<void(TPlayerConfig&)>& change) {
   TPlayerConfig settings = Player.Settings();
   change(settings);
-  Player.AcceptSettings(settings);
+  Player.SetSettings(settings);
 }
 
 // A fresh copy of the shipped program folder, removed again at the end.
@@ -163,7 +163,7 @@ class PlayerTest : public ::testing::Test {
     SetPlayerFolderForTests(folder_.name());
     // The station table outlives the player's windows, and the folder scan only adds to it:
     // the extra logos of one test must not stand for stations in the next one's folder.
-    Player.ForgetLogoExtensions();
+    Player.ClearLogoExtensions();
     Application.Initialize();
     Application.ExceptionHook = [this](const std::string& message) { shown.push_back(message); };
   }
@@ -174,7 +174,7 @@ class PlayerTest : public ::testing::Test {
       Application.Run();
     }
     Application.ExceptionHook = nullptr;
-    Player.ForgetLogoExtensions();
+    Player.ClearLogoExtensions();
     SetPlayerFolderForTests("");
     SetCurrentDirectoryW(savedDir_.c_str());
   }

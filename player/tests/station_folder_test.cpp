@@ -107,7 +107,8 @@ TEST_F(StationFolder, StationsPastTheStoresLastNumberAreToldOf) {
                       "Stations с номерами больше 1000 не показаны.");
   shown.clear();
   // "Слушать" on a list row the store cannot hold says why nothing plays; below it plays.
-  Player.EndListSort();
+  // The release that ends the press the window starts with.
+  Form1->DataGrid3->OnMouseUp(Form1->DataGrid3, mbLeft, 0, 0, 0);
   Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, kMaxStations);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Не удалось включить радиостанцию 1001: Эфирушка показывает не больше "

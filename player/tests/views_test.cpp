@@ -331,7 +331,6 @@ TEST_F(Views, RightPressOnATileAddsItToTheFavouritesOnceAndPlaysNothing) {
     grid->SelectCell(2, 0);
     EXPECT_EQ(FavsLines(), std::vector<std::string>{"3"}) << said;
     EXPECT_EQ(ShownHint(), Name(3) + said);
-    EXPECT_FALSE(Player.FavouriteAddingArmed());
   }
   EXPECT_TRUE(mediaPlayer->Calls().empty());
   EXPECT_EQ(Player.LastStation(), before);
@@ -428,7 +427,8 @@ TEST_F(Views, ListFilterFollowsTextThatComesWithoutAKey) {
 TEST_F(Views, ListenOnAStationTheFolderLacksSaysWhyNothingPlays) {
   WriteLines(folder_.file("Stations.txt"), Catalogue());
   StartWithStations(7);
-  Player.EndListSort();
+  // The release that ends the press the window starts with.
+  Form1->DataGrid3->OnMouseUp(Form1->DataGrid3, mbLeft, 0, 0, 0);
   // The player goes on: a notice, with the information icon.
   Application.ExceptionHook = nullptr;
   const auto boxes = efir::test::seeingMessageBoxes(
@@ -494,11 +494,15 @@ TEST_F(Views, RightPressOnTheListAddsItsStationWhenTheFolderHoldsIt) {
   RightPress(list);
   list->SelectCell(1, 7);
   EXPECT_EQ(FavsLines(), std::vector<std::string>{"4"});
-  EXPECT_FALSE(Player.FavouriteAddingArmed());
   EXPECT_EQ(shown, std::vector<std::string>{
                        "Не удалось добавить в избранное радиостанцию «Лишняя»: её нет в папке "
                        "Stations."});
   EXPECT_TRUE(mediaPlayer->Calls().empty());
+  // The press is spent all the same: once the mouse is released, "Слушать" plays.
+  list->OnMouseUp(list, mbLeft, 0, 0, 0);
+  list->SelectCell(2, 3);
+  EXPECT_EQ(PlayedStation(), 4);
+  EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(Views, TileHintsNameTheStationWhenTheSettingsAskForIt) {
@@ -585,9 +589,9 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
 
   // All stations: the bar takes the tiles' rows and the grid follows it.
   UserScrollsTo(3);
-  EXPECT_EQ(Player.AllStationsScrollPos(), 3);
   EXPECT_EQ(bar->Max(), form.DataGrid1->RowCount() - 1);
   EXPECT_GE(form.DataGrid1->LastRowInView(), 3);
+  const int tilesTop = form.DataGrid1->TopRow();
 
   // Favourites: the marker moves, the bar starts at the top; with three rows or fewer the
   // bar leaves the tiles alone and keeps its range.
@@ -598,7 +602,7 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
   EXPECT_TRUE(Player.FavouritesTabShown());
   EXPECT_EQ(bar->Position(), 0);
   UserScrollsTo(1);
-  EXPECT_EQ(Player.FavouritesScrollPos(), 0);
+  EXPECT_EQ(form.DataGrid2->TopRow(), 0);
   EXPECT_EQ(bar->Max(), form.DataGrid1->RowCount() - 1);
 
   // Back to all stations: the bar where the tiles were left.
@@ -618,15 +622,16 @@ TEST_F(Views, TabsAndTheSwitchShowOneViewAndKeepTheirScrollPositions) {
   EXPECT_EQ(efir::test::differingPixels(shown, ShowingFile(form.Image10, "icons.png")), 0);
   EXPECT_GT(efir::test::differingPixels(shown, ShowingFile(form.Image10, "list.png")), 20);
   UserScrollsTo(20);
-  EXPECT_EQ(Player.ListScrollPos(), 20);
-  EXPECT_EQ(Player.AllStationsScrollPos(), 3);
+  EXPECT_GE(form.DataGrid3->LastRowInView(), 20);
+  const int listTop = form.DataGrid3->TopRow();
+  EXPECT_EQ(form.DataGrid1->TopRow(), tilesTop);
   EXPECT_EQ(bar->Max(), form.DataGrid3->RowCount() - 1);
 
   // Favourites cover the list; the bar then leaves the list alone.
   form.RxLabel3->Click();
   EXPECT_EQ(visible(), (Shown{false, true, false}));
   UserScrollsTo(5);
-  EXPECT_EQ(Player.ListScrollPos(), 20);
+  EXPECT_EQ(form.DataGrid3->TopRow(), listTop);
   form.RxLabel2->Click();
   EXPECT_EQ(visible(), (Shown{false, false, true}));
 
@@ -767,7 +772,6 @@ TEST_F(Views, DraggingTheScrollBarsThumbScrollsTheTiles) {
   ASSERT_TRUE(player_test::PumpUntil([] { return Form1->sScrollBar1->Position() > 0; }));
   efir::test::pumpFor(100);
   const int position = Form1->sScrollBar1->Position();
-  EXPECT_EQ(Player.AllStationsScrollPos(), position);
   EXPECT_GT(Form1->DataGrid1->TopRow(), 0);
   EXPECT_LE(Form1->DataGrid1->TopRow(), position);
   EXPECT_GE(Form1->DataGrid1->LastRowInView(), position);
@@ -788,7 +792,7 @@ TEST_F(Views, TheScrollBarsKeysScrollTheTiles) {
       << "End shows the last row";
   efir::test::pressKey(VK_HOME);
   ASSERT_TRUE(player_test::PumpUntil([] { return Form1->DataGrid1->TopRow() == 0; })) << "Home shows the first row";
-  EXPECT_EQ(Player.AllStationsScrollPos(), 0);
+  EXPECT_EQ(bar->Position(), 0);
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 

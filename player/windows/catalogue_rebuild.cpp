@@ -85,7 +85,7 @@ std::string FixLogoExtension(int N, const std::string& From) {
     case 137: extension = ".png"; break;
     case 255: extension = ".jpg"; break;
   }
-  if (extension != ".txt") Player.NoteLogo(N, extension);
+  if (extension != ".txt") Player.SetLogoExtension(N, extension);
   efir::RenameFile(From, StationLogoPath(PlayerFolder(), N, extension));
   return extension;
 }
@@ -126,7 +126,7 @@ void TCatalogueRebuild::Rebuild() {
 
   form_.StationViews.ClearTiles();
   ClearStationsFolder();
-  Player.ForgetLogoExtensions();
+  Player.ClearLogoExtensions();
   WriteStationFiles(entries);
   const TStringList logos = form_.Memo1->Lines();
   const TStringList names = form_.Memo2->Lines();

@@ -175,7 +175,6 @@ std::string ReadProxySetting() {
 
 void TForm1::FollowPlayerState() {
   Player.AttachControls(WindowsMediaPlayer1.get(), &IdHTTP1, &IdHTTP2);
-  Player.PresetVolume(kVolumeUntilSettings);
   Player.OnStationChanged = [this] { Status.ShowStationName(); };
   Player.OnMediaPlayerTitle = [this] { Status.ShowStationTitle(); };
   Player.OnStatusText = [this](const std::string& text) { Status.ShowStatusText(text); };

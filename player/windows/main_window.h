@@ -45,9 +45,6 @@
 #include "skin/engine/controls/skinned_controls.h"
 #include "widgets/rx_controls.h"
 
-// The volume slider's place until the settings give the start volume.
-inline constexpr int kVolumeUntilSettings = 10;
-
 class TDataGrid;
 class TWebMultiDownload;
 class TNxGraphicColumn;

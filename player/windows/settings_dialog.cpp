@@ -201,19 +201,19 @@ bool TForm2::ShowsStationNameHints() const {
 }
 
 void TForm2::sCheckBox2Click(TObject*) {
-  Player.ChooseUpdateCheck(sCheckBox2->Checked());
+  Player.SetChecksForUpdates(sCheckBox2->Checked());
   sBitBtn1->SetEnabled(true);
 }
 
 void TForm2::sCheckBox3Click(TObject*) {
-  Player.ChooseAutorun(sCheckBox3->Checked());
+  Player.SetAutorun(sCheckBox3->Checked());
   sBitBtn1->SetEnabled(true);
 }
 
 void TForm2::sCheckBox1Click(TObject*) { sBitBtn1->SetEnabled(true); }
 
 void TForm2::sTrackBar1Change(TObject*) {
-  Player.ChooseBufferMs(sTrackBar1->Position() * 1000);
+  Player.SetBufferMs(sTrackBar1->Position() * 1000);
   RxLabel1->SetCaption(BufferText(sTrackBar1->Position()));
   sBitBtn1->SetEnabled(true);
 }
@@ -223,7 +223,7 @@ void TForm2::sTrackBar1Change(TObject*) {
 void TForm2::sTrackBar2Change(TObject* Sender) {
   for (int band = 0; band < kBandCount; ++band) {
     if (BandSlider(band) != Sender) continue;
-    Player.MoveEqualizerBand(band, BandSlider(band)->Position());
+    Player.SetEqualizerBand(band, BandSlider(band)->Position());
     if (Player.EqualizerOn()) SetBandGain(band, BandGain(BandSlider(band)->Position()));
   }
   sBitBtn1->SetEnabled(true);
@@ -232,7 +232,7 @@ void TForm2::sTrackBar2Change(TObject* Sender) {
 void TForm2::sCheckBox4Click(TObject*) {
   const bool on = sCheckBox4->Checked();
   if (on) RbPanel2->SetEnabled(true);
-  Player.SwitchEqualizer(on);
+  Player.SetEqualizerOn(on);
   for (int band = 0; band < kBandCount; ++band)
     SetBandGain(band, on ? BandGain(BandSlider(band)->Position()) : 0.0f);
   sBitBtn1->SetEnabled(true);
@@ -254,7 +254,7 @@ void TForm2::sComboBox1Select(TObject*) {
     return;
   }
   presetShown_ = sComboBox1->ItemIndex();
-  Player.ChooseEqualizerBands(values);
+  Player.SetEqualizerBands(values);
   for (int band = 0; band < kBandCount; ++band)
     BandSlider(band)->SetPosition(values[static_cast<size_t>(band)]);
   if (!bad.empty())
@@ -287,7 +287,7 @@ void TForm2::sBitBtn1Click(TObject*) {
   chosen.help = flag(sCheckBox5);
   chosen.log = flag(sCheckBox6);
   chosen.hotkeys = flag(sCheckBox7);
-  Player.AcceptSettings(chosen);
+  Player.SetSettings(chosen);
   TPlayerConfig config = Player.Settings();
   // The dialog never writes "nothing chosen yet" (0): the next start reads -1 as none.
   if (config.LastStation <= 0) config.LastStation = -1;

@@ -89,7 +89,7 @@ void LogTitle(double now) {
   const std::string title = CleanTitle(Player.StatusText());
   if (title == Player.LastSeenTitle()) return;
   // Taken before the write, so that a file that cannot be written is reported once per title.
-  Player.NoteTitle(title);
+  Player.SetLastSeenTitle(title);
   if (!IsTrackTitle(title) || Player.RecordingActive()) return;
   AppendHistoryLine(HistoryLine(TimeText(now), Player.StationName(), title));
 }

@@ -1,6 +1,7 @@
 #include "player/windows/views.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/controls/application.h"
 #include "framework/core/convert.h"
@@ -104,11 +105,11 @@ void TStationViews::FilterStationList() {
 }
 
 void TStationViews::BeginListSort(int ACol) {
-  Player.BeginListSort();
+  listSortHeld_ = true;
   form_.Edit2->SetText(std::to_string(ACol));
 }
 
-void TStationViews::EndListSort() { Player.EndListSort(); }
+void TStationViews::EndListSort() { listSortHeld_ = false; }
 
 // --- Events -----------------------------------------------------------------------------
 
@@ -171,7 +172,7 @@ void TStationViews::SelectAllStationsTile(int ACol, int ARow) {
 
 void TStationViews::SelectStationTile(int N) {
   // A right press on an empty tile must not turn the next click into an adding either.
-  const bool adding = Player.TakeFavouriteAdding();
+  const bool adding = TakeAdding();
   if (!StationExists(N)) return;
   if (adding) {
     AddToFavouritesWithHint(form_.DataGrid1, N);
@@ -185,7 +186,7 @@ void TStationViews::SelectStationTile(int N) {
 void TStationViews::SelectFavouriteTile(int ACol, int ARow) {
   TDataGrid* grid = form_.DataGrid2;
   const int N = TileStation(TTileView::Favourites, ACol, ARow);
-  if (Player.TakeFavouriteAdding()) {
+  if (TakeAdding()) {
     if (N != 0) {
       Player.RemoveFavourite(N);
       grid->ScrollToRow(std::min(ARow, grid->RowCount() - 1));
@@ -199,9 +200,9 @@ void TStationViews::SelectFavouriteTile(int ACol, int ARow) {
 
 void TStationViews::SelectListRow(int ACol, int ARow) {
   form_.Edit1->SetText(std::to_string(ARow));
-  const bool adding = Player.TakeFavouriteAdding();
+  const bool adding = TakeAdding();
   // Only "Слушать" plays, and not while the press belongs to a header sort.
-  if (!adding && (Player.ListSorting() || ACol <= 1)) return;
+  if (!adding && (listSortHeld_ || ACol <= 1)) return;
   const int N = ListStation(ARow);
   const std::string notDone = adding ? "Не удалось добавить в избранное радиостанцию "
                                       : "Не удалось включить радиостанцию ";
@@ -227,8 +228,12 @@ void TStationViews::SelectListRow(int ACol, int ARow) {
 // The grid raises its mouse-down before it selects the cell under the mouse, for either
 // button: whatever an earlier right press left armed, this press decides.
 void TStationViews::ArmAddingOnRightPress(TMouseButton Button) {
-  Player.ArmFavouriteAdding(Button == mbRight);
+  addingArmed_ = Button == mbRight;
 }
+
+void TStationViews::DisarmAdding() { addingArmed_ = false; }
+
+bool TStationViews::TakeAdding() { return std::exchange(addingArmed_, false); }
 
 void TStationViews::NameAllStationsTile(int ACol, int ARow, std::wstring& Value) {
   ShowStationNameHint(TileStation(TTileView::AllStations, ACol, ARow), Value);
@@ -264,8 +269,7 @@ void TStationViews::ShowAllStations() {
   form_.Image12->SetLeft(kAllStationsTabLeft);
   Player.ShowAllStations();
   form_.sScrollBar1->SetEnabled(true);
-  if (!Player.ListShown())
-    form_.sScrollBar1->SetPosition(Player.AllStationsScrollPos());
+  if (!Player.ListShown()) form_.sScrollBar1->SetPosition(allStationsScrollPos_);
   form_.DataGrid2->Hide();
   if (!Player.TileMode()) form_.DataGrid3->Show();
   GiveKeysToShownView(keysInView);
@@ -309,22 +313,16 @@ void TStationViews::ScrollGridTo(TDataGrid* grid, int position) {
 
 void TStationViews::ScrollShownView(int position) {
   if (Player.AllStationsActive() && !Player.ListShown()) {
-    Player.ScrollAllStations(position);
+    allStationsScrollPos_ = position;
     ScrollGridTo(form_.DataGrid1, position);
   }
-  if (Player.FavouritesActive() &&
-      form_.DataGrid2->RowCount() > kFavouriteRowsInView) {
-    Player.ScrollFavourites(position);
+  if (Player.FavouritesActive() && form_.DataGrid2->RowCount() > kFavouriteRowsInView)
     ScrollGridTo(form_.DataGrid2, position);
-  }
   // The favourites tab covers the list without clearing ListShown.
   const bool favouritesCoverList = Player.FavouritesActive() &&
                                    form_.DataGrid2->Visible() &&
                                    !Player.AllStationsActive();
-  if (Player.ListShown() && !favouritesCoverList) {
-    Player.ScrollList(position);
-    ScrollGridTo(form_.DataGrid3, position);
-  }
+  if (Player.ListShown() && !favouritesCoverList) ScrollGridTo(form_.DataGrid3, position);
 }
 
 void TStationViews::FollowGridScroll(int position) {

@@ -3,7 +3,8 @@
 // the tabs, the tiles/list switch, the filter, the scroll bar that drives whichever grid shows,
 // the favourites' star, the station folder's scan and the choice of a station. The window's
 // handlers of these are one-line bindings calling it; the favourites themselves are the
-// model's (favourites.h), the grids of tiles are built by tiles.h.
+// model's (favourites.h), the grids of tiles are built by tiles.h. What the views remember of
+// the user's presses and scrolling is their own, and lasts as long as the window.
 //
 // The list, the random-station key and the search name station N itself:
 //   Form1->StationViews.SelectStationTile(N);   // as a click on its tile would, tile or none
@@ -44,6 +45,9 @@ class TStationViews : public TFormPart {
   // A press on a view, before the grid selects the cell under it: a right press turns that
   // selection into adding or removing a favourite, any other press plays.
   void ArmAddingOnRightPress(TMouseButton Button);
+  // The status label's context menu opens: a right press left armed no longer turns the next
+  // selection (a list row, the random-station key, the search) into an adding.
+  void DisarmAdding();
   // The hints of the two grids of tiles: the name of the tile's station when the settings
   // ask for it; otherwise `Value` stays as the grid gave it.
   void NameAllStationsTile(int ACol, int ARow, std::wstring& Value);
@@ -55,7 +59,8 @@ class TStationViews : public TFormPart {
   // Shows the rows of the list whose station name holds the filter's text, letter case aside
   // by UpperCaseCyr; an empty filter shows every row.
   void FilterStationList();
-  // A press on a header sorts the list: it must not play the row under it.
+  // A click on a header sorts the list; until the mouse is next released on the list, a press
+  // on a row does not play it. The window starts so held, as after a sort.
   void BeginListSort(int ACol);
   void EndListSort();
 
@@ -121,6 +126,15 @@ class TStationViews : public TFormPart {
   bool KeysInAView() const;
   // After a switch, keys that were in a view go to the view shown.
   void GiveKeysToShownView(bool keysInView);
+  // A selection: whether a right press armed it to add or remove a favourite; the next one
+  // is not.
+  bool TakeAdding();
+
+  bool addingArmed_ = false;   // ArmAddingOnRightPress
+  bool listSortHeld_ = true;   // BeginListSort
+  // Where the scroll bar left the all-station tiles: their tab takes it back when it shows
+  // again.
+  int allStationsScrollPos_ = 0;
 };
 
 // Whether station N is one the store can hold and its station file is there.

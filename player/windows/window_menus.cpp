@@ -38,7 +38,7 @@ void TWindowMenus::UnderlineTitle(bool on) {
 }
 
 void TWindowMenus::PrepareStatusContextMenu() {
-  Player.ArmFavouriteAdding(false);
+  form_.StationViews.DisarmAdding();
   const int station = MenuStation();
   form_.N25->SetCaption(station ? StationName(station) : "");
   form_.N24->SetEnabled(station != 0);
