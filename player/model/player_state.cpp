@@ -108,6 +108,7 @@ void TPlayerState::BeginStartup() {
   views_.TileMode = true;
   views_.ListSorting = true;
   recorder_.BeginIdle();
+  streamPlays_ = false;
   settings_.check_updates = 0;
   settings_.autorun = 0;
   settings_.open_last = false;
