@@ -351,7 +351,7 @@ TEST_F(Recording, ArmedBeforeTheStationConnectsItHoldsExactlyWhatTheServerSent) 
   StartRecorder({{ToneUrl("drop/30000.mp3"), "Обрыв"}});
   // Armed for the station's first download (the button offers recording only once a stream
   // plays): the recording then holds the server's bytes from the first.
-  TRecorderTestAccess::SetRecorderState(rsArmed);
+  TRecorderTestAccess::Recorder().Arm();
   TRecorderTestAccess::SetRecordingActive(true);
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsWriting; }));
@@ -676,7 +676,9 @@ TEST_F(Recording, AWmaRecordingAcrossDropsInTheMiddleOfAPacketKeepsWholePackets)
   ASSERT_GT(layout.packetBytes, 1749u);
   const size_t sent = layout.packetsStart + 3 * layout.packetBytes + 1749;  // three packets and part of one
   StartRecorder({{ToneUrl("drop/" + std::to_string(sent) + ".wma"), "Обрыв"}});
-  Press();
+  // Armed for the station's first download, as the button arms it once a stream plays.
+  TRecorderTestAccess::Recorder().Arm();
+  TRecorderTestAccess::SetRecordingActive(true);
   SelectStation(1);
   // The first connection's end: its whole packets, stated as nothing final yet (a broadcast's),
   // as the recording goes on.
@@ -708,7 +710,7 @@ TEST_F(Recording, AWmaRecordingAcrossDropsInTheMiddleOfAPacketKeepsWholePackets)
 
 // Where a recording cannot go on (the reconnect fails; the new stream's bytes cannot join the
 // file), it ends there: the window says so at once, offers what was recorded, and the record
-// button starts a new recording.
+// button starts a new recording once a stream plays again (none after the failed reconnect).
 TEST_F(Recording, ARecordingThatCannotGoOnEndsToldAndOffered) {
   // The WMA server closes in the middle of its seventh packet: the recording keeps six.
   const std::string asf = ReadBytes(efir::test::fixturePath("tone.wma"));
@@ -750,10 +752,11 @@ TEST_F(Recording, ARecordingThatCannotGoOnEndsToldAndOffered) {
       EXPECT_FALSE(fs::exists(PathOf(Temp()))) << "the new stream is not recorded";
     }
     EXPECT_TRUE(Form1->sBitBtn2->Enabled());
+    EXPECT_EQ(Form1->sBitBtn1->Enabled(), c.plays);
     Press();
-    EXPECT_TRUE(Player.RecordingActive());
+    EXPECT_EQ(Player.RecordingActive(), c.plays);
     dialog->Answer.reset();
-    Press();
+    if (c.plays) Press();
     EndPlayerQuietly();
   }
 }
@@ -801,8 +804,9 @@ TEST_F(Recording, ARecordingIsSavedIntoAFolderAndANameOutsideTheCodePage) {
   in.close();
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
-  // A folder outside the code page that is not there: told, and no file made anywhere.
-  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  // A folder outside the code page that is not there: told, and no file made anywhere. The
+  // station connects again after the save: record is offered once it plays.
+  ASSERT_TRUE(WaitFor([&] { return Form1->sBitBtn1->Enabled(); }));
   ASSERT_TRUE(RecordMoreThan(8000));
   dialog->Answer = (folder / L"\u65E0" / L"x").wstring();
   Press();
@@ -822,7 +826,7 @@ TEST_F(Recording, NothingRecordedOffersNothingToSave) {
   ASSERT_TRUE(PlayStation());
   Form1->sBitBtn3Click(Form1->sBitBtn3);
   player_test::WriteLines(Temp(), {"older"});
-  TRecorderTestAccess::SetRecorderState(rsArmed);
+  TRecorderTestAccess::Recorder().Arm();
   TRecorderTestAccess::SetRecordingActive(true);
   efir::test::pumpFor(300);
   EXPECT_EQ(Player.RecorderState(), rsArmed);
@@ -970,9 +974,9 @@ TEST_F(Recording, RecordIsOfferedOnlyWhileAStreamPlays) {
 // A stall's buffer covers the title for a while: a recording started then is named after the
 // title, and its label shows the title after its prefix, not the buffer.
 TEST_F(Recording, ARecordingStartedDuringAStallTakesTheTitleNotTheBuffer) {
-  StartRecorder({{ToneUrl("stall/40000.mp3?speed=4"), "Тишина"}});
+  StartRecorder({{ToneUrl("stall/40000.mp3?speed=4&metaint=1000"), "Тишина"}});
   SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  ASSERT_TRUE(WaitFor([&] { return label->Caption() == "Artist - \"Song\""; }));
   ASSERT_TRUE(WaitFor([&] { return label->Caption().starts_with("Буферизация... "); }, 10000))
       << label->Caption();
   ASSERT_TRUE(Form1->sBitBtn1->Enabled());
