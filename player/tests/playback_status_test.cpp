@@ -384,7 +384,9 @@ TEST_F(Playback, TheTraysStopEndsAConnectThatHangsAndTheLabelSaysStopped) {
     efir::test::pumpFor(1500);
     EXPECT_EQ(label->Caption(), "Остановлено") << c.station;
     // A report already on its way as the stop came is passed over.
-    for (const Shown& s : statuses) EXPECT_EQ(s.status, "Остановлено") << s.code;
+    for (const playback_test::Shown& s : statuses) {
+      EXPECT_EQ(s.status, "Остановлено") << s.code;
+    }
     EXPECT_EQ(LiveStreams(), 0);
   }
   EXPECT_TRUE(WaitFor([&] { return silent.closedConnections() == silent.connections(); }, 5000));
