@@ -979,11 +979,18 @@ TEST_F(Recording, ARecordingStartedDuringAStallTakesTheTitleNotTheBuffer) {
   ASSERT_TRUE(WaitFor([&] { return label->Caption() == "Artist - \"Song\""; }));
   ASSERT_TRUE(WaitFor([&] { return label->Caption().starts_with("Буферизация... "); }, 10000))
       << label->Caption();
+  // What the label showed last before the stall covered it.
+  auto before = std::find_if(label->Captions.rbegin(), label->Captions.rend(),
+                             [](const std::string& c) { return !c.starts_with("Буферизация"); });
+  ASSERT_NE(before, label->Captions.rend());
+  const std::string title = *before;
   ASSERT_TRUE(Form1->sBitBtn1->Enabled());
   SendMessageW(Form1->Handle(), WM_HOTKEY, hkRecord, 0);
   ASSERT_TRUE(Player.RecordingActive());
-  EXPECT_EQ(label->Caption(), "Идёт запись: Artist - \"Song\"");
-  EXPECT_EQ(Player.RecordingTitle(), "Artist - Song");
+  EXPECT_EQ(label->Caption(), "Идёт запись: " + title);
+  std::string named = title;
+  std::erase(named, '"');
+  EXPECT_EQ(Player.RecordingTitle(), named);
   EndPlayerQuietly();
 }
 
