@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "audio/audio.h"
 #include "framework/controls/application.h"
@@ -141,6 +142,7 @@ void TPlayerState::OpenStream(DWORD pauseMs) {
     station_.CurrentUrl = ResolvePortalApiUrl(station_.CurrentUrl);
   if (!sound_.Muted) SharedAudio.VolumePosition = sound_.Volume;
   reconnects_.ConnectedAt = GetTickCount64() + pauseMs;
+  SetStreamPlays(false);
   StartStreamThread(
       {station_.CurrentUrl, settings_.equalizer == 1, sound_.EqualizerBands, pauseMs, &recorder_});
 }
@@ -153,7 +155,26 @@ void TPlayerState::Stop() {
   CancelStreamThreads();
   BASS_ChannelStop(SharedAudio.ChannelHandle);
   FreeStream(SharedAudio.ChannelHandle);
+  SetStreamPlays(false);
+  // Nothing connects any more; a title stays as it was when the sound stopped.
+  if (status_text::IsConnectProgress(statusText_)) ShowStatus(status_text::kStopped);
   if (endsRecording) EndRecordingUnasked();
+}
+
+void TPlayerState::NoteStreamPlays() { SetStreamPlays(true); }
+
+void TPlayerState::SetStreamPlays(bool plays) {
+  if (streamPlays_ == plays) return;
+  streamPlays_ = plays;
+  Raise(OnStreamPlaysChanged);
+}
+
+// The label's text from before a stall is what the stall covers for a while.
+std::string TPlayerState::ShownTitle() const {
+  std::string text = StallShows() ? *stall_.CaptionBeforeStall : statusText_;
+  if (text.starts_with(status_text::kRecordingPrefix))
+    text.erase(0, std::string_view(status_text::kRecordingPrefix).size());
+  return status_text::IsPlayerStatus(text) ? std::string() : text;
 }
 
 void TPlayerState::ToggleMute() {

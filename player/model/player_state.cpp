@@ -90,6 +90,7 @@ void TPlayerState::BeginStartup() {
   reminder_.ReminderArmed = false;
   views_ = TViewState{};
   recorder_.BeginIdle();
+  streamPlays_ = false;
   settings_.check_updates = 0;
   settings_.autorun = 0;
   settings_.open_last = false;

@@ -161,6 +161,13 @@ struct TPlayerState {
   // What the status label shows: a status of the connect, the title that plays, or the
   // recording's. The recorder, the song history and the title's copy and share read it here.
   const std::string& StatusText() const { return statusText_; }
+  // Whether the audio library's stream plays: its sound started (its first title came) and no
+  // stop, connect, failure or end has come since. What needs a stream (the recording) waits
+  // for it.
+  bool StreamPlays() const { return streamPlays_; }
+  // The track title the status label shows, without the recording's prefix; empty while it
+  // shows a status of the player's (connecting, buffering, a stall, no signal...) or no title.
+  std::string ShownTitle() const;
   // The pause, in ms, before the next stream that ends soon after it began is connected again.
   DWORD NextReconnectPauseMs() const { return reconnects_.NextMs; }
 
@@ -244,8 +251,11 @@ struct TPlayerState {
   // after a pause after one that ended soon after it began (returned, in ms); a recording
   // goes on in its file.
   DWORD ReconnectEnded();
-  // Silence; then a recording that has made its file ends (EndRecordingUnasked).
+  // Silence; then a recording that has made its file ends (EndRecordingUnasked), and a
+  // connect under way shows kStopped.
   void Stop();
+  // The stream's sound started, the first title on its way (StreamPlays).
+  void NoteStreamPlays();
   // Sound off; on again at the volume it had.
   void ToggleMute();
   // The slider moved: the sound follows it, and moving it up ends a mute.
@@ -376,6 +386,8 @@ struct TPlayerState {
   std::function<void()> OnRecordingToSave;
   // The record command met a station the media-player control plays.
   std::function<void()> OnRecordingRefused;
+  // StreamPlays() changed: the record button is offered with a stream only.
+  std::function<void()> OnStreamPlaysChanged;
   // Station N became a favourite or is one no more; when it is the current station,
   // CurrentIsFavourite() says which way.
   std::function<void(int N)> OnFavouriteChanged;
@@ -400,6 +412,7 @@ struct TPlayerState {
   TStallWatch stall_;
   TSongHistoryState songHistory_;
   std::string statusText_ = status_text::kVersionTitle;
+  bool streamPlays_ = false;
   // The main window's media-player control, which plays the stations of mode "1", and its
   // two HTTP clients, which resolve the special addresses.
   efir::IMediaPlayer* mediaPlayer_ = nullptr;
@@ -434,6 +447,7 @@ struct TPlayerState {
   TTileSet& TilesOf(TTileView view);
   void FavouriteWritten(int N, bool favourite);
   void OpenStream(DWORD pauseMs);
+  void SetStreamPlays(bool plays);
   void StartRecording();
   void StopRecording();
   // The recording ends and the station stops; whether anything was recorded.

@@ -41,16 +41,19 @@ void TPlayerState::ToggleRecording() {
   // A recording whose download ended by itself is still the user's to stop and save.
   if (recorder_.RecordingActive)
     StopRecording();
-  else
+  else if (streamPlays_)  // while a station connects or after it failed there is nothing yet
     StartRecording();
 }
 
+// The recording is named after the title that plays, never after a status (a stall's buffer
+// covering the title, say); with none the name is empty and the label shows the prefix alone.
 void TPlayerState::StartRecording() {
+  const std::string title = ShownTitle();
   recorder_.Arm();
   recorder_.RecordingActive = true;
-  recorder_.Title = CleanedTitle(statusText_);
+  recorder_.Title = CleanedTitle(title);
   Raise(OnRecordingChanged);
-  ShowStatus(kRecordingPrefix + statusText_);
+  ShowStatus(kRecordingPrefix + title);
 }
 
 bool TPlayerState::EndRecordingAndStop() {

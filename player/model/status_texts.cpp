@@ -32,4 +32,8 @@ bool IsPlayerStatus(std::string_view text) {
                                           [&](std::string_view status) { return text == status; });
 }
 
+bool IsConnectProgress(std::string_view text) {
+  return text == kConnecting || IsBuffering(text);
+}
+
 }  // namespace status_text

@@ -29,5 +29,7 @@ std::string Buffering(int percent);
 
 // Whether `text` is one of the statuses above, the buffer's at any percent.
 bool IsPlayerStatus(std::string_view text);
+// Whether `text` tells of a connect under way: kConnecting or the buffer's percent.
+bool IsConnectProgress(std::string_view text);
 
 }  // namespace status_text

@@ -36,6 +36,8 @@ std::mutex streamLock;
 // The latest connect's number: a thread whose number differs has been overtaken.
 std::atomic<unsigned> currentConnect{0};
 std::atomic<bool> stopping{false};
+// Off from a cancel until the next connect starts.
+std::atomic<bool> connectOpen{false};
 // GUI thread only: the latest connect's thread and the switch that aborts its open.
 Handle latestThread;
 OpenAbortPtr latestAbort;
@@ -151,9 +153,11 @@ void StartStreamThread(const TStreamRequest& request) {
   latestAbort = job->Abort;
   job.release();  // the thread owns it now
   latestThread = Handle(thread, CloseHandle);
+  connectOpen = true;
 }
 
 void CancelStreamThreads() {
+  connectOpen = false;
   ++currentConnect;
   if (latestAbort) latestAbort->trigger();
   SetEvent(DownloadStep());
@@ -169,6 +173,8 @@ void StopStreamThreads() {
 }
 
 bool StreamThreadsStopping() { return stopping; }
+
+bool ConnectOpen() { return connectOpen; }
 
 bool IsLatestConnect(LPARAM connect) { return static_cast<unsigned>(connect) == currentConnect; }
 

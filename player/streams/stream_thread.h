@@ -46,6 +46,10 @@ void CancelStreamThreads();
 // send the GUI thread meanwhile (which the main window then ignores).
 void StopStreamThreads();
 bool StreamThreadsStopping();
+// Whether a connect has started since the last cancel (a stop, another connect, closing): a
+// status a stopped connect's thread was already sending as it was stopped is not the
+// station's state.
+bool ConnectOpen();
 // Whether the connect numbered `connect` (a failure's report carries its number) is the
 // latest: a failure a later connect has overtaken is no longer the station's state.
 bool IsLatestConnect(LPARAM connect);

@@ -16,6 +16,7 @@
 #include "player/windows/station_dialog.h"
 #include "player/windows/web_pages.h"
 #include "tests/support/window.h"
+#include "widgets/rx_tray_icon.h"
 
 namespace player_test {
 
@@ -78,5 +79,50 @@ class MenuWatcher {
   TTimer timer_;
   int ticks_ = 0;
 };
+
+// While it lives, chooses an item of the first popup menu this thread opens as a user does
+// with the keys: Down `downs` times from no selection, then Return (the hidden items do not
+// count). A menu it cannot see is closed after a while, so no test hangs.
+class MenuKeys {
+ public:
+  explicit MenuKeys(int downs) : timer_(nullptr), downs_(downs) {
+    timer_.SetInterval(20);
+    timer_.OnTimer = [this](TObject*) { Look(); };
+  }
+
+  bool chosen = false;
+
+ private:
+  void Look() {
+    if (chosen) return;
+    if (!efir::test::shownThreadWindow(L"#32768")) {
+      if (++ticks_ > 100) EndMenu();
+      return;
+    }
+    chosen = true;
+    timer_.SetEnabled(false);
+    for (int i = 0; i < downs_; ++i) efir::test::pressKey(VK_DOWN);
+    efir::test::pressKey(VK_RETURN);
+  }
+
+  TTimer timer_;
+  int downs_;
+  int ticks_ = 0;
+};
+
+// The tray icon's menu, opened by a right click on the icon (what the shell tells the icon's
+// window), and its item `downs` places down chosen with the keys; true once the menu showed.
+// Its command runs from the queue once the menu has closed: the caller pumps.
+inline bool ChooseFromTrayMenu(int downs) {
+  MenuKeys keys(downs);
+  for (UINT m : {WM_RBUTTONDOWN, WM_RBUTTONUP})
+    SendMessageW(Form1->RxTrayIcon1->Handle(), WM_TRAYNOTIFY, 0, m);
+  return keys.chosen;
+}
+
+// Places down in the tray icon's menu: "&Открыть Эфирушку", "&Включить радиостанцию",
+// "В&ыключить радиостанцию".
+inline constexpr int kTrayPlay = 2;
+inline constexpr int kTrayStop = 3;
 
 }  // namespace player_test

@@ -167,10 +167,23 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   for (TControl* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3}) button->SetEnabled(false);
   EXPECT_TRUE(PressPlayRecordStop().empty());
   EXPECT_TRUE(mediaPlayer->Calls().empty());
+  // The tray menu's play and stop are no keys of the buttons: with the window hidden they are
+  // the user's way to the sound, locked buttons or not.
+  Form1->Image5Click(Form1->Image5);
+  for (int item : {player_test::kTrayPlay, player_test::kTrayStop}) {
+    ASSERT_TRUE(player_test::ChooseFromTrayMenu(item)) << item;
+    const size_t calls = mediaPlayer->Calls().size();
+    EXPECT_TRUE(PumpUntil([&] { return mediaPlayer->Calls().size() > calls; })) << item;
+  }
+  EXPECT_EQ(mediaPlayer->Calls(),
+            (std::vector<std::string>{"URL " + views_test::Url(2), "play", "stop"}));
+  Form1->N1->Click();
   for (TControl* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3}) button->SetEnabled(true);
 
-  // The keys pressed while a box of the player's waits for its OK.
+  // The keys pressed while a box of the player's waits for its OK: the volume keys go on
+  // working (the slider is never locked), the others hold with the buttons.
   bool boxUp = false;
+  int volumeStepUnderTheBox = 0;
   std::vector<std::string> callsUnderTheBox;
   TTimer press(nullptr);
   press.SetInterval(30);
@@ -185,12 +198,19 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
       PumpUntil([] { return false; }, 80);
     }
     callsUnderTheBox = mediaPlayer->Calls();
+    const int volume = Form1->sTrackBar1->Position();
+    for (WORD key : {VK_F9, VK_F9, VK_F8}) {
+      PressHotKey(key);
+      PumpUntil([] { return false; }, 80);
+    }
+    volumeStepUnderTheBox = Form1->sTrackBar1->Position() - volume;
     PostMessageW(box, WM_COMMAND, IDOK, 0);
   };
   Application.ExceptionHook = nullptr;
   ShowMessage(Form1->Handle(), "Подождите");
   EXPECT_TRUE(boxUp);
   EXPECT_TRUE(callsUnderTheBox.empty()) << callsUnderTheBox.front();
+  EXPECT_EQ(volumeStepUnderTheBox, 1);
 }
 
 TEST_F(HotKeys, VolumeKeysStepByOneWithinTheSlider) {
@@ -246,12 +266,14 @@ TEST_F(HotKeys, F3AndUnknownNumbersDoNothing) {
 }
 
 // A title that cleans down to nothing would only wipe what the user holds on the clipboard and
-// share an empty song.
+// share an empty song; a status of the player is no song at all.
 TEST_F(HotKeys, ATitleOfNothingLeavesTheClipboardAndSharesNothing) {
   StartWithHotKeys(false);
   ShowChosenStation(2, "Радио Один", "http://one.example/live");
   Clipboard().SetAsText("до");
-  for (const char* caption : {"", "Идёт запись:  - 0:00", "_&&_"}) {
+  for (const char* caption : {"", "Идёт запись:  - 0:00", "_&&_", "Подключение...",
+                              "Буферизация... 40%", "Нет сигнала", "Остановлено",
+                              "Идёт запись: Нет сигнала"}) {
     Player.ShowStatus(caption);
     SendHotKey(hkCopyTitle);
     SendHotKey(hkShareTitle);

@@ -67,7 +67,11 @@ TEST_F(Menus, TheStationMenuShowsTheMuteStateAndTheTitle) {
     const char* titleItem;
     const char* muteItem;
   } cases[] = {{"", false, "Название композиции", "Выключить звук"},
-               {"Ночной джаз", true, "Ночной джаз", "Включить звук"}};
+               {"Ночной джаз", true, "Ночной джаз", "Включить звук"},
+               // A status is no title.
+               {"Подключение...", false, "Название композиции", "Выключить звук"},
+               {"Буферизация... 2%", false, "Название композиции", "Выключить звук"},
+               {"Идёт запись: Ночной джаз", false, "Ночной джаз", "Выключить звук"}};
   for (const auto& c : cases) {
     Player.ShowStatus(c.title);
     if (c.muted != Player.Muted()) Form1->N3->Click();

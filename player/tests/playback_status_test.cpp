@@ -16,6 +16,7 @@
 #include "grid/control/data_grid.h"
 #include "net/http_client.h"
 #include "player/streams/shared_audio.h"
+#include "player/tests/hotkeys_fixture.h"
 #include "player/tests/playback_fixture.h"
 #include "player/tests/recorder_test_access.h"
 #include "tests/support/silent_server.h"
@@ -350,9 +351,45 @@ TEST_F(Playback, TheStopHotKeyLeavesAConnectWhileTheButtonsAreLocked) {
   ASSERT_TRUE(WaitFor([&] { return Count(ssBuffering) > 0; }));
   ASSERT_FALSE(Form1->sBitBtn3->Enabled());
   SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0);
-  Form1->Stop1Click(Form1->Stop1);
   EXPECT_TRUE(WaitFor([&] { return HasTitle(); }));
   EXPECT_EQ(LiveStreams(), 1);
+  EndPlayer();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// A connect that does not end by itself (a server that never answers, a line that never fills
+// the buffer), stopped from the tray's menu while the buttons are locked: the label says the
+// station is stopped, and nothing comes after it (no failure, no title); play takes clicks
+// again, record has nothing to record.
+TEST_F(Playback, TheTraysStopEndsAConnectThatHangsAndTheLabelSaysStopped) {
+  efir::test::SilentServer silent;
+  ASSERT_TRUE(silent.ok());
+  StartPlayer({{silent.url("live.mp3"), "Молчание"}, {ToneUrl("stall/3000.mp3"), "Тишина"}});
+  Form1->Image5Click(Form1->Image5);
+  const struct {
+    int station;
+    const char* shows;
+  } cases[] = {{1, "Подключение..."}, {2, "Буферизация... "}};
+  for (const auto& c : cases) {
+    SelectStation(c.station);
+    ASSERT_TRUE(WaitFor([&] { return label->Caption().starts_with(c.shows); })) << c.station;
+    ASSERT_FALSE(Form1->sBitBtn3->Enabled());
+    ASSERT_TRUE(player_test::ChooseFromTrayMenu(player_test::kTrayStop));
+    EXPECT_TRUE(WaitFor([&] { return label->Caption() == "Остановлено"; }, 3000))
+        << label->Caption();
+    statuses.clear();
+    EXPECT_EQ(Application.Title(), "Остановлено");
+    EXPECT_TRUE(Form1->sBitBtn2->Enabled() && Form1->sBitBtn3->Enabled()) << c.station;
+    EXPECT_FALSE(Form1->sBitBtn1->Enabled()) << c.station;
+    efir::test::pumpFor(1500);
+    EXPECT_EQ(label->Caption(), "Остановлено") << c.station;
+    // A report already on its way as the stop came is passed over.
+    for (const playback_test::Shown& s : statuses) {
+      EXPECT_EQ(s.status, "Остановлено") << s.code;
+    }
+    EXPECT_EQ(LiveStreams(), 0);
+  }
+  EXPECT_TRUE(WaitFor([&] { return silent.closedConnections() == silent.connections(); }, 5000));
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
 }

@@ -22,6 +22,7 @@
 #include "player/streams/station_status.h"
 #include "player/tests/asf_reader.h"
 #include "player/tests/history_fixture.h"
+#include "player/tests/hotkeys_fixture.h"
 #include "player/tests/playback_fixture.h"
 #include "player/tests/recorder_test_access.h"
 #include "player/windows/hotkeys.h"
@@ -234,17 +235,24 @@ TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
 // stop the record button did not ask for (the station's own) ends the recording all the same:
 // the window says so at once, offers what was recorded, and the record button starts a new
 // recording.
-TEST_F(Recording, AStopEndsARecordingAndOffersItAtOnceButTheLockedStopKeyDoesNot) {
+// The stop key follows the stop button, locked while the recording runs; the tray menu's stop
+// is the user's way out with the window hidden: it stops the sound and offers the recording.
+TEST_F(Recording, TheTraysStopEndsARecordingAndOffersItAtOnceButTheLockedStopKeyDoesNot) {
   ASSERT_TRUE(PlayStation());
   ASSERT_TRUE(RecordMoreThan(20000));
   ASSERT_FALSE(Form1->sBitBtn3->Enabled());
   dialog->Answer = Wide(folder_.file("Запись"));
   SendMessageW(Form1->Handle(), WM_HOTKEY, hkStop, 0);
-  Form1->Stop1Click(Form1->Stop1);
   EXPECT_EQ(dialog->Shown, 0);
   EXPECT_TRUE(Player.RecordingActive());
-  Player.Stop();
-  EXPECT_EQ(dialog->Shown, 1);
+
+  Form1->Image5Click(Form1->Image5);
+  const DWORD recorded = SharedAudio.ChannelHandle;
+  audio::ChannelState underDialog = audio::ChannelState::Playing;
+  dialog->WhileShown = [&] { underDialog = audio::channelState(recorded); };
+  ASSERT_TRUE(player_test::ChooseFromTrayMenu(player_test::kTrayStop));
+  ASSERT_TRUE(WaitFor([&] { return dialog->Shown == 1; }, 3000));
+  EXPECT_EQ(underDialog, audio::ChannelState::Stopped);
   EXPECT_FALSE(Player.RecordingActive());
   EXPECT_EQ(Player.RecorderState(), rsIdle);
   EXPECT_EQ(label->Caption(), "Запись остановлена");
@@ -252,10 +260,12 @@ TEST_F(Recording, AStopEndsARecordingAndOffersItAtOnceButTheLockedStopKeyDoesNot
   EXPECT_TRUE(Form1->sBitBtn2->Enabled());
   ExpectSaved(folder_.file("Запись.mp3"), 20000);
 
+  // Stopped, nothing plays: nothing to record, and the record button's handler records none.
+  EXPECT_FALSE(Form1->sBitBtn1->Enabled());
   Press();
-  EXPECT_TRUE(Player.RecordingActive());
-  Press();
-  EXPECT_EQ(dialog->Shown, 1) << "nothing recorded, nothing offered";
+  EXPECT_FALSE(Player.RecordingActive());
+  EXPECT_EQ(Player.RecorderState(), rsIdle);
+  EXPECT_EQ(label->Caption(), "Запись остановлена");
   EndPlayerQuietly();
 }
 
@@ -339,7 +349,10 @@ TEST_F(Recording, ArmedBeforeTheStationConnectsItHoldsExactlyWhatTheServerSent) 
   // The server closes after 30000 bytes of sound: the recording waits for the station's
   // reconnect to go on, and the user stops and saves it meanwhile.
   StartRecorder({{ToneUrl("drop/30000.mp3"), "Обрыв"}});
-  Press();
+  // Armed for the station's first download (the button offers recording only once a stream
+  // plays): the recording then holds the server's bytes from the first.
+  TRecorderTestAccess::Recorder().Arm();
+  TRecorderTestAccess::SetRecordingActive(true);
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsWriting; }));
   ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsIdle; }));
@@ -663,7 +676,9 @@ TEST_F(Recording, AWmaRecordingAcrossDropsInTheMiddleOfAPacketKeepsWholePackets)
   ASSERT_GT(layout.packetBytes, 1749u);
   const size_t sent = layout.packetsStart + 3 * layout.packetBytes + 1749;  // three packets and part of one
   StartRecorder({{ToneUrl("drop/" + std::to_string(sent) + ".wma"), "Обрыв"}});
-  Press();
+  // Armed for the station's first download, as the button arms it once a stream plays.
+  TRecorderTestAccess::Recorder().Arm();
+  TRecorderTestAccess::SetRecordingActive(true);
   SelectStation(1);
   // The first connection's end: its whole packets, stated as nothing final yet (a broadcast's),
   // as the recording goes on.
@@ -695,7 +710,7 @@ TEST_F(Recording, AWmaRecordingAcrossDropsInTheMiddleOfAPacketKeepsWholePackets)
 
 // Where a recording cannot go on (the reconnect fails; the new stream's bytes cannot join the
 // file), it ends there: the window says so at once, offers what was recorded, and the record
-// button starts a new recording.
+// button starts a new recording once a stream plays again (none after the failed reconnect).
 TEST_F(Recording, ARecordingThatCannotGoOnEndsToldAndOffered) {
   // The WMA server closes in the middle of its seventh packet: the recording keeps six.
   const std::string asf = ReadBytes(efir::test::fixturePath("tone.wma"));
@@ -737,10 +752,11 @@ TEST_F(Recording, ARecordingThatCannotGoOnEndsToldAndOffered) {
       EXPECT_FALSE(fs::exists(PathOf(Temp()))) << "the new stream is not recorded";
     }
     EXPECT_TRUE(Form1->sBitBtn2->Enabled());
+    EXPECT_EQ(Form1->sBitBtn1->Enabled(), c.plays);
     Press();
-    EXPECT_TRUE(Player.RecordingActive());
+    EXPECT_EQ(Player.RecordingActive(), c.plays);
     dialog->Answer.reset();
-    Press();
+    if (c.plays) Press();
     EndPlayerQuietly();
   }
 }
@@ -788,8 +804,9 @@ TEST_F(Recording, ARecordingIsSavedIntoAFolderAndANameOutsideTheCodePage) {
   in.close();
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
-  // A folder outside the code page that is not there: told, and no file made anywhere.
-  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  // A folder outside the code page that is not there: told, and no file made anywhere. The
+  // station connects again after the save: record is offered once it plays.
+  ASSERT_TRUE(WaitFor([&] { return Form1->sBitBtn1->Enabled(); }));
   ASSERT_TRUE(RecordMoreThan(8000));
   dialog->Answer = (folder / L"\u65E0" / L"x").wstring();
   Press();
@@ -803,12 +820,14 @@ TEST_F(Recording, ARecordingIsSavedIntoAFolderAndANameOutsideTheCodePage) {
 }
 
 TEST_F(Recording, NothingRecordedOffersNothingToSave) {
-  // Recording a stopped station: the stopped stream's last download call starts nothing, and
-  // an older recording's file is not offered under the new name.
+  // A recording armed on a stream that then stops before its first block (the stream stopped
+  // under it): the stopped stream's last download call starts nothing, and an older
+  // recording's file is not offered under the new name.
   ASSERT_TRUE(PlayStation());
   Form1->sBitBtn3Click(Form1->sBitBtn3);
   player_test::WriteLines(Temp(), {"older"});
-  Press();
+  TRecorderTestAccess::Recorder().Arm();
+  TRecorderTestAccess::SetRecordingActive(true);
   efir::test::pumpFor(300);
   EXPECT_EQ(Player.RecorderState(), rsArmed);
   statuses.clear();
@@ -908,30 +927,70 @@ TEST_F(Recording, AacAndWmaStationsAtRealTimeKeepTheirTitleAndTheRecordingItsLab
   }
 }
 
-// Record pressed while a station connects, and the connect fails: the recording ends with it,
-// and the station picked next plays without being recorded.
-TEST_F(Recording, AFailedConnectEndsTheRecordingArmedForIt) {
+// Recording needs a stream that plays: while a station connects (a server that never answers),
+// while it fills its buffer (a line that stays silent) and once its connect has failed, the
+// record button takes no clicks, and neither its key nor its handler arms a recording; the
+// label goes on saying what the station does. Once the next station plays, a click on the
+// button records it under its title, and the next click offers it under that name.
+TEST_F(Recording, RecordIsOfferedOnlyWhileAStreamPlays) {
   auto silent = std::make_unique<efir::test::SilentServer>();
   ASSERT_TRUE(silent->ok());
-  StartRecorder({{silent->url("live.mp3"), "Молчание"}, {ToneUrl("live.mp3"), "Тест"}});
-  SelectStation(1);
-  ASSERT_TRUE(WaitFor([&] { return silent->connections() > 0; }));
-  ASSERT_TRUE(WaitFor([&] { return label->Caption() == "Подключение..."; }));
-  Press();
-  ASSERT_EQ(Player.RecorderState(), rsArmed);
-  silent.reset();  // the server goes away without a word: the connect fails
-  ASSERT_TRUE(WaitFor([&] { return Count(ssConnectFailed) > 0; }));
-  EXPECT_EQ(Player.RecorderState(), rsIdle);
-  EXPECT_FALSE(Player.RecordingActive());
-  EXPECT_EQ(label->Caption(), "Нет сигнала");
-  EXPECT_TRUE(Form1->NxGraphicColumn1->Enabled());
+  StartRecorder({{silent->url("live.mp3"), "Молчание"},
+                 {ToneUrl("stall/3000.mp3"), "Тишина"},
+                 {"http://127.0.0.1:1/dead.mp3", "Нет такой"},
+                 {ToneUrl("live.mp3"), "Тест"}});
+  const struct {
+    int station;
+    const char* shows;
+  } cases[] = {{1, "Подключение..."}, {2, "Буферизация... "}, {3, "Нет сигнала"}};
+  for (const auto& c : cases) {
+    SelectStation(c.station);
+    ASSERT_TRUE(WaitFor([&] { return label->Caption().starts_with(c.shows); })) << c.station;
+    EXPECT_FALSE(Form1->sBitBtn1->Enabled()) << c.station;
+    SendMessageW(Form1->Handle(), WM_HOTKEY, hkRecord, 0);
+    Press();
+    EXPECT_FALSE(Player.RecordingActive()) << c.station;
+    EXPECT_EQ(Player.RecorderState(), rsIdle) << c.station;
+    EXPECT_TRUE(label->Caption().starts_with(c.shows)) << label->Caption();
+  }
 
-  SelectStation(2);
+  SelectStation(4);
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-  EXPECT_EQ(label->Caption(), "Artist - \"Song\"");
-  efir::test::pumpFor(500);
-  EXPECT_EQ(Player.RecorderState(), rsIdle);
-  EXPECT_FALSE(fs::exists(PathOf(Temp())));
+  ASSERT_TRUE(Form1->sBitBtn1->Enabled());
+  SetForegroundWindow(Form1->Handle());
+  const POINT button = Form1->sBitBtn1->ClientToScreen(
+      {Form1->sBitBtn1->Width() / 2, Form1->sBitBtn1->Height() / 2});
+  efir::test::clickMouse(button);
+  ASSERT_TRUE(WaitFor([&] { return Player.RecordingActive(); }, 2000));
+  EXPECT_EQ(label->Caption(), "Идёт запись: Artist - \"Song\"");
+  ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 8000; }));
+  dialog->Answer.reset();
+  efir::test::clickMouse(button);
+  ASSERT_TRUE(WaitFor([&] { return dialog->Shown == 1; }, 3000));
+  EXPECT_EQ(dialog->OfferedName, "Artist - Song");
+  EndPlayerQuietly();
+}
+
+// A stall's buffer covers the title for a while: a recording started then is named after the
+// title, and its label shows the title after its prefix, not the buffer.
+TEST_F(Recording, ARecordingStartedDuringAStallTakesTheTitleNotTheBuffer) {
+  StartRecorder({{ToneUrl("stall/40000.mp3?speed=4&metaint=1000"), "Тишина"}});
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return label->Caption() == "Artist - \"Song\""; }));
+  ASSERT_TRUE(WaitFor([&] { return label->Caption().starts_with("Буферизация... "); }, 10000))
+      << label->Caption();
+  // What the label showed last before the stall covered it.
+  auto before = std::find_if(label->Captions.rbegin(), label->Captions.rend(),
+                             [](const std::string& c) { return !c.starts_with("Буферизация"); });
+  ASSERT_NE(before, label->Captions.rend());
+  const std::string title = *before;
+  ASSERT_TRUE(Form1->sBitBtn1->Enabled());
+  SendMessageW(Form1->Handle(), WM_HOTKEY, hkRecord, 0);
+  ASSERT_TRUE(Player.RecordingActive());
+  EXPECT_EQ(label->Caption(), "Идёт запись: " + title);
+  std::string named = title;
+  std::erase(named, '"');
+  EXPECT_EQ(Player.RecordingTitle(), named);
   EndPlayerQuietly();
 }
 

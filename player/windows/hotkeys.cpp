@@ -60,8 +60,8 @@ void THotKeys::Run(WPARAM id) {
     case hkPlay: form_.Playback.PlayCommand(); break;
     case hkRecord: form_.Playback.RecordCommand(); break;
     case hkStop: form_.Playback.StopCommand(); break;
-    case hkVolumeDown: StepVolume(-1); break;
-    case hkVolumeUp: StepVolume(+1); break;
+    case hkVolumeDown: Player.StepVolume(-1); break;
+    case hkVolumeUp: Player.StepVolume(+1); break;
     case hkTray: form_.Tray.Toggle(); break;
     case hkCopyTitle: CopyPlayingTitle(); break;
     case hkShareTitle: SharePlayingTitle(); break;
@@ -69,10 +69,6 @@ void THotKeys::Run(WPARAM id) {
     case hkStationOffline: OpenStationOfflinePage(); break;
     default: break;
   }
-}
-
-void THotKeys::StepVolume(int step) {
-  if (form_.Playback.CanRun(form_.sTrackBar1)) Player.StepVolume(step);
 }
 
 // Plays through the all-stations tiles' selection, as a click on the station's tile would: a

@@ -37,11 +37,10 @@ class THotKeys : public TFormPart {
   void Register();
   void Release();
   // Runs the command of the hot key `id`: what its button, picture or menu item does, and
-  // nothing while that control could not be clicked (TPlaybackControls::CanRun); an unknown id does
-  // nothing.
+  // the play, record and stop keys nothing while their button could not be clicked
+  // (TPlaybackControls::CanRun); the volume keys always. An unknown id does nothing.
   void Run(WPARAM id);
 
  private:
-  void StepVolume(int step);
   void PlayRandomStation();
 };

@@ -175,7 +175,11 @@ std::string ReadProxySetting() {
 
 void TForm1::FollowPlayerState() {
   Player.AttachControls(WindowsMediaPlayer1.get(), &IdHTTP1, &IdHTTP2);
-  Player.OnStationChanged = [this] { Status.ShowStationName(); };
+  Player.OnStationChanged = [this] {
+    Status.ShowStationName();
+    Playback.OfferRecording();
+  };
+  Player.OnStreamPlaysChanged = [this] { Playback.OfferRecording(); };
   Player.OnMediaPlayerTitle = [this] { Status.ShowStationTitle(); };
   Player.OnStatusText = [this](const std::string& text) { Status.ShowStatusText(text); };
   Player.OnRecordingChanged = [this] { Playback.FollowRecording(); };

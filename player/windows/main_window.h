@@ -201,9 +201,9 @@ class TForm1 : public TForm {
   void WndProc(TMessage& Message) override;
   void Button3Click(TObject*) { Playback.Play(); }
   void sBitBtn2Click(TObject*) { Playback.Play(); }
-  void N2Click(TObject*) { Playback.PlayCommand(); }
+  void N2Click(TObject*) { Playback.PlayFromMenu(); }
   void sBitBtn3Click(TObject*) { Playback.Stop(); }
-  void Stop1Click(TObject*) { Playback.StopCommand(); }
+  void Stop1Click(TObject*) { Playback.StopFromMenu(); }
   void Timer2Timer(TObject*) { Playback.UnlockAfterConnect(); }
   void sTrackBar1Change(TObject*) { Playback.FollowVolumeSlider(); }
   void sTrackBar1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {

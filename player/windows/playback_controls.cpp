@@ -17,12 +17,21 @@ void TPlaybackControls::SetEnabled(bool enabled) {
   form_.StationViews.AcceptTileClicks(enabled || Player.RecorderState() == rsIdle);
 }
 
-// The play, stop and record commands reach the player from their buttons, the tray menu and
-// the hot keys. The ways in other than the button ask it, so none does what the disabled
-// button would not (no station chosen, a connect or a recording under way, a modal box over
-// the window); a click comes only from an enabled button.
+// The hot keys click the play, stop and record buttons: they ask this first, so that none
+// does what the disabled button would not (no station chosen, a connect or a recording under
+// way, a modal box over the window); a click comes only from an enabled button.
 bool TPlaybackControls::CanRun(TControl* button) const {
   return button->Enabled() && IsWindowEnabled(form_.Handle());
+}
+
+// The menus' play and stop stay with the user while the buttons are locked: the window may be
+// hidden in the tray, and the sound and a recording must always be stoppable from there.
+void TPlaybackControls::PlayFromMenu() {
+  if (Player.StationChosen()) Play();
+}
+
+void TPlaybackControls::StopFromMenu() {
+  if (Player.StationChosen()) Stop();
 }
 
 void TPlaybackControls::PlayCommand() {
@@ -38,13 +47,29 @@ void TPlaybackControls::RecordCommand() {
 }
 
 void TPlaybackControls::Play() { Player.Connect(); }
-void TPlaybackControls::Stop() { Player.Stop(); }
+// A recording armed for a download that has not come yet goes with the sound; once nothing
+// connects or records, nothing keeps the controls locked either.
+void TPlaybackControls::Stop() {
+  Player.Stop();
+  Player.DropArmedRecording();
+  if (!Player.RecordingActive()) Unlock();
+}
 void TPlaybackControls::ToggleRecording() { Player.ToggleRecording(); }
 
 void TPlaybackControls::EnableButtons() {
-  form_.sBitBtn1->SetEnabled(true);
   form_.sBitBtn2->SetEnabled(true);
   form_.sBitBtn3->SetEnabled(true);
+  OfferRecording();
+}
+
+// Recording needs a stream that plays, and a running recording needs its stop; a station of
+// the media-player mode takes the press to be told it cannot record.
+void TPlaybackControls::OfferRecording() {
+  const bool offered =
+      Player.StationChosen() &&
+      (Player.RecordingActive() || Player.StreamPlays() ||
+       Player.ConnectionMode() == TConnectionMode::MediaPlayer);
+  form_.sBitBtn1->SetEnabled(offered);
 }
 
 void TPlaybackControls::OfferToSaveRecording() {
@@ -114,6 +139,7 @@ void TPlaybackControls::FollowRecording() {
     Lock();
   else
     Unlock();
+  OfferRecording();
 }
 
 void TPlaybackControls::ResetAudio() {

@@ -20,19 +20,29 @@ class TPlaybackControls : public TFormPart {
   using TFormPart::TFormPart;
 
   // Whether a click on `button` could happen now: it is enabled and no modal box holds the
-  // window. The ways in other than the button itself (tray menu, hot keys) ask it first.
+  // window. The hot keys ask it first.
   bool CanRun(TControl* button) const;
-  // What the play, stop and record buttons do, for the hot keys and the tray menu: nothing
-  // while the button could not be clicked.
+  // What the play, stop and record buttons do, for the hot keys: nothing while the button
+  // could not be clicked.
   void PlayCommand();
   void StopCommand();
   void RecordCommand();
-  // The buttons themselves: a click comes only from an enabled button.
+  // The tray's and the station name's menu items: whenever a station is chosen, the buttons
+  // locked or not.
+  void PlayFromMenu();
+  void StopFromMenu();
+  // The buttons themselves: a click comes only from an enabled button. Stop also drops a
+  // recording still waiting for its download, and unlocks the controls when no recording
+  // keeps them.
   void Play();
   void Stop();
   void ToggleRecording();
-  // A station was chosen: the record, play and stop buttons take clicks.
+  // A station was chosen: the play and stop buttons take clicks, the record button as
+  // OfferRecording says.
   void EnableButtons();
+  // The record button takes clicks while a stream plays or a recording runs (and for a
+  // station of the media-player mode, which it refuses).
+  void OfferRecording();
   // The save dialog, which proposes the recording's title; the file chosen gets ".mp3" added.
   void OfferToSaveRecording();
   // The message box telling that the media-player mode cannot record.

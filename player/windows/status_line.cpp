@@ -47,6 +47,9 @@ void TStatusLine::ShowTitle(const std::string& raw) {
 
 void TStatusLine::FollowStationStatus(WPARAM code, LPARAM value) {
   TPlaybackControls& playback = form_.Playback;
+  // Once stopped, the station shows it is; a connect's report on its way meanwhile would say
+  // it still connects.
+  if ((code == ssConnecting || code == ssBuffering) && !ConnectOpen()) return;
   switch (code) {
     case ssConnecting:
       Player.ShowStatus(status_text::kConnecting);
@@ -77,6 +80,7 @@ void TStatusLine::FollowStationStatus(WPARAM code, LPARAM value) {
       if (Player.RecorderState() == rsIdle) playback.Unlock();
       return;
     case ssTitle:
+      Player.NoteStreamPlays();
       switch (Player.RecorderState()) {
         case rsWriting:
           ShowRecordingText(TextOf(value));

@@ -63,12 +63,12 @@ std::string StationOfflineAddress(int Station) {
 std::string HomeAddress() { return ProductSite() + "/"; }
 
 void CopyPlayingTitle() {
-  std::string title = CopiedTitle(Player.StatusText());
+  std::string title = CopiedTitle(Player.ShownTitle());
   if (!title.empty()) Clipboard().SetAsText(title);
 }
 
 void SharePlayingTitle() {
-  std::string title = SharedTitle(Player.StatusText());
+  std::string title = SharedTitle(Player.ShownTitle());
   if (!title.empty()) OpenWebPage(ShareAddress(title, Player.StationName()));
 }
 

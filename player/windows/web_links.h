@@ -3,7 +3,7 @@
 // UTF-8 and percent-encoded, so that a title holding "&", "?" or Cyrillic letters arrives
 // whole.
 //
-//   OpenWebPage(ShareAddress(SharedTitle(Player.StatusText()), Player.StationName()));
+//   OpenWebPage(ShareAddress(SharedTitle(Player.ShownTitle()), Player.StationName()));
 //   OpenWebPage(StationOfflineAddress(Player.LastStation()));
 //   CopyPlayingTitle();     // what Ctrl+Shift+F1 does
 #pragma once
@@ -34,7 +34,8 @@ std::string StationOfflineAddress(int Station);
 std::string HomeAddress();
 
 // The commands on the title playing and the station's pages, for the hot keys and the menus.
-// An empty title copies or shares nothing (it would only empty the clipboard); with no station
+// They take the title the label shows (Player.ShownTitle), never a status; none copies or
+// shares nothing (it would only empty the clipboard); with no station
 // chosen the offline page opens none.
 void CopyPlayingTitle();
 void SharePlayingTitle();

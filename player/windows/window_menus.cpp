@@ -20,10 +20,10 @@ bool StationChosen() { return Player.StationChosen(); }
 
 void TWindowMenus::PrepareStationMenu() {
   // Their commands check it again.
-  form_.N2->SetEnabled(form_.Playback.CanRun(form_.sBitBtn2));
-  form_.Stop1->SetEnabled(form_.Playback.CanRun(form_.sBitBtn3));
+  form_.N2->SetEnabled(StationChosen());
+  form_.Stop1->SetEnabled(StationChosen());
   form_.N3->SetCaption(form_.Playback.MuteHint());
-  const std::string& title = Player.StatusText();
+  const std::string title = Player.ShownTitle();
   form_.N17->SetCaption(title.empty() ? "Название композиции" : title);
 }
 
