@@ -23,11 +23,13 @@ class TsKeptLooks : public TComponent {
   TsKeptLooks(const TsKeptLooks&) = delete;
   TsKeptLooks& operator=(const TsKeptLooks&) = delete;
 
-  // Keeps the component's look unless it is kept already.
-  void Keep(TComponent* component, const Look& look) {
-    if (Find(component) != looks_.end()) return;
+  // Keeps the component's look unless it is kept already; the look kept (valid till the next
+  // Keep or Take).
+  Look& Keep(TComponent* component, const Look& look) {
+    if (auto kept = Find(component); kept != looks_.end()) return kept->second;
     looks_.emplace_back(component, look);
     FreeNotification(component);
+    return looks_.back().second;
   }
   // The look kept of the component, forgotten now; nothing when none is kept.
   std::optional<Look> Take(TComponent* component) {
