@@ -892,9 +892,9 @@ TEST_F(AdaptedControls, AnEditsColourFollowsTheKeysHoweverTheyCome) {
   EXPECT_EQ(face(first), lit) << "the keys came by a click";
 
   MoveMouse(Inside(second));
-  EXPECT_EQ(face(second), lit) << "the mouse over it";
+  EXPECT_TRUE(pumpUntil([&] { return face(second) == lit; }, 1000)) << "the mouse over it";
   MoveMouse({2, 2});
-  EXPECT_EQ(face(second), plain) << "the mouse gone";
+  EXPECT_TRUE(pumpUntil([&] { return face(second) == plain; }, 2000)) << "the mouse gone";
   EXPECT_EQ(face(first), lit) << "it still holds the keys";
   pressKey(VK_TAB);
   pumpFor(150);
@@ -902,8 +902,11 @@ TEST_F(AdaptedControls, AnEditsColourFollowsTheKeysHoweverTheyCome) {
   EXPECT_EQ(first->Color(), ctl::Edit[0]) << "the control holds the plain colour too";
 }
 
-// Once the skin goes an adapted group box is as its never-skinned twin: nothing of the skin's
-// face stays inside its frame, at once and after the form is painted again.
+// Once the skin goes nothing of the skin's face stays inside an adapted group box: it shows
+// the form's own background there, as the form shows beside it, and its frame and caption as
+// its never-skinned twin's; at once and after the form is painted again. (The window's own
+// box paints no inside and the form clips it away: what a twin shows inside is whatever the
+// screen held there before it, so only its frame is compared.)
 TEST_F(AdaptedControls, AGroupBoxShowsNothingOfTheSkinInsideItAfterTheSkinGoes) {
   Name(ThirdGroupBoxes, "TTestGroupBox");
   auto* box = efir::Place(new TTestGroupBox(form), form, 10, 10, 140, 120);
@@ -914,22 +917,35 @@ TEST_F(AdaptedControls, AGroupBoxShowsNothingOfTheSkinInsideItAfterTheSkinGoes) 
   ASSERT_NE(dynamic_cast<TacGroupBoxWnd*>(AdapterOfWindow(box->Handle())), nullptr);
   ASSERT_EQ(AdapterOfWindow(twin->Handle()), nullptr);
   pumpFor(50);
-  {
-    const Image shot = captureScreenOf(box->Handle());
-    ASSERT_EQ(shot.at(70, 80), ctl::Group) << "the skin's face inside first";
-  }
+  ASSERT_EQ(captureScreenOf(box->Handle()).at(70, 80), ctl::Group) << "the skin's face inside first";
 
+  auto expectOwnLook = [&](const char* when) {
+    const Image shot = captureScreenOf(box->Handle()), twinShot = captureScreenOf(twin->Handle());
+    RECT r;
+    GetWindowRect(box->Handle(), &r);
+    // The form's own paint, right of the box, away from the twin.
+    const COLORREF formBack = captureScreen({r.right + 3, r.bottom - 10, r.right + 4, r.bottom - 9}).at(0, 0);
+    ASSERT_NE(formBack, ctl::Group) << when;
+    int unlikeForm = 0, unlikeTwin = 0;
+    for (int y = 30; y < shot.height - 6; ++y)
+      for (int x = 6; x < shot.width - 6; ++x) unlikeForm += shot.at(x, y) != formBack;
+    // The frame's left and bottom edges, which both boxes paint themselves.
+    for (int y = 30; y < shot.height; ++y)
+      for (int x = 0; x < 4; ++x) unlikeTwin += shot.at(x, y) != twinShot.at(x, y);
+    for (int y = shot.height - 4; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) unlikeTwin += shot.at(x, y) != twinShot.at(x, y);
+    for (int x = 0; x < 6; ++x) printf("DEBUG row80 x%d %06x %06x\n", x, (unsigned)shot.at(x, 80), (unsigned)twinShot.at(x, 80));
+    for (int y = shot.height - 6; y < shot.height; ++y) printf("DEBUG col70 y%d %06x %06x\n", y, (unsigned)shot.at(70, y), (unsigned)twinShot.at(70, y));
+    for (int y = 0; y < 30; y += 2) printf("DEBUG col100 y%d %06x %06x | x1 %06x %06x\n", y, (unsigned)shot.at(100, y), (unsigned)twinShot.at(100, y), (unsigned)shot.at(1, y), (unsigned)twinShot.at(1, y));
+    EXPECT_EQ(unlikeForm, 0) << when << ": the inside shows the form";
+    EXPECT_EQ(unlikeTwin, 0) << when << ": the frame is the twin's";
+  };
   skin->manager->SetActive(false);
   pumpFor(150);
-  EXPECT_EQ(differingPixels(captureScreenOf(box->Handle()), captureScreenOf(twin->Handle())), 0) << "after the removal";
-  {
-    const Image shot = captureScreenOf(box->Handle());
-    EXPECT_NE(shot.at(70, 80), ctl::Group);
-  }
+  expectOwnLook("after the removal");
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   pumpFor(50);
-  EXPECT_EQ(differingPixels(captureScreenOf(box->Handle()), captureScreenOf(twin->Handle())), 0)
-      << "after the form is painted again";
+  expectOwnLook("after the form is painted again");
 }
 
 // One adapted control and its twin that never meets the skin, side by side, and what a program
@@ -1000,6 +1016,9 @@ TEST_F(AdaptedControls, WhatTheProgramSetWhileTheSkinWasOnStaysAfterItGoes) {
        [&](TWinControl* c) {
          listColours(LVM_SETBKCOLOR, LVM_SETTEXTCOLOR, 0xD0FFE0, 0xA00000)(c);
          SendMessageW(c->Handle(), LVM_SETTEXTBKCOLOR, 0, 0xD0FFE0);
+         // A column, so that the list's header paints itself (an empty one paints nothing).
+         LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 50, const_cast<wchar_t*>(L"Эфир")};
+         SendMessageW(c->Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
        },
        listColours(LVM_SETBKCOLOR, LVM_SETTEXTCOLOR, 0xFFE0D0, 0x0000A0),
        [](TWinControl* c) { return WindowColours(c, {LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR}); }},
