@@ -1,5 +1,6 @@
 // What a skin changed of the program's own components (a label's colours, a menu's owner
-// drawing), kept as the program had set it till it is given back. The first keeping of a
+// drawing), kept till it is given back: the look as the program had set it, or a record of
+// what the skin wrote (skin_written.h) that a later keeping adds to. The first keeping of a
 // component wins, so that a second skin does not pass its look off as the program's; a
 // component freed meanwhile is forgotten. GUI thread only.
 //
