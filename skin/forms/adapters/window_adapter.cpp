@@ -133,7 +133,6 @@ void TacMainWnd::GiveWindowBack() {
 
 void TacMainWnd::Attach(bool) {
   if (SkinData->SkinSection() != "DIALOG") SetWindowThemeBound(Wnd, L" ", L" ");
-  SaveStdLook();
   LookApplied = false;
   ReadWindowText();
   HookWindow();

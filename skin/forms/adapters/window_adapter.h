@@ -50,13 +50,13 @@ class TacMainWnd {
  public:
   // Takes the manager, or skinData's when nullptr; without skinData the adapter makes its own
   // with a cache bitmap and section `section`. Attach() completes the work (two phases, so
-  // that descendants' SaveStdLook runs).
+  // that descendants' Attach runs).
   TacMainWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section);
   virtual ~TacMainWnd();
   TacMainWnd(const TacMainWnd&) = delete;
   TacMainWnd& operator=(const TacMainWnd&) = delete;
 
-  // Visual styles off (except for "DIALOG"), the standard look saved, the procedure taken.
+  // Visual styles off (except for "DIALOG"), the procedure taken.
   // `repaintFrame`: the frame is recomputed through the adapter at once.
   virtual void Attach(bool repaintFrame);
   // The procedure and property given back (when still ours), the standard look restored, the
@@ -66,8 +66,9 @@ class TacMainWnd {
   // adapter whose freeing waits (adapter_lifetime.h). Descendants let go of what they hook.
   virtual void LetGo();
 
-  // Keep / give back / apply the window's standard colours and font. Empty in the base.
-  virtual void SaveStdLook() {}
+  // Give back / apply the window's standard colours and font. Empty in the base. A descendant
+  // notes the program's own value as it writes the skin's over it (skin_written.h), and gives
+  // back only what still holds the skin's.
   virtual void RestoreStdLook() {}
   virtual void ApplySkinLook() { LookApplied = true; }
 
@@ -116,8 +117,6 @@ class TacMainWnd {
   TsCommonData* SkinData = nullptr;
   bool Scrolling = false;
   bool LookApplied = false;
-  TColor SavedColor = 0;
-  TColor SavedFontColor = 0;
   bool Detached = false;
   bool OwnsSkinData = false;
 

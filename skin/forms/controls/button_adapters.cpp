@@ -484,6 +484,34 @@ void TacGroupBoxWnd::PaintBox(const TMessage& message) {
   if (!d.Updating) NotifyChildWindowsParentUpdated(Wnd);
 }
 
+namespace {
+
+constexpr UINT_PTR kFillBehindTimer = 0x4742;
+
+// The parent's own background painted over the whole box (the parent erasing into the box's
+// DC, moved to the box's place), then the box's frame and caption over it. Nothing when a skin
+// paints the box again by now.
+void CALLBACK FillBehindGroupBox(HWND box, UINT, UINT_PTR id, DWORD) {
+  KillTimer(box, id);
+  HWND parent = GetParent(box);
+  if (!parent || !IsWindowVisible(box) || AdapterOfWindow(box)) return;
+  POINT at{0, 0};
+  MapWindowPoints(box, parent, &at, 1);
+  HDC dc = GetDC(box);
+  SetViewportOrgEx(dc, -at.x, -at.y, nullptr);
+  SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  ReleaseDC(box, dc);
+  RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+}
+
+}  // namespace
+
+void TacGroupBoxWnd::RestoreStdLook() {
+  TacMainWnd::RestoreStdLook();
+  // After the messages of the removal: the parent may still have the skin's colour now.
+  if (IsWindow(Wnd)) SetTimer(Wnd, kFillBehindTimer, 0, FillBehindGroupBox);
+}
+
 void TacGroupBoxWnd::AdapterWndProc(TMessage& message) {
   // Without the skin the framework paints the box again, its background included (the
   // manager may already be marked inactive when the removal arrives).

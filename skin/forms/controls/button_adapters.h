@@ -75,6 +75,10 @@ class TacGroupBoxWnd : public TacMainWnd {
  public:
   using TacMainWnd::TacMainWnd;
   void AdapterWndProc(TMessage& message) override;
+  // The window's own group box paints only its frame and caption, and its parent clips it
+  // away: the parent's background goes inside once, where the skin's face was, as soon as the
+  // skin's going has given the parent its own look.
+  void RestoreStdLook() override;
   // The caption band: (6, 0) to the text's width + 14, at least 6 pixels high.
   RECT CaptionRect();
   // The frame and caption into the cache; the inside is the section's (the parent's through

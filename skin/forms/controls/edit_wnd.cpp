@@ -31,31 +31,18 @@ TacEditWnd::TacEditWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager,
   SkinData->SetSkinSection(section.empty() ? "EDIT" : section);
 }
 
-void TacEditWnd::SaveStdLook() {
-  TacBaseWnd::SaveStdLook();
-  if (auto* control = dynamic_cast<TControl*>(SkinData->OwnerControl)) {
-    SavedColor = control->Color();
-    SavedFontColor = control->Font().Color();
-    SavedParentColor = control->ParentColor();
-    SavedParentFont = control->ParentFont();
-    if (HasPublishedProp(control, kFocusColor)) SavedFocusColor = static_cast<TColor>(GetOrdPropByName(control, kFocusColor));
-  }
-}
-
 void TacEditWnd::RestoreStdLook() {
   TacBaseWnd::RestoreStdLook();
   if (IsWindowVisible(Wnd))
     SetWindowPos(Wnd, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
   auto* control = dynamic_cast<TControl*>(SkinData->OwnerControl);
-  if (control && !ControlGoing(control)) {
-    control->SetColor(SavedColor);
-    control->Font().SetColor(SavedFontColor);
-    if (HasPublishedProp(control, kFocusColor)) SetOrdPropByName(control, kFocusColor, SavedFocusColor);
-    // Last: a control that followed its parent takes the parent's colour and font again.
-    control->SetParentColor(SavedParentColor);
-    control->SetParentFont(SavedParentFont);
-  }
+  if (!control || ControlGoing(control)) return;
+  colour_.GiveBack(*control);
+  if (HasPublishedProp(control, kFocusColor))
+    if (auto own = focusColour_.TakeOwn(static_cast<TColor>(GetOrdPropByName(control, kFocusColor))))
+      SetOrdPropByName(control, kFocusColor, *own);
+  fontColour_.GiveBack(*control);
 }
 
 void TacEditWnd::ApplySkinLook() {
@@ -67,17 +54,25 @@ void TacEditWnd::ApplySkinLook() {
   if (auto* control = dynamic_cast<TControl*>(d.OwnerControl)) {
     if (!d.CustomColor()) {
       const TColor color = d.BackgroundColor(d.HotState(), nullptr);
-      if (color != control->Color()) control->SetColor(color);
-      if (HasPublishedProp(control, kFocusColor)) SetOrdPropByName(control, kFocusColor, color);
+      colour_.Write(*control, color);
+      if (HasPublishedProp(control, kFocusColor)) {
+        focusColour_.Write(static_cast<TColor>(GetOrdPropByName(control, kFocusColor)), color);
+        SetOrdPropByName(control, kFocusColor, color);
+      }
     }
-    if (!d.CustomFont() && section && section->HotFontColor[0] != control->Font().Color())
-      control->Font().SetColor(section->HotFontColor[0]);
+    if (!d.CustomFont() && section) fontColour_.Write(*control, section->HotFontColor[0]);
   } else {
     FillColor = !DialogMode && section ? section->Color : clWindow;
     OutlineColor = 0;
   }
   d.BackgroundChanged = true;
   StyleMasked = false;
+}
+
+void TacEditWnd::FollowState() {
+  if (!LookApplied || Detached || !SkinActive()) return;
+  ApplySkinLook();
+  RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 void TacEditWnd::PrepareCache(bool withCorners) {
@@ -213,6 +208,9 @@ void TacEditWnd::HandleAfter(const TMessage& message) {
         d.HasFocus = message.Msg == WM_SETFOCUS;
         RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
       }
+      // The colour was the state's when the look was applied, however the keys came (the
+      // form's first control at its show, Tab, a click).
+      FollowState();
       break;
     case EM_REPLACESEL:
     case LB_ADDSTRING:
@@ -242,6 +240,7 @@ void TacEditWnd::HandleAfter(const TMessage& message) {
         RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
       }
       if (message.Msg == CM_MOUSELEAVE) d.ReleaseOwnGlow();
+      FollowState();
       break;
   }
 }

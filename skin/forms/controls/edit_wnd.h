@@ -5,29 +5,27 @@
 //
 //   auto edit = AttachAdapter<TacEditWnd>(wnd, nullptr, manager, "EDIT", true);
 //
-// The look is applied lazily, at the first paint; the standard look and frame come back at
-// detach and at the skin's removal. A paint that fails leaves the frame as it was rather
-// than reaching the program's error handler.
+// The look is applied lazily, at the first paint, and again when the control takes or loses
+// the keys or the mouse (its colour is the state's); at detach and at the skin's removal the
+// standard frame comes back, and each colour still the skin's gives way to the program's (one
+// the program set meanwhile stays). A paint that fails leaves the frame as it was rather than
+// reaching the program's error handler.
 #pragma once
 
 #include "framework/graphics/gdi.h"
 #include "skin/forms/adapters/base_wnd.h"
+#include "skin/forms/adapters/skin_written.h"
 
 class TacEditWnd : public TacBaseWnd {
  public:
   // An empty section means "EDIT"; unlike other adapters, the section is always set.
   TacEditWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section);
 
-  void SaveStdLook() override;
   void RestoreStdLook() override;
   void ApplySkinLook() override;
   void AdapterWndProc(TMessage& message) override;
 
   TColor FillColor = clWindow;  // background of a window without framework control
-  TColor SavedFocusColor = 0;
-  // Whether the control followed its parent's colour and font, which a colour of its own ends.
-  bool SavedParentColor = false;
-  bool SavedParentFont = true;
   TColor OutlineColor = 0;
 
  protected:
@@ -40,10 +38,16 @@ class TacEditWnd : public TacBaseWnd {
   void PrepareCache(bool withCorners);
 
  private:
+  TSkinColour colour_;
+  TSkinFontColour fontColour_;
+  TSkinWritten<TColor> focusColour_;
+
   bool HandleSkinCommand(TMessage& message);
   // Messages answered before the base; true when done.
   bool HandleBefore(TMessage& message);
   void HandleAfter(const TMessage& message);
+  // The focus or the mouse came or went: the look of the new state, when one is applied.
+  void FollowState();
   void Print(TMessage& message);
   void NonClientPaint(TMessage& message);
 };

@@ -1,5 +1,10 @@
 #include "skin/forms/controls/grid_adapters.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <utility>
+
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/gdi.h"
@@ -24,14 +29,6 @@ TObject* PropOwner(TObject* root, std::string_view owner) {
   return owner.empty() ? root : GetObjectPropByName(root, owner);
 }
 
-// The grid's colours the skin sets; the second list only on a grid with a "ControlLook",
-// whose own gradient colours the skin sets as well.
-constexpr const char* kGridColours[] = {"FixedColor", "TitleFont.Color", "FooterColor", "FooterCellColor",
-                                        "TitleColor", "IndicatorIconColor"};
-constexpr const char* kLookedGridColours[] = {"FixedFont.Color", "GridFixedLineColor", "GridLineColor",
-                                              "SelectionColor", "SelectionTextColor"};
-constexpr const char* kLookColours[] = {"FixedGradientFrom", "FixedGradientTo"};
-
 // Draws the window's client part into dc at the edge's offset, clipped to it.
 void PrintClientInto(HWND wnd, HDC dc, int edge, int extraTop, UINT msg, WPARAM flags) {
   efir::gdi::SavedState saved(dc);
@@ -52,31 +49,30 @@ void SetColorPropByName(TObject* instance, std::string_view name, TColor color) 
   if (instance && HasPublishedProp(instance, name)) SetOrdPropByName(instance, name, color);
 }
 
-void TSavedProps::Take(TObject* root, std::string_view owner, std::string_view name) {
+void TSkinWrittenProps::Write(TObject* root, std::string_view owner, std::string_view name, int64_t value) {
   TObject* instance = root ? PropOwner(root, owner) : nullptr;
-  if (instance && HasPublishedProp(instance, name))
-    props_.push_back({std::string(owner), std::string(name), GetOrdPropByName(instance, name)});
+  if (!instance || !HasPublishedProp(instance, name)) return;
+  auto found = std::ranges::find_if(props_, [&](const Prop& p) { return p.Owner == owner && p.Name == name; });
+  if (found == props_.end()) {
+    props_.push_back(Prop{std::string(owner), std::string(name), {}});
+    found = std::prev(props_.end());
+  }
+  found->Value.Write(GetOrdPropByName(instance, name), value);
+  SetOrdPropByName(instance, name, value);
 }
 
-void TSavedProps::GiveBack(TObject* root) const {
+void TSkinWrittenProps::GiveBack(TObject* root) {
+  auto props = std::exchange(props_, {});
   if (!root) return;
-  for (const Prop& prop : props_)
-    if (TObject* instance = PropOwner(root, prop.Owner)) SetOrdPropByName(instance, prop.Name, prop.Value);
+  for (Prop& prop : props) {
+    TObject* instance = PropOwner(root, prop.Owner);
+    if (!instance || !HasPublishedProp(instance, prop.Name)) continue;
+    if (const std::optional<int64_t> own = prop.Value.TakeOwn(GetOrdPropByName(instance, prop.Name)))
+      SetOrdPropByName(instance, prop.Name, *own);
+  }
 }
 
 // ---------------------------------------------------------------------------- TacGridWnd
-
-void TacGridWnd::SaveStdLook() {
-  TacEditWnd::SaveStdLook();
-  SavedLook.Clear();
-  TObject* grid = SkinData->OwnerControl;
-  if (!grid) return;
-  for (const char* name : kGridColours) SavedLook.Take(grid, "", name);
-  // Without a look the skin leaves these alone, and so must their giving back.
-  if (!GetObjectPropByName(grid, "ControlLook")) return;
-  for (const char* name : kLookedGridColours) SavedLook.Take(grid, "", name);
-  for (const char* name : kLookColours) SavedLook.Take(grid, "ControlLook", name);
-}
 
 void TacGridWnd::ApplySkinLook() {
   TacEditWnd::ApplySkinLook();
@@ -84,28 +80,28 @@ void TacGridWnd::ApplySkinLook() {
   TsSkinManager* manager = Manager();
   if (!grid || !manager) return;
   const TColor global = GlobalInfoColor(manager), ink = GlobalInfoFontColor(manager);
-  TObject* look = GetObjectPropByName(grid, "ControlLook");
-  SetColorPropByName(grid, "FixedColor", global);
-  SetColorPropByName(grid, "TitleFont.Color", ink);
-  if (look) {
-    SetColorPropByName(grid, "FixedFont.Color", ink);
-    SetColorPropByName(grid, "GridFixedLineColor", manager->LoadedSkin.BorderColor);
-    SetColorPropByName(grid, "GridLineColor", MixColors(GlobalInfoHotColor(manager), EditHotFontColor(manager), 0.5));
-    SetColorPropByName(look, "FixedGradientFrom", MixColors(global, GlobalInfoHotColor(manager), 0.5));
-    SetColorPropByName(look, "FixedGradientTo", global);
-    SetColorPropByName(grid, "SelectionColor", MenuHighlightColor(manager));
-    SetColorPropByName(grid, "SelectionTextColor", MenuHighlightTextColor(manager));
+  auto write = [&](std::string_view owner, std::string_view name, TColor colour) { written_.Write(grid, owner, name, colour); };
+  write("", "FixedColor", global);
+  write("", "TitleFont.Color", ink);
+  // Without a look the skin leaves these alone.
+  if (GetObjectPropByName(grid, "ControlLook")) {
+    write("", "FixedFont.Color", ink);
+    write("", "GridFixedLineColor", manager->LoadedSkin.BorderColor);
+    write("", "GridLineColor", MixColors(GlobalInfoHotColor(manager), EditHotFontColor(manager), 0.5));
+    write("ControlLook", "FixedGradientFrom", MixColors(global, GlobalInfoHotColor(manager), 0.5));
+    write("ControlLook", "FixedGradientTo", global);
+    write("", "SelectionColor", MenuHighlightColor(manager));
+    write("", "SelectionTextColor", MenuHighlightTextColor(manager));
   }
-  for (const char* name : {"FooterColor", "FooterCellColor", "TitleColor"}) SetColorPropByName(grid, name, global);
-  if (const TsGeneralData* section = SkinData->Section())
-    SetColorPropByName(grid, "IndicatorIconColor", section->FontColor[0]);
+  for (const char* name : {"FooterColor", "FooterCellColor", "TitleColor"}) write("", name, global);
+  if (const TsGeneralData* section = SkinData->Section()) write("", "IndicatorIconColor", section->FontColor[0]);
 }
 
 void TacGridWnd::RestoreStdLook() {
   TacEditWnd::RestoreStdLook();
   auto* grid = dynamic_cast<TComponent*>(SkinData->OwnerControl);
   if (!grid || (grid->ComponentState() & csDestroying)) return;
-  SavedLook.GiveBack(grid);
+  written_.GiveBack(grid);
 }
 
 void TacGridWnd::PrintClient(HDC dc) { PrintClientInto(Wnd, dc, LeftEdge, 0, WM_PAINT, 0); }
@@ -176,7 +172,10 @@ void TacVirtualTreeViewWnd::InstallHeaderHandlers(TObject* tree) {
   auto* query = EventPropByName<THeaderDrawQueryElementsEvent>(tree, "OnHeaderDrawQueryElements");
   if (!query) return;
   if (!*query) *query = AdapterElementQuery{this};
-  ChangeSetPropValue(GetObjectPropByName(tree, "Header"), "Options", "hoOwnerDraw", true);
+  TObject* header = GetObjectPropByName(tree, "Header");
+  if (!header) return;
+  headerOwnerDraw_.Write(SetPropHasValue(header, "Options", "hoOwnerDraw"), true);
+  ChangeSetPropValue(header, "Options", "hoOwnerDraw", true);
 }
 
 void TacVirtualTreeViewWnd::RemoveHeaderHandlers(TObject* tree) {
@@ -235,40 +234,22 @@ void TacVirtualTreeViewWnd::PaintHeaderItem(const THeaderPaintInfo& info, uint32
   BitBlt(dc, place.left, place.top, w, h, itemDC, 0, 0, SRCCOPY);
 }
 
-void TacVirtualTreeViewWnd::SaveStdLook() {
-  TacEditWnd::SaveStdLook();
-  SavedLook.Clear();
-  TObject* tree = SkinData->OwnerControl;
-  for (const char* name : kVetColours) SavedLook.Take(tree, "VETColors", name);
-  TObject* header = GetObjectPropByName(tree, "Header");
-  SavedHeaderOwnerDraw = header && SetPropHasValue(header, "Options", "hoOwnerDraw");
-  // The skin restyles the columns, the header and the theming only of a tree with a paint column.
-  if (!GetObjectPropByName(tree, "PaintInfoColumn")) return;
-  SavedLook.Take(tree, "PaintInfoColumn", "Color");
-  SavedLook.Take(tree, "PaintInfoColumn", "Style");
-  SavedLook.Take(tree, "Header", "Color");
-  SavedLook.Take(tree, "Header", "Font.Color");
-  SavedLook.Take(tree, "", "Themed");
-}
-
 void TacVirtualTreeViewWnd::ApplySkinLook() {
   TacEditWnd::ApplySkinLook();
   TObject* tree = SkinData->OwnerControl;
   TsSkinManager* manager = Manager();
   if (!tree || !manager) return;
   if (const TsGeneralData* section = SkinData->Section())
-    for (const char* name : kVetColours)
-      SetColorPropByName(GetObjectPropByName(tree, "VETColors"), name, section->HotFontColor[0]);
+    for (const char* name : kVetColours) written_.Write(tree, "VETColors", name, section->HotFontColor[0]);
   InstallHeaderHandlers(tree);
-  TObject* column = GetObjectPropByName(tree, "PaintInfoColumn");
-  if (!column) return;
-  SetColorPropByName(column, "Color", GlobalInfoColor(manager));
-  SetOrdPropByName(column, "Style", 1);
-  TObject* header = GetObjectPropByName(tree, "Header");
-  SetColorPropByName(header, "Color", GlobalInfoHotColor(manager));
-  SetColorPropByName(header, "Font.Color", GlobalInfoFontColor(manager));
+  // The skin restyles the columns, the header and the theming only of a tree with a paint column.
+  if (!GetObjectPropByName(tree, "PaintInfoColumn")) return;
+  written_.Write(tree, "PaintInfoColumn", "Color", GlobalInfoColor(manager));
+  written_.Write(tree, "PaintInfoColumn", "Style", 1);
+  written_.Write(tree, "Header", "Color", GlobalInfoHotColor(manager));
+  written_.Write(tree, "Header", "Font.Color", GlobalInfoFontColor(manager));
   RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
-  SetOrdPropByName(tree, "Themed", 0);
+  written_.Write(tree, "", "Themed", 0);
 }
 
 void TacVirtualTreeViewWnd::RestoreStdLook() {
@@ -277,8 +258,10 @@ void TacVirtualTreeViewWnd::RestoreStdLook() {
   if (!tree) return;
   RemoveHeaderHandlers(tree);
   TObject* header = GetObjectPropByName(tree, "Header");
-  if (header) ChangeSetPropValue(header, "Options", "hoOwnerDraw", SavedHeaderOwnerDraw);
-  SavedLook.GiveBack(tree);
+  if (header)
+    if (const std::optional<bool> own = headerOwnerDraw_.TakeOwn(SetPropHasValue(header, "Options", "hoOwnerDraw")))
+      ChangeSetPropValue(header, "Options", "hoOwnerDraw", *own);
+  written_.GiveBack(tree);
 }
 
 void TacVirtualTreeViewWnd::CopyFrame(HDC dc) {

@@ -5,8 +5,8 @@
 //
 //   auto grid = AttachAdapter<TacGridWnd>(control->Handle(), &controlSkinData, manager, "EDIT", true);
 //
-// Both keep the edit adapter's skinned frame and scroll bars; the standard look is saved
-// when attaching and written back when the skin goes.
+// Both keep the edit adapter's skinned frame and scroll bars; what the skin wrote goes back to
+// the program's own when the skin goes, where the program has not set another meanwhile.
 //
 // A virtual tree's column header is painted from the skin through the tree's own header
 // events ("OnAdvancedHeaderDraw", "OnHeaderDrawQueryElements", found by name with the
@@ -46,25 +46,25 @@ using THeaderDrawEvent = std::function<void(TObject* Sender, THeaderPaintInfo& P
 using THeaderDrawQueryElementsEvent =
     std::function<void(TObject* Sender, THeaderPaintInfo& PaintInfo, uint32_t& Elements)>;
 
-// The ordinal properties a skin is about to change, as the control had them: only those it
-// publishes are taken, and exactly those go back, each with the value it had (a system colour
-// stays a system colour, "none" stays "none"). A property of a sub-object is found again by the
-// sub-object's property name when given back.
+// The ordinal properties a skin writes into a control found by name: only those the control
+// publishes are written, and at the skin's going each one that still holds the skin's value
+// gets the program's back (a system colour stays a system colour, "none" stays "none"); one the
+// program set meanwhile stays. A property of a sub-object is found again by the sub-object's
+// property name.
 //
-//   saved.Take(grid, "", "SelectionColor");         // skipped when the grid has none
-//   saved.Take(grid, "ControlLook", "FixedGradientTo");
+//   written.Write(grid, "", "SelectionColor", colour);     // skipped when the grid has none
+//   written.Write(grid, "ControlLook", "FixedGradientTo", colour);
 //   ...the skin comes and goes...
-//   saved.GiveBack(grid);
-class TSavedProps {
+//   written.GiveBack(grid);
+class TSkinWrittenProps {
  public:
-  void Clear() { props_.clear(); }
-  void Take(TObject* root, std::string_view owner, std::string_view name);
-  void GiveBack(TObject* root) const;
+  void Write(TObject* root, std::string_view owner, std::string_view name, int64_t value);
+  void GiveBack(TObject* root);
 
  private:
   struct Prop {
     std::string Owner, Name;
-    int64_t Value;
+    TSkinWritten<int64_t> Value;
   };
   std::vector<Prop> props_;
 };
@@ -72,16 +72,14 @@ class TSavedProps {
 class TacGridWnd : public TacEditWnd {
  public:
   using TacEditWnd::TacEditWnd;
-  void SaveStdLook() override;
   void RestoreStdLook() override;
   void ApplySkinLook() override;
   void AdapterWndProc(TMessage& message) override;
 
-  // The grid's colours before the skin changed them.
-  TSavedProps SavedLook;
-
  private:
   void PrintClient(HDC dc);
+
+  TSkinWrittenProps written_;
 };
 
 // The same adapter for another grid family.
@@ -93,14 +91,9 @@ class TacGridEhWnd : public TacGridWnd {
 class TacVirtualTreeViewWnd : public TacEditWnd {
  public:
   using TacEditWnd::TacEditWnd;
-  void SaveStdLook() override;
   void RestoreStdLook() override;
   void ApplySkinLook() override;
   void AdapterWndProc(TMessage& message) override;
-
-  // The tree's colours, column look and theming before the skin changed them.
-  TSavedProps SavedLook;
-  bool SavedHeaderOwnerDraw = false;
 
   // The header painter: one item (elements as header_elements) onto the info's canvas.
   void PaintHeaderItem(const THeaderPaintInfo& info, uint32_t elements);
@@ -109,6 +102,11 @@ class TacVirtualTreeViewWnd : public TacEditWnd {
                                                header_elements::SortGlyph | header_elements::Overlay;
 
  private:
+  // The tree's colours, column look and theming as the skin wrote them, and the header's
+  // owner drawing the skin turned on for its painter.
+  TSkinWrittenProps written_;
+  TSkinWritten<bool> headerOwnerDraw_;
+
   void InstallHeaderHandlers(TObject* tree);
   void RemoveHeaderHandlers(TObject* tree);
   void NonClientPaint(TMessage& message);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,19 @@ void SetListColour(HWND wnd, UINT get, UINT set, TColor colour) {
   if (static_cast<TColor>(SendMessageW(wnd, get, 0, 0)) != colour) SendMessageW(wnd, set, 0, static_cast<LPARAM>(colour));
 }
 
+TColor ListColour(HWND wnd, UINT get) { return static_cast<TColor>(SendMessageW(wnd, get, 0, 0)); }
+
+// The skin's colour into a list or tree, the window's own noted.
+void WriteListColour(HWND wnd, UINT get, UINT set, TSkinWritten<TColor>& written, TColor colour) {
+  written.Write(ListColour(wnd, get), colour);
+  SetListColour(wnd, get, set, colour);
+}
+
+// The window's own colour back while it still shows the skin's.
+void GiveListColourBack(HWND wnd, UINT get, UINT set, TSkinWritten<TColor>& written) {
+  if (const std::optional<TColor> own = written.TakeOwn(ListColour(wnd, get))) SetListColour(wnd, get, set, *own);
+}
+
 }  // namespace
 
 // ---- list view
@@ -65,22 +79,13 @@ TacListViewWnd::TacListViewWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* 
 
 TacListViewWnd::~TacListViewWnd() { UnhookHeader(); }
 
-void TacListViewWnd::SaveStdLook() {
-  TacEditWnd::SaveStdLook();
-  if (!Wnd) return;
-  // The window's own colours, apart from the control's: each goes back to where it was read.
-  SavedBkColor = static_cast<TColor>(SendMessageW(Wnd, LVM_GETBKCOLOR, 0, 0));
-  SavedTextBkColor = static_cast<TColor>(SendMessageW(Wnd, LVM_GETTEXTBKCOLOR, 0, 0));
-  SavedTextColor = static_cast<TColor>(SendMessageW(Wnd, LVM_GETTEXTCOLOR, 0, 0));
-}
-
 void TacListViewWnd::RestoreStdLook() {
   if (IsWindow(Wnd)) {
-    // Set here with or without an owner control: a control given its colour back does not
+    // Given here with or without an owner control: a control given its colour back does not
     // write it into the window.
-    SetListColour(Wnd, LVM_GETBKCOLOR, LVM_SETBKCOLOR, SavedBkColor);
-    SetListColour(Wnd, LVM_GETTEXTBKCOLOR, LVM_SETTEXTBKCOLOR, SavedTextBkColor);
-    SetListColour(Wnd, LVM_GETTEXTCOLOR, LVM_SETTEXTCOLOR, SavedTextColor);
+    GiveListColourBack(Wnd, LVM_GETBKCOLOR, LVM_SETBKCOLOR, bkColour_);
+    GiveListColourBack(Wnd, LVM_GETTEXTBKCOLOR, LVM_SETTEXTBKCOLOR, textBkColour_);
+    GiveListColourBack(Wnd, LVM_GETTEXTCOLOR, LVM_SETTEXTCOLOR, textColour_);
   }
   HWND header = HeaderWnd;
   UnhookHeader();
@@ -115,9 +120,9 @@ void TacListViewWnd::ApplySkinLook() {
   } else {
     return;
   }
-  SetListColour(Wnd, LVM_GETBKCOLOR, LVM_SETBKCOLOR, back);
-  SetListColour(Wnd, LVM_GETTEXTBKCOLOR, LVM_SETTEXTBKCOLOR, back);
-  SetListColour(Wnd, LVM_GETTEXTCOLOR, LVM_SETTEXTCOLOR, text);
+  WriteListColour(Wnd, LVM_GETBKCOLOR, LVM_SETBKCOLOR, bkColour_, back);
+  WriteListColour(Wnd, LVM_GETTEXTBKCOLOR, LVM_SETTEXTBKCOLOR, textBkColour_, back);
+  WriteListColour(Wnd, LVM_GETTEXTCOLOR, LVM_SETTEXTCOLOR, textColour_, text);
 }
 
 TacListViewWnd::View TacListViewWnd::ViewStyle() const {
@@ -374,30 +379,19 @@ TColor TacTreeViewWnd::FillColour() const {
   return DialogMode || !section ? ColorToRGB(clWindow) : ColorToRGB(section->HotColor);
 }
 
-TColor TacTreeViewWnd::TextColour() const {
-  const TsGeneralData* section = SkinData->Section();
-  return DialogMode || !section ? SavedTextColor : ColorToRGB(section->HotFontColor[0]);
-}
-
-void TacTreeViewWnd::SaveStdLook() {
-  TacEditWnd::SaveStdLook();
-  if (!Wnd) return;
-  SavedBkColor = static_cast<TColor>(SendMessageW(Wnd, TVM_GETBKCOLOR, 0, 0));
-  SavedTextColor = static_cast<TColor>(SendMessageW(Wnd, TVM_GETTEXTCOLOR, 0, 0));
-}
-
 void TacTreeViewWnd::ApplySkinLook() {
   TacEditWnd::ApplySkinLook();
   if (!Wnd) return;
-  SetListColour(Wnd, TVM_GETBKCOLOR, TVM_SETBKCOLOR, FillColour());
-  SetListColour(Wnd, TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR, TextColour());
+  WriteListColour(Wnd, TVM_GETBKCOLOR, TVM_SETBKCOLOR, bkColour_, FillColour());
+  if (const TsGeneralData* section = SkinData->Section(); section && !DialogMode)
+    WriteListColour(Wnd, TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR, textColour_, ColorToRGB(section->HotFontColor[0]));
 }
 
 void TacTreeViewWnd::RestoreStdLook() {
   TacEditWnd::RestoreStdLook();
   if (!IsWindow(Wnd)) return;
-  SetListColour(Wnd, TVM_GETBKCOLOR, TVM_SETBKCOLOR, SavedBkColor);
-  SetListColour(Wnd, TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR, SavedTextColor);
+  GiveListColourBack(Wnd, TVM_GETBKCOLOR, TVM_SETBKCOLOR, bkColour_);
+  GiveListColourBack(Wnd, TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR, textColour_);
 }
 
 void TacTreeViewWnd::AdapterWndProc(TMessage& message) {

@@ -22,7 +22,6 @@ class TacListViewWnd : public TacEditWnd {
   TacListViewWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section);
   ~TacListViewWnd() override;
 
-  void SaveStdLook() override;
   void RestoreStdLook() override;
   void ApplySkinLook() override;
   void AdapterWndProc(TMessage& message) override;
@@ -48,25 +47,23 @@ class TacListViewWnd : public TacEditWnd {
   void ClearEmptyHeader(HWND header) const;
   bool HandleThumbTrack(TMessage& message);
   void RepaintHeader();
-  // The window's colours as the list had them; the control's own are the edit adapter's.
-  TColor SavedBkColor = CLR_NONE, SavedTextBkColor = CLR_NONE, SavedTextColor = 0;
+  // The skin's colours in the window; the control's own are the edit adapter's.
+  TSkinWritten<TColor> bkColour_, textBkColour_, textColour_;
 };
 
 class TacTreeViewWnd : public TacEditWnd {
  public:
   using TacEditWnd::TacEditWnd;
-  void SaveStdLook() override;
   void RestoreStdLook() override;
   void ApplySkinLook() override;
   void AdapterWndProc(TMessage& message) override;
   // The colour the tree is filled with: the window colour in a standard dialog, else the
   // section's hot colour.
   TColor FillColour() const;
-  // Its text: the section's hot font colour, or the window's own in a standard dialog. Set on
-  // the window itself (no framework control carries a tree's colours to it).
-  TColor TextColour() const;
 
  private:
-  // The window's colours as the tree had them (-1: the system's).
-  TColor SavedBkColor = -1, SavedTextColor = -1;
+  // The skin's colours in the window (no framework control carries a tree's colours to it):
+  // the fill, and the text in the section's hot font colour (in a standard dialog the
+  // window's own).
+  TSkinWritten<TColor> bkColour_, textColour_;
 };

@@ -56,11 +56,6 @@ void TacTransPanelWnd::AdapterWndProc(TMessage& message) {
 TacDlgPanelWnd::TacDlgPanelWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section)
     : TacMainWnd(wnd, skinData, manager, section), PanelControl(efir::FindControl(wnd)) {
   const bool panel = PanelControl && typeid(*PanelControl) == typeid(TPanel);
-  // Read before the skin's colour goes in: the panel's own, for the skin's going.
-  if (PanelControl) {
-    savedPanelColor_ = PanelControl->Color();
-    savedParentColor_ = PanelControl->ParentColor();
-  }
   if (panel) ColourPanel(GlobalInfoColor(Manager()));
   SkinData->SetSkinSection(panel ? "CHECKBOX" : "GROUPBOX");
 }
@@ -68,13 +63,11 @@ TacDlgPanelWnd::TacDlgPanelWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* 
 void TacDlgPanelWnd::RestoreStdLook() {
   TacMainWnd::RestoreStdLook();
   if (!PanelControl || (PanelControl->ComponentState() & csDestroying)) return;
-  ColourPanel(savedPanelColor_);
-  // A panel that followed its parent's colour follows it again.
-  PanelControl->SetParentColor(savedParentColor_);
+  colour_.GiveBack(*PanelControl);
 }
 
 void TacDlgPanelWnd::ColourPanel(TColor color) {
-  if (PanelControl && PanelControl->Color() != color) PanelControl->SetColor(color);
+  if (PanelControl) colour_.Write(*PanelControl, color);
 }
 
 void TacDlgPanelWnd::ApplySkinLook() {

@@ -10,12 +10,13 @@
 // A pane paints the dialog's skinned background around its children; a panel gets its
 // section's face with a frame 6 pixels deep, inside which it still draws its own content. A
 // framework TPanel behind the window is recoloured to GLOBALINFO's colour while skinned and
-// given its own back when the skin goes.
+// given its own back when the skin goes, unless the program set another meanwhile.
 #pragma once
 
 #include <string>
 
 #include "framework/controls/stdctrls.h"
+#include "skin/forms/adapters/skin_written.h"
 #include "skin/forms/adapters/window_adapter.h"
 
 class TWinControl;
@@ -66,6 +67,5 @@ class TacDlgPanelWnd : public TacMainWnd {
   // `dc` in window coordinates (the window's own DC when nullptr).
   void PaintFrame(HDC dc);
   void ColourPanel(TColor color);
-  TColor savedPanelColor_ = 0;
-  bool savedParentColor_ = false;
+  TSkinColour colour_;
 };

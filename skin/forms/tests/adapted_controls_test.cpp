@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <typeindex>
@@ -109,6 +110,11 @@ class TTestTreeView : public TSystemWindow {
 class TTestGroupBox : public TSystemWindow {
  public:
   explicit TTestGroupBox(TComponent* owner) : TSystemWindow(owner, L"BUTTON", BS_GROUPBOX, WS_EX_NOPARENTNOTIFY) {}
+};
+
+class TTestListBox : public TSystemWindow {
+ public:
+  explicit TTestListBox(TComponent* owner) : TSystemWindow(owner, L"LISTBOX", LBS_NOTIFY | WS_VSCROLL) {}
 };
 
 class TTestSimpleCombo : public TSystemWindow {
@@ -843,6 +849,325 @@ TEST_F(AdaptedControls, APlainLabelFollowsTheSkinAndAfterItGoesEqualsItsNeverSki
     return captureScreen({corner.x, corner.y, corner.x + l->Width(), corner.y + l->Height()});
   };
   EXPECT_EQ(differingPixels(shot(label), shot(twin)), 0) << "on the screen";
+}
+
+// An adapted edit's colour is its state's, and it follows the keys however they come and go:
+// given to the first control when the form shows (Tab stops on), moved by Tab, by a click; the
+// mouse over an edit lights it too, till it leaves.
+TEST_F(AdaptedControls, AnEditsColourFollowsTheKeysHoweverTheyCome) {
+  Name(ThirdEdits, "TEdit");
+  auto* first = efir::Place(new TEdit(form), form, 10, 10, 120, 24);
+  auto* second = efir::Place(new TEdit(form), form, 10, 60, 120, 24);
+  MoveMouse({2, 2});
+  // As a program shows its form: the form gives its first control the keys.
+  form->HandleNeeded();
+  for (TEdit* e : {first, second}) e->HandleNeeded();
+  provider = new TsSkinProvider(form);
+  provider->AfterConstruction();
+  provider->CreateControlAdapter();
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(150);
+  ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(first->Handle())), nullptr);
+  ASSERT_EQ(GetFocus(), first->Handle()) << "the first control holds the keys at the show";
+  // The face inside the edit, right of its text.
+  auto face = [](TEdit* e) {
+    const Image shot = captureScreenOf(e->Handle());
+    return shot.at(shot.width - 8, shot.height / 2);
+  };
+  const COLORREF plain = ctl::Edit[0], lit = ctl::Edit[1];
+  EXPECT_EQ(face(first), lit) << "the keys given at the show";
+  EXPECT_EQ(face(second), plain);
+
+  pressKey(VK_TAB);
+  pumpFor(150);
+  ASSERT_EQ(GetFocus(), second->Handle());
+  EXPECT_EQ(face(first), plain) << "the keys it had at the show left by Tab";
+  EXPECT_EQ(face(second), lit) << "the keys came by Tab";
+
+  clickMouse(Inside(first));
+  pumpFor(150);
+  ASSERT_EQ(GetFocus(), first->Handle());
+  EXPECT_EQ(face(second), plain) << "the keys left by a click";
+  EXPECT_EQ(face(first), lit) << "the keys came by a click";
+
+  MoveMouse(Inside(second));
+  EXPECT_TRUE(pumpUntil([&] { return face(second) == lit; }, 1000)) << "the mouse over it";
+  MoveMouse({2, 2});
+  EXPECT_TRUE(pumpUntil([&] { return face(second) == plain; }, 2000)) << "the mouse gone";
+  EXPECT_EQ(face(first), lit) << "it still holds the keys";
+  pressKey(VK_TAB);
+  pumpFor(150);
+  EXPECT_EQ(face(first), plain);
+  EXPECT_EQ(first->Color(), ctl::Edit[0]) << "the control holds the plain colour too";
+}
+
+// Once the skin goes nothing of the skin's face stays inside an adapted group box: it shows
+// the form's own background there, as the form shows beside it, and its frame and caption as
+// its never-skinned twin's; at once and after the form is painted again. (The window's own
+// box paints no inside and the form clips it away: what a twin shows inside is whatever the
+// screen held there before it, so only its frame is compared.)
+TEST_F(AdaptedControls, AGroupBoxShowsNothingOfTheSkinInsideItAfterTheSkinGoes) {
+  Name(ThirdGroupBoxes, "TTestGroupBox");
+  auto* box = efir::Place(new TTestGroupBox(form), form, 10, 10, 140, 120);
+  auto* twin = efir::Place(new TTestGroupBox(form), form, 160, 10, 140, 120);
+  twin->SetTag(-98);  // never adapted
+  for (TTestGroupBox* b : {box, twin}) b->SetCaption("Группа");
+  Skin();
+  ASSERT_NE(dynamic_cast<TacGroupBoxWnd*>(AdapterOfWindow(box->Handle())), nullptr);
+  ASSERT_EQ(AdapterOfWindow(twin->Handle()), nullptr);
+  pumpFor(50);
+  ASSERT_EQ(captureScreenOf(box->Handle()).at(70, 80), ctl::Group) << "the skin's face inside first";
+
+  auto expectOwnLook = [&](const char* when) {
+    const Image shot = captureScreenOf(box->Handle()), twinShot = captureScreenOf(twin->Handle());
+    RECT r;
+    GetWindowRect(box->Handle(), &r);
+    // The form's own paint, right of the box, away from the twin.
+    const COLORREF formBack = captureScreen({r.right + 3, r.bottom - 10, r.right + 4, r.bottom - 9}).at(0, 0);
+    ASSERT_NE(formBack, ctl::Group) << when;
+    int unlikeForm = 0, unlikeTwin = 0;
+    for (int y = 30; y < shot.height - 6; ++y)
+      for (int x = 6; x < shot.width - 6; ++x) unlikeForm += shot.at(x, y) != formBack;
+    // The frame's left and bottom edges (two pixels deep), which both boxes paint themselves.
+    for (int y = 30; y < shot.height; ++y)
+      for (int x = 0; x < 2; ++x) unlikeTwin += shot.at(x, y) != twinShot.at(x, y);
+    for (int y = shot.height - 2; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) unlikeTwin += shot.at(x, y) != twinShot.at(x, y);
+    EXPECT_EQ(unlikeForm, 0) << when << ": the inside shows the form";
+    EXPECT_EQ(unlikeTwin, 0) << when << ": the frame is the twin's";
+  };
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  expectOwnLook("after the removal");
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pumpFor(50);
+  expectOwnLook("after the form is painted again");
+}
+
+// One adapted control and its twin that never meets the skin, side by side, and what a program
+// gives both of them, in the same order: once before the skin comes, once while it is on.
+struct TwinKind {
+  const char* Name;
+  std::function<TWinControl*(TForm*)> Make;
+  std::function<void(TWinControl*)> Before, While;
+  // What the program can read back of its control, to compare with the twin's.
+  std::function<std::string(TWinControl*)> Read;
+};
+
+std::string ControlLook(TWinControl* control) {
+  std::ostringstream text;
+  text << std::hex << control->Color() << ' ' << control->ParentColor() << ' ' << control->Font().Color() << ' '
+       << control->ParentFont() << ' ' << std::dec << control->Font().Height() << ' '
+       << static_cast<int>(control->Font().Style());
+  return text.str();
+}
+
+std::string WindowColours(TWinControl* control, std::initializer_list<UINT> gets) {
+  std::ostringstream text;
+  text << ControlLook(control) << std::hex;
+  for (UINT get : gets) text << ' ' << SendMessageW(control->Handle(), get, 0, 0);
+  return text.str();
+}
+
+// A value the program gives a control while the skin is on is the program's: neither a turn of
+// the skin's colours nor the skin's going takes it away. Each kind the adapters recolour ends,
+// after the skin goes, as its never-skinned twin given the same values in the same order, in
+// what the program reads back and on the screen; a colour the program left alone while the
+// skin was on comes back as the program had it before.
+TEST_F(AdaptedControls, WhatTheProgramSetWhileTheSkinWasOnStaysAfterItGoes) {
+  RegisterForeignGrid();
+  Name(ThirdEdits, "TFocusEdit\r\nTMemo\r\nTTestListBox");
+  Name(ThirdComboBoxes, "TComboBox");
+  Name(ThirdListViews, "TTestListView");
+  Name(ThirdTreeViews, "TTestTreeView");
+  Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
+  constexpr TColor kBefore = 0xC0E0FF, kBeforeInk = 0x800000, kWhile = 0xE0FFC0, kWhileInk = 0x008000;
+  auto own = [](TWinControl* c, TColor back, TColor ink) {
+    c->SetColor(back);
+    c->Font().SetColor(ink);
+  };
+  // Only the ink is set while skinned: the colour given before must come back.
+  auto inkOnly = [](TWinControl* c) { c->Font().SetColor(kWhileInk); };
+  auto listColours = [](UINT setBack, UINT setText, TColor back, TColor ink) {
+    return [=](TWinControl* c) {
+      SendMessageW(c->Handle(), setBack, 0, back);
+      SendMessageW(c->Handle(), setText, 0, ink);
+    };
+  };
+  auto grid = [](TWinControl* c) -> TForeignGrid& { return *static_cast<TForeignGrid*>(c); };
+  const std::vector<TwinKind> kinds = {
+      {"edit", [](TForm* f) { return new TFocusEdit(f); }, [&](TWinControl* c) { own(c, kBefore, kBeforeInk); },
+       [&](TWinControl* c) {
+         own(c, kWhile, kWhileInk);
+         static_cast<TFocusEdit*>(c)->FocusColor = 0x123456;
+       },
+       [](TWinControl* c) { return ControlLook(c) + " " + std::to_string(static_cast<TFocusEdit*>(c)->FocusColor); }},
+      {"memo", [](TForm* f) { return new TMemo(f); }, [&](TWinControl* c) { own(c, kBefore, kBeforeInk); }, inkOnly,
+       ControlLook},
+      {"combo", [](TForm* f) { return new TComboBox(f); }, [&](TWinControl* c) { own(c, kBefore, kBeforeInk); },
+       [&](TWinControl* c) { own(c, kWhile, kWhileInk); }, ControlLook},
+      {"list box", [](TForm* f) { return new TTestListBox(f); }, [&](TWinControl* c) { own(c, kBefore, kBeforeInk); },
+       [&](TWinControl* c) { own(c, kWhile, kWhileInk); }, ControlLook},
+      {"list view", [](TForm* f) { return new TTestListView(f); },
+       [&](TWinControl* c) {
+         listColours(LVM_SETBKCOLOR, LVM_SETTEXTCOLOR, 0xD0FFE0, 0xA00000)(c);
+         SendMessageW(c->Handle(), LVM_SETTEXTBKCOLOR, 0, 0xD0FFE0);
+         // A column, so that the list's header paints itself (an empty one paints nothing).
+         LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 50, const_cast<wchar_t*>(L"Эфир")};
+         SendMessageW(c->Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+       },
+       listColours(LVM_SETBKCOLOR, LVM_SETTEXTCOLOR, 0xFFE0D0, 0x0000A0),
+       [](TWinControl* c) { return WindowColours(c, {LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR}); }},
+      {"tree", [](TForm* f) { return new TTestTreeView(f); },
+       listColours(TVM_SETBKCOLOR, TVM_SETTEXTCOLOR, 0xD0FFE0, 0xA00000),
+       [&](TWinControl* c) { SendMessageW(c->Handle(), TVM_SETBKCOLOR, 0, 0xFFE0D0); },
+       [](TWinControl* c) { return WindowColours(c, {TVM_GETBKCOLOR, TVM_GETTEXTCOLOR}); }},
+      {"grid", [](TForm* f) { return new TForeignGrid(f); }, [&](TWinControl* c) { grid(c).Fixed = 0xB0B0FF; },
+       [&](TWinControl* c) {
+         grid(c).Fixed = 0xFFB0B0;
+         grid(c).Footer = 0xB0FFB0;
+       },
+       [&](TWinControl* c) {
+         const GridColours& g = grid(c);
+         std::ostringstream text;
+         text << std::hex << g.Fixed << ' ' << g.TitleInk << ' ' << g.Footer << ' ' << g.Selection;
+         return text.str();
+       }},
+      {"looked grid", [](TForm* f) { return new TLookedGrid(f); }, [&](TWinControl* c) { grid(c).Fixed = 0xB0B0FF; },
+       [&](TWinControl* c) {
+         grid(c).Fixed = 0xFFB0B0;
+         grid(c).Selection = 0x00FF00;
+         grid(c).GridLine = 0x4080FF;
+         static_cast<TLookedGrid*>(c)->Look.GradientTo = 0x80FF80;
+       },
+       [&](TWinControl* c) {
+         const GridColours& g = grid(c);
+         std::ostringstream text;
+         text << std::hex;
+         for (TColor v : {g.Fixed, g.TitleInk, g.Footer, g.Selection, g.SelectionInk, g.GridLine, g.FixedLine,
+                          g.FixedInk, g.FooterCell, g.Title, g.IndicatorIcon, static_cast<TLookedGrid*>(c)->Look.GradientFrom,
+                          static_cast<TLookedGrid*>(c)->Look.GradientTo})
+           text << v << ' ';
+         return text.str();
+       }},
+  };
+  form->SetBounds(20, 20, 8 + 76 * static_cast<int>(kinds.size()), 150);
+  struct Pair {
+    TWinControl* adapted;
+    TWinControl* twin;
+  };
+  std::vector<Pair> pairs;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const int left = 4 + 76 * static_cast<int>(i);
+    Pair pair{efir::Place(kinds[i].Make(form), form, left, 4, 70, 60), efir::Place(kinds[i].Make(form), form, left, 70, 70, 60)};
+    pair.twin->SetTag(-98);  // never adapted
+    for (TWinControl* c : {pair.adapted, pair.twin}) {
+      c->SetTabStop(false);  // the keys stay off them: the looks compared are without the keys
+      c->HandleNeeded();
+      kinds[i].Before(c);
+    }
+    pairs.push_back(pair);
+  }
+  Skin();
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    ASSERT_NE(AdapterOfWindow(pairs[i].adapted->Handle()), nullptr) << kinds[i].Name;
+    ASSERT_EQ(AdapterOfWindow(pairs[i].twin->Handle()), nullptr) << kinds[i].Name;
+  }
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pumpFor(50);
+  ASSERT_EQ(pairs[0].adapted->Color(), ctl::Edit[0]) << "the skin's colour first";
+
+  for (size_t i = 0; i < kinds.size(); ++i)
+    for (TWinControl* c : {pairs[i].adapted, pairs[i].twin}) kinds[i].While(c);
+  for (Pair& pair : pairs) pair.adapted->Invalidate();
+  pumpFor(50);
+  // The skin's colours turned: its look is written again over what the program set.
+  skin->manager->SetHueOffset(120);
+  pumpFor(150);
+  ASSERT_NE(pairs[0].adapted->Color(), kWhile) << "the turned skin's colour over the program's";
+
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const Pair& pair = pairs[i];
+    EXPECT_EQ(kinds[i].Read(pair.adapted), kinds[i].Read(pair.twin)) << kinds[i].Name;
+    EXPECT_EQ(differingPixels(captureScreenOf(pair.adapted->Handle()), captureScreenOf(pair.twin->Handle())), 0)
+        << kinds[i].Name << " on the screen";
+  }
+}
+
+// A control that followed its parent's font and colour when the skin came, given a size, a
+// style and colours of its own while the skin was on, keeps them when the skin goes, as its
+// twin does; one given nothing follows its parent again.
+TEST_F(AdaptedControls, AFontOrColourTheProgramSetWhileSkinnedIsNotTheParentsAfterTheSkinGoes) {
+  Name(ThirdEdits, "TEdit\r\nTMemo");
+  form->SetWidth(400);
+  form->Font().SetSize(8);
+  struct Case {
+    const char* Name;
+    std::function<void(TControl*)> While;
+  };
+  auto own = [](TControl* c) {
+    c->Font().SetSize(11);
+    c->Font().SetStyle(fsItalic);
+  };
+  const std::vector<Case> cases = {
+      {"a size and style", own},
+      {"a size, a style and colours",
+       [&](TControl* c) {
+         own(c);
+         c->SetColor(0xE0FFC0);
+         c->Font().SetColor(0x008000);
+       }},
+      {"nothing", [](TControl*) {}},
+  };
+  struct Row {
+    TControl* adapted;
+    TControl* twin;
+  };
+  std::vector<Row> edits;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const int left = 4 + 130 * static_cast<int>(i);
+    auto make = [&](int top, auto* control) {
+      efir::Place(control, form, left, top, 120, 26);
+      return control;
+    };
+    TEdit* edit = make(4, new TEdit(form));
+    TEdit* editTwin = make(34, new TEdit(form));
+    for (TEdit* e : {edit, editTwin}) {
+      e->SetText("Эфир 101");
+      e->SetTabStop(false);
+    }
+    editTwin->SetTag(-98);
+    edits.push_back({edit, editTwin});
+  }
+  Skin();
+  ASSERT_NE(AdapterOfWindow(static_cast<TWinControl*>(edits[0].adapted)->Handle()), nullptr);
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pumpFor(50);
+  for (size_t i = 0; i < cases.size(); ++i)
+    for (TControl* c : {edits[i].adapted, edits[i].twin}) cases[i].While(c);
+  pumpFor(50);
+
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  auto look = [](TControl* c) {
+    std::ostringstream text;
+    text << std::hex << c->Color() << ' ' << c->ParentColor() << ' ' << c->Font().Color() << ' ' << c->ParentFont()
+         << ' ' << std::dec << c->Font().Height() << ' ' << static_cast<int>(c->Font().Style());
+    return text.str();
+  };
+  auto shot = [&](TControl* c) {
+    const POINT corner = form->ClientToScreen({c->Left(), c->Top()});
+    return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
+  };
+  for (size_t i = 0; i < cases.size(); ++i)
+    for (const Row& row : {edits[i]}) {
+      const std::string what = std::string(ClassName(row.adapted)) + " given " + cases[i].Name;
+      EXPECT_EQ(look(row.adapted), look(row.twin)) << what;
+      EXPECT_EQ(differingPixels(shot(row.adapted), shot(row.twin)), 0) << what << " on the screen";
+    }
 }
 
 // A tool bar of another kind than the framework's, adapted through the tool-bar list, still

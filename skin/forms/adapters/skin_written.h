@@ -1,0 +1,90 @@
+// What a skin wrote into the properties of a program's control, and the program's own values
+// it wrote over, so that the skin's going gives back only what is still the skin's: a value the
+// program set while the skin was on is the program's and stays, as it would on a control that
+// never met the skin. The program's value is read just before each of the skin's writes (the
+// program may have set another since the last one), never once for all when the skin came.
+//
+//   TSkinWritten<TColor> back;
+//   back.Write(list.Back(), skinColour);     // then the skin sets it
+//   list.SetBack(skinColour);
+//   ...the program may set its own colour meanwhile...
+//   if (auto own = back.TakeOwn(list.Back())) list.SetBack(*own);   // the skin goes
+//
+// TSkinColour and TSkinFontColour do this for a framework control's colour and font colour,
+// with the "follows its parent" mark that setting either ends. GUI thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "framework/graphics/gdi.h"
+
+class TControl;
+class TFont;
+
+template <class Value>
+class TSkinWritten {
+ public:
+  // Notes that the skin writes `skin` over `current`. True when `current` is the program's: the
+  // skin's first write, or the program set another value since the skin's last one (read the
+  // marks that go with the property then).
+  bool Write(const Value& current, const Value& skin) {
+    const bool programs = !written_ || !(current == *written_);
+    if (programs) own_ = current;
+    written_ = skin;
+    return programs;
+  }
+  // The property still holds what the skin wrote last.
+  bool Holds(const Value& current) const { return written_ && current == *written_; }
+  // The program's value to give back, when the property still holds the skin's; nothing when the
+  // skin wrote none or the program has set another since. What was written is forgotten.
+  std::optional<Value> TakeOwn(const Value& current) {
+    const bool give = Holds(current);
+    written_.reset();
+    return give ? std::optional<Value>(own_) : std::nullopt;
+  }
+
+ private:
+  std::optional<Value> written_;
+  Value own_{};
+};
+
+// A control's colour while a skin paints it, and whether the control followed its parent's
+// colour (which the skin's colour ends).
+class TSkinColour {
+ public:
+  // Sets the colour when it differs.
+  void Write(TControl& control, TColor colour);
+  // The program's colour and parent mark back, when the colour is still the skin's.
+  void GiveBack(TControl& control);
+
+ private:
+  TSkinWritten<TColor> colour_;
+  bool ownParentColour_ = false;
+};
+
+// The colour of a control's font while a skin paints it, and whether the control followed its
+// parent's font. Setting the colour ends following, so the mark goes back only while the font is
+// still as the skin left it: a size or style the program set meanwhile ended it on its own.
+class TSkinFontColour {
+ public:
+  // Sets the font's colour when it differs.
+  void Write(TControl& control, TColor colour);
+  void GiveBack(TControl& control);
+
+ private:
+  // Everything a program may set of a font.
+  struct Face {
+    std::string Name;
+    int Height;
+    int Style;
+    TColor Colour;
+    int Charset;
+    bool operator==(const Face&) const = default;
+  };
+  static Face FaceOf(const TFont& font);
+
+  TSkinWritten<TColor> colour_;
+  TSkinWritten<Face> face_;
+  bool ownParentFont_ = false;
+};
