@@ -109,12 +109,11 @@ class TacBorderForm {
   bool OwnerMaximized() const;
   TsSkinManager* Manager() const;
   void PushImage(int alpha, HWND owner);
-  void LiftOwnerOverNewWindow(HWND owner);
   // The region the owner's state asks for, or nullptr for none.
   HRGN FrameRegion() const;
 
   std::unique_ptr<TacBorderOwner> owner_;
   HWND wnd_ = nullptr;
-  // The owner was lifted over this window since it was made layered (LiftOwnerOverNewWindow).
-  bool ownerLifted_ = false;
+  // The display has been shown this window's place since it was made layered.
+  bool shownOnDisplay_ = false;
 };
