@@ -128,10 +128,11 @@ void TacGlowEffect::Show(const RECT& rect, const RECT& clipRect, uint8_t /*alpha
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     UpdateLayeredWindow(GlowForm, screen, nullptr, &size, AlphaImage->Canvas().Handle(), &origin, 0, &blend, ULW_ALPHA);
     // Right over the window it lights, under whatever the user put over that window.
-    HWND above = wnd ? GetWindow(wnd, GW_HWNDPREV) : nullptr;
+    HWND lit = wnd ? GetAncestor(wnd, GA_ROOT) : nullptr;
+    HWND above = lit ? GetWindow(lit, GW_HWNDPREV) : nullptr;
     if (above == GlowForm) above = GetWindow(GlowForm, GW_HWNDPREV);
-    SetWindowPos(GlowForm, wnd ? (above ? above : HWND_TOP) : nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW | (wnd ? 0 : SWP_NOZORDER));
+    SetWindowPos(GlowForm, lit ? (above ? above : HWND_TOP) : nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW | (lit ? 0 : SWP_NOZORDER));
   }
   AlphaImage.reset();
 }
