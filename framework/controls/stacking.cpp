@@ -18,12 +18,17 @@ bool StaysOnTop(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & 
 
 }  // namespace
 
-void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
+void RaiseAgainOnDisplay(HWND lowest, HWND newcomer, HWND passing) {
   if (!lowest || !IsWindowVisible(lowest)) return;
+  const bool lowestOnTop = StaysOnTop(lowest);
   std::vector<HWND> lowestFirst{lowest};
   for (HWND above = GetWindow(lowest, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
     if (above == newcomer || !IsWindowVisible(above)) continue;
-    if (!OfThisProgram(above)) return;
+    if (above != passing) {
+      if (!OfThisProgram(above)) return;
+      // A window put over `lowest` in its own band is left to cover it.
+      if (!lowestOnTop && !StaysOnTop(above)) return;
+    }
     lowestFirst.push_back(above);
   }
   // The very top is the one place such a display follows; a window that does not stay on top

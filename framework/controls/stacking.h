@@ -21,8 +21,10 @@ namespace efir::stacking {
 // Raises `lowest` and every visible window above it, lowest first, each to the very top of its
 // band (stay-on-top or not) and back, which leaves their order as it was and makes the display
 // lay them over `newcomer` again. Nothing is done when a window of another program lies above
-// `lowest`: its place is not this program's to touch.
-void RaiseAgainOnDisplay(HWND lowest, HWND newcomer);
+// `lowest` (its place is not this program's to touch), nor when `lowest` does not stay on top
+// and a window over it does not either.
+// A `passing` window (one about to go) is raised with the others but never stops it.
+void RaiseAgainOnDisplay(HWND lowest, HWND newcomer, HWND passing = nullptr);
 // The same for the visible windows above `newcomer` in the z-order, when there are any.
 void RaiseOverOnDisplay(HWND newcomer);
 

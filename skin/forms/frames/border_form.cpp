@@ -122,7 +122,7 @@ void TacBorderForm::Hide() {
   if (IsWindowVisible(wnd_)) SetWindowPos(wnd_, nullptr, 0, 0, 0, 0, kInPlace | SWP_NOZORDER | SWP_HIDEWINDOW);
 }
 
-void TacBorderForm::ShowBehindOwner() {
+void TacBorderForm::ShowBehindOwner(HWND passing) {
   HWND owner = owner_->OwnerWnd();
   if (!owner) return;
   const bool arriving = !IsWindowVisible(wnd_);
@@ -132,7 +132,7 @@ void TacBorderForm::ShowBehindOwner() {
     // The owner's stacking messages must not bring this window back meanwhile.
     const bool wasUpdating = Updating;
     Updating = true;
-    efir::stacking::RaiseAgainOnDisplay(owner, wnd_);
+    efir::stacking::RaiseAgainOnDisplay(owner, wnd_, passing);
     SetWindowPos(wnd_, owner, 0, 0, 0, 0, kInPlace);
     Updating = wasUpdating;
   }
