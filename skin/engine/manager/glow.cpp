@@ -127,7 +127,12 @@ void TacGlowEffect::Show(const RECT& rect, const RECT& clipRect, uint8_t /*alpha
     POINT origin{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     UpdateLayeredWindow(GlowForm, screen, nullptr, &size, AlphaImage->Canvas().Handle(), &origin, 0, &blend, ULW_ALPHA);
-    ShowWindow(GlowForm, SW_SHOWNOACTIVATE);
+    // Right over the window it lights, under whatever the user put over that window.
+    HWND lit = wnd ? GetAncestor(wnd, GA_ROOT) : nullptr;
+    HWND above = lit ? GetWindow(lit, GW_HWNDPREV) : nullptr;
+    if (above == GlowForm) above = GetWindow(GlowForm, GW_HWNDPREV);
+    SetWindowPos(GlowForm, lit ? (above ? above : HWND_TOP) : nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW | (lit ? 0 : SWP_NOZORDER));
   }
   AlphaImage.reset();
 }

@@ -198,7 +198,9 @@ void TacSBAnimation::ShowFrame(int alpha) {
   POINT origin{0, 0};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(alpha, 0, 255)), AC_SRC_ALPHA};
   UpdateLayeredWindow(GlowWindow, screen, nullptr, &size, Frame->Canvas().Handle(), &origin, 0, &blend, ULW_ALPHA);
-  ShowWindow(GlowWindow, SW_SHOWNOACTIVATE);
+  if (IsWindowVisible(GlowWindow)) return;
+  SetWindowPos(GlowWindow, above ? above : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
 }
 
 void TacSBAnimation::FreeWindowAndFrame() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/controls/application.h"
+#include "framework/controls/stacking.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/core/flag_scope.h"
 #include "framework/graphics/gdi.h"
@@ -121,25 +122,20 @@ void TacBorderForm::Hide() {
   if (IsWindowVisible(wnd_)) SetWindowPos(wnd_, nullptr, 0, 0, 0, 0, kInPlace | SWP_NOZORDER | SWP_HIDEWINDOW);
 }
 
-void TacBorderForm::ShowBehindOwner() {
+void TacBorderForm::ShowBehindOwner(HWND passing) {
   HWND owner = owner_->OwnerWnd();
   if (!owner) return;
+  const bool arriving = !IsWindowVisible(wnd_);
   SetWindowPos(wnd_, owner, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
-  LiftOwnerOverNewWindow(owner);
-}
-
-// A window shown for the first time may come up over every window made before it, whatever
-// its place in the z-order says (the display of this system does so): an owner in front is
-// lifted over it once both show and nothing else lies over the owner (a skin change's overlay
-// may, for a while), which keeps it in front. An owner behind other windows is left where it
-// is till it comes to the front.
-void TacBorderForm::LiftOwnerOverNewWindow(HWND owner) {
-  if (ownerLifted_ || !IsWindowVisible(wnd_) || !IsWindowVisible(owner)) return;
-  for (HWND above = GetWindow(owner, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
-    if (above != wnd_ && IsWindowVisible(above)) return;
-  ownerLifted_ = true;
-  SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, kInPlace);
-  SetWindowPos(wnd_, owner, 0, 0, 0, 0, kInPlace);
+  if (arriving || !shownOnDisplay_) {
+    shownOnDisplay_ = true;
+    // The owner's stacking messages must not bring this window back meanwhile.
+    const bool wasUpdating = Updating;
+    Updating = true;
+    efir::stacking::RaiseAgainOnDisplay(owner, wnd_, passing);
+    SetWindowPos(wnd_, owner, 0, 0, 0, 0, kInPlace);
+    Updating = wasUpdating;
+  }
 }
 
 void TacBorderForm::UpdateBorderForm(bool repaint, int alpha) {
@@ -166,10 +162,10 @@ void TacBorderForm::UpdateBorderForm(bool repaint, int alpha) {
     SetWindowPos(wnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   const UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING | (repaint ? 0 : SWP_NOREDRAW);
   SetWindowPos(wnd_, owner, r.left - LeftOffset(), r.top - TopOffset(), w, h, flags);
-  if (!LayeredWindowsAvailable() || !changed || MouseForwarding) return LiftOwnerOverNewWindow(owner);
-  // A window made layered may be made anew by the display, over its owner again.
+  if (!LayeredWindowsAvailable() || !changed || MouseForwarding) return;
+  // A window made layered may be made anew by the display, over every window again.
   const LONG_PTR exStyle = GetWindowLongPtrW(wnd_, GWL_EXSTYLE);
-  if (!(exStyle & WS_EX_LAYERED)) ownerLifted_ = false;
+  if (!(exStyle & WS_EX_LAYERED)) shownOnDisplay_ = false;
   SetWindowLongPtrW(wnd_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED | WS_EX_NOACTIVATE);
   SetWindowRgn(wnd_, MakeRegion(), FALSE);
   BYTE own = 255;

@@ -79,8 +79,9 @@ class TacBorderForm {
   void UpdateBorderForm(bool repaint, int alpha);
   // Hides the window where it lies in the z-order.
   void Hide();
-  // Shows the window directly behind its owner.
-  void ShowBehindOwner();
+  // Shows the window directly behind its owner; `passing` is a window over the owner that is
+  // about to go (an animation's overlay), which does not keep the display from following.
+  void ShowBehindOwner(HWND passing = nullptr);
   // The non-client hit code of a screen point (HTTRANSPARENT for a disabled owner and where no
   // part of the frame answers), making the button under it hot.
   LRESULT HitTest(POINT screen);
@@ -109,12 +110,11 @@ class TacBorderForm {
   bool OwnerMaximized() const;
   TsSkinManager* Manager() const;
   void PushImage(int alpha, HWND owner);
-  void LiftOwnerOverNewWindow(HWND owner);
   // The region the owner's state asks for, or nullptr for none.
   HRGN FrameRegion() const;
 
   std::unique_ptr<TacBorderOwner> owner_;
   HWND wnd_ = nullptr;
-  // The owner was lifted over this window since it was made layered (LiftOwnerOverNewWindow).
-  bool ownerLifted_ = false;
+  // The display has been shown this window's place since it was made layered.
+  bool shownOnDisplay_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/controls/application.h"
 #include "framework/controls/forms.h"
+#include "framework/controls/stacking.h"
 #include "framework/graphics/gdi.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/fast_pixels.h"
@@ -168,11 +169,12 @@ class AnimationRun {
     HRGN shape = CreateRectRgn(0, 0, 0, 0);
     if (GetWindowRgn(window, shape) != ERROR) SetWindowRgn(overlay, shape, FALSE);
     else DeleteObject(shape);
-    UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW;
-    HWND above = nullptr;  // a sibling overlay goes right above the form
-    if (parent) above = GetWindow(window, GW_HWNDPREV) ? GetWindow(window, GW_HWNDPREV) : HWND_TOP;
-    else flags |= SWP_NOZORDER;
-    SetWindowPos(overlay, above, 0, 0, 0, 0, flags);
+    // Right above the form, under whatever covers it.
+    HWND above = GetWindow(window, GW_HWNDPREV);
+    if (above == overlay) above = GetWindow(overlay, GW_HWNDPREV);
+    SetWindowPos(overlay, above ? above : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+    if (!parent) efir::stacking::RaiseOverOnDisplay(overlay);
     return overlay;
   }
 
@@ -294,7 +296,8 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   const int steps = time / kFrameMs;
   int alpha = 0;
   ShowLayered(layer, *image, alpha);
-  ShowWindow(layer, SW_SHOWNOACTIVATE);
+  SetWindowPos(layer, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+  efir::stacking::RaiseOverOnDisplay(layer);
   if (LayeredFrameShown) LayeredFrameShown(layer, alpha);
   for (int i = 0; i <= steps; ++i) {
     alpha = std::min(alpha + target / steps, static_cast<int>(target));
@@ -317,7 +320,7 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   SetWindowRgn(border, provider.BorderWindow()->MakeRegion(image.get()), FALSE);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   run.HandedOver();
-  provider.BorderWindow()->ShowBehindOwner();
+  provider.BorderWindow()->ShowBehindOwner(layer);
   overlay.reset();
 }
 
@@ -424,7 +427,9 @@ void UnlockAfterSkinChange(TForm* form, bool repaint) {
   if (!repaint) return;
   const bool ownFrame = provider && provider->DrawNonClientArea();
   if (ownFrame) provider->CutWindowRegion();
+  // The border window first: coming, it may cover the form on the display till the form is
+  // raised over it again, so the form paints after it.
+  if (ownFrame && provider->BorderWindow()) provider->BorderWindow()->UpdateBorderForm(true, 255);
   // The frame too: a new region alone does not always bring a WM_NCPAINT.
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-  if (ownFrame && provider->BorderWindow()) provider->BorderWindow()->UpdateBorderForm(true, 255);
 }

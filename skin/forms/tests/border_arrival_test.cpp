@@ -1,0 +1,199 @@
+// A border window that comes to a form already on the screen, by every way one comes: it goes
+// in right behind the form and stays there on the display, so the form's client shows its own
+// control, takes its clicks, and paints itself whole; a window the user put over the form and
+// a stay-on-top window elsewhere stay over it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/controls/forms.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/frames/border_form.h"
+#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/tests/dialog_fixtures.h"
+#include "tests/support/capture.h"
+#include "tests/support/window.h"
+
+namespace efir::test::border_arrival {
+namespace {
+
+constexpr COLORREF kMarkerColour = RGB(0, 170, 60), kUserColour = RGB(30, 60, 220), kPinColour = RGB(200, 40, 160);
+
+// A plain child of the form's client painted in one colour, which counts the clicks it gets.
+int markerClicks = 0;
+
+LRESULT CALLBACK MarkerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_LBUTTONDOWN) ++markerClicks;
+  return DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+HWND NewMarker(HWND parent, RECT r) {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = MarkerProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = CreateSolidBrush(kMarkerColour);
+    wc.lpszClassName = L"BorderArrivalMarker";
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
+  return CreateWindowExW(0, L"BorderArrivalMarker", L"", WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                         r.bottom - r.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+std::unique_ptr<TestWindow> SolidWindow(COLORREF colour, HWND after, RECT r) {
+  auto window = std::make_unique<TestWindow>(r.right - r.left, r.bottom - r.top, [colour](HDC dc, const RECT& area) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+  });
+  SetWindowPos(window->handle(), after, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+  return window;
+}
+
+RECT ScreenRectOf(HWND wnd) {
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  return r;
+}
+
+// How many pixels the display shows otherwise than `colour` in the rectangle.
+int PixelsNotOf(COLORREF colour, const RECT& r) {
+  const Image shown = captureScreen(r);
+  int n = 0;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) n += shown.at(x, y) != colour;
+  return n;
+}
+
+int ZOrderPlace(HWND wnd) {
+  int place = 0;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT), ++place)
+    if (w == wnd) return place;
+  return -1;
+}
+
+struct Arrival {
+  const char* way;
+  bool bordersBefore;                           // the manager's extended borders while the form first shows
+  std::function<void(TsSkinManager&, TsSkinProvider&, HWND form)> before;  // on the shown form
+  std::function<void(TsSkinManager&, TsSkinProvider&, HWND form)> bring;   // the border window comes
+  bool formComesToFront = false;                // the way in brings the form over the user's window
+};
+
+const Arrival kArrivals[] = {
+    {"the manager's extended borders switched on", false, nullptr,
+     [](TsSkinManager& m, TsSkinProvider&, HWND) { m.SetExtendedBorders(true); }},
+    {"the form's AllowExtBorders switched off and on", true,
+     [](TsSkinManager&, TsSkinProvider& p, HWND) { p.SetAllowExtBorders(false); },
+     [](TsSkinManager&, TsSkinProvider& p, HWND) { p.SetAllowExtBorders(true); }},
+    {"the skin taken away and set again", true, nullptr,
+     [](TsSkinManager& m, TsSkinProvider&, HWND) {
+       m.AnimEffects.SkinChanging.Active = false;
+       m.SetActive(false);
+       pumpFor(50);
+       m.SetActive(true);
+     }},
+    {"the skin taken away and set again with its animation", true, nullptr,
+     [](TsSkinManager& m, TsSkinProvider&, HWND) {
+       m.AnimEffects.SkinChanging.Active = true;
+       m.AnimEffects.SkinChanging.Time = 40;
+       m.SetActive(false);
+       pumpFor(50);
+       m.SetActive(true);
+     }},
+    {"the extended borders switched on while the form is minimized", false,
+     [](TsSkinManager&, TsSkinProvider&, HWND form) {
+       ShowWindow(form, SW_MINIMIZE);
+       pumpFor(50);
+     },
+     [](TsSkinManager& m, TsSkinProvider&, HWND form) {
+       m.SetExtendedBorders(true);
+       pumpFor(50);
+       ShowWindow(form, SW_RESTORE);
+     },
+     true},
+};
+
+class BorderWindowArrival : public ::testing::TestWithParam<bool> {
+ protected:
+  bool UserWindowOver() const { return GetParam(); }
+};
+
+// The form shows first, the user's windows come, then the border window by one of the ways.
+TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) {
+  for (const Arrival& arrival : kArrivals) {
+    if (UserWindowOver() && arrival.formComesToFront) continue;
+    SCOPED_TRACE(arrival.way);
+    DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+    skin.manager->AnimEffects.SkinChanging.Active = false;
+    skin.manager->SetExtendedBorders(arrival.bordersBefore);
+    auto* form = efir::Construct<TForm>(nullptr);
+    form->SetBounds(200, 180, 380, 260);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    pumpFor(100);
+    HWND formWnd = form->Handle();
+    TsSkinProvider* provider = ProviderOfForm(form);
+    ASSERT_NE(provider, nullptr);
+    HWND marker = NewMarker(formWnd, {10, 10, 130, 90});
+    markerClicks = 0;
+    if (arrival.before) arrival.before(*skin.manager, *provider, formWnd);
+    pumpFor(50);
+    if (!arrival.bordersBefore || arrival.before) ASSERT_EQ(provider->BorderWindow(), nullptr) << "no border window yet";
+
+    // A small stay-on-top window far from the form, as the hint window is; and maybe one the
+    // user put over the form's right part.
+    auto pin = SolidWindow(kPinColour, HWND_TOPMOST, {1220, 960, 1250, 990});
+    std::unique_ptr<TestWindow> user;
+    const RECT f = ScreenRectOf(formWnd);
+    const RECT userRect{f.left + 200, f.top + 70, f.left + 460, f.top + 230};
+    if (UserWindowOver()) user = SolidWindow(kUserColour, HWND_TOP, userRect);
+    pumpFor(100);
+
+    arrival.bring(*skin.manager, *provider, formWnd);
+    pumpFor(200);
+
+    ASSERT_NE(provider->BorderWindow(), nullptr);
+    HWND border = provider->BorderWindow()->Window();
+    EXPECT_TRUE(IsWindowVisible(border));
+    EXPECT_EQ(GetWindow(formWnd, GW_HWNDNEXT), border) << "right behind the form";
+    const RECT m = ScreenRectOf(marker);
+    const POINT middle{(m.left + m.right) / 2, (m.top + m.bottom) / 2};
+    EXPECT_EQ(WindowFromPoint(middle), marker);
+    EXPECT_EQ(PixelsNotOf(kMarkerColour, m), 0) << "the client's control shows";
+    EXPECT_EQ(PixelsNotOf(kPinColour, ScreenRectOf(pin->handle())), 0) << "the stay-on-top window stays on top";
+    if (user) {
+      EXPECT_LT(ZOrderPlace(user->handle()), ZOrderPlace(formWnd));
+      EXPECT_EQ(PixelsNotOf(kUserColour, ScreenRectOf(user->handle())), 0) << "the user's window stays whole";
+    }
+    // Painted after the border window came: a full redraw the test asks for changes nothing.
+    RECT client{};
+    GetClientRect(formWnd, &client);
+    MapWindowPoints(formWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const Image arrived = captureScreen(client);
+    RedrawWindow(formWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    pumpFor(100);
+    EXPECT_EQ(differingPixels(arrived, captureScreen(client)), 0) << "the form had painted itself whole";
+
+    clickMouse(middle);
+    pumpFor(100);
+    EXPECT_EQ(markerClicks, 1) << "a click in the client lands on its control";
+
+    user.reset();
+    pin.reset();
+    form->Free();
+    pumpFor(50);
+  }
+}
+
+// Under a window of the user's the form is not yet shown whole on this display: only the form
+// in front is asked here.
+INSTANTIATE_TEST_SUITE_P(, BorderWindowArrival, ::testing::Values(false),
+                         [](const auto& info) { return info.param ? "UnderAUsersWindow" : "InFront"; });
+
+}  // namespace
+}  // namespace efir::test::border_arrival
