@@ -74,6 +74,7 @@ std::string PlainSpelling(std::string_view path) {
     if (next == std::string_view::npos) next = path.size();
     std::string_view step = path.substr(at, next - at);
     const bool last = next == path.size();
+    if (last && (step == "." || step == "..")) return {};  // a folder
     if (step != "." && step != "..") {
       if (last)
         while (!step.empty() && (step.back() == '.' || step.back() == ' ')) step.remove_suffix(1);
@@ -92,7 +93,7 @@ std::string PlainSpelling(std::string_view path) {
     }
     at = next + 1;
   }
-  if (steps.empty() || steps.back() == "..") return {};
+  if (steps.empty()) return {};
   std::string plain(lead, '\\');
   for (size_t i = 0; i < steps.size(); ++i) {
     if (i > 0) plain += '\\';

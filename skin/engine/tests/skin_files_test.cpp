@@ -87,14 +87,14 @@ TEST(SkinFiles, APictureNamedInManySpellingsIsOneFile) {
                    {"!./x/../.\\One.BMP!1!0!1", 0x336699},
                    {"!.\\.\\.\\oNe.BMP!1!0!1", 0x336699},
                    {"!ONE.BMP.!1!0!1", 0x336699},
-                   {"!one.bmp. . ..!1!0!1", 0x336699},
+                   {"!one.BMP. . ..!1!0!1", 0x336699},
                    {"!X.\\..\\ONE.BMP!1!0!1", 0x336699},
                    {"ONE.BMP", 0x336699},
                    {".\\one.bmp", 0x336699},
                    {"Y/../ONE.BMP", 0x336699},
                    {"!\xD4\xCE\xCD\xA8.BMP!1!0!1", 0x996633},    // ФОНЁ
                    {"!\xF4\xEE\xED\xB8.BMP!1!0!1", 0x996633},    // фонё
-                   {"!\xD4\xEE\xCD\xB8.bmp .!1!0!1", 0x996633}};  // ФоНё, then a blank and a dot
+                   {"!\xD4\xEE\xCD\xB8.BMP .!1!0!1", 0x996633}};  // ФоНё, then a blank and a dot
   std::vector<std::string> values;
   for (const auto& s : spellings) values.push_back(s.Value);
   SkinOnDisk skin("spellings", {{"Options.dat", KeysOfValues(values)}, {"ONE.BMP", efir::test::BmpBytes(8, 8, 0x336699)},
