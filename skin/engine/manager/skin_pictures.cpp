@@ -353,8 +353,8 @@ std::pair<const uint8_t*, size_t> FirstBytes(const PictureFile& file) {
 
 // What the file's bytes are, read whole (into `bytes`) the first time a form of its pictures is
 // asked for that the source does not hold yet: the key other managers know those pictures by.
-const std::string& Content(const PictureFile& file, std::optional<WholeBytes>& bytes) {
-  auto& own = const_cast<PictureFile&>(file);  // the source's own record: Decoded is mutable
+const std::string& Content(const TSkinSource& source, const PictureFile& file, std::optional<WholeBytes>& bytes) {
+  PictureFile& own = source.Decoded.Files.at(file.Key);
   if (own.Content.empty()) {
     if (!bytes) bytes.emplace(file);
     own.Content = ContentDigest(bytes->Data(), bytes->Size());
@@ -405,7 +405,7 @@ std::shared_ptr<TBitmap> BitmapForm(const TSkinSource& source, const PictureFile
     picture = make(head, size, peak);
   } else {
     std::optional<WholeBytes> bytes;
-    picture = Shared<TBitmap>(source, Content(file, bytes) + kind, [&](int64_t& peak) {
+    picture = Shared<TBitmap>(source, Content(source, file, bytes) + kind, [&](int64_t& peak) {
       if (!bytes) bytes.emplace(file);
       return make(bytes->Data(), bytes->Size(), peak);
     }, Hold);
@@ -493,7 +493,7 @@ std::shared_ptr<TJPEGImage> SharedJpeg(const TSkinSource& source, const std::str
   if (file.Key.empty()) return nullptr;
   if (auto found = jpegs.find(file.Key); found != jpegs.end()) return found->second;
   std::optional<WholeBytes> bytes;
-  auto jpeg = Shared<TJPEGImage>(source, Content(file, bytes) + "|JPEG", [&](int64_t& peak) {
+  auto jpeg = Shared<TJPEGImage>(source, Content(source, file, bytes) + "|JPEG", [&](int64_t& peak) {
     if (!bytes) bytes.emplace(file);
     auto made = std::make_shared<TJPEGImage>();
     peak = StatedBytes(bytes->Data(), bytes->Size());
