@@ -38,6 +38,7 @@
 
 #include "framework/core/exceptions.h"
 #include "framework/core/streams.h"
+#include "framework/core/text_encoding.h"
 #include "framework/graphics/picture.h"
 #include "framework/graphics/picture_jpeg.h"
 #include "audio/recording_head.h"
@@ -568,6 +569,75 @@ void addSkinFileCases(std::vector<Case>& cases) {
   }, true));
 }
 
+// ---------------------------------------------------------------- a skin's files, each asked once
+
+// Skin folders whose names cost the file system once a file however they are spelled or
+// however many files there are (compare the line of the program's own skin read as a skin
+// folder, above): one BMP in every Cyrillic letter case of its name, one in tens of thousands
+// of spellings ending in dots and blanks, thousands of distinct one-pixel BMPs, and pictures
+// named after the system's devices.
+
+// The i-th of 4096 letter cases of a name of twelve Cyrillic letters (Windows-1251).
+std::string cyrillicCase(int i) {
+  std::string name = "\xCA\xCD\xCE\xCF\xCA\xC0\xD4\xCE\xCD\xCE\xCA\xCD";  // twelve capitals
+  for (size_t k = 0; k < name.size(); ++k)
+    if (i >> k & 1) name[k] = static_cast<char>(name[k] + 0x20);
+  return name + ".BMP";
+}
+
+// The i-th of thousands of tails of dots and blanks, which the file system drops.
+std::string dotsAndBlanks(int i) {
+  std::string tail;
+  for (int n = i + 1; n > 0; n >>= 1) tail += n & 1 ? ' ' : '.';
+  return tail;
+}
+
+// A skin folder case whose Read first gives its file the 1251 name `renamed` (the files are
+// written under Latin names, whatever the code page the bench runs in).
+Case renamedFileCase(std::string name, std::function<Files()> files, std::string from, std::string renamed) {
+  Case c = pictureCase(std::move(name), Path::Skin, std::move(files));
+  c.Read = [read = c.Read, from, renamed](const std::string& folder, TMemoryStream& held) {
+    MoveFileW(efir::text::fromAnsi(folder + "\\" + from).c_str(), efir::text::fromAnsi(folder + "\\" + renamed).c_str());
+    return read(folder, held);
+  };
+  return c;
+}
+
+void addOnceAFileCases(std::vector<Case>& cases) {
+  const auto bmp = [](int side, char value) {
+    const size_t row = (static_cast<size_t>(side) * 3 + 3) / 4 * 4;
+    return efir::test::BmpFileBytes(side, side, 24, {}, std::string(row * static_cast<size_t>(side), value));
+  };
+  cases.push_back(renamedFileCase("a 2.3 KB BMP named in 4096 Cyrillic letter cases", [bmp] {
+    std::string text = "[S]\r\n";
+    for (int i = 0; i < 4096; ++i) text += "K" + std::to_string(i) + "=!" + cyrillicCase(i) + "!1!0!1\r\n";
+    return Files{{"Options.dat", std::move(text)}, {"ONE.BMP", bmp(27, '\x44')}};
+  }, "ONE.BMP", cyrillicCase(0)));
+  cases.push_back(pictureCase("a BMP named in 65 000 spellings ending in dots and blanks", Path::Skin, [bmp] {
+    std::string text = "[S]\r\n";
+    for (int i = 0; i < 65000; ++i) text += "K" + std::to_string(i) + "=!ONE.BMP" + dotsAndBlanks(i) + "!1!0!1\r\n";
+    return Files{{"Options.dat", std::move(text)}, {"ONE.BMP", bmp(27, '\x44')}};
+  }));
+  cases.push_back(pictureCase("4096 distinct one-pixel BMPs", Path::Skin, [] {
+    Files files = {{"Options.dat", "[S]\r\n"}};
+    for (int i = 0; i < 4096; ++i) {
+      const std::string name = "P" + std::to_string(i) + ".BMP";
+      files[0].second += "K" + std::to_string(i) + "=!" + name + "!1!0!1\r\n";
+      const std::string pixel = {static_cast<char>(i), static_cast<char>(i >> 8), '\x10', '\0'};
+      files.push_back({name, efir::test::BmpFileBytes(1, 1, 24, {}, pixel)});
+    }
+    return files;
+  }));
+  cases.push_back(pictureCase("4096 pictures named after devices beside one BMP", Path::Skin, [bmp] {
+    const char* devices[] = {"CON", "prn", "Aux", "NUL", "COM1", "com9", "LPT1", "lpt9"};
+    std::string text = "[S]\r\nK=!ONE.BMP!1!0!1\r\n";
+    for (int i = 0; i < 4095; ++i)
+      text += "D" + std::to_string(i) + "=!" + std::string(i % 3 ? "" : "X\\") + devices[i % 8] + (i % 2 ? ".BMP" : " .bmp") +
+              "!1!0!1\r\n";
+    return Files{{"Options.dat", std::move(text)}, {"ONE.BMP", bmp(27, '\x44')}};
+  }));
+}
+
 // The tests' WMA stream, its header stating packets of `packet` bytes; empty without the
 // fixture (the tests not built).
 std::string forgedWma(uint32_t packet) {
@@ -715,6 +785,7 @@ std::vector<Case> allCases() {
   addImageListCases(cases);
   addSkinPictureCases(cases);
   addSkinFileCases(cases);
+  addOnceAFileCases(cases);
   addLookupCases(cases);
   if (!forgedWma(0).empty()) addForgedWmaCases(cases);
   addLongConfigLineCase(cases);

@@ -12,11 +12,13 @@
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/graphics/bitmap.h"
@@ -167,9 +169,97 @@ struct TsPatternData {
   std::string PropertyName;
 };
 
-using TsGeneralDataArray = std::vector<TsGeneralData>;
-using TsMaskArray = std::vector<TsMaskData>;
-using TsPatternArray = std::vector<TsPatternData>;
+// Every list of records a skin's lists have been or will be: a list replaced, grown or shrunk
+// takes the next one, so that no two states of any lists share one.
+inline uint64_t NextRecordListGeneration() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+// A list of a skin's records that knows itself apart from every list it was before: the
+// look-ups' index (skin_index.h) follows it by its generation, which assignment, a move,
+// filling and emptying renew; a record changed in place keeps it (whoever renames one
+// rebuilds the index). Read as the vector it is.
+template <class T>
+class TsRecordList : public std::vector<T> {
+  using Base = std::vector<T>;
+
+ public:
+  TsRecordList() = default;
+  TsRecordList(std::initializer_list<T> items) : Base(items) {}
+  TsRecordList(const TsRecordList& other) : Base(other) {}
+  TsRecordList(TsRecordList&& other) noexcept : Base(std::move(other)) { other.Renew(); }
+  TsRecordList& operator=(const TsRecordList& other) {
+    Base::operator=(other);
+    Renew();
+    return *this;
+  }
+  TsRecordList& operator=(TsRecordList&& other) noexcept {
+    Base::operator=(std::move(other));
+    Renew();
+    other.Renew();
+    return *this;
+  }
+  ~TsRecordList() = default;
+
+  uint64_t Generation() const { return generation_; }
+
+  void clear() noexcept {
+    Base::clear();
+    Renew();
+  }
+  void push_back(const T& item) {
+    Base::push_back(item);
+    Renew();
+  }
+  void push_back(T&& item) {
+    Base::push_back(std::move(item));
+    Renew();
+  }
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    T& item = Base::emplace_back(std::forward<Args>(args)...);
+    Renew();
+    return item;
+  }
+  void pop_back() {
+    Base::pop_back();
+    Renew();
+  }
+  template <class... Args>
+  void resize(Args&&... args) {
+    Base::resize(std::forward<Args>(args)...);
+    Renew();
+  }
+  template <class... Args>
+  void assign(Args&&... args) {
+    Base::assign(std::forward<Args>(args)...);
+    Renew();
+  }
+  template <class... Args>
+  auto insert(Args&&... args) {
+    Renew();
+    return Base::insert(std::forward<Args>(args)...);
+  }
+  template <class... Args>
+  auto erase(Args&&... args) {
+    Renew();
+    return Base::erase(std::forward<Args>(args)...);
+  }
+  void swap(TsRecordList& other) noexcept {
+    Base::swap(other);
+    Renew();
+    other.Renew();
+  }
+
+ private:
+  void Renew() { generation_ = NextRecordListGeneration(); }
+  uint64_t generation_ = NextRecordListGeneration();
+};
+
+using TsGeneralDataArray = TsRecordList<TsGeneralData>;
+using TsMaskArray = TsRecordList<TsMaskData>;
+using TsPatternArray = TsRecordList<TsPatternData>;
 
 // Indexes the manager finds once after each load, for the parts every window paints
 // (CacheFixedIndexes); -1 where the skin has no such section or picture. "Mask" slots are

@@ -26,8 +26,7 @@ size_t TsSkinIndex::PairHash::operator()(const NamePair& p) const {
 }
 
 TsSkinIndex::Shape TsSkinIndex::ShapeOf(const TsSkinRecords& records) {
-  return {{records.GeneralData.data(), records.Masks.data(), records.Patterns.data()},
-          {records.GeneralData.size(), records.Masks.size(), records.Patterns.size()}};
+  return {{records.GeneralData.Generation(), records.Masks.Generation(), records.Patterns.Generation()}};
 }
 
 void TsSkinIndex::Build(const TsSkinRecords& records) {

@@ -6,8 +6,9 @@
 //
 // A skin manager's records hold one (TsSkinRecords::Index) and the look-ups keep it: it is
 // rebuilt after every load (CacheSectionBorderIndexes) and whenever one of the three lists it
-// indexes has been replaced, grown or shrunk since. Records renamed in place are not noticed:
-// whoever does that calls Build again.
+// indexes has been replaced, grown or shrunk since, by whatever list of whatever size (each
+// list's generation, skin_data.h, tells). Records renamed in place are not noticed: whoever
+// does that calls Build again.
 //
 //   TsSkinIndex& index = records.Index;
 //   index.Update(records);                       // a no-op while the lists are as indexed
@@ -34,7 +35,7 @@ class TsSkinIndex {
 
   // Indexes the records as they are now.
   void Build(const TsSkinRecords& records);
-  // Builds, unless the index was built for these very lists at their present sizes.
+  // Builds, unless the index was built for these very lists as they are.
   void Update(const TsSkinRecords& records);
 
   // The first section of that name; -1 for none.
@@ -78,10 +79,10 @@ class TsSkinIndex {
   using Answers = std::unordered_map<std::string, std::vector<int>, StringHash, std::equal_to<>>;
   static constexpr int kUnknown = -2, kOnPath = -3;
 
-  // What the index was built for: each list's storage and size.
+  // What the index was built for: each list's generation, which no other list, nor the same
+  // list replaced, grown or shrunk, ever has.
   struct Shape {
-    std::array<const void*, 3> Storage{};
-    std::array<size_t, 3> Sizes{};
+    std::array<uint64_t, 3> Generations{};
     bool operator==(const Shape&) const = default;
   };
   static Shape ShapeOf(const TsSkinRecords& records);

@@ -150,8 +150,8 @@ TColor MenuHighlightTextColor(const TsSkinRecords* manager) {
   return clHighlightText;
 }
 
-// Runs after every read of a skin, so the index is built afresh here: lists refilled in place
-// may keep their storage and size. The five keys are then answered for all sections at once.
+// Runs after every read of a skin, so the index is built afresh here, whatever the lists'
+// generations say: a reader may rename records in place. The five keys are then answered for all sections at once.
 void CacheSectionBorderIndexes(TsSkinRecords& manager) {
   manager.Index.Build(manager);
   // GLOBALINFO is looked up here, not taken from FixedIndexes: those still describe the

@@ -275,7 +275,6 @@ bool TsSkinManager::OpenSkin(TSkinSource& source, std::unique_ptr<TacSkinConvert
   std::string folder = directory + skinName_ + "\\";
   if (files && efir::FileExists(packedPath)) {
     skinFile = packedPath;
-    source.SharedAs = efir::skin::FileIdentity(packedPath);
     OpenPackedSkinFile(packedPath, packed, true);
     ReadOptionsText(source, *packed);
     CheckSkinText(source.Ini);

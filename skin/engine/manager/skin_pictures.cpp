@@ -2,17 +2,22 @@
 
 #include <windows.h>
 
+#include <bcrypt.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/core/exceptions.h"
 #include "framework/core/file_handle.h"
 #include "framework/core/files.h"
 #include "framework/core/streams.h"
+#include "framework/core/text_encoding.h"
 #include "framework/core/text_utils.h"
 #include "framework/graphics/picture_png.h"
 #include "framework/graphics/picture_raster.h"
@@ -23,18 +28,61 @@ namespace {
 
 using PictureFile = TSkinSource::PictureFile;
 
+// The master bitmap's transparent colour.
+constexpr TColor kMasterKeyColor = 0xFF00FF;
+
 // ---------------------------------------------------------------- what a name resolves to
 
-// The path as the file system reads it: both slashes one separator, "." steps dropped, a step
-// back taking the step before it (the system does so before it looks for a folder), plain
-// letters in upper case. Other spellings of one file (short names, links) are found by
-// the file's identity.
+// Counted for tests: every file a source opened to resolve or read a picture.
+int64_t opens = 0;
+
+// The letters of a name in upper case as the file system compares them: Latin at once, any
+// other (Cyrillic, and whatever else the code page holds) by the system's case mapping.
+std::string FoldedCase(std::string_view text) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    std::string upper(text);
+    for (char& c : upper) c = UpperLatin(c);
+    return upper;
+  }
+  std::wstring wide = text::fromAnsi(text);
+  if (!wide.empty()) CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+  return text::toUtf8(wide);  // a key only, and one that keeps every letter apart
+}
+
+// A step the system takes for a device whatever folder it is in: CON, PRN, AUX, NUL, COM1..9
+// and LPT1..9, with any extension and blanks before it, and the console's own two.
+bool IsDeviceName(std::string_view upperStep) {
+  if (upperStep == "CONIN$" || upperStep == "CONOUT$") return true;
+  std::string_view base = upperStep.substr(0, upperStep.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  return base.size() == 4 && (base.substr(0, 3) == "COM" || base.substr(0, 3) == "LPT") && base[3] >= '1' && base[3] <= '9';
+}
+
+// The path as the file system reads it, once, before anything asks the disk: both slashes one
+// separator, "." steps dropped, a step back taking the step before it (the system does so
+// before it looks for a folder), a folder step's last dot and the last step's trailing dots
+// and blanks dropped, every letter in upper case. Empty for a path that cannot name a file:
+// one through a device or naming a folder. Other spellings of one file (short names, links)
+// are found by the file's identity.
 std::string PlainSpelling(std::string_view path) {
   size_t lead = 0;  // a share's or a root's separators are kept as they are
   while (lead < path.size() && (path[lead] == '\\' || path[lead] == '/')) ++lead;
-  std::vector<std::string> steps;
-  std::string step;
-  auto end = [&] {
+  std::vector<std::string_view> steps;
+  for (size_t at = lead; at <= path.size();) {
+    size_t next = path.find_first_of("\\/", at);
+    if (next == std::string_view::npos) next = path.size();
+    std::string_view step = path.substr(at, next - at);
+    const bool last = next == path.size();
+    if (last && (step == "." || step == "..")) return {};  // a folder
+    if (step != "." && step != "..") {
+      if (last)
+        while (!step.empty() && (step.back() == '.' || step.back() == ' ')) step.remove_suffix(1);
+      else if (!step.empty() && step.back() == '.')
+        step.remove_suffix(1);
+      // The folder itself, or a step of dots the system takes as a name no folder has.
+      if ((last && step.empty()) || step == "." || step == "..") return {};
+    }
     if (step == "..") {
       if (!steps.empty() && steps.back() != ".." && !Contains(steps.back(), ":"))
         steps.pop_back();
@@ -43,46 +91,110 @@ std::string PlainSpelling(std::string_view path) {
     } else if (!step.empty() && step != ".") {
       steps.push_back(step);
     }
-    step.clear();
-  };
-  for (char c : path.substr(lead)) {
-    if (c == '\\' || c == '/')
-      end();
-    else
-      step += UpperLatin(c);
+    at = next + 1;
   }
-  end();
+  if (steps.empty()) return {};
   std::string plain(lead, '\\');
-  for (size_t i = 0; i < steps.size(); ++i) plain += (i > 0 ? "\\" : "") + steps[i];
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (i > 0) plain += '\\';
+    plain += steps[i];
+  }
+  plain = FoldedCase(plain);
+  for (size_t at = lead; at < plain.size();) {
+    const size_t next = std::min(plain.find('\\', at), plain.size());
+    if (IsDeviceName(std::string_view(plain).substr(at, next - at))) return {};
+    at = next + 1;
+  }
   return plain;
 }
 
-PictureFile ResolveFile(const std::string& path, const std::string& plain) {
-  PictureFile file;
-  if (!efir::FileExists(path)) return file;
-  file.Key = FileIdentity(path);
-  file.Shared = true;
-  file.Png = Contains(plain.substr(plain.rfind('\\') + 1), ".PNG");
-  file.Path = path;
-  return file;
+// The first bytes of a file, as many as a PNG's or a bitmap's header takes: a one-pixel
+// picture is read whole with them.
+constexpr size_t kHeaderBytes = 1024;
+
+// Opens the file to read; an invalid handle when the system has no such file to give.
+FileHandle OpenToRead(const std::string& path) {
+  ++opens;
+  return FileHandle(CreateFileW(text::fromAnsi(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-PictureFile ResolveEntry(const TSkinSource& source, const std::string& name) {
+void RefuseLargeFile(const std::string& path, int64_t size) {
+  if (size > MaxSkinFileSize)
+    throw EInOutError("File \"" + path + "\" is larger than " + std::to_string(MaxSkinFileSize) + " bytes");
+}
+
+// A file that the source has not resolved under another spelling is opened once: its
+// identity, size and first bytes come from that one opening. A file the system cannot open
+// (missing, a folder, a name it refuses) is a missing picture.
+const PictureFile* ResolveFile(const TSkinSource& source, const std::string& path, const std::string& plain) {
+  FileHandle handle = OpenToRead(path);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!handle.IsOpen() || !GetFileInformationByHandle(handle.Get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return nullptr;
+  char identity[40];
+  std::snprintf(identity, sizeof identity, "F%08lx:%08lx%08lx", info.dwVolumeSerialNumber, info.nFileIndexHigh,
+                info.nFileIndexLow);
+  auto& files = source.Decoded.Files;
+  if (auto known = files.find(identity); known != files.end()) return &known->second;
+  const int64_t size = static_cast<int64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+  RefuseLargeFile(path, size);
   PictureFile file;
-  file.Entry = source.PackedPicture(name);
-  if (!file.Entry) return file;
-  const auto index = static_cast<size_t>(file.Entry - source.Packed->ImageItems.data());
+  file.Key = identity;
+  file.Png = Contains(plain.substr(plain.rfind('\\') + 1), ".PNG");
+  file.Path = path;
+  file.Head.resize(static_cast<size_t>(std::min<int64_t>(size, kHeaderBytes)));
+  file.Head.resize(handle.Read(file.Head.data(), file.Head.size(), path));
+  file.Whole = size <= static_cast<int64_t>(kHeaderBytes) && static_cast<int64_t>(file.Head.size()) == size;
+  return &files.emplace(file.Key, std::move(file)).first->second;
+}
+
+const PictureFile* ResolveEntry(const TSkinSource& source, const std::string& name) {
+  const TacImageItem* entry = source.PackedPicture(name);
+  if (!entry) return nullptr;
+  const auto index = static_cast<size_t>(entry - source.Packed->ImageItems.data());
+  PictureFile file;
   file.Key = "E" + std::to_string(index);
-  file.Shared = !source.SharedAs.empty();
-  if (file.Shared) file.Key = source.SharedAs + "|" + file.Key;
+  file.Entry = entry;
   file.Png = Contains(AnsiUpperCase(name), ".PNG");
-  return file;
+  return &source.Decoded.Files.try_emplace(file.Key, std::move(file)).first->second;
+}
+
+// What bytes are, as other managers know them: their SHA-256, and their count.
+std::string ContentDigest(const uint8_t* data, size_t size) {
+  struct Algorithm {
+    BCRYPT_ALG_HANDLE Handle = nullptr;
+    Algorithm() { BCryptOpenAlgorithmProvider(&Handle, BCRYPT_SHA256_ALGORITHM, nullptr, 0); }
+    ~Algorithm() {
+      if (Handle) BCryptCloseAlgorithmProvider(Handle, 0);
+    }
+  };
+  static const Algorithm sha256;
+  uint8_t digest[32] = {};
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  bool done = sha256.Handle && BCRYPT_SUCCESS(BCryptCreateHash(sha256.Handle, &hash, nullptr, 0, nullptr, 0, 0));
+  for (size_t at = 0; done && at < size;) {
+    const ULONG part = static_cast<ULONG>(std::min<size_t>(size - at, 1u << 30));
+    done = BCRYPT_SUCCESS(BCryptHashData(hash, const_cast<PUCHAR>(data + at), part, 0));
+    at += part;
+  }
+  done = done && BCRYPT_SUCCESS(BCryptFinishHash(hash, digest, sizeof digest, 0));
+  if (hash) BCryptDestroyHash(hash);
+  if (!done) throw Exception("Skin pictures cannot be told apart: the system's hash failed");
+  std::string text = "C" + std::to_string(size) + ":";
+  char hex[3];
+  for (uint8_t b : digest) {
+    std::snprintf(hex, sizeof hex, "%02x", b);
+    text += hex;
+  }
+  return text;
 }
 
 // ---------------------------------------------------------------- pictures shared by managers
 
-// Decoded pictures of skin files, by what they come from and the form kept, for as long as a
-// manager holds them, with what each took at its peak (which every manager that takes it
+// Decoded pictures of skin files, by what their bytes are and the form kept (never by where
+// they were read: a file rewritten in place is other bytes), for as long as a manager holds
+// them, with what each took at its peak (which every manager that takes it
 // from here is charged, as it would be for a decode of its own).
 template <class Picture>
 class SharedShelf {
@@ -124,19 +236,18 @@ int64_t decodes = 0;
 
 // Takes a form of the picture from the shelf when another manager holds it, charging the
 // source as its own decode would; else makes it (make(peak) says what it took at its peak)
-// and puts it there.
+// and puts it there. `key` is what the picture's bytes are, with the form.
 template <class Picture, class Make>
-std::shared_ptr<Picture> Shared(const TSkinSource& source, const PictureFile& file, const std::string& key, Make make,
+std::shared_ptr<Picture> Shared(const TSkinSource& source, const std::string& key, Make make,
                                 void (*hold)(const TSkinSource&, const Picture&)) {
   int64_t peak = 0;
-  if (file.Shared)
-    if (std::shared_ptr<Picture> kept = Shelf<Picture>().Find(key, peak)) {
-      CheckRoom(source, peak);
-      hold(source, *kept);
-      return kept;
-    }
+  if (std::shared_ptr<Picture> kept = Shelf<Picture>().Find(key, peak)) {
+    CheckRoom(source, peak);
+    hold(source, *kept);
+    return kept;
+  }
   std::shared_ptr<Picture> made = make(peak);
-  if (made && file.Shared) Shelf<Picture>().Put(key, made, peak);
+  if (made) Shelf<Picture>().Put(key, made, peak);
   return made;
 }
 
@@ -188,9 +299,6 @@ int64_t StatedBytes(const uint8_t* data, size_t size) {
   return 0;
 }
 
-// The first bytes of a file hold a PNG's or a bitmap's header whole.
-constexpr size_t kHeaderBytes = 1024;
-
 // What a decode may still take, its peak counted: the room both bounds leave.
 uint64_t Room(const TSkinSource& source) {
   return static_cast<uint64_t>(std::max<int64_t>(
@@ -206,107 +314,131 @@ void Hold(const TSkinSource& source, const TBitmap& picture) {
 
 void HoldJpeg(const TSkinSource& source, const TJPEGImage& jpeg) { Hold(source, jpeg.Bitmap()); }
 
-// Hands the whole file's or entry's bytes to use(data, size).
-template <class Use>
-void ReadWhole(const PictureFile& file, Use use) {
-  if (file.Entry) {
-    use(file.Entry->Data->Memory(), static_cast<size_t>(file.Entry->Data->Size()));
-    return;
+// A file's or entry's bytes, read whole: held here for a file, lent by the container for an
+// entry.
+class WholeBytes {
+ public:
+  explicit WholeBytes(const PictureFile& file) {
+    if (file.Entry) {
+      data_ = file.Entry->Data->Memory();
+      size_ = static_cast<size_t>(file.Entry->Data->Size());
+    } else if (file.Whole) {
+      data_ = file.Head.data();
+      size_ = file.Head.size();
+    } else {
+      ++opens;
+      FileHandle handle = FileHandle::Open(file.Path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+      const int64_t size = handle.Size(file.Path);
+      RefuseLargeFile(file.Path, size);
+      held_.resize(static_cast<size_t>(size));
+      held_.resize(handle.Read(held_.data(), held_.size(), file.Path));
+      data_ = held_.data();
+      size_ = held_.size();
+    }
   }
-  TMemoryStream bytes;
-  bytes.LoadFromFile(file.Path, MaxSkinFileSize);
-  use(bytes.Memory(), static_cast<size_t>(bytes.Size()));
+  const uint8_t* Data() const { return data_; }
+  size_t Size() const { return size_; }
+
+ private:
+  std::vector<uint8_t> held_;
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+};
+
+// The file's first bytes: those read when it was resolved, or an entry's.
+std::pair<const uint8_t*, size_t> FirstBytes(const PictureFile& file) {
+  if (file.Entry) return {file.Entry->Data->Memory(), static_cast<size_t>(file.Entry->Data->Size())};
+  return {file.Head.data(), file.Head.size()};
 }
 
-// The first bytes of a file, as many as a PNG's or a bitmap's header takes.
-std::vector<uint8_t> FileHead(const std::string& path) {
-  TFileStream stream(path, TFileStream::fmOpenRead);
-  const int64_t size = stream.Size();
-  if (size > MaxSkinFileSize)
-    throw EInOutError("File \"" + path + "\" is larger than " + std::to_string(MaxSkinFileSize) + " bytes");
-  std::vector<uint8_t> head(static_cast<size_t>(std::min<int64_t>(size, kHeaderBytes)));
-  head.resize(stream.Read(head.data(), head.size()));
-  return head;
+// What the file's bytes are, read whole (into `bytes`) the first time a form of its pictures is
+// asked for that the source does not hold yet: the key other managers know those pictures by.
+const std::string& Content(const TSkinSource& source, const PictureFile& file, std::optional<WholeBytes>& bytes) {
+  PictureFile& own = source.Decoded.Files.at(file.Key);
+  if (own.Content.empty()) {
+    if (!bytes) bytes.emplace(file);
+    own.Content = ContentDigest(bytes->Data(), bytes->Size());
+  }
+  return own.Content;
 }
 
-// As ReadWhole, but a file whose first bytes are not of the kind its decoder reads is handed
-// over as those bytes alone, for the decoder to refuse as it would the whole file.
-template <class Use>
-void ReadDecodable(const PictureFile& file, Use use) {
-  if (!file.Entry) {
-    const std::vector<uint8_t> head = FileHead(file.Path);
-    const bool png = head.size() >= 4 && std::memcmp(head.data(), "\x89PNG", 4) == 0;
-    const bool bitmap = head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
-    if (file.Png ? !png : !bitmap) return use(head.data(), head.size());
-  }
-  ReadWhole(file, use);
+// Whether the first bytes are of the kind the file's decoder reads: a file that is not is
+// refused from them alone, without reading the rest.
+bool Decodable(const PictureFile& file) {
+  const auto [head, size] = FirstBytes(file);
+  const bool png = size >= 4 && std::memcmp(head, "\x89PNG", 4) == 0;
+  const bool bitmap = size >= 2 && head[0] == 'B' && head[1] == 'M';
+  return file.Png ? png : bitmap;
 }
 
 // Decodes a picture by the kind its name says: PNG into 32 bits with alpha, anything else as
 // a Windows bitmap; `peak` is what it was judged to take.
-std::unique_ptr<TBitmap> LoadPicture(const TSkinSource& source, const PictureFile& file, int64_t& peak) {
+std::unique_ptr<TBitmap> LoadPicture(const TSkinSource& source, const PictureFile& file, const uint8_t* data, size_t size,
+                                     int64_t& peak) {
   auto bitmap = std::make_unique<TBitmap>();
-  ReadDecodable(file, [&](const uint8_t* data, size_t size) {
-    peak = StatedBytes(data, size);
-    CheckRoom(source, peak);
-    ++source.Decoded.Decodes;
-    ++decodes;
-    // Whatever its header made of it, the decode itself takes no more than the room left.
-    if (file.Png)
-      DecodePng(data, size, *bitmap, kMaxPictureSide, Room(source));  // straight into the skin's picture
-    else
-      bitmap->LoadFromMemory(data, size, Room(source));
-  });
+  peak = StatedBytes(data, size);
+  CheckRoom(source, peak);
+  ++source.Decoded.Decodes;
+  ++decodes;
+  // Whatever its header made of it, the decode itself takes no more than the room left.
+  if (file.Png)
+    DecodePng(data, size, *bitmap, kMaxPictureSide, Room(source));  // straight into the skin's picture
+  else
+    bitmap->LoadFromMemory(data, size, Room(source));
   if (file.Png) ClearWhiteTransparentPixels(bitmap.get());
   Hold(source, *bitmap);
   return bitmap;
 }
 
-// The form of the picture `file` kept under `form`, from the source's own pictures first.
+// The form of the picture `file` kept under `form`, from the source's own pictures first,
+// then from another manager's; make(bytes, peak) makes it from the file's whole bytes.
 template <class Make>
 std::shared_ptr<TBitmap> BitmapForm(const TSkinSource& source, const PictureFile& file, const char* form, Make make) {
-  const std::string key = file.Key + (file.Png ? "|PNG|" : "|BMP|") + form;
+  const std::string kind = std::string(file.Png ? "|PNG|" : "|BMP|") + form;
   auto& pictures = source.Decoded.Bitmaps;
-  if (auto found = pictures.find(key); found != pictures.end()) return found->second;
-  std::shared_ptr<TBitmap> picture = Shared<TBitmap>(source, file, key, make, Hold);
-  pictures.emplace(key, picture);
+  if (auto found = pictures.find(file.Key + kind); found != pictures.end()) return found->second;
+  std::shared_ptr<TBitmap> picture;
+  if (!Decodable(file)) {
+    // Refused by its decoder from its first bytes, as it would refuse the whole file.
+    const auto [head, size] = FirstBytes(file);
+    int64_t peak = 0;
+    picture = make(head, size, peak);
+  } else {
+    std::optional<WholeBytes> bytes;
+    picture = Shared<TBitmap>(source, Content(source, file, bytes) + kind, [&](int64_t& peak) {
+      if (!bytes) bytes.emplace(file);
+      return make(bytes->Data(), bytes->Size(), peak);
+    }, Hold);
+  }
+  pictures.emplace(file.Key + kind, picture);
   return picture;
 }
 
 }  // namespace
 
-// The file as the system knows it, and as it is now: volume, index, size and last write.
-std::string FileIdentity(const std::string& path) {
-  efir::FileHandle file = efir::FileHandle::Open(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                                 OPEN_EXISTING);
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(file.Get(), &info)) return "P" + PlainSpelling(path);
-  char text[96];
-  std::snprintf(text, sizeof text, "F%08lx:%08lx%08lx:%08lx%08lx:%08lx%08lx", info.dwVolumeSerialNumber,
-                info.nFileIndexHigh, info.nFileIndexLow, info.nFileSizeHigh, info.nFileSizeLow,
-                info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
-  return text;
-}
-
 const PictureFile& ResolvePicture(const TSkinSource& source, const std::string& name) {
+  static const PictureFile missing;
   // A container's entries are found by their exact names; a file by its spelling as the file
   // system reads it, and that spelling resolved once.
   const bool file = !source.Packed;
   const std::string path = !file ? name : Contains(name, ":") && !source.InSkinFolderOnly ? name : source.SkinPath + name;
   std::string spelling = file ? PlainSpelling(path) : name;
-  auto& files = source.Decoded.Files;
-  if (auto found = files.find(spelling); found != files.end()) return found->second;
-  PictureFile resolved = file ? ResolveFile(path, spelling) : ResolveEntry(source, name);
-  return files.emplace(std::move(spelling), std::move(resolved)).first->second;
+  if (spelling.empty()) return missing;  // no file can be named so
+  auto& spellings = source.Decoded.Spellings;
+  auto found = spellings.find(spelling);
+  if (found == spellings.end()) {
+    const PictureFile* resolved = file ? ResolveFile(source, path, spelling) : ResolveEntry(source, name);
+    found = spellings.emplace(std::move(spelling), resolved ? resolved->Key : std::string()).first;
+  }
+  if (found->second.empty()) return missing;
+  return source.Decoded.Files.at(found->second);
 }
 
 int64_t StatedPictureBytes(const PictureFile& file) {
-  if (file.Entry) return StatedBytes(file.Entry->Data->Memory(), static_cast<size_t>(file.Entry->Data->Size()));
-  const std::vector<uint8_t> head = FileHead(file.Path);
-  if (head.size() < 2 || head[0] != 0xFF || head[1] != 0xD8) return StatedBytes(head.data(), head.size());
-  int64_t stated = 0;
-  ReadWhole(file, [&](const uint8_t* data, size_t bytes) { stated = StatedBytes(data, bytes); });
-  return stated;
+  const auto [head, size] = FirstBytes(file);
+  if (file.Entry || file.Whole || size < 2 || head[0] != 0xFF || head[1] != 0xD8) return StatedBytes(head, size);
+  const WholeBytes bytes(file);  // a JPEG's scans tell what its decoder keeps
+  return StatedBytes(bytes.Data(), bytes.Size());
 }
 
 void CheckRoom(const TSkinSource& source, int64_t bytes) {
@@ -318,11 +450,11 @@ void CheckRoom(const TSkinSource& source, int64_t bytes) {
 std::shared_ptr<TBitmap> SharedPicture(const TSkinSource& source, const std::string& name, bool as24bit) {
   const PictureFile& file = ResolvePicture(source, name);
   if (file.Key.empty()) return nullptr;
-  std::shared_ptr<TBitmap> decoded = BitmapForm(source, file, "decoded", [&](int64_t& peak) {
-    return std::shared_ptr<TBitmap>(LoadPicture(source, file, peak));
+  std::shared_ptr<TBitmap> decoded = BitmapForm(source, file, "decoded", [&](const uint8_t* data, size_t size, int64_t& peak) {
+    return std::shared_ptr<TBitmap>(LoadPicture(source, file, data, size, peak));
   });
   if (!as24bit || !decoded || decoded->Empty() || decoded->PixelFormat() == pf24bit) return decoded;
-  return BitmapForm(source, file, "24", [&](int64_t& peak) {
+  return BitmapForm(source, file, "24", [&](const uint8_t*, size_t, int64_t& peak) {
     peak = Bytes24(*decoded);
     CheckRoom(source, peak);
     auto copy = std::make_shared<TBitmap>();
@@ -336,16 +468,21 @@ std::shared_ptr<TBitmap> SharedPicture(const TSkinSource& source, const std::str
 std::shared_ptr<TBitmap> SharedMasterPicture(const TSkinSource& source, const std::string& name) {
   const PictureFile& file = ResolvePicture(source, name);
   if (file.Key.empty()) return nullptr;
-  return BitmapForm(source, file, "master", [&](int64_t& peak) {
-    std::shared_ptr<TBitmap> kept = LoadPicture(source, file, peak);
-    if (kept->Empty() || kept->PixelFormat() == pf24bit) return kept;
-    // Converted beside the decoded picture, which then goes.
-    const int64_t decoded = PictureBytes(*kept);
-    CheckRoom(source, Bytes24(*kept));
-    peak = std::max(peak, decoded + Bytes24(*kept));
+  return BitmapForm(source, file, "master", [&](const uint8_t* data, size_t size, int64_t& peak) {
+    std::shared_ptr<TBitmap> kept = LoadPicture(source, file, data, size, peak);
+    if (!kept->Empty() && kept->PixelFormat() != pf24bit) {
+      // Converted beside the decoded picture, which then goes.
+      const int64_t decoded = PictureBytes(*kept);
+      CheckRoom(source, Bytes24(*kept));
+      peak = std::max(peak, decoded + Bytes24(*kept));
+      kept->SetPixelFormat(pf24bit);
+      source.Decoded.Bytes += PictureBytes(*kept) - decoded;
+      source.Decoded.PictureBytes += PictureBytes(*kept) - decoded;
+    }
+    // Made whole before it is shared: no manager changes it afterwards.
     kept->SetPixelFormat(pf24bit);
-    source.Decoded.Bytes += PictureBytes(*kept) - decoded;
-    source.Decoded.PictureBytes += PictureBytes(*kept) - decoded;
+    kept->SetTransparentColor(kMasterKeyColor);
+    kept->SetTransparent(true);
     return kept;
   });
 }
@@ -355,17 +492,17 @@ std::shared_ptr<TJPEGImage> SharedJpeg(const TSkinSource& source, const std::str
   auto& jpegs = source.Decoded.Jpegs;
   if (file.Key.empty()) return nullptr;
   if (auto found = jpegs.find(file.Key); found != jpegs.end()) return found->second;
-  auto jpeg = Shared<TJPEGImage>(source, file, file.Key + "|JPEG", [&](int64_t& peak) {
+  std::optional<WholeBytes> bytes;
+  auto jpeg = Shared<TJPEGImage>(source, Content(source, file, bytes) + "|JPEG", [&](int64_t& peak) {
+    if (!bytes) bytes.emplace(file);
     auto made = std::make_shared<TJPEGImage>();
-    ReadWhole(file, [&](const uint8_t* data, size_t size) {
-      peak = StatedBytes(data, size);
-      CheckRoom(source, peak);
-      ++source.Decoded.Decodes;
-      ++decodes;
-      // Whatever its header made of it, the decode itself takes no more than the room left.
-      made->SetMostDecodeMemory(Room(source));
-      made->LoadFromMemory(data, size);
-    });
+    peak = StatedBytes(bytes->Data(), bytes->Size());
+    CheckRoom(source, peak);
+    ++source.Decoded.Decodes;
+    ++decodes;
+    // Whatever its header made of it, the decode itself takes no more than the room left.
+    made->SetMostDecodeMemory(Room(source));
+    made->LoadFromMemory(bytes->Data(), bytes->Size());
     Hold(source, made->Bitmap());
     return made;
   }, HoldJpeg);
@@ -377,7 +514,8 @@ std::shared_ptr<TBitmap> SharedJpegTexture(const TSkinSource& source, const std:
   const PictureFile& file = ResolvePicture(source, name);
   auto& textures = source.Decoded.JpegTextures;
   if (auto found = textures.find(file.Key); found != textures.end()) return found->second;
-  auto texture = Shared<TBitmap>(source, file, file.Key + "|JPEG|texture", [&](int64_t& peak) {
+  // The JPEG was read whole before it was decoded: its content is known.
+  auto texture = Shared<TBitmap>(source, file.Content + "|JPEG|texture", [&](int64_t& peak) {
     peak = RowBytes(static_cast<uint64_t>(jpeg.Width()), 24) * jpeg.Height();
     CheckRoom(source, peak);
     auto made = std::make_shared<TBitmap>();
@@ -389,6 +527,8 @@ std::shared_ptr<TBitmap> SharedJpegTexture(const TSkinSource& source, const std:
   textures.emplace(file.Key, texture);
   return texture;
 }
+
+int64_t SkinFileOpens() { return opens; }
 
 int64_t SkinPictureDecodes() { return decodes; }
 

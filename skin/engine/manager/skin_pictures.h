@@ -6,12 +6,14 @@
 //   auto picture = efir::skin::SharedPicture(source, "!PART.PNG", false);
 //
 // A name is known by what it resolves to, not by how the text spells it: in a skin folder
-// "a.bmp", ".\A.BMP", "X\..\A.BMP" and "./A.BMP" are one file, found by its spelling as the
-// file system reads it and then by the volume and index the system knows it by. And a file
-// decoded for one manager is shared with every other manager that reads the same unchanged
-// file while one of them holds it: the player's main and settings windows read one skin.
-// Each manager still charges what it takes against its own room; one that recolours a
-// picture it shares recolours its own copy (skin_recolour.h).
+// "a.bmp", ".\A.BMP", "X\..\A.BMP", "./A.BMP" and "A.BMP. ." are one file, found by its
+// spelling as the file system reads it (every letter's case, Cyrillic too) and then by the
+// volume and index the system knows it by; the system is asked about each file once. A name
+// that cannot name a file (through a device such as CON or NUL) is a missing picture. And a
+// picture decoded for one manager is shared with every other manager that reads the same
+// bytes while one of them holds it: the player's main and settings windows read one skin.
+// Each manager still charges what it takes against its own room, and changes only its own
+// copies (skin_recolour.h): what is shared is never changed.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +30,11 @@ namespace efir::skin {
 // read while one of them holds its pictures is decoded once.
 int64_t SkinPictureDecodes();
 
-// The file as the system knows it and as it is now (its volume and index, size and last
-// write): two managers reading the same unchanged file share its pictures.
-std::string FileIdentity(const std::string& path);
-// What the name resolves to, found once per spelling for the source.
+// Every file a skin's readers opened in this process to resolve or read a picture.
+int64_t SkinFileOpens();
+
+// What the name resolves to, found once per spelling for the source; a file is opened once,
+// and its first bytes (all of a small one's) kept for what follows.
 const TSkinSource::PictureFile& ResolvePicture(const TSkinSource& source, const std::string& name);
 // What decoding the file will take at its peak, from its first bytes (all of a JPEG's, whose
 // scans tell what its decoder keeps); 0 when they say nothing.

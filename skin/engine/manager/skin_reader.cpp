@@ -107,13 +107,16 @@ void JudgeSkinPictures(const TSkinSource& source) {
 
 void ReadSkinMasks(TsSkinRecords& manager, const TSkinSource& source) {
   manager.Masks.clear();
-  manager.MasterBitmap = std::make_shared<TBitmap>();
+  // A master bitmap read from the skin comes made as it is kept; it may be shared, so it is
+  // not touched here.
   std::string master = source.Ini.ReadString("GLOBALINFO", "MASTERBITMAP", "");
-  if (!master.empty())
-    if (auto picture = SharedMasterPicture(source, master)) manager.MasterBitmap = std::move(picture);
-  manager.MasterBitmap->SetPixelFormat(pf24bit);
-  manager.MasterBitmap->SetTransparentColor(kKeyColor);
-  manager.MasterBitmap->SetTransparent(true);
+  manager.MasterBitmap = master.empty() ? nullptr : SharedMasterPicture(source, master);
+  if (!manager.MasterBitmap) {
+    manager.MasterBitmap = std::make_shared<TBitmap>();
+    manager.MasterBitmap->SetPixelFormat(pf24bit);
+    manager.MasterBitmap->SetTransparentColor(kKeyColor);
+    manager.MasterBitmap->SetTransparent(true);
+  }
 
   const TMemIniFile& ini = source.Ini;
   for (int s = 0; s < ini.SectionCount(); ++s) {

@@ -98,27 +98,23 @@ void RecolourPictures(TsSkinRecords& manager, const ColourChange& change, const 
   }
 }
 
-// A copy of each picture the manager shares with another manager (two managers reading one
-// skin file share its pictures), so that recolouring in place reaches only its own; its
-// entries that shared a picture share the copy. A picture only this manager holds is kept.
-void OwnSharedPictures(TsSkinRecords& manager) {
+// A copy of every picture the manager holds, made before any is recoloured: a picture read
+// from a skin may be shared with other managers now or later (skin_pictures.h), so it is never
+// changed in place, whoever holds it at the moment. Entries that shared a picture share its
+// copy; the picture itself goes once no manager holds it.
+void OwnPictures(TsSkinRecords& manager) {
   auto copyOf = [](const TBitmap& picture) {
     auto copy = std::make_shared<TBitmap>();
     copy->Assign(picture);
     return copy;
   };
-  if (manager.MasterBitmap && manager.MasterBitmap.use_count() > 1) manager.MasterBitmap = copyOf(*manager.MasterBitmap);
-  std::map<const TBitmap*, long> held;  // how many of this manager's entries hold each
-  for (const TsMaskData& mask : manager.Masks)
-    if (mask.Image) ++held[mask.Image.get()];
+  if (manager.MasterBitmap) manager.MasterBitmap = copyOf(*manager.MasterBitmap);
   std::map<const TBitmap*, std::shared_ptr<TBitmap>> copies;
-  for (const TsMaskData& mask : manager.Masks)
-    if (mask.Image && mask.Image.use_count() > held[mask.Image.get()]) copies.emplace(mask.Image.get(), nullptr);
   for (TsMaskData& mask : manager.Masks) {
-    auto copy = mask.Image ? copies.find(mask.Image.get()) : copies.end();
-    if (copy == copies.end()) continue;
-    if (!copy->second) copy->second = copyOf(*mask.Image);
-    mask.Image = copy->second;
+    if (!mask.Image) continue;
+    std::shared_ptr<TBitmap>& copy = copies[mask.Image.get()];
+    if (!copy) copy = copyOf(*mask.Image);
+    mask.Image = copy;
   }
 }
 
@@ -188,7 +184,7 @@ void ChangeSkinHue(TsSkinRecords& manager, int offset) {
   offset = (offset % 360 + 360) % 360;
   if (offset == 0) return;
   const ColourChange change = [offset](TColor colour) { return ChangeColorHue(offset, colour); };
-  OwnSharedPictures(manager);
+  OwnPictures(manager);
   MakeRowsReachable(manager.MasterBitmap.get());
   KeptGlyphs kept(manager, manager.LoadedSkin.BIKeepHue);
   RecolourPictures(manager, change, kept.Skipped());
@@ -203,7 +199,7 @@ void ChangeSkinSaturation(TsSkinRecords& manager, int saturation) {
   const ColourChange change = [amount](TColor colour) {
     return ChangeColorSaturation(static_cast<TColor>(ColorToRGB(colour)), amount);
   };
-  OwnSharedPictures(manager);
+  OwnPictures(manager);
   RecolourPictures(manager, change, {});
   RecolourRecords(manager, change);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/picture_jpeg.h"
@@ -48,22 +49,21 @@ struct TSkinSource {
   // skin's folder only).
   bool InSkinFolderOnly = false;
 
-  // The container the entries come from, as the system knows its file (volume, index, size and
-  // time): the pictures of a container read from a file are shared with every manager that
-  // reads the same file. Empty for a stored skin's container, whose pictures are its own.
-  std::string SharedAs;
-
   // The first container entry whose upper-cased name is `name`; nullptr when none.
   const TacImageItem* PackedPicture(const std::string& name) const;
 
-  // The file or container entry a picture's name resolves to. Key names it however it is
-  // spelled (for a file: its volume and index, size and time); empty when there is none.
+  // The file or container entry a picture's name resolves to. Key names it within the source
+  // however it is spelled (a file by its volume and index); empty when there is none.
   struct PictureFile {
     std::string Key;
-    bool Shared = false;  // known to other managers by Key
-    bool Png = false;     // by the name of the file or entry
-    std::string Path;     // the file's
+    bool Png = false;  // by the name of the file or entry
+    std::string Path;  // the file's
     const TacImageItem* Entry = nullptr;
+    // A file's first bytes, read when its name was resolved: all of them when Whole.
+    std::vector<uint8_t> Head;
+    bool Whole = false;
+    // What its bytes are, once read whole: the key other managers know its pictures by.
+    std::string Content;
   };
 
   // The pictures decoded from this source so far, each once, by what its name resolves to and
@@ -71,7 +71,8 @@ struct TSkinSource {
   // and the records made from it take, PictureBytes the pictures alone, Decodes every picture
   // file decoded.
   struct DecodedPictures {
-    std::map<std::string, PictureFile> Files;  // by the name as the file system reads it
+    std::map<std::string, std::string> Spellings;  // the name as the file system reads it: its Key
+    std::map<std::string, PictureFile> Files;      // by Key
     std::map<std::string, std::shared_ptr<TBitmap>> Bitmaps;  // by key and form
     std::map<std::string, std::shared_ptr<TJPEGImage>> Jpegs;
     std::map<std::string, std::shared_ptr<TBitmap>> JpegTextures;  // small JPEGs tiled as textures

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -350,6 +351,59 @@ TEST(LookupChains, EveryShapeOfChainAnswersAsTheRule) {
   EXPECT_EQ(mask("RA", "GLYPHMASK"), -1);
   EXPECT_EQ(mask("D0", "GLYPHMASK"), ringGlyph);
   EXPECT_EQ(DifferencesFromTheRule(m, keys), "");
+}
+
+// A list replaced by another of the same size, in every way a list is replaced, is indexed
+// anew: every look-up then answers as the rule does over the new records.
+TEST(LookupChains, AListReplacedByOneOfTheSameSizeIsIndexedAnew) {
+  // Two skins of the same shape whose names differ: the second's chains run the other way.
+  auto skin = [](const char* prefix, bool reversed) {
+    auto m = std::make_unique<TsSkinManager>(nullptr);
+    constexpr int kSections = 40;
+    for (int i = 0; i < kSections; ++i) {
+      const int parent = reversed ? i - 1 : i + 1;
+      AddSection(*m, Named(prefix, i), parent >= 0 && parent < kSections ? Named(prefix, parent) : "");
+    }
+    for (int i = 0; i < kSections; i += 7) AddMask(*m, Named(prefix, i), i % 2 ? "BORDERSMASK" : "PATTERN", itisaTexture);
+    for (int i = 0; i < kSections; i += 9) {
+      m->Patterns.emplace_back().SectionName = Named(prefix, i);
+      m->Patterns.back().PropertyName = "BACK";
+    }
+    return m;
+  };
+  const std::set<std::string> keys = {"BORDERSMASK", "PATTERN", "BACK"};
+  const struct {
+    const char* How;
+    std::function<void(TsSkinManager&, TsSkinManager&)> Replace;
+  } ways[] = {
+      {"assigned a copy", [](TsSkinManager& m, TsSkinManager& other) {
+         m.GeneralData = other.GeneralData, m.Masks = other.Masks, m.Patterns = other.Patterns;
+       }},
+      {"moved in", [](TsSkinManager& m, TsSkinManager& other) {
+         m.GeneralData = std::move(other.GeneralData), m.Masks = std::move(other.Masks), m.Patterns = std::move(other.Patterns);
+       }},
+      {"emptied and filled again", [](TsSkinManager& m, TsSkinManager& other) {
+         m.GeneralData.clear(), m.Masks.clear(), m.Patterns.clear();
+         for (const TsGeneralData& s : other.GeneralData) m.GeneralData.push_back(s);
+         for (const TsMaskData& mask : other.Masks) m.Masks.push_back(mask);
+         for (const TsPatternData& p : other.Patterns) m.Patterns.push_back(p);
+       }},
+      {"the sections alone assigned", [](TsSkinManager& m, TsSkinManager& other) { m.GeneralData = other.GeneralData; }},
+      {"the masks alone assigned", [](TsSkinManager& m, TsSkinManager& other) { m.Masks = other.Masks; }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.How);
+    auto m = skin("A", false);
+    ASSERT_EQ(DifferencesFromTheRule(*m, keys), "");  // every answer worked out and kept
+    auto other = skin("B", true);
+    const size_t sizes[] = {m->GeneralData.size(), m->Masks.size(), m->Patterns.size()};
+    way.Replace(*m, *other);
+    ASSERT_EQ(m->GeneralData.size(), sizes[0]);
+    ASSERT_EQ(m->Masks.size(), sizes[1]);
+    ASSERT_EQ(m->Patterns.size(), sizes[2]);
+    EXPECT_EQ(DifferencesFromTheRule(*m, keys), "");
+    EXPECT_EQ(DifferencesFromTheRule(*m, {"NONE", "BORDERSMASK"}), "");
+  }
 }
 
 // After its first question of a key, a look-up costs the same in a skin of 40 sections in one

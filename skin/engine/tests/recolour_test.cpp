@@ -30,16 +30,18 @@ struct SmallSkin {
     TsMaskData& m = Manager.Masks.emplace_back();
     m.SectionName = section, m.PropertyName = key, m.R = {x, 0, x + 1, 1}, m.ImageCount = 1, m.Manager = &Manager;
   }
-  // A picture of its own, 2 x 1 pixels.
-  TBitmap& AddPicture(const std::string& section, const std::string& key, TPixelFormat format, TColor a, TColor b,
-                      uint8_t alpha = 0) {
+  // A picture of its own, 2 x 1 pixels; its entry's index.
+  size_t AddPicture(const std::string& section, const std::string& key, TPixelFormat format, TColor a, TColor b,
+                    uint8_t alpha = 0) {
     TsMaskData& m = Manager.Masks.emplace_back();
     m.SectionName = section, m.PropertyName = key, m.ImageCount = 1, m.Manager = &Manager;
     m.Image = std::make_unique<TBitmap>(2, 1, format);
     Put(*m.Image, 0, 0, a, alpha);
     Put(*m.Image, 1, 0, b, alpha);
-    return *m.Image;
+    return Manager.Masks.size() - 1;
   }
+  // The picture the entry shows now: recolouring gives the manager copies of its own.
+  TBitmap& Picture(size_t entry) const { return *Manager.Masks[entry].Image; }
   TColor Master(int x) { return At(*Manager.MasterBitmap, x, 0); }
 };
 
@@ -67,16 +69,16 @@ TEST(recolour_Pixels, HueAndSaturationTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SmallSkin skin({c.before});
-    TBitmap& own32 = skin.AddPicture("BUTTON", "BORDERSMASK", pf32bit, c.before, kKey, 77);
-    TBitmap& own24 = skin.AddPicture("EDIT", "BORDERSMASK", pf24bit, c.before, kKey);
+    const size_t own32 = skin.AddPicture("BUTTON", "BORDERSMASK", pf32bit, c.before, kKey, 77);
+    const size_t own24 = skin.AddPicture("EDIT", "BORDERSMASK", pf24bit, c.before, kKey);
     ChangeSkinHue(skin.Manager, c.hue);
     ChangeSkinSaturation(skin.Manager, c.saturation);
     EXPECT_EQ(skin.Master(0), c.after);
-    EXPECT_EQ(At(own32, 0, 0), c.after);
-    EXPECT_EQ(AlphaAt(own32, 0, 0), 77);
-    EXPECT_EQ(At(own32, 1, 0), kKey);
-    EXPECT_EQ(At(own24, 0, 0), c.after);
-    EXPECT_EQ(At(own24, 1, 0), kKey);
+    EXPECT_EQ(At(skin.Picture(own32), 0, 0), c.after);
+    EXPECT_EQ(AlphaAt(skin.Picture(own32), 0, 0), 77);
+    EXPECT_EQ(At(skin.Picture(own32), 1, 0), kKey);
+    EXPECT_EQ(At(skin.Picture(own24), 0, 0), c.after);
+    EXPECT_EQ(At(skin.Picture(own24), 1, 0), kKey);
   }
 }
 
@@ -128,14 +130,14 @@ TEST(recolour_KeepHue, TitleGlyphsKeepTheirColoursAsTheSkinAsks) {
     skin.Manager.LoadedSkin.BIKeepHue = c.keepHue;
     skin.AddMasterPiece("GLOBALINFO", "BICONCLOSE", 0);
     skin.AddMasterPiece("GLOBALINFO", "BICONMAX", 1);
-    TBitmap& smallClose = skin.AddPicture("GLOBALINFO", "SICONCLOSE", pf24bit, clRed, clRed);
-    TBitmap& closeGlow = skin.AddPicture("GLOBALINFO", "BICONCLOSEGLOW0", pf32bit, clRed, clRed, 255);
+    const size_t smallClose = skin.AddPicture("GLOBALINFO", "SICONCLOSE", pf24bit, clRed, clRed);
+    const size_t closeGlow = skin.AddPicture("GLOBALINFO", "BICONCLOSEGLOW0", pf32bit, clRed, clRed, 255);
     ChangeSkinHue(skin.Manager, 120);
     EXPECT_EQ(skin.Master(0), c.closeKept ? clRed : clLime);
     EXPECT_EQ(skin.Master(1), c.maxKept ? clRed : clLime);
     EXPECT_EQ(skin.Master(2), clLime);
-    EXPECT_EQ(At(smallClose, 0, 0), c.closeKept ? clRed : clLime);
-    EXPECT_EQ(At(closeGlow, 1, 0), c.closeKept ? clRed : clLime);
+    EXPECT_EQ(At(skin.Picture(smallClose), 0, 0), c.closeKept ? clRed : clLime);
+    EXPECT_EQ(At(skin.Picture(closeGlow), 1, 0), c.closeKept ? clRed : clLime);
   }
 }
 

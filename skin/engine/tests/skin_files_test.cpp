@@ -1,11 +1,13 @@
 // A skin's files as the file system knows them: a picture named in many spellings is one
-// file, a container of many empty entries costs what its bytes are, and managers reading one
-// skin file share its decoded pictures without one recolouring another's.
+// file opened once, a name that cannot name a file is a missing picture, a container of many
+// empty entries costs what its bytes are, and managers reading one skin share its decoded
+// pictures by what their bytes are, without one recolouring another's.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,10 +56,11 @@ class SkinOnDisk {
     else
       efir::test::WriteSkinFolder(folder_ / "S", files);
   }
-  std::unique_ptr<TsSkinManager> Read(int hue = 0) const {
+  std::unique_ptr<TsSkinManager> Read(int hue = 0, int saturation = 0) const {
     auto manager = std::make_unique<TsSkinManager>(nullptr);
     manager->SetSkinDirectory(efir::GetCurrentDir() + "\\" + name_);
     manager->SetHueOffset(hue);
+    manager->SetSaturation(saturation);
     manager->SetSkinName("S");
     return manager;
   }
@@ -69,27 +72,66 @@ class SkinOnDisk {
   bool packed_;
 };
 
-// Every spelling of one file names the same picture: letter case (Latin, and Cyrillic, which
-// only the file system folds), ".\", a step into a folder and back, forward slashes. It is
-// judged and decoded once, and every entry shows it.
+// Every spelling of one file names the same picture: letter case (Latin, and Cyrillic with
+// its Ё, which only the file system folds), ".\", a step into a folder and back, forward
+// slashes, trailing dots and blanks. Each file is opened once, judged and decoded once, and
+// every entry shows its own file's picture.
 TEST(SkinFiles, APictureNamedInManySpellingsIsOneFile) {
-  const std::vector<std::string> spellings = {"!ONE.BMP!1!0!1",          "!one.BMP!1!0!1",
-                                              "!.\\ONE.BMP!1!0!1",        "!X\\..\\ONE.BMP!1!0!1",
-                                              "!./x/../.\\One.BMP!1!0!1", "!.\\.\\.\\oNe.BMP!1!0!1",
-                                              "ONE.BMP",                  ".\\one.bmp",
-                                              "Y/../ONE.BMP",             "!\xD4\xCE\xCD.BMP!1!0!1",
-                                              "!\xF4\xEE\xED.BMP!1!0!1"};
-  const std::string picture = efir::test::BmpBytes(8, 8, 0x336699);
-  SkinOnDisk skin("spellings", {{"Options.dat", KeysOfValues(spellings)}, {"ONE.BMP", picture}, {"\xD4\xCE\xCD.BMP", picture}},
+  const struct {
+    const char* Value;
+    TColor Colour;  // of the file it names
+  } spellings[] = {{"!ONE.BMP!1!0!1", 0x336699},
+                   {"!one.BMP!1!0!1", 0x336699},
+                   {"!.\\ONE.BMP!1!0!1", 0x336699},
+                   {"!X\\..\\ONE.BMP!1!0!1", 0x336699},
+                   {"!./x/../.\\One.BMP!1!0!1", 0x336699},
+                   {"!.\\.\\.\\oNe.BMP!1!0!1", 0x336699},
+                   {"!ONE.BMP.!1!0!1", 0x336699},
+                   {"!one.BMP. . ..!1!0!1", 0x336699},
+                   {"!X.\\..\\ONE.BMP!1!0!1", 0x336699},
+                   {"ONE.BMP", 0x336699},
+                   {".\\one.bmp", 0x336699},
+                   {"Y/../ONE.BMP", 0x336699},
+                   {"!\xD4\xCE\xCD\xA8.BMP!1!0!1", 0x996633},    // ФОНЁ
+                   {"!\xF4\xEE\xED\xB8.BMP!1!0!1", 0x996633},    // фонё
+                   {"!\xD4\xEE\xCD\xB8.BMP .!1!0!1", 0x996633}};  // ФоНё, then a blank and a dot
+  std::vector<std::string> values;
+  for (const auto& s : spellings) values.push_back(s.Value);
+  SkinOnDisk skin("spellings", {{"Options.dat", KeysOfValues(values)}, {"ONE.BMP", efir::test::BmpBytes(8, 8, 0x336699)},
+                                {"\xD4\xCE\xCD\xA8.BMP", efir::test::BmpBytes(8, 8, 0x996633)}},
                   false);
-  const int64_t before = efir::skin::SkinPictureDecodes();
+  const int64_t decodes = efir::skin::SkinPictureDecodes();
+  const int64_t opens = efir::skin::SkinFileOpens();
   auto manager = skin.Read();
-  EXPECT_EQ(efir::skin::SkinPictureDecodes() - before, 2) << "ONE.BMP and its Cyrillic twin, each once";
-  ASSERT_EQ(manager->Masks.size(), spellings.size());
-  for (size_t i = 0; i < spellings.size(); ++i) {
-    SCOPED_TRACE(spellings[i]);
-    EXPECT_EQ(FirstPixel(*manager, ("K" + std::to_string(i)).c_str()), static_cast<TColor>(0x336699));
+  EXPECT_EQ(efir::skin::SkinPictureDecodes() - decodes, 2) << "ONE.BMP and the Cyrillic file, each once";
+  EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 2) << "each file opened once, however many spellings name it";
+  ASSERT_EQ(manager->Masks.size(), values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    SCOPED_TRACE(values[i]);
+    EXPECT_EQ(FirstPixel(*manager, ("K" + std::to_string(i)).c_str()), spellings[i].Colour);
   }
+}
+
+// A name that cannot name a file of the skin, one of the system's devices in any letter case
+// with or without an extension, or a folder, is a missing picture: skipped without a word,
+// without asking the disk, and the rest of the skin loads.
+TEST(SkinFiles, ANameThatCannotNameAFileIsAMissingPicture) {
+  const std::vector<std::string> values = {"!CON.BMP!1!0!1", "!con.bmp!1!0!1", "AUX.BMP",        "!Nul .BMP!1!0!1",
+                                           "!COM1.PNG!1!0!1", "!lpt9.bmp!1!0!1", "PRN.BMP",        "!X\\CON\\A.BMP!1!0!1",
+                                           "!.BMP\\..!1!0!1", "!A.BMP\\. . .!1!0!1",   "!REAL.BMP!1!0!1"};
+  SkinOnDisk skin("devices", {{"Options.dat", KeysOfValues(values)}, {"REAL.BMP", efir::test::BmpBytes(4, 4, 0x123456)}}, false);
+  auto saved = SkinFileNotice;
+  std::string notice;
+  SkinFileNotice = [&](const std::string&, const Exception& e) { notice = e.Message(); };
+  const int64_t opens = efir::skin::SkinFileOpens();
+  auto manager = skin.Read();
+  SkinFileNotice = saved;
+  EXPECT_EQ(notice, "");
+  EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 1) << "REAL.BMP alone";
+  EXPECT_EQ(manager->SkinName(), "S");
+  ASSERT_EQ(manager->Masks.size(), 1u);
+  EXPECT_EQ(manager->Masks[0].PropertyName, "K" + std::to_string(values.size() - 1));
+  EXPECT_EQ(FirstPixel(*manager, manager->Masks[0].PropertyName.c_str()), static_cast<TColor>(0x123456));
 }
 
 // A picture past the skin's room, and a file that is no picture, are refused from their first
@@ -195,6 +237,99 @@ TEST(SkinFiles, ManagersReadingOneSkinShareItsPictures) {
     decodes = efir::skin::SkinPictureDecodes();
     auto again = skin.Read();
     EXPECT_EQ(efir::skin::SkinPictureDecodes() - decodes, 5) << "nothing kept once no manager holds it";
+  }
+}
+
+// The colours of every picture a manager shows: its master bitmap's first pixel and each
+// entry's.
+std::vector<TColor> ShownColours(const TsSkinManager& manager, std::initializer_list<const char*> keys) {
+  const auto* master = static_cast<const uint8_t*>(manager.MasterBitmap->ScanLine(0));
+  std::vector<TColor> colours = {static_cast<TColor>(RGB(master[2], master[1], master[0]))};
+  for (const char* key : keys) colours.push_back(FirstPixel(manager, key));
+  return colours;
+}
+
+int64_t FileBytes(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  return static_cast<int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
+struct Recolour {
+  int Hue = 0, Saturation = 0;
+};
+
+// Whatever order managers of several recolourings read one skin in, each shows what a manager
+// of its own recolouring shows reading the skin alone: none hands its colours to the next,
+// whether or not another held the pictures when it turned them.
+TEST(SkinFiles, EachManagerShowsItsOwnRecolouringOfSharedPictures) {
+  const std::string keys = KeysOfValues({"!PART.PNG!1!0!1", "WHOLE.BMP", "!PART.BMP!1!0!1"});
+  const SkinFiles files = {{"Options.dat", "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\n" + keys},
+                           {"MASTER.BMP", efir::test::BmpBytes(16, 16, 0x2080E0)},
+                           {"PART.PNG", efir::test::SolidPngBytes(32, 32, 0xFF2040C0u)},
+                           {"WHOLE.BMP", efir::test::BmpBytes(24, 24, 0x30C060)},
+                           {"PART.BMP", efir::test::BmpBytes(12, 12, 0xC03020)}};
+  const Recolour plain, turned{120, 0}, saturated{0, 60}, both{240, 30};
+  const std::vector<std::vector<Recolour>> orders = {
+      {turned, plain}, {saturated, plain}, {turned, turned}, {both, turned, plain}, {plain, turned, saturated, plain}};
+  for (bool packed : {false, true}) {
+    SCOPED_TRACE(packed ? "packed" : "folder");
+    SkinOnDisk skin(packed ? "recoloured_packed" : "recoloured_folder", files, packed);
+    auto read = [&](Recolour r) { return skin.Read(r.Hue, r.Saturation); };
+    auto alone = [&](Recolour r) { return ShownColours(*read(r), {"K0", "K1", "K2"}); };
+    for (size_t order = 0; order < orders.size(); ++order) {
+      SCOPED_TRACE("order " + std::to_string(order));
+      std::vector<std::unique_ptr<TsSkinManager>> held;
+      // The first manager is read while no other holds the pictures, and recolours them.
+      for (const Recolour& r : orders[order]) held.push_back(read(r));
+      // The references, each read by a manager alone once the others are gone.
+      std::vector<std::vector<TColor>> shown;
+      for (const auto& manager : held) shown.push_back(ShownColours(*manager, {"K0", "K1", "K2"}));
+      held.clear();
+      for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE("manager " + std::to_string(i));
+        EXPECT_EQ(shown[i], alone(orders[order][i]));
+      }
+    }
+  }
+}
+
+// A picture rewritten in place, its size and last write time kept, is another picture: a
+// manager reading it while another holds the old one shows what the file now holds.
+TEST(SkinFiles, APictureRewrittenInPlaceIsReadAnew) {
+  for (bool packed : {false, true}) {
+    SCOPED_TRACE(packed ? "packed" : "folder");
+    SkinFiles files = {{"Options.dat", "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\n" + KeysOfValues({"!PART.BMP!1!0!1"})},
+                       {"MASTER.BMP", efir::test::BmpBytes(16, 16, 0x0000FF)},
+                       {"PART.BMP", efir::test::BmpBytes(12, 12, 0xFF0000)}};
+    SkinOnDisk skin(packed ? "rewritten_packed" : "rewritten_folder", files, packed);
+    const std::string written = packed ? skin.Path("..\\S.asz") : skin.Path("PART.BMP");
+    auto old = skin.Read();
+    FILETIME lastWrite{};
+    {
+      HANDLE file = CreateFileA(written.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(file, INVALID_HANDLE_VALUE);
+      GetFileTime(file, nullptr, nullptr, &lastWrite);
+      CloseHandle(file);
+    }
+    // Other colours of the same bytes in another order: a container packs them to its size too.
+    files[1].second = efir::test::BmpBytes(16, 16, 0x00FF00);
+    files[2].second = efir::test::BmpBytes(12, 12, 0x0000FF);
+    const int64_t size = FileBytes(written);
+    skin.Write(files);
+    ASSERT_EQ(FileBytes(written), size);
+    {
+      HANDLE file = CreateFileA(written.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(file, INVALID_HANDLE_VALUE);
+      EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &lastWrite));
+      CloseHandle(file);
+    }
+    auto fresh = skin.Read();
+    const std::vector<TColor> shown = ShownColours(*fresh, {"K0"});
+    EXPECT_EQ(ShownColours(*old, {"K0"}), (std::vector<TColor>{0x0000FF, 0xFF0000})) << "the old manager keeps its pictures";
+    old.reset(), fresh.reset();
+    EXPECT_EQ(shown, ShownColours(*skin.Read(), {"K0"})) << "as a manager reading the file alone";
+    EXPECT_EQ(shown, (std::vector<TColor>{0x00FF00, 0x0000FF}));
   }
 }
 
