@@ -573,12 +573,17 @@ void addSkinFileCases(std::vector<Case>& cases) {
   }, true));
 }
 
+// The tests' WMA stream as it is; empty without the fixture (the tests not built).
+std::string wmaFixture() {
+  const char* build = std::getenv("EFIR_BUILD_DIR");
+  std::ifstream in(std::string(build ? build : "build/x86_64") + "/fixtures/tone.wma", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The tests' WMA stream, its header stating packets of `packet` bytes; empty without the
 // fixture (the tests not built).
 std::string forgedWma(uint32_t packet) {
-  const char* build = std::getenv("EFIR_BUILD_DIR");
-  std::ifstream in(std::string(build ? build : "build/x86_64") + "/fixtures/tone.wma", std::ios::binary);
-  std::string wma{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string wma = wmaFixture();
   const std::string id("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
   const size_t sizes = wma.find(id);
   if (wma.size() < 8000 || sizes == std::string::npos) return {};
@@ -765,8 +770,8 @@ void addLongNameContainerCases(std::vector<Case>& cases) {
 // at least `bytes`, each packet stating it lasts `lasts` ms (none: as it does); its header
 // stating packets of `statedPacket` bytes (none: its own). Empty without the fixture.
 std::string wmaStream(size_t packets, size_t bytes, std::optional<uint16_t> lasts, std::optional<uint32_t> statedPacket) {
-  const std::string asf = forgedWma(0);
-  if (asf.empty()) return {};
+  const std::string asf = wmaFixture();
+  if (asf.size() < 8000) return {};
   std::string fixture = statedPacket ? forgedWma(*statedPacket) : asf;
   const auto field = [&](size_t at, int bytes) {
     uint64_t value = 0;
