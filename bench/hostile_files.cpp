@@ -800,7 +800,7 @@ std::string wmaStream(size_t packets, size_t bytes, std::optional<uint16_t> last
 
 // What the player's recorder writes of `downloads` downloads of `stream`, each going on after
 // a reconnect, all of it coming at once: the time and packets its closed file states.
-std::string recordedAsThePlayer(const TMemoryStream& stream, int downloads, const std::string& folder) {
+std::string recordedAsThePlayer(TMemoryStream& stream, int downloads, const std::string& folder) {
   SetPlayerFolderForTests(folder + "\\");
   std::string stated;
   {
