@@ -213,9 +213,10 @@ void PlayTime::add(const std::uint8_t* packet, std::size_t size, bool joined, st
   joined = joined || joinPending_;
   joinPending_ = joined && !time;
   if (!time) return;
+  if (!inRun_) recordingFirstArrival_ = arrivedMs;
   if (!inRun_ || joined) {
     ended_ += download();
-    runsBefore_ = lasts_ = 0;
+    runsBefore_ = 0;
     firstArrival_ = lastArrival_ = arrivedMs;
   } else if (time->sent < lastSent_) {
     runsBefore_ += runEnd_ - runStart_;
@@ -224,14 +225,20 @@ void PlayTime::add(const std::uint8_t* packet, std::size_t size, bool joined, st
   inRun_ = true;
   lastSent_ = time->sent;
   runEnd_ = std::max<std::uint64_t>(runEnd_, std::uint64_t{time->sent} + time->lasts);
-  lasts_ += time->lasts;
   lastArrival_ = std::max(lastArrival_, arrivedMs);
 }
 
 std::uint64_t PlayTime::download() const {
   if (!inRun_) return 0;
   const std::uint64_t sent = runsBefore_ + (runEnd_ - runStart_);
-  return std::min(sent, std::max(lasts_, lastArrival_ - firstArrival_ + kConnectBurstMs));
+  return std::min(sent, lastArrival_ - firstArrival_ + kConnectBurstMs);
+}
+
+std::uint64_t PlayTime::milliseconds() const {
+  if (!inRun_) return 0;
+  // A clock that went backwards between downloads counts as no time passing.
+  const std::uint64_t arrived = lastArrival_ - std::min(lastArrival_, recordingFirstArrival_);
+  return std::min(ended_ + download(), arrived + kConnectBurstMs);
 }
 
 void PacketTally::wrote(const RecordingHead& head, const std::uint8_t* bytes, std::size_t size, std::uint64_t nowMs) {

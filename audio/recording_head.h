@@ -68,9 +68,11 @@ std::optional<PacketTime> asfPacketTime(const std::uint8_t* packet, std::size_t 
 // The time a recording's packets play, told packet by packet in the file's order: each run of
 // packets that one download sent in turn plays from its first packet's send time to its last
 // packet's end. A packet sent before the one ahead of it begins a run too (a server that
-// started its clock anew). Send times are the server's word: a download's runs count for no
-// more than its packets state they last, or than the time they took to come (plus the burst a
-// server sends at a connect), whichever is longer.
+// started its clock anew). Send times and durations are the server's word; what bounds them is
+// when the packets came: a download's runs count for no more than the time its packets took to
+// come plus the burst a server sends at a connect, and the whole recording for no more than
+// the time from its first packet's arrival to its last one's plus one such burst, however
+// often the station reconnected.
 class PlayTime {
  public:
   // The burst of audio a server may send at once when a listener connects.
@@ -79,7 +81,7 @@ class PlayTime {
   // The first bytes of the next packet; `joined`: the first packet of the next download;
   // `arrivedMs`: when it came, by a steady clock.
   void add(const std::uint8_t* packet, std::size_t size, bool joined, std::uint64_t arrivedMs);
-  std::uint64_t milliseconds() const { return ended_ + download(); }
+  std::uint64_t milliseconds() const;
 
  private:
   std::uint64_t download() const;  // the current download's time, bounded
@@ -88,7 +90,8 @@ class PlayTime {
   bool inRun_ = false, joinPending_ = false;
   std::uint64_t runsBefore_ = 0;  // of this download, before its current run
   std::uint64_t runStart_ = 0, runEnd_ = 0, lastSent_ = 0;
-  std::uint64_t lasts_ = 0, firstArrival_ = 0, lastArrival_ = 0;  // of this download
+  std::uint64_t firstArrival_ = 0, lastArrival_ = 0;  // of this download
+  std::uint64_t recordingFirstArrival_ = 0;           // of the recording's first timed packet
 };
 
 class RecordingHead {

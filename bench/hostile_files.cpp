@@ -5,8 +5,10 @@
 // manager), skins whose text unpacks to millions of lines, image lists of 8 192 icons and
 // pictures of mixed sizes, skins whose pictures together pass the skin's room, run-length codes
 // that never end a row, an image list of lines, a recording of a WMA stream stating packets of
-// gigabytes and a settings file of one 64 MiB line: each read from its files in a process of
-// its own, timed with how far it raised that process's peak memory.
+// gigabytes and a settings file of one 64 MiB line; image lists of 8 192 lines of 32 768
+// pixels, packed skins of 900 entries of 64 KB names, and recordings of WMA streams whose
+// packets state more time than they hold: each read from its files in a process of its own,
+// timed with how far it raised that process's peak memory.
 //
 //   bench_hostile_files.exe        (from the repository root after a build)
 //   bench_hostile_files.exe --only TEXT   (the cases in processes of their own whose line holds TEXT)
@@ -31,6 +33,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,8 @@
 #include "audio/recording_head.h"
 #include "player/streams/character_references.h"
 #include "player/model/config_file.h"
+#include "player/streams/player_folder.h"
+#include "player/streams/recorder.h"
 #include "skin/engine/manager/alpha_image_list.h"
 #include "skin/engine/data/skin_ini.h"
 #include "skin/engine/manager/embedded_data.h"
@@ -638,12 +643,17 @@ void addOnceAFileCases(std::vector<Case>& cases) {
   }));
 }
 
+// The tests' WMA stream as it is; empty without the fixture (the tests not built).
+std::string wmaFixture() {
+  const char* build = std::getenv("EFIR_BUILD_DIR");
+  std::ifstream in(std::string(build ? build : "build/x86_64") + "/fixtures/tone.wma", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The tests' WMA stream, its header stating packets of `packet` bytes; empty without the
 // fixture (the tests not built).
 std::string forgedWma(uint32_t packet) {
-  const char* build = std::getenv("EFIR_BUILD_DIR");
-  std::ifstream in(std::string(build ? build : "build/x86_64") + "/fixtures/tone.wma", std::ios::binary);
-  std::string wma{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string wma = wmaFixture();
   const std::string id("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
   const size_t sizes = wma.find(id);
   if (wma.size() < 8000 || sizes == std::string::npos) return {};
@@ -777,6 +787,154 @@ void addLookupCases(std::vector<Case>& cases) {
   cases.push_back(std::move(own));
 }
 
+// ---------------------------------------------------------------- sized by what they hold or produce
+
+// Image lists of 8 192 PNG lines tens of thousands of pixels long, scaled to the list's 16 x 16:
+// what the scaling takes is the list's size, not the lines' (against 16 x 16 PNGs). Each item
+// is one of a few pictures with a trailing byte of its own, so that none shares another's
+// decoding.
+void addLongLineImageListCases(std::vector<Case>& cases) {
+  const struct {
+    const char* What;
+    int Width, Height;  // of the first; `Kinds` pictures, each a pixel shorter than the one before
+    int Kinds;
+  } shapes[] = {{"distinct 16 x 16 PNGs", 16, 16, 1},
+                {"distinct one-pixel-high PNGs of 32768 x 1", 32768, 1, 1},
+                {"distinct one-pixel-high PNGs of 32705 to 32768 x 1", 32768, 1, 64},
+                {"distinct one-pixel-wide PNGs of 1 x 32768", 1, 32768, 1}};
+  for (const auto& shape : shapes) {
+    auto made = std::make_shared<std::vector<std::vector<uint8_t>>>();
+    cases.push_back(imageListCase(shape.What, [shape, made](int i) {
+      if (made->empty())
+        for (int k = 0; k < shape.Kinds; ++k) {
+          const int w = shape.Width > 1 ? shape.Width - k : 1, h = shape.Width > 1 ? shape.Height : shape.Height - k;
+          std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+          for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = static_cast<uint8_t>(p / 4 * 7 + p % 4 * 60);
+          made->push_back(pngOf(w, h, pixels));
+        }
+      std::vector<uint8_t> bytes = (*made)[static_cast<size_t>(i % shape.Kinds)];
+      bytes.push_back(static_cast<uint8_t>(i)), bytes.push_back(static_cast<uint8_t>(i >> 8));
+      return std::pair{ifPNG, std::move(bytes)};
+    }));
+  }
+}
+
+// Packed skins of 900 entries whose names are 64 KB long, and 260 bytes (the longest a file's
+// name is), read by the player's two managers (against the program's own skin, above).
+void addLongNameContainerCases(std::vector<Case>& cases) {
+  for (size_t length : {size_t{260}, size_t{65536}}) {
+    cases.push_back(packedSkinCase("900 entries of " + std::to_string(length) + "-byte names", [length] {
+      efir::test::SkinFiles files = {{"Options.dat", "[S]\r\nK=!P0.BMP!1!0!1\r\n"}};
+      const std::string bitmap = efir::test::OneBitBmpBytes(30, 20);
+      for (int i = 0; i < 900; ++i) {
+        std::string name = "P" + std::to_string(i);
+        name.append(length - name.size() - 4, 'N');
+        files.push_back({name + ".BMP", bitmap});
+      }
+      return files;
+    }, true));
+  }
+}
+
+// The fixture's WMA stream: its header and its packets over and over to `packets` of them and
+// at least `bytes`, each packet stating it lasts `lasts` ms (none: as it does); its header
+// stating packets of `statedPacket` bytes (none: its own). Empty without the fixture.
+std::string wmaStream(size_t packets, size_t bytes, std::optional<uint16_t> lasts, std::optional<uint32_t> statedPacket) {
+  const std::string asf = wmaFixture();
+  if (asf.size() < 8000) return {};
+  std::string fixture = statedPacket ? forgedWma(*statedPacket) : asf;
+  const auto field = [&](size_t at, int bytes) {
+    uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(asf[at + static_cast<size_t>(i)]);
+    return static_cast<size_t>(value);
+  };
+  const std::string id("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
+  const size_t start = field(16, 8) + 50, packet = field(asf.find(id) + 92, 4);
+  std::string stream = fixture.substr(0, start);
+  const size_t inFixture = (asf.size() - start) / packet;
+  for (size_t n = 0; n < packets || stream.size() < bytes; ++n) {
+    std::string one = asf.substr(start + n % inFixture * packet, packet);
+    if (lasts) {
+      // After the error correction data, the flags and the length fields they say are there.
+      const size_t fieldBytes[] = {0, 1, 2, 4};
+      size_t at = one[0] & 0x80 ? 1 + (one[0] & 0x0F) : 0;
+      const auto lengthTypes = static_cast<uint8_t>(one[at]);
+      at += 2;
+      for (int shift : {5, 1, 3}) at += fieldBytes[(lengthTypes >> shift) & 3];
+      one[at + 4] = static_cast<char>(*lasts), one[at + 5] = static_cast<char>(*lasts >> 8);
+    }
+    stream += one;
+  }
+  return stream;
+}
+
+// What the player's recorder writes of `downloads` downloads of `stream`, each going on after
+// a reconnect, all of it coming at once: the time and packets its closed file states.
+std::string recordedAsThePlayer(TMemoryStream& stream, int downloads, const std::string& folder) {
+  SetPlayerFolderForTests(folder + "\\");
+  std::string stated;
+  {
+    TRecorder recorder([] {});
+    recorder.Arm();
+    const auto* bytes = reinterpret_cast<const char*>(stream.Memory());
+    const auto size = static_cast<size_t>(stream.Size());
+    for (int d = 0; d < downloads; ++d) {
+      if (d > 0) recorder.Continue();
+      recorder.DownloadStep("", 0);
+      for (size_t at = 0; at < size; at += 4096)
+        recorder.DownloadStep(bytes + at, static_cast<DWORD>(std::min<size_t>(4096, size - at)));
+      recorder.DownloadStep(nullptr, 0);
+    }
+    recorder.End();
+    std::ifstream in(TempRecordingPath(), std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string id("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
+    const size_t properties = file.find(id);
+    const auto field = [&](size_t at) {
+      uint64_t value = 0;
+      for (int i = 7; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(file[at + static_cast<size_t>(i)]);
+      return value;
+    };
+    char line[128];
+    if (properties == std::string::npos || properties + 80 > file.size())
+      std::snprintf(line, sizeof line, "a %zu-byte file stating nothing", file.size());
+    else
+      std::snprintf(line, sizeof line, "a %zu-byte file stating %.1f s and %llu packets", file.size(),
+                    static_cast<double>(field(properties + 72)) / 1e7,
+                    static_cast<unsigned long long>(field(properties + 56)));
+    stated = line;
+  }
+  SetPlayerFolderForTests("");
+  return stated;
+}
+
+// WMA streams whose packets state more time than they hold, recorded by the player all at once:
+// what the file states is what came and was written (against the fixture's own packets).
+void addRecordingTimeCases(std::vector<Case>& cases) {
+  const struct {
+    const char* What;
+    size_t Packets, Bytes;
+    std::optional<uint16_t> Lasts;
+    std::optional<uint32_t> StatedPacket;
+    int Downloads;
+  } streams[] = {{"70 packets as they are", 70, 0, {}, {}, 1},
+                 {"70 packets each stating 65535 ms", 70, 0, uint16_t{65535}, {}, 1},
+                 {"8 MiB whose header states packets of 16 bytes", 0, 8u << 20, {}, uint32_t{16}, 1},
+                 {"2 packets each stating 65535 ms, reconnecting 1000 times", 2, 0, uint16_t{65535}, {}, 1000}};
+  for (const auto& s : streams) {
+    Case c;
+    c.Make = [s] {
+      return std::pair{std::string("a recording of a WMA stream of ") + s.What, Files{{"stream.wma", wmaStream(s.Packets, s.Bytes, s.Lasts, s.StatedPacket)}}};
+    };
+    c.Held = "stream.wma";
+    const int downloads = s.Downloads;
+    c.Read = [downloads](const std::string& folder, TMemoryStream& stream) {
+      return recordedAsThePlayer(stream, downloads, folder);
+    };
+    cases.push_back(std::move(c));
+  }
+}
+
 std::vector<Case> allCases() {
   std::vector<Case> cases;
   addPictureCases(cases);
@@ -789,6 +947,9 @@ std::vector<Case> allCases() {
   addLookupCases(cases);
   if (!forgedWma(0).empty()) addForgedWmaCases(cases);
   addLongConfigLineCase(cases);
+  addLongLineImageListCases(cases);
+  addLongNameContainerCases(cases);
+  if (!forgedWma(0).empty()) addRecordingTimeCases(cases);
   return cases;
 }
 

@@ -294,30 +294,37 @@ TEST(RecordingHead, ARecordingKeepsWholePacketsAndItsHeaderStatesThem) {
   }
 }
 
-// Send times are the server's word: a server whose clock jumps to its end and back packet after
-// packet makes a recording no longer than its packets state they last, or than they took to come
-// (and a connect's burst); nor does a time past what the header's fields hold wrap round to a
-// short one.
+// Send times and durations are the server's word: whatever its packets state (a clock jumping
+// to its end and back, packets each stating a minute, a reconnect after every other packet), a
+// recording states no more than the time its packets took to come and one connect's burst;
+// nor does a time past what the header's fields hold wrap round to a short one.
 TEST(RecordingHead, ARecordingsTimeIsBoundedByWhatWasRecorded) {
   const std::string ecc("\x82\x00\x00", 3);
   const std::uint64_t burst = audio::PlayTime::kConnectBurstMs;
   const struct {
     const char* name;
-    std::uint32_t evenSent, oddSent;  // of packets 0, 2, 4... and 1, 3, 5...
+    std::uint32_t count;
+    std::uint32_t evenSent, oddSent;  // of packets 0, 2, 4... and 1, 3, 5... (plus their number)
     std::uint16_t lasts;
     std::uint64_t arrivalStep;  // ms between packets
-    std::uint64_t most;         // what the 70 packets may state at most
+    std::uint32_t joinEvery;    // a reconnect before every this many packets; 0 none
+    std::uint64_t most;         // what the packets may state at most
   } cases[] = {
-      {"a clock jumping to its end and back", 0, 0xFFFFFFFFu, 0, 100, 69 * 100 + burst},
-      {"the same, all at once, packets stating their duration", 0, 0xFFFFFFFFu, 300, 0,
-       std::max<std::uint64_t>(70 * 300, burst)},
-      {"a clock jumping ahead, packets slow to come", 0, 0x7FFFFFFFu, 0, 2000, 69 * 2000 + burst},
+      {"a clock jumping to its end and back", 70, 0, 0xFFFFFFFFu, 0, 100, 0, 69 * 100 + burst},
+      {"the same, all at once, packets stating their duration", 70, 0, 0xFFFFFFFFu, 300, 0, 0, burst},
+      {"a clock jumping ahead, packets slow to come", 70, 0, 0x7FFFFFFFu, 0, 2000, 0, 69 * 2000 + burst},
+      {"packets each stating 65 535 ms, all at once", 70, 0, 0, 65535, 0, 0, burst},
+      {"packets each stating 65 535 ms, one a second", 70, 0, 0, 65535, 1000, 0, 69 * 1000 + burst},
+      {"a reconnect every other packet, stating a minute each", 2002, 0, 60000, 65535, 1, 2, 2001 + burst},
+      {"a reconnect every packet, all at once", 1000, 0, 0, 65535, 0, 1, burst},
   };
   for (const auto& c : cases) {
     audio::PlayTime time;
-    for (std::uint32_t i = 0; i < 70; ++i) {
-      const std::string lead = PacketLead(ecc, 0x09, 1, i % 2 ? c.oddSent : c.evenSent + i, c.lasts);
-      time.add(reinterpret_cast<const std::uint8_t*>(lead.data()), lead.size(), false, 5000 + i * c.arrivalStep);
+    for (std::uint32_t i = 0; i < c.count; ++i) {
+      const std::uint32_t sent = (i % 2 ? c.oddSent : c.evenSent) + i;
+      const std::string lead = PacketLead(ecc, 0x09, 1, sent, c.lasts);
+      const bool joined = c.joinEvery && i > 0 && i % c.joinEvery == 0;
+      time.add(reinterpret_cast<const std::uint8_t*>(lead.data()), lead.size(), joined, 5000 + i * c.arrivalStep);
     }
     EXPECT_LE(time.milliseconds(), c.most) << c.name;
     EXPECT_GT(time.milliseconds(), 0u) << c.name;

@@ -221,9 +221,10 @@ std::pair<std::string, std::uint64_t> Recorded(const std::string& stream, int do
 }
 
 // Headers that lie: one states packets of a byte, whose recording is then cut at every byte; a
-// server's clock jumps to its end and back packet after packet. The close states the packets
-// the file holds, and no more time than the recording took (with a connect's burst), where the
-// send times alone would make years of it.
+// server's clock jumps to its end and back packet after packet; packets each state they last
+// 65 535 ms; a station reconnects again and again. The close states the packets the file holds,
+// and no more time than the recording took (with one connect's burst), where the send times
+// and durations alone would make years of it, and each reconnect a burst more.
 TEST_F(RecordingFile, HeadersThatLieAboutPacketsAndTimesCloseAsWhatWasRecorded) {
   const Stream stream(70);
   const asf_test::Reading& fixture = stream.fixture;
@@ -232,24 +233,31 @@ TEST_F(RecordingFile, HeadersThatLieAboutPacketsAndTimesCloseAsWhatWasRecorded) 
   const std::size_t start = fixture.packetsStart, packet = fixture.packetBytes;
   std::string bytePackets = jumping.substr(0, start + 64 * 1024);
   for (std::size_t at : {fixture.properties + 92, fixture.properties + 96}) bytePackets.replace(at, 4, "\x01\0\0\0", 4);
+  std::string longPackets = stream.bytes;
   for (std::size_t n = 0; n < 70; ++n) {
     const std::size_t at = start + n * packet;
     jumping.replace(at + SendTimeAt(jumping.substr(at, packet)), 4, n % 2 ? "\xFF\xFF\xFF\xFF" : "\0\0\0\0", 4);
+    longPackets.replace(at + SendTimeAt(longPackets.substr(at, packet)) + 4, 2, "\xFF\xFF", 2);
   }
   const struct {
     const char* name;
     std::string stream;
     std::size_t packets;
-  } cases[] = {{"packets of a byte", bytePackets, 64 * 1024}, {"a clock jumping to its end and back", jumping, 70}};
+    int downloads;
+  } cases[] = {{"packets of a byte", bytePackets, 64 * 1024, 1},
+               {"a clock jumping to its end and back", jumping, 70, 1},
+               {"packets each stating 65 535 ms", longPackets, 70, 1},
+               {"the same, reconnecting 12 times", longPackets, 70, 12}};
   std::mt19937 random(7);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto [file, tookMs] = Recorded(c.stream, 1, random);
+    const auto [file, tookMs] = Recorded(c.stream, c.downloads, random);
     const asf_test::Reading read = asf_test::Read(file);
     ASSERT_EQ(read.fault, "");
     EXPECT_FALSE(read.broadcast);
-    EXPECT_EQ(read.packets, c.packets);
-    EXPECT_EQ(file.size(), c.stream.size());
+    const auto downloads = static_cast<std::size_t>(c.downloads);
+    EXPECT_EQ(read.packets, c.packets * downloads);
+    EXPECT_EQ(file.size(), start + (c.stream.size() - start) * downloads) << "each reconnect after the header";
     EXPECT_LE(read.sendTicks / 10000, tookMs + 30000);
     EXPECT_EQ(read.playTicks, read.sendTicks + read.preroll * 10000);
   }

@@ -45,9 +45,12 @@ class PackedReader {
     pos_ += count;
   }
 
-  // A stated length is checked against what is left before anything is allocated for it.
-  std::string Text(int32_t length) {
+  // An entry's name. Its stated length is checked against the bound of a name and against
+  // what is left before anything is allocated for it.
+  std::string Name(int32_t length) {
     if (length < 0) throw Exception("Packed skin has a negative name length");
+    if (length > MaxPackedNameLength)
+      throw Exception("Packed skin has an entry name longer than " + std::to_string(MaxPackedNameLength) + " bytes");
     if (static_cast<size_t>(length) > Remaining()) throw EInOutError("Stream read error");
     std::string text(static_cast<size_t>(length), '\0');
     Bytes(text.data(), text.size());
@@ -137,7 +140,7 @@ void CheckContainer(PackedReader& in, int64_t size) {
   const int32_t count = ReadCount(in, size);
   int64_t unpacked = 0;
   for (int32_t i = 0; i < count; ++i) {
-    std::string name = in.Text(in.Int());
+    std::string name = in.Name(in.Int());
     const int32_t bytes = in.Int();
     if (bytes < 0 || bytes > MaxPackedEntrySize) throw Exception("Packed entry size out of range: " + name);
     // No zlib stream unpacks to more than about a thousand times its own length, so a size
@@ -168,7 +171,7 @@ void TacSkinConvertor::ReadPackedSkin() {
     ImageCount = count - 1;
     ImageItems.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-      std::string name = in.Text(in.Int());
+      std::string name = in.Name(in.Int());
       const int32_t size = in.Int();
       auto data = std::make_unique<TMemoryStream>();
       data->SetSize(size);

@@ -8,8 +8,8 @@
 //
 // Layout (32-bit little-endian integers): "ASzf", the entry count, then per entry the name
 // length, the name, the unpacked size and one complete zlib stream. A damaged container
-// raises Exception and leaves the convertor empty; nothing is read past its end, no entry
-// may unpack to more than MaxPackedEntrySize bytes and all of them together, each counted with
+// raises Exception and leaves the convertor empty; nothing is read past its end, no name is
+// longer than MaxPackedNameLength, no entry may unpack to more than MaxPackedEntrySize bytes and all of them together, each counted with
 // the little its record holds besides its bytes, to no more than MaxPackedSkinSize. The whole container is checked (each stream unpacked and counted, not
 // kept) before memory is taken for any entry, so a forged file takes no more than its own
 // bytes until it has proved what it holds.
@@ -56,6 +56,11 @@ class TacSkinConvertor {
   std::unique_ptr<TMemoryStream> ownedData_;
 };
 
+// The longest entry name read: a name is a picture's file name, which Windows holds to
+// MAX_PATH; a longer one names nothing, and each of thousands of them would be copied, indexed
+// and compared wherever the skin looks a picture up ("Packed skin has an entry name longer than
+// 260 bytes").
+constexpr int32_t MaxPackedNameLength = 260;
 // The largest entry a container may unpack to: far above any skin picture, far below what
 // a forged size could make us allocate.
 constexpr int64_t MaxPackedEntrySize = 64 * 1024 * 1024;

@@ -326,6 +326,45 @@ uint8_t Convolve(const uint8_t* line, const Contributor* taps, int count) {
 
 const Filter& FilterOf(int filter) { return kFilters[std::clamp(filter, 0, 6)]; }
 
+// A line is filtered straight from its pixels while it is less than twice this many times as
+// long as the new one. A longer one is first averaged down by whole blocks of pixels to between
+// this many and twice as many times the new length: the filter then weighs a few dozen pixels
+// for each new one, and its tables are sized by the new line, not by the old one (a line of
+// 32 768 pixels scaled to 16 would weigh 8 194 pixels for each).
+constexpr int kFilteredReach = 3;
+
+// How many old pixels of a line become one before it is filtered: 1 for a line within reach.
+int BlockOf(int oldSize, int newSize) { return std::max(1, oldSize / (kFilteredReach * std::max(newSize, 1))); }
+
+// The source averaged over blocks of `across` x `down` pixels (those at the right and bottom
+// edges of what is left), into `into`.
+PixelRows AveragedBlocks(const PixelRows& source, int across, int down, std::vector<uint8_t>& into) {
+  const int width = (source.Width + across - 1) / across, height = (source.Height + down - 1) / down;
+  const int bytes = source.Bytes;
+  into.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(bytes), 0);
+  const PixelRows reduced{into.data(), static_cast<ptrdiff_t>(width) * bytes, width, height, bytes};
+  std::vector<uint64_t> sums(static_cast<size_t>(width) * static_cast<size_t>(bytes));
+  for (int row = 0; row < height; ++row) {
+    std::fill(sums.begin(), sums.end(), 0);
+    const int top = row * down, bottom = std::min(top + down, source.Height);
+    for (int y = top; y < bottom; ++y) {
+      const uint8_t* pixel = source.At(0, y);
+      uint64_t* sum = sums.data();
+      for (int left = 0; left < source.Width; left += across, sum += bytes)
+        for (int x = left; x < std::min(left + across, source.Width); ++x, pixel += bytes)
+          for (int b = 0; b < bytes; ++b) sum[b] += pixel[b];
+    }
+    for (int x = 0; x < width; ++x) {
+      const uint64_t count = static_cast<uint64_t>(std::min(across, source.Width - x * across)) * (bottom - top);
+      for (int b = 0; b < bytes; ++b) {
+        const uint64_t sum = sums[static_cast<size_t>(x * bytes + b)];
+        reduced.At(x, row)[b] = static_cast<uint8_t>((sum + count / 2) / count);
+      }
+    }
+  }
+  return reduced;
+}
+
 }  // namespace
 
 ResampleTables::ResampleTables() = default;
@@ -370,8 +409,12 @@ void ResampleBitmap(TBitmap* source, TBitmap* dest, int newWidth, int newHeight,
   ResamplePixels(RowsOf(source), RowsOf(dest), filter);
 }
 
-void ResamplePixels(const PixelRows& source, const PixelRows& dest, int filter, ResampleTables* tables) {
-  if (!source || !dest || source.Bytes != dest.Bytes) return;
+void ResamplePixels(const PixelRows& given, const PixelRows& dest, int filter, ResampleTables* tables) {
+  if (!given || !dest || given.Bytes != dest.Bytes) return;
+  const int blockAcross = BlockOf(given.Width, dest.Width), blockDown = BlockOf(given.Height, dest.Height);
+  std::vector<uint8_t> averaged;
+  const PixelRows source =
+      blockAcross == 1 && blockDown == 1 ? given : AveragedBlocks(given, blockAcross, blockDown, averaged);
   const Filter& kind = FilterOf(filter);
   const bool signedBox = filter == 0;
   Contributors wideOwn, downOwn;

@@ -51,7 +51,8 @@ TEST(HostileSkins, EachIsRefusedOrLoadedInLittleMemory) {
     std::string Packed;
     const char* Refusal;  // nullptr: loads
   } cases[] = {
-      {"huge stated name length", "ASzf" + Int32(1) + Int32(0x7FFFFFF0) + "Options.dat", "Stream read error"},
+      {"huge stated name length", "ASzf" + Int32(1) + Int32(0x7FFFFFF0) + "Options.dat",
+       "Packed skin has an entry name longer than 260 bytes"},
       {"entry larger than its data could unpack to",
        "ASzf" + Int32(1) + Int32(11) + "Options.dat" + Int32(MaxPackedEntrySize) + std::string(16, 'x'),
        "Stream read error"},

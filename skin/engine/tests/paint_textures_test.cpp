@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "framework/core/exceptions.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/tests/pixels_fixtures.h"
+#include "skin/engine/tests/skin_fixtures.h"
 
 namespace {
 
@@ -214,6 +219,44 @@ TEST(PaintResample, EveryFilterKeepsAnEvenPictureEven) {
           }
         EXPECT_EQ(At(*source, 0, 0), Grey(128));
       }
+}
+
+// A picture far larger than its new size, along one side or both, comes out as its colours: a
+// gradient across and one down land where they stand in the picture, and a constant stays one.
+// Scaling it takes memory sized by the new picture, not by the old one: no table or line of
+// thousands of weights a new pixel.
+TEST(PaintResample, AFarLargerPictureComesOutAsItsColoursAtTheNewSize) {
+  const struct {
+    SIZE Old, New;
+  } shapes[] = {{{32768, 1}, {16, 16}}, {{1, 32768}, {64, 64}}, {{4096, 300}, {16, 16}},
+                {{7, 5000}, {16, 24}},  {{100, 90}, {16, 16}}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.Old.cx) + " x " + std::to_string(shape.Old.cy));
+    const int w = shape.Old.cx, h = shape.Old.cy, nw = shape.New.cx, nh = shape.New.cy;
+    const auto across = [&](double x) { return w == 1 ? 0.0 : x * 255 / (w - 1); };
+    const auto down = [&](double y) { return h == 1 ? 0.0 : y * 255 / (h - 1); };
+    std::vector<uint8_t> old(static_cast<size_t>(w) * h * 4), made(static_cast<size_t>(nw) * nh * 4);
+    const PixelRows source{old.data(), static_cast<ptrdiff_t>(w) * 4, w, h, 4};
+    const PixelRows dest{made.data(), static_cast<ptrdiff_t>(nw) * 4, nw, nh, 4};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* p = source.At(x, y);
+        p[0] = static_cast<uint8_t>(std::lround(across(x))), p[1] = static_cast<uint8_t>(std::lround(down(y)));
+        p[2] = 90, p[3] = 200;
+      }
+    const size_t growth = PeakGrowth([&] { ResamplePixels(source, dest, 6); });
+    EXPECT_LT(growth, kMiB);
+    // Each new pixel i stands where the old line's pixel old * i / new does; the filter's
+    // weights are not normalised (within 2.5 %), and those by an edge are mirrored.
+    for (int y = 2; y < nh - 2; ++y)
+      for (int x = 2; x < nw - 2; ++x) {
+        const uint8_t* p = dest.At(x, y);
+        EXPECT_NEAR(p[0], across(static_cast<double>(w) * x / nw), 8) << x << "," << y;
+        EXPECT_NEAR(p[1], down(static_cast<double>(h) * y / nh), 8) << x << "," << y;
+        EXPECT_NEAR(p[2], 90, 3) << x << "," << y;
+        EXPECT_NEAR(p[3], 200, 5) << x << "," << y;
+      }
+  }
 }
 
 }  // namespace

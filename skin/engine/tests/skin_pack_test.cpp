@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/core/exceptions.h"
 #include "framework/tests/core_test_files.h"
 #include "skin/engine/tests/skin_fixtures.h"
@@ -106,6 +108,48 @@ TEST(PackedSkin, DamagedContainersAreRefusedAndLeaveNothing) {
     EXPECT_TRUE(skin.ImageItems.empty());
     EXPECT_FALSE(skin.OptionsData);
     EXPECT_EQ(skin.PackedData, &data);
+  }
+}
+
+// An entry's name is a file's name: one of MAX_PATH bytes loads; a longer one refuses the
+// container where the name would be taken, before its bytes are, so that hundreds of 64 KB
+// names cost neither their memory nor a walk through them.
+TEST(PackedSkin, EntryNamesAreBoundedAsFileNames) {
+  const std::string refusal = "Packed skin has an entry name longer than 260 bytes";
+  const struct {
+    const char* What;
+    int32_t Length;
+    int Entries;
+    const char* Refusal;
+  } cases[] = {{"a name of 260 bytes", 260, 2, ""},
+               {"a name of 261 bytes", 261, 2, refusal.c_str()},
+               {"900 names of 64 KB", 65536, 900, refusal.c_str()},
+               {"a name stating 2 GiB", 0x7FFFFFFF, 1, refusal.c_str()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string head = "ASzf" + Int32(c.Entries + 1) + PackedEntry("Options.dat", "[S]\r\n");
+    const bool whole = c.Length < (1 << 20);
+    const std::string entry =
+        whole ? PackedEntry(std::string(static_cast<size_t>(c.Length) - 4, 'N') + ".BMP", "picture") : Int32(c.Length) + "N";
+    // Made in place, so that no copy of it raises the peak the read is measured against.
+    TMemoryStream data;
+    data.SetSize(static_cast<int64_t>(head.size() + entry.size() * static_cast<size_t>(c.Entries)));
+    auto* at = reinterpret_cast<char*>(data.Memory());
+    at = std::copy(head.begin(), head.end(), at);
+    for (int i = 0; i < c.Entries; ++i) at = std::copy(entry.begin(), entry.end(), at);
+    TacSkinConvertor skin;
+    skin.PackedData = &data;
+    std::string message;
+    const size_t growth = efir::test::PeakGrowth([&] {
+      try {
+        skin.ReadPackedSkin();
+      } catch (const Exception& e) {
+        message = e.Message();
+      }
+    });
+    EXPECT_EQ(message, c.Refusal);
+    EXPECT_EQ(skin.ImageItems.size(), *c.Refusal ? 0u : static_cast<size_t>(c.Entries));
+    EXPECT_LT(growth, 2 * efir::test::kMiB) << "the names were taken";
   }
 }
 
