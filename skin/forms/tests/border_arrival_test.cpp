@@ -143,7 +143,9 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
     markerClicks = 0;
     if (arrival.before) arrival.before(*skin.manager, *provider, formWnd);
     pumpFor(50);
-    if (!arrival.bordersBefore || arrival.before) ASSERT_EQ(provider->BorderWindow(), nullptr) << "no border window yet";
+    if (!arrival.bordersBefore || arrival.before) {
+      ASSERT_EQ(provider->BorderWindow(), nullptr) << "no border window yet";
+    }
 
     // A small stay-on-top window far from the form, as the hint window is; and maybe one the
     // user put over the form's right part.
