@@ -112,6 +112,19 @@ void TForm2::DropChoicePreview() {
   if (previewShowsChoice_) PreviewStationLogo(SelectedStation);
 }
 
+void TForm2::OpenStation(int N, const TStationFile& station) {
+  PreviewStationLogo(N);
+  sEdit1->SetText(station.Name);
+  sEdit2->SetText(station.Url);
+  // A mode the editor does not know is not its to change: the box keeps what it showed.
+  if (station.Mode == "1")
+    sCheckBox1->SetChecked(true);
+  else if (station.Mode == "0")
+    sCheckBox1->SetChecked(false);
+  ChosenLogoFile.clear();
+  ShowModal();
+}
+
 void TForm2::PreviewStationLogo(int N) {
   const std::string& extension = LogoExtensions[N];
   if (IsTileExtension(extension))
@@ -149,13 +162,4 @@ std::unique_ptr<TGraphic> ReadChosenLogo(const std::string& chosen) {
   const std::string side = efir::IntToStr(kMaxLogoSide);
   throw EPictureError("Файл \"" + chosen + "\" не подходит для логотипа радиостанции: нужна " +
                       "картинка JPEG, PNG или GIF не больше " + side + " на " + side + " точек.");
-}
-
-std::string ReadStationUrl(int N) {
-  TStationFile station = ReadStationFile(StationFilePath(EditorFolder(), N));
-  if (station.Mode == "1")
-    Form2->sCheckBox1->SetChecked(true);
-  else if (station.Mode == "0")
-    Form2->sCheckBox1->SetChecked(false);
-  return station.Url;
 }

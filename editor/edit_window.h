@@ -1,11 +1,10 @@
 // The editor's edit window: one station's name, stream address, connection mode and logo.
-// The list window fills it and shows it modally; "Сохранить" writes the station at once and
-// leaves the window open.
+// It is opened on a station record read by its caller and fills its own controls from it;
+// "Сохранить" writes the station at once and leaves the window open.
 //
-//   Form2->sEdit1->SetText(name);
-//   Form2->sEdit2->SetText(ReadStationUrl(N));
-//   ChosenLogoFile.clear();
-//   Form2->ShowModal();
+//   TStationFile station = ReadStationFile(StationFilePath(EditorFolder(), N));
+//   station.Name = nameInTheList;
+//   Form2->OpenStation(N, station);   // modal
 #pragma once
 
 #include <memory>
@@ -14,6 +13,7 @@
 #include "editor/editor_frame.h"
 #include "framework/controls/dialogs.h"
 #include "skin/engine/controls/skinned_controls.h"
+#include "stations/station_store.h"
 #include "widgets/rb_panel.h"
 
 class TForm2 : public TEditorWindow {
@@ -37,6 +37,10 @@ class TForm2 : public TEditorWindow {
   void sButton1Click(TObject* Sender);
   void Image2Click(TObject* Sender);
 
+  // Shows station N modally: its logo in the preview, the record's name and address in the
+  // fields, and its mode in the box ("1" checks it, "0" clears it, any other text leaves it);
+  // no logo file is chosen yet.
+  void OpenStation(int N, const TStationFile& station);
   // Shows station N's own logo in the preview: what a save without a chosen file keeps.
   void PreviewStationLogo(int N);
 
@@ -56,7 +60,3 @@ extern std::string ChosenLogoFile;
 // JPEG, PNG or GIF, damaged, missing, or larger than the logos read) raises EPictureError
 // with a message in the user's words.
 std::unique_ptr<TGraphic> ReadChosenLogo(const std::string& chosen);
-
-// Line 1 of `Stations\playN.txt`; sets the edit window's mode box from line 3: "1" checks it,
-// "0" or no third line clears it, any other text leaves it.
-std::string ReadStationUrl(int N);
