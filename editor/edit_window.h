@@ -1,12 +1,14 @@
 // The editor's edit window: one station's name, stream address, connection mode and logo.
 // It is opened on a station record read by its caller and fills its own controls from it;
-// "Сохранить" writes the station at once and leaves the window open.
+// "Сохранить" writes the station at once, tells what changed through OnNameSaved and
+// OnLogoSaved (the list shows it), and leaves the window open.
 //
 //   TStationFile station = ReadStationFile(StationFilePath(EditorFolder(), N));
 //   station.Name = nameInTheList;
 //   Form2->OpenStation(N, station);   // modal
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,8 +46,17 @@ class TForm2 : public TEditorWindow {
   // Shows station N's own logo in the preview: what a save without a chosen file keeps.
   void PreviewStationLogo(int N);
 
+  // What a save changed, for the windows that show the station: its name (every save), and
+  // a new logo in place (a save with a chosen file), read from `path` with the extension its
+  // copy in the station folder has.
+  std::function<void(int N, const std::string& name)> OnNameSaved;
+  std::function<void(int N, std::unique_ptr<TGraphic> logo, const std::string& path,
+                     const std::string& extension)>
+      OnLogoSaved;
+
  private:
   void DropChoicePreview();
+  void ReplaceStationLogo(int N, const std::string& chosen);
 
   // The preview shows a chosen file rather than the station's logo.
   bool previewShowsChoice_ = false;

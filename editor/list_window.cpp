@@ -21,8 +21,6 @@
 
 TForm1* Form1 = nullptr;
 int StationCount = 0;
-TLogoExtensions LogoExtensions;
-int SelectedStation = 0;
 
 namespace {
 
