@@ -33,6 +33,13 @@ TForm3::TForm3(TComponent* AOwner) : TEditorWindow(AOwner, 301, 136, "ed_confirm
   Image2->OnClick = [this](TObject* s) { Image2Click(s); };
 }
 
+bool TForm3::ConfirmDelete() {
+  // Closed any other way than by "УДАЛИТЬ" (its close symbol, Esc, the system), it answers no.
+  DeleteAnswer = false;
+  ShowModal();
+  return DeleteAnswer;
+}
+
 void TForm3::sButton2Click(TObject*) {
   DeleteAnswer = true;
   Close();

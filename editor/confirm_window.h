@@ -1,8 +1,6 @@
 // The editor's confirm window: asks before a station slot is reset to the placeholder.
 //
-//   DeleteAnswer = false;
-//   Form3->ShowModal();
-//   if (DeleteAnswer) ResetStationSlot(N);
+//   if (Form3->ConfirmDelete()) ResetStationSlot(N);
 #pragma once
 
 #include "editor/editor_frame.h"
@@ -21,6 +19,9 @@ class TForm3 : public TEditorWindow {
   void sButton2Click(TObject* Sender);
   void sButton1Click(TObject* Sender);
   void Image2Click(TObject* Sender);
+
+  // Asks modally; true only when "УДАЛИТЬ" closed the window.
+  bool ConfirmDelete();
 };
 
 extern TForm3* Form3;

@@ -1,6 +1,5 @@
 #include "editor/edit_window.h"
 
-#include "editor/list_window.h"
 #include "editor/station_files.h"
 #include "framework/core/convert.h"
 #include "framework/core/exceptions.h"
@@ -23,12 +22,14 @@ std::string LogoExtensionOf(const std::string& chosen) {
   return efir::AnsiLowerCase(efir::ExtractFileExt(chosen));
 }
 
+}  // namespace
+
 // Makes `chosen` the logo of station N. The logo keeps the lower-case spelling of its
 // extension, the only one the store reads; the picture is read before any file changes, so a
 // file that is no picture leaves the station as it was; and the old logo of another kind goes
 // only once the new one is in place, so the station always has one. Choosing the station's
 // own logo file keeps that file.
-void ReplaceStationLogo(int N, const std::string& chosen) {
+void TForm2::ReplaceStationLogo(int N, const std::string& chosen) {
   const std::string extension = LogoExtensionOf(chosen);
   std::unique_ptr<TGraphic> logo = ReadChosenLogo(chosen);
   const std::string target = StationLogoPath(EditorFolder(), N, extension);
@@ -37,14 +38,12 @@ void ReplaceStationLogo(int N, const std::string& chosen) {
                   target,
               [&] { CopyReplacing(chosen, target); });
   // The new logo is in place: the list and the table show it even when an old one cannot go.
-  Form1->ShowStationLogo(N, std::move(logo), chosen, extension);
+  if (OnLogoSaved) OnLogoSaved(N, std::move(logo), chosen, extension);
   LogoExtensions.Set(N, extension);
   // An old logo that stayed would be a second one for the station, and the next folder scan
   // may take it instead of the new one: the user is told which file is left.
   DeleteOtherLogos(EditorFolder(), N, extension, "Прежний логотип радиостанции не удалён");
 }
-
-}  // namespace
 
 TForm2::TForm2(TComponent* AOwner) : TEditorWindow(AOwner, 497, 164, "ed_edit.png") {
   // What the task bar and the window switcher show: the window draws no title bar.
@@ -112,6 +111,19 @@ void TForm2::DropChoicePreview() {
   if (previewShowsChoice_) PreviewStationLogo(SelectedStation);
 }
 
+void TForm2::OpenStation(int N, const TStationFile& station) {
+  PreviewStationLogo(N);
+  sEdit1->SetText(station.Name);
+  sEdit2->SetText(station.Url);
+  // A mode the editor does not know is not its to change: the box keeps what it showed.
+  if (station.Mode == "1")
+    sCheckBox1->SetChecked(true);
+  else if (station.Mode == "0")
+    sCheckBox1->SetChecked(false);
+  ChosenLogoFile.clear();
+  ShowModal();
+}
+
 void TForm2::PreviewStationLogo(int N) {
   const std::string& extension = LogoExtensions[N];
   if (IsTileExtension(extension))
@@ -132,7 +144,7 @@ void TForm2::sButton2Click(TObject*) {
   const std::string path = StationFilePath(EditorFolder(), N);
   RaisingAs("Радиостанция не сохранена: не удалось записать файл " + path,
             [&] { WriteStationFile(path, station); });
-  Form1->ShowStationName(N, station.Name);
+  if (OnNameSaved) OnNameSaved(N, station.Name);
   if (!ChosenLogoFile.empty()) ReplaceStationLogo(N, ChosenLogoFile);
 }
 
@@ -149,13 +161,4 @@ std::unique_ptr<TGraphic> ReadChosenLogo(const std::string& chosen) {
   const std::string side = efir::IntToStr(kMaxLogoSide);
   throw EPictureError("Файл \"" + chosen + "\" не подходит для логотипа радиостанции: нужна " +
                       "картинка JPEG, PNG или GIF не больше " + side + " на " + side + " точек.");
-}
-
-std::string ReadStationUrl(int N) {
-  TStationFile station = ReadStationFile(StationFilePath(EditorFolder(), N));
-  if (station.Mode == "1")
-    Form2->sCheckBox1->SetChecked(true);
-  else if (station.Mode == "0")
-    Form2->sCheckBox1->SetChecked(false);
-  return station.Url;
 }

@@ -11,4 +11,10 @@ void CreateEditorForms() {
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);
   Application.CreateForm(Form3);
+  // A save shows in the list at once.
+  Form2->OnNameSaved = [](int N, const std::string& name) { Form1->ShowStationName(N, name); };
+  Form2->OnLogoSaved = [](int N, std::unique_ptr<TGraphic> logo, const std::string& path,
+                          const std::string& extension) {
+    Form1->ShowStationLogo(N, std::move(logo), path, extension);
+  };
 }

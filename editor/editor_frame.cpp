@@ -3,6 +3,9 @@
 #include "framework/core/files.h"
 #include "framework/core/text_encoding.h"
 
+TLogoExtensions LogoExtensions;
+int SelectedStation = 0;
+
 namespace {
 
 std::string testFolder;

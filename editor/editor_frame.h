@@ -1,5 +1,6 @@
-// What the editor's three windows share: the program folder they work in, placing controls,
-// and the borderless frame whose background picture fills the window and drags it.
+// What the editor's three windows share: the program folder they work in, the station they
+// work on and each station's logo kind, placing controls, and the borderless frame whose
+// background picture fills the window and drags it.
 //
 //   TForm3::TForm3(TComponent* AOwner) : TEditorWindow(AOwner, 301, 136, "ed_confirm.png") {
 //     sLabel1 = Place(new TsLabel(this), this, 10, 5, 250, 22);
@@ -12,10 +13,16 @@
 #include "framework/controls/forms.h"
 #include "framework/controls/image.h"
 #include "skin/engine/controls/s_label.h"
+#include "stations/station_store.h"
 
 // The program folder, ending in '\'. Tests point it at a folder of their own.
 std::string EditorFolder();
 void SetEditorFolderForTests(const std::string& folder);
+
+// Each station's logo extension, from the folder scan and every change since.
+extern TLogoExtensions LogoExtensions;
+// The station of the last selected row: the one the edit window saves.
+extern int SelectedStation;
 
 using efir::Place;
 

@@ -21,8 +21,6 @@
 
 TForm1* Form1 = nullptr;
 int StationCount = 0;
-TLogoExtensions LogoExtensions;
-int SelectedStation = 0;
 
 namespace {
 
@@ -192,11 +190,7 @@ void TForm1::DataGrid1SelectCell(TObject*, int ACol, int ARow) {
   if (ACol == 2) {
     OpenStation(ARow);
   } else if (ACol == 3) {
-    if (sCheckBox1->Checked()) {
-      DeleteAnswer = false;
-      Form3->ShowModal();
-      if (!DeleteAnswer) return;
-    }
+    if (sCheckBox1->Checked() && !Form3->ConfirmDelete()) return;
     ResetStationSlot(N);
   }
 }
@@ -215,11 +209,10 @@ void TForm1::OpenStation(int ARow) {
   ReadRow(ARow);
   const int N = RowStation(ARow);
   SelectedStation = N;
-  Form2->PreviewStationLogo(N);
-  Form2->sEdit1->SetText(efir::text::toAnsi(DataGrid1->GetCellText(1, ARow)));
-  Form2->sEdit2->SetText(ReadStationUrl(N));
-  ChosenLogoFile.clear();
-  Form2->ShowModal();
+  // The name as the list shows it; the address and the mode as the file holds them.
+  TStationFile station = ReadStationFile(StationFilePath(EditorFolder(), N));
+  station.Name = efir::text::toAnsi(DataGrid1->GetCellText(1, ARow));
+  Form2->OpenStation(N, station);
 }
 
 void TForm1::Button1Click(TObject*) { FillStationGrid(); }

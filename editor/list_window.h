@@ -92,10 +92,6 @@ extern TForm1* Form1;
 
 // The number of slots as `sc.txt` held it when last read.
 extern int StationCount;
-// Each station's logo extension, from the folder scan and every change since.
-extern TLogoExtensions LogoExtensions;
-// The station of the last selected row.
-extern int SelectedStation;
 
 // Appends a row for every station 1..StationCount that has a logo the store reads; a
 // station without its file stops the list there with the error reading it gives.

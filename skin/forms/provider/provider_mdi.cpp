@@ -102,6 +102,11 @@ void TsSkinProvider::FrameOutOfDate() {
   MenuLine.CountRowsAgain();
 }
 
+void TsSkinProvider::CaptionOutOfDate() {
+  SkinData->BackgroundChanged = true;
+  RebuildTitle = true;
+}
+
 TsSystemMenu* TsSkinProvider::MDIChildMenu() const {
   TsSkinProvider* child = ActiveMDIChildProvider();
   return child ? child->CaptionButtons.FormSystemMenu() : nullptr;
@@ -114,13 +119,13 @@ TsSkinProvider* TsSkinProvider::ActiveMDIChildProvider() {
 }
 
 void TsSkinProvider::SetActiveMDIChildProvider(TsSkinProvider* child) {
-  if (mdiParent) mdiParent->activeMDIChild_ = child;
+  if (mdiParent) mdiParent->ChildActivated(child);
 }
 
 bool TsSkinProvider::MaximizePending() { return mdiParent && mdiParent->maximizePending_; }
 
 void TsSkinProvider::SetMaximizePending(bool pending) {
-  if (mdiParent) mdiParent->maximizePending_ = pending;
+  if (mdiParent) mdiParent->ExpectMaximizedChild(pending);
 }
 
 void TsSkinProvider::UpdateSystemMenuItems() {
@@ -130,15 +135,14 @@ void TsSkinProvider::UpdateSystemMenuItems() {
 void MDIParentMenuChanged() {
   if (!mdiParent) return;
   mdiParent->FrameOutOfDate();
-  mdiParent->RebuildTitle = true;
+  mdiParent->CaptionOutOfDate();
 }
 
 void TsSkinProvider::InvalidateMDIParentFrame() {
   TsSkinProvider* parent = mdiParent;
   if (!parent || parent->FormDestroying() || !parent->Form->HandleAllocated()) return;
-  parent->SkinData->BackgroundChanged = true;
-  parent->RebuildTitle = true;
-  parent->MenuLine.CountRowsAgain();
+  parent->FrameOutOfDate();
+  parent->CaptionOutOfDate();
   SendMessageW(parent->Form->Handle(), WM_NCPAINT, 1, 0);
 }
 
@@ -148,9 +152,8 @@ void TsSkinProvider::RefreshMDIParentFrame(bool repaint) {
   if (!parent || !parent->Form || going(parent) || going(parent->Form) || !parent->Form->HandleAllocated()) return;
   parent->SkinData->StartUpdate();
   if (parent->MDIForm) parent->MDIForm->RefreshFrame();
-  parent->SkinData->BackgroundChanged = true;
-  parent->RebuildTitle = true;
-  parent->MenuLine.CountRowsAgain();
+  parent->FrameOutOfDate();
+  parent->CaptionOutOfDate();
   parent->SkinData->FinishUpdate();
   if (HWND client = parent->Form->ClientHandle())
     RedrawWindow(client, nullptr, nullptr,
@@ -305,9 +308,9 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
       if (refresh) RefreshMDIParentFrame(true);
       // The parent's region stays as it is while the system takes the child down; it is set
       // once, at the refresh after.
-      if (parent) parent->InMenuLoop = true;
+      if (parent) parent->HoldRegionWhileChildCloses(true);
       Prev(message);
-      if (parent && parent == mdiParent) parent->InMenuLoop = false;
+      if (parent && parent == mdiParent) parent->HoldRegionWhileChildCloses(false);
       if (!IsWindow(wnd)) return;
       CaptionButtons.SetHotButton(0, false);
       if (refresh) RefreshMDIParentFrame(true);
@@ -335,8 +338,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
       Prev(message);
       if (!IsWindow(wnd)) return;
       updateMenu();
-      RebuildTitle = true;
-      SkinData->BackgroundChanged = true;
+      CaptionOutOfDate();
       RefreshMDIParentFrame(true);
       return;
     case SC_MAXIMIZE: {

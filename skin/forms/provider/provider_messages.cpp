@@ -207,8 +207,7 @@ void TsSkinProvider::SizeMessage(TMessage& message) {
   } else if (TsSkinProvider* parent = MDIParentProvider();
              message.WParam == SIZE_MAXIMIZED && Form->FormStyle() == fsMDIChild && parent && parent != this) {
     // A maximized child's caption and buttons are drawn in its parent's frame.
-    parent->SkinData->BackgroundChanged = true;
-    parent->RebuildTitle = true;
+    parent->CaptionOutOfDate();
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
   }
   if (BorderForm) BorderForm->UpdateBorderForm(true, 255);

@@ -325,9 +325,11 @@ class TsSkinProvider : public TComponent,
   void DrawDragFrame(int x, int y);
   void EndBorderDrag(int x, int y);
 
-  // The window procedure (provider_dispatch.cpp).
+  // The window procedure (provider_dispatch.cpp). Every message goes through the stages:
+  // AnswerAnyState answers the skin commands a form answers skinned or not (true when it
+  // answered); without a skin UnskinnedMessage takes the rest; with one, SkinnedCommand takes
+  // the skin commands and SkinnedMessage the window messages.
   void FormWndProc(TMessage& message);
-  // The three stages of the dispatch; each true when it finished the message.
   bool AnswerAnyState(TMessage& message);
   void UnskinnedMessage(TMessage& message);
   void SkinnedCommand(TMessage& message);
@@ -340,12 +342,10 @@ class TsSkinProvider : public TComponent,
   void RedrawRefreshedForm();
   // The animated show (provider_show.cpp).
   void ShowingChanged(TMessage& message);
+  // The window messages SkinnedMessage hands on, one handler each (provider_messages.cpp).
   void WindowPosChanging(TMessage& message);
-  void EraseMessage(TMessage& message);
-  void PaintMessage(TMessage& message);
   void SizeMessage(TMessage& message);
   void ShowWindowMessage(TMessage& message);
-  // The window messages SkinnedMessage hands on, one handler each (provider_messages.cpp).
   void CreateMessage(TMessage& message);
   void SetRedrawMessage(TMessage& message);
   void SetIconMessage(TMessage& message);
@@ -365,10 +365,6 @@ class TsSkinProvider : public TComponent,
   void FloatMessage(TMessage& message);
   void ActivateMessage(TMessage& message);
   void NCActivateMessage(TMessage& message);
-  // An MDI child's activation shows in its parent's frame (the buttons of the menu line).
-  void RefreshMDIParentOnActivation();
-  // WM_ENTERMENULOOP and WM_EXITMENULOOP.
-  void MenuLoopMessage(TMessage& message);
   void NCPaintMessage(TMessage& message);
   void SetTextMessage(TMessage& message);
   // The system's own handling, kept off the screen: under Wine it repaints the caption in the
@@ -377,8 +373,16 @@ class TsSkinProvider : public TComponent,
   // The same with another window kept off the screen (a maximized MDI child's caption is
   // shown in its parent's).
   void PrevWithoutCaptionPaint(TMessage& message, HWND wnd);
+  // The messages of an MDI form that its parent or children follow (provider_mdi.cpp).
+  // An MDI child's activation shows in its parent's frame (the buttons of the menu line).
+  void RefreshMDIParentOnActivation();
+  // WM_ENTERMENULOOP and WM_EXITMENULOOP.
+  void MenuLoopMessage(TMessage& message);
   // WM_ACTIVATE of an MDI child: the other visible children repaint their frames.
   void RepaintOtherMDIChildren();
+  // The paint messages and the frame image's steps (provider_paint.cpp).
+  void EraseMessage(TMessage& message);
+  void PaintMessage(TMessage& message);
   void PaintFrameBands(int w, int h);
   // The frame beneath the caption is the same as when the title bar's caption image was kept.
   bool TitleCacheValid(int w, int h) const;
@@ -390,8 +394,10 @@ class TsSkinProvider : public TComponent,
   void PaintBorderlessBackground(int w, int h);
   void PaintOwnPicture();
   void RunFormPaint(HDC dc, POINT origin);
-  // The position change may have moved the maximized caption (Frame.ZoomedShortTitle()).
+  // The position change may have moved the maximized caption (Frame.ZoomedShortTitle(),
+  // provider_border.cpp).
   void FollowZoomedShortTitle();
+  // The form's colour, the previous window procedure and the form's state (skin_provider.cpp).
   void ApplyFormColor();
   // The form painted in the skin's colour: the program's own is kept first, once, so that a
   // second skin does not pass its colour off as the program's. Given back when the skin goes,
@@ -467,6 +473,16 @@ class TsSkinProvider : public TComponent,
   // As the MDI parent: see ActiveMDIChildProvider and MaximizePending.
   TsSkinProvider* activeMDIChild_ = nullptr;
   bool maximizePending_ = false;
+
+  // As the MDI parent, what its children change of it; a child asks its parent's provider
+  // (provider_mdi.cpp).
+  // The child that comes to the front, whose buttons the menu line shows.
+  void ChildActivated(TsSkinProvider* child) { activeMDIChild_ = child; }
+  // A child is being closed: the window region stays as it is till the refresh after sets it.
+  void HoldRegionWhileChildCloses(bool held) { InMenuLoop = held; }
+  // A maximized child's caption and buttons, drawn in this frame, changed: the frame image
+  // and the caption's picture are built again at the next paint.
+  void CaptionOutOfDate();
 
   TWndMethod oldWndProc_;
   // What the program gave the form of its own look, while the provider shows the skin's in its
