@@ -339,6 +339,8 @@ TEST_F(MainWindow, LongKeyLinesCostNoValueWhateverTheLinesEndWith) {
     WriteBytes(Config(), Joined(noted, end));
     shown.clear();
     Start();
+    SetForegroundWindow(Form1->Handle());
+    PumpUntil([] { return false; }, 100);
     EXPECT_TRUE(shown.empty()) << shown.front();
     EXPECT_EQ(Form1->sTrackBar1->Position(), 40);
     EXPECT_EQ(Player.Settings().buffer, 5000);
