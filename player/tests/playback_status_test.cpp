@@ -403,7 +403,9 @@ TEST_F(Playback, ATitleOnItsWayAsTheStopComesIsPassedOver) {
   StartPlayer({{ToneUrl("live.mp3"), "Тест"}});
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return HasTitle() && Form1->sBitBtn1->Enabled(); }));
-  ASSERT_TRUE(player_test::ChooseFromTrayMenu(player_test::kTrayStop));
+  ASSERT_TRUE(Form1->sBitBtn3->Enabled());
+  efir::test::clickMouse(Form1->sBitBtn3->ClientToScreen(
+      {Form1->sBitBtn3->ClientWidth() / 2, Form1->sBitBtn3->ClientHeight() / 2}));
   ASSERT_TRUE(WaitFor([&] { return !Form1->sBitBtn1->Enabled(); }));
   const std::string shownBefore = label->Caption();
   const std::string late = "Поздний - Заголовок";
