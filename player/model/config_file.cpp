@@ -71,21 +71,29 @@ TPlayerConfig StartupConfig() {
   return config;
 }
 
+std::string ReadSettingLine(TTextFile& file) {
+  // Byte by byte: only the line's end tells where the next line begins, whichever end it has
+  // and wherever the cut falls.
+  std::string line;
+  bool cut = false;
+  while (!file.Eof()) {
+    const char c = file.ReadChar();
+    if (c == '\n') break;
+    if (c == '\r') continue;
+    if (line.size() < kLongestConfigLine)
+      line += c;
+    else
+      cut = true;
+  }
+  if (cut) line += "...";
+  return line;
+}
+
 std::vector<std::string> ReadConfigLines(const std::string& path) {
   std::vector<std::string> lines;
   TTextFile file;
   file.Reset(path);
-  while (!file.Eof() && lines.size() < kConfigLines) {
-    // Room for the line's CR and one byte more, which tells a line too long.
-    std::string line = file.ReadLine(kLongestConfigLine + 2);
-    if (line.size() > kLongestConfigLine) {
-      // The rest of the line is passed over: the lines after it are still the file's own.
-      for (char c = 0; c != '\n' && !file.Eof();) c = file.ReadChar();
-      line.resize(kLongestConfigLine);
-      line.append("...");
-    }
-    lines.push_back(std::move(line));
-  }
+  while (!file.Eof() && lines.size() < kConfigLines) lines.push_back(ReadSettingLine(file));
   file.Close();
   return lines;
 }

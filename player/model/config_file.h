@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class TTextFile;
+
 struct TPlayerConfig {
   int check_updates = 1;
   bool open_last = false;
@@ -34,9 +36,13 @@ constexpr int kLeastBufferSeconds = 0, kMostBufferSeconds = 99;
 // file does not hold well keeps its value from here alone.
 TPlayerConfig StartupConfig();
 
-// The file's first kConfigLines lines, each read only as far as a known line can be: a longer
-// one is given as its beginning and "...", which is no number, and the reading goes on at the
-// next line. EInOutError when the file cannot be read.
+// The next line of a settings file, read only as far as a known line can be: a longer one is
+// given as its beginning and "...", which is no number, and the next read starts at the next
+// line (ended by LF or CR LF alike). equalizer.txt and the presets are read with it too.
+std::string ReadSettingLine(TTextFile& file);
+
+// The file's first kConfigLines lines, each read by ReadSettingLine. EInOutError when the file
+// cannot be read.
 std::vector<std::string> ReadConfigLines(const std::string& path);
 
 // Reads each value of the lines into `config` on its own; key lines are not examined. A value

@@ -5,6 +5,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
 #include "framework/core/text_file.h"
+#include "player/model/config_file.h"
 #include "player/model/player_state.h"
 #include "player/streams/shared_audio.h"
 
@@ -22,7 +23,7 @@ TEqualizerValues ReadEqualizerFile(const std::string& Path, std::vector<std::str
                     " (нет значения)");
       break;
     }
-    const std::string line = file.ReadLine();
+    const std::string line = ReadSettingLine(file);
     int value = 0;
     if (efir::TryStrToInt(line, value)) values[band] = value;
     else Bad.push_back("полоса " + number + " («" + line + "» — не число)");

@@ -310,6 +310,75 @@ TEST_F(MainWindow, OneBadEqualizerBandCostsOnlyItself) {
   EXPECT_EQ(ReadBytes(folder_.file("equalizer.txt")), before);
 }
 
+// The lines joined by `end`, as an editor that ends lines its own way saves them.
+std::string Joined(const std::vector<std::string>& lines, const char* end) {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(std::filesystem::path(efir::text::fromAnsi(path)), std::ios::binary) << bytes;
+}
+
+// A note the user put after a key, longer than any known line by one byte, two and many, in a
+// file whose lines end in LF or CR LF: the note is passed over and every value after it is
+// still its own, so the start names nothing and the close, clicked as the user clicks it,
+// writes back the values given.
+TEST_F(MainWindow, LongKeyLinesCostNoValueWhateverTheLinesEndWith) {
+  const auto given = ConfigLines(0, 0, 40, -1, 400, 80);
+  auto noted = given;
+  const auto note = [](const std::string& key, size_t length) {
+    return key + std::string(length - key.size(), '.');
+  };
+  noted[4] = note(noted[4], kLongestConfigLine + 1);  // start_volume
+  noted[10] = note(noted[10], kLongestConfigLine + 2);  // buffer
+  noted[16] = note(noted[16], 5000);                    // Coordinates
+  for (const char* end : {"\n", "\r\n"}) {
+    SCOPED_TRACE(end[0] == '\n' ? "LF" : "CR LF");
+    WriteBytes(Config(), Joined(noted, end));
+    shown.clear();
+    Start();
+    SetForegroundWindow(Form1->Handle());
+    PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_EQ(Form1->sTrackBar1->Position(), 40);
+    EXPECT_EQ(Player.Settings().buffer, 5000);
+    EXPECT_EQ(Form1->Left(), 400);
+    EXPECT_EQ(Form1->Top(), 80);
+    efir::test::clickMouse(Form1->Image4->ClientToScreen(
+        {Form1->Image4->ClientWidth() / 2, Form1->Image4->ClientHeight() / 2}));
+    ASSERT_TRUE(PumpUntil([] { return Application.Terminated() || !Application.MainForm(); }));
+    RunToEnd();
+    EXPECT_EQ(ReadLines(Config()), given);
+  }
+}
+
+// A band's line of 64 MiB of digits is named by its beginning, as a setting's is: the start
+// holds no copy of it and the box shows no screenful of digits; the bands after it are read,
+// whatever the lines end with.
+TEST_F(MainWindow, AnOverlongEqualizerBandIsNamedByItsBeginning) {
+  WriteLines(Config(), ConfigLines(0, 0, 40, -1));
+  for (const char* end : {"\n", "\r\n"}) {
+    SCOPED_TRACE(end[0] == '\n' ? "LF" : "CR LF");
+    WriteBytes(folder_.file("equalizer.txt"),
+               Joined({"1", "2", "3", std::string(size_t{64} << 20, '7'), "5", "6", "7", "8",
+                       "9", "10"},
+                      end));
+    shown.clear();
+    const size_t before = PeakMemory();
+    Start();
+    EXPECT_LT(PeakMemory() - before, size_t{32} << 20);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Не удалось прочитать настройки эквалайзера из файла equalizer.txt, "
+                        "непрочитанные полосы выставлены ровно: полоса 4 («" +
+                            std::string(kLongestConfigLine, '7') + "...» — не число).");
+    EXPECT_EQ(Player.EqualizerBands(), (TEqualizerValues{1, 2, 3, 15, 5, 6, 7, 8, 9, 10}));
+    Form1->Close();
+    RunToEnd();
+  }
+}
+
 // What the screen shows of the first message box of this thread that appears while `action`
 // runs, read once it has painted, then answered OK.
 efir::test::Image BoxOnScreen(const std::function<void()>& action) {

@@ -5,8 +5,10 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <set>
+#include <thread>
 
 #include "audio/audio.h"
 #include "grid/columns/column_kinds.h"
@@ -390,6 +392,41 @@ TEST_F(Playback, TheTraysStopEndsAConnectThatHangsAndTheLabelSaysStopped) {
     EXPECT_EQ(LiveStreams(), 0);
   }
   EXPECT_TRUE(WaitFor([&] { return silent.closedConnections() == silent.connections(); }, 5000));
+  EndPlayer();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// A title the stream's thread read just before the stop freed the stream (its first, or a
+// new one from the stream) comes to the window after the stop: the station stays stopped,
+// with nothing to record and no title after its last.
+TEST_F(Playback, ATitleOnItsWayAsTheStopComesIsPassedOver) {
+  StartPlayer({{ToneUrl("live.mp3"), "Тест"}});
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle() && Form1->sBitBtn1->Enabled(); }));
+  ASSERT_TRUE(Form1->sBitBtn3->Enabled());
+  efir::test::clickMouse(Form1->sBitBtn3->ClientToScreen(
+      {Form1->sBitBtn3->ClientWidth() / 2, Form1->sBitBtn3->ClientHeight() / 2}));
+  ASSERT_TRUE(WaitFor([&] { return !Form1->sBitBtn1->Enabled(); }));
+  const std::string shownBefore = label->Caption();
+  const std::string late = "Поздний - Заголовок";
+  // Sent from another thread, as the stream's thread sends it: it waits for the window.
+  std::atomic<bool> sent{false};
+  std::thread sender([&] {
+    SendMessageA(Form1->Handle(), WM_STATION_STATUS, ssTitle,
+                 reinterpret_cast<LPARAM>(late.c_str()));
+    sent = true;
+  });
+  const bool delivered = WaitFor([&] { return sent.load(); }, 5000);
+  sender.join();
+  ASSERT_TRUE(delivered);
+  efir::test::pumpFor(300);
+  EXPECT_EQ(label->Caption(), shownBefore);
+  EXPECT_FALSE(Form1->sBitBtn1->Enabled()) << "record offered with no stream";
+  efir::test::clickMouse(Form1->sBitBtn1->ClientToScreen(
+      {Form1->sBitBtn1->ClientWidth() / 2, Form1->sBitBtn1->ClientHeight() / 2}));
+  efir::test::pumpFor(300);
+  EXPECT_EQ(Player.RecorderState(), rsIdle);
+  EXPECT_EQ(LiveStreams(), 0);
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
 }

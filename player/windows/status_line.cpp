@@ -48,8 +48,9 @@ void TStatusLine::ShowTitle(const std::string& raw) {
 void TStatusLine::FollowStationStatus(WPARAM code, LPARAM value) {
   TPlaybackControls& playback = form_.Playback;
   // Once stopped, the station shows it is; a connect's report on its way meanwhile would say
-  // it still connects.
-  if ((code == ssConnecting || code == ssBuffering) && !ConnectOpen()) return;
+  // it still connects, and a title read just before the stream was freed would offer to
+  // record a stream that is gone.
+  if ((code == ssConnecting || code == ssBuffering || code == ssTitle) && !ConnectOpen()) return;
   switch (code) {
     case ssConnecting:
       Player.ShowStatus(status_text::kConnecting);
