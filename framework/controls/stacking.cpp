@@ -16,6 +16,11 @@ bool OfThisProgram(HWND window) {
 
 bool StaysOnTop(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
+bool Overlap(HWND one, HWND other) {
+  RECT a{}, b{}, both{};
+  return GetWindowRect(one, &a) && GetWindowRect(other, &b) && IntersectRect(&both, &a, &b);
+}
+
 }  // namespace
 
 void RaiseAgainOnDisplay(HWND lowest, HWND newcomer, HWND passing) {
@@ -24,6 +29,12 @@ void RaiseAgainOnDisplay(HWND lowest, HWND newcomer, HWND passing) {
   std::vector<HWND> lowestFirst{lowest};
   for (HWND above = GetWindow(lowest, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
     if (above == newcomer || !IsWindowVisible(above)) continue;
+    // A stay-on-top window, of whatever program, under every window to raise but `lowest` and
+    // sharing no pixel with it nor with the newcomer looks the same wherever the display puts it,
+    // and raising `lowest` leaves it above in the z-order: it is left where it is.
+    if (!lowestOnTop && newcomer && lowestFirst.size() == 1 && above != passing && StaysOnTop(above) &&
+        !Overlap(above, newcomer) && !Overlap(above, lowest))
+      continue;
     if (above != passing) {
       if (!OfThisProgram(above)) return;
       // A window put over `lowest` in its own band is left to cover it.

@@ -22,7 +22,8 @@ namespace efir::stacking {
 // band (stay-on-top or not) and back, which leaves their order as it was and makes the display
 // lay them over `newcomer` again. Nothing is done when a window of another program lies above
 // `lowest` (its place is not this program's to touch), nor when `lowest` does not stay on top
-// and a window over it does not either.
+// and a window over it does not either; a stay-on-top window right over `lowest`'s band that
+// touches neither it nor `newcomer` is passed over, whoever's it is.
 // A `passing` window (one about to go) is raised with the others but never stops it.
 void RaiseAgainOnDisplay(HWND lowest, HWND newcomer, HWND passing = nullptr);
 // The same for the visible windows above `newcomer` in the z-order, when there are any.

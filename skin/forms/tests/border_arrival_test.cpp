@@ -9,11 +9,13 @@
 #include <string>
 
 #include "framework/controls/forms.h"
+#include "framework/core/text_encoding.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "tests/support/capture.h"
+#include "tests/support/paths.h"
 #include "tests/support/window.h"
 
 namespace efir::test::border_arrival {
@@ -68,6 +70,50 @@ int PixelsNotOf(COLORREF colour, const RECT& r) {
     for (int x = 0; x < shown.width; ++x) n += shown.at(x, y) != colour;
   return n;
 }
+
+// A window of another program that stays on top, small, in the screen's top right corner, far
+// from the forms here: the process runs till this goes.
+class OtherProgramsPin {
+ public:
+  OtherProgramsPin() {
+    std::wstring command = L"\"" + text::fromAnsi(buildDir()) + L"/tools/efir_bare_window.exe\"";
+    STARTUPINFOW startup{sizeof startup};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_))
+      return;
+    pumpUntil([&] { return (window_ = VisibleWindowOf(process_.dwProcessId)) != nullptr; }, 20000);
+    if (window_) SetWindowPos(window_, HWND_TOPMOST, 1120, 8, 150, 70, SWP_NOACTIVATE);
+    pumpFor(300);
+  }
+  ~OtherProgramsPin() {
+    if (!process_.hProcess) return;
+    TerminateProcess(process_.hProcess, 0);
+    WaitForSingleObject(process_.hProcess, 10000);
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+    pumpFor(100);
+  }
+  HWND window() const { return window_; }
+
+ private:
+  static HWND VisibleWindowOf(DWORD processId) {
+    struct Search {
+      DWORD Id;
+      HWND Found;
+    } search{processId, nullptr};
+    EnumWindows([](HWND w, LPARAM p) -> BOOL {
+      auto* s = reinterpret_cast<Search*>(p);
+      DWORD id = 0;
+      GetWindowThreadProcessId(w, &id);
+      if (id != s->Id || !IsWindowVisible(w)) return TRUE;
+      s->Found = w;
+      return FALSE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+  }
+
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+};
 
 int ZOrderPlace(HWND wnd) {
   int place = 0;
@@ -125,6 +171,10 @@ class BorderWindowArrival : public ::testing::TestWithParam<bool> {
 
 // The form shows first, the user's windows come, then the border window by one of the ways.
 TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) {
+  // Another program's stay-on-top window elsewhere on the screen, there before the forms come.
+  const OtherProgramsPin otherPin;
+  ASSERT_NE(otherPin.window(), nullptr) << "the other program shows its window";
+  ASSERT_TRUE(GetWindowLongPtrW(otherPin.window(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   for (const Arrival& arrival : kArrivals) {
     if (UserWindowOver() && arrival.formComesToFront) continue;
     SCOPED_TRACE(arrival.way);
@@ -155,6 +205,7 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
     const RECT userRect{f.left + 200, f.top + 70, f.left + 460, f.top + 230};
     if (UserWindowOver()) user = SolidWindow(kUserColour, HWND_TOP, userRect);
     pumpFor(100);
+    const Image otherPinBefore = captureScreen(ScreenRectOf(otherPin.window()));
 
     arrival.bring(*skin.manager, *provider, formWnd);
     pumpFor(200);
@@ -168,6 +219,8 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
     EXPECT_EQ(WindowFromPoint(middle), marker);
     EXPECT_EQ(PixelsNotOf(kMarkerColour, m), 0) << "the client's control shows";
     EXPECT_EQ(PixelsNotOf(kPinColour, ScreenRectOf(pin->handle())), 0) << "the stay-on-top window stays on top";
+    EXPECT_EQ(differingPixels(otherPinBefore, captureScreen(ScreenRectOf(otherPin.window()))), 0)
+        << "the other program's stay-on-top window stays as it was";
     if (user) {
       EXPECT_LT(ZOrderPlace(user->handle()), ZOrderPlace(formWnd));
       EXPECT_EQ(PixelsNotOf(kUserColour, ScreenRectOf(user->handle())), 0) << "the user's window stays whole";
