@@ -119,7 +119,8 @@ void TReminderPanel::ApplySkin() {
   const TColor ink = manager->GeneralData[static_cast<size_t>(section)].FontColor[0];
   const TColor behind = window_.Color();
   auto up = SkinnedArrow(true, ink), down = SkinnedArrow(false, ink);
-  for (TRxSpinButton* spin : {controls_.RxSpinButton1, controls_.RxSpinButton2, controls_.RxSpinButton3}) {
+  for (TRxSpinButton* spin :
+       {controls_.RxSpinButton1, controls_.RxSpinButton2, controls_.RxSpinButton3}) {
     spin->SetUpGlyph(up.get());
     spin->SetDownGlyph(down.get());
     spin->SetFacePainter([behind](TBitmap& face, int state) {

@@ -299,7 +299,8 @@ void TStationViews::SwitchTilesAndList() {
   layout::LoadPicture(controls_.Image10, showList ? "icons.png" : "list.png");
   controls_.DataGrid3->SetVisible(showList);
   controls_.DataGrid1->SetVisible(!showList);
-  controls_.Image10->SetHint(showList ? "Переключить в режим иконок" : "Переключить в режим списка");
+  controls_.Image10->SetHint(showList ? "Переключить в режим иконок"
+                                      : "Переключить в режим списка");
   Player.SwitchTilesAndList();
   GiveKeysToShownView(keysInView);
 }
