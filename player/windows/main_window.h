@@ -1,11 +1,11 @@
-// The player's main window `TForm1`: its controls, under the names the layout gives them, and
-// the parts it owns, one a concern: the station views (`StationViews`, views.h), the playback
+// The player's main window `TForm1`: its controls (main_window_controls.h), and the parts it
+// owns, one a concern: the station views (`StationViews`, views.h), the playback
 // controls (`Playback`), the status line with the song history and clock (`Status`), the
 // reminder panel (`Reminder`), the tray (`Tray`), its menus (`Menus`), the hot keys
 // (`HotKeys`), the window's frame and settings (`Frame`), the catalogue rebuild and the version
-// check. Each handler the layout binds is one line here that calls its part; the window's own
-// members are start-up and shut-down (main_window.cpp) and the layout
-// (main_window_layout.cpp).
+// check. Each handler the layout binds is one line here that calls its part, and so is each
+// thing a part asks of another (its `Host`); the window's own members are start-up and
+// shut-down (main_window.cpp) and the layout (main_window_layout.cpp).
 //
 //   Application.CreateForm(Form1);     // the layout, then FormCreate
 //   Form1->RxLabel6->Caption();        // the station name, or the slogan while none is chosen
