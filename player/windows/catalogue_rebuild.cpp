@@ -7,7 +7,9 @@
 #include "framework/core/text_file.h"
 #include "framework/core/text_utils.h"
 #include "grid/control/data_grid.h"
-#include "player/windows/main_window.h"
+#include "player/model/player_state.h"
+#include "player/streams/player_folder.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/web_pages.h"
 
 namespace {
@@ -94,15 +96,15 @@ std::string FixLogoExtension(int N, const std::string& From) {
 // they go to in Memo2. The memos' lines are taken afresh each time: a download's message loop
 // hands them to their windows in between.
 void TCatalogueRebuild::WriteStationFiles(const std::vector<TCatalogueEntry>& entries) {
-  form_.Memo1->Lines().Clear();
-  form_.Memo2->Lines().Clear();
+  controls_.Memo1->Lines().Clear();
+  controls_.Memo2->Lines().Clear();
   for (size_t i = 0; i < entries.size(); ++i) {
     const int N = static_cast<int>(i) + 1;
-    form_.Memo1->Lines().Add(CataloguePortal() + entries[i].Logo);
+    controls_.Memo1->Lines().Add(CataloguePortal() + entries[i].Logo);
     efir::WriteFileSafely(StationFilePath(PlayerFolder(), N),
                           PlaylistAddress() + entries[i].Id + "\r\n" +
                               CleanStationName(entries[i].Name) + "\r\n");
-    form_.Memo2->Lines().Add(std::to_string(N));
+    controls_.Memo2->Lines().Add(std::to_string(N));
   }
 }
 
@@ -113,33 +115,33 @@ void TCatalogueRebuild::PlaceLogos(const std::vector<TCatalogueEntry>& entries,
   for (size_t i = 0; i < entries.size(); ++i) {
     const int N = static_cast<int>(i) + 1;
     if (FixLogoExtension(N, downloads + std::to_string(N)) == ".txt")
-      form_.Memo1->Lines().Add(CataloguePortal() + entries[i].Logo);
+      controls_.Memo1->Lines().Add(CataloguePortal() + entries[i].Logo);
   }
 }
 
 void TCatalogueRebuild::Rebuild() {
-  const std::string page = efir::text::utf8ToAnsi(form_.IdHTTP1.Get(CataloguePortal() + "/"));
+  const std::string page = efir::text::utf8ToAnsi(controls_.IdHTTP1.Get(CataloguePortal() + "/"));
   const std::vector<TCatalogueEntry> entries =
       ParseCatalogueHtml(efir::ExtractBetween(kStationsStart, kFooter, page));
   // The folder is the user's only copy of the stations: it goes only for a usable list.
   if (entries.empty()) throw Exception("На странице портала нет ни одной радиостанции");
 
-  form_.StationViews.ClearTiles();
+  host_.ClearTiles();
   ClearStationsFolder();
   Player.ClearLogoExtensions();
   WriteStationFiles(entries);
-  const TStringList logos = form_.Memo1->Lines();
-  const TStringList names = form_.Memo2->Lines();
-  form_.WebMultiDownload1->DownloadUrlList(logos, names);
-  PlaceLogos(entries, efir::text::toAnsi(form_.WebMultiDownload1->DownloadFolder));
-  form_.StationViews.ScanStationFolder();
+  const TStringList logos = controls_.Memo1->Lines();
+  const TStringList names = controls_.Memo2->Lines();
+  controls_.WebMultiDownload1->DownloadUrlList(logos, names);
+  PlaceLogos(entries, efir::text::toAnsi(controls_.WebMultiDownload1->DownloadFolder));
+  host_.ScanStationFolder();
 }
 
 void TCatalogueRebuild::ShowDownloadProgress(const std::string& Status) {
-  form_.RxLabel1->SetCaption("СКАЧИВАНИЕ: " + Status);
+  controls_.RxLabel1->SetCaption("СКАЧИВАНИЕ: " + Status);
 }
 
 void TCatalogueRebuild::ShowDownloadDone() {
-  form_.RxLabel1->SetCaption(ProductSite());
-  form_.WebMultiDownload1->OpenFolder(efir::text::fromAnsi(PlayerFolder() + "MP3\\"));
+  controls_.RxLabel1->SetCaption(ProductSite());
+  controls_.WebMultiDownload1->OpenFolder(efir::text::fromAnsi(PlayerFolder() + "MP3\\"));
 }

@@ -44,7 +44,18 @@ std::string FixLogoExtension(int N, const std::string& From);
 
 class TCatalogueRebuild : public TFormPart {
  public:
-  using TFormPart::TFormPart;
+  // What this part asks of the window's other parts.
+  class Host {
+   public:
+    virtual void ClearTiles() = 0;
+    virtual void ScanStationFolder() = 0;
+
+   protected:
+    ~Host() = default;
+  };
+
+  TCatalogueRebuild(TForm& window, TMainWindowControls& controls, Host& host)
+      : TFormPart(window, controls), host_(host) {}
 
   // Reads the portal's page; a page without a station leaves the folder as it is and throws.
   // Otherwise the views are emptied, the folder holds the portal's stations and their logos,
@@ -58,4 +69,5 @@ class TCatalogueRebuild : public TFormPart {
  private:
   void WriteStationFiles(const std::vector<TCatalogueEntry>& entries);
   void PlaceLogos(const std::vector<TCatalogueEntry>& entries, const std::string& downloads);
+  Host& host_;
 };

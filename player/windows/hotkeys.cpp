@@ -5,7 +5,8 @@
 #include "framework/controls/application.h"
 #include "framework/core/convert.h"
 #include "grid/control/data_grid.h"
-#include "player/windows/main_window.h"
+#include "player/model/player_state.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/message_box.h"
 #include "player/windows/web_links.h"
 
@@ -35,7 +36,7 @@ void THotKeys::Register() {
   std::string refused;
   int count = 0;
   for (const THotKeyBinding& hotKey : kHotKeys) {
-    if (RegisterHotKey(form_.Handle(), static_cast<int>(hotKey.id), MOD_CONTROL | MOD_SHIFT,
+    if (RegisterHotKey(window_.Handle(), static_cast<int>(hotKey.id), MOD_CONTROL | MOD_SHIFT,
                        hotKey.key))
       continue;
     refused += std::string(count++ == 0 ? "" : ", ") + "Ctrl+Shift+" + hotKey.name;
@@ -51,18 +52,18 @@ void THotKeys::Register() {
 // Every key, whether it was had or not: releasing one never registered does nothing.
 void THotKeys::Release() {
   for (const THotKeyBinding& hotKey : kHotKeys)
-    UnregisterHotKey(form_.Handle(), static_cast<int>(hotKey.id));
+    UnregisterHotKey(window_.Handle(), static_cast<int>(hotKey.id));
 }
 
 void THotKeys::Run(WPARAM id) {
   switch (id) {
     // As their buttons do, and nothing while a button is disabled.
-    case hkPlay: form_.Playback.PlayCommand(); break;
-    case hkRecord: form_.Playback.RecordCommand(); break;
-    case hkStop: form_.Playback.StopCommand(); break;
+    case hkPlay: host_.PlayCommand(); break;
+    case hkRecord: host_.RecordCommand(); break;
+    case hkStop: host_.StopCommand(); break;
     case hkVolumeDown: Player.StepVolume(-1); break;
     case hkVolumeUp: Player.StepVolume(+1); break;
-    case hkTray: form_.Tray.Toggle(); break;
+    case hkTray: host_.ToggleTray(); break;
     case hkCopyTitle: CopyPlayingTitle(); break;
     case hkShareTitle: SharePlayingTitle(); break;
     case hkRandomStation: PlayRandomStation(); break;
@@ -75,8 +76,8 @@ void THotKeys::Run(WPARAM id) {
 // drawn number with no station file plays nothing, and nothing plays while the tiles refuse
 // clicks (a recording keeps them to its station).
 void THotKeys::PlayRandomStation() {
-  if (!form_.StationViews.TakesTileClicks() || !form_.Playback.CanRun(form_.DataGrid1)) return;
+  if (!host_.TakesTileClicks() || !host_.CanRun(controls_.DataGrid1)) return;
   efir::Randomize();
   const int station = efir::Random(kRandomStationRange) + 1;
-  form_.StationViews.SelectStationTile(station);
+  host_.SelectStationTile(station);
 }

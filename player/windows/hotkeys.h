@@ -12,6 +12,8 @@
 
 #include "player/windows/form_part.h"
 
+class TControl;
+
 // The hot keys' numbers (the WM_HOTKEY identifiers); hkStationOffline has no key of its own
 // and is run by a menu item.
 enum THotKey : WPARAM {
@@ -30,7 +32,25 @@ enum THotKey : WPARAM {
 
 class THotKeys : public TFormPart {
  public:
-  using TFormPart::TFormPart;
+  // What this part asks of the window's other parts.
+  class Host {
+   public:
+    // The play, stop and record buttons' commands, each as its button would run.
+    virtual void PlayCommand() = 0;
+    virtual void StopCommand() = 0;
+    virtual void RecordCommand() = 0;
+    virtual void ToggleTray() = 0;
+    // Whether a click on `control` could happen now (TPlaybackControls::CanRun).
+    virtual bool CanRun(TControl* control) const = 0;
+    virtual bool TakesTileClicks() const = 0;
+    virtual void SelectStationTile(int station) = 0;
+
+   protected:
+    ~Host() = default;
+  };
+
+  THotKeys(TForm& window, TMainWindowControls& controls, Host& host)
+      : TFormPart(window, controls), host_(host) {}
 
   // Registers the ten keys with Ctrl+Shift on the window; each key that cannot be had
   // (another program holds it) is named in one notice, and the others are still tried.
@@ -43,4 +63,5 @@ class THotKeys : public TFormPart {
 
  private:
   void PlayRandomStation();
+  Host& host_;
 };

@@ -1,11 +1,11 @@
-// The player's main window `TForm1`: its controls, under the names the layout gives them, and
-// the parts it owns, one a concern: the station views (`StationViews`, views.h), the playback
+// The player's main window `TForm1`: its controls (main_window_controls.h), and the parts it
+// owns, one a concern: the station views (`StationViews`, views.h), the playback
 // controls (`Playback`), the status line with the song history and clock (`Status`), the
 // reminder panel (`Reminder`), the tray (`Tray`), its menus (`Menus`), the hot keys
 // (`HotKeys`), the window's frame and settings (`Frame`), the catalogue rebuild and the version
-// check. Each handler the layout binds is one line here that calls its part; the window's own
-// members are start-up and shut-down (main_window.cpp) and the layout
-// (main_window_layout.cpp).
+// check. Each handler the layout binds is one line here that calls its part, and so is each
+// thing a part asks of another (its `Host`); the window's own members are start-up and
+// shut-down (main_window.cpp) and the layout (main_window_layout.cpp).
 //
 //   Application.CreateForm(Form1);     // the layout, then FormCreate
 //   Form1->RxLabel6->Caption();        // the station name, or the slogan while none is chosen
@@ -29,6 +29,7 @@
 #include "player/windows/about_box.h"
 #include "player/windows/catalogue_rebuild.h"
 #include "player/windows/hotkeys.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/message_box.h"
 #include "player/windows/playback_controls.h"
 #include "player/windows/reminder.h"
@@ -51,132 +52,21 @@ class TNxGraphicColumn;
 class TNxNumberColumn;
 class TNxTextColumn;
 
-class TForm1 : public TForm {
+class TForm1 : public TForm,
+               public TMainWindowControls,
+               private THotKeys::Host,
+               private TPlaybackControls::Host,
+               private TStatusLine::Host,
+               private TStationViews::Host,
+               private TWindowMenus::Host,
+               private TTray::Host,
+               private TCatalogueRebuild::Host,
+               private TWindowFrame::Host {
  public:
   explicit TForm1(TComponent* AOwner);
 
-  // Background, title and status.
-  TImage* Image1;           // background; a press drags the window
-  TImage* Image11;          // title icon
-  TRxLabel* RxLabel6;       // station name, or the slogan
-  TRxLabel* RxLabel7;       // status and track title
-  TImage* Image2;           // mute toggle
-  TImage* Image3;           // favourite toggle
-  TImage* Image4;           // close (with save)
-  TImage* Image5;           // hide to the tray
-
-  // Tabs, grids and the list filter.
-  TRxLabel* RxLabel2;       // tab "РАДИОСТАНЦИИ"
-  TRxLabel* RxLabel3;       // tab "ИЗБРАННОЕ"
-  TImage* Image12;          // tab marker
-  TsEdit* sEdit1;           // list filter
-  TDataGrid* DataGrid1;     // all-station tiles
-  TDataGrid* DataGrid2;     // favourite tiles
-  TDataGrid* DataGrid3;     // station list
-  TNxGraphicColumn* NxGraphicColumn1;
-  TNxGraphicColumn* NxGraphicColumn2;
-  TNxGraphicColumn* NxGraphicColumn3;
-  TNxGraphicColumn* NxGraphicColumn4;
-  TNxGraphicColumn* NxGraphicColumn5;
-  TNxGraphicColumn* NxGraphicColumn6;
-  TNxGraphicColumn* NxGraphicColumn7;
-  TNxGraphicColumn* NxGraphicColumn8;
-  TNxGraphicColumn* NxGraphicColumn9;
-  TNxGraphicColumn* NxGraphicColumn10;
-  TNxNumberColumn* NxTextColumn1;  // "#", the station numbers
-  TNxTextColumn* NxTextColumn2;  // "Радиостанция"
-  TNxTextColumn* NxTextColumn3;  // "Слушать"
-  TsScrollBar* sScrollBar1;
-
-  // Bottom bar.
-  TsBitBtn* sBitBtn2;       // play
-  TsBitBtn* sBitBtn3;       // stop
-  TsBitBtn* sBitBtn1;       // record
-  TsTrackBar* sTrackBar1;   // volume 0..100
-  TRxLabel* RxLabel5;       // volume number
-  TImage* Image6;           // about box
-  TImage* Image7;           // settings
-  TImage* Image8;           // station editor
-  TImage* Image9;           // reminder panel
-  TImage* Image10;          // tiles / list switch
-  TImage* Image14;          // station QR page
-
-  // Reminder panel, below the 390-pixel line.
-  TsEdit* sEdit5;           // reminder text
-  TsLabel* sLabel3;
-  TsEdit* sEdit2;           // hours
-  TsEdit* sEdit3;           // minutes
-  TsEdit* sEdit4;           // seconds
-  TRxSpinButton* RxSpinButton1;
-  TRxSpinButton* RxSpinButton2;
-  TRxSpinButton* RxSpinButton3;
-  TImage* Image13;          // arm / disarm
-  TsCheckBox* sCheckBox2;   // "Звук"
-  TsCheckBox* sCheckBox1;
-  TsLabel* sLabel5;         // clock
-  TRxClock* RxClock1;
-
-  // Non-visual parts. The HTTP clients keep their own cookies and handle window messages
-  // while they wait.
-  efir::HttpClient IdHTTP1;
-  efir::HttpClient IdHTTP2;
-  TRxTrayIcon* RxTrayIcon1;
-  TPanel* Panel1;           // hidden host of the media-player control
-  std::unique_ptr<efir::IMediaPlayer> WindowsMediaPlayer1;
-  TTimer* Timer1;           // version check
-  TTimer* Timer2;           // unlock after a connect
-  TTimer* Timer3;           // song history and clock
-  TPopupMenu* PopupMenu1;   // tray and station label
-  TMenuItem* N1;
-  TMenuItem* N2;
-  TMenuItem* Stop1;
-  TMenuItem* N3;
-  TMenuItem* QR2;
-  TMenuItem* N9;
-  TMenuItem* N7;
-  TMenuItem* N17;
-  TMenuItem* N19;
-  TMenuItem* N22;
-  TMenuItem* N4;            // "&Выход"
-  TPopupMenu* PopupMenu2;   // status label
-  TMenuItem* N16;
-  TMenuItem* N21;
-  TMenuItem* N15;
-  TMenuItem* N26;
-  TMenuItem* N27;
-  TPopupMenu* PopupMenu3;
-  TPopupMenu* PopupMenu4;   // status label's context menu
-  TMenuItem* N25;
-  TMenuItem* N24;
-  TPopupMenu* PopupMenu5;
-  TSaveDialog* SaveDialog1;
-  TOpenDialog* OpenDialog1;
-  TsSkinManager* sSkinManager1;
-  TsSkinManager* sSkinManager2;
-  TsSkinManager* sSkinManager3;
-  TsSkinManager* sSkinManager4;
-  TWebMultiDownload* WebMultiDownload1;  // the catalogue rebuild's logos, the QR dialog
-
-  // Scratch controls the code calls or uses; hidden.
-  TButton* Button1;         // "<>"
-  TButton* Button2;         // "||": the folder scan
-  TButton* Button3;         // connect
-  TButton* Button4;
-  TMemo* Memo1;
-  TMemo* Memo2;
-  // The list's last selected row, its last sorted column, the grids' last scroll position;
-  // written for inspection, read by nothing.
-  TEdit* Edit1;
-  TEdit* Edit2;
-  TEdit* Edit3;
-  TLabel* Label1;
-  TRxLabel* RxLabel1;
-  TRxLabel* RxLabel4;
-  TRxLabel* RxLabel8;
-  TsLabel* sLabel1;
-
   // Start-up and shut-down; the window's place, its settings and its close (window_frame.h).
-  TWindowFrame Frame{*this};
+  TWindowFrame Frame{*this, *this, *this};
   void FormCreate(TObject* Sender);
   // The window follows the player's state: it shows what the state's events report.
   void FollowPlayerState();
@@ -197,7 +87,7 @@ class TForm1 : public TForm {
 
   // Playback (playback_controls.h); the station status messages go to the status line
   // (status_line.h).
-  TPlaybackControls Playback{*this};
+  TPlaybackControls Playback{*this, *this, *this};
   void WndProc(TMessage& Message) override;
   void Button3Click(TObject*) { Playback.Play(); }
   void sBitBtn2Click(TObject*) { Playback.Play(); }
@@ -215,7 +105,7 @@ class TForm1 : public TForm {
 
   // Station views (the part StationViews, views.h): clicks, right presses that add or remove
   // favourites, hints, the list's filter and sort, tabs, the tiles/list switch and scrolling.
-  TStationViews StationViews{*this};
+  TStationViews StationViews{*this, *this, *this};
   void DataGrid1SelectCell(TObject*, int ACol, int ARow) {
     StationViews.SelectAllStationsTile(ACol, ARow);
   }
@@ -271,7 +161,7 @@ class TForm1 : public TForm {
 
   // Settings dialog (window_frame.h), version check (update_check.cpp), about box
   // (about_box.cpp).
-  TUpdateCheck UpdateCheck{*this};
+  TUpdateCheck UpdateCheck{*this, *this};
   void Image7Click(TObject*) { Frame.ToggleSettingsDialog(); }
   void N9Click(TObject*) { Frame.ToggleSettingsDialog(); }
   void Timer1Timer(TObject*) { UpdateCheck.CheckOnce(); }
@@ -279,9 +169,9 @@ class TForm1 : public TForm {
 
   // Hot keys (hotkeys.cpp), the tray (tray.cpp), the menus (window_menus.cpp) and the web
   // links (web_links.cpp).
-  THotKeys HotKeys{*this};
-  TTray Tray{*this};
-  TWindowMenus Menus{*this};
+  THotKeys HotKeys{*this, *this, *this};
+  TTray Tray{*this, *this, *this};
+  TWindowMenus Menus{*this, *this, *this};
   void WMHotKey(TMessage& Message) { HotKeys.Run(Message.WParam); }
   void Image5Click(TObject*) { Tray.HideToTray(); }
   void FormKeyPress(TObject*, char& Key) { Tray.HideOnEscape(Key); }
@@ -310,7 +200,7 @@ class TForm1 : public TForm {
 
   // The catalogue rebuild (catalogue_rebuild.cpp) and the handlers no command reaches: they
   // stay callable from code, each doing what its name has always done.
-  TCatalogueRebuild CatalogueRebuild{*this};
+  TCatalogueRebuild CatalogueRebuild{*this, *this, *this};
   void Button1Click(TObject*) { CatalogueRebuild.Rebuild(); }
   void WebDownload1Complete(TObject*, const std::wstring&, const std::wstring&,
                             const std::wstring&, const std::wstring&, int) {
@@ -350,8 +240,8 @@ class TForm1 : public TForm {
 
   // The status label, song history and clock label (status_line.h); the reminder
   // (reminder.h).
-  TStatusLine Status{*this};
-  TReminderPanel Reminder{*this};
+  TStatusLine Status{*this, *this, *this};
+  TReminderPanel Reminder{*this, *this};
   void Timer3Timer(TObject*) { Status.Tick(); }
   void N26Click(TObject*) { Status.OpenSongHistory(); }
   void Image9Click(TObject*) { Reminder.ToggleOpen(); }
@@ -365,6 +255,35 @@ class TForm1 : public TForm {
   void RxClock1Alarm(TObject*) { Reminder.RaiseAlarm(); }
 
  private:
+  // What the parts ask of each other, each handed to the part that does it.
+  void PlayCommand() override { Playback.PlayCommand(); }
+  void StopCommand() override { Playback.StopCommand(); }
+  void RecordCommand() override { Playback.RecordCommand(); }
+  bool CanRun(TControl* control) const override { return Playback.CanRun(control); }
+  void LockPlayback() override { Playback.Lock(); }
+  void UnlockPlayback() override { Playback.Unlock(); }
+  void LockPlaybackForConnect() override { Playback.LockForConnect(); }
+  void ResetAudio() override { Playback.ResetAudio(); }
+  void EnableButtons() override { Playback.EnableButtons(); }
+  std::string MuteHint() const override { return Playback.MuteHint(); }
+  void ToggleTray() override { Tray.Toggle(); }
+  void ShowStationHint() override { Tray.ShowStationHint(); }
+  void UnderlineTitle(bool on) override { Menus.UnderlineTitle(on); }
+  void ShowBitRate(const std::string& rate) override { Status.ShowBitRate(rate); }
+  bool TakesTileClicks() const override { return StationViews.TakesTileClicks(); }
+  void SelectStationTile(int station) override { StationViews.SelectStationTile(station); }
+  void AcceptTileClicks(bool accept) override { StationViews.AcceptTileClicks(accept); }
+  void DisarmAdding() override { StationViews.DisarmAdding(); }
+  void ShowFavouriteState(int station, const char* notFavouriteHint) override {
+    StationViews.ShowFavouriteState(station, notFavouriteHint);
+  }
+  void ShowTilesHint(const std::wstring& text) override { StationViews.ShowTilesHint(text); }
+  void ClearTiles() override { StationViews.ClearTiles(); }
+  void ScanStationFolder() override { StationViews.ScanStationFolder(); }
+  void PlayStation(int station, const char* notFavouriteHint) override {
+    StationViews.PlayStation(station, notFavouriteHint);
+  }
+
   // The layout's steps (main_window_layout.cpp), top to bottom.
   void BuildTitleBar();
   void BuildTabs();

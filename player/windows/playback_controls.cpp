@@ -4,24 +4,26 @@
 #include "framework/controls/application.h"
 #include "framework/core/text_utils.h"
 #include "player/model/playback.h"
+#include "player/model/player_state.h"
 #include "player/model/status_texts.h"
+#include "player/streams/player_folder.h"
 #include "player/streams/shared_audio.h"
-#include "player/windows/main_window.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/message_box.h"
 
 void TPlaybackControls::SetEnabled(bool enabled) {
-  form_.sBitBtn2->SetEnabled(enabled);
-  form_.sBitBtn3->SetEnabled(enabled);
+  controls_.sBitBtn2->SetEnabled(enabled);
+  controls_.sBitBtn3->SetEnabled(enabled);
   // A station clicked while another connects ends that connect and plays (connects never
   // overlap: the stream thread's own rule); only a recording keeps the tiles to its station.
-  form_.StationViews.AcceptTileClicks(enabled || Player.RecorderState() == rsIdle);
+  host_.AcceptTileClicks(enabled || Player.RecorderState() == rsIdle);
 }
 
 // The hot keys click the play, stop and record buttons: they ask this first, so that none
 // does what the disabled button would not (no station chosen, a connect or a recording under
 // way, a modal box over the window); a click comes only from an enabled button.
 bool TPlaybackControls::CanRun(TControl* button) const {
-  return button->Enabled() && IsWindowEnabled(form_.Handle());
+  return button->Enabled() && IsWindowEnabled(window_.Handle());
 }
 
 // The menus' play and stop stay with the user while the buttons are locked: the window may be
@@ -35,15 +37,15 @@ void TPlaybackControls::StopFromMenu() {
 }
 
 void TPlaybackControls::PlayCommand() {
-  if (CanRun(form_.sBitBtn2)) Play();
+  if (CanRun(controls_.sBitBtn2)) Play();
 }
 
 void TPlaybackControls::StopCommand() {
-  if (CanRun(form_.sBitBtn3)) Stop();
+  if (CanRun(controls_.sBitBtn3)) Stop();
 }
 
 void TPlaybackControls::RecordCommand() {
-  if (CanRun(form_.sBitBtn1)) ToggleRecording();
+  if (CanRun(controls_.sBitBtn1)) ToggleRecording();
 }
 
 void TPlaybackControls::Play() { Player.Connect(); }
@@ -57,8 +59,8 @@ void TPlaybackControls::Stop() {
 void TPlaybackControls::ToggleRecording() { Player.ToggleRecording(); }
 
 void TPlaybackControls::EnableButtons() {
-  form_.sBitBtn2->SetEnabled(true);
-  form_.sBitBtn3->SetEnabled(true);
+  controls_.sBitBtn2->SetEnabled(true);
+  controls_.sBitBtn3->SetEnabled(true);
   OfferRecording();
 }
 
@@ -69,24 +71,24 @@ void TPlaybackControls::OfferRecording() {
       Player.StationChosen() &&
       (Player.RecordingActive() || Player.StreamPlays() ||
        Player.ConnectionMode() == TConnectionMode::MediaPlayer);
-  form_.sBitBtn1->SetEnabled(offered);
+  controls_.sBitBtn1->SetEnabled(offered);
 }
 
 void TPlaybackControls::OfferToSaveRecording() {
-  TSaveDialog& dialog = *form_.SaveDialog1;
+  TSaveDialog& dialog = *controls_.SaveDialog1;
   dialog.SetFilter("MP3 files (*.mp3)|*.mp3");
   dialog.SetFileName(Player.RecordingTitle());
   if (dialog.Execute()) Player.SaveRecording(dialog.WideFileName() + L".mp3");
 }
 
 void TPlaybackControls::RefuseRecording() {
-  ShowMessage(form_.Handle(), "Отключите режим WMP.");
+  ShowMessage(window_.Handle(), "Отключите режим WMP.");
 }
 
 // The slider also moves when the volume changes otherwise (ShowVolume): it then already
 // stands where the volume is.
 void TPlaybackControls::FollowVolumeSlider() {
-  const int position = form_.sTrackBar1->Position();
+  const int position = controls_.sTrackBar1->Position();
   if (position != Player.Volume()) Player.SetVolume(position);
 }
 
@@ -94,27 +96,27 @@ void TPlaybackControls::EndMuteForSlider() { Player.EndMute(); }
 void TPlaybackControls::ToggleMute() { Player.ToggleMute(); }
 
 void TPlaybackControls::ShowVolume() {
-  form_.sTrackBar1->SetPosition(Player.Volume());
-  form_.RxLabel5->SetCaption(std::to_string(Player.Volume()));
+  controls_.sTrackBar1->SetPosition(Player.Volume());
+  controls_.RxLabel5->SetCaption(std::to_string(Player.Volume()));
 }
 
 void TPlaybackControls::ShowMute() {
   const bool muted = Player.Muted();
-  form_.Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
-  form_.Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
+  controls_.Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
+  controls_.Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
 }
 
-std::string TPlaybackControls::MuteHint() const { return form_.Image2->Hint(); }
+std::string TPlaybackControls::MuteHint() const { return controls_.Image2->Hint(); }
 
 void TPlaybackControls::ShowMediaPlayerStatus() {
-  efir::IMediaPlayer& mediaPlayer = *form_.WindowsMediaPlayer1;
+  efir::IMediaPlayer& mediaPlayer = *controls_.WindowsMediaPlayer1;
   if (mediaPlayer.PlayState() == efir::kPlayStateStopped) return;
   const std::string status = mediaPlayer.Status();
   Player.ShowStatus(status);
   // A bit-rate report ("...: 128 Кбит/с") shows only the rate.
   if (status.find("/с") == std::string::npos) return;
   const std::string rate = efir::ExtractBetween(": ", "/с", status) + "/с";
-  form_.Status.ShowBitRate(rate);
+  host_.ShowBitRate(rate);
   Player.ShowStatus(rate);
 }
 
@@ -126,12 +128,12 @@ void TPlaybackControls::LockForConnect() {
   Lock();
 }
 
-void TPlaybackControls::UnlockLater() { form_.Timer2->SetEnabled(true); }
+void TPlaybackControls::UnlockLater() { controls_.Timer2->SetEnabled(true); }
 
 void TPlaybackControls::UnlockAfterConnect() {
   // A recording waiting to go on after its station's reconnect runs all the same.
   if (Player.RecorderState() == rsIdle && !Player.RecordingActive()) Unlock();
-  form_.Timer2->SetEnabled(false);
+  controls_.Timer2->SetEnabled(false);
 }
 
 void TPlaybackControls::FollowRecording() {
@@ -147,7 +149,7 @@ void TPlaybackControls::ResetAudio() {
   BASS_ChannelStop(SharedAudio.ChannelHandle);
   Player.MediaPlayer()->Stop();
   FreeAudioLibrary();
-  SharedAudio.MainWindow = form_.Handle();
+  SharedAudio.MainWindow = window_.Handle();
   if (!BASS_Init(-1, 44100, 0, SharedAudio.MainWindow, nullptr)) {
     Application.Terminate();
     return;

@@ -17,7 +17,18 @@ class TControl;
 
 class TPlaybackControls : public TFormPart {
  public:
-  using TFormPart::TFormPart;
+  // What this part asks of the window's other parts.
+  class Host {
+   public:
+    virtual void AcceptTileClicks(bool accept) = 0;
+    virtual void ShowBitRate(const std::string& rate) = 0;
+
+   protected:
+    ~Host() = default;
+  };
+
+  TPlaybackControls(TForm& window, TMainWindowControls& controls, Host& host)
+      : TFormPart(window, controls), host_(host) {}
 
   // Whether a click on `button` could happen now: it is enabled and no modal box holds the
   // window. The hot keys ask it first.
@@ -84,4 +95,5 @@ class TPlaybackControls : public TFormPart {
 
  private:
   void SetEnabled(bool enabled);
+  Host& host_;
 };

@@ -6,11 +6,13 @@
 
 #include "framework/core/convert.h"
 #include "framework/core/exceptions.h"
-#include "player/windows/main_window.h"
+#include "player/model/player_state.h"
+#include "player/streams/player_folder.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/message_box.h"
-#include "skin/engine/paint/item_paint.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/paint/item_paint.h"
 #include "widgets/rx_spin_button.h"
 
 namespace {
@@ -56,16 +58,15 @@ void StepField(TsEdit& field, int top, bool up) {
 // The clock's alarm follows the three fields. A time that is no time of day is refused whole,
 // so the alarm never keeps a part of it.
 void TReminderPanel::SetAlarmFromFields() {
-  TForm1& form = form_;
-  const int hour = efir::StrToInt(form.sEdit2->Text());
-  const int minute = efir::StrToInt(form.sEdit3->Text());
-  const int second = efir::StrToInt(form.sEdit4->Text());
+  const int hour = efir::StrToInt(controls_.sEdit2->Text());
+  const int minute = efir::StrToInt(controls_.sEdit3->Text());
+  const int second = efir::StrToInt(controls_.sEdit4->Text());
   if (hour < 0 || hour > kTopHour || minute < 0 || minute > kTopMinute || second < 0 ||
       second > kTopMinute)
     throw EConvertError(efir::Format("''%d:%d:%d'' — неверное время", hour, minute, second));
-  form.RxClock1->SetAlarmHour(static_cast<uint8_t>(hour));
-  form.RxClock1->SetAlarmMinute(static_cast<uint8_t>(minute));
-  form.RxClock1->SetAlarmSecond(static_cast<uint8_t>(second));
+  controls_.RxClock1->SetAlarmHour(static_cast<uint8_t>(hour));
+  controls_.RxClock1->SetAlarmMinute(static_cast<uint8_t>(minute));
+  controls_.RxClock1->SetAlarmSecond(static_cast<uint8_t>(second));
 }
 
 void TReminderPanel::Step(TsEdit& field, int top, bool up) {
@@ -74,43 +75,40 @@ void TReminderPanel::Step(TsEdit& field, int top, bool up) {
 }
 
 void TReminderPanel::ToggleOpen() {
-  TForm1& form = form_;
   Player.ToggleReminderPanel();
-  form.SetHeight(Player.ReminderPanelOpen() ? kPanelOpenHeight : kPanelClosedHeight);
-  form.Repaint();
+  window_.SetHeight(Player.ReminderPanelOpen() ? kPanelOpenHeight : kPanelClosedHeight);
+  window_.Repaint();
   // The fields start at the time now until a reminder is armed, and again after it is
   // disarmed.
-  if (form.sCheckBox1->Checked()) return;
+  if (controls_.sCheckBox1->Checked()) return;
   int hour, minute, second, msec;
-  efir::DecodeTime(form.RxClock1->CurrentTime(), hour, minute, second, msec);
-  form.sCheckBox1->SetChecked(true);
-  form.sEdit2->SetText(efir::IntToStr(hour));
-  form.sEdit3->SetText(efir::IntToStr(minute));
-  form.sEdit4->SetText("00");
+  efir::DecodeTime(controls_.RxClock1->CurrentTime(), hour, minute, second, msec);
+  controls_.sCheckBox1->SetChecked(true);
+  controls_.sEdit2->SetText(efir::IntToStr(hour));
+  controls_.sEdit3->SetText(efir::IntToStr(minute));
+  controls_.sEdit4->SetText("00");
   SetAlarmFromFields();
 }
 
-void TReminderPanel::StepHour(bool up) { Step(*form_.sEdit2, kTopHour, up); }
-void TReminderPanel::StepMinute(bool up) { Step(*form_.sEdit3, kTopMinute, up); }
-void TReminderPanel::StepSecond(bool up) { Step(*form_.sEdit4, kTopMinute, up); }
+void TReminderPanel::StepHour(bool up) { Step(*controls_.sEdit2, kTopHour, up); }
+void TReminderPanel::StepMinute(bool up) { Step(*controls_.sEdit3, kTopMinute, up); }
+void TReminderPanel::StepSecond(bool up) { Step(*controls_.sEdit4, kTopMinute, up); }
 
 void TReminderPanel::ToggleArmed() {
-  TForm1& form = form_;
   Player.ToggleReminderArmed();
   const bool armed = Player.ReminderArmed();
-  form.RxClock1->SetAlarmEnabled(armed);
-  form.sCheckBox1->SetChecked(armed);
+  controls_.RxClock1->SetAlarmEnabled(armed);
+  controls_.sCheckBox1->SetChecked(armed);
   // Last: a picture missing from the program folder is reported, the reminder works all the
   // same.
-  form.Image13->Picture().LoadFromFile(PlayerFolder() + (armed ? "fav.png" : "notfav.png"));
+  controls_.Image13->Picture().LoadFromFile(PlayerFolder() + (armed ? "fav.png" : "notfav.png"));
 }
 
 void TReminderPanel::RaiseAlarm() {
-  TForm1& form = form_;
   const std::string text =
-      "!" + std::string(27, ' ') + form.sEdit5->Text() + std::string(26, ' ') + "!";
+      "!" + std::string(27, ' ') + controls_.sEdit5->Text() + std::string(26, ' ') + "!";
   const TPlaySoundCall play = playSound_ ? playSound_ : &PlaySoundA;
-  if (form.sCheckBox2->Checked()) play("systemexclamation", nullptr, SND_ASYNC);
+  if (controls_.sCheckBox2->Checked()) play("systemexclamation", nullptr, SND_ASYNC);
   ShowMessage(text);
 }
 
@@ -119,10 +117,10 @@ void TReminderPanel::ApplySkin() {
   const int section = SpinSection(manager);
   if (section < 0) return;
   const TColor ink = manager->GeneralData[static_cast<size_t>(section)].FontColor[0];
-  TForm1& form = form_;
-  const TColor behind = form.Color();
+  const TColor behind = window_.Color();
   auto up = SkinnedArrow(true, ink), down = SkinnedArrow(false, ink);
-  for (TRxSpinButton* spin : {form.RxSpinButton1, form.RxSpinButton2, form.RxSpinButton3}) {
+  for (TRxSpinButton* spin :
+       {controls_.RxSpinButton1, controls_.RxSpinButton2, controls_.RxSpinButton3}) {
     spin->SetUpGlyph(up.get());
     spin->SetDownGlyph(down.get());
     spin->SetFacePainter([behind](TBitmap& face, int state) {

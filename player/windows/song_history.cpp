@@ -6,13 +6,15 @@
 #include <string_view>
 
 #include "framework/core/convert.h"
+#include "framework/core/failure_text.h"
 #include "framework/core/files.h"
 #include "framework/core/text_file.h"
 #include "framework/core/text_utils.h"
-#include "framework/core/failure_text.h"
 #include "player/model/playback.h"
+#include "player/model/player_state.h"
 #include "player/model/status_texts.h"
-#include "player/windows/main_window.h"
+#include "player/streams/player_folder.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/status_line.h"
 #include "player/windows/web_pages.h"
 
@@ -101,9 +103,9 @@ void TStatusLine::StartSongHistory() {
 }
 
 void TStatusLine::Tick() {
-  const double now = form_.RxClock1->CurrentTime();
+  const double now = controls_.RxClock1->CurrentTime();
   // The clock first: a history that cannot be written must not stop it.
-  form_.sLabel5->SetCaption("Сейчас: " + TimeText(now));
+  controls_.sLabel5->SetCaption("Сейчас: " + TimeText(now));
   Player.WatchStall();
   // A stall only covers the title for a while: the title it gives back is no new song.
   if (Player.LogsSongs() && !Player.StallShows()) LogTitle(now);

@@ -1,11 +1,13 @@
 // The station views' work on the program folder: the folder scan that fills the tiles, the
 // list view's catalogue, and the station editor dialog on the current station.
 #include "framework/controls/application.h"
-#include "grid/control/data_grid.h"
 #include "framework/core/files.h"
-#include "framework/core/text_file.h"
 #include "framework/core/text_encoding.h"
-#include "player/windows/main_window.h"
+#include "framework/core/text_file.h"
+#include "grid/control/data_grid.h"
+#include "player/model/player_state.h"
+#include "player/streams/player_folder.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/station_dialog.h"
 #include "player/windows/views.h"
 
@@ -24,7 +26,7 @@ void TStationViews::ScanStationFolder() {
 
 // A line that names no station (no "|") makes no row; it keeps its station number all the same.
 void TStationViews::FillStationList() {
-  TDataGrid* grid = form_.DataGrid3;
+  TDataGrid* grid = controls_.DataGrid3;
   TTextFile file;
   file.Reset(PlayerFolder() + "Stations.txt");
   for (int i = 1; !file.Eof(); ++i) {
@@ -40,7 +42,7 @@ void TStationViews::FillStationList() {
 }
 
 void TStationViews::ShowOrHideStationEditor() {
-  Form3->PlaceOnWorkArea(form_.Left(), form_.Top() + 350);
+  Form3->PlaceOnWorkArea(window_.Left(), window_.Top() + 350);
   if (!Player.StationChosen()) return;
   // Filled before it shows, so that it opens on the current station.
   Form3->ShowCurrentStation();

@@ -2,9 +2,10 @@
 
 #include "framework/controls/application.h"
 #include "player/model/playback.h"
+#include "player/model/player_state.h"
 #include "player/model/status_texts.h"
 #include "player/streams/station_status.h"
-#include "player/windows/main_window.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/message_box.h"
 
 namespace {
@@ -13,12 +14,12 @@ const char* TextOf(LPARAM value) { return value ? reinterpret_cast<const char*>(
 
 }  // namespace
 
-void TStatusLine::ShowStationName() { form_.RxLabel6->SetCaption(Player.StationName()); }
+void TStatusLine::ShowStationName() { controls_.RxLabel6->SetCaption(Player.StationName()); }
 
-void TStatusLine::ShowBitRate(const std::string& rate) { form_.RxLabel6->SetHint(rate); }
+void TStatusLine::ShowBitRate(const std::string& rate) { controls_.RxLabel6->SetHint(rate); }
 
 void TStatusLine::ShowStatusText(const std::string& text) {
-  form_.RxLabel7->SetCaption(text);
+  controls_.RxLabel7->SetCaption(text);
   ShowApplicationTitle();
 }
 
@@ -40,13 +41,12 @@ void TStatusLine::ShowRecordingText(const std::string& text) {
 
 void TStatusLine::ShowTitle(const std::string& raw) {
   Player.ShowStatus(DisplayedTitle(raw));
-  form_.Playback.Unlock();
+  host_.UnlockPlayback();
   // Servers put their own notices into the title field; they are not song titles.
   if (Player.StatusText().find("status") != std::string::npos) Player.ShowStatus("");
 }
 
 void TStatusLine::FollowStationStatus(WPARAM code, LPARAM value) {
-  TPlaybackControls& playback = form_.Playback;
   // Once stopped, the station shows it is; a connect's report on its way meanwhile would say
   // it still connects, and a title read just before the stream was freed would offer to
   // record a stream that is gone.
@@ -54,31 +54,31 @@ void TStatusLine::FollowStationStatus(WPARAM code, LPARAM value) {
   switch (code) {
     case ssConnecting:
       Player.ShowStatus(status_text::kConnecting);
-      playback.LockForConnect();
+      host_.LockPlaybackForConnect();
       return;
     case ssConnectFailed:
       // Overtaken by a later connect (a click meanwhile): that one is the station's state
       // now, and the reset would only cover it.
       if (!IsLatestConnect(value)) return;
       Player.ShowStatus(status_text::kStopped);
-      playback.ResetAudio();
+      host_.ResetAudio();
       Player.DropArmedRecording();
-      playback.Unlock();
+      host_.UnlockPlayback();
       return;
     case ssBuffering:
       Player.ShowStatus(status_text::Buffering(static_cast<int>(value)));
-      playback.Lock();
+      host_.LockPlayback();
       return;
     case ssShowText:
-      ShowMessage(form_.Handle(), TextOf(value));
-      if (Player.RecorderState() == rsIdle) playback.Unlock();
+      ShowMessage(window_.Handle(), TextOf(value));
+      if (Player.RecorderState() == rsIdle) host_.UnlockPlayback();
       return;
     case ssRecordingText:
       if (Player.RecorderState() == rsWriting) {
         ShowRecordingText(TextOf(value));
         return;
       }
-      if (Player.RecorderState() == rsIdle) playback.Unlock();
+      if (Player.RecorderState() == rsIdle) host_.UnlockPlayback();
       return;
     case ssTitle:
       Player.NoteStreamPlays();
@@ -102,5 +102,5 @@ void TStatusLine::FollowStationStatus(WPARAM code, LPARAM value) {
 void TStatusLine::FollowReconnect(WPARAM stream) {
   if (ReconnectEndedStream(static_cast<DWORD>(stream)) == 0) return;
   Player.ShowStatus(status_text::kNoSignal);
-  if (!Player.RecordingActive()) form_.Playback.Unlock();
+  if (!Player.RecordingActive()) host_.UnlockPlayback();
 }

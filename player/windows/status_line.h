@@ -17,7 +17,21 @@
 
 class TStatusLine : public TFormPart {
  public:
-  using TFormPart::TFormPart;
+  // What this part asks of the window's other parts.
+  class Host {
+   public:
+    // The playback controls' lock around a connect, and the audio's reset after a failed one.
+    virtual void LockPlayback() = 0;
+    virtual void UnlockPlayback() = 0;
+    virtual void LockPlaybackForConnect() = 0;
+    virtual void ResetAudio() = 0;
+
+   protected:
+    ~Host() = default;
+  };
+
+  TStatusLine(TForm& window, TMainWindowControls& controls, Host& host)
+      : TFormPart(window, controls), host_(host) {}
 
   // The station name label shows the chosen station; its hint, the bit rate the media-player
   // control reports.
@@ -51,4 +65,5 @@ class TStatusLine : public TFormPart {
  private:
   void ShowRecordingText(const std::string& text);
   void ShowTitle(const std::string& raw);
+  Host& host_;
 };

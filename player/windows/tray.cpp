@@ -1,11 +1,12 @@
 #include "player/windows/tray.h"
 
-#include "player/windows/main_window.h"
+#include "player/model/player_state.h"
+#include "player/windows/main_window_controls.h"
 
 void TTray::HideToTray() {
-  form_.Hide();
+  window_.Hide();
   ShowStationHint();
-  form_.RxTrayIcon1->SetActive(true);
+  controls_.RxTrayIcon1->SetActive(true);
 }
 
 void TTray::HideOnEscape(char key) {
@@ -13,21 +14,21 @@ void TTray::HideOnEscape(char key) {
 }
 
 void TTray::ComeBack() {
-  form_.Show();
-  form_.RxTrayIcon1->SetActive(false);
+  window_.Show();
+  controls_.RxTrayIcon1->SetActive(false);
 }
 
-void TTray::ShowFromIcon() { form_.Show(); }
+void TTray::ShowFromIcon() { window_.Show(); }
 
-void TTray::ShowStationHint() { form_.RxTrayIcon1->SetHint(Player.StationName()); }
+void TTray::ShowStationHint() { controls_.RxTrayIcon1->SetHint(Player.StationName()); }
 
 void TTray::ShowStatusHint() {
-  form_.RxTrayIcon1->SetHint(Player.StationName() + '\n' + Player.StatusText());
+  controls_.RxTrayIcon1->SetHint(Player.StationName() + '\n' + Player.StatusText());
 }
 
 void TTray::Toggle() {
-  if (form_.RxTrayIcon1->Active())
+  if (controls_.RxTrayIcon1->Active())
     ComeBack();
-  else if (form_.Playback.CanRun(form_.Image5))
+  else if (host_.CanRun(controls_.Image5))
     HideToTray();
 }

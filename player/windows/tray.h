@@ -9,9 +9,22 @@
 
 #include "player/windows/form_part.h"
 
+class TControl;
+
 class TTray : public TFormPart {
  public:
-  using TFormPart::TFormPart;
+  // What this part asks of the window's other parts.
+  class Host {
+   public:
+    // Whether a click on `control` could happen now (TPlaybackControls::CanRun).
+    virtual bool CanRun(TControl* control) const = 0;
+
+   protected:
+    ~Host() = default;
+  };
+
+  TTray(TForm& window, TMainWindowControls& controls, Host& host)
+      : TFormPart(window, controls), host_(host) {}
 
   void HideToTray();
   // Esc hides the window as its picture does; other keys do nothing here.
@@ -25,4 +38,7 @@ class TTray : public TFormPart {
   // Back from the tray as its menu's first item, which is always there; to the tray as the
   // window's picture, which a modal box over the window holds back.
   void Toggle();
+
+ private:
+  Host& host_;
 };

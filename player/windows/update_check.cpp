@@ -3,7 +3,8 @@
 #include <exception>
 
 #include "framework/core/convert.h"
-#include "player/windows/main_window.h"
+#include "player/model/player_state.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/update_notice.h"
 #include "player/windows/web_pages.h"
 
@@ -28,16 +29,16 @@ bool NewerVersionOffered(const std::string& Body) {
   return !number.empty() && efir::StrToIntDef(number, kNoVersion) > kPlayerVersion;
 }
 
-void TUpdateCheck::FollowSettings() { form_.Timer1->SetEnabled(Player.ChecksForUpdates()); }
+void TUpdateCheck::FollowSettings() { controls_.Timer1->SetEnabled(Player.ChecksForUpdates()); }
 
 void TUpdateCheck::CheckOnce() {
-  form_.Timer1->SetEnabled(false);
+  controls_.Timer1->SetEnabled(false);
   // These stay for the later requests of this client.
-  form_.IdHTTP1.ConnectTimeout = kVersionTimeoutMs;
-  form_.IdHTTP1.ReadTimeout = kVersionTimeoutMs;
+  controls_.IdHTTP1.ConnectTimeout = kVersionTimeoutMs;
+  controls_.IdHTTP1.ReadTimeout = kVersionTimeoutMs;
   std::string body;
   try {
-    body = form_.IdHTTP1.Get(ProductSite() + "/versionplus.txt");
+    body = controls_.IdHTTP1.Get(ProductSite() + "/versionplus.txt");
   } catch (const std::exception&) {
     // No network, no site, an error status: the player simply goes on.
   }

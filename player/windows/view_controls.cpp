@@ -4,7 +4,7 @@
 #include "framework/controls/application.h"
 #include "grid/columns/column_kinds.h"
 #include "grid/control/data_grid.h"
-#include "player/windows/main_window.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/message_box.h"
 #include "player/windows/views.h"
 
@@ -16,7 +16,7 @@ constexpr TColor kTileGridColour = 0xFAFAFB;
 }  // namespace
 
 void TStationViews::ColourTileGrid() {
-  TDataGrid* grid = form_.DataGrid1;
+  TDataGrid* grid = controls_.DataGrid1;
   grid->SetColor(kTileGridColour);
   for (int i = 0; i < grid->Columns()->Count(); ++i)
     grid->Columns()->Item(i)->SetColor(kTileGridColour);
@@ -24,25 +24,25 @@ void TStationViews::ColourTileGrid() {
 
 void TStationViews::AcceptTileClicks(bool accept) {
   for (TNxGraphicColumn* column :
-       {form_.NxGraphicColumn1, form_.NxGraphicColumn2, form_.NxGraphicColumn3,
-        form_.NxGraphicColumn4, form_.NxGraphicColumn5, form_.NxGraphicColumn6,
-        form_.NxGraphicColumn7, form_.NxGraphicColumn8, form_.NxGraphicColumn9,
-        form_.NxGraphicColumn10})
+       {controls_.NxGraphicColumn1, controls_.NxGraphicColumn2, controls_.NxGraphicColumn3,
+        controls_.NxGraphicColumn4, controls_.NxGraphicColumn5, controls_.NxGraphicColumn6,
+        controls_.NxGraphicColumn7, controls_.NxGraphicColumn8, controls_.NxGraphicColumn9,
+        controls_.NxGraphicColumn10})
     column->SetEnabled(accept);
 }
 
 // The columns take clicks or refuse them all together: the first tells for all.
-bool TStationViews::TakesTileClicks() const { return form_.NxGraphicColumn1->Enabled(); }
+bool TStationViews::TakesTileClicks() const { return controls_.NxGraphicColumn1->Enabled(); }
 
 void TStationViews::ShowTilesHint(const std::wstring& text) {
-  form_.DataGrid1->ShowHintAt(0, 0, text);
+  controls_.DataGrid1->ShowHintAt(0, 0, text);
 }
 
 void TStationViews::ClearTiles() {
-  form_.DataGrid1->ClearRows();
-  form_.DataGrid2->ClearRows();
+  controls_.DataGrid1->ClearRows();
+  controls_.DataGrid2->ClearRows();
 }
 
 void TStationViews::ShowSlideColumn(int ACol) { ShowMessage(std::to_string(ACol)); }
 
-void TStationViews::NoteNumberColumnButton() { form_.Edit1->SetText("NxTextColumn1"); }
+void TStationViews::NoteNumberColumnButton() { controls_.Edit1->SetText("NxTextColumn1"); }

@@ -11,8 +11,10 @@
 #include "grid/control/data_grid.h"
 #include "player/model/favourites.h"
 #include "player/model/playback.h"
+#include "player/model/player_state.h"
+#include "player/streams/player_folder.h"
 #include "player/windows/layout.h"
-#include "player/windows/main_window.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/settings_dialog.h"
 #include "player/windows/station_dialog.h"
 #include "player/windows/tiles.h"
@@ -48,7 +50,7 @@ bool HoldsUpperCyr(const std::wstring& text, const std::wstring& key) {
 
 // The control of the player's window that has the keys, or the window itself; nullptr while
 // the user is in another window.
-TWinControl* KeyHolder(TForm1& form) {
+TWinControl* KeyHolder(TForm& form) {
   if (!form.Active()) return nullptr;
   TWinControl* focused = nullptr;
   for (HWND w = GetFocus(); w && !focused; w = GetParent(w)) focused = efir::FindControl(w);
@@ -71,16 +73,16 @@ void TStationViews::FillTileGrid() {
   std::vector<int> stations;
   for (int station = 1; station < Player.StationCount(); ++station)
     stations.push_back(station);
-  FillTiles(form_.DataGrid1, TTileView::AllStations, stations);
+  FillTiles(controls_.DataGrid1, TTileView::AllStations, stations);
 }
 
 void TStationViews::FillFavouritesGrid() {
   if (Player.ReadFavourites())
-    FillTiles(form_.DataGrid2, TTileView::Favourites, Player.FavouriteStations());
+    FillTiles(controls_.DataGrid2, TTileView::Favourites, Player.FavouriteStations());
 }
 
 void TStationViews::DrawFavouriteStar(bool favourite, const char* notFavouriteHint) {
-  TImage* star = form_.Image3;
+  TImage* star = controls_.Image3;
   star->Picture().LoadFromFile(PlayerFolder() + (favourite ? "fav.png" : "notfav.png"));
   star->SetHint(favourite ? "Убрать из избранного" : notFavouriteHint);
 }
@@ -91,14 +93,14 @@ void TStationViews::ShowFavouriteState(int N, const char* notFavouriteHint) {
 
 void TStationViews::ShowStationTile(int N) {
   if (const int row = TileRow(TTileView::AllStations, N); row >= 0)
-    form_.DataGrid1->ScrollToRow(row);
+    controls_.DataGrid1->ScrollToRow(row);
 }
 
 // --- The list's filter and sort ---------------------------------------------------------
 
 void TStationViews::FilterStationList() {
-  TDataGrid* grid = form_.DataGrid3;
-  std::wstring key = efir::text::fromAnsi(form_.sEdit1->Text());
+  TDataGrid* grid = controls_.DataGrid3;
+  std::wstring key = efir::text::fromAnsi(controls_.sEdit1->Text());
   std::transform(key.begin(), key.end(), key.begin(), UpperCyr);
   grid->ShowRowsWhere(
       [&](int row) { return key.empty() || HoldsUpperCyr(grid->GetCellText(1, row), key); });
@@ -106,7 +108,7 @@ void TStationViews::FilterStationList() {
 
 void TStationViews::BeginListSort(int ACol) {
   listSortHeld_ = true;
-  form_.Edit2->SetText(std::to_string(ACol));
+  controls_.Edit2->SetText(std::to_string(ACol));
 }
 
 void TStationViews::EndListSort() { listSortHeld_ = false; }
@@ -116,9 +118,9 @@ void TStationViews::EndListSort() { listSortHeld_ = false; }
 void TStationViews::Prepare() {
   // Text that comes without a key (the edit's menu pastes, cuts, deletes or undoes) filters
   // the list too; a key's change is filtered again on its release, which finds nothing to do.
-  form_.sEdit1->OnChange = [this](TObject*) { FilterStationList(); };
-  ReadTilesBeforePaint(form_.DataGrid1, TTileView::AllStations);
-  ReadTilesBeforePaint(form_.DataGrid2, TTileView::Favourites);
+  controls_.sEdit1->OnChange = [this](TObject*) { FilterStationList(); };
+  ReadTilesBeforePaint(controls_.DataGrid1, TTileView::AllStations);
+  ReadTilesBeforePaint(controls_.DataGrid2, TTileView::Favourites);
 }
 
 void TStationViews::FollowFavourite(int N) {
@@ -131,7 +133,7 @@ void TStationViews::FollowFavourite(int N) {
 // --- Station clicks ---------------------------------------------------------------------
 
 int TStationViews::ListStation(int ARow) const {
-  return efir::StrToInt(efir::text::toAnsi(form_.DataGrid3->GetCellText(0, ARow)));
+  return efir::StrToInt(efir::text::toAnsi(controls_.DataGrid3->GetCellText(0, ARow)));
 }
 
 // A right press armed the adding: station N goes to the favourites unless it is one, and a
@@ -151,18 +153,18 @@ void TStationViews::AddToFavouritesWithHint(TDataGrid* grid, int N) {
 // shows the update and open-last settings, whether it shows or not.
 void TStationViews::PrepareStationSelect() {
   Form2->ShowUpdateAndOpenLastSettings();
-  form_.Menus.UnderlineTitle(false);
+  host_.UnderlineTitle(false);
 }
 
 // What every station click does last: the editor dialog and the tray follow the station.
 void TStationViews::FinishStationSelect() {
   if (Player.StationChosen()) Form3->ShowCurrentStation();
-  form_.Tray.ShowStationHint();
+  host_.ShowStationHint();
 }
 
 void TStationViews::PlayStation(int N, const char* notFavouriteHint) {
   Player.ChooseStation(N);
-  form_.Playback.EnableButtons();
+  host_.EnableButtons();
   ShowFavouriteState(N, notFavouriteHint);
 }
 
@@ -175,7 +177,7 @@ void TStationViews::SelectStationTile(int N) {
   const bool adding = TakeAdding();
   if (!StationExists(N)) return;
   if (adding) {
-    AddToFavouritesWithHint(form_.DataGrid1, N);
+    AddToFavouritesWithHint(controls_.DataGrid1, N);
     return;
   }
   PrepareStationSelect();
@@ -184,7 +186,7 @@ void TStationViews::SelectStationTile(int N) {
 }
 
 void TStationViews::SelectFavouriteTile(int ACol, int ARow) {
-  TDataGrid* grid = form_.DataGrid2;
+  TDataGrid* grid = controls_.DataGrid2;
   const int N = TileStation(TTileView::Favourites, ACol, ARow);
   if (TakeAdding()) {
     if (N != 0) {
@@ -199,7 +201,7 @@ void TStationViews::SelectFavouriteTile(int ACol, int ARow) {
 }
 
 void TStationViews::SelectListRow(int ACol, int ARow) {
-  form_.Edit1->SetText(std::to_string(ARow));
+  controls_.Edit1->SetText(std::to_string(ARow));
   const bool adding = TakeAdding();
   // Only "Слушать" plays, and not while the press belongs to a header sort.
   if (!adding && (listSortHeld_ || ACol <= 1)) return;
@@ -215,12 +217,12 @@ void TStationViews::SelectListRow(int ACol, int ARow) {
   }
   // It may also name stations the folder lacks: the user learns why nothing is added or plays.
   if (!StationExists(N)) {
-    const std::string name = efir::text::toAnsi(form_.DataGrid3->GetCellText(1, ARow));
+    const std::string name = efir::text::toAnsi(controls_.DataGrid3->GetCellText(1, ARow));
     Application.ShowNotice(notDone + "«" + name + "»: её нет в папке Stations.");
     return;
   }
   if (adding)
-    AddToFavouritesWithHint(form_.DataGrid3, N);
+    AddToFavouritesWithHint(controls_.DataGrid3, N);
   else
     SelectStationTile(N);
 }
@@ -246,44 +248,44 @@ void TStationViews::NameFavouriteTile(int ACol, int ARow, std::wstring& Value) {
 // --- Tabs and the tiles/list switch -----------------------------------------------------
 
 TDataGrid* TStationViews::ShownViewGrid() const {
-  if (form_.DataGrid2->Visible()) return form_.DataGrid2;
-  return form_.DataGrid3->Visible() ? form_.DataGrid3 : form_.DataGrid1;
+  if (controls_.DataGrid2->Visible()) return controls_.DataGrid2;
+  return controls_.DataGrid3->Visible() ? controls_.DataGrid3 : controls_.DataGrid1;
 }
 
 // A hidden grid's keys fall to the window, which hands them to its first control, outside
 // the views.
 bool TStationViews::KeysInAView() const {
-  TWinControl* holder = KeyHolder(form_);
-  return holder == &form_ || holder == form_.DataGrid1 || holder == form_.DataGrid2 ||
-         holder == form_.DataGrid3;
+  TWinControl* holder = KeyHolder(window_);
+  return holder == &window_ || holder == controls_.DataGrid1 || holder == controls_.DataGrid2 ||
+         holder == controls_.DataGrid3;
 }
 
 // The filter, shown in every view, keeps the keys it has.
 void TStationViews::GiveKeysToShownView(bool keysInView) {
   TDataGrid* shown = ShownViewGrid();
-  if (keysInView && KeyHolder(form_) && shown->CanFocus()) shown->SetFocus();
+  if (keysInView && KeyHolder(window_) && shown->CanFocus()) shown->SetFocus();
 }
 
 void TStationViews::ShowAllStations() {
   const bool keysInView = KeysInAView();
-  form_.Image12->SetLeft(kAllStationsTabLeft);
+  controls_.Image12->SetLeft(kAllStationsTabLeft);
   Player.ShowAllStations();
-  form_.sScrollBar1->SetEnabled(true);
-  if (!Player.ListShown()) form_.sScrollBar1->SetPosition(allStationsScrollPos_);
-  form_.DataGrid2->Hide();
-  if (!Player.TileMode()) form_.DataGrid3->Show();
+  controls_.sScrollBar1->SetEnabled(true);
+  if (!Player.ListShown()) controls_.sScrollBar1->SetPosition(allStationsScrollPos_);
+  controls_.DataGrid2->Hide();
+  if (!Player.TileMode()) controls_.DataGrid3->Show();
   GiveKeysToShownView(keysInView);
 }
 
 void TStationViews::ShowFavourites() {
   const bool keysInView = KeysInAView();
-  form_.Image12->SetLeft(kFavouritesTabLeft);
+  controls_.Image12->SetLeft(kFavouritesTabLeft);
   Player.ShowFavourites();
-  form_.sScrollBar1->SetPosition(0);
+  controls_.sScrollBar1->SetPosition(0);
   // The favourite tiles cover the all-station tiles, which stay as they are.
-  form_.DataGrid2->Show();
-  form_.DataGrid2->BringToFront();
-  form_.DataGrid3->Hide();
+  controls_.DataGrid2->Show();
+  controls_.DataGrid2->BringToFront();
+  controls_.DataGrid3->Hide();
   FillFavouritesGrid();
   GiveKeysToShownView(keysInView);
 }
@@ -294,10 +296,11 @@ void TStationViews::SwitchTilesAndList() {
   // The pictures come from the program folder: started by the autostart value, the player
   // runs in another current folder.
   const bool showList = Player.TileMode();
-  layout::LoadPicture(form_.Image10, showList ? "icons.png" : "list.png");
-  form_.DataGrid3->SetVisible(showList);
-  form_.DataGrid1->SetVisible(!showList);
-  form_.Image10->SetHint(showList ? "Переключить в режим иконок" : "Переключить в режим списка");
+  layout::LoadPicture(controls_.Image10, showList ? "icons.png" : "list.png");
+  controls_.DataGrid3->SetVisible(showList);
+  controls_.DataGrid1->SetVisible(!showList);
+  controls_.Image10->SetHint(showList ? "Переключить в режим иконок"
+                                      : "Переключить в режим списка");
   Player.SwitchTilesAndList();
   GiveKeysToShownView(keysInView);
 }
@@ -306,7 +309,7 @@ void TStationViews::SwitchTilesAndList() {
 
 // The scroll bar's range becomes the rows of `grid`, and the grid shows row `position`.
 void TStationViews::ScrollGridTo(TDataGrid* grid, int position) {
-  TsScrollBar* bar = form_.sScrollBar1;
+  TsScrollBar* bar = controls_.sScrollBar1;
   bar->SetParams(bar->Position(), 0, std::max(0, grid->RowCount() - 1));
   grid->ScrollToRow(position);
 }
@@ -314,20 +317,20 @@ void TStationViews::ScrollGridTo(TDataGrid* grid, int position) {
 void TStationViews::ScrollShownView(int position) {
   if (Player.AllStationsActive() && !Player.ListShown()) {
     allStationsScrollPos_ = position;
-    ScrollGridTo(form_.DataGrid1, position);
+    ScrollGridTo(controls_.DataGrid1, position);
   }
-  if (Player.FavouritesActive() && form_.DataGrid2->RowCount() > kFavouriteRowsInView)
-    ScrollGridTo(form_.DataGrid2, position);
+  if (Player.FavouritesActive() && controls_.DataGrid2->RowCount() > kFavouriteRowsInView)
+    ScrollGridTo(controls_.DataGrid2, position);
   // The favourites tab covers the list without clearing ListShown.
   const bool favouritesCoverList = Player.FavouritesActive() &&
-                                   form_.DataGrid2->Visible() &&
+                                   controls_.DataGrid2->Visible() &&
                                    !Player.AllStationsActive();
-  if (Player.ListShown() && !favouritesCoverList) ScrollGridTo(form_.DataGrid3, position);
+  if (Player.ListShown() && !favouritesCoverList) ScrollGridTo(controls_.DataGrid3, position);
 }
 
 void TStationViews::FollowGridScroll(int position) {
-  form_.sScrollBar1->SetPosition(position);
-  form_.Edit3->SetText(std::to_string(position));
+  controls_.sScrollBar1->SetPosition(position);
+  controls_.Edit3->SetText(std::to_string(position));
 }
 
 void TStationViews::TakeKeysOnHover(TDataGrid* grid) {

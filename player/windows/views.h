@@ -22,7 +22,21 @@ class TDataGrid;
 
 class TStationViews : public TFormPart {
  public:
-  using TFormPart::TFormPart;
+  // What this part asks of the window's other parts.
+  class Host {
+   public:
+    virtual void UnderlineTitle(bool on) = 0;
+    // The tray icon's hint names the station.
+    virtual void ShowStationHint() = 0;
+    // The play and stop buttons take clicks: a station is chosen.
+    virtual void EnableButtons() = 0;
+
+   protected:
+    ~Host() = default;
+  };
+
+  TStationViews(TForm& window, TMainWindowControls& controls, Host& host)
+      : TFormPart(window, controls), host_(host) {}
 
   // Once the layout is built: the filter follows text that comes without a key, and the tiles
   // read their logos as they come into view.
@@ -135,6 +149,7 @@ class TStationViews : public TFormPart {
   // Where the scroll bar left the all-station tiles: their tab takes it back when it shows
   // again.
   int allStationsScrollPos_ = 0;
+  Host& host_;
 };
 
 // Whether station N is one the store can hold and its station file is there.

@@ -8,8 +8,10 @@
 #include "framework/core/files.h"
 #include "framework/core/registry.h"
 #include "framework/core/text_encoding.h"
+#include "player/model/player_state.h"
+#include "player/streams/player_folder.h"
 #include "player/windows/layout.h"
-#include "player/windows/main_window.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/settings_dialog.h"
 
 namespace {
@@ -28,21 +30,20 @@ std::string ProgramFile() {
 }  // namespace
 
 void TWindowFrame::StartWith(const TPlayerConfig& config) {
-  TForm1& form = form_;
   Player.LoadSettings(config);
   // A position stored on a screen that is gone (or by hand) would put the borderless window
   // where nobody can reach it.
-  layout::PlaceOnWorkArea(form, Player.WindowLeft(), Player.WindowTop());
+  layout::PlaceOnWorkArea(window_, Player.WindowLeft(), Player.WindowTop());
   // Station numbers start at 1: a stored 0 means nothing was chosen.
   if (!Player.OpensLastStation() || Player.LastStation() < 1) return;
   // The hint ends in a Latin "e".
-  form.StationViews.PlayStation(Player.LastStation(), "Добавить в избранноe");
+  host_.PlayStation(Player.LastStation(), "Добавить в избранноe");
 }
 
 void TWindowFrame::SaveSettings(TPlayerConfig config) {
   config.start_volume = Player.Volume();
-  config.Left = form_.Left();
-  config.Top = form_.Top();
+  config.Left = window_.Left();
+  config.Top = window_.Top();
   std::string text;
   for (const std::string& line : FormatConfig(config)) text += line + "\r\n";
   efir::WriteFileSafely(PlayerFolder() + "config.txt", text);
@@ -58,11 +59,11 @@ void TWindowFrame::CloseSavingSettings() {
     Application.ShowException(
         FailureText("Настройки не сохранены: не удалось записать файл config.txt", e));
   }
-  form_.Close();
+  window_.Close();
 }
 
 void TWindowFrame::ToggleSettingsDialog() {
-  Form2->ShowOrHide(form_.Left() - kSettingsDialogOffset, form_.Top());
+  Form2->ShowOrHide(window_.Left() - kSettingsDialogOffset, window_.Top());
 }
 
 // Only the left button moves the window: the system's move ends when the left button is

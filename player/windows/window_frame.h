@@ -15,7 +15,18 @@
 
 class TWindowFrame : public TFormPart {
  public:
-  using TFormPart::TFormPart;
+  // What this part asks of the window's other parts.
+  class Host {
+   public:
+    // Plays the station as a click on its tile would.
+    virtual void PlayStation(int station, const char* notFavouriteHint) = 0;
+
+   protected:
+    ~Host() = default;
+  };
+
+  TWindowFrame(TForm& window, TMainWindowControls& controls, Host& host)
+      : TFormPart(window, controls), host_(host) {}
 
   // At start-up: the settings read from `config.txt` become the player's, and the window acts
   // on them: the version-check timer, the window position and, with open_last on, the last
@@ -32,6 +43,9 @@ class TWindowFrame : public TFormPart {
   // A press on the background (or the station name) moves the window: only with the left
   // button, since the system's move ends when the left button is released.
   void StartDrag(TObject* pressed, TMouseButton button);
+
+ private:
+  Host& host_;
 };
 
 // Writes or deletes the autostart value under the Run key of the current user.

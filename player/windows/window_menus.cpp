@@ -3,7 +3,8 @@
 #include <string>
 
 #include "player/model/favourites.h"
-#include "player/windows/main_window.h"
+#include "player/model/player_state.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/views.h"
 #include "player/windows/web_links.h"
 #include "player/windows/web_pages.h"
@@ -20,28 +21,28 @@ bool StationChosen() { return Player.StationChosen(); }
 
 void TWindowMenus::PrepareStationMenu() {
   // Their commands check it again.
-  form_.N2->SetEnabled(StationChosen());
-  form_.Stop1->SetEnabled(StationChosen());
-  form_.N3->SetCaption(form_.Playback.MuteHint());
+  controls_.N2->SetEnabled(StationChosen());
+  controls_.Stop1->SetEnabled(StationChosen());
+  controls_.N3->SetCaption(host_.MuteHint());
   const std::string title = Player.ShownTitle();
-  form_.N17->SetCaption(title.empty() ? "Название композиции" : title);
+  controls_.N17->SetCaption(title.empty() ? "Название композиции" : title);
 }
 
 void TWindowMenus::OpenTitleMenu(int x, int y) {
-  POINT at = form_.RxLabel7->ClientToScreen({x, y});
-  form_.PopupMenu2->Popup(at.x, at.y);
+  POINT at = controls_.RxLabel7->ClientToScreen({x, y});
+  controls_.PopupMenu2->Popup(at.x, at.y);
 }
 
 void TWindowMenus::UnderlineTitle(bool on) {
-  TFontStyles style = form_.RxLabel7->Font().Style();
-  form_.RxLabel7->Font().SetStyle(on ? style | fsUnderline : style & ~fsUnderline);
+  TFontStyles style = controls_.RxLabel7->Font().Style();
+  controls_.RxLabel7->Font().SetStyle(on ? style | fsUnderline : style & ~fsUnderline);
 }
 
 void TWindowMenus::PrepareStatusContextMenu() {
-  form_.StationViews.DisarmAdding();
+  host_.DisarmAdding();
   const int station = MenuStation();
-  form_.N25->SetCaption(station ? StationName(station) : "");
-  form_.N24->SetEnabled(station != 0);
+  controls_.N25->SetCaption(station ? StationName(station) : "");
+  controls_.N24->SetEnabled(station != 0);
 }
 
 void TWindowMenus::AddStationToFavourites() {
@@ -49,8 +50,8 @@ void TWindowMenus::AddStationToFavourites() {
   if (!station) return;
   if (!IsFavourite(station)) Player.AddFavourite(station);
   // The star shows the current station's state, which this has just changed.
-  form_.StationViews.ShowFavouriteState(station, "Добавить в избранное");
-  form_.StationViews.ShowTilesHint(L"Добавлено в избранное");
+  host_.ShowFavouriteState(station, "Добавить в избранное");
+  host_.ShowTilesHint(L"Добавлено в избранное");
 }
 
 // The station playing, not what the station dialog last held: at start-up the last station

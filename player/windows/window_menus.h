@@ -8,11 +8,26 @@
 //   Form1->Menus.AddStationToFavourites();
 #pragma once
 
+#include <string>
+
 #include "player/windows/form_part.h"
 
 class TWindowMenus : public TFormPart {
  public:
-  using TFormPart::TFormPart;
+  // What this part asks of the window's other parts.
+  class Host {
+   public:
+    virtual std::string MuteHint() const = 0;
+    virtual void DisarmAdding() = 0;
+    virtual void ShowFavouriteState(int station, const char* notFavouriteHint) = 0;
+    virtual void ShowTilesHint(const std::wstring& text) = 0;
+
+   protected:
+    ~Host() = default;
+  };
+
+  TWindowMenus(TForm& window, TMainWindowControls& controls, Host& host)
+      : TFormPart(window, controls), host_(host) {}
 
   // Play and stop are offered as their buttons are; the mute item and the title follow the
   // player.
@@ -27,4 +42,7 @@ class TWindowMenus : public TFormPart {
   void OpenQrPageOrHome();
   // The QR page of the station playing; nothing while none is chosen.
   void OpenQrPage();
+
+ private:
+  Host& host_;
 };
