@@ -50,10 +50,11 @@ std::string FoldedCase(std::string_view text) {
 }
 
 // A step the system takes for a device whatever folder it is in: CON, PRN, AUX, NUL, COM1..9
-// and LPT1..9, with any extension and blanks before it, and the console's own two.
+// and LPT1..9, with any extension or colon (and whatever follows it) and blanks before it, and
+// the console's own two.
 bool IsDeviceName(std::string_view upperStep) {
   if (upperStep == "CONIN$" || upperStep == "CONOUT$") return true;
-  std::string_view base = upperStep.substr(0, upperStep.find('.'));
+  std::string_view base = upperStep.substr(0, upperStep.find_first_of(".:"));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
   return base.size() == 4 && (base.substr(0, 3) == "COM" || base.substr(0, 3) == "LPT") && base[3] >= '1' && base[3] <= '9';

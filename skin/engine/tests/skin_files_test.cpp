@@ -113,12 +113,13 @@ TEST(SkinFiles, APictureNamedInManySpellingsIsOneFile) {
 }
 
 // A name that cannot name a file of the skin, one of the system's devices in any letter case
-// with or without an extension, or a folder, is a missing picture: skipped without a word,
+// with or without an extension or a colon after it, or a folder, is a missing picture: skipped without a word,
 // without asking the disk, and the rest of the skin loads.
 TEST(SkinFiles, ANameThatCannotNameAFileIsAMissingPicture) {
   const std::vector<std::string> values = {"!CON.BMP!1!0!1", "!con.bmp!1!0!1", "AUX.BMP",        "!Nul .BMP!1!0!1",
                                            "!COM1.PNG!1!0!1", "!lpt9.bmp!1!0!1", "PRN.BMP",        "!X\\CON\\A.BMP!1!0!1",
-                                           "!.BMP\\..!1!0!1", "!A.BMP\\. . .!1!0!1",   "!REAL.BMP!1!0!1"};
+                                           "!.BMP\\..!1!0!1", "!A.BMP\\. . .!1!0!1",   "!COM1:!1!0!1",
+                                           "!nul:.bmp!1!0!1", "!Con :x.BMP!1!0!1",     "!REAL.BMP!1!0!1"};
   SkinOnDisk skin("devices", {{"Options.dat", KeysOfValues(values)}, {"REAL.BMP", efir::test::BmpBytes(4, 4, 0x123456)}}, false);
   auto saved = SkinFileNotice;
   std::string notice;
