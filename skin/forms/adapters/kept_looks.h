@@ -1,5 +1,6 @@
 // What a skin changed of the program's own components (a label's colours, a menu's owner
-// drawing), kept as the program had set it till it is given back. The first keeping of a
+// drawing), kept till it is given back: the look as the program had set it, or a record of
+// what the skin wrote (skin_written.h) that a later keeping adds to. The first keeping of a
 // component wins, so that a second skin does not pass its look off as the program's; a
 // component freed meanwhile is forgotten. GUI thread only.
 //
@@ -23,11 +24,13 @@ class TsKeptLooks : public TComponent {
   TsKeptLooks(const TsKeptLooks&) = delete;
   TsKeptLooks& operator=(const TsKeptLooks&) = delete;
 
-  // Keeps the component's look unless it is kept already.
-  void Keep(TComponent* component, const Look& look) {
-    if (Find(component) != looks_.end()) return;
+  // Keeps the component's look unless it is kept already; the look kept (valid till the next
+  // Keep or Take).
+  Look& Keep(TComponent* component, const Look& look) {
+    if (auto kept = Find(component); kept != looks_.end()) return kept->second;
     looks_.emplace_back(component, look);
     FreeNotification(component);
+    return looks_.back().second;
   }
   // The look kept of the component, forgotten now; nothing when none is kept.
   std::optional<Look> Take(TComponent* component) {

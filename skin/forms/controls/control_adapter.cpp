@@ -1,6 +1,7 @@
 #include "skin/forms/controls/control_adapter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/controls/controls.h"
 #include "framework/controls/forms.h"
@@ -15,6 +16,7 @@
 #include "skin/forms/adapters/adapter_host.h"
 #include "skin/forms/adapters/adapter_lifetime.h"
 #include "skin/forms/adapters/kept_looks.h"
+#include "skin/forms/adapters/skin_written.h"
 #include "skin/forms/controls/button_adapters.h"
 #include "skin/forms/controls/combo_wnd.h"
 #include "skin/forms/controls/edit_wnd.h"
@@ -27,11 +29,10 @@
 
 bool AdaptingControls = false;
 
-// What the walk changes of a plain label.
+// What the walk wrote into a plain label.
 struct AdaptedLabelLook {
-  bool Transparent;
-  TColor FontColor;
-  bool ParentFont;
+  TSkinWritten<bool> Transparent;
+  TSkinFontColour Ink;
 };
 
 namespace {
@@ -90,19 +91,18 @@ bool Unskinnable(TControl* control) {
 
 }  // namespace
 
-// The labels the walk recoloured, with their looks as the program had set them: given back
-// when the adapter goes.
+// The labels the walk recoloured, with what the skin wrote into them: what is still the
+// skin's goes back to the program's own when the adapter goes.
 class TacCtrlAdapter::LabelLooks : public TsKeptLooks<AdaptedLabelLook> {
  public:
   ~LabelLooks() override {
-    TakeAll([](TComponent* component, const AdaptedLabelLook& own) {
+    TakeAll([](TComponent* component, AdaptedLabelLook& written) {
       auto* label = static_cast<TLabel*>(component);
       // A label going with its form is not seen again.
       if (efir::Destroying(label) || efir::Destroying(label->Parent())) return;
-      label->SetTransparent(own.Transparent);
-      label->Font().SetColor(own.FontColor);
-      // Last: a label that follows its parent's font takes the parent's again.
-      label->SetParentFont(own.ParentFont);
+      if (const std::optional<bool> own = written.Transparent.TakeOwn(label->Transparent()))
+        label->SetTransparent(*own);
+      written.Ink.GiveBack(*label);
     });
   }
 };
@@ -158,10 +158,10 @@ void TacCtrlAdapter::AdaptOne(TComponent* component, bool childPass) {
 
 void TacCtrlAdapter::RecolourLabel(TLabel* label) {
   if (!labels_) labels_ = std::make_unique<LabelLooks>();
-  // A later walk finds the skin's colour: the first keeping stands.
-  labels_->Keep(label, {label->Transparent(), label->Font().Color(), label->ParentFont()});
+  AdaptedLabelLook& written = labels_->Keep(label, {});
+  written.Transparent.Write(label->Transparent(), true);
   label->SetTransparent(true);
-  label->Font().SetColor(GlobalInfoFontColor(TsSkinManager::DefaultManager()));
+  written.Ink.Write(*label, GlobalInfoFontColor(TsSkinManager::DefaultManager()));
 }
 
 bool TacCtrlAdapter::AcceptControl(TControl* control) {

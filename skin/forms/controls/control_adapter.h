@@ -3,7 +3,7 @@
 // of the manager's ThirdParty lists gets the window adapter of that list; a plain framework
 // label is made see-through in the skin's font colour. One item a control, whatever the
 // number of walks. Freeing the adapter (the skin goes) gives each label it recoloured its own
-// look back, as the program had set it before the first walk.
+// look back where it still shows the skin's (what the program set meanwhile stays).
 //
 //   auto adapter = std::make_unique<TacCtrlAdapter>(&provider);  // the provider keeps it
 //   adapter->AdaptControls(nullptr);   // the whole form, again at any time

@@ -1099,7 +1099,8 @@ TEST_F(AdaptedControls, WhatTheProgramSetWhileTheSkinWasOnStaysAfterItGoes) {
 
 // A control that followed its parent's font and colour when the skin came, given a size, a
 // style and colours of its own while the skin was on, keeps them when the skin goes, as its
-// twin does; one given nothing follows its parent again.
+// twin does; one given nothing follows its parent again. A label the program made opaque
+// while skinned stays opaque.
 TEST_F(AdaptedControls, AFontOrColourTheProgramSetWhileSkinnedIsNotTheParentsAfterTheSkinGoes) {
   Name(ThirdEdits, "TEdit\r\nTMemo");
   form->SetWidth(400);
@@ -1126,7 +1127,7 @@ TEST_F(AdaptedControls, AFontOrColourTheProgramSetWhileSkinnedIsNotTheParentsAft
     TControl* adapted;
     TControl* twin;
   };
-  std::vector<Row> edits;
+  std::vector<Row> edits, labels;
   for (size_t i = 0; i < cases.size(); ++i) {
     const int left = 4 + 130 * static_cast<int>(i);
     auto make = [&](int top, auto* control) {
@@ -1141,13 +1142,23 @@ TEST_F(AdaptedControls, AFontOrColourTheProgramSetWhileSkinnedIsNotTheParentsAft
     }
     editTwin->SetTag(-98);
     edits.push_back({edit, editTwin});
+    TLabel* label = make(70, new TLabel(form));
+    TLabel* labelTwin = make(100, new TLabel(form));
+    for (TLabel* l : {label, labelTwin}) {
+      l->SetAutoSize(false);
+      l->SetCaption("Радио 101");
+    }
+    labelTwin->SetTag(-98);
+    labels.push_back({label, labelTwin});
   }
   Skin();
   ASSERT_NE(AdapterOfWindow(static_cast<TWinControl*>(edits[0].adapted)->Handle()), nullptr);
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   pumpFor(50);
+  ASSERT_TRUE(static_cast<TLabel*>(labels[0].adapted)->Transparent()) << "the skin's look first";
   for (size_t i = 0; i < cases.size(); ++i)
-    for (TControl* c : {edits[i].adapted, edits[i].twin}) cases[i].While(c);
+    for (TControl* c : {edits[i].adapted, edits[i].twin, labels[i].adapted, labels[i].twin}) cases[i].While(c);
+  for (TControl* c : {labels[0].adapted, labels[0].twin}) static_cast<TLabel*>(c)->SetTransparent(false);
   pumpFor(50);
 
   skin->manager->SetActive(false);
@@ -1156,6 +1167,7 @@ TEST_F(AdaptedControls, AFontOrColourTheProgramSetWhileSkinnedIsNotTheParentsAft
     std::ostringstream text;
     text << std::hex << c->Color() << ' ' << c->ParentColor() << ' ' << c->Font().Color() << ' ' << c->ParentFont()
          << ' ' << std::dec << c->Font().Height() << ' ' << static_cast<int>(c->Font().Style());
+    if (auto* label = dynamic_cast<TLabel*>(c)) text << " transparent " << label->Transparent();
     return text.str();
   };
   auto shot = [&](TControl* c) {
@@ -1163,7 +1175,7 @@ TEST_F(AdaptedControls, AFontOrColourTheProgramSetWhileSkinnedIsNotTheParentsAft
     return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
   };
   for (size_t i = 0; i < cases.size(); ++i)
-    for (const Row& row : {edits[i]}) {
+    for (const Row& row : {edits[i], labels[i]}) {
       const std::string what = std::string(ClassName(row.adapted)) + " given " + cases[i].Name;
       EXPECT_EQ(look(row.adapted), look(row.twin)) << what;
       EXPECT_EQ(differingPixels(shot(row.adapted), shot(row.twin)), 0) << what << " on the screen";
