@@ -178,7 +178,8 @@ class Recording : public PlaybackTest {
 
 // A title sent in UTF-8 reads the same on the recording label as on the status label.
 TEST_F(Recording, TheRecordingLabelShowsAUtf8TitleAsTheStatusLabelDoes) {
-  StartRecorder({{ToneUrl("live.mp3"), "Тест"}});
+  // Titles come from a stream that plays: none is taken once the stream is gone.
+  ASSERT_TRUE(PlayStation());
   const std::string utf8 = "\xD0\x98\xD0\xB4\xD1\x91\xD1\x82 \xD0\xA5\xD0\xBE\xD1\x80 - \xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0";
   const std::string title = "Идёт Хор - Ёлка";
   auto send = [&](TStationStatus code) {
