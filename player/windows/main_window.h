@@ -16,14 +16,6 @@
 #include <string>
 
 #include "audio/audio.h"
-#include "framework/controls/dialogs.h"
-#include "framework/controls/forms.h"
-#include "framework/controls/image.h"
-#include "framework/controls/menus.h"
-#include "framework/controls/stdctrls.h"
-#include "framework/controls/timer.h"
-#include "mediaplayer/media_player.h"
-#include "net/http_client.h"
 #include "player/model/config_file.h"
 #include "player/model/player_state.h"
 #include "player/windows/about_box.h"
@@ -42,15 +34,6 @@
 #include "player/windows/window_frame.h"
 #include "player/windows/window_menus.h"
 #include "stations/station_store.h"
-#include "skin/engine/manager/skin_manager.h"
-#include "skin/engine/controls/skinned_controls.h"
-#include "widgets/rx_controls.h"
-
-class TDataGrid;
-class TWebMultiDownload;
-class TNxGraphicColumn;
-class TNxNumberColumn;
-class TNxTextColumn;
 
 class TForm1 : public TForm,
                public TMainWindowControls,
