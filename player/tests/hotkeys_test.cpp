@@ -163,9 +163,14 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   EXPECT_TRUE(Form1->N2->Enabled());
   EXPECT_TRUE(Form1->Stop1->Enabled());
 
+  // Locked as a connect locks them: play and stop refuse, and so do their keys; record keeps
+  // its own offer, which the media-player station takes to be refused.
   mediaPlayer->ClearCalls();
-  for (TControl* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3}) button->SetEnabled(false);
-  EXPECT_TRUE(PressPlayRecordStop().empty());
+  Form1->Playback.Lock();
+  ASSERT_FALSE(Form1->sBitBtn2->Enabled());
+  ASSERT_FALSE(Form1->sBitBtn3->Enabled());
+  ASSERT_TRUE(Form1->sBitBtn1->Enabled());
+  EXPECT_EQ(PressPlayRecordStop(), std::vector<std::string>{"Отключите режим WMP."});
   EXPECT_TRUE(mediaPlayer->Calls().empty());
   // The tray menu's play and stop are no keys of the buttons: with the window hidden they are
   // the user's way to the sound, locked buttons or not.
@@ -178,7 +183,7 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   EXPECT_EQ(mediaPlayer->Calls(),
             (std::vector<std::string>{"URL " + views_test::Url(2), "play", "stop"}));
   Form1->N1->Click();
-  for (TControl* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3}) button->SetEnabled(true);
+  Form1->Playback.Unlock();
 
   // The keys pressed while a box of the player's waits for its OK: the volume keys go on
   // working (the slider is never locked), the others hold with the buttons.

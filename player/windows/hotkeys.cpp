@@ -1,14 +1,11 @@
 #include "player/windows/hotkeys.h"
 
+#include <optional>
 #include <string>
 
 #include "framework/controls/application.h"
-#include "framework/core/convert.h"
-#include "grid/control/data_grid.h"
-#include "player/model/player_state.h"
-#include "player/windows/main_window_controls.h"
-#include "player/windows/message_box.h"
-#include "player/windows/web_links.h"
+#include "framework/controls/forms.h"
+#include "player/windows/commands.h"
 
 namespace {
 
@@ -26,8 +23,21 @@ constexpr THotKeyBinding kHotKeys[] = {
     {hkNothing, VK_F3, "F3"},       {hkRandomStation, VK_F4, "F4"},
 };
 
-// The numbers the random key draws from, whatever the number of stations.
-constexpr int kRandomStationRange = 505;
+std::optional<TCommand> HotKeyCommand(WPARAM id) {
+  switch (id) {
+    case hkPlay: return TCommand::Play;
+    case hkRecord: return TCommand::Record;
+    case hkStop: return TCommand::Stop;
+    case hkVolumeDown: return TCommand::VolumeDown;
+    case hkVolumeUp: return TCommand::VolumeUp;
+    case hkTray: return TCommand::ShowOrHide;
+    case hkCopyTitle: return TCommand::CopyTitle;
+    case hkShareTitle: return TCommand::ShareTitle;
+    case hkRandomStation: return TCommand::RandomStation;
+    case hkStationOffline: return TCommand::StationOffline;
+    default: return std::nullopt;  // F3 and unknown numbers
+  }
+}
 
 }  // namespace
 
@@ -56,28 +66,6 @@ void THotKeys::Release() {
 }
 
 void THotKeys::Run(WPARAM id) {
-  switch (id) {
-    // As their buttons do, and nothing while a button is disabled.
-    case hkPlay: host_.PlayCommand(); break;
-    case hkRecord: host_.RecordCommand(); break;
-    case hkStop: host_.StopCommand(); break;
-    case hkVolumeDown: Player.StepVolume(-1); break;
-    case hkVolumeUp: Player.StepVolume(+1); break;
-    case hkTray: host_.ToggleTray(); break;
-    case hkCopyTitle: CopyPlayingTitle(); break;
-    case hkShareTitle: SharePlayingTitle(); break;
-    case hkRandomStation: PlayRandomStation(); break;
-    case hkStationOffline: OpenStationOfflinePage(); break;
-    default: break;
-  }
-}
-
-// Plays through the all-stations tiles' selection, as a click on the station's tile would: a
-// drawn number with no station file plays nothing, and nothing plays while the tiles refuse
-// clicks (a recording keeps them to its station).
-void THotKeys::PlayRandomStation() {
-  if (!host_.TakesTileClicks() || !host_.CanRun(controls_.DataGrid1)) return;
-  efir::Randomize();
-  const int station = efir::Random(kRandomStationRange) + 1;
-  host_.SelectStationTile(station);
+  if (const std::optional<TCommand> command = HotKeyCommand(id))
+    commands_.Run(*command, TCommandPlace::HotKey);
 }

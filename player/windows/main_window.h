@@ -3,8 +3,11 @@
 // controls (`Playback`), the status line with the song history and clock (`Status`), the
 // reminder panel (`Reminder`), the tray (`Tray`), its menus (`Menus`), the hot keys
 // (`HotKeys`), the window's frame and settings (`Frame`), the catalogue rebuild and the version
-// check. Each handler the layout binds is one line here that calls its part, and so is each
-// thing a part asks of another (its `Host`); the window's own members are start-up and
+// check; and the player's commands (`Commands`, commands.h), which say when play, stop,
+// record and the others can run from each place. The layout binds each control's event
+// straight to the operation of the part that owns it; the handlers here, one line each that
+// does the same, are the window's named entry points for code. Each thing a part asks of
+// another (its `Host`) is one line here too; the window's own members are start-up and
 // shut-down (main_window.cpp) and the layout (main_window_layout.cpp).
 //
 //   Application.CreateForm(Form1);     // the layout, then FormCreate
@@ -20,6 +23,7 @@
 #include "player/model/player_state.h"
 #include "player/windows/about_box.h"
 #include "player/windows/catalogue_rebuild.h"
+#include "player/windows/commands.h"
 #include "player/windows/hotkeys.h"
 #include "player/windows/main_window_controls.h"
 #include "player/windows/message_box.h"
@@ -37,16 +41,19 @@
 
 class TForm1 : public TForm,
                public TMainWindowControls,
-               private THotKeys::Host,
+               private TPlayerCommands::Host,
                private TPlaybackControls::Host,
                private TStatusLine::Host,
                private TStationViews::Host,
                private TWindowMenus::Host,
-               private TTray::Host,
                private TCatalogueRebuild::Host,
                private TWindowFrame::Host {
  public:
   explicit TForm1(TComponent* AOwner);
+
+  // The commands the buttons, menus, tray and hot keys give (commands.h); first, since the
+  // parts below hold it.
+  TPlayerCommands Commands{*this, *this};
 
   // Start-up and shut-down; the window's place, its settings and its close (window_frame.h).
   TWindowFrame Frame{*this, *this, *this};
@@ -70,20 +77,20 @@ class TForm1 : public TForm,
 
   // Playback (playback_controls.h); the station status messages go to the status line
   // (status_line.h).
-  TPlaybackControls Playback{*this, *this, *this};
+  TPlaybackControls Playback{*this, *this, *this, Commands};
   void WndProc(TMessage& Message) override;
   void Button3Click(TObject*) { Playback.Play(); }
   void sBitBtn2Click(TObject*) { Playback.Play(); }
-  void N2Click(TObject*) { Playback.PlayFromMenu(); }
+  void N2Click(TObject*) { Commands.Run(TCommand::Play, TCommandPlace::Menu); }
   void sBitBtn3Click(TObject*) { Playback.Stop(); }
-  void Stop1Click(TObject*) { Playback.StopFromMenu(); }
+  void Stop1Click(TObject*) { Commands.Run(TCommand::Stop, TCommandPlace::Menu); }
   void Timer2Timer(TObject*) { Playback.UnlockAfterConnect(); }
   void sTrackBar1Change(TObject*) { Playback.FollowVolumeSlider(); }
   void sTrackBar1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
     Playback.EndMuteForSlider();
   }
-  void Image2Click(TObject*) { Playback.ToggleMute(); }
-  void N3Click(TObject*) { Playback.ToggleMute(); }
+  void Image2Click(TObject*) { Player.ToggleMute(); }
+  void N3Click(TObject*) { Commands.Run(TCommand::Mute, TCommandPlace::Menu); }
   void WindowsMediaPlayer1StatusChange(TObject*) { Playback.ShowMediaPlayerStatus(); }
 
   // Station views (the part StationViews, views.h): clicks, right presses that add or remove
@@ -152,13 +159,13 @@ class TForm1 : public TForm,
 
   // Hot keys (hotkeys.cpp), the tray (tray.cpp), the menus (window_menus.cpp) and the web
   // links (web_links.cpp).
-  THotKeys HotKeys{*this, *this, *this};
-  TTray Tray{*this, *this, *this};
-  TWindowMenus Menus{*this, *this, *this};
+  THotKeys HotKeys{*this, *this, Commands};
+  TTray Tray{*this, *this};
+  TWindowMenus Menus{*this, *this, *this, Commands};
   void WMHotKey(TMessage& Message) { HotKeys.Run(Message.WParam); }
   void Image5Click(TObject*) { Tray.HideToTray(); }
   void FormKeyPress(TObject*, char& Key) { Tray.HideOnEscape(Key); }
-  void N1Click(TObject*) { Tray.ComeBack(); }
+  void N1Click(TObject*) { Commands.Run(TCommand::ComeBack, TCommandPlace::Menu); }
   void RxTrayIcon1Click(TObject*, TMouseButton, TShiftState, int, int) { Tray.ShowFromIcon(); }
   void RxTrayIcon1MouseMove(TObject*, TShiftState, int, int) { Tray.ShowStatusHint(); }
   void PopupMenu1Popup(TObject*) { Menus.PrepareStationMenu(); }
@@ -169,13 +176,13 @@ class TForm1 : public TForm,
   void RxLabel7MouseLeave(TObject*) { Menus.UnderlineTitle(false); }
   void PopupMenu4Popup(TObject*) { Menus.PrepareStatusContextMenu(); }
   void N24Click(TObject*) { Menus.AddStationToFavourites(); }
-  void N16Click(TObject*) { CopyPlayingTitle(); }
-  void N19Click(TObject*) { CopyPlayingTitle(); }
-  void N21Click(TObject*) { SharePlayingTitle(); }
-  void N22Click(TObject*) { SharePlayingTitle(); }
+  void N16Click(TObject*) { Commands.Run(TCommand::CopyTitle, TCommandPlace::Menu); }
+  void N19Click(TObject*) { Commands.Run(TCommand::CopyTitle, TCommandPlace::Menu); }
+  void N21Click(TObject*) { Commands.Run(TCommand::ShareTitle, TCommandPlace::Menu); }
+  void N22Click(TObject*) { Commands.Run(TCommand::ShareTitle, TCommandPlace::Menu); }
   // "Медиа-Поиск", hidden: its key, Ctrl+Shift+F3, has no command either.
   void N15Click(TObject*) {}
-  void N27Click(TObject*) { OpenStationOfflinePage(); }
+  void N27Click(TObject*) { Commands.Run(TCommand::StationOffline, TCommandPlace::Menu); }
   void N7Click(TObject*) { OpenWebPage(FaqAddress()); }
   void QR1Click(TObject*) { Menus.OpenQrPageOrHome(); }
   void QR2Click(TObject*) { Menus.OpenQrPage(); }
@@ -239,17 +246,19 @@ class TForm1 : public TForm,
 
  private:
   // What the parts ask of each other, each handed to the part that does it.
-  void PlayCommand() override { Playback.PlayCommand(); }
-  void StopCommand() override { Playback.StopCommand(); }
-  void RecordCommand() override { Playback.RecordCommand(); }
-  bool CanRun(TControl* control) const override { return Playback.CanRun(control); }
+  void Play() override { Playback.Play(); }
+  void Stop() override { Playback.Stop(); }
+  void ToggleRecording() override { Playback.ToggleRecording(); }
+  bool PlaybackLocked() const override { return Playback.Locked(); }
+  bool InTray() const override { return Tray.InTray(); }
+  void HideToTray() override { Tray.HideToTray(); }
+  void ComeBack() override { Tray.ComeBack(); }
   void LockPlayback() override { Playback.Lock(); }
   void UnlockPlayback() override { Playback.Unlock(); }
   void LockPlaybackForConnect() override { Playback.LockForConnect(); }
   void ResetAudio() override { Playback.ResetAudio(); }
   void EnableButtons() override { Playback.EnableButtons(); }
   std::string MuteHint() const override { return Playback.MuteHint(); }
-  void ToggleTray() override { Tray.Toggle(); }
   void ShowStationHint() override { Tray.ShowStationHint(); }
   void UnderlineTitle(bool on) override { Menus.UnderlineTitle(on); }
   void ShowBitRate(const std::string& rate) override { Status.ShowBitRate(rate); }

@@ -1,5 +1,6 @@
 // The main window's layout: its components where the background picture expects them, and
-// the handlers it binds.
+// their events bound straight to the operations of the parts that own them (the player's
+// commands for the menu items that give one).
 #include <initializer_list>
 
 #include "download/web_download.h"
@@ -151,47 +152,45 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
 
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnActivate = [this](TObject* s) { FormActivate(s); };
-  OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
+  OnKeyPress = [this](TObject*, char& k) { Tray.HideOnEscape(k); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
 }
 
 // The views' events reach their handlers.
 void TForm1::BindViewEvents() {
-  sEdit1->OnKeyUp = [this](TObject* s, WORD& k, TShiftState sh) { sEdit1KeyUp(s, k, sh); };
-  DataGrid1->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid1SelectCell(s, c, r); };
-  DataGrid2->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid2SelectCell(s, c, r); };
-  DataGrid3->OnSelectCell = [this](TObject* s, int c, int r) { DataGrid3SelectCell(s, c, r); };
-  DataGrid1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    DataGrid1MouseDown(s, b, sh, x, y);
+  sEdit1->OnKeyUp = [this](TObject*, WORD&, TShiftState) { StationViews.FilterStationList(); };
+  DataGrid1->OnSelectCell = [this](TObject*, int c, int r) {
+    StationViews.SelectAllStationsTile(c, r);
   };
-  DataGrid2->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    DataGrid2MouseDown(s, b, sh, x, y);
+  DataGrid2->OnSelectCell = [this](TObject*, int c, int r) {
+    StationViews.SelectFavouriteTile(c, r);
   };
-  DataGrid3->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    DataGrid3MouseDown(s, b, sh, x, y);
+  DataGrid3->OnSelectCell = [this](TObject*, int c, int r) { StationViews.SelectListRow(c, r); };
+  for (TDataGrid* grid : {DataGrid1, DataGrid2, DataGrid3}) {
+    grid->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) {
+      StationViews.ArmAddingOnRightPress(b);
+    };
+    grid->OnVerticalScroll = [this](TObject*, int p) { StationViews.FollowGridScroll(p); };
+  }
+  DataGrid3->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
+    StationViews.EndListSort();
   };
-  DataGrid3->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    DataGrid3MouseUp(s, b, sh, x, y);
+  DataGrid1->OnCellHint = [this](TObject*, int c, int r, std::wstring& v) {
+    StationViews.NameAllStationsTile(c, r, v);
   };
-  DataGrid1->OnCellHint = [this](TObject* s, int c, int r, std::wstring& v) {
-    DataGrid1CellHint(s, c, r, v);
+  DataGrid2->OnCellHint = [this](TObject*, int c, int r, std::wstring& v) {
+    StationViews.NameFavouriteTile(c, r, v);
   };
-  DataGrid2->OnCellHint = [this](TObject* s, int c, int r, std::wstring& v) {
-    DataGrid2CellHint(s, c, r, v);
-  };
-  DataGrid3->OnSortColumn = [this](TObject* s, int c, bool a) { DataGrid3SortColumn(s, c, a); };
-  DataGrid1->OnVerticalScroll = [this](TObject* s, int p) { DataGrid1VerticalScroll(s, p); };
-  DataGrid2->OnVerticalScroll = [this](TObject* s, int p) { DataGrid2VerticalScroll(s, p); };
-  DataGrid3->OnVerticalScroll = [this](TObject* s, int p) { DataGrid3VerticalScroll(s, p); };
-  DataGrid1->OnMouseEnter = [this](TObject* s) { DataGrid1MouseEnter(s); };
-  DataGrid2->OnMouseEnter = [this](TObject* s) { DataGrid2MouseEnter(s); };
+  DataGrid3->OnSortColumn = [this](TObject*, int c, bool) { StationViews.BeginListSort(c); };
+  DataGrid1->OnMouseEnter = [this](TObject*) { StationViews.TakeKeysOnHover(DataGrid1); };
+  DataGrid2->OnMouseEnter = [this](TObject*) { StationViews.TakeKeysOnHover(DataGrid2); };
 }
 
 // Background, title and status.
 void TForm1::BuildTitleBar() {
-  auto drag = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    Image1MouseDown(s, b, sh, x, y);
+  auto drag = [this](TObject* s, TMouseButton b, TShiftState, int, int) {
+    Frame.StartDrag(s, b);
   };
   Image1 = NewPicture(this, 0, 0, 514, 520, "bg_main.png");
   Image1->OnMouseDown = drag;
@@ -206,17 +205,17 @@ void TForm1::BuildTitleBar() {
   RxLabel7->SetShowAccelChar(false);
   // A long title ends in "..." before the favourites star rather than running up to it.
   RxLabel7->SetEndEllipsis(true);
-  RxLabel7->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    RxLabel7MouseDown(s, b, sh, x, y);
+  RxLabel7->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
+    Menus.OpenTitleMenu(x, y);
   };
-  RxLabel7->OnMouseEnter = [this](TObject* s) { RxLabel7MouseEnter(s); };
-  RxLabel7->OnMouseLeave = [this](TObject* s) { RxLabel7MouseLeave(s); };
+  RxLabel7->OnMouseEnter = [this](TObject*) { Menus.UnderlineTitle(true); };
+  RxLabel7->OnMouseLeave = [this](TObject*) { Menus.UnderlineTitle(false); };
   Image5 = NewPicture(this, 458, 10, 20, 20, "hide.png", "Свернуть эфирушку в трей");
-  Image5->OnClick = [this](TObject* s) { Image5Click(s); };
+  Image5->OnClick = [this](TObject*) { Tray.HideToTray(); };
   Image4 = NewPicture(this, 484, 10, 20, 20, "close.png", "Закрыть эфирушку");
-  Image4->OnClick = [this](TObject* s) { Image4Click(s); };
+  Image4->OnClick = [this](TObject*) { Frame.CloseSavingSettings(); };
   Image3 = NewPicture(this, 480, 44, 24, 24, "notfav.png", "Избранное");
-  Image3->OnClick = [this](TObject* s) { Image3Click(s); };
+  Image3->OnClick = [](TObject*) { Player.ToggleCurrentFavourite(); };
 }
 
 // Tabs and the list filter.
@@ -225,8 +224,8 @@ void TForm1::BuildTabs() {
   RxLabel3 = NewLabel<TRxLabel>(this, 158, 72, 140, 18, "ИЗБРАННОЕ", kMutedText, -13, true);
   RxLabel2->SetAlignment(taCenter);
   RxLabel3->SetAlignment(taCenter);
-  RxLabel2->OnClick = [this](TObject* s) { RxLabel2Click(s); };
-  RxLabel3->OnClick = [this](TObject* s) { RxLabel3Click(s); };
+  RxLabel2->OnClick = [this](TObject*) { StationViews.ShowAllStations(); };
+  RxLabel3->OnClick = [this](TObject*) { StationViews.ShowFavourites(); };
   Image12 = NewPicture(this, 10, 90, 140, 4, "tab.png");
   sEdit1 = Place(new TsEdit(this), this, 330, 70, 166, 21);
 }
@@ -236,7 +235,7 @@ void TForm1::BuildViews() {
   DataGrid1 = NewGrid(this, true);
   AddTileColumns(DataGrid1, {&NxGraphicColumn1, &NxGraphicColumn2, &NxGraphicColumn3,
                             &NxGraphicColumn4, &NxGraphicColumn5});
-  DataGrid1->OnSlideChange = [this](TObject* s, int c) { DataGrid1SlideChange(s, c); };
+  DataGrid1->OnSlideChange = [this](TObject*, int c) { StationViews.ShowSlideColumn(c); };
   DataGrid2 = NewGrid(this, false);
   AddTileColumns(DataGrid2, {&NxGraphicColumn6, &NxGraphicColumn7, &NxGraphicColumn8,
                             &NxGraphicColumn9, &NxGraphicColumn10});
@@ -245,7 +244,9 @@ void TForm1::BuildViews() {
   DataGrid3->SetRowSize(18);
   NxTextColumn1 = AddListColumn<TNxNumberColumn>(DataGrid3, L"#", 52, stNumeric);
   NxTextColumn1->Header()->SetAlignment(taRightJustify);
-  NxTextColumn1->OnButtonClick = [this](TNxNumberColumn* s) { NxTextColumn1ButtonClick(s); };
+  NxTextColumn1->OnButtonClick = [this](TNxNumberColumn*) {
+    StationViews.NoteNumberColumnButton();
+  };
   // The three columns fill the grid's width: without bars of its own it cannot scroll sideways.
   NxTextColumn2 = AddListColumn<TNxTextColumn>(DataGrid3, L"Радиостанция", 340, stAlphabetic);
   NxTextColumn3 = AddListColumn<TNxTextColumn>(DataGrid3, L"Слушать", 65, stAlphabetic);
@@ -258,7 +259,9 @@ void TForm1::BuildViews() {
   sScrollBar1->SetParams(1, 0, 101);
   // A bar with nothing to scroll is disabled; it keeps its ordinary look meanwhile.
   sScrollBar1->SetDisabledKind(0);
-  sScrollBar1->OnScroll = [this](TObject* s, TScrollCode c, int& p) { sScrollBar1Scroll(s, c, p); };
+  sScrollBar1->OnScroll = [this](TObject*, TScrollCode, int& p) {
+    StationViews.ScrollShownView(p);
+  };
 }
 
 void TForm1::BuildBottomBar() {
@@ -266,10 +269,10 @@ void TForm1::BuildBottomBar() {
   sBitBtn2->SetHint("Включить радиостанцию");
   sBitBtn3 = Place(new TsBitBtn(this), this, 50, 357, 36, 28);
   sBitBtn3->SetHint("Выключить радиостанцию");
-  sBitBtn2->OnClick = [this](TObject* s) { sBitBtn2Click(s); };
-  sBitBtn3->OnClick = [this](TObject* s) { sBitBtn3Click(s); };
+  sBitBtn2->OnClick = [this](TObject*) { Playback.Play(); };
+  sBitBtn3->OnClick = [this](TObject*) { Playback.Stop(); };
   sBitBtn1 = Place(new TsBitBtn(this), this, 90, 357, 36, 28);
-  sBitBtn1->OnClick = [this](TObject* s) { sBitBtn1Click(s); };
+  sBitBtn1->OnClick = [this](TObject*) { Playback.ToggleRecording(); };
   const std::pair<TsBitBtn*, const char*> glyphs[] = {
       {sBitBtn2, "play.png"}, {sBitBtn3, "stop.png"}, {sBitBtn1, "rec.png"}};
   for (const auto& [button, file] : glyphs) {
@@ -283,29 +286,29 @@ void TForm1::BuildBottomBar() {
   // form's key press) and the radio plays on.
   for (TsBitBtn* button : {sBitBtn3, sBitBtn1}) button->SetModalResult(mrCancel);
   Image2 = NewPicture(this, 136, 359, 24, 24, "vol.png", "Выключить звук");
-  Image2->OnClick = [this](TObject* s) { Image2Click(s); };
+  Image2->OnClick = [](TObject*) { Player.ToggleMute(); };
   sTrackBar1 = Place(new TsTrackBar(this), this, 162, 357, 110, 28);
   sTrackBar1->SetParams(kVolumeUntilSettings, 0, 100);
   sTrackBar1->SetColor(kNavy);
   sTrackBar1->SetShowFocus(true);  // a Tab stop shows it has the focus
-  sTrackBar1->OnChange = [this](TObject* s) { sTrackBar1Change(s); };
-  sTrackBar1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    sTrackBar1MouseDown(s, b, sh, x, y);
+  sTrackBar1->OnChange = [this](TObject*) { Playback.FollowVolumeSlider(); };
+  sTrackBar1->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+    Playback.EndMuteForSlider();
   };
   RxLabel5 = NewLabel<TRxLabel>(this, 276, 362, 40, 18, "25", kLightText, -13, true);
   Image6 = NewPicture(this, 330, 359, 24, 24, "about.png",
                       "Эфирушка Плюс 23.10\r\nИнформация о программе");
-  Image6->OnClick = [this](TObject* s) { Image6Click(s); };
+  Image6->OnClick = [this](TObject*) { Form5->ShowBeside(*this); };
   Image7 = NewPicture(this, 359, 359, 24, 24, "settings.png", "Настройки");
-  Image7->OnClick = [this](TObject* s) { Image7Click(s); };
+  Image7->OnClick = [this](TObject*) { Frame.ToggleSettingsDialog(); };
   Image8 = NewPicture(this, 388, 359, 24, 24, "editor.png", "Редактировать радиостанцию");
-  Image8->OnClick = [this](TObject* s) { Image8Click(s); };
+  Image8->OnClick = [this](TObject*) { StationViews.ShowOrHideStationEditor(); };
   Image9 = NewPicture(this, 417, 359, 24, 24, "alarm.png", "Напоминалка");
-  Image9->OnClick = [this](TObject* s) { Image9Click(s); };
+  Image9->OnClick = [this](TObject*) { Reminder.ToggleOpen(); };
   Image10 = NewPicture(this, 446, 359, 24, 24, "list.png", "Переключить в режим списка");
-  Image10->OnClick = [this](TObject* s) { Image10Click(s); };
+  Image10->OnClick = [this](TObject*) { StationViews.SwitchTilesAndList(); };
   Image14 = NewPicture(this, 475, 359, 24, 24, "qr.png", "QR радиостанции");
-  Image14->OnClick = [this](TObject* s) { Image14Click(s); };
+  Image14->OnClick = [this](TObject*) { Menus.OpenQrPage(); };
 }
 
 // Reminder panel, shown when the window grows to 520.
@@ -322,14 +325,14 @@ void TForm1::BuildReminderPanel() {
     (*timeEdits[i])->SetText("00");
     *spins[i] = Place(new TRxSpinButton(this), this, left + 38, 464, 16, 25);
   }
-  RxSpinButton1->OnTopClick = [this](TObject* s) { RxSpinButton1TopClick(s); };
-  RxSpinButton1->OnBottomClick = [this](TObject* s) { RxSpinButton1BottomClick(s); };
-  RxSpinButton2->OnTopClick = [this](TObject* s) { RxSpinButton2TopClick(s); };
-  RxSpinButton2->OnBottomClick = [this](TObject* s) { RxSpinButton2BottomClick(s); };
-  RxSpinButton3->OnTopClick = [this](TObject* s) { RxSpinButton3TopClick(s); };
-  RxSpinButton3->OnBottomClick = [this](TObject* s) { RxSpinButton3BottomClick(s); };
+  RxSpinButton1->OnTopClick = [this](TObject*) { Reminder.StepHour(true); };
+  RxSpinButton1->OnBottomClick = [this](TObject*) { Reminder.StepHour(false); };
+  RxSpinButton2->OnTopClick = [this](TObject*) { Reminder.StepMinute(true); };
+  RxSpinButton2->OnBottomClick = [this](TObject*) { Reminder.StepMinute(false); };
+  RxSpinButton3->OnTopClick = [this](TObject*) { Reminder.StepSecond(true); };
+  RxSpinButton3->OnBottomClick = [this](TObject*) { Reminder.StepSecond(false); };
   Image13 = NewPicture(this, 214, 464, 24, 24, "notfav.png", "Активировать Напоминалку");
-  Image13->OnClick = [this](TObject* s) { Image13Click(s); };
+  Image13->OnClick = [this](TObject*) { Reminder.ToggleArmed(); };
   sCheckBox2 = Place(new TsCheckBox(this), this, 250, 466, 70, 21);
   // Keeps the layout's width: sized to its caption before its font is set, it cut the caption.
   sCheckBox2->SetAutoSize(false);
@@ -344,40 +347,40 @@ void TForm1::BuildReminderPanel() {
   sLabel5->SetAlignment(taRightJustify);
   RxClock1 = Place(new TRxClock(this), this, 380, 410, 110, 20);
   RxClock1->SetVisible(false);
-  RxClock1->OnAlarm = [this](TObject* s) { RxClock1Alarm(s); };
+  RxClock1->OnAlarm = [this](TObject*) { Reminder.RaiseAlarm(); };
 }
 
 // The tray's and the station label's menu.
 void TForm1::BuildTrayMenu() {
   PopupMenu1 = new TPopupMenu(this);
   TMenuItem* items = PopupMenu1->Items();
-  PopupMenu1->OnPopup = [this](TObject* s) { PopupMenu1Popup(s); };
+  PopupMenu1->OnPopup = [this](TObject*) { Menus.PrepareStationMenu(); };
   N1 = NewItem(this, items, "&Открыть Эфирушку");
-  N1->OnClick = [this](TObject* s) { N1Click(s); };
+  N1->OnClick = [this](TObject*) { Commands.Run(TCommand::ComeBack, TCommandPlace::Menu); };
   N2 = NewItem(this, items, "&Включить радиостанцию");
-  N2->OnClick = [this](TObject* s) { N2Click(s); };
+  N2->OnClick = [this](TObject*) { Commands.Run(TCommand::Play, TCommandPlace::Menu); };
   Stop1 = NewItem(this, items, "В&ыключить радиостанцию");
-  Stop1->OnClick = [this](TObject* s) { Stop1Click(s); };
+  Stop1->OnClick = [this](TObject*) { Commands.Run(TCommand::Stop, TCommandPlace::Menu); };
   N3 = NewItem(this, items, "Выключить звук");
-  N3->OnClick = [this](TObject* s) { N3Click(s); };
+  N3->OnClick = [this](TObject*) { Commands.Run(TCommand::Mute, TCommandPlace::Menu); };
   QR2 = NewItem(this, items, "QR радиостанции");
-  QR2->OnClick = [this](TObject* s) { QR2Click(s); };
+  QR2->OnClick = [this](TObject*) { Menus.OpenQrPage(); };
   TMenuItem* equalizerMenu = NewItem(this, items, "&Эквалайзер");
   equalizerMenu->SetVisible(false);
   NewItem(this, equalizerMenu, "Выключить")->SetChecked(true);
   for (const char* preset : {"Джаз", "Поп", "Рок", "Классика"})
     NewItem(this, equalizerMenu, preset);
   N9 = NewItem(this, items, "Настройки...");
-  N9->OnClick = [this](TObject* s) { N9Click(s); };
+  N9->OnClick = [this](TObject*) { Frame.ToggleSettingsDialog(); };
   N7 = NewItem(this, items, "Онлайн справка (FAQ)");
-  N7->OnClick = [this](TObject* s) { N7Click(s); };
+  N7->OnClick = [](TObject*) { OpenWebPage(FaqAddress()); };
   N17 = NewItem(this, items, "Название композиции");
   N19 = NewItem(this, N17, "Скопировать название в буфер");
-  N19->OnClick = [this](TObject* s) { N19Click(s); };
+  N19->OnClick = [this](TObject*) { Commands.Run(TCommand::CopyTitle, TCommandPlace::Menu); };
   N22 = NewItem(this, N17, "Отправить на стену ВКонтакте");
-  N22->OnClick = [this](TObject* s) { N22Click(s); };
+  N22->OnClick = [this](TObject*) { Commands.Run(TCommand::ShareTitle, TCommandPlace::Menu); };
   N4 = NewItem(this, items, "&Выход");
-  N4->OnClick = [this](TObject* s) { N4Click(s); };
+  N4->OnClick = [this](TObject*) { Frame.CloseSavingSettings(); };
   RxLabel6->SetPopupMenu(PopupMenu1);
 }
 
@@ -385,22 +388,24 @@ void TForm1::BuildTrayMenu() {
 void TForm1::BuildStatusMenus() {
   PopupMenu2 = new TPopupMenu(this);
   N16 = NewItem(this, PopupMenu2->Items(), "Скопировать название в буфер");
-  N16->OnClick = [this](TObject* s) { N16Click(s); };
+  N16->OnClick = [this](TObject*) { Commands.Run(TCommand::CopyTitle, TCommandPlace::Menu); };
   N21 = NewItem(this, PopupMenu2->Items(), "Отправить на стену ВКонтакте");
-  N21->OnClick = [this](TObject* s) { N21Click(s); };
+  N21->OnClick = [this](TObject*) { Commands.Run(TCommand::ShareTitle, TCommandPlace::Menu); };
   N15 = NewItem(this, PopupMenu2->Items(), "Медиа-Поиск");
   N15->SetVisible(false);
   N15->OnClick = [this](TObject* s) { N15Click(s); };
   N26 = NewItem(this, PopupMenu2->Items(), "История");
-  N26->OnClick = [this](TObject* s) { N26Click(s); };
+  N26->OnClick = [this](TObject*) { Status.OpenSongHistory(); };
   N27 = NewItem(this, PopupMenu2->Items(), "Радиостанция не работает!");
-  N27->OnClick = [this](TObject* s) { N27Click(s); };
+  N27->OnClick = [this](TObject*) {
+    Commands.Run(TCommand::StationOffline, TCommandPlace::Menu);
+  };
   PopupMenu3 = new TPopupMenu(this);
   PopupMenu4 = new TPopupMenu(this);
-  PopupMenu4->OnPopup = [this](TObject* s) { PopupMenu4Popup(s); };
+  PopupMenu4->OnPopup = [this](TObject*) { Menus.PrepareStatusContextMenu(); };
   N25 = NewItem(this, PopupMenu4->Items(), "");
   N24 = NewItem(this, PopupMenu4->Items(), "Добавить в избранное");
-  N24->OnClick = [this](TObject* s) { N24Click(s); };
+  N24->OnClick = [this](TObject*) { Menus.AddStationToFavourites(); };
   RxLabel7->SetPopupMenu(PopupMenu4);
   PopupMenu5 = new TPopupMenu(this);
 }
@@ -416,27 +421,25 @@ void TForm1::BuildNonVisualParts() {
   LoadTrayIcon(RxTrayIcon1->Icon());
   RxTrayIcon1->SetHint(kPlayerTitle);
   RxTrayIcon1->SetPopupMenu(PopupMenu1);
-  RxTrayIcon1->OnClick = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    RxTrayIcon1Click(s, b, sh, x, y);
+  RxTrayIcon1->OnClick = [this](TObject*, TMouseButton, TShiftState, int, int) {
+    Tray.ShowFromIcon();
   };
-  RxTrayIcon1->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
-    RxTrayIcon1MouseMove(s, sh, x, y);
-  };
+  RxTrayIcon1->OnMouseMove = [this](TObject*, TShiftState, int, int) { Tray.ShowStatusHint(); };
   Panel1 = NewScratch<TPanel>(this);
   WindowsMediaPlayer1 = CreateMediaPlayer(Panel1);
-  WindowsMediaPlayer1->OnStatusChange = [this] { WindowsMediaPlayer1StatusChange(this); };
+  WindowsMediaPlayer1->OnStatusChange = [this] { Playback.ShowMediaPlayerStatus(); };
   FollowPlayerState();
   Timer1 = new TTimer(this);
   Timer1->SetInterval(10000);
   Timer1->SetEnabled(false);
-  Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+  Timer1->OnTimer = [this](TObject*) { UpdateCheck.CheckOnce(); };
   Timer2 = new TTimer(this);
   Timer2->SetInterval(5500);
   Timer2->SetEnabled(false);
-  Timer2->OnTimer = [this](TObject* s) { Timer2Timer(s); };
+  Timer2->OnTimer = [this](TObject*) { Playback.UnlockAfterConnect(); };
   Timer3 = new TTimer(this);
   Timer3->SetInterval(1000);
-  Timer3->OnTimer = [this](TObject* s) { Timer3Timer(s); };
+  Timer3->OnTimer = [this](TObject*) { Status.Tick(); };
   Status.StartSongHistory();
   SaveDialog1 = new TSaveDialog(this);
   OpenDialog1 = new TOpenDialog(this);
@@ -452,11 +455,11 @@ void TForm1::BuildNonVisualParts() {
 
 void TForm1::BuildScratchControls() {
   Button1 = NewScratch<TButton>(this, "<>");
-  Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+  Button1->OnClick = [this](TObject*) { CatalogueRebuild.Rebuild(); };
   Button2 = NewScratch<TButton>(this, "||");
-  Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+  Button2->OnClick = [this](TObject*) { StationViews.ScanStationFolder(); };
   Button3 = NewScratch<TButton>(this);
-  Button3->OnClick = [this](TObject* s) { Button3Click(s); };
+  Button3->OnClick = [this](TObject*) { Playback.Play(); };
   Button4 = NewScratch<TButton>(this);
   Memo1 = NewScratch<TMemo>(this);
   Memo2 = NewScratch<TMemo>(this);

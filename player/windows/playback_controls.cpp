@@ -8,44 +8,21 @@
 #include "player/model/status_texts.h"
 #include "player/streams/player_folder.h"
 #include "player/streams/shared_audio.h"
+#include "player/windows/commands.h"
 #include "player/windows/main_window_controls.h"
 #include "player/windows/message_box.h"
 
-void TPlaybackControls::SetEnabled(bool enabled) {
-  controls_.sBitBtn2->SetEnabled(enabled);
-  controls_.sBitBtn3->SetEnabled(enabled);
+void TPlaybackControls::SetLocked(bool locked) {
+  locked_ = locked;
+  ShowPlayAndStop();
   // A station clicked while another connects ends that connect and plays (connects never
   // overlap: the stream thread's own rule); only a recording keeps the tiles to its station.
-  host_.AcceptTileClicks(enabled || Player.RecorderState() == rsIdle);
+  host_.AcceptTileClicks(!locked || Player.RecorderState() == rsIdle);
 }
 
-// The hot keys click the play, stop and record buttons: they ask this first, so that none
-// does what the disabled button would not (no station chosen, a connect or a recording under
-// way, a modal box over the window); a click comes only from an enabled button.
-bool TPlaybackControls::CanRun(TControl* button) const {
-  return button->Enabled() && IsWindowEnabled(window_.Handle());
-}
-
-// The menus' play and stop stay with the user while the buttons are locked: the window may be
-// hidden in the tray, and the sound and a recording must always be stoppable from there.
-void TPlaybackControls::PlayFromMenu() {
-  if (Player.StationChosen()) Play();
-}
-
-void TPlaybackControls::StopFromMenu() {
-  if (Player.StationChosen()) Stop();
-}
-
-void TPlaybackControls::PlayCommand() {
-  if (CanRun(controls_.sBitBtn2)) Play();
-}
-
-void TPlaybackControls::StopCommand() {
-  if (CanRun(controls_.sBitBtn3)) Stop();
-}
-
-void TPlaybackControls::RecordCommand() {
-  if (CanRun(controls_.sBitBtn1)) ToggleRecording();
+void TPlaybackControls::ShowPlayAndStop() {
+  controls_.sBitBtn2->SetEnabled(commands_.CanRun(TCommand::Play, TCommandPlace::Button));
+  controls_.sBitBtn3->SetEnabled(commands_.CanRun(TCommand::Stop, TCommandPlace::Button));
 }
 
 void TPlaybackControls::Play() { Player.Connect(); }
@@ -58,20 +35,15 @@ void TPlaybackControls::Stop() {
 }
 void TPlaybackControls::ToggleRecording() { Player.ToggleRecording(); }
 
+// The tiles are left as they are: a recording keeps them until it ends (FollowRecording).
 void TPlaybackControls::EnableButtons() {
-  controls_.sBitBtn2->SetEnabled(true);
-  controls_.sBitBtn3->SetEnabled(true);
+  locked_ = false;
+  ShowPlayAndStop();
   OfferRecording();
 }
 
-// Recording needs a stream that plays, and a running recording needs its stop; a station of
-// the media-player mode takes the press to be told it cannot record.
 void TPlaybackControls::OfferRecording() {
-  const bool offered =
-      Player.StationChosen() &&
-      (Player.RecordingActive() || Player.StreamPlays() ||
-       Player.ConnectionMode() == TConnectionMode::MediaPlayer);
-  controls_.sBitBtn1->SetEnabled(offered);
+  controls_.sBitBtn1->SetEnabled(commands_.CanRun(TCommand::Record, TCommandPlace::Button));
 }
 
 void TPlaybackControls::OfferToSaveRecording() {
@@ -93,7 +65,6 @@ void TPlaybackControls::FollowVolumeSlider() {
 }
 
 void TPlaybackControls::EndMuteForSlider() { Player.EndMute(); }
-void TPlaybackControls::ToggleMute() { Player.ToggleMute(); }
 
 void TPlaybackControls::ShowVolume() {
   controls_.sTrackBar1->SetPosition(Player.Volume());
@@ -120,8 +91,8 @@ void TPlaybackControls::ShowMediaPlayerStatus() {
   Player.ShowStatus(rate);
 }
 
-void TPlaybackControls::Lock() { SetEnabled(false); }
-void TPlaybackControls::Unlock() { SetEnabled(true); }
+void TPlaybackControls::Lock() { SetLocked(true); }
+void TPlaybackControls::Unlock() { SetLocked(false); }
 
 void TPlaybackControls::LockForConnect() {
   UnlockLater();

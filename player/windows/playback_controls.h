@@ -1,10 +1,10 @@
-// The main window's playback controls: the play, stop and record buttons with their tray
-// items and hot keys, the volume slider and the mute picture, the controls' lock while a
-// station connects, the media-player control's status reports, the recording's save dialog
-// and the audio library's reset after a failed connect. The window owns one and binds its
+// The main window's playback controls: the play, stop and record buttons, the volume slider
+// and the mute picture, the controls' lock while a station connects, the media-player
+// control's status reports, the recording's save dialog and the audio library's reset after a
+// failed connect. The buttons take clicks as the player's commands say they can run
+// (commands.h), which ask this part whether it is locked. The window owns one and binds its
 // handlers to it; the player's operations (player_state.h) do the work.
 //
-//   window.Playback.PlayCommand();   // from a hot key: nothing while play could not be clicked
 //   window.Playback.Lock();          // a connect begins
 //   window.Playback.Unlock();        // it ended, or failed
 #pragma once
@@ -13,7 +13,7 @@
 
 #include "player/windows/form_part.h"
 
-class TControl;
+class TPlayerCommands;
 
 class TPlaybackControls : public TFormPart {
  public:
@@ -27,32 +27,21 @@ class TPlaybackControls : public TFormPart {
     ~Host() = default;
   };
 
-  TPlaybackControls(TForm& window, TMainWindowControls& controls, Host& host)
-      : TFormPart(window, controls), host_(host) {}
+  TPlaybackControls(TForm& window, TMainWindowControls& controls, Host& host,
+                    const TPlayerCommands& commands)
+      : TFormPart(window, controls), host_(host), commands_(commands) {}
 
-  // Whether a click on `button` could happen now: it is enabled and no modal box holds the
-  // window. The hot keys ask it first.
-  bool CanRun(TControl* button) const;
-  // What the play, stop and record buttons do, for the hot keys: nothing while the button
-  // could not be clicked.
-  void PlayCommand();
-  void StopCommand();
-  void RecordCommand();
-  // The tray's and the station name's menu items: whenever a station is chosen, the buttons
-  // locked or not.
-  void PlayFromMenu();
-  void StopFromMenu();
-  // The buttons themselves: a click comes only from an enabled button. Stop also drops a
-  // recording still waiting for its download, and unlocks the controls when no recording
-  // keeps them.
+  // What the play, stop and record buttons run, whoever gives the command (commands.h says
+  // when it can run). Stop also drops a recording still waiting for its download, and
+  // unlocks the controls when no recording keeps them.
   void Play();
   void Stop();
   void ToggleRecording();
-  // A station was chosen: the play and stop buttons take clicks, the record button as
+  // A station was chosen: the controls unlock, the record button takes clicks as
   // OfferRecording says.
   void EnableButtons();
-  // The record button takes clicks while a stream plays or a recording runs (and for a
-  // station of the media-player mode, which it refuses).
+  // The record button takes clicks as its command can run: while a stream plays or a
+  // recording runs (and for a station of the media-player mode, which it refuses).
   void OfferRecording();
   // The save dialog, which proposes the recording's title; the file chosen gets ".mp3" added.
   void OfferToSaveRecording();
@@ -63,7 +52,6 @@ class TPlaybackControls : public TFormPart {
   // that follows changes the level.
   void FollowVolumeSlider();
   void EndMuteForSlider();
-  void ToggleMute();
   // The slider, its number and the mute picture show the player's sound.
   void ShowVolume();
   void ShowMute();
@@ -78,6 +66,7 @@ class TPlaybackControls : public TFormPart {
   // recording is armed or running; a tile clicked during a connect ends it and plays.
   void Lock();
   void Unlock();
+  bool Locked() const { return locked_; }
   // A connect began: the controls lock now and unlock a while later (UnlockAfterConnect),
   // whatever the connect reports.
   void LockForConnect();
@@ -94,6 +83,11 @@ class TPlaybackControls : public TFormPart {
   void ResetAudio();
 
  private:
-  void SetEnabled(bool enabled);
+  void SetLocked(bool locked);
+  // The play and stop buttons take clicks as their commands can run from a button.
+  void ShowPlayAndStop();
+
   Host& host_;
+  const TPlayerCommands& commands_;
+  bool locked_ = false;
 };

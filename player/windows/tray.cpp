@@ -26,9 +26,4 @@ void TTray::ShowStatusHint() {
   controls_.RxTrayIcon1->SetHint(Player.StationName() + '\n' + Player.StatusText());
 }
 
-void TTray::Toggle() {
-  if (controls_.RxTrayIcon1->Active())
-    ComeBack();
-  else if (host_.CanRun(controls_.Image5))
-    HideToTray();
-}
+bool TTray::InTray() const { return controls_.RxTrayIcon1->Active(); }

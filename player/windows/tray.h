@@ -1,7 +1,8 @@
 // The main window's place in the notification area: the window hides to a tray icon and comes
 // back from it. The icon names the station; under the mouse it names what plays as well. The
-// window owns one as `Tray`; its picture, Esc, the icon, the tray menu's first item and
-// Ctrl+Shift+F5 reach it through the window's handlers.
+// window owns one as `Tray`; its picture, Esc and the icon reach it through the window's
+// bindings, the tray menu's first item and Ctrl+Shift+F5 through the player's commands
+// (commands.h).
 //
 //   Form1->Tray.HideToTray();   // the window goes, the icon comes
 //   Form1->Tray.ComeBack();     // the window comes, the icon goes
@@ -9,22 +10,9 @@
 
 #include "player/windows/form_part.h"
 
-class TControl;
-
 class TTray : public TFormPart {
  public:
-  // What this part asks of the window's other parts.
-  class Host {
-   public:
-    // Whether a click on `control` could happen now (TPlaybackControls::CanRun).
-    virtual bool CanRun(TControl* control) const = 0;
-
-   protected:
-    ~Host() = default;
-  };
-
-  TTray(TForm& window, TMainWindowControls& controls, Host& host)
-      : TFormPart(window, controls), host_(host) {}
+  using TFormPart::TFormPart;
 
   void HideToTray();
   // Esc hides the window as its picture does; other keys do nothing here.
@@ -35,10 +23,7 @@ class TTray : public TFormPart {
   // The icon's hint names the station; under the mouse, what plays as well.
   void ShowStationHint();
   void ShowStatusHint();
-  // Back from the tray as its menu's first item, which is always there; to the tray as the
-  // window's picture, which a modal box over the window holds back.
-  void Toggle();
-
- private:
-  Host& host_;
+  // The tray icon shows: the window is hidden, or was shown by a click on the icon, which
+  // keeps it.
+  bool InTray() const;
 };

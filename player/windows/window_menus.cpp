@@ -4,6 +4,7 @@
 
 #include "player/model/favourites.h"
 #include "player/model/player_state.h"
+#include "player/windows/commands.h"
 #include "player/windows/main_window_controls.h"
 #include "player/windows/views.h"
 #include "player/windows/web_links.h"
@@ -20,9 +21,8 @@ bool StationChosen() { return Player.StationChosen(); }
 }  // namespace
 
 void TWindowMenus::PrepareStationMenu() {
-  // Their commands check it again.
-  controls_.N2->SetEnabled(StationChosen());
-  controls_.Stop1->SetEnabled(StationChosen());
+  controls_.N2->SetEnabled(commands_.CanRun(TCommand::Play, TCommandPlace::Menu));
+  controls_.Stop1->SetEnabled(commands_.CanRun(TCommand::Stop, TCommandPlace::Menu));
   controls_.N3->SetCaption(host_.MuteHint());
   const std::string title = Player.ShownTitle();
   controls_.N17->SetCaption(title.empty() ? "Название композиции" : title);

@@ -12,6 +12,8 @@
 
 #include "player/windows/form_part.h"
 
+class TPlayerCommands;
+
 class TWindowMenus : public TFormPart {
  public:
   // What this part asks of the window's other parts.
@@ -26,11 +28,12 @@ class TWindowMenus : public TFormPart {
     ~Host() = default;
   };
 
-  TWindowMenus(TForm& window, TMainWindowControls& controls, Host& host)
-      : TFormPart(window, controls), host_(host) {}
+  TWindowMenus(TForm& window, TMainWindowControls& controls, Host& host,
+               const TPlayerCommands& commands)
+      : TFormPart(window, controls), host_(host), commands_(commands) {}
 
-  // Play and stop are offered as their buttons are; the mute item and the title follow the
-  // player.
+  // Play and stop are offered as their commands can run from a menu; the mute item and the
+  // title follow the player.
   void PrepareStationMenu();
   // The status label's menu of title commands, at the press (the label's coordinates).
   void OpenTitleMenu(int x, int y);
@@ -45,4 +48,5 @@ class TWindowMenus : public TFormPart {
 
  private:
   Host& host_;
+  const TPlayerCommands& commands_;
 };

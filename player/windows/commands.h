@@ -1,0 +1,73 @@
+// The player's commands that more than one place gives: play, stop, record, a random station,
+// the volume steps, mute, to the tray and back, the title's copy and share, the station's
+// offline page. Each is defined here once: when it can run from each place that offers it, and
+// what it runs. The main window owns one as `Commands`; the playback buttons take clicks as
+// CanRun(..., Button) says, the menus grey their items as CanRun(..., Menu) says, and the menu
+// items and the hot keys run their commands through Run. A button or picture runs its part's
+// operation straight: a click reaches it only while it is enabled, and no modal box holds it.
+//
+//   commands.CanRun(TCommand::Stop, TCommandPlace::Menu);   // the item greyed or not
+//   commands.Run(TCommand::Play, TCommandPlace::HotKey);    // nothing where play cannot run
+#pragma once
+
+class TForm;
+
+enum class TCommand {
+  Play,
+  Stop,
+  Record,
+  RandomStation,
+  VolumeDown,
+  VolumeUp,
+  Mute,
+  HideToTray,
+  ComeBack,      // from the tray
+  ShowOrHide,    // back from the tray while in it, else to it
+  CopyTitle,
+  ShareTitle,
+  StationOffline,
+};
+
+// Where a command is given.
+enum class TCommandPlace {
+  Button,  // the window's buttons and pictures
+  Menu,    // the station label's and tray icon's menu, the status label's menu
+  HotKey,  // a global hot key, pressed in any program
+};
+
+class TPlayerCommands {
+ public:
+  // What the commands run in the window's parts, and the state they ask of them.
+  class Host {
+   public:
+    virtual void Play() = 0;
+    virtual void Stop() = 0;
+    virtual void ToggleRecording() = 0;
+    // The play and stop buttons' lock while a station connects or a recording runs.
+    virtual bool PlaybackLocked() const = 0;
+    virtual bool TakesTileClicks() const = 0;
+    virtual void SelectStationTile(int station) = 0;
+    virtual bool InTray() const = 0;
+    virtual void HideToTray() = 0;
+    virtual void ComeBack() = 0;
+
+   protected:
+    ~Host() = default;
+  };
+
+  TPlayerCommands(TForm& window, Host& host) : window_(window), host_(host) {}
+  TPlayerCommands(const TPlayerCommands&) = delete;
+  TPlayerCommands& operator=(const TPlayerCommands&) = delete;
+
+  bool CanRun(TCommand command, TCommandPlace place) const;
+  // Runs the command when it can run from `place`; else nothing happens.
+  void Run(TCommand command, TCommandPlace place);
+
+ private:
+  // No modal box the window owns holds it: what a click could not reach, a hot key leaves.
+  bool WindowTakesInput() const;
+  void PlayRandomStation();
+
+  TForm& window_;
+  Host& host_;
+};
