@@ -150,8 +150,9 @@ TEST_F(PlaybackKeys, NoStationChosenTheKeysAndTheMenuDoNothing) {
   EXPECT_EQ(player_test::ReadLines(logPath), logBefore);
 }
 
-// Once a tile is clicked the keys run the buttons' commands; while the buttons are disabled
-// again (a connect under way) they do nothing; a modal box over the window holds them too.
+// Once a tile is clicked the keys run the buttons' commands; while the buttons are locked
+// again (a connect under way) play and stop do nothing; a modal box over the window holds
+// them too.
 TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   StartWithKeys(3);
   Form1->StationViews.SelectStationTile(2);
@@ -186,8 +187,10 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   Form1->Playback.Unlock();
 
   // The keys pressed while a box of the player's waits for its OK: the volume keys go on
-  // working (the slider is never locked), the others hold with the buttons.
+  // working (the slider is never locked), the others hold with the buttons; the window is
+  // not hidden from under its box.
   bool boxUp = false;
+  bool hiddenUnderTheBox = false;
   int volumeStepUnderTheBox = 0;
   std::vector<std::string> callsUnderTheBox;
   TTimer press(nullptr);
@@ -198,11 +201,12 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
     press.SetEnabled(false);
     boxUp = true;
     mediaPlayer->ClearCalls();
-    for (WORD key : {VK_F10, VK_F12, VK_F4}) {
+    for (WORD key : {VK_F10, VK_F12, VK_F4, VK_F5}) {
       PressHotKey(key);
       PumpUntil([] { return false; }, 80);
     }
     callsUnderTheBox = mediaPlayer->Calls();
+    hiddenUnderTheBox = !IsWindowVisible(Form1->Handle()) || Form1->RxTrayIcon1->Active();
     const int volume = Form1->sTrackBar1->Position();
     for (WORD key : {VK_F9, VK_F9, VK_F8}) {
       PressHotKey(key);
@@ -215,6 +219,7 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   ShowMessage(Form1->Handle(), "Подождите");
   EXPECT_TRUE(boxUp);
   EXPECT_TRUE(callsUnderTheBox.empty()) << callsUnderTheBox.front();
+  EXPECT_FALSE(hiddenUnderTheBox);
   EXPECT_EQ(volumeStepUnderTheBox, 1);
 }
 

@@ -314,9 +314,12 @@ TEST_F(UnboundHandlers, EachDoesWhatItsNameSays) {
   std::vector<std::string> pages;
   SetWebPageOpenerForTests([&](const std::string& url) { pages.push_back(url); });
 
-  // The stop of no button: the media-player control stops (and the channel, which is none).
+  // The stop of no button: the media-player control stops (and the channel, which is none);
+  // with no station chosen, play and stop go on refusing clicks.
   Form1->Button4Click(Form1);
   EXPECT_EQ(mediaPlayer->Calls(), std::vector<std::string>{"stop"});
+  EXPECT_FALSE(Form1->sBitBtn2->Enabled());
+  EXPECT_FALSE(Form1->sBitBtn3->Enabled());
   // A download's progress and its end show on the hidden label; the end opens the download
   // folder, which only a download to files has.
   Form1->WebDownload1Progress(Form1, "42%");
