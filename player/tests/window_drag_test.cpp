@@ -90,6 +90,8 @@ TEST_F(WindowDrag, PanelHandlersDragTheWindowLikeTheBackground) {
 
 TEST_F(WindowDrag, ADoubleClickOnTheBackgroundLeavesTheWindowAsItWas) {
   const POINT at = Background();
+  // The list filter starts with the keys: its blinking caret is no change of the window.
+  HideCaret(nullptr);
   const efir::test::Image before = player_test::OnScreen(Form1);
   PointAt(at);
   for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
