@@ -1,11 +1,13 @@
 #include "framework/controls/stacking.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace efir::stacking {
 
 namespace {
 
+constexpr wchar_t kRaisingMark[] = L"efir.stacking.raising";
 constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 
 bool OfThisProgram(HWND window) {
@@ -16,44 +18,63 @@ bool OfThisProgram(HWND window) {
 
 bool StaysOnTop(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
-bool Overlap(HWND one, HWND other) {
-  RECT a{}, b{}, both{};
-  return GetWindowRect(one, &a) && GetWindowRect(other, &b) && IntersectRect(&both, &a, &b);
+RECT ScreenRect(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r;
 }
+
+bool Overlap(const RECT& a, const RECT& b) {
+  RECT both{};
+  return IntersectRect(&both, &a, &b) != 0;
+}
+
+struct Raised {
+  HWND Window;
+  HWND Above;  // the window right over it before it was raised (nullptr: none)
+  bool OnTop;
+};
 
 }  // namespace
 
-void RaiseAgainOnDisplay(HWND lowest, HWND newcomer, HWND passing) {
-  if (!lowest || !IsWindowVisible(lowest)) return;
-  const bool lowestOnTop = StaysOnTop(lowest);
-  std::vector<HWND> lowestFirst{lowest};
-  for (HWND above = GetWindow(lowest, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
-    if (above == newcomer || !IsWindowVisible(above)) continue;
-    // A stay-on-top window, of whatever program, under every window to raise but `lowest` and
-    // sharing no pixel with it nor with the newcomer looks the same wherever the display puts it,
-    // and raising `lowest` leaves it above in the z-order: it is left where it is.
-    if (!lowestOnTop && newcomer && lowestFirst.size() == 1 && above != passing && StaysOnTop(above) &&
-        !Overlap(above, newcomer) && !Overlap(above, lowest))
-      continue;
-    if (above != passing) {
-      if (!OfThisProgram(above)) return;
-      // A window put over `lowest` in its own band is left to cover it.
-      if (!lowestOnTop && !StaysOnTop(above)) return;
-    }
-    lowestFirst.push_back(above);
+void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
+  if (!lowest || !IsWindowVisible(lowest) || !OfThisProgram(lowest)) return;
+  // What the display lays over the newcomer from here on covers it where they overlap; a window
+  // raised goes over every window, so what lies over it in the z-order is raised too.
+  std::vector<RECT> covered{ScreenRect(lowest)};
+  if (newcomer) covered.push_back(ScreenRect(newcomer));
+  std::vector<Raised> lowestFirst{{lowest, GetWindow(lowest, GW_HWNDPREV), StaysOnTop(lowest)}};
+  for (HWND above = lowestFirst.front().Above; above; above = GetWindow(above, GW_HWNDPREV)) {
+    if (above == newcomer || !IsWindowVisible(above) || !OfThisProgram(above)) continue;
+    const RECT r = ScreenRect(above);
+    if (std::none_of(covered.begin(), covered.end(), [&](const RECT& c) { return Overlap(r, c); })) continue;
+    covered.push_back(r);
+    lowestFirst.push_back({above, GetWindow(above, GW_HWNDPREV), StaysOnTop(above)});
   }
-  // The very top is the one place such a display follows; a window that does not stay on top
-  // goes back to the top of its own band, over the ones raised before it.
-  for (HWND window : lowestFirst) {
-    const bool onTop = StaysOnTop(window);
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kOrderOnly);
-    if (!onTop) SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kOrderOnly);
+  // The very top is the one place such a display follows: a window that stays on top leaves
+  // its band for a moment, as one already first would not be moved, and one that does not goes
+  // back to the first place of its own band, over the ones raised before it.
+  for (const Raised& window : lowestFirst) SetPropW(window.Window, kRaisingMark, window.Window);
+  for (const Raised& window : lowestFirst) {
+    SetWindowPos(window.Window, window.OnTop ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, kOrderOnly);
+    SetWindowPos(window.Window, window.OnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kOrderOnly);
   }
+  // Back under the neighbour each had in its band, highest first so that neighbour is in place
+  // already; one that was first of its band is there again.
+  for (auto it = lowestFirst.rbegin(); it != lowestFirst.rend(); ++it)
+    if (it->Above && IsWindow(it->Above) && StaysOnTop(it->Above) == it->OnTop)
+      SetWindowPos(it->Window, it->Above, 0, 0, 0, 0, kOrderOnly);
+  for (const Raised& window : lowestFirst) RemovePropW(window.Window, kRaisingMark);
 }
 
+bool BeingRaised(HWND window) { return window && GetPropW(window, kRaisingMark) != nullptr; }
+
 void RaiseOverOnDisplay(HWND newcomer) {
-  for (HWND above = GetWindow(newcomer, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
-    if (IsWindowVisible(above)) return RaiseAgainOnDisplay(above, newcomer);
+  for (HWND above = GetWindow(newcomer, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    if (!IsWindowVisible(above) || !OfThisProgram(above)) continue;
+    RECT r = ScreenRect(above), n = ScreenRect(newcomer);
+    if (Overlap(r, n)) return RaiseAgainOnDisplay(above, newcomer);
+  }
 }
 
 }  // namespace efir::stacking

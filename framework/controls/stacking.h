@@ -4,7 +4,6 @@
 //
 //   SetWindowPos(border, form, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 //   efir::stacking::RaiseAgainOnDisplay(form, border);   // once, when the window has just come
-//   SetWindowPos(border, form, ...);                      // and its place again
 //
 //   SetWindowPos(halo, GetWindow(form, GW_HWNDPREV), ...);  // right over the form
 //   efir::stacking::RaiseOverOnDisplay(halo);              // what the user put over it stays over
@@ -18,15 +17,17 @@
 
 namespace efir::stacking {
 
-// Raises `lowest` and every visible window above it, lowest first, each to the very top of its
-// band (stay-on-top or not) and back, which leaves their order as it was and makes the display
-// lay them over `newcomer` again. Nothing is done when a window of another program lies above
-// `lowest` (its place is not this program's to touch), nor when `lowest` does not stay on top
-// and a window over it does not either; a stay-on-top window right over `lowest`'s band that
-// touches neither it nor `newcomer` is passed over, whoever's it is.
-// A `passing` window (one about to go) is raised with the others but never stops it.
-void RaiseAgainOnDisplay(HWND lowest, HWND newcomer, HWND passing = nullptr);
-// The same for the visible windows above `newcomer` in the z-order, when there are any.
+// Raises `lowest` and the visible windows above it that this program owns and that share
+// pixels with `newcomer` or with a window raised before them, lowest first, each to the very
+// top and then back to its place in the z-order: the display lays them over `newcomer` again,
+// and the z-order is as it was. A window of another program is never moved: where it shares
+// pixels with a window raised here, the display may show it under that window.
+void RaiseAgainOnDisplay(HWND lowest, HWND newcomer);
+// The same for the windows above `newcomer` in the z-order.
 void RaiseOverOnDisplay(HWND newcomer);
+// True while `window` is being raised so: a window that keeps its place by another one (a
+// border window behind its form) stays where it is meanwhile, as following it would take it
+// to the very top of the display, over that window.
+bool BeingRaised(HWND window);
 
 }  // namespace efir::stacking

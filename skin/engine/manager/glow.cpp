@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/stacking.h"
 #include "framework/graphics/gdi.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/colour_utils.h"
@@ -133,6 +134,7 @@ void TacGlowEffect::Show(const RECT& rect, const RECT& clipRect, uint8_t /*alpha
     if (above == GlowForm) above = GetWindow(GlowForm, GW_HWNDPREV);
     SetWindowPos(GlowForm, lit ? (above ? above : HWND_TOP) : nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW | (lit ? 0 : SWP_NOZORDER));
+    if (lit) efir::stacking::RaiseOverOnDisplay(GlowForm);
   }
   AlphaImage.reset();
 }

@@ -7,6 +7,8 @@
 
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/pixels_fixtures.h"
+#include "tests/support/capture.h"
+#include "tests/support/window.h"
 
 namespace efir::test {
 namespace {
@@ -184,6 +186,38 @@ TEST(glow_Window, TakesOnlyThePixelsItShowsAndLeavesTheTargetsMiddleUncovered) {
   EXPECT_FALSE(covers({120, 110})) << "the target's middle";
   EXPECT_FALSE(covers({103, 103}));
   DeleteObject(region);
+}
+
+// A halo lit on a window another window of the user's partly covers goes right over the lit
+// window and under the user's, on the display too, which lays a window it has just made over
+// every other one.
+TEST(glow_Window, ComesUnderAWindowTheUserPutOverTheLitWindow) {
+  GlowSkin skin;
+  auto paint = [](COLORREF colour) {
+    return [colour](HDC dc, const RECT& area) {
+      HBRUSH brush = CreateSolidBrush(colour);
+      FillRect(dc, &area, brush);
+      DeleteObject(brush);
+    };
+  };
+  TestWindow lit(200, 120, paint(RGB(128, 128, 128)));
+  SetWindowPos(lit.handle(), HWND_TOP, 100, 100, 200, 120, SWP_NOACTIVATE);
+  TestWindow user(140, 80, paint(RGB(30, 60, 220)));
+  SetWindowPos(user.handle(), HWND_TOP, 120, 80, 140, 80, SWP_NOACTIVATE);
+  pumpFor(150);
+  const RECT userRect = WindowRect(user.handle());
+  const Image before = captureScreen(userRect);
+
+  ASSERT_GE(AttachGlow({100, 100, 140, 120}, {0, 0, 40, 20}, "BUTTON", "GLOW", 2, 255, lit.handle(), &skin.Manager), 0);
+  pumpFor(150);
+  ASSERT_EQ(GlowWindows().size(), 1u);
+  const HWND glow = GlowWindows()[0];
+  RECT halo = WindowRect(glow), both{};
+  ASSERT_TRUE(IntersectRect(&both, &halo, &userRect)) << "the halo reaches under the user's window";
+  EXPECT_EQ(GetWindow(lit.handle(), GW_HWNDPREV), glow) << "right over the lit window";
+  EXPECT_EQ(GetWindow(glow, GW_HWNDPREV), user.handle());
+  EXPECT_EQ(differingPixels(before, captureScreen(userRect)), 0) << "the user's window stays whole";
+  ReleaseAllGlows();
 }
 
 TEST(glow_Release, BadAndStaleIdsAreIgnored) {

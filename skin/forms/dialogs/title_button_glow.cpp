@@ -6,6 +6,7 @@
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/gdi.h"
+#include "framework/controls/stacking.h"
 #include "framework/controls/timer.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/common_data.h"
@@ -201,6 +202,7 @@ void TacSBAnimation::ShowFrame(int alpha) {
   if (IsWindowVisible(GlowWindow)) return;
   SetWindowPos(GlowWindow, above ? above : HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+  efir::stacking::RaiseOverOnDisplay(GlowWindow);
 }
 
 void TacSBAnimation::FreeWindowAndFrame() {

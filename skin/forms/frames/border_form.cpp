@@ -122,7 +122,7 @@ void TacBorderForm::Hide() {
   if (IsWindowVisible(wnd_)) SetWindowPos(wnd_, nullptr, 0, 0, 0, 0, kInPlace | SWP_NOZORDER | SWP_HIDEWINDOW);
 }
 
-void TacBorderForm::ShowBehindOwner(HWND passing) {
+void TacBorderForm::ShowBehindOwner() {
   HWND owner = owner_->OwnerWnd();
   if (!owner) return;
   const bool arriving = !IsWindowVisible(wnd_);
@@ -132,7 +132,7 @@ void TacBorderForm::ShowBehindOwner(HWND passing) {
     // The owner's stacking messages must not bring this window back meanwhile.
     const bool wasUpdating = Updating;
     Updating = true;
-    efir::stacking::RaiseAgainOnDisplay(owner, wnd_, passing);
+    efir::stacking::RaiseAgainOnDisplay(owner, wnd_);
     SetWindowPos(wnd_, owner, 0, 0, 0, 0, kInPlace);
     Updating = wasUpdating;
   }
@@ -142,6 +142,7 @@ void TacBorderForm::UpdateBorderForm(bool repaint, int alpha) {
   HWND owner = owner_->OwnerWnd();
   RECT r{};
   if (!wnd_ || Application.Terminated() || Updating || !owner || !GetWindowRect(owner, &r)) return;
+  if (efir::stacking::BeingRaised(owner) || efir::stacking::BeingRaised(wnd_)) return;
   switch (owner_->OwnerUpdateState()) {
     case TacBorderOwner::UpdateState::Wait: return;
     case TacBorderOwner::UpdateState::Hide: Hide(); return;

@@ -79,9 +79,8 @@ class TacBorderForm {
   void UpdateBorderForm(bool repaint, int alpha);
   // Hides the window where it lies in the z-order.
   void Hide();
-  // Shows the window directly behind its owner; `passing` is a window over the owner that is
-  // about to go (an animation's overlay), which does not keep the display from following.
-  void ShowBehindOwner(HWND passing = nullptr);
+  // Shows the window directly behind its owner.
+  void ShowBehindOwner();
   // The non-client hit code of a screen point (HTTRANSPARENT for a disabled owner and where no
   // part of the frame answers), making the button under it hot.
   LRESULT HitTest(POINT screen);

@@ -320,7 +320,7 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   SetWindowRgn(border, provider.BorderWindow()->MakeRegion(image.get()), FALSE);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   run.HandedOver();
-  provider.BorderWindow()->ShowBehindOwner(layer);
+  provider.BorderWindow()->ShowBehindOwner();
   overlay.reset();
 }
 

@@ -1,12 +1,13 @@
 // A border window that comes to a form already on the screen, by every way one comes: it goes
 // in right behind the form and stays there on the display, so the form's client shows its own
 // control, takes its clicks, and paints itself whole; a window the user put over the form and
-// a stay-on-top window elsewhere stay over it.
+// a stay-on-top window elsewhere stay over it, and no other window changes its place.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/controls/forms.h"
 #include "framework/core/text_encoding.h"
@@ -93,6 +94,11 @@ class OtherProgramsPin {
     pumpFor(100);
   }
   HWND window() const { return window_; }
+  // Over the form's right part, as its user may put it (the other program raises it there).
+  void PutOver(const RECT& r) const {
+    SetWindowPos(window_, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+    pumpFor(200);
+  }
 
  private:
   static HWND VisibleWindowOf(DWORD processId) {
@@ -114,6 +120,14 @@ class OtherProgramsPin {
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
 };
+
+// The visible top-level windows, topmost first, but the one given.
+std::vector<HWND> VisibleZOrderBut(HWND left) {
+  std::vector<HWND> order;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (w != left && IsWindowVisible(w)) order.push_back(w);
+  return order;
+}
 
 int ZOrderPlace(HWND wnd) {
   int place = 0;
@@ -164,10 +178,10 @@ const Arrival kArrivals[] = {
      true},
 };
 
-class BorderWindowArrival : public ::testing::TestWithParam<bool> {
- protected:
-  bool UserWindowOver() const { return GetParam(); }
-};
+// What lies over the form's right part when the border window comes.
+enum class Over { Nothing, UsersWindow, OtherProgramsWindow };
+
+class BorderWindowArrival : public ::testing::TestWithParam<Over> {};
 
 // The form shows first, the user's windows come, then the border window by one of the ways.
 TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) {
@@ -175,8 +189,9 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
   const OtherProgramsPin otherPin;
   ASSERT_NE(otherPin.window(), nullptr) << "the other program shows its window";
   ASSERT_TRUE(GetWindowLongPtrW(otherPin.window(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  const Over over = GetParam();
   for (const Arrival& arrival : kArrivals) {
-    if (UserWindowOver() && arrival.formComesToFront) continue;
+    if (over != Over::Nothing && arrival.formComesToFront) continue;
     SCOPED_TRACE(arrival.way);
     DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
     skin.manager->AnimEffects.SkinChanging.Active = false;
@@ -203,9 +218,12 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
     std::unique_ptr<TestWindow> user;
     const RECT f = ScreenRectOf(formWnd);
     const RECT userRect{f.left + 200, f.top + 70, f.left + 460, f.top + 230};
-    if (UserWindowOver()) user = SolidWindow(kUserColour, HWND_TOP, userRect);
+    if (over == Over::UsersWindow) user = SolidWindow(kUserColour, HWND_TOP, userRect);
+    if (over == Over::OtherProgramsWindow) otherPin.PutOver(userRect);
     pumpFor(100);
     const Image otherPinBefore = captureScreen(ScreenRectOf(otherPin.window()));
+    const HWND oldBorder = provider->BorderWindow() ? provider->BorderWindow()->Window() : nullptr;
+    const std::vector<HWND> orderBefore = VisibleZOrderBut(oldBorder);
 
     arrival.bring(*skin.manager, *provider, formWnd);
     pumpFor(200);
@@ -214,13 +232,18 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
     HWND border = provider->BorderWindow()->Window();
     EXPECT_TRUE(IsWindowVisible(border));
     EXPECT_EQ(GetWindow(formWnd, GW_HWNDNEXT), border) << "right behind the form";
+    EXPECT_EQ(VisibleZOrderBut(border), orderBefore) << "every other window keeps its place";
     const RECT m = ScreenRectOf(marker);
     const POINT middle{(m.left + m.right) / 2, (m.top + m.bottom) / 2};
     EXPECT_EQ(WindowFromPoint(middle), marker);
     EXPECT_EQ(PixelsNotOf(kMarkerColour, m), 0) << "the client's control shows";
     EXPECT_EQ(PixelsNotOf(kPinColour, ScreenRectOf(pin->handle())), 0) << "the stay-on-top window stays on top";
-    EXPECT_EQ(differingPixels(otherPinBefore, captureScreen(ScreenRectOf(otherPin.window()))), 0)
-        << "the other program's stay-on-top window stays as it was";
+    // Another program's window over the form is never moved: this display lays the new window
+    // over it, which nothing short of raising it could mend.
+    if (over != Over::OtherProgramsWindow) {
+      EXPECT_EQ(differingPixels(otherPinBefore, captureScreen(ScreenRectOf(otherPin.window()))), 0)
+          << "the other program's stay-on-top window stays as it was";
+    }
     if (user) {
       EXPECT_LT(ZOrderPlace(user->handle()), ZOrderPlace(formWnd));
       EXPECT_EQ(PixelsNotOf(kUserColour, ScreenRectOf(user->handle())), 0) << "the user's window stays whole";
@@ -240,15 +263,19 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
 
     user.reset();
     pin.reset();
+    if (over == Over::OtherProgramsWindow) otherPin.PutOver({1120, 8, 1270, 78});
     form->Free();
     pumpFor(50);
   }
 }
 
-// Under a window of the user's the form is not yet shown whole on this display: only the form
-// in front is asked here.
-INSTANTIATE_TEST_SUITE_P(, BorderWindowArrival, ::testing::Values(false),
-                         [](const auto& info) { return info.param ? "UnderAUsersWindow" : "InFront"; });
+INSTANTIATE_TEST_SUITE_P(, BorderWindowArrival,
+                         ::testing::Values(Over::Nothing, Over::UsersWindow, Over::OtherProgramsWindow),
+                         [](const auto& info) {
+                           return info.param == Over::Nothing       ? "InFront"
+                                  : info.param == Over::UsersWindow ? "UnderAUsersWindow"
+                                                                    : "UnderAnotherProgramsStayOnTopWindow";
+                         });
 
 }  // namespace
 }  // namespace efir::test::border_arrival

@@ -135,6 +135,43 @@ TEST_F(TitleButtonGlow, LeavingAFullyLitButtonTellsTheOwnerWhichFadesItOut) {
   });
 }
 
+// The user's window over half of the close button: the fade of the other half, a window that
+// comes, goes under it on the display too, which lays a window it has just made over all others.
+TEST_F(TitleButtonGlow, AFadeComesUnderAWindowTheUserPutOverTheButton) {
+  GlowSeam.ManualSteps = true;
+  WithMessageBox(L"Текст", MB_OKCANCEL, [&](HWND box) {
+    TacDialogWnd* dialog = DialogAdapterOf(box);
+    ASSERT_NE(dialog, nullptr);
+    const RECT button = OnScreen(box, dialog->ButtonClose.Rect);
+    const int middle = (button.left + button.right) / 2;
+    TestWindow user(120, 60, [](HDC dc, const RECT& area) {
+      HBRUSH brush = CreateSolidBrush(RGB(30, 60, 220));
+      FillRect(dc, &area, brush);
+      DeleteObject(brush);
+    });
+    SetWindowPos(user.handle(), HWND_TOP, middle, button.top - 20, 120, 60, SWP_NOACTIVATE);
+    pumpFor(150);
+    RECT userRect;
+    GetWindowRect(user.handle(), &userRect);
+    const Image before = captureScreen(userRect);
+
+    SetCursorPos((button.left + middle) / 2, (button.top + button.bottom) / 2);
+    pumpFor(50);
+    dialog->SetHotButton(HTCLOSE, true);
+    for (int i = 0; i < 12; ++i) StepGlowAnimations();
+    pumpFor(100);
+    TacSBAnimation* fade = dialog->ButtonClose.GlowTimer.get();
+    ASSERT_NE(fade, nullptr);
+    ASSERT_NE(fade->GlowWindow, nullptr);
+    EXPECT_TRUE(IsWindowVisible(fade->GlowWindow));
+    EXPECT_EQ(differingPixels(before, captureScreen(userRect)), 0) << "the user's window stays whole";
+    // The cursor's move is taken off the queue here, and the fade ends, for the next test.
+    MouseBeside(box);
+    dialog->SetHotButton(0, true);
+    for (int i = 0; i < 12; ++i) StepGlowAnimations();
+  });
+}
+
 // A move still waiting in the queue when the button turns hot is handled first: the fade ends
 // before its first frame shows where the button no longer is.
 TEST_F(TitleButtonGlow, AMoveWaitingInTheQueueEndsTheFadeBeforeItsFirstFrame) {
