@@ -11,7 +11,8 @@
 // timed with how far it raised that process's peak memory.
 //
 //   bench_hostile_files.exe        (from the repository root after a build)
-//   bench_hostile_files.exe --only TEXT   (the cases in processes of their own whose line holds TEXT)
+//   bench_hostile_files.exe --only TEXT   (the cases in processes of their own whose name holds TEXT;
+//                                          only their files are made)
 //
 // Prints, a line a case:
 //   NAME: T ms
@@ -109,6 +110,9 @@ using Files = std::vector<std::pair<std::string, std::string>>;  // name in the 
 struct Case {
   // In this process: what the case's line says before its figures, and the files it reads.
   std::function<std::pair<std::string, Files>()> Make;
+  // Words of that line known without making the files: --only passes over a case whose
+  // words do not hold its text without making them. Empty: the files are made to tell.
+  std::string Label;
   // A file the read takes from memory (as the programs hold a stored image list, or a stream's
   // bytes as they come), loaded into `held` before the measure begins; none: the read opens
   // its files itself.
@@ -143,6 +147,7 @@ enum class Path { Picture, Logo, Skin };
 Case pictureCase(std::string name, Path through, std::function<Files()> files) {
   const char* path = through == Path::Picture ? "a picture" : through == Path::Logo ? "a station logo" : "a skin folder";
   Case c;
+  c.Label = name;
   c.Make = [=] {
     Files made = files();
     size_t bytes = 0;
@@ -257,6 +262,7 @@ void addSkinTextCases(std::vector<Case>& cases) {
   for (const auto& [what, text] : texts) {
     for (bool packed : {true, false}) {
       Case c;
+      c.Label = what;
       c.Make = [what, text, packed] {
         const std::string made = text();
         const std::string of = std::string(what) + " (" + std::to_string(made.size() >> 20) + " MiB of text)";
@@ -320,6 +326,7 @@ void addSkinTextBoundCases(std::vector<Case>& cases) {
   };
   for (const auto& [what, text] : texts) {
     Case c;
+    c.Label = what;
     c.Make = [what, text] {
       const std::string made = text();
       return packedSkinFiles(std::string(what) + " (" + std::to_string(made.size()) + " bytes of text)",
@@ -428,6 +435,7 @@ void addImageListCases(std::vector<Case>& cases) {
 // without stored skins (its settings window's) names the file too.
 Case packedSkinCase(std::string what, std::function<efir::test::SkinFiles()> files, bool asThePlayer = false) {
   Case c;
+  c.Label = what;
   c.Make = [=] { return packedSkinFiles(what + (asThePlayer ? ", read by the player's two managers" : ""), files()); };
   c.Read = [asThePlayer](const std::string& folder, TMemoryStream&) {
     std::unique_ptr<TsSkinManager> manager(NewManagerWithBuiltInSkin(nullptr, "EfirNight"));
@@ -997,7 +1005,9 @@ void runCases(const std::string& only) {
   const std::vector<Case> cases = allCases();
   for (int i = 0; i < static_cast<int>(cases.size()); ++i) {
     const std::filesystem::path folder = caseFolder(i);
-    auto [line, files] = cases[static_cast<size_t>(i)].Make();
+    const Case& c = cases[static_cast<size_t>(i)];
+    if (!only.empty() && !c.Label.empty() && c.Label.find(only) == std::string::npos) continue;
+    auto [line, files] = c.Make();
     if (line.find(only) == std::string::npos) continue;
     for (const auto& [name, data] : files) {
       std::filesystem::create_directories((folder / name).parent_path());
