@@ -340,6 +340,7 @@ void addSkinTextBoundCases(std::vector<Case>& cases) {
     cases.push_back(std::move(c));
   }
   Case index;
+  index.Label = "a skin text index of 65 536 sections of one hash";
   index.Make = [] {
     std::string text;
     for (const std::string& name : efir::test::NamesOfOneHash(16)) text += "[" + name + "]\r\nK=1\r\n";
@@ -384,6 +385,7 @@ std::vector<uint8_t> squarePng(int side, uint8_t value = 0x80) {
 // hold one: `item(i)` gives the i-th item's format and bytes.
 Case imageListCase(std::string what, std::function<std::pair<TsImageFormat, std::vector<uint8_t>>(int i)> item) {
   Case c;
+  c.Label = "an image list of 8192 " + what + " read at 16 x 16";
   c.Make = [=] {
     TsAlphaImageList source(nullptr);
     for (int i = 0; i < 8192; ++i) {
@@ -692,6 +694,7 @@ void addForgedWmaCases(std::vector<Case>& cases) {
 // A settings file whose buffer line is 64 MiB of digits, read as the player reads it.
 void addLongConfigLineCase(std::vector<Case>& cases) {
   Case c;
+  c.Label = "a config.txt with a line of 64 MiB read";
   c.Make = [] {
     std::string text;
     for (int i = 0; i < 11; ++i) text += "1\r\n";
@@ -770,6 +773,7 @@ void addLookupCases(std::vector<Case>& cases) {
                 {"two sections, one the other's parent (the same paint in a normal skin)", 1, false, 0}};
   for (const auto& shape : shapes) {
     Case c;
+    c.Label = "a packed skin of " + std::string(shape.What);
     c.Make = [shape] {
       const std::string text = chainedSkin(shape.Others, shape.Ring, shape.NameBytes);
       std::string bytes = efir::test::PackSkin({{"Options.dat", text}, {"A.BMP", efir::test::OneBitBmpBytes(30, 20)}});
@@ -931,6 +935,7 @@ void addRecordingTimeCases(std::vector<Case>& cases) {
                  {"2 packets each stating 65535 ms, reconnecting 1000 times", 2, 0, uint16_t{65535}, {}, 1000}};
   for (const auto& s : streams) {
     Case c;
+    c.Label = std::string("a recording of a WMA stream of ") + s.What;
     c.Make = [s] {
       return std::pair{std::string("a recording of a WMA stream of ") + s.What, Files{{"stream.wma", wmaStream(s.Packets, s.Bytes, s.Lasts, s.StatedPacket)}}};
     };
