@@ -11,7 +11,8 @@
 // timed with how far it raised that process's peak memory.
 //
 //   bench_hostile_files.exe        (from the repository root after a build)
-//   bench_hostile_files.exe --only TEXT   (the cases in processes of their own whose line holds TEXT)
+//   bench_hostile_files.exe --only TEXT   (the cases in processes of their own whose name holds TEXT;
+//                                          only their files are made)
 //
 // Prints, a line a case:
 //   NAME: T ms
@@ -109,6 +110,9 @@ using Files = std::vector<std::pair<std::string, std::string>>;  // name in the 
 struct Case {
   // In this process: what the case's line says before its figures, and the files it reads.
   std::function<std::pair<std::string, Files>()> Make;
+  // Words of that line known without making the files: --only passes over a case whose
+  // words do not hold its text without making them. Empty: the files are made to tell.
+  std::string Label;
   // A file the read takes from memory (as the programs hold a stored image list, or a stream's
   // bytes as they come), loaded into `held` before the measure begins; none: the read opens
   // its files itself.
@@ -143,6 +147,7 @@ enum class Path { Picture, Logo, Skin };
 Case pictureCase(std::string name, Path through, std::function<Files()> files) {
   const char* path = through == Path::Picture ? "a picture" : through == Path::Logo ? "a station logo" : "a skin folder";
   Case c;
+  c.Label = name;
   c.Make = [=] {
     Files made = files();
     size_t bytes = 0;
@@ -257,6 +262,7 @@ void addSkinTextCases(std::vector<Case>& cases) {
   for (const auto& [what, text] : texts) {
     for (bool packed : {true, false}) {
       Case c;
+      c.Label = what;
       c.Make = [what, text, packed] {
         const std::string made = text();
         const std::string of = std::string(what) + " (" + std::to_string(made.size() >> 20) + " MiB of text)";
@@ -320,6 +326,7 @@ void addSkinTextBoundCases(std::vector<Case>& cases) {
   };
   for (const auto& [what, text] : texts) {
     Case c;
+    c.Label = what;
     c.Make = [what, text] {
       const std::string made = text();
       return packedSkinFiles(std::string(what) + " (" + std::to_string(made.size()) + " bytes of text)",
@@ -333,6 +340,7 @@ void addSkinTextBoundCases(std::vector<Case>& cases) {
     cases.push_back(std::move(c));
   }
   Case index;
+  index.Label = "a skin text index of 65 536 sections of one hash";
   index.Make = [] {
     std::string text;
     for (const std::string& name : efir::test::NamesOfOneHash(16)) text += "[" + name + "]\r\nK=1\r\n";
@@ -377,6 +385,7 @@ std::vector<uint8_t> squarePng(int side, uint8_t value = 0x80) {
 // hold one: `item(i)` gives the i-th item's format and bytes.
 Case imageListCase(std::string what, std::function<std::pair<TsImageFormat, std::vector<uint8_t>>(int i)> item) {
   Case c;
+  c.Label = "an image list of 8192 " + what + " read at 16 x 16";
   c.Make = [=] {
     TsAlphaImageList source(nullptr);
     for (int i = 0; i < 8192; ++i) {
@@ -428,6 +437,7 @@ void addImageListCases(std::vector<Case>& cases) {
 // without stored skins (its settings window's) names the file too.
 Case packedSkinCase(std::string what, std::function<efir::test::SkinFiles()> files, bool asThePlayer = false) {
   Case c;
+  c.Label = what;
   c.Make = [=] { return packedSkinFiles(what + (asThePlayer ? ", read by the player's two managers" : ""), files()); };
   c.Read = [asThePlayer](const std::string& folder, TMemoryStream&) {
     std::unique_ptr<TsSkinManager> manager(NewManagerWithBuiltInSkin(nullptr, "EfirNight"));
@@ -684,6 +694,7 @@ void addForgedWmaCases(std::vector<Case>& cases) {
 // A settings file whose buffer line is 64 MiB of digits, read as the player reads it.
 void addLongConfigLineCase(std::vector<Case>& cases) {
   Case c;
+  c.Label = "a config.txt with a line of 64 MiB read";
   c.Make = [] {
     std::string text;
     for (int i = 0; i < 11; ++i) text += "1\r\n";
@@ -762,6 +773,7 @@ void addLookupCases(std::vector<Case>& cases) {
                 {"two sections, one the other's parent (the same paint in a normal skin)", 1, false, 0}};
   for (const auto& shape : shapes) {
     Case c;
+    c.Label = "a packed skin of " + std::string(shape.What);
     c.Make = [shape] {
       const std::string text = chainedSkin(shape.Others, shape.Ring, shape.NameBytes);
       std::string bytes = efir::test::PackSkin({{"Options.dat", text}, {"A.BMP", efir::test::OneBitBmpBytes(30, 20)}});
@@ -923,6 +935,7 @@ void addRecordingTimeCases(std::vector<Case>& cases) {
                  {"2 packets each stating 65535 ms, reconnecting 1000 times", 2, 0, uint16_t{65535}, {}, 1000}};
   for (const auto& s : streams) {
     Case c;
+    c.Label = std::string("a recording of a WMA stream of ") + s.What;
     c.Make = [s] {
       return std::pair{std::string("a recording of a WMA stream of ") + s.What, Files{{"stream.wma", wmaStream(s.Packets, s.Bytes, s.Lasts, s.StatedPacket)}}};
     };
@@ -997,7 +1010,9 @@ void runCases(const std::string& only) {
   const std::vector<Case> cases = allCases();
   for (int i = 0; i < static_cast<int>(cases.size()); ++i) {
     const std::filesystem::path folder = caseFolder(i);
-    auto [line, files] = cases[static_cast<size_t>(i)].Make();
+    const Case& c = cases[static_cast<size_t>(i)];
+    if (!only.empty() && !c.Label.empty() && c.Label.find(only) == std::string::npos) continue;
+    auto [line, files] = c.Make();
     if (line.find(only) == std::string::npos) continue;
     for (const auto& [name, data] : files) {
       std::filesystem::create_directories((folder / name).parent_path());

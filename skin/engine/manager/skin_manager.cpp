@@ -273,6 +273,9 @@ bool TsSkinManager::OpenSkin(TSkinSource& source, std::unique_ptr<TacSkinConvert
   std::string directory = WithBackslash(ResolveSkinDirectory());
   std::string packedPath = directory + skinName_ + ".asz";
   std::string folder = directory + skinName_ + "\\";
+  // A name that can name no entry of the skins' folder (CON, "..\X", "C:\X") asks the disk
+  // nothing: the stored skin is taken.
+  files = files && efir::skin::NamesFolderEntry(skinName_);
   if (files && efir::FileExists(packedPath)) {
     skinFile = packedPath;
     OpenPackedSkinFile(packedPath, packed, true);
@@ -363,10 +366,14 @@ void TsSkinManager::ListSkinNames(TStringList& list, int skinType, std::string& 
     directory = WithBackslash(directory);
     for (const TSearchRec& entry : efir::FindFiles(directory + "*.*")) {
       if (entry.Name.empty() || entry.Name[0] == '.') continue;
+      // Only a name that opens what was listed is offered (no device such as CON).
       if (entry.Attr & FILE_ATTRIBUTE_DIRECTORY) {
-        if ((skinType == 0 || skinType == 2) && efir::FileExists(directory + entry.Name + "\\Options.dat")) names.Add(entry.Name);
+        if ((skinType == 0 || skinType == 2) && efir::skin::NamesFolderEntry(entry.Name) &&
+            efir::FileExists(directory + entry.Name + "\\Options.dat"))
+          names.Add(entry.Name);
       } else if ((skinType == 1 || skinType == 2) && efir::ExtractFileExt(entry.Name) == ".asz") {
-        names.Add(entry.Name.substr(0, entry.Name.find('.')));
+        const std::string name = entry.Name.substr(0, entry.Name.find('.'));
+        if (efir::skin::NamesFolderEntry(name)) names.Add(name);
       }
     }
   }

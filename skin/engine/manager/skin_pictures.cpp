@@ -109,6 +109,30 @@ std::string PlainSpelling(std::string_view path) {
   return plain;
 }
 
+// The path a folder skin's picture name gives, and its plain spelling; empty when the name can
+// name no file of the skin. A name with ":" is a path of its own, as the skin format has it,
+// taken only when it is a local drive's ("C:\..." with no other colon): a drive's current
+// folder ("C:A.BMP"), a file's stream ("A.BMP:S") and the namespaces of shares and of the system
+// ("\\host\...", "\\?\C:\...") are not, nor is any in the program's overlay, which names
+// files of the skin's folder only. Any other name lies in the skin's folder: one that climbs out
+// of it ("..\A.BMP") names no file of the skin, and with no folder (a stored skin) none does.
+std::pair<std::string, std::string> PicturePath(const TSkinSource& source, const std::string& name) {
+  if (Contains(name, ":")) {
+    const char drive = UpperLatin(name.empty() ? '\0' : name[0]);
+    if (source.InSkinFolderOnly || name.size() < 4 || drive < 'A' || drive > 'Z' || name[1] != ':' ||
+        (name[2] != '\\' && name[2] != '/') || name.find(':', 2) != std::string::npos)
+      return {};
+    return {name, PlainSpelling(name)};
+  }
+  const std::string& skinPath = source.SkinPath;
+  const std::string folder = PlainSpelling(std::string_view(skinPath).substr(0, skinPath.find_last_not_of("\\/") + 1));
+  std::string path = skinPath + name;
+  std::string plain = PlainSpelling(path);
+  if (folder.empty() || plain.size() <= folder.size() || plain.compare(0, folder.size(), folder) != 0 || plain[folder.size()] != '\\')
+    return {};
+  return {std::move(path), std::move(plain)};
+}
+
 // The first bytes of a file, as many as a PNG's or a bitmap's header takes: a one-pixel
 // picture is read whole with them.
 constexpr size_t kHeaderBytes = 1024;
@@ -125,27 +149,75 @@ void RefuseLargeFile(const std::string& path, int64_t size) {
     throw EInOutError("File \"" + path + "\" is larger than " + std::to_string(MaxSkinFileSize) + " bytes");
 }
 
-// A file that the source has not resolved under another spelling is opened once: its
-// identity, size and first bytes come from that one opening. A file the system cannot open
-// (missing, a folder, a name it refuses) is a missing picture.
+// The most entries a source lists, over every folder its names lie in: a skin's folder holds
+// a few dozen files, a folder named by a local path a few thousand.
+constexpr int64_t kMostListedEntries = 65536;
+
+using FolderEntries = std::map<std::string, std::string>;
+
+// The files of the folder (`plainFolder` as PlainSpelling reads `folder`), listed once for the
+// source: each by its plain name, long and short, to its name on the disk. A folder that is
+// not there lists nothing; null for one past the bound or that the system would not list,
+// whose names are opened as they are spelled. One listing replaces asking the system about
+// each name: under Wine a name in another letter case than the disk's costs a walk of the
+// folder, and a file's identity (GetFileInformationByHandle) a round trip to the mount manager.
+const FolderEntries* ListFolder(const TSkinSource& source, const std::string& plainFolder, const std::string& folder) {
+  auto& folders = source.Decoded.Folders;
+  if (auto known = folders.find(plainFolder); known != folders.end()) return known->second ? &*known->second : nullptr;
+  std::optional<FolderEntries>& listed = folders[plainFolder];
+  FolderEntries entries;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileExW((text::fromAnsi(folder) + L"\\*").c_str(), FindExInfoStandard, &data, FindExSearchNameMatch,
+                                 nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) listed.emplace();
+    return listed ? &*listed : nullptr;
+  }
+  bool whole = true;
+  do {
+    if (++source.Decoded.Listed > kMostListedEntries) {
+      whole = false;
+      break;
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;  // a name of a folder is no picture
+    const std::string name = text::toAnsi(data.cFileName);
+    entries.emplace(FoldedCase(name), name);
+    if (data.cAlternateFileName[0] != 0) entries.emplace(FoldedCase(text::toAnsi(data.cAlternateFileName)), name);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  if (whole) listed = std::move(entries);
+  return listed ? &*listed : nullptr;
+}
+
+// A file that the source has not resolved under another spelling is opened once, by its name
+// on the disk: its size and first bytes come from that one opening. It is known by its folder
+// and its long name; a name its folder does not list, or a file the system cannot open (a
+// folder, a name it refuses) is a missing picture.
 const PictureFile* ResolveFile(const TSkinSource& source, const std::string& path, const std::string& plain) {
-  FileHandle handle = OpenToRead(path);
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!handle.IsOpen() || !GetFileInformationByHandle(handle.Get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-    return nullptr;
-  char identity[40];
-  std::snprintf(identity, sizeof identity, "F%08lx:%08lx%08lx", info.dwVolumeSerialNumber, info.nFileIndexHigh,
-                info.nFileIndexLow);
+  std::string open = path;
+  std::string identity = "F" + plain;
+  const size_t cut = plain.rfind('\\'), pathCut = path.find_last_of("\\/");
+  if (cut != std::string::npos && pathCut != std::string::npos) {
+    if (const FolderEntries* entries = ListFolder(source, plain.substr(0, cut), path.substr(0, pathCut))) {
+      const auto entry = entries->find(plain.substr(cut + 1));
+      if (entry == entries->end()) return nullptr;
+      open = path.substr(0, pathCut + 1) + entry->second;
+      identity = "F" + plain.substr(0, cut + 1) + FoldedCase(entry->second);
+    }
+  }
   auto& files = source.Decoded.Files;
   if (auto known = files.find(identity); known != files.end()) return &known->second;
-  const int64_t size = static_cast<int64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
-  RefuseLargeFile(path, size);
+  FileHandle handle = OpenToRead(open);
+  if (!handle.IsOpen()) return nullptr;
+  const int64_t size = handle.Size(open);
+  RefuseLargeFile(open, size);
   PictureFile file;
   file.Key = identity;
   file.Png = Contains(plain.substr(plain.rfind('\\') + 1), ".PNG");
-  file.Path = path;
+  file.Path = open;
   file.Head.resize(static_cast<size_t>(std::min<int64_t>(size, kHeaderBytes)));
-  file.Head.resize(handle.Read(file.Head.data(), file.Head.size(), path));
+  file.Head.resize(handle.Read(file.Head.data(), file.Head.size(), open));
   file.Whole = size <= static_cast<int64_t>(kHeaderBytes) && static_cast<int64_t>(file.Head.size()) == size;
   return &files.emplace(file.Key, std::move(file)).first->second;
 }
@@ -417,14 +489,19 @@ std::shared_ptr<TBitmap> BitmapForm(const TSkinSource& source, const PictureFile
 
 }  // namespace
 
+bool NamesFolderEntry(std::string_view name) {
+  if (name.empty() || name.find_first_of("\\/:*?\"<>|") != std::string_view::npos) return false;
+  const std::string plain = PlainSpelling(name);
+  return !plain.empty() && plain.find('\\') == std::string::npos;
+}
+
 const PictureFile& ResolvePicture(const TSkinSource& source, const std::string& name) {
   static const PictureFile missing;
   // A container's entries are found by their exact names; a file by its spelling as the file
   // system reads it, and that spelling resolved once.
   const bool file = !source.Packed;
-  const std::string path = !file ? name : Contains(name, ":") && !source.InSkinFolderOnly ? name : source.SkinPath + name;
-  std::string spelling = file ? PlainSpelling(path) : name;
-  if (spelling.empty()) return missing;  // no file can be named so
+  auto [path, spelling] = file ? PicturePath(source, name) : std::pair{name, name};
+  if (spelling.empty()) return missing;  // no file of the skin can be named so
   auto& spellings = source.Decoded.Spellings;
   auto found = spellings.find(spelling);
   if (found == spellings.end()) {

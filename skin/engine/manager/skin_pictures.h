@@ -8,8 +8,9 @@
 // A name is known by what it resolves to, not by how the text spells it: in a skin folder
 // "a.bmp", ".\A.BMP", "X\..\A.BMP", "./A.BMP" and "A.BMP. ." are one file, found by its
 // spelling as the file system reads it (every letter's case, Cyrillic too) and then by the
-// volume and index the system knows it by; the system is asked about each file once. A name
-// that cannot name a file (through a device such as CON or NUL) is a missing picture. And a
+// name it has on the disk, from one listing of each folder; the system is asked about each
+// folder and each file once. A name that cannot name a file of the skin (through a device
+// such as CON or NUL, out of the skin's folder, a share's) is a missing picture. And a
 // picture decoded for one manager is shared with every other manager that reads the same
 // bytes while one of them holds it: the player's main and settings windows read one skin.
 // Each manager still charges what it takes against its own room, and changes only its own
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/picture_jpeg.h"
@@ -32,6 +34,11 @@ int64_t SkinPictureDecodes();
 
 // Every file a skin's readers opened in this process to resolve or read a picture.
 int64_t SkinFileOpens();
+
+// Whether the name can name an entry of a folder by itself, as a skin's name names its folder
+// or packed file in the skins' folder: no separator, colon or wildcard, not a step of dots,
+// no device of the system (CON, NUL, COM1, ...).
+bool NamesFolderEntry(std::string_view name);
 
 // What the name resolves to, found once per spelling for the source; a file is opened once,
 // and its first bytes (all of a small one's) kept for what follows.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,6 +73,11 @@ struct TSkinSource {
   // file decoded.
   struct DecodedPictures {
     std::map<std::string, std::string> Spellings;  // the name as the file system reads it: its Key
+    // The folders the names lie in, listed once each: an entry's plain name (long or short) to
+    // its name on the disk. None for a folder past the bound on entries listed (Listed), whose
+    // names are opened as spelled.
+    std::map<std::string, std::optional<std::map<std::string, std::string>>> Folders;
+    int64_t Listed = 0;
     std::map<std::string, PictureFile> Files;      // by Key
     std::map<std::string, std::shared_ptr<TBitmap>> Bitmaps;  // by key and form
     std::map<std::string, std::shared_ptr<TJPEGImage>> Jpegs;

@@ -18,6 +18,7 @@
 #include "framework/tests/core_test_files.h"
 #include "skin/engine/data/skin_pack.h"
 #include "skin/engine/manager/colour_utils.h"
+#include "skin/engine/manager/embedded_data.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_pictures.h"
@@ -133,6 +134,92 @@ TEST(SkinFiles, ANameThatCannotNameAFileIsAMissingPicture) {
   ASSERT_EQ(manager->Masks.size(), 1u);
   EXPECT_EQ(manager->Masks[0].PropertyName, "K" + std::to_string(values.size() - 1));
   EXPECT_EQ(FirstPixel(*manager, manager->Masks[0].PropertyName.c_str()), static_cast<TColor>(0x123456));
+}
+
+// A name with ":" is a path of its own only as a local drive's full path; any other lies in the
+// skin's folder and stays in it. A name that can name no file of the skin (a step out of its
+// folder, a share's or the system's namespace, a drive's current folder, a file's stream) is a
+// missing picture, skipped without a word and without opening anything, though each of these
+// would find a file; a local full path, and a step out that comes back in, name their files.
+TEST(SkinFiles, ANameOutOfTheSkinIsAMissingPicture) {
+  efir::test::ScratchFolder outside("outside");
+  const std::string out = efir::GetCurrentDir() + "\\outside\\OUT.BMP";
+  efir::test::writeBytes(out, efir::test::BmpBytes(4, 4, 0x654321));
+  const TColor real = 0x123456, outColour = 0x654321, missing = -1;
+  const struct {
+    std::string Value;
+    TColor Colour;
+  } names[] = {{"!REAL.BMP!1!0!1", real},
+               {"!..\\S\\REAL.BMP!1!0!1", real},
+               {"!\\REAL.BMP!1!0!1", real},  // in the skin's folder, as the system reads it there
+               {"!" + out + "!1!0!1", outColour},
+               {"!..\\..\\outside\\OUT.BMP!1!0!1", missing},
+               {"!X\\..\\..\\..\\outside\\OUT.BMP!1!0!1", missing},
+               {"!..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\OUT.BMP!1!0!1", missing},
+               {"!\\\\?\\" + out + "!1!0!1", missing},
+               {"!\\\\.\\" + out + "!1!0!1", missing},
+               {"!//?/" + out + "!1!0!1", missing},
+               {"!\\\\HOST\\SHARE\\C:\\OUT.BMP!1!0!1", missing},
+               {"!" + out.substr(0, 2) + "outside\\OUT.BMP!1!0!1", missing},  // the drive's current folder
+               {"!REAL.BMP::$DATA!1!0!1", missing},
+               {"!\\REAL.BMP:X!1!0!1", missing},
+               {"!\\\\HOST\\SHARE\\REAL.BMP!1!0!1", missing}};  // no colon: a folder HOST in the skin's
+  std::vector<std::string> values;
+  for (const auto& n : names) values.push_back(n.Value);
+  SkinOnDisk skin("names", {{"Options.dat", KeysOfValues(values)}, {"REAL.BMP", efir::test::BmpBytes(4, 4, real)}}, false);
+  auto saved = SkinFileNotice;
+  std::string notice;
+  SkinFileNotice = [&](const std::string&, const Exception& e) { notice = e.Message(); };
+  const int64_t opens = efir::skin::SkinFileOpens();
+  auto manager = skin.Read();
+  SkinFileNotice = saved;
+  EXPECT_EQ(notice, "");
+  EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 2) << "REAL.BMP and OUT.BMP, each once";
+  for (size_t i = 0; i < values.size(); ++i) {
+    SCOPED_TRACE(values[i]);
+    EXPECT_EQ(FirstPixel(*manager, ("K" + std::to_string(i)).c_str()), names[i].Colour);
+  }
+}
+
+// A skin's name names its folder or packed file in the skins' folder: one that can name no
+// entry of it (a device, a step out, a path of its own) asks the disk for nothing, though a
+// skin lies where it points, and the stored skin is shown without a word.
+TEST(SkinFiles, ASkinNameThatNamesNoEntryOfTheSkinsFolderShowsTheStoredSkin) {
+  efir::test::ScratchFolder root("skin_names");
+  const std::string other = efir::GetCurrentDir() + "\\skin_names\\Other";
+  efir::test::ScratchFolder skins("skin_names\\Skins");
+  efir::test::WriteSkinFolder("skin_names\\Other", {{"Options.dat", "[OTHER]\r\nCOLOR=1\r\n"}});
+  efir::test::WriteSkinFolder("skin_names\\Skins\\S", {{"Options.dat", "[OWN]\r\nCOLOR=1\r\n"}});
+  const struct {
+    std::string Name;
+    const char* Shown;
+  } names[] = {{"S", "S"},
+               {"..\\Other", "EfirNight"},
+               {"S\\..\\..\\Other", "EfirNight"},
+               {other, "EfirNight"},
+               {"\\\\?\\" + other, "EfirNight"},
+               {"CON", "EfirNight"},
+               {"nul", "EfirNight"},
+               {"Com1 ", "EfirNight"},
+               {"LPT9.asz", "EfirNight"},
+               {"S:", "EfirNight"},
+               {"S*", "EfirNight"},
+               {"..", "EfirNight"},
+               {"", "EfirNight"}};
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.Name);
+    TsSkinManager manager(nullptr);
+    AddEmbeddedSkin(manager.InternalSkins(), "EfirNight");
+    manager.SetSkinDirectory(efir::GetCurrentDir() + "\\skin_names\\Skins");
+    auto saved = SkinFileNotice;
+    std::string notice;
+    SkinFileNotice = [&](const std::string&, const Exception& e) { notice = e.Message(); };
+    manager.SetSkinName(n.Name);
+    SkinFileNotice = saved;
+    EXPECT_EQ(notice, "");
+    EXPECT_EQ(manager.SkinName(), n.Shown);
+    EXPECT_EQ(efir::skin::NamesFolderEntry(n.Name), n.Name == "S");
+  }
 }
 
 // A picture past the skin's room, and a file that is no picture, are refused from their first
