@@ -36,6 +36,23 @@ Image captureBitmap(HBITMAP bitmap);
 // sizes differ).
 int differingPixels(const Image& a, const Image& b);
 
+// The window that holds this thread's caret, or null.
+HWND caretWindow();
+
+// Hides this thread's caret while it lives. A caret blinks, so a picture holds it or not as
+// the moment falls: pictures to be compared are read under one, and where the caret stands is
+// compared apart (caretWindow).
+class HiddenCaret {
+ public:
+  HiddenCaret();
+  ~HiddenCaret();
+  HiddenCaret(const HiddenCaret&) = delete;
+  HiddenCaret& operator=(const HiddenCaret&) = delete;
+
+ private:
+  bool hidden_ = false;
+};
+
 // Writes the image as PNG; throws std::runtime_error when that fails.
 void savePng(const Image& image, const std::string& path);
 // Saves a picture of the window as build/screenshots/NAME.png and returns the path.
