@@ -81,6 +81,14 @@ Image captureBitmap(HBITMAP bitmap) {
   return image;
 }
 
+Image captureScreenRound(HWND hwnd, int margin) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  InflateRect(&r, margin, margin);
+  const HiddenCaret caretHidden;
+  return captureScreen(r);
+}
+
 HWND caretWindow() {
   GUITHREADINFO info{};
   info.cbSize = sizeof(info);

@@ -26,6 +26,9 @@ Image captureWindow(HWND hwnd);
 Image captureScreen(const RECT& area);
 // What the display shows where the window lies.
 Image captureScreenOf(HWND hwnd);
+// What the display shows over the window and `margin` pixels round it (where a focus mark may
+// lie), read with this thread's caret hidden: a caret blinks, and is no look of the window.
+Image captureScreenRound(HWND hwnd, int margin);
 // The share (0 to 1) of the window's pixels that the display shows otherwise than the window
 // holds them: near 0 once what the window painted has reached the screen.
 double shareNotOnScreen(HWND hwnd);
