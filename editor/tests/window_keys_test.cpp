@@ -24,12 +24,10 @@ class WindowKeys : public EditorTest {
     efir::test::pressKey(key, shift);
     efir::test::pumpFor(120);
   }
-  // What the screen shows over `control` and two pixels round it, where a mark may lie.
+  // What the screen shows over `control` and two pixels round it, where a mark may lie,
+  // without the blinking caret of an edit.
   static efir::test::Image ScreenRound(TWinControl* control) {
-    RECT r{};
-    GetWindowRect(control->Handle(), &r);
-    InflateRect(&r, 2, 2);
-    return efir::test::captureScreen(r);
+    return efir::test::captureScreenRound(control->Handle(), 2);
   }
   // The pixels of `control` that its focus changes on the screen: read while it has the keys,
   // and again once Tab has moved them on, then Shift+Tab brings them back.

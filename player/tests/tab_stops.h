@@ -29,12 +29,9 @@ struct TabStop {
 };
 
 // What the screen shows over `control`, its whole window rectangle and two pixels round it
-// (where a focus frame may lie).
+// (where a focus frame may lie), without the blinking caret of an edit.
 inline efir::test::Image ScreenRound(TWinControl* control) {
-  RECT r{};
-  GetWindowRect(control->Handle(), &r);
-  InflateRect(&r, 2, 2);
-  return efir::test::captureScreen(r);
+  return efir::test::captureScreenRound(control->Handle(), 2);
 }
 
 // Focuses `first` and walks the Tab stops until the focus comes back to it (at most

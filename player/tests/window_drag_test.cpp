@@ -88,10 +88,14 @@ TEST_F(WindowDrag, PanelHandlersDragTheWindowLikeTheBackground) {
   }
 }
 
+// The window starts with the keys in the list filter, so its focused look must come through
+// the double click too. The filter's caret blinks: the pictures are read with it hidden, and
+// which window holds it is compared apart.
 TEST_F(WindowDrag, ADoubleClickOnTheBackgroundLeavesTheWindowAsItWas) {
   const POINT at = Background();
-  // The list filter starts with the keys: its blinking caret is no change of the window.
-  HideCaret(nullptr);
+  ASSERT_EQ(GetFocus(), Form1->sEdit1->Handle());
+  ASSERT_EQ(efir::test::caretWindow(), Form1->sEdit1->Handle());
+  const efir::test::HiddenCaret caretHidden;
   const efir::test::Image before = player_test::OnScreen(Form1);
   PointAt(at);
   for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
@@ -103,6 +107,8 @@ TEST_F(WindowDrag, ADoubleClickOnTheBackgroundLeavesTheWindowAsItWas) {
   EXPECT_EQ(Form1->Width(), 514);
   EXPECT_EQ(Form1->Height(), 391);
   EXPECT_TRUE(player_test::OnScreen(Form1).pixels == before.pixels);
+  EXPECT_EQ(GetFocus(), Form1->sEdit1->Handle());
+  EXPECT_EQ(efir::test::caretWindow(), Form1->sEdit1->Handle());
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 

@@ -81,6 +81,28 @@ Image captureBitmap(HBITMAP bitmap) {
   return image;
 }
 
+Image captureScreenRound(HWND hwnd, int margin) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  InflateRect(&r, margin, margin);
+  const HiddenCaret caretHidden;
+  return captureScreen(r);
+}
+
+HWND caretWindow() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  return GetGUIThreadInfo(GetCurrentThreadId(), &info) ? info.hwndCaret : nullptr;
+}
+
+// Hidden, the caret is wiped off at once and its blinking stops until it is shown again; a
+// paint in between hides and shows it round itself and leaves it hidden.
+HiddenCaret::HiddenCaret() : hidden_(HideCaret(nullptr) != FALSE) {}
+
+HiddenCaret::~HiddenCaret() {
+  if (hidden_) ShowCaret(nullptr);
+}
+
 void savePng(const Image& image, const std::string& path) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;

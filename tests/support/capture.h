@@ -26,6 +26,9 @@ Image captureWindow(HWND hwnd);
 Image captureScreen(const RECT& area);
 // What the display shows where the window lies.
 Image captureScreenOf(HWND hwnd);
+// What the display shows over the window and `margin` pixels round it (where a focus mark may
+// lie), read with this thread's caret hidden: a caret blinks, and is no look of the window.
+Image captureScreenRound(HWND hwnd, int margin);
 // The share (0 to 1) of the window's pixels that the display shows otherwise than the window
 // holds them: near 0 once what the window painted has reached the screen.
 double shareNotOnScreen(HWND hwnd);
@@ -35,6 +38,23 @@ Image captureBitmap(HBITMAP bitmap);
 // How many pixels two pictures of the same place differ in (all of the larger one when their
 // sizes differ).
 int differingPixels(const Image& a, const Image& b);
+
+// The window that holds this thread's caret, or null.
+HWND caretWindow();
+
+// Hides this thread's caret while it lives. A caret blinks, so a picture holds it or not as
+// the moment falls: pictures to be compared are read under one, and where the caret stands is
+// compared apart (caretWindow).
+class HiddenCaret {
+ public:
+  HiddenCaret();
+  ~HiddenCaret();
+  HiddenCaret(const HiddenCaret&) = delete;
+  HiddenCaret& operator=(const HiddenCaret&) = delete;
+
+ private:
+  bool hidden_ = false;
+};
 
 // Writes the image as PNG; throws std::runtime_error when that fails.
 void savePng(const Image& image, const std::string& path);

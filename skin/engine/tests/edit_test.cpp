@@ -76,7 +76,7 @@ TEST_F(SkinnedEditTest, TypedCyrillicComesBackAsWindows1251) {
 }
 
 // The frame (left edge of the window) and the client area beside the text, as the screen
-// shows them, and the text's colour.
+// shows them, and the text's colour; a redraw of the whole form keeps them.
 TEST_F(SkinnedEditTest, EachStateShowsItsSectionColours) {
   struct Row {
     const char* State;
@@ -95,13 +95,23 @@ TEST_F(SkinnedEditTest, EachStateShowsItsSectionColours) {
     edit->SetText("ЖЖЖ");
     row.Arrange(edit);
     pumpFor(50);
-    const Image screen = captureWindow(edit->Handle());
-    EXPECT_EQ(screen.at(0, 12), synth::Rim[row.Look]);
-    EXPECT_EQ(screen.at(110, 12), row.Client);
-    int ink = 0;
-    for (int y = 2; y < 22; ++y)
-      for (int x = 2; x < 40; ++x) ink += static_cast<TColor>(screen.at(x, y)) == row.Ink;
-    EXPECT_GT(ink, 5);
+    // As the change of state showed it, and again once the whole form, frames and children
+    // too, was drawn anew while the state held (a moved or uncovered form is).
+    for (bool redrawn : {false, true}) {
+      SCOPED_TRACE(redrawn ? "redrawn" : "shown");
+      if (redrawn) {
+        RedrawWindow(form->Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        pumpFor(50);
+      }
+      const Image screen = captureWindow(edit->Handle());
+      EXPECT_EQ(screen.at(0, 12), synth::Rim[row.Look]);
+      EXPECT_EQ(screen.at(110, 12), row.Client);
+      int ink = 0;
+      for (int y = 2; y < 22; ++y)
+        for (int x = 2; x < 40; ++x) ink += static_cast<TColor>(screen.at(x, y)) == row.Ink;
+      EXPECT_GT(ink, 5);
+    }
   }
 }
 
