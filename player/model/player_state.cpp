@@ -143,8 +143,3 @@ void TPlayerState::ToggleReminderPanel() {
   reminder_.ReminderPanelOpen = !reminder_.ReminderPanelOpen;
 }
 void TPlayerState::ToggleReminderArmed() { reminder_.ReminderArmed = !reminder_.ReminderArmed; }
-
-void TPlayerState::BeginSongHistory(const std::string& userTimeFormat) {
-  songHistory_.LastTitle.clear();
-  songHistory_.UserTimeFormat = userTimeFormat;
-}

@@ -99,14 +99,6 @@ struct TStallWatch {
   std::string StallCaption;
 };
 
-// The song history's state (song_history.cpp).
-struct TSongHistoryState {
-  // The status label's text as last seen, cleaned; a title is logged only when it changes.
-  std::string LastTitle;
-  // The user's long time format, kept from before any download could replace it.
-  std::string UserTimeFormat = "hh:nn:ss";
-};
-
 // When the current connect began to open its stream, and the pause the next stream that ends
 // soon after it began waits before the player connects it again (playback.cpp).
 struct TReconnectPause {
@@ -210,12 +202,6 @@ struct TPlayerState {
   // The reminder: whether its panel is open and its alarm armed.
   bool ReminderPanelOpen() const { return reminder_.ReminderPanelOpen; }
   bool ReminderArmed() const { return reminder_.ReminderArmed; }
-
-  // The song history: the user's time format its lines take, and the title it saw last,
-  // logged or not.
-  const std::string& HistoryTimeFormat() const { return songHistory_.UserTimeFormat; }
-  const std::string& LastSeenTitle() const { return songHistory_.LastTitle; }
-  void SetLastSeenTitle(const std::string& title) { songHistory_.LastTitle = title; }
 
   // The proxy ("." for none) and the user agent the audio library connects with.
   const char* Proxy() const { return proxy_; }
@@ -346,10 +332,6 @@ struct TPlayerState {
   void ToggleReminderPanel();
   void ToggleReminderArmed();
 
-  // The song history (player_state.cpp). It starts with no title seen, in the user's time
-  // format.
-  void BeginSongHistory(const std::string& userTimeFormat);
-
   // Favourites (favourites.cpp), kept in `favs.txt`.
   // Reads the file into FavouriteStations() (at most kMaxFavourites); without a file
   // the list stays as it was and this is false.
@@ -410,7 +392,6 @@ struct TPlayerState {
   TReminderState reminder_;
   TReconnectPause reconnects_;
   TStallWatch stall_;
-  TSongHistoryState songHistory_;
   std::string statusText_ = status_text::kVersionTitle;
   bool streamPlays_ = false;
   // The main window's media-player control, which plays the stations of mode "1", and its

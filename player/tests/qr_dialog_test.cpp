@@ -1,5 +1,6 @@
-// The QR dialog: the service's address for a text and level, the code fetched from the
-// loopback server into the picture, and the message a failed fetch shows.
+// The QR dialog: the service's address for a text and level, the code of the chosen station's
+// address fetched from the loopback server into the picture, and the message a failed fetch
+// shows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/text_encoding.h"
+#include "grid/control/data_grid.h"
 #include "net/http_client.h"
 #include "player/tests/player_fixture.h"
 #include "player/windows/main_window.h"
@@ -41,27 +43,42 @@ TEST(QrAddress, TextIsEncodedForTheQueryAndTheLevelComesFromTheTable) {
             QrService() + "chart?chs=90x120&cht=qr&chld=H&chl=a+b");
 }
 
-class QrDialog : public PlayerTest {
+class QrDialog : public player_test::FakeMediaPlayerTest {
  protected:
   void SetUp() override {
-    PlayerTest::SetUp();
+    FakeMediaPlayerTest::SetUp();
     Start();
     ASSERT_TRUE(shown.empty()) << shown.front();
   }
   void TearDown() override {
     SetQrServiceForTests("");
-    PlayerTest::TearDown();
+    FakeMediaPlayerTest::TearDown();
   }
 
   std::vector<std::string> Fetch() {
     return AnsweringMessageBoxes([] { Form7->Button1Click(Form7->Button1); });
   }
+
+  // Station 2's file names `address`, played by the media-player control so that nothing
+  // connects; then the user clicks its tile.
+  void PlayStationTwoAt(const std::string& address) {
+    player_test::WriteLines(folder_.file("Stations\\play2.txt"), {address, "Станция 2", "1"});
+    SetForegroundWindow(Form1->Handle());
+    TDataGrid* grid = Form1->DataGrid1;
+    RECT cell{};
+    grid->GetCellRect(1, 0, cell);
+    efir::test::clickMouse(
+        grid->ClientToScreen({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}));
+    ASSERT_TRUE(player_test::PumpUntil([] { return Player.LastStation() == 2; }));
+    ASSERT_EQ(Form1->RxLabel6->Caption(), "Станция 2");
+  }
 };
 
-TEST_F(QrDialog, FetchesTheStationAddressAsACodeIntoThePicture) {
+// The code stands for the address of the station the user chose last, as its file gave it.
+TEST_F(QrDialog, FetchesThePlayingStationsAddressAsACodeIntoThePicture) {
   SetQrServiceForTests(efir::test::httpUrl("qr/"));
   const std::string address = "http://127.0.0.1:8000/радио?id=5 &x";
-  Form3->sEdit2->SetText(address);
+  PlayStationTwoAt(address);
   Form7->ComboBox1->SetItemIndex(2);
 
   EXPECT_TRUE(Fetch().empty());
@@ -72,6 +89,16 @@ TEST_F(QrDialog, FetchesTheStationAddressAsACodeIntoThePicture) {
   efir::HttpClient http;
   EXPECT_EQ(http.Get(efir::test::httpUrl("qr/last")), address);
 
+  // What the user types into the station editor and does not save is no station's address;
+  // once saved, it is the station's.
+  const std::string edited = "http://127.0.0.1:8000/другое";
+  Form3->sEdit2->SetText(edited);
+  EXPECT_TRUE(Fetch().empty());
+  EXPECT_EQ(http.Get(efir::test::httpUrl("qr/last")), address);
+  AnsweringMessageBoxes([] { Form3->sButton1Click(Form3->sButton1); });
+  EXPECT_TRUE(Fetch().empty());
+  EXPECT_EQ(http.Get(efir::test::httpUrl("qr/last")), edited);
+
   Form7->Show();
   player_test::PumpUntil([] { return false; }, 200);
   efir::test::saveScreenshot(Form7->Handle(), "player-qr-dialog");
@@ -80,7 +107,6 @@ TEST_F(QrDialog, FetchesTheStationAddressAsACodeIntoThePicture) {
 // Shown, the dialog has the keys in its level box; Enter fetches the code as its button does.
 TEST_F(QrDialog, OpensWithTheKeysInTheLevelBoxAndEnterFetches) {
   SetQrServiceForTests(efir::test::httpUrl("qr/"));
-  Form3->sEdit2->SetText("http://127.0.0.1:8000/radio");
   Form7->Show();
   SetForegroundWindow(Form7->Handle());
   player_test::PumpUntil([] { return false; }, 200);

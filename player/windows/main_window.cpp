@@ -23,7 +23,6 @@
 #include "player/windows/layout.h"
 #include "player/windows/message_box.h"
 #include "player/model/playback.h"
-#include "player/windows/settings_dialog.h"
 #include "player/streams/shared_audio.h"
 #include "player/streams/station_status.h"
 #include "stations/station_logo.h"

@@ -15,10 +15,14 @@ void CreatePlayerForms() {
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);
   Form2->OnSaveConfig = [](const TPlayerConfig& config) { Form1->Frame.SaveSettings(config); };
+  Form1->StationViews.NamesInHints = [] { return Form2->ShowsStationNameHints(); };
   Application.CreateForm(Form3);
   Application.CreateForm(Form4);
   Application.CreateForm(Form5);
   Application.CreateForm(Form6);
+  Form6->OnShowAllStations = [] { Form1->StationViews.ShowAllStations(); };
+  Form6->OnShowStation = [](int N) { Form1->StationViews.ShowStationTile(N); };
+  Form6->OnChooseStation = [](int N) { Form1->StationViews.SelectStationTile(N); };
   Application.CreateForm(Form7);
   Form7->WebMultiDownload1 = Form1->WebMultiDownload1;
 }

@@ -9,9 +9,9 @@
 #include "framework/core/convert.h"
 #include "framework/graphics/picture_png.h"
 #include "framework/core/text_encoding.h"
+#include "player/model/player_state.h"
 #include "player/windows/layout.h"
 #include "player/windows/message_box.h"
-#include "player/windows/station_dialog.h"
 #include "player/windows/url_stream.h"
 
 TForm7* Form7 = nullptr;
@@ -86,7 +86,7 @@ void TForm7::Button1Click(TObject*) {
     const std::string address =
         QrService() + efir::Format("chart?chs=%dx%d&cht=qr&chld=l&chl=test", kCodeSize, kCodeSize);
     WebMultiDownload1->DownloadUrlToFile(efir::text::fromAnsi(address));
-    Memo1->SetText(Form3->ShownAddress());
+    Memo1->SetText(Player.StationUrl());
     Image1->Picture().Assign(nullptr);
     TMemoryStream stream;
     TPngImage png;

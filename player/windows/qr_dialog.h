@@ -1,5 +1,6 @@
-// The QR dialog `TForm7`: a sizeable tool window that shows the station editor's stream
-// address as a QR code, drawn by an outside web service at the chosen error-correction level.
+// The QR dialog `TForm7`: a sizeable tool window that shows the current station's stream
+// address (the model's, as the station editor saved it) as a QR code, drawn by an outside web
+// service at the chosen error-correction level.
 // No command of the windows opens it; code shows it with Form7->Show().
 //
 //   Form7->Button1Click(Form7);    // fetches the code into Image1; errors show in a message box

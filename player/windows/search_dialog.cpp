@@ -2,9 +2,9 @@
 
 #include "framework/core/text_file.h"
 #include "framework/core/text_utils.h"
-#include "player/windows/main_window.h"
+#include "player/model/player_state.h"
+#include "player/streams/player_folder.h"
 #include "player/windows/message_box.h"
-#include "player/windows/views.h"
 
 using namespace layout;
 
@@ -72,7 +72,7 @@ void TForm6::sButton1Click(TObject*) {
     return;
   }
   FindStationInIndex(query);
-  Form1->StationViews.ShowAllStations();
+  if (OnShowAllStations) OnShowAllStations();
 }
 
 void TForm6::FindStationInIndex(const std::string& Query) {
@@ -90,13 +90,13 @@ void TForm6::FindStationInIndex(const std::string& Query) {
   FoundStation = found;
   sLabel3->SetCaption("Результат: Удачно!");
   sButton2->SetEnabled(true);
-  Form1->StationViews.ShowStationTile(found);
+  if (OnShowStation) OnShowStation(found);
 }
 
 void TForm6::sButton2Click(TObject*) {
   sBitBtn1->SetEnabled(true);
   sButton2->SetEnabled(false);
-  Form1->StationViews.SelectStationTile(FoundStation);
+  if (OnChooseStation) OnChooseStation(FoundStation);
   sLabel3->SetCaption("Результат: ");
 }
 

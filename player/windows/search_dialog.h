@@ -1,11 +1,14 @@
 // The search dialog `TForm6`: finds a station of the shipped catalogue by a part of its line
 // (name or genre), shows its tile, plays it ("Слушать") and adds it to the favourites
 // ("В избранное"). No command of the windows opens it; code shows it with Form6->Show().
+// What it asks of the main window's station views goes through its three events, which the
+// forms' maker sets.
 //
 //   Form6->sEdit1->SetText("джаз");      // the edit upper-cases what is typed
 //   Form6->sButton1Click(Form6);         // "Поиск": FoundStation is the line found
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "player/windows/layout.h"
@@ -26,6 +29,13 @@ class TForm6 : public TPlayerDialog {
 
   // The station the last successful search found (its catalogue line), 0 before any.
   int FoundStation = 0;
+
+  // A search ran: the tab "РАДИОСТАНЦИИ" shows, as its click shows it.
+  std::function<void()> OnShowAllStations;
+  // Station N was found: the all-station tiles scroll to its tile.
+  std::function<void(int N)> OnShowStation;
+  // "Слушать": station N is chosen as a click on its tile chooses it.
+  std::function<void(int N)> OnChooseStation;
 
   void sEdit1Change(TObject* Sender);
   void sButton1Click(TObject* Sender);

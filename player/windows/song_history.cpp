@@ -56,11 +56,6 @@ class ColonTimeSeparator {
   char saved_;
 };
 
-std::string TimeText(double time) {
-  ColonTimeSeparator colon;
-  return efir::FormatDateTime(Player.HistoryTimeFormat(), time);
-}
-
 // A control byte inside a title would break the file's one-line-per-title layout (CR, LF) or
 // hide the rest of the file from readers (0x1A).
 std::string OneLine(std::string text) {
@@ -87,20 +82,23 @@ void AppendHistoryLine(const std::string& line) {
   });
 }
 
-void LogTitle(double now) {
+}  // namespace
+
+std::string TStatusLine::TimeText(double time) const {
+  ColonTimeSeparator colon;
+  return efir::FormatDateTime(timeFormat_, time);
+}
+
+void TStatusLine::LogTitle(double now) {
   const std::string title = CleanTitle(Player.StatusText());
-  if (title == Player.LastSeenTitle()) return;
+  if (title == lastTitle_) return;
   // Taken before the write, so that a file that cannot be written is reported once per title.
-  Player.SetLastSeenTitle(title);
+  lastTitle_ = title;
   if (!IsTrackTitle(title) || Player.RecordingActive()) return;
   AppendHistoryLine(HistoryLine(TimeText(now), Player.StationName(), title));
 }
 
-}  // namespace
-
-void TStatusLine::StartSongHistory() {
-  Player.BeginSongHistory(efir::FormatSettings().LongTimeFormat);
-}
+void TStatusLine::StartSongHistory() { timeFormat_ = efir::FormatSettings().LongTimeFormat; }
 
 void TStatusLine::Tick() {
   const double now = controls_.RxClock1->CurrentTime();

@@ -81,8 +81,6 @@ void TForm3::sButton1Click(TObject*) {
 
 void TForm3::sButton2Click(TObject*) { Close(); }
 
-std::string TForm3::ShownAddress() const { return sEdit2->Text(); }
-
 void TForm3::ShowCurrentStation() {
   sEdit1->SetText(Player.StationName());
   sEdit2->SetText(Player.StationUrl());

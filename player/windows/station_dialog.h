@@ -3,7 +3,6 @@
 // picture "Редактировать радиостанцию" (TForm1::Image8Click) opens it below the window.
 #pragma once
 
-#include <string>
 
 #include "player/windows/layout.h"
 #include "widgets/rb_panel.h"
@@ -30,8 +29,6 @@ class TForm3 : public TPlayerDialog {
 
   // Shows the current station: name, address, connection mode and logo.
   void ShowCurrentStation();
-  // The stream address the dialog shows, as the user may have edited it.
-  std::string ShownAddress() const;
 };
 
 extern TForm3* Form3;

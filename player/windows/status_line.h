@@ -4,7 +4,7 @@
 // `radiolog.txt` and the reminder panel's clock label, both kept by the window's one-second
 // timer. The window owns one and binds its handlers and messages to it.
 //
-//   window.Status.StartSongHistory();   // with each new main window: nothing logged yet
+//   window.Status.StartSongHistory();   // once the window is built: the user's time format
 //   window.Status.Tick();               // every second: the clock, a stall, a new title logged
 //   window.Status.OpenSongHistory();    // "История": the file in the program the system opens
 #pragma once
@@ -50,9 +50,8 @@ class TStatusLine : public TFormPart {
   // WM_STATION_RECONNECT: the pause before a reconnect of `stream` is over.
   void FollowReconnect(WPARAM stream);
 
-  // The song history forgets the last title seen and takes the user's long time format as it
-  // is now, before any download can replace it: the download component changes it for the
-  // whole process.
+  // The song history takes the user's long time format as it is now, before any download can
+  // replace it: the download component changes it for the whole process.
   void StartSongHistory();
   // The clock label shows the time of day; while the setting `log` is on, each new track title
   // of the status text becomes one line "time | station | title" of the history. Times come
@@ -65,5 +64,14 @@ class TStatusLine : public TFormPart {
  private:
   void ShowRecordingText(const std::string& text);
   void ShowTitle(const std::string& raw);
+  // The time of day in the song history's format, for the clock label and the history's lines.
+  std::string TimeText(double time) const;
+  // A new track title of the status text becomes a line of the history.
+  void LogTitle(double now);
+
   Host& host_;
+  // The user's long time format, kept from before any download could replace it.
+  std::string timeFormat_ = "hh:nn:ss";
+  // The status label's text as last seen, cleaned; a title is logged only when it changes.
+  std::string lastTitle_;
 };

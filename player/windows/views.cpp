@@ -28,12 +28,6 @@ constexpr int kFavouritesTabLeft = 158;
 // The favourite tiles follow the scroll bar only when they fill more than the grid shows.
 constexpr int kFavouriteRowsInView = 3;
 
-// Station names show as the tiles' hints when the settings ask for them.
-void ShowStationNameHint(int N, std::wstring& Value) {
-  if (!Form2->ShowsStationNameHints()) return;
-  if (StationExists(N)) Value = efir::text::fromAnsi(StationName(N));
-}
-
 // UpperCaseCyr on the list's wide text, letter for letter: the list holds Windows-1251 text,
 // whose "a".."z" and "а".."я" are these wide letters. Comparing in place spares a conversion
 // and two copies of every name at every key.
@@ -243,6 +237,11 @@ void TStationViews::NameAllStationsTile(int ACol, int ARow, std::wstring& Value)
 
 void TStationViews::NameFavouriteTile(int ACol, int ARow, std::wstring& Value) {
   ShowStationNameHint(TileStation(TTileView::Favourites, ACol, ARow), Value);
+}
+
+void TStationViews::ShowStationNameHint(int N, std::wstring& Value) const {
+  if (!NamesInHints || !NamesInHints()) return;
+  if (StationExists(N)) Value = efir::text::fromAnsi(StationName(N));
 }
 
 // --- Tabs and the tiles/list switch -----------------------------------------------------

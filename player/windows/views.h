@@ -11,6 +11,7 @@
 //   Form1->StationViews.ShowStationTile(N);     // the all-station tiles scroll to its tile
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "framework/controls/controls.h"
@@ -66,6 +67,9 @@ class TStationViews : public TFormPart {
   // ask for it; otherwise `Value` stays as the grid gave it.
   void NameAllStationsTile(int ACol, int ARow, std::wstring& Value);
   void NameFavouriteTile(int ACol, int ARow, std::wstring& Value);
+  // Whether the settings ask the tiles' hints to name their stations; set by the forms' maker,
+  // the settings dialog answers. Unset, the hints stay as the grids give them.
+  std::function<bool()> NamesInHints;
 
   // --- The list ---------------------------------------------------------------------------
   // Fills the list from `Stations.txt` of the program folder.
@@ -131,6 +135,8 @@ class TStationViews : public TFormPart {
   // The station a list row stands for: its number in the "#" column.
   int ListStation(int ARow) const;
   void AddToFavouritesWithHint(TDataGrid* grid, int N);
+  // Station N's name as its tile's hint, when the settings ask for it.
+  void ShowStationNameHint(int N, std::wstring& Value) const;
   void PrepareStationSelect();
   void FinishStationSelect();
   void ScrollGridTo(TDataGrid* grid, int position);
