@@ -188,8 +188,9 @@ class TsSkinnedControl : public Base {
       case SKC_STOPANIMATION:
         StopFade(fade_);
         // The fade's last frame is the picture made when it began: the control's look now (the
-        // focus or the mouse may have moved meanwhile) is painted afresh over it.
-        if (this->HandleAllocated()) InvalidateLook();
+        // focus or the mouse may have moved meanwhile) is painted afresh over it. The image kept
+        // stays the one to fade from, should the next change come before that paint.
+        if (this->HandleAllocated()) this->Invalidate();
         return true;
       case SKC_PARENTUPDATED:
         // The control waited for its parent: it paints now.
