@@ -314,6 +314,7 @@ void TControl::SetParentFont(bool value) {
 }
 
 void TControl::SetColor(TColor value) {
+  ++colorWrites_;
   parentColor_ = false;
   if (value == color_) return;
   color_ = value;
@@ -321,6 +322,7 @@ void TControl::SetColor(TColor value) {
 }
 
 void TControl::SetParentColor(bool value) {
+  if (value) ++colorWrites_;
   parentColor_ = value;
   if (value && parent_) ParentColorChanged();
 }

@@ -139,6 +139,9 @@ class TControl : public TComponent {
   void SetColor(TColor value);
   bool ParentColor() const { return parentColor_; }
   void SetParentColor(bool value);
+  // How many times the colour was set (equal values included) or given back to the parent's:
+  // a helper that writes the colour for a while knows another's write by it, even of its own value.
+  unsigned ColorWrites() const { return colorWrites_; }
 
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& value) { hint_ = value; }
@@ -227,6 +230,7 @@ class TControl : public TComponent {
   bool followingParent_ = false;
   TColor color_ = clBtnFace;
   bool parentColor_ = false;
+  unsigned colorWrites_ = 0;
   std::string hint_;
   bool showHint_ = false;
   bool parentShowHint_ = true;

@@ -40,6 +40,7 @@ void TLabel::SetAlignment(TAlignment value) {
 }
 
 void TLabel::SetTransparent(bool value) {
+  ++transparentWrites_;
   if (value == transparent_) return;
   transparent_ = value;
   SetControlStyle(value ? ControlStyle() & ~static_cast<TControlStyle>(csOpaque) : ControlStyle() | csOpaque);

@@ -25,6 +25,8 @@ class TLabel : public TGraphicControl {
   void SetAlignment(TAlignment value);
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool value);
+  // How many times Transparent was set, equal values included (see TControl::ColorWrites).
+  unsigned TransparentWrites() const { return transparentWrites_; }
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool value);
   // Whether the label takes the size of its text whenever the text or font changes.
@@ -45,6 +47,7 @@ class TLabel : public TGraphicControl {
 
   TAlignment alignment_ = taLeftJustify;
   bool transparent_ = true;
+  unsigned transparentWrites_ = 0;
   bool wordWrap_ = false;
   bool autoSize_ = false;
 };

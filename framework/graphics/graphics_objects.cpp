@@ -20,13 +20,16 @@ int screenPixelsPerInch() {
 
 TFont::TFont() : name_("Tahoma"), height_(-MulDiv(8, screenPixelsPerInch(), 72)) {}
 
-void TFont::SetName(const std::string& name) { Store(name_, name); }
-void TFont::SetHeight(int height) { Store(height_, height); }
+void TFont::SetName(const std::string& name) { Write(name_, name); }
+void TFont::SetHeight(int height) { Write(height_, height); }
 int TFont::Size() const { return -MulDiv(height_, 72, screenPixelsPerInch()); }
 void TFont::SetSize(int points) { SetHeight(-MulDiv(points, screenPixelsPerInch(), 72)); }
-void TFont::SetStyle(TFontStyles style) { Store(style_, style); }
-void TFont::SetColor(TColor color) { Store(color_, color, false); }
-void TFont::SetCharset(BYTE charset) { Store(charset_, charset); }
+void TFont::SetStyle(TFontStyles style) { Write(style_, style); }
+void TFont::SetColor(TColor color) {
+  ++colorWrites_;
+  Write(color_, color, false);
+}
+void TFont::SetCharset(BYTE charset) { Write(charset_, charset); }
 
 bool TFont::SameAs(const TFont& other) const {
   return name_ == other.name_ && height_ == other.height_ && style_ == other.style_ &&
@@ -34,7 +37,10 @@ bool TFont::SameAs(const TFont& other) const {
 }
 
 void TFont::Assign(const TFont& source) {
-  if (this == &source || SameAs(source)) return;
+  if (this == &source) return;
+  ++writes_;
+  ++colorWrites_;
+  if (SameAs(source)) return;
   const bool sameFace = name_ == source.name_ && height_ == source.height_ &&
                         style_ == source.style_ && charset_ == source.charset_;
   name_ = source.name_;

@@ -79,14 +79,26 @@ class TFont : public TGraphicsObject<HFONT> {
   void Assign(const TFont& source);
   HFONT Handle();
 
+  // How many times any setting, or the colour, was set (equal values and copies included): a
+  // helper that writes the font for a while knows another's write by it, even of its own value.
+  unsigned Writes() const { return writes_; }
+  unsigned ColorWrites() const { return colorWrites_; }
+
  private:
   bool SameAs(const TFont& other) const;
+  template <class T>
+  void Write(T& field, const T& value, bool newHandle = true) {
+    ++writes_;
+    Store(field, value, newHandle);
+  }
 
   std::string name_;
   int height_;
   TFontStyles style_ = 0;
   TColor color_ = clWindowText;
   BYTE charset_ = DEFAULT_CHARSET;
+  unsigned writes_ = 0;
+  unsigned colorWrites_ = 0;
 };
 
 class TBrush : public TGraphicsObject<HBRUSH> {

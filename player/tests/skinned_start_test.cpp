@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "player/tests/player_fixture.h"
 #include "player/windows/main_window.h"
@@ -106,6 +107,48 @@ TEST_F(SkinnedStart, BitButtonsAndCheckBoxesPaintFromTheSkinOnTheScreen) {
   const int right = box->Left() + box->Width();
   EXPECT_TRUE(Near(pixels.at(inBox.x, inBox.y), dialog.at(right + 3, inDialog.y), 16))
       << std::hex << pixels.at(inBox.x, inBox.y) << " beside " << dialog.at(right + 3, inDialog.y);
+}
+
+// The record button lit by the mouse takes its own look back when the mouse goes on to another
+// button and the keys follow it there, by a click or by Tab: on the screen it is as it was
+// before the mouse came, not the picture its fade began with.
+TEST_F(SkinnedStart, TheRecordButtonTakesItsOwnLookBackWhenTheMouseAndTheKeysGoElsewhere) {
+  StartPlayer();
+  for (TsBitBtn* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3}) button->SetEnabled(true);
+  SetForegroundWindow(Form1->Handle());
+  efir::test::moveMouse({5, 5});
+  Settle();
+  TsBitBtn* record = Form1->sBitBtn1;
+  auto centreOf = [](TsBitBtn* button) {
+    RECT r;
+    GetWindowRect(button->Handle(), &r);
+    return efir::test::centre(r);
+  };
+  auto shown = [&] { return efir::test::captureScreenOf(record->Handle()); };
+  const efir::test::Image own = shown();
+  struct Way {
+    const char* Name;
+    std::function<void()> KeysElsewhere;
+  };
+  const Way ways[] = {
+      {"a click on stop", [&] { efir::test::clickMouse(centreOf(Form1->sBitBtn3)); }},
+      {"Tab from play to stop",
+       [&] {
+         efir::test::moveMouse(centreOf(Form1->sBitBtn2));
+         Form1->sBitBtn2->SetFocus();
+         efir::test::pressKey(VK_TAB);
+       }},
+  };
+  for (const Way& way : ways) {
+    efir::test::moveMouse(centreOf(record));
+    Settle();
+    ASSERT_GT(efir::test::differingPixels(own, shown()), 0) << way.Name << ": lit by the mouse first";
+    way.KeysElsewhere();
+    PumpUntil([] { return false; }, 600);
+    ASSERT_EQ(GetFocus(), Form1->sBitBtn3->Handle()) << way.Name;
+    EXPECT_EQ(efir::test::differingPixels(own, shown()), 0)
+        << way.Name << ", saved as " << SaveForLooking(shown(), "player-record-after-the-mouse-left");
+  }
 }
 
 TEST_F(SkinnedStart, AHueChangeRepaintsTheSkinnedControls) {

@@ -187,8 +187,10 @@ class TsSkinnedControl : public Base {
         return false;
       case SKC_STOPANIMATION:
         StopFade(fade_);
-        // The look changed again while the fade ran (the focus came): it shows now.
-        if (SkinData->BackgroundChanged && this->HandleAllocated()) this->Invalidate();
+        // The fade's last frame is the picture made when it began: the control's look now (the
+        // focus or the mouse may have moved meanwhile) is painted afresh over it. The image kept
+        // stays the one to fade from, should the next change come before that paint.
+        if (this->HandleAllocated()) this->Invalidate();
         return true;
       case SKC_PARENTUPDATED:
         // The control waited for its parent: it paints now.

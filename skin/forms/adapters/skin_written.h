@@ -4,11 +4,18 @@
 // never met the skin. The program's value is read just before each of the skin's writes (the
 // program may have set another since the last one), never once for all when the skin came.
 //
+// A property whose owner counts its writes (the framework's colours, fonts and label
+// transparency; a window's colours whose set messages the adapter counts) is known as the
+// skin's by its count: any write after the skin's, even of the skin's own value, is the
+// program's. A property of a control known only by name carries no count and is known by its
+// value, so the program's write of exactly the skin's value is taken for the skin's there.
+//
 //   TSkinWritten<TColor> back;
-//   back.Write(list.Back(), skinColour);     // then the skin sets it
+//   back.Write(list.Back(), skinColour, list.BackWrites());   // then the skin sets it
 //   list.SetBack(skinColour);
+//   back.Wrote(list.BackWrites());
 //   ...the program may set its own colour meanwhile...
-//   if (auto own = back.TakeOwn(list.Back())) list.SetBack(*own);   // the skin goes
+//   if (auto own = back.TakeOwn(list.Back(), list.BackWrites())) list.SetBack(*own);   // the skin goes
 //
 // TSkinColour and TSkinFontColour do this for a framework control's colour and font colour,
 // with the "follows its parent" mark that setting either ends. GUI thread only.
@@ -22,30 +29,42 @@
 class TControl;
 class TFont;
 
+// How many times a property was set, equal values included, where its owner counts them.
+using TWriteCount = std::optional<unsigned>;
+
 template <class Value>
 class TSkinWritten {
  public:
   // Notes that the skin writes `skin` over `current`. True when `current` is the program's: the
-  // skin's first write, or the program set another value since the skin's last one (read the
+  // skin's first write, or the program set the property since the skin's last one (read the
   // marks that go with the property then).
-  bool Write(const Value& current, const Value& skin) {
-    const bool programs = !written_ || !(current == *written_);
+  bool Write(const Value& current, const Value& skin, TWriteCount writes = {}) {
+    const bool programs = !Holds(current, writes);
     if (programs) own_ = current;
     written_ = skin;
+    writes_.reset();
     return programs;
   }
-  // The property still holds what the skin wrote last.
-  bool Holds(const Value& current) const { return written_ && current == *written_; }
-  // The program's value to give back, when the property still holds the skin's; nothing when the
-  // skin wrote none or the program has set another since. What was written is forgotten.
-  std::optional<Value> TakeOwn(const Value& current) {
-    const bool give = Holds(current);
+  // The count the skin's write left: a later write is another's.
+  void Wrote(TWriteCount writes) { writes_ = writes; }
+  // The property is still as the skin left it: unwritten since, where its writes are counted,
+  // else holding the skin's value.
+  bool Holds(const Value& current, TWriteCount writes = {}) const {
+    if (!written_) return false;
+    return writes && writes_ ? *writes == *writes_ : current == *written_;
+  }
+  // The program's value to give back, when the property is still the skin's; nothing when the
+  // skin wrote none or the program has set it since. What was written is forgotten.
+  std::optional<Value> TakeOwn(const Value& current, TWriteCount writes = {}) {
+    const bool give = Holds(current, writes);
     written_.reset();
+    writes_.reset();
     return give ? std::optional<Value>(own_) : std::nullopt;
   }
 
  private:
   std::optional<Value> written_;
+  TWriteCount writes_;
   Value own_{};
 };
 
@@ -85,6 +104,7 @@ class TSkinFontColour {
   static Face FaceOf(const TFont& font);
 
   TSkinWritten<TColor> colour_;
+  // Any setting of the font: one the program wrote ended the parent's font on its own.
   TSkinWritten<Face> face_;
   bool ownParentFont_ = false;
 };

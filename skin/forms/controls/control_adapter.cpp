@@ -100,7 +100,7 @@ class TacCtrlAdapter::LabelLooks : public TsKeptLooks<AdaptedLabelLook> {
       auto* label = static_cast<TLabel*>(component);
       // A label going with its form is not seen again.
       if (efir::Destroying(label) || efir::Destroying(label->Parent())) return;
-      if (const std::optional<bool> own = written.Transparent.TakeOwn(label->Transparent()))
+      if (const std::optional<bool> own = written.Transparent.TakeOwn(label->Transparent(), label->TransparentWrites()))
         label->SetTransparent(*own);
       written.Ink.GiveBack(*label);
     });
@@ -159,8 +159,9 @@ void TacCtrlAdapter::AdaptOne(TComponent* component, bool childPass) {
 void TacCtrlAdapter::RecolourLabel(TLabel* label) {
   if (!labels_) labels_ = std::make_unique<LabelLooks>();
   AdaptedLabelLook& written = labels_->Keep(label, {});
-  written.Transparent.Write(label->Transparent(), true);
+  written.Transparent.Write(label->Transparent(), true, label->TransparentWrites());
   label->SetTransparent(true);
+  written.Transparent.Wrote(label->TransparentWrites());
   written.Ink.Write(*label, GlobalInfoFontColor(TsSkinManager::DefaultManager()));
 }
 

@@ -58,14 +58,16 @@ void SetListColour(HWND wnd, UINT get, UINT set, TColor colour) {
 TColor ListColour(HWND wnd, UINT get) { return static_cast<TColor>(SendMessageW(wnd, get, 0, 0)); }
 
 // The skin's colour into a list or tree, the window's own noted.
-void WriteListColour(HWND wnd, UINT get, UINT set, TSkinWritten<TColor>& written, TColor colour) {
-  written.Write(ListColour(wnd, get), colour);
-  SetListColour(wnd, get, set, colour);
+void WriteListColour(HWND wnd, TListColour& colour, TColor value) {
+  colour.Written.Write(ListColour(wnd, colour.Get), value, colour.Writes);
+  SetListColour(wnd, colour.Get, colour.Set, value);
+  colour.Written.Wrote(colour.Writes);
 }
 
-// The window's own colour back while it still shows the skin's.
-void GiveListColourBack(HWND wnd, UINT get, UINT set, TSkinWritten<TColor>& written) {
-  if (const std::optional<TColor> own = written.TakeOwn(ListColour(wnd, get))) SetListColour(wnd, get, set, *own);
+// The window's own colour back while it is still the skin's.
+void GiveListColourBack(HWND wnd, TListColour& colour) {
+  if (const std::optional<TColor> own = colour.Written.TakeOwn(ListColour(wnd, colour.Get), colour.Writes))
+    SetListColour(wnd, colour.Get, colour.Set, *own);
 }
 
 }  // namespace
@@ -83,9 +85,7 @@ void TacListViewWnd::RestoreStdLook() {
   if (IsWindow(Wnd)) {
     // Given here with or without an owner control: a control given its colour back does not
     // write it into the window.
-    GiveListColourBack(Wnd, LVM_GETBKCOLOR, LVM_SETBKCOLOR, bkColour_);
-    GiveListColourBack(Wnd, LVM_GETTEXTBKCOLOR, LVM_SETTEXTBKCOLOR, textBkColour_);
-    GiveListColourBack(Wnd, LVM_GETTEXTCOLOR, LVM_SETTEXTCOLOR, textColour_);
+    for (TListColour* colour : {&bkColour_, &textBkColour_, &textColour_}) GiveListColourBack(Wnd, *colour);
   }
   HWND header = HeaderWnd;
   UnhookHeader();
@@ -120,9 +120,9 @@ void TacListViewWnd::ApplySkinLook() {
   } else {
     return;
   }
-  WriteListColour(Wnd, LVM_GETBKCOLOR, LVM_SETBKCOLOR, bkColour_, back);
-  WriteListColour(Wnd, LVM_GETTEXTBKCOLOR, LVM_SETTEXTBKCOLOR, textBkColour_, back);
-  WriteListColour(Wnd, LVM_GETTEXTCOLOR, LVM_SETTEXTCOLOR, textColour_, text);
+  WriteListColour(Wnd, bkColour_, back);
+  WriteListColour(Wnd, textBkColour_, back);
+  WriteListColour(Wnd, textColour_, text);
 }
 
 TacListViewWnd::View TacListViewWnd::ViewStyle() const {
@@ -311,6 +311,7 @@ bool TacListViewWnd::HandleThumbTrack(TMessage& message) {
 }
 
 void TacListViewWnd::AdapterWndProc(TMessage& message) {
+  for (TListColour* colour : {&bkColour_, &textBkColour_, &textColour_}) colour->Count(message);
   if (!SkinActive()) return TacEditWnd::AdapterWndProc(message);
   switch (message.Msg) {
     case SM_ALPHACMD:
@@ -382,19 +383,21 @@ TColor TacTreeViewWnd::FillColour() const {
 void TacTreeViewWnd::ApplySkinLook() {
   TacEditWnd::ApplySkinLook();
   if (!Wnd) return;
-  WriteListColour(Wnd, TVM_GETBKCOLOR, TVM_SETBKCOLOR, bkColour_, FillColour());
+  WriteListColour(Wnd, bkColour_, FillColour());
   if (const TsGeneralData* section = SkinData->Section(); section && !DialogMode)
-    WriteListColour(Wnd, TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR, textColour_, ColorToRGB(section->HotFontColor[0]));
+    WriteListColour(Wnd, textColour_, ColorToRGB(section->HotFontColor[0]));
 }
 
 void TacTreeViewWnd::RestoreStdLook() {
   TacEditWnd::RestoreStdLook();
   if (!IsWindow(Wnd)) return;
-  GiveListColourBack(Wnd, TVM_GETBKCOLOR, TVM_SETBKCOLOR, bkColour_);
-  GiveListColourBack(Wnd, TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR, textColour_);
+  GiveListColourBack(Wnd, bkColour_);
+  GiveListColourBack(Wnd, textColour_);
 }
 
 void TacTreeViewWnd::AdapterWndProc(TMessage& message) {
+  bkColour_.Count(message);
+  textColour_.Count(message);
   if (!SkinActive() || message.Msg != WM_ERASEBKGND) {
     TacEditWnd::AdapterWndProc(message);
     if (message.Msg == WM_LBUTTONUP && !Detached && GetCapture() == Wnd) ReleaseCapture();

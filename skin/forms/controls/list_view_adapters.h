@@ -13,9 +13,23 @@
 // only while still ours, and never after the header went away.
 #pragma once
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "skin/forms/controls/edit_wnd.h"
 
 class TBitmap;
+
+// A colour of a list or tree window that the skin writes, known by its get and set messages;
+// the adapter counts the set messages it sees, so that a colour the program sends while the
+// skin is on is the program's even when it is the skin's own.
+struct TListColour {
+  UINT Get, Set;
+  TSkinWritten<TColor> Written;
+  unsigned Writes = 0;
+  // Counts the message when it sets this colour.
+  void Count(const TMessage& message) { Writes += message.Msg == Set; }
+};
 
 class TacListViewWnd : public TacEditWnd {
  public:
@@ -48,7 +62,8 @@ class TacListViewWnd : public TacEditWnd {
   bool HandleThumbTrack(TMessage& message);
   void RepaintHeader();
   // The skin's colours in the window; the control's own are the edit adapter's.
-  TSkinWritten<TColor> bkColour_, textBkColour_, textColour_;
+  TListColour bkColour_{LVM_GETBKCOLOR, LVM_SETBKCOLOR}, textBkColour_{LVM_GETTEXTBKCOLOR, LVM_SETTEXTBKCOLOR},
+      textColour_{LVM_GETTEXTCOLOR, LVM_SETTEXTCOLOR};
 };
 
 class TacTreeViewWnd : public TacEditWnd {
@@ -65,5 +80,5 @@ class TacTreeViewWnd : public TacEditWnd {
   // The skin's colours in the window (no framework control carries a tree's colours to it):
   // the fill, and the text in the section's hot font colour (in a standard dialog the
   // window's own).
-  TSkinWritten<TColor> bkColour_, textColour_;
+  TListColour bkColour_{TVM_GETBKCOLOR, TVM_SETBKCOLOR}, textColour_{TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR};
 };

@@ -119,8 +119,6 @@ void TsSkinProvider::EnabledChangedMessage(TMessage& message) {
 
 // The skin decides the colour unless the form keeps its own.
 void TsSkinProvider::ColorChangedMessage(TMessage& message) {
-  // A colour the program gives the form meanwhile is the one it gets back when the skin goes.
-  if (ownColour_ && !writingColour_) ownColour_ = OwnColour{Form->Color(), Form->ParentColor()};
   if (!SkinData->CustomColor()) return;
   if (!(Form->ControlState() & csCreating)) SkinData->BackgroundChanged = true;
   Prev(message);

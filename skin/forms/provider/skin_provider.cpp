@@ -247,19 +247,10 @@ void TsSkinProvider::ApplyFormColor() {
   if (manager && useGlobalColor_ && !SkinData->CustomColor()) TakeSkinColour(GlobalInfoColor(manager));
 }
 
-void TsSkinProvider::TakeSkinColour(TColor colour) {
-  if (!ownColour_) ownColour_ = OwnColour{Form->Color(), Form->ParentColor()};
-  FlagScope writing(writingColour_);
-  Form->SetColor(colour);
-}
+void TsSkinProvider::TakeSkinColour(TColor colour) { colour_.Write(*Form, colour); }
 
 void TsSkinProvider::GiveOwnColourBack() {
-  if (!ownColour_ || !Form) return;
-  const OwnColour own = *std::exchange(ownColour_, std::nullopt);
-  FlagScope writing(writingColour_);
-  Form->SetColor(own.Color);
-  // Last: a form that followed its parent's colour follows it again.
-  Form->SetParentColor(own.ParentColor);
+  if (Form) colour_.GiveBack(*Form);
 }
 
 // While the provider draws the frame, the window has no WS_SYSMENU: the system then neither

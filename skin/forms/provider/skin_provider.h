@@ -38,6 +38,7 @@
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/adapters/adapter_host.h"
+#include "skin/forms/adapters/skin_written.h"
 #include "skin/forms/dialogs/dialog_wnd.h"
 #include "skin/forms/frames/frame_metrics.h"
 #include "skin/forms/menus/skinnable_menus.h"
@@ -485,15 +486,9 @@ class TsSkinProvider : public TComponent,
   void CaptionOutOfDate();
 
   TWndMethod oldWndProc_;
-  // What the program gave the form of its own look, while the provider shows the skin's in its
-  // place; empty while the form has its own.
-  struct OwnColour {
-    TColor Color;
-    bool ParentColor;
-  };
-  std::optional<OwnColour> ownColour_;
-  // The provider itself is changing the form's colour (not the program).
-  bool writingColour_ = false;
+  // The skin's colour in the form, and what the program gave it of its own, while the provider
+  // shows the skin's in its place.
+  TSkinColour colour_;
   // The program's double buffering, off while the provider has the form.
   bool ownDoubleBuffered_ = false;
   bool useGlobalColor_ = true;

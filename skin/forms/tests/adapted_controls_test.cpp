@@ -1182,6 +1182,155 @@ TEST_F(AdaptedControls, AFontOrColourTheProgramSetWhileSkinnedIsNotTheParentsAft
     }
 }
 
+// A program that sets exactly the value the skin shows while the skin is on has set it: the
+// skin's going leaves it, as on a never-skinned twin given the same values in the same order,
+// in what the program reads back and on the screen. The program gives each pair its own look
+// first (or none, so that the control follows its parent), then the skin's colours, read from
+// the adapted control.
+TEST_F(AdaptedControls, TheSkinsOwnValueSetByTheProgramWhileSkinnedIsTheProgramsAfterTheSkinGoes) {
+  Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox");
+  Name(ThirdComboBoxes, "TComboBox");
+  Name(ThirdListViews, "TTestListView");
+  Name(ThirdTreeViews, "TTestTreeView");
+  form->Font().SetSize(8);
+  // What the skin shows on a kind: read from the adapted control, set on both.
+  using Values = std::vector<int64_t>;
+  struct Kind {
+    const char* Name;
+    std::function<TControl*(TForm*)> Make;
+    std::function<void(TControl*)> Before;
+    std::function<Values(TControl*)> SkinShows;
+    std::function<void(TControl*, const Values&)> Set;
+    std::function<std::string(TControl*)> Read;
+  };
+  auto own = [](TControl* c) {
+    c->SetColor(0xC0E0FF);
+    c->Font().SetColor(0x800000);
+  };
+  auto colours = [](TControl* c) { return Values{c->Color(), c->Font().Color()}; };
+  auto setColours = [](TControl* c, const Values& v) {
+    c->SetColor(static_cast<TColor>(v[0]));
+    c->Font().SetColor(static_cast<TColor>(v[1]));
+  };
+  auto inkOnly = [](TControl* c, const Values& v) { c->Font().SetColor(static_cast<TColor>(v[1])); };
+  auto look = [](TControl* c) {
+    std::ostringstream text;
+    text << std::hex << c->Color() << ' ' << c->ParentColor() << ' ' << c->Font().Color() << ' ' << c->ParentFont();
+    if (auto* label = dynamic_cast<TLabel*>(c)) text << " transparent " << label->Transparent();
+    return text.str();
+  };
+  auto window = [](std::vector<UINT> messages) {
+    return [=](TControl* c) {
+      Values v;
+      for (UINT get : messages) v.push_back(SendMessageW(static_cast<TWinControl*>(c)->Handle(), get, 0, 0));
+      return v;
+    };
+  };
+  auto sendWindow = [](std::vector<UINT> messages) {
+    return [=](TControl* c, const Values& v) {
+      size_t i = 0;
+      for (UINT set : messages) SendMessageW(static_cast<TWinControl*>(c)->Handle(), set, 0, static_cast<LPARAM>(v[i++]));
+    };
+  };
+  auto readWindow = [=](std::vector<UINT> messages) {
+    return [=](TControl* c) {
+      std::ostringstream text;
+      text << look(c) << std::hex;
+      for (int64_t v : window(messages)(c)) text << ' ' << v;
+      return text.str();
+    };
+  };
+  auto none = [](TControl*) {};
+  const std::vector<Kind> kinds = {
+      {"edit", [](TForm* f) { return new TEdit(f); }, own, colours, setColours, look},
+      {"edit following its parent", [](TForm* f) { return new TEdit(f); }, none, colours, setColours, look},
+      {"memo, its ink only", [](TForm* f) { return new TMemo(f); }, own, colours, inkOnly, look},
+      {"combo", [](TForm* f) { return new TComboBox(f); }, own, colours, setColours, look},
+      {"list box", [](TForm* f) { return new TTestListBox(f); }, own, colours, setColours, look},
+      {"list view", [](TForm* f) { return new TTestListView(f); },
+       [](TControl* c) {
+         for (UINT set : {LVM_SETBKCOLOR, LVM_SETTEXTBKCOLOR}) SendMessageW(static_cast<TWinControl*>(c)->Handle(), set, 0, 0xD0FFE0);
+         SendMessageW(static_cast<TWinControl*>(c)->Handle(), LVM_SETTEXTCOLOR, 0, 0xA00000);
+         LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 50, const_cast<wchar_t*>(L"Эфир")};
+         SendMessageW(static_cast<TWinControl*>(c)->Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+       },
+       window({LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR}),
+       sendWindow({LVM_SETBKCOLOR, LVM_SETTEXTBKCOLOR, LVM_SETTEXTCOLOR}),
+       readWindow({LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR})},
+      {"tree", [](TForm* f) { return new TTestTreeView(f); },
+       [](TControl* c) {
+         SendMessageW(static_cast<TWinControl*>(c)->Handle(), TVM_SETBKCOLOR, 0, 0xD0FFE0);
+         SendMessageW(static_cast<TWinControl*>(c)->Handle(), TVM_SETTEXTCOLOR, 0, 0xA00000);
+       },
+       window({TVM_GETBKCOLOR, TVM_GETTEXTCOLOR}), sendWindow({TVM_SETBKCOLOR, TVM_SETTEXTCOLOR}),
+       readWindow({TVM_GETBKCOLOR, TVM_GETTEXTCOLOR})},
+      {"label", [](TForm* f) { return new TLabel(f); },
+       [](TControl* c) {
+         static_cast<TLabel*>(c)->SetTransparent(false);
+         c->SetColor(0xC0E0FF);
+         c->Font().SetColor(0x800000);
+       },
+       [](TControl* c) { return Values{static_cast<TLabel*>(c)->Transparent(), c->Font().Color()}; },
+       [](TControl* c, const Values& v) {
+         static_cast<TLabel*>(c)->SetTransparent(v[0] != 0);
+         c->Font().SetColor(static_cast<TColor>(v[1]));
+       },
+       look},
+  };
+  constexpr int kWidth = 70;
+  form->SetBounds(20, 20, 8 + (kWidth + 6) * static_cast<int>(kinds.size()), 150);
+  struct Pair {
+    TControl* adapted;
+    TControl* twin;
+  };
+  std::vector<Pair> pairs;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const int left = 4 + (kWidth + 6) * static_cast<int>(i);
+    Pair pair{efir::Place(kinds[i].Make(form), form, left, 4, kWidth, 60),
+              efir::Place(kinds[i].Make(form), form, left, 70, kWidth, 60)};
+    pair.twin->SetTag(-98);  // never adapted
+    for (TControl* c : {pair.adapted, pair.twin}) {
+      c->SetText("Эфир");
+      if (auto* windowed = dynamic_cast<TWinControl*>(c)) {
+        windowed->SetTabStop(false);  // the looks compared are without the keys
+        windowed->HandleNeeded();
+      }
+      kinds[i].Before(c);
+    }
+    pairs.push_back(pair);
+  }
+  // The form too: its own colour first, then the skin's given by the program.
+  form->SetColor(0xD0E0F0);
+  Skin();
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pumpFor(50);
+  const TColor formSkins = form->Color();
+  ASSERT_NE(formSkins, static_cast<TColor>(0xD0E0F0)) << "the skin's colour in the form first";
+  form->SetColor(formSkins);
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const Values skins = kinds[i].SkinShows(pairs[i].adapted);
+    ASSERT_NE(skins, kinds[i].SkinShows(pairs[i].twin)) << kinds[i].Name << ": the skin's look first";
+    for (TControl* c : {pairs[i].adapted, pairs[i].twin}) kinds[i].Set(c, skins);
+  }
+  pumpFor(50);
+
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const Pair& pair = pairs[i];
+    EXPECT_EQ(kinds[i].Read(pair.adapted), kinds[i].Read(pair.twin)) << kinds[i].Name;
+    auto shot = [&](TControl* c) {
+      const POINT corner = form->ClientToScreen({c->Left(), c->Top()});
+      return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
+    };
+    EXPECT_EQ(differingPixels(shot(pair.adapted), shot(pair.twin)), 0) << kinds[i].Name << " on the screen";
+  }
+  EXPECT_EQ(form->Color(), formSkins) << "the form";
+  const POINT below = form->ClientToScreen({4, form->ClientHeight() - 4});
+  EXPECT_EQ(captureScreen({below.x, below.y, below.x + 1, below.y + 1}).at(0, 0), ColorToRGB(formSkins))
+      << "the form on the screen";
+}
+
 // A tool bar of another kind than the framework's, adapted through the tool-bar list, still
 // has its frame painted from the skin: its non-client paint is the adapter's, and nothing
 // else would paint it.
