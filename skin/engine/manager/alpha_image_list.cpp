@@ -52,6 +52,15 @@ bool IconHasAlpha(HICON icon) {
   return std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0; });
 }
 
+// True when some pixel of a 32-bit picture is not wholly see-through.
+bool ShowsAnything(TBitmap& picture) {
+  for (int y = 0; y < picture.Height(); ++y) {
+    const auto* row = static_cast<const uint32_t*>(picture.ScanLine(y));
+    if (std::any_of(row, row + picture.Width(), [](uint32_t p) { return (p >> 24) != 0; })) return true;
+  }
+  return false;
+}
+
 // Scales a 32-bit picture into the cell, the two apart in memory; false for a picture of no
 // pixels.
 bool FitPixels(const PixelRows& source, const PixelRows& cell, ResampleTables* tables) {
@@ -68,6 +77,13 @@ bool FitPixels(const PixelRows& source, const PixelRows& cell, ResampleTables* t
 // The most pixels a strip gathers before it goes to the system list: 16 MB at a time, so that
 // lists of large items do not gather all of them at once.
 constexpr size_t kStripPixels = 4 << 20;
+
+// The most pixels one build of the list decodes, its items together (bytes met again are not
+// decoded again), and so the most one item may have: as much as one 4096 x 4096 picture, far
+// past a list of glyphs. Decoding, not scaling, is what a build costs, and a few hundred KB of
+// forged lines or icons could otherwise have it decode billions of pixels. An item past what is
+// left is not decoded and keeps its place, see-through, as a missing picture does.
+constexpr uint64_t kMostDecodedPixels = 16 << 20;
 
 }  // namespace
 
@@ -112,25 +128,28 @@ void TsAlphaImageList::AddItem(TsImageFormat format, std::vector<uint8_t> bytes)
   Change();
 }
 
-bool TsAlphaImageList::ListSizedPixels(const TsImgListItem& item, const PixelRows& cell, ResampleTables* tables) const {
+bool TsAlphaImageList::ListSizedPixels(const TsImgListItem& item, const PixelRows& cell, uint64_t& pixelsLeft,
+                                       ResampleTables* tables) const {
   efir::PngPixels png;
   TBitmap icon;
   PixelRows source;
   if (item.ImageFormat == ifPNG) {
-    png = efir::DecodePngPixels(item.ImgData.data(), item.ImgData.size());
+    png = efir::DecodePngPixels(item.ImgData.data(), item.ImgData.size(), efir::kMaxPictureSide, pixelsLeft);
     source = {reinterpret_cast<uint8_t*>(png.Pixels.data()), static_cast<ptrdiff_t>(png.Width) * 4, png.Width,
               png.Height, 4};
   } else {
-    DecodeIcon(item.ImgData.data(), item.ImgData.size(), icon);
+    DecodeIcon(item.ImgData.data(), item.ImgData.size(), icon, pixelsLeft);
     source = RowsOf(&icon);
   }
+  pixelsLeft -= static_cast<uint64_t>(source.Width) * static_cast<uint64_t>(source.Height);
   return FitPixels(source, cell, tables);
 }
 
 void TsAlphaImageList::ListSizedPicture(const TsImgListItem& item, TBitmap& picture) const {
   picture.SetPixelFormat(pf32bit);
   picture.SetSize(width_, height_);
-  if (!ListSizedPixels(item, RowsOf(&picture))) picture.SetSize(0, 0);
+  uint64_t pixelsLeft = kMostDecodedPixels;  // one item is built alone
+  if (!ListSizedPixels(item, RowsOf(&picture), pixelsLeft)) picture.SetSize(0, 0);
 }
 
 bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
@@ -145,14 +164,15 @@ bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
   return ImageList_ReplaceIcon(handle_, index, icon.Handle()) >= 0;
 }
 
-void TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip, ResampleTables& tables) const {
+void TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip, uint64_t& pixelsLeft,
+                                  ResampleTables& tables) const {
   const size_t from = strip.Colour.size();
   strip.Colour.resize(from + static_cast<size_t>(width_) * static_cast<size_t>(height_));
   const PixelRows cell{reinterpret_cast<uint8_t*>(strip.Colour.data() + from), static_cast<ptrdiff_t>(width_) * 4,
                        width_, height_, 4};
   bool made = false;
   try {
-    made = ListSizedPixels(item, cell, &tables);
+    made = ListSizedPixels(item, cell, pixelsLeft, &tables);
   } catch (...) {
     strip.Colour.resize(from);  // a damaged picture takes no place
     throw;
@@ -202,6 +222,7 @@ void TsAlphaImageList::GenerateStdList() {
   std::unordered_map<std::string_view, Strip> made;
   size_t madePixels = 0;
   ResampleTables tables;  // items of one size share the filter's tables
+  uint64_t pixelsLeft = kMostDecodedPixels;
   const size_t cell = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   try {
     for (const TsImgListItem& item : Items) {
@@ -210,7 +231,7 @@ void TsAlphaImageList::GenerateStdList() {
         strip.Colour.insert(strip.Colour.end(), known->second.Colour.begin(), known->second.Colour.end());
         strip.Clear.insert(strip.Clear.end(), known->second.Clear.begin(), known->second.Clear.end());
       } else {
-        AddToStrip(item, strip, tables);
+        AddToStrip(item, strip, pixelsLeft, tables);
         if (madePixels + cell <= kStripPixels) {
           madePixels += cell;
           made[bytes] = {{strip.Colour.end() - static_cast<std::ptrdiff_t>(cell), strip.Colour.end()},
@@ -276,6 +297,9 @@ void TsAlphaImageList::FillMissingAlpha() {
     picture.SetHandle(icon.release());
     TBitmap withAlpha;
     picture.AssignTo(withAlpha);
+    // An image its mask hides wholly (a missing picture's place) stays so: an icon made of it
+    // by its alpha would be drawn by an empty mask, black.
+    if (!ShowsAnything(withAlpha)) continue;
     IconHandle replacement(PngToIcon(withAlpha, false));
     if (replacement) ImageList_ReplaceIcon(handle_, i, replacement.get());
   }
