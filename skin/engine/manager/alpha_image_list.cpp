@@ -52,15 +52,6 @@ bool IconHasAlpha(HICON icon) {
   return std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0; });
 }
 
-// True when some pixel of a 32-bit picture is not wholly see-through.
-bool ShowsAnything(TBitmap& picture) {
-  for (int y = 0; y < picture.Height(); ++y) {
-    const auto* row = static_cast<const uint32_t*>(picture.ScanLine(y));
-    if (std::any_of(row, row + picture.Width(), [](uint32_t p) { return (p >> 24) != 0; })) return true;
-  }
-  return false;
-}
-
 // Scales a 32-bit picture into the cell, the two apart in memory; false for a picture of no
 // pixels.
 bool FitPixels(const PixelRows& source, const PixelRows& cell, ResampleTables* tables) {
@@ -269,20 +260,27 @@ std::vector<int> TsAlphaImageList::ImagesWithoutAlpha() const {
   if (!GetObjectW(first.hbmImage, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return missing;
   BITMAPINFO bi{};
   bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  std::vector<uint32_t> pixels(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
   efir::gdi::WindowDC screen;
-  const bool read = bm.bmBitsPixel == 32 && GetDIBits(screen, first.hbmImage, 0, static_cast<UINT>(bm.bmHeight),
-                                                      pixels.data(), &bi, DIB_RGB_COLORS);
+  auto read = [&](HBITMAP bitmap, std::vector<uint32_t>& pixels) {
+    pixels.resize(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
+    return bitmap && GetDIBits(screen, bitmap, 0, static_cast<UINT>(bm.bmHeight), pixels.data(), &bi, DIB_RGB_COLORS);
+  };
+  std::vector<uint32_t> pixels, mask;  // the mask's hidden pixels white
+  const bool colour = bm.bmBitsPixel == 32 && read(first.hbmImage, pixels);
+  const bool masked = read(first.hbmMask, mask);
   for (int i = 0; i < Count(); ++i) {
     IMAGEINFO info{};
-    bool alpha = false;
-    if (read && ImageList_GetImageInfo(handle_, i, &info)) {
+    bool alpha = false, shown = !masked;
+    if (colour && ImageList_GetImageInfo(handle_, i, &info)) {
       const RECT r = info.rcImage;
       for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, bm.bmHeight) && !alpha; ++y)
-        for (LONG x = std::max(r.left, 0L); x < std::min(r.right, bm.bmWidth) && !alpha; ++x)
-          alpha = (pixels[static_cast<size_t>(y) * static_cast<size_t>(bm.bmWidth) + static_cast<size_t>(x)] >> 24) != 0;
+        for (LONG x = std::max(r.left, 0L); x < std::min(r.right, bm.bmWidth) && !alpha; ++x) {
+          const size_t at = static_cast<size_t>(y) * static_cast<size_t>(bm.bmWidth) + static_cast<size_t>(x);
+          alpha = (pixels[at] >> 24) != 0;
+          shown = shown || (mask[at] & 0xFFFFFF) == 0;
+        }
     }
-    if (!alpha) missing.push_back(i);
+    if (!alpha && shown) missing.push_back(i);
   }
   return missing;
 }
@@ -297,9 +295,6 @@ void TsAlphaImageList::FillMissingAlpha() {
     picture.SetHandle(icon.release());
     TBitmap withAlpha;
     picture.AssignTo(withAlpha);
-    // An image its mask hides wholly (a missing picture's place) stays so: an icon made of it
-    // by its alpha would be drawn by an empty mask, black.
-    if (!ShowsAnything(withAlpha)) continue;
     IconHandle replacement(PngToIcon(withAlpha, false));
     if (replacement) ImageList_ReplaceIcon(handle_, i, replacement.get());
   }

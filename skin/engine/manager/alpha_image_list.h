@@ -119,7 +119,9 @@ class TsAlphaImageList : public TComponent {
   void AddStrip(Strip& strip);
   // Replaces images whose colour bitmap carries no alpha by icons that do.
   void FillMissingAlpha();
-  // The images whose pixels carry no alpha, read from the system list's picture at once.
+  // The images whose pixels carry no alpha, read from the system list's picture at once; not
+  // those its mask hides wholly (a missing picture's place, which an icon made by its alpha
+  // would show black).
   std::vector<int> ImagesWithoutAlpha() const;
 
   int width_, height_;
