@@ -1,12 +1,13 @@
 // What hostile titles and pictures cost: a title of ampersands as a station may send it,
-// image lists of thousands of small items of another size than the list's, and forged JPEG
-// headers the picture loader must refuse; each timed. Then forged and valid pictures through
+// image lists of thousands of small items of another size than the list's, where a list's build
+// spends its time (decoding long PNG lines, scaling them), and forged JPEG headers the picture
+// loader must refuse; each timed. Then forged and valid pictures through
 // the paths the programs take them (a picture, a station logo, a skin folder through the skin
 // manager), skins whose text unpacks to millions of lines, image lists of 8 192 icons and
 // pictures of mixed sizes, skins whose pictures together pass the skin's room, run-length codes
 // that never end a row, an image list of lines, a recording of a WMA stream stating packets of
 // gigabytes and a settings file of one 64 MiB line; image lists of 8 192 lines of 32 768
-// pixels, packed skins of 900 entries of 64 KB names, and recordings of WMA streams whose
+// pixels and of 8 192 icons of 1024 x 1024 PNGs, packed skins of 900 entries of 64 KB names, and recordings of WMA streams whose
 // packets state more time than they hold: each read from its files in a process of its own,
 // timed with how far it raised that process's peak memory.
 //
@@ -45,6 +46,7 @@
 #include "framework/core/text_encoding.h"
 #include "framework/graphics/picture.h"
 #include "framework/graphics/picture_jpeg.h"
+#include "framework/graphics/picture_png.h"
 #include "audio/recording_head.h"
 #include "player/streams/character_references.h"
 #include "player/model/config_file.h"
@@ -53,7 +55,9 @@
 #include "skin/engine/manager/alpha_image_list.h"
 #include "skin/engine/data/skin_ini.h"
 #include "skin/engine/manager/embedded_data.h"
+#include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/textures.h"
 #include "skin/engine/paint/item_paint.h"
 #include "stations/station_logo.h"
 #include "tests/support/picture_bytes.h"
@@ -98,6 +102,30 @@ std::vector<uint8_t> forgedArithmeticJpeg() {
     }
   bytes.insert(bytes.end() - 2, 60000, 0);
   return bytes;
+}
+
+// Where an image list's build spends its time: 512 distinct PNG lines of 32 768 x 1, the
+// 16 M pixels a build decodes at most, decoded and scaled to 16 x 16 apart.
+void lineListParts() {
+  std::vector<uint8_t> pixels(32768 * 4);
+  for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = static_cast<uint8_t>(p / 4 * 7 + p % 4 * 60);
+  std::vector<std::vector<uint8_t>> pngs(512, pngOf(32768, 1, pixels));
+  for (size_t i = 0; i < pngs.size(); ++i) pngs[i].push_back(static_cast<uint8_t>(i));
+  std::vector<efir::PngPixels> decoded(pngs.size());
+  const double decodeMs = millis([&] {
+    for (size_t i = 0; i < pngs.size(); ++i) decoded[i] = efir::DecodePngPixels(pngs[i].data(), pngs[i].size());
+  });
+  std::vector<uint32_t> cell(16 * 16);
+  ResampleTables tables;
+  const double scaleMs = millis([&] {
+    for (efir::PngPixels& line : decoded) {
+      const PixelRows from{reinterpret_cast<uint8_t*>(line.Pixels.data()), ptrdiff_t{line.Width} * 4, line.Width,
+                           line.Height, 4};
+      ResamplePixels(from, {reinterpret_cast<uint8_t*>(cell.data()), 16 * 4, 16, 16, 4}, 6, &tables);
+    }
+  });
+  std::printf("512 PNG lines of 32768 x 1 (%zu bytes each), the most an image list's build decodes: decoded %.1f ms, "
+              "scaled to 16 x 16 %.1f ms\n", pngs[0].size(), decodeMs, scaleMs);
 }
 
 // ---------------------------------------------------------------- cases in processes of their own
@@ -829,6 +857,21 @@ void addLongLineImageListCases(std::vector<Case>& cases) {
       return std::pair{ifPNG, std::move(bytes)};
     }));
   }
+  // Icons whose one entry is a PNG of 1024 x 1024, the largest an icon's may be: 4 KB each that
+  // decode to 4 MB.
+  auto icon = std::make_shared<std::vector<uint8_t>>();
+  cases.push_back(imageListCase("distinct icons of a 1024 x 1024 PNG", [icon](int i) {
+    if (icon->empty()) {
+      const std::vector<uint8_t> png = pngOf(1024, 1024, std::vector<uint8_t>(size_t{1024} * 1024 * 4, 0));
+      const auto bytes = static_cast<uint32_t>(png.size());
+      *icon = {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 32, 0, uint8_t(bytes), uint8_t(bytes >> 8), uint8_t(bytes >> 16),
+               uint8_t(bytes >> 24), 22, 0, 0, 0};
+      icon->insert(icon->end(), png.begin(), png.end());
+    }
+    std::vector<uint8_t> bytes = *icon;
+    bytes.push_back(static_cast<uint8_t>(i)), bytes.push_back(static_cast<uint8_t>(i >> 8));  // past its entry
+    return std::pair{ifICO, std::move(bytes)};
+  }));
 }
 
 // Packed skins of 900 entries whose names are 64 KB long, and 260 bytes (the longest a file's
@@ -1061,6 +1104,7 @@ int main(int argc, char** argv) {
   TsAlphaImageList list(nullptr);
   const double listMs = millis([&] { list.ReadItems(stored); });
   std::printf("an image list of 8192 items of 4 x 4 read at 16 x 16: %.1f ms (%d images)\n", listMs, list.Count());
+  lineListParts();
 
   const std::vector<uint8_t> jpeg = forgedArithmeticJpeg();
   std::string refusal = "loaded";

@@ -45,8 +45,9 @@ uint32_t BigEndian32(const uint8_t* p) {
 
 // The system trusts the picture an entry holds: a header whose sizes multiply past 32 bits
 // sends its icon creation reading far outside the file. So the stated sizes, counted in
-// 64 bits, must fit the entry's bytes before the picture is handed on.
-void CheckEntryPicture(const uint8_t* picture, DWORD bytes) {
+// 64 bits, must fit the entry's bytes before the picture is handed on. Gives the pixels the
+// header states.
+uint64_t CheckEntryPicture(const uint8_t* picture, DWORD bytes) {
   constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (bytes >= 24 && std::memcmp(picture, kPngSignature, sizeof(kPngSignature)) == 0) {
     // An icon is at most a few hundred pixels a side; the PNG's own header gives its size.
@@ -54,7 +55,7 @@ void CheckEntryPicture(const uint8_t* picture, DWORD bytes) {
     const uint32_t width = BigEndian32(picture + 16), height = BigEndian32(picture + 20);
     if (width == 0 || height == 0 || width > kMaxPngSide || height > kMaxPngSide)
       throw EPictureError("Invalid icon data");
-    return;
+    return uint64_t{width} * height;
   }
   BITMAPINFOHEADER header;
   std::memcpy(&header, picture, sizeof(header));
@@ -75,14 +76,16 @@ void CheckEntryPicture(const uint8_t* picture, DWORD bytes) {
   const int64_t headerSize = int64_t{header.biSize} + (masks ? 3 * 4 : 0);
   const int64_t needed = headerSize + paletteSize * 4 + (colourStride + maskStride) * height;
   if (needed > bytes) throw EPictureError("Icon data is truncated");
+  return static_cast<uint64_t>(width * height);
 }
 
-// The entry of an icon file TIcon takes, checked: its picture's bytes and their count, and
-// the sides the file states for it.
+// The entry of an icon file TIcon takes, checked: its picture's bytes and their count, the
+// sides the file states for it and the pixels its picture's own header states.
 struct Chosen {
   const uint8_t* Picture;
   DWORD Bytes;
   int Width, Height;
+  uint64_t Pixels;
 };
 
 Chosen ChosenEntry(const void* data, size_t size) {
@@ -98,18 +101,22 @@ Chosen ChosenEntry(const void* data, size_t size) {
   const IconEntry* entry = bestEntry(entries.data(), directory.count);
   if (entry->offset > size || entry->bytes > size - entry->offset || entry->bytes < sizeof(BITMAPINFOHEADER))
     throw EPictureError("Icon data is truncated");
-  CheckEntryPicture(bytes + entry->offset, entry->bytes);
-  return {bytes + entry->offset, entry->bytes, side(entry->width), side(entry->height)};
+  const uint64_t pixels = CheckEntryPicture(bytes + entry->offset, entry->bytes);
+  return {bytes + entry->offset, entry->bytes, side(entry->width), side(entry->height), pixels};
 }
 
 }  // namespace
 
-void DecodeIcon(const void* data, size_t size, TBitmap& picture) {
+void DecodeIcon(const void* data, size_t size, TBitmap& picture, uint64_t mostPixels) {
   const Chosen chosen = ChosenEntry(data, size);
+  if (chosen.Pixels > mostPixels) {
+    picture.SetSize(0, 0);
+    return;
+  }
   const uint8_t* entry = chosen.Picture;
   const DWORD bytes = chosen.Bytes;
   if (std::memcmp(entry, "\x89PNG", 4) == 0) {
-    efir::DecodePng(entry, bytes, picture);
+    efir::DecodePng(entry, bytes, picture, efir::kMaxPictureSide, std::min(mostPixels, UINT64_MAX / 4) * 4);
     picture.SetPixelFormat(pf32bit);
     return;
   }

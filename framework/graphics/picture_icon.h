@@ -9,6 +9,7 @@
 //   DecodeIcon(bytes, size, picture);         // the same entry's pixels, no icon handle made
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "framework/graphics/graphics.h"
@@ -43,5 +44,6 @@ class TIcon : public TGraphic {
 // The entry TIcon takes from an icon file, as a 32-bit picture of its own size with straight
 // alpha: its own alpha when it has any, else its mask's (a masked pixel transparent black).
 // Decoded without making an icon, so that lists of thousands cost no system objects each.
-// EPictureError as TIcon::LoadFromMemory.
-void DecodeIcon(const void* data, size_t size, TBitmap& picture);
+// EPictureError as TIcon::LoadFromMemory. An entry whose header states more than `mostPixels`
+// pixels (what a caller has left to spend) is not decoded: `picture` is left empty.
+void DecodeIcon(const void* data, size_t size, TBitmap& picture, uint64_t mostPixels = UINT64_MAX);

@@ -18,8 +18,8 @@ namespace {
 
 // libpng's simplified reader keeps its error handling to itself and reports by result, so
 // nothing has to jump or unwind through the library. `rowsFor(width, height)` gives the memory
-// the rows go to, one after another without padding, top row first; it is asked only for a
-// picture of at most `mostBytes`.
+// the rows go to, one after another without padding, top row first, or nullptr for a picture
+// the caller will not have decoded; it is asked only for a picture of at most `mostBytes`.
 template <typename RowsFor>
 void DecodePngRows(const void* data, size_t size, int maxSide, uint64_t mostBytes, RowsFor rowsFor) {
   png_image image{};
@@ -35,6 +35,10 @@ void DecodePngRows(const void* data, size_t size, int maxSide, uint64_t mostByte
   } catch (...) {
     png_image_free(&image);
     throw;
+  }
+  if (!rows) {
+    png_image_free(&image);
+    return;
   }
   if (!png_image_finish_read(&image, nullptr, rows, 0, nullptr))
     throw EPictureError(std::string("Invalid PNG data: ") + image.message);
@@ -52,9 +56,10 @@ void efir::DecodePng(const void* data, size_t size, TBitmap& into, int maxSide, 
   });
 }
 
-efir::PngPixels efir::DecodePngPixels(const void* data, size_t size, int maxSide) {
+efir::PngPixels efir::DecodePngPixels(const void* data, size_t size, int maxSide, uint64_t mostPixels) {
   PngPixels picture;
-  DecodePngRows(data, size, maxSide, UINT64_MAX, [&](int width, int height) {
+  DecodePngRows(data, size, maxSide, UINT64_MAX, [&](int width, int height) -> void* {
+    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > mostPixels) return nullptr;
     picture.Width = width;
     picture.Height = height;
     picture.Pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));

@@ -26,8 +26,10 @@ struct PngPixels {
   int Height = 0;
   std::vector<uint32_t> Pixels;
 };
-// As DecodePng, into plain memory.
-PngPixels DecodePngPixels(const void* data, size_t size, int maxSide = kMaxPictureSide);
+// As DecodePng, into plain memory. A picture of more than `mostPixels` pixels (what a caller
+// has left to spend) is read no further than its header and comes back empty, without sides.
+PngPixels DecodePngPixels(const void* data, size_t size, int maxSide = kMaxPictureSide,
+                          uint64_t mostPixels = UINT64_MAX);
 
 }  // namespace efir
 

@@ -628,6 +628,40 @@ TEST(GfxPicture, ADecodeTakesNoMoreMemoryThanItsCallerGives) {
   }
 }
 
+// A caller with a number of pixels left to spend (an image list building thousands of items)
+// has a picture of more not decoded: it comes back empty, read no further than its header, so
+// that an icon stating a PNG whose pixels are not there is not refused as damaged either. One
+// that fits comes whole.
+TEST(GfxPicture, APictureOfMorePixelsThanItsCallerHasLeftIsNotDecoded) {
+  writePng("most.png");
+  const std::vector<uint8_t> png = readFile("most.png"), icon = handMadeIcon(), hollow = pngIconStating(1024);
+  for (uint64_t most : {uint64_t{6}, uint64_t{5}}) {
+    SCOPED_TRACE(most);
+    const efir::PngPixels decoded = efir::DecodePngPixels(png.data(), png.size(), efir::kMaxPictureSide, most);
+    EXPECT_EQ(decoded.Width, most == 6 ? 3 : 0);
+    EXPECT_EQ(decoded.Height, most == 6 ? 2 : 0);
+    ASSERT_EQ(decoded.Pixels.size(), most == 6 ? 6u : 0u);
+    for (size_t i = 0; i < decoded.Pixels.size(); ++i) {
+      const uint32_t p = decoded.Pixels[i];
+      EXPECT_EQ((Pixel{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)}), kPng[i]) << i;
+    }
+  }
+  for (uint64_t most : {uint64_t{256}, uint64_t{255}}) {
+    SCOPED_TRACE(most);
+    TBitmap picture(4, 4, pf32bit);  // what was there before goes either way
+    DecodeIcon(icon.data(), icon.size(), picture, most);
+    EXPECT_EQ(picture.Width(), most == 256 ? 16 : 0);
+    if (most == 256) {
+      EXPECT_EQ(pictureAt(picture, 8, 8), (Pixel{0, 0xC0, 0, 255}));
+      EXPECT_EQ(pictureAt(picture, 1, 1).a, 0);
+    }
+  }
+  TBitmap picture;
+  EXPECT_NO_THROW(DecodeIcon(hollow.data(), hollow.size(), picture, 1024 * 1024 - 1));
+  EXPECT_TRUE(picture.Empty());
+  EXPECT_THROW(DecodeIcon(hollow.data(), hollow.size(), picture, 1024 * 1024), EPictureError);
+}
+
 // A progressive picture may have as many scans as encoders write, and no more; scans that code
 // again what earlier ones coded are damage, refused at the first of them.
 TEST(GfxPicture, AProgressivePicturesScansAreLimited) {

@@ -69,6 +69,13 @@ bool FitPixels(const PixelRows& source, const PixelRows& cell, ResampleTables* t
 // lists of large items do not gather all of them at once.
 constexpr size_t kStripPixels = 4 << 20;
 
+// The most pixels one build of the list decodes, its items together (bytes met again are not
+// decoded again), and so the most one item may have: as much as one 4096 x 4096 picture, far
+// past a list of glyphs. Decoding, not scaling, is what a build costs, and a few hundred KB of
+// forged lines or icons could otherwise have it decode billions of pixels. An item past what is
+// left is not decoded and keeps its place, see-through, as a missing picture does.
+constexpr uint64_t kMostDecodedPixels = 16 << 20;
+
 }  // namespace
 
 TsAlphaImageList::TsAlphaImageList(TComponent* owner, int width, int height)
@@ -112,25 +119,28 @@ void TsAlphaImageList::AddItem(TsImageFormat format, std::vector<uint8_t> bytes)
   Change();
 }
 
-bool TsAlphaImageList::ListSizedPixels(const TsImgListItem& item, const PixelRows& cell, ResampleTables* tables) const {
+bool TsAlphaImageList::ListSizedPixels(const TsImgListItem& item, const PixelRows& cell, uint64_t& pixelsLeft,
+                                       ResampleTables* tables) const {
   efir::PngPixels png;
   TBitmap icon;
   PixelRows source;
   if (item.ImageFormat == ifPNG) {
-    png = efir::DecodePngPixels(item.ImgData.data(), item.ImgData.size());
+    png = efir::DecodePngPixels(item.ImgData.data(), item.ImgData.size(), efir::kMaxPictureSide, pixelsLeft);
     source = {reinterpret_cast<uint8_t*>(png.Pixels.data()), static_cast<ptrdiff_t>(png.Width) * 4, png.Width,
               png.Height, 4};
   } else {
-    DecodeIcon(item.ImgData.data(), item.ImgData.size(), icon);
+    DecodeIcon(item.ImgData.data(), item.ImgData.size(), icon, pixelsLeft);
     source = RowsOf(&icon);
   }
+  pixelsLeft -= static_cast<uint64_t>(source.Width) * static_cast<uint64_t>(source.Height);
   return FitPixels(source, cell, tables);
 }
 
 void TsAlphaImageList::ListSizedPicture(const TsImgListItem& item, TBitmap& picture) const {
   picture.SetPixelFormat(pf32bit);
   picture.SetSize(width_, height_);
-  if (!ListSizedPixels(item, RowsOf(&picture))) picture.SetSize(0, 0);
+  uint64_t pixelsLeft = kMostDecodedPixels;  // one item is built alone
+  if (!ListSizedPixels(item, RowsOf(&picture), pixelsLeft)) picture.SetSize(0, 0);
 }
 
 bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
@@ -145,14 +155,15 @@ bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
   return ImageList_ReplaceIcon(handle_, index, icon.Handle()) >= 0;
 }
 
-void TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip, ResampleTables& tables) const {
+void TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip, uint64_t& pixelsLeft,
+                                  ResampleTables& tables) const {
   const size_t from = strip.Colour.size();
   strip.Colour.resize(from + static_cast<size_t>(width_) * static_cast<size_t>(height_));
   const PixelRows cell{reinterpret_cast<uint8_t*>(strip.Colour.data() + from), static_cast<ptrdiff_t>(width_) * 4,
                        width_, height_, 4};
   bool made = false;
   try {
-    made = ListSizedPixels(item, cell, &tables);
+    made = ListSizedPixels(item, cell, pixelsLeft, &tables);
   } catch (...) {
     strip.Colour.resize(from);  // a damaged picture takes no place
     throw;
@@ -202,6 +213,7 @@ void TsAlphaImageList::GenerateStdList() {
   std::unordered_map<std::string_view, Strip> made;
   size_t madePixels = 0;
   ResampleTables tables;  // items of one size share the filter's tables
+  uint64_t pixelsLeft = kMostDecodedPixels;
   const size_t cell = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   try {
     for (const TsImgListItem& item : Items) {
@@ -210,7 +222,7 @@ void TsAlphaImageList::GenerateStdList() {
         strip.Colour.insert(strip.Colour.end(), known->second.Colour.begin(), known->second.Colour.end());
         strip.Clear.insert(strip.Clear.end(), known->second.Clear.begin(), known->second.Clear.end());
       } else {
-        AddToStrip(item, strip, tables);
+        AddToStrip(item, strip, pixelsLeft, tables);
         if (madePixels + cell <= kStripPixels) {
           madePixels += cell;
           made[bytes] = {{strip.Colour.end() - static_cast<std::ptrdiff_t>(cell), strip.Colour.end()},
@@ -248,20 +260,27 @@ std::vector<int> TsAlphaImageList::ImagesWithoutAlpha() const {
   if (!GetObjectW(first.hbmImage, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return missing;
   BITMAPINFO bi{};
   bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  std::vector<uint32_t> pixels(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
   efir::gdi::WindowDC screen;
-  const bool read = bm.bmBitsPixel == 32 && GetDIBits(screen, first.hbmImage, 0, static_cast<UINT>(bm.bmHeight),
-                                                      pixels.data(), &bi, DIB_RGB_COLORS);
+  auto read = [&](HBITMAP bitmap, std::vector<uint32_t>& pixels) {
+    pixels.resize(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
+    return bitmap && GetDIBits(screen, bitmap, 0, static_cast<UINT>(bm.bmHeight), pixels.data(), &bi, DIB_RGB_COLORS);
+  };
+  std::vector<uint32_t> pixels, mask;  // the mask's hidden pixels white
+  const bool colour = bm.bmBitsPixel == 32 && read(first.hbmImage, pixels);
+  const bool masked = read(first.hbmMask, mask);
   for (int i = 0; i < Count(); ++i) {
     IMAGEINFO info{};
-    bool alpha = false;
-    if (read && ImageList_GetImageInfo(handle_, i, &info)) {
+    bool alpha = false, shown = !masked;
+    if (colour && ImageList_GetImageInfo(handle_, i, &info)) {
       const RECT r = info.rcImage;
       for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, bm.bmHeight) && !alpha; ++y)
-        for (LONG x = std::max(r.left, 0L); x < std::min(r.right, bm.bmWidth) && !alpha; ++x)
-          alpha = (pixels[static_cast<size_t>(y) * static_cast<size_t>(bm.bmWidth) + static_cast<size_t>(x)] >> 24) != 0;
+        for (LONG x = std::max(r.left, 0L); x < std::min(r.right, bm.bmWidth) && !alpha; ++x) {
+          const size_t at = static_cast<size_t>(y) * static_cast<size_t>(bm.bmWidth) + static_cast<size_t>(x);
+          alpha = (pixels[at] >> 24) != 0;
+          shown = shown || (mask[at] & 0xFFFFFF) == 0;
+        }
     }
-    if (!alpha) missing.push_back(i);
+    if (!alpha && shown) missing.push_back(i);
   }
   return missing;
 }

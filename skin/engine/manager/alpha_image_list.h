@@ -13,7 +13,9 @@
 //   images.WriteItems(stream);  other.ReadItems(stream);   // the items' file bytes
 //
 // A layout stores the items, never the system list's pictures: ReadItems takes the bytes
-// WriteItems gave, and for anything else raises EInOutError and keeps the list as it was.
+// WriteItems gave, and for anything else raises EInOutError and keeps the list as it was. A
+// build decodes at most 16 M pixels of its items together; an item past that keeps its place,
+// see-through, as a missing picture.
 #pragma once
 
 #include <windows.h>
@@ -104,17 +106,22 @@ class TsAlphaImageList : public TComponent {
   // single pixel on); an icon's without making an icon. EPictureError for damaged bytes.
   void ListSizedPicture(const TsImgListItem& item, TBitmap& picture) const;
   // The same picture into `cell`, 32-bit rows of the list's size; a PNG's through plain memory
-  // only, so that lists of thousands cost no bitmaps each. False when the item has no pixels.
-  // The filter's tables come from `tables` when given.
-  bool ListSizedPixels(const TsImgListItem& item, const PixelRows& cell, ResampleTables* tables = nullptr) const;
-  // Adds the item's picture, at the list's size, to the strip. EPictureError for damaged bytes.
-  void AddToStrip(const TsImgListItem& item, Strip& strip, ResampleTables& tables) const;
+  // only, so that lists of thousands cost no bitmaps each. Decodes a picture of at most
+  // `pixelsLeft` pixels and takes them from it. False when the item has no pixels or more than
+  // that. The filter's tables come from `tables` when given.
+  bool ListSizedPixels(const TsImgListItem& item, const PixelRows& cell, uint64_t& pixelsLeft,
+                       ResampleTables* tables = nullptr) const;
+  // Adds the item's picture, at the list's size, to the strip, within `pixelsLeft` as
+  // ListSizedPixels. EPictureError for damaged bytes.
+  void AddToStrip(const TsImgListItem& item, Strip& strip, uint64_t& pixelsLeft, ResampleTables& tables) const;
   // Appends the strip's pictures to the system list in one call (one call an image costs the
   // system milliseconds each) and empties it.
   void AddStrip(Strip& strip);
   // Replaces images whose colour bitmap carries no alpha by icons that do.
   void FillMissingAlpha();
-  // The images whose pixels carry no alpha, read from the system list's picture at once.
+  // The images whose pixels carry no alpha, read from the system list's picture at once; not
+  // those its mask hides wholly (a missing picture's place, which an icon made by its alpha
+  // would show black).
   std::vector<int> ImagesWithoutAlpha() const;
 
   int width_, height_;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <zlib.h>
+
 #include "framework/core/exceptions.h"
 #include "framework/core/streams.h"
 #include "framework/graphics/gdi.h"
@@ -40,6 +42,35 @@ std::vector<uint8_t> MaskedIco() {
     for (int x = 0; x < side; ++x) b.insert(b.end(), {0, 0, 255});  // blue, green, red
   for (int y = 0; y < side; ++y) b.insert(b.end(), {0xFF, 0x00, 0, 0});  // left 8 pixels transparent
   return b;
+}
+
+// A 1-bit .ico file of these sides, black and opaque: an eighth of a byte a pixel and as much
+// again for the mask.
+std::vector<uint8_t> OneBitIco(int width, int height) {
+  const size_t row = static_cast<size_t>(width + 31) / 32 * 4, rows = row * 2 * static_cast<size_t>(height);
+  std::vector<uint8_t> b;
+  auto put16 = [&](uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+  auto put32 = [&](uint32_t v) { put16(uint16_t(v)), put16(uint16_t(v >> 16)); };
+  put16(0), put16(1), put16(1);
+  b.insert(b.end(), {0, 0, 2, 0}), put16(1), put16(1);  // stated 256 x 256 as large ones are
+  put32(static_cast<uint32_t>(40 + 8 + rows)), put32(6 + 16);
+  put32(40), put32(static_cast<uint32_t>(width)), put32(static_cast<uint32_t>(height * 2)), put16(1), put16(1);
+  for (int i = 0; i < 6; ++i) put32(0);
+  put32(0x000000), put32(0xFFFFFF);
+  b.resize(b.size() + rows, 0);
+  return b;
+}
+
+// A PNG whose header states these sides over the pixels of a 1 x 1 picture: decoded, it is
+// refused for the pixels that are not there.
+std::vector<uint8_t> PngStating(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> png = SolidPng(1, {0, 0, 0, 255});
+  auto put = [&](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) png[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
+  };
+  put(16, width), put(20, height);
+  put(29, static_cast<uint32_t>(crc32(0, png.data() + 12, 17)));  // of the header chunk's name and fields
+  return png;
 }
 
 // A strip of four 4 x 4 frames: red, green, blue, white.
@@ -255,6 +286,23 @@ std::vector<TColor> Shown(TsAlphaImageList& list) {
   return out;
 }
 
+// Entry `index` as the system list's own picture holds it, row after row.
+std::vector<uint32_t> ListedPixels(const TsAlphaImageList& list, int index) {
+  IMAGEINFO info{};
+  BITMAP bm{};
+  if (!ImageList_GetImageInfo(list.Handle(), index, &info) || !GetObjectW(info.hbmImage, sizeof bm, &bm)) return {};
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<uint32_t> all(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
+  efir::gdi::WindowDC screen;
+  if (!GetDIBits(screen, info.hbmImage, 0, static_cast<UINT>(bm.bmHeight), all.data(), &bi, DIB_RGB_COLORS)) return {};
+  std::vector<uint32_t> cell;
+  for (LONG y = info.rcImage.top; y < info.rcImage.bottom; ++y)
+    for (LONG x = info.rcImage.left; x < info.rcImage.right; ++x)
+      cell.push_back(all[static_cast<size_t>(y) * static_cast<size_t>(bm.bmWidth) + static_cast<size_t>(x)]);
+  return cell;
+}
+
 TEST(imagelist_Stream, ItemsComeBackWholeFromTheirStream) {
   TsAlphaImageList list(nullptr);
   list.AddItem(ifPNG, SolidPng(16, {0, 0, 255, 255}));
@@ -417,15 +465,6 @@ TEST(imagelist_Stream, ItemsOfEverySizeComeAsTheirBitmapsScale) {
   kept.GenerateStdList();
   built.GenerateStdList();
   ASSERT_EQ(built.Count(), static_cast<int>(std::size(sizes)));
-  IMAGEINFO info{};
-  ASSERT_TRUE(ImageList_GetImageInfo(built.Handle(), 0, &info));
-  BITMAP bm{};
-  ASSERT_TRUE(GetObjectW(info.hbmImage, sizeof bm, &bm));
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  std::vector<uint32_t> system(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
-  efir::gdi::WindowDC screen;
-  ASSERT_TRUE(GetDIBits(screen, info.hbmImage, 0, static_cast<UINT>(bm.bmHeight), system.data(), &bi, DIB_RGB_COLORS));
   for (size_t i = 0; i < std::size(sizes); ++i) {
     SCOPED_TRACE(testing::Message() << sizes[i].cx << " x " << sizes[i].cy);
     TPNGGraphic source;
@@ -437,7 +476,8 @@ TEST(imagelist_Stream, ItemsOfEverySizeComeAsTheirBitmapsScale) {
       ResamplePixels(RowsOf(&source), RowsOf(&expected), 6);
     TBitmap picture;
     ASSERT_TRUE(kept.GetBitmap32(static_cast<int>(i), &picture));
-    ASSERT_TRUE(ImageList_GetImageInfo(built.Handle(), static_cast<int>(i), &info));
+    const std::vector<uint32_t> listed = ListedPixels(built, static_cast<int>(i));
+    ASSERT_EQ(listed.size(), 256u);
     auto pixel = [](TBitmap& b, int x, int y) {
       uint32_t value;
       std::memcpy(&value, PixelAddress(b, x, y), 4);
@@ -448,9 +488,7 @@ TEST(imagelist_Stream, ItemsOfEverySizeComeAsTheirBitmapsScale) {
       for (int x = 0; x < 16; ++x) {
         const uint32_t want = pixel(expected, x, y);
         differ += pixel(picture, x, y) != want;
-        const size_t at = static_cast<size_t>(info.rcImage.top + y) * static_cast<size_t>(bm.bmWidth) +
-                          static_cast<size_t>(info.rcImage.left + x);
-        differInList += system[at] != want;
+        differInList += listed[static_cast<size_t>(y * 16 + x)] != want;
       }
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(differInList, 0);
@@ -551,6 +589,62 @@ TEST(imagelist_Stream, ItemsComeAsAPlainScalingMakesThem) {
     }
     EXPECT_EQ(differ, 0);
   }
+}
+
+// A build of the list decodes so many pixels at most, its items together, as much as one
+// 4096 x 4096 picture: an item past what is left is not decoded and keeps its place, see-through,
+// as a missing picture does (drawn alone too when it is past the whole, its pixels never read);
+// the items around it come as they are made, and bytes met again cost nothing more.
+TEST(imagelist_Stream, ItemsPastWhatABuildDecodesAreMissing) {
+  std::vector<Rgba> first, last;
+  for (int i = 0; i < 256; ++i) {
+    first.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), uint8_t(10 + i % 200)});
+    last.push_back({uint8_t(i * 3), uint8_t(i), 40, 255});
+  }
+  const Rgba orange{255, 128, 0, 255};
+  const std::vector<uint8_t> large = EncodePng(3000, 3000, std::vector<Rgba>(3000 * 3000, orange));
+  std::vector<uint8_t> again = large;
+  again.push_back(0);  // another item of the same picture, passed over by the decoder
+  TMemoryStream stream;
+  {
+    TsAlphaImageList source(nullptr);
+    source.Items = {{ifPNG, pf32bit, EncodePng(16, 16, first)}, {ifPNG, pf32bit, large},
+                    {ifPNG, pf32bit, again},                    {ifPNG, pf32bit, large},
+                    {ifICO, pf32bit, OneBitIco(4096, 4097)},    {ifPNG, pf32bit, PngStating(4097, 4096)},
+                    {ifPNG, pf32bit, EncodePng(16, 16, last)}};
+    source.WriteItems(stream);
+  }
+  stream.Seek(0, soBeginning);
+  TsAlphaImageList list(nullptr);
+  list.ReadItems(stream);
+  ASSERT_EQ(list.Count(), 7);
+
+  auto bgra = [](const std::vector<Rgba>& pixels) {
+    std::vector<uint32_t> out;
+    for (const Rgba& p : pixels) out.push_back(uint32_t{p.a} << 24 | uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b);
+    return out;
+  };
+  EXPECT_EQ(ListedPixels(list, 0), bgra(first));
+  EXPECT_EQ(ListedPixels(list, 6), bgra(last));
+  for (int shown : {1, 3}) {
+    SCOPED_TRACE(shown);
+    const std::vector<uint32_t> cell = ListedPixels(list, shown);
+    ASSERT_EQ(cell.size(), 256u);
+    const uint32_t want = bgra({orange})[0];
+    for (uint32_t p : cell)
+      for (int shift : {0, 8, 16, 24}) EXPECT_NEAR(int(p >> shift & 0xFF), int(want >> shift & 0xFF), 2);
+  }
+  for (int missing : {2, 4, 5}) {
+    SCOPED_TRACE(missing);
+    EXPECT_EQ(ListedPixels(list, missing), std::vector<uint32_t>(256, 0));
+    auto page = Solid(16, 16, pf24bit, clLime);
+    list.DoDraw(missing, page->Canvas(), 0, 0);
+    GdiFlush();
+    EXPECT_EQ(At(*page, 8, 8), clLime);
+  }
+  TBitmap alone;
+  ASSERT_TRUE(list.GetBitmap32(5, &alone));
+  EXPECT_TRUE(alone.Empty());
 }
 
 TEST(imagelist_Assign, ACopyTakesSizeColourAndPictures) {
