@@ -99,6 +99,7 @@ void TPlayerState::TakeStation(const TStationFile& station) {
   station_.CurrentUrl = station.Url;
   station_.ConnectionMode = ConnectionModeOf(station.Mode);
   station_.Name = station.Name;
+  station_.Chosen = true;
 }
 
 void TPlayerState::StartStation() {

@@ -86,6 +86,7 @@ std::shared_ptr<TGraphic> TPlayerState::StationLogo(int N) {
 
 void TPlayerState::BeginStartup() {
   station_.Name = kSlogan;
+  station_.Chosen = false;
   reminder_.ReminderPanelOpen = false;
   reminder_.ReminderArmed = false;
   views_ = TViewState{};
@@ -136,6 +137,7 @@ void TPlayerState::ScanStationFolder(const std::vector<std::string>& names) {
 void TPlayerState::RenameCurrentStation(const std::string& url, const std::string& name) {
   station_.CurrentUrl = url;
   station_.Name = name;
+  station_.Chosen = true;
   Raise(OnStationChanged);
 }
 

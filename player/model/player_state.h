@@ -59,7 +59,8 @@ struct TCurrentStation {
   std::string CurrentUrl;
   TConnectionMode ConnectionMode = TConnectionMode::AudioLibrary;
   std::string Name = kSlogan;
-  bool Chosen() const { return Name != kSlogan; }
+  // Known apart from the name: a station file may name its station as the slogan reads.
+  bool Chosen = false;
 };
 
 // Which view shows.
@@ -147,7 +148,7 @@ struct TPlayerState {
   // The station chosen last: its name (kSlogan while none is), whether one is, the address
   // the connect plays and how it plays.
   const std::string& StationName() const { return station_.Name; }
-  bool StationChosen() const { return station_.Chosen(); }
+  bool StationChosen() const { return station_.Chosen; }
   const std::string& StationUrl() const { return station_.CurrentUrl; }
   TConnectionMode ConnectionMode() const { return station_.ConnectionMode; }
   // What the status label shows: a status of the connect, the title that plays, or the

@@ -150,6 +150,51 @@ TEST_F(PlaybackKeys, NoStationChosenTheKeysAndTheMenuDoNothing) {
   EXPECT_EQ(player_test::ReadLines(logPath), logBefore);
 }
 
+// A station may be named as the slogan reads, as no station chosen shows, by its file or in
+// the station editor: it is chosen all the same, and its sound can be stopped and played again
+// from the buttons, their keys and the tray menu.
+TEST_F(PlaybackKeys, AStationNamedAsTheSloganIsAChosenStation) {
+  StartWithKeys(3);
+  player_test::WriteLines(folder_.file("Stations\\play2.txt"),
+                          {views_test::Url(2), kSlogan, "1"});
+  auto clickTile = [](int column) {
+    SetForegroundWindow(Form1->Handle());
+    RECT tile{};
+    Form1->DataGrid1->GetCellRect(column, 0, tile);
+    efir::test::clickMouse(Form1->DataGrid1->ClientToScreen(
+        {(tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2}));
+  };
+  auto expectChosen = [this](int station) {
+    SCOPED_TRACE(station);
+    Form1->PopupMenu1Popup(Form1->PopupMenu1);
+    for (TControl* button : {Form1->sBitBtn2, Form1->sBitBtn3})
+      EXPECT_TRUE(button->Enabled()) << button->Name();
+    EXPECT_TRUE(Form1->N2->Enabled());
+    EXPECT_TRUE(Form1->Stop1->Enabled());
+    mediaPlayer->ClearCalls();
+    PressHotKey(VK_F12);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(mediaPlayer->Calls(), std::vector<std::string>{"stop"});
+    mediaPlayer->ClearCalls();
+    efir::test::clickMouse(Form1->sBitBtn2->ClientToScreen(
+        {Form1->sBitBtn2->ClientWidth() / 2, Form1->sBitBtn2->ClientHeight() / 2}));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(PlayedStation(), station);
+  };
+
+  clickTile(1);
+  ASSERT_TRUE(PumpUntil([] { return Player.LastStation() == 2; }));
+  ASSERT_EQ(PlayedStation(), 2);
+  expectChosen(2);
+
+  clickTile(2);
+  ASSERT_TRUE(PumpUntil([] { return Player.LastStation() == 3; }));
+  Form3->sEdit1->SetText(kSlogan);
+  player_test::AnsweringMessageBoxes([] { Form3->sButton1Click(Form3->sButton1); });
+  ASSERT_EQ(Player.StationName(), kSlogan);
+  expectChosen(3);
+}
+
 // Once a tile is clicked the keys run the buttons' commands; while the buttons are locked
 // again (a connect under way) play and stop do nothing; a modal box over the window holds
 // them too.

@@ -26,6 +26,7 @@
 #include "player/tests/tab_stops.h"
 #include "tests/support/caption_ink.h"
 #include "tests/support/capture.h"
+#include "tests/support/locked_file.h"
 #include "tests/support/window.h"
 
 namespace {
@@ -35,6 +36,7 @@ using player_test::PlayerTest;
 using player_test::PumpUntil;
 using player_test::ReadLines;
 using player_test::WriteLines;
+using efir::test::LockedFile;
 
 using player_test::ReadBytes;
 
@@ -562,19 +564,6 @@ TEST_F(MainWindow, StreamsGoThroughTheProxyUnlessItsLineBeginsWithADot) {
   }
   BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr);
 }
-
-// Holds a file open for nobody else while it lives: no other reader can open it.
-class LockedFile {
- public:
-  explicit LockedFile(const std::string& path)
-      : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr)) {}
-  ~LockedFile() { CloseHandle(handle_); }
-  LockedFile(const LockedFile&) = delete;
-  LockedFile& operator=(const LockedFile&) = delete;
-
- private:
-  HANDLE handle_;
-};
 
 TEST_F(MainWindow, AFileThatFailsAtStartIsReportedAndEveryOtherStepRuns) {
   const std::filesystem::path shipped = efir::test::sourceDir() + "/assets/program";
