@@ -42,11 +42,12 @@ void Settle() {
   PumpUntil([] { return false; }, 200);
 }
 
-class SkinnedStart : public PlayerTest {
+class SkinnedStart : public player_test::FakeMediaPlayerTest {
  protected:
-  void StartPlayer() {
+  // With a last station, open_last plays it at start.
+  void StartPlayer(int lastStation = -1) {
     // The settings dialog opens to the left of the window: room for it on the screen.
-    WriteLines(Config(), ConfigLines(0, 0, 40, -1, 400, 80));
+    WriteLines(Config(), ConfigLines(0, lastStation > 0 ? 1 : 0, 40, lastStation, 400, 80));
     Start();
     ASSERT_TRUE(shown.empty()) << shown.front();
   }
@@ -113,8 +114,11 @@ TEST_F(SkinnedStart, BitButtonsAndCheckBoxesPaintFromTheSkinOnTheScreen) {
 // button and the keys follow it there, by a click or by Tab: on the screen it is as it was
 // before the mouse came, not the picture its fade began with.
 TEST_F(SkinnedStart, TheRecordButtonTakesItsOwnLookBackWhenTheMouseAndTheKeysGoElsewhere) {
-  StartPlayer();
-  for (TsBitBtn* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3}) button->SetEnabled(true);
+  // A station of the media-player mode plays through the fake control: play, stop and record
+  // are offered as for any station that plays, and stop keeps them so.
+  WriteLines(folder_.file("Stations\\play2.txt"), {"http://127.0.0.1:9/two", "Станция 2", "1"});
+  StartPlayer(2);
+  ASSERT_TRUE(PumpUntil([] { return Form1->sBitBtn1->Enabled() && Form1->sBitBtn3->Enabled(); }));
   SetForegroundWindow(Form1->Handle());
   efir::test::moveMouse({5, 5});
   Settle();
