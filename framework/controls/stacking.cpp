@@ -35,20 +35,36 @@ struct Raised {
   bool OnTop;
 };
 
+// Another program's window lying over `window` where they share pixels: raising `window` would
+// lay it over that window on the display, and that window must never be covered so.
+bool UnderAnotherProgram(HWND window) {
+  const RECT r = ScreenRect(window);
+  for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+    if (IsWindowVisible(above) && !OfThisProgram(above) && Overlap(ScreenRect(above), r)) return true;
+  return false;
+}
+
+bool OwnedByAny(HWND window, const std::vector<Raised>& raised) {
+  for (HWND owner = GetWindow(window, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
+    if (std::any_of(raised.begin(), raised.end(), [&](const Raised& r) { return r.Window == owner; })) return true;
+  return false;
+}
+
 }  // namespace
 
 void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
   if (!lowest || !IsWindowVisible(lowest) || !OfThisProgram(lowest)) return;
-  // What the display lays over the newcomer from here on covers it where they overlap; a window
-  // raised goes over every window, so what lies over it in the z-order is raised too.
-  std::vector<RECT> covered{ScreenRect(lowest)};
-  if (newcomer) covered.push_back(ScreenRect(newcomer));
+  // Only what shares pixels with `lowest` or the newcomer must be laid over it again. A window
+  // owned by one raised goes along: the display's topmost toggle takes the owned windows into
+  // the owner's band, so each is raised after it and ends in its own band again.
+  const RECT lowestRect = ScreenRect(lowest);
+  const RECT newcomerRect = newcomer ? ScreenRect(newcomer) : lowestRect;
   std::vector<Raised> lowestFirst{{lowest, GetWindow(lowest, GW_HWNDPREV), StaysOnTop(lowest)}};
   for (HWND above = lowestFirst.front().Above; above; above = GetWindow(above, GW_HWNDPREV)) {
     if (above == newcomer || !IsWindowVisible(above) || !OfThisProgram(above)) continue;
     const RECT r = ScreenRect(above);
-    if (std::none_of(covered.begin(), covered.end(), [&](const RECT& c) { return Overlap(r, c); })) continue;
-    covered.push_back(r);
+    const bool owned = OwnedByAny(above, lowestFirst);
+    if (!owned && ((!Overlap(r, lowestRect) && !Overlap(r, newcomerRect)) || UnderAnotherProgram(above))) continue;
     lowestFirst.push_back({above, GetWindow(above, GW_HWNDPREV), StaysOnTop(above)});
   }
   // The very top is the one place such a display follows: a window that stays on top leaves
