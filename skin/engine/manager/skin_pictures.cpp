@@ -180,25 +180,17 @@ const FolderEntries* ListFolder(const TSkinSource& source, const std::string& pl
   }
   bool whole = true;
   do {
-    if (++source.Decoded.Listed > mostListedEntries) {
-      whole = false;
-      break;
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {  // a name of a folder is no picture
+      const std::string name = text::toAnsi(data.cFileName);
+      const auto keep = [&](std::string plain) {
+        source.Decoded.ListedBytes += static_cast<int64_t>(plain.size() + name.size());
+        entries.emplace(std::move(plain), name);
+      };
+      keep(FoldedCase(name));
+      if (data.cAlternateFileName[0] != 0) keep(FoldedCase(text::toAnsi(data.cAlternateFileName)));
     }
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;  // a name of a folder is no picture
-    const std::string name = text::toAnsi(data.cFileName);
-    std::string folded = FoldedCase(name);
-    source.Decoded.ListedBytes += static_cast<int64_t>(folded.size() + name.size());
-    entries.emplace(std::move(folded), name);
-    if (data.cAlternateFileName[0] != 0) {
-      std::string alternate = FoldedCase(text::toAnsi(data.cAlternateFileName));
-      source.Decoded.ListedBytes += static_cast<int64_t>(alternate.size() + name.size());
-      entries.emplace(std::move(alternate), name);
-    }
-    if (source.Decoded.ListedBytes > mostListedBytes) {
-      whole = false;
-      break;
-    }
-  } while (FindNextFileW(find, &data));
+    whole = ++source.Decoded.Listed <= mostListedEntries && source.Decoded.ListedBytes <= mostListedBytes;
+  } while (whole && FindNextFileW(find, &data));
   FindClose(find);
   listed.emplace();
   if (whole) *listed = std::move(entries);
