@@ -149,15 +149,19 @@ void RefuseLargeFile(const std::string& path, int64_t size) {
     throw EInOutError("File \"" + path + "\" is larger than " + std::to_string(MaxSkinFileSize) + " bytes");
 }
 
-// The most entries a source lists, over every folder its names lie in: a skin's folder holds
-// a few dozen files, a folder named by a local path a few thousand.
-constexpr int64_t kMostListedEntries = 65536;
+// What a source lists, over every folder its names lie in: a skin's folder holds a few dozen
+// files, a folder named by a local path a few thousand, their names a few hundred KB. Each
+// entry listed costs time, each name kept memory (a folder of long names, about 1 KB an entry).
+int64_t mostListedEntries = 65536;
+int64_t mostListedBytes = 4 << 20;
 
 using FolderEntries = std::map<std::string, std::string>;
 
 // The files of the folder (`plainFolder` as PlainSpelling reads `folder`), listed once for the
 // source: each by its plain name, long and short, to its name on the disk. A folder that is
-// not there lists nothing; null for one past the bound or that the system would not list,
+// not there, and one listed past a bound, list nothing: no real skin's names lie past them, and
+// opening its names as spelled would cost more than the listing saved (under Wine an open of a
+// name the disk lacks walks the whole folder). Null for a folder the system would not list,
 // whose names are opened as they are spelled. One listing replaces asking the system about
 // each name: under Wine a name in another letter case than the disk's costs a walk of the
 // folder, and a file's identity (GetFileInformationByHandle) a round trip to the mount manager.
@@ -176,18 +180,21 @@ const FolderEntries* ListFolder(const TSkinSource& source, const std::string& pl
   }
   bool whole = true;
   do {
-    if (++source.Decoded.Listed > kMostListedEntries) {
-      whole = false;
-      break;
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {  // a name of a folder is no picture
+      const std::string name = text::toAnsi(data.cFileName);
+      const auto keep = [&](std::string plain) {
+        source.Decoded.ListedBytes += static_cast<int64_t>(plain.size() + name.size());
+        entries.emplace(std::move(plain), name);
+      };
+      keep(FoldedCase(name));
+      if (data.cAlternateFileName[0] != 0) keep(FoldedCase(text::toAnsi(data.cAlternateFileName)));
     }
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;  // a name of a folder is no picture
-    const std::string name = text::toAnsi(data.cFileName);
-    entries.emplace(FoldedCase(name), name);
-    if (data.cAlternateFileName[0] != 0) entries.emplace(FoldedCase(text::toAnsi(data.cAlternateFileName)), name);
-  } while (FindNextFileW(find, &data));
+    whole = ++source.Decoded.Listed <= mostListedEntries && source.Decoded.ListedBytes <= mostListedBytes;
+  } while (whole && FindNextFileW(find, &data));
   FindClose(find);
-  if (whole) listed = std::move(entries);
-  return listed ? &*listed : nullptr;
+  listed.emplace();
+  if (whole) *listed = std::move(entries);
+  return &*listed;
 }
 
 // A file that the source has not resolved under another spelling is opened once, by its name
@@ -488,6 +495,10 @@ std::shared_ptr<TBitmap> BitmapForm(const TSkinSource& source, const PictureFile
 }
 
 }  // namespace
+
+std::pair<int64_t, int64_t> SetListingBoundsForTests(int64_t entries, int64_t bytes) {
+  return {std::exchange(mostListedEntries, entries), std::exchange(mostListedBytes, bytes)};
+}
 
 bool NamesFolderEntry(std::string_view name) {
   if (name.empty() || name.find_first_of("\\/:*?\"<>|") != std::string_view::npos) return false;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/picture_jpeg.h"
@@ -34,6 +35,11 @@ int64_t SkinPictureDecodes();
 
 // Every file a skin's readers opened in this process to resolve or read a picture.
 int64_t SkinFileOpens();
+
+// Sets the bounds on what one source lists of the folders its names lie in, over them all:
+// the entries (65 536) and the bytes of the names kept (4 MiB); a folder listed past either
+// lists nothing. Gives the bounds it replaces.
+std::pair<int64_t, int64_t> SetListingBoundsForTests(int64_t entries, int64_t bytes);
 
 // Whether the name can name an entry of a folder by itself, as a skin's name names its folder
 // or packed file in the skins' folder: no separator, colon or wildcard, not a step of dots,

@@ -74,10 +74,12 @@ struct TSkinSource {
   struct DecodedPictures {
     std::map<std::string, std::string> Spellings;  // the name as the file system reads it: its Key
     // The folders the names lie in, listed once each: an entry's plain name (long or short) to
-    // its name on the disk. None for a folder past the bound on entries listed (Listed), whose
-    // names are opened as spelled.
+    // its name on the disk; empty for a folder listed past the bound on entries (Listed) or on
+    // the bytes of the names kept (ListedBytes), whose names are missing pictures. None for a
+    // folder the system would not list, whose names are opened as spelled.
     std::map<std::string, std::optional<std::map<std::string, std::string>>> Folders;
     int64_t Listed = 0;
+    int64_t ListedBytes = 0;
     std::map<std::string, PictureFile> Files;      // by Key
     std::map<std::string, std::shared_ptr<TBitmap>> Bitmaps;  // by key and form
     std::map<std::string, std::shared_ptr<TJPEGImage>> Jpegs;

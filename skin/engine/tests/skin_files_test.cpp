@@ -181,6 +181,52 @@ TEST(SkinFiles, ANameOutOfTheSkinIsAMissingPicture) {
   }
 }
 
+// A folder listed past a bound (on the entries one read lists, or on the bytes of the names it
+// keeps) lists nothing: its names are missing pictures, without a word and opened by no
+// spelling, for under Wine an open of a name the disk lacks walks the whole folder (a skin
+// folder of 65 537 empty files whose text names 4 096 absent pictures kept the player from its
+// window for 79 s), and a folder of 65 500 names of 250 letters held 150 MB. A folder listed
+// within both bounds keeps its pictures. The bounds are lowered to a folder of a few files.
+TEST(SkinFiles, NamesInAFolderListedPastTheBoundAreMissingPictures) {
+  SkinOnDisk skin("listed", {{"Options.dat", KeysOfValues({"!BIG\\REAL.BMP!1!0!1", "!BIG\\none.bmp!1!0!1"})}}, false);
+  efir::test::ScratchFolder big(skin.Path("BIG"));
+  // Names of the 8.3 form in upper case, which the system keeps no short name for: each costs
+  // its name twice, as on the disk and folded.
+  std::vector<std::string> names = {"REAL.BMP"};
+  for (int i = 0; i < 20; ++i) names.push_back("E" + std::to_string(i));
+  efir::test::writeBytes(big / "REAL.BMP", efir::test::BmpBytes(4, 4, 0x654321));
+  for (size_t i = 1; i < names.size(); ++i) efir::test::writeBytes(big / names[i], {});
+  int64_t entries = 0, bytes = 0;  // as a listing reads them: "." and ".." too
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((big / "*").c_str(), &data);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  do ++entries;
+  while (FindNextFileA(find, &data));
+  FindClose(find);
+  for (const std::string& name : names) bytes += 2 * static_cast<int64_t>(name.size());
+  const TColor real = 0x654321, missing = -1;
+  const struct {
+    int64_t Entries, Bytes;
+    TColor Colour;
+  } bounds[] = {{entries, bytes, real}, {entries - 1, bytes, missing}, {entries, bytes - 1, missing}};
+  auto saved = SkinFileNotice;
+  for (const auto& bound : bounds) {
+    SCOPED_TRACE(std::to_string(bound.Entries) + " entries, " + std::to_string(bound.Bytes) + " bytes");
+    const auto kept = efir::skin::SetListingBoundsForTests(bound.Entries, bound.Bytes);
+    std::string notice;
+    SkinFileNotice = [&](const std::string&, const Exception& e) { notice = e.Message(); };
+    const int64_t opens = efir::skin::SkinFileOpens();
+    auto manager = skin.Read();
+    const int64_t opened = efir::skin::SkinFileOpens() - opens;
+    SkinFileNotice = saved;
+    efir::skin::SetListingBoundsForTests(kept.first, kept.second);
+    EXPECT_EQ(notice, "");
+    EXPECT_EQ(opened, bound.Colour == missing ? 0 : 1);
+    EXPECT_EQ(FirstPixel(*manager, "K0"), bound.Colour);
+    EXPECT_EQ(FirstPixel(*manager, "K1"), missing);
+  }
+}
+
 // A skin's name names its folder or packed file in the skins' folder: one that can name no
 // entry of it (a device, a step out, a path of its own) asks the disk for nothing, though a
 // skin lies where it points, and the stored skin is shown without a word.
