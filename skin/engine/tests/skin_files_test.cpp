@@ -46,6 +46,23 @@ TColor FirstPixel(const TsSkinManager& manager, const char* key) {
 }
 
 // The skin the files make, as a folder or packed, read by managers of their own.
+// The skin's notices are heard here while this lives, in place of the program's: the last
+// one's text is kept.
+class HeardNotice {
+ public:
+  HeardNotice() : saved_(SkinFileNotice) {
+    SkinFileNotice = [this](const std::string&, const Exception& e) { text = e.Message(); };
+  }
+  ~HeardNotice() { SkinFileNotice = saved_; }
+  HeardNotice(const HeardNotice&) = delete;
+  HeardNotice& operator=(const HeardNotice&) = delete;
+
+  std::string text;
+
+ private:
+  decltype(SkinFileNotice) saved_;
+};
+
 class SkinOnDisk {
  public:
   SkinOnDisk(const std::string& name, const SkinFiles& files, bool packed) : name_(name), folder_(name), packed_(packed) {
@@ -122,13 +139,10 @@ TEST(SkinFiles, ANameThatCannotNameAFileIsAMissingPicture) {
                                            "!.BMP\\..!1!0!1", "!A.BMP\\. . .!1!0!1",   "!COM1:!1!0!1",
                                            "!nul:.bmp!1!0!1", "!Con :x.BMP!1!0!1",     "!REAL.BMP!1!0!1"};
   SkinOnDisk skin("devices", {{"Options.dat", KeysOfValues(values)}, {"REAL.BMP", efir::test::BmpBytes(4, 4, 0x123456)}}, false);
-  auto saved = SkinFileNotice;
-  std::string notice;
-  SkinFileNotice = [&](const std::string&, const Exception& e) { notice = e.Message(); };
+  HeardNotice notice;
   const int64_t opens = efir::skin::SkinFileOpens();
   auto manager = skin.Read();
-  SkinFileNotice = saved;
-  EXPECT_EQ(notice, "");
+  EXPECT_EQ(notice.text, "");
   EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 1) << "REAL.BMP alone";
   EXPECT_EQ(manager->SkinName(), "S");
   ASSERT_EQ(manager->Masks.size(), 1u);
@@ -167,13 +181,10 @@ TEST(SkinFiles, ANameOutOfTheSkinIsAMissingPicture) {
   std::vector<std::string> values;
   for (const auto& n : names) values.push_back(n.Value);
   SkinOnDisk skin("names", {{"Options.dat", KeysOfValues(values)}, {"REAL.BMP", efir::test::BmpBytes(4, 4, real)}}, false);
-  auto saved = SkinFileNotice;
-  std::string notice;
-  SkinFileNotice = [&](const std::string&, const Exception& e) { notice = e.Message(); };
+  HeardNotice notice;
   const int64_t opens = efir::skin::SkinFileOpens();
   auto manager = skin.Read();
-  SkinFileNotice = saved;
-  EXPECT_EQ(notice, "");
+  EXPECT_EQ(notice.text, "");
   EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 2) << "REAL.BMP and OUT.BMP, each once";
   for (size_t i = 0; i < values.size(); ++i) {
     SCOPED_TRACE(values[i]);
@@ -209,18 +220,15 @@ TEST(SkinFiles, NamesInAFolderListedPastTheBoundAreMissingPictures) {
     int64_t Entries, Bytes;
     TColor Colour;
   } bounds[] = {{entries, bytes, real}, {entries - 1, bytes, missing}, {entries, bytes - 1, missing}};
-  auto saved = SkinFileNotice;
   for (const auto& bound : bounds) {
     SCOPED_TRACE(std::to_string(bound.Entries) + " entries, " + std::to_string(bound.Bytes) + " bytes");
     const auto kept = efir::skin::SetListingBoundsForTests(bound.Entries, bound.Bytes);
-    std::string notice;
-    SkinFileNotice = [&](const std::string&, const Exception& e) { notice = e.Message(); };
+    HeardNotice notice;
     const int64_t opens = efir::skin::SkinFileOpens();
     auto manager = skin.Read();
     const int64_t opened = efir::skin::SkinFileOpens() - opens;
-    SkinFileNotice = saved;
     efir::skin::SetListingBoundsForTests(kept.first, kept.second);
-    EXPECT_EQ(notice, "");
+    EXPECT_EQ(notice.text, "");
     EXPECT_EQ(opened, bound.Colour == missing ? 0 : 1);
     EXPECT_EQ(FirstPixel(*manager, "K0"), bound.Colour);
     EXPECT_EQ(FirstPixel(*manager, "K1"), missing);
@@ -257,12 +265,9 @@ TEST(SkinFiles, ASkinNameThatNamesNoEntryOfTheSkinsFolderShowsTheStoredSkin) {
     TsSkinManager manager(nullptr);
     AddEmbeddedSkin(manager.InternalSkins(), "EfirNight");
     manager.SetSkinDirectory(efir::GetCurrentDir() + "\\skin_names\\Skins");
-    auto saved = SkinFileNotice;
-    std::string notice;
-    SkinFileNotice = [&](const std::string&, const Exception& e) { notice = e.Message(); };
+    HeardNotice notice;
     manager.SetSkinName(n.Name);
-    SkinFileNotice = saved;
-    EXPECT_EQ(notice, "");
+    EXPECT_EQ(notice.text, "");
     EXPECT_EQ(manager.SkinName(), n.Shown);
     EXPECT_EQ(efir::skin::NamesFolderEntry(n.Name), n.Name == "S");
   }
@@ -294,12 +299,9 @@ TEST(SkinFiles, APictureIsJudgedFromItsHeaderAlone) {
     end.QuadPart = 48 * static_cast<LONGLONG>(efir::test::kMiB);
     ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
     CloseHandle(file);
-    auto saved = SkinFileNotice;
-    std::string refusal;
-    SkinFileNotice = [&](const std::string&, const Exception& e) { refusal = e.Message(); };
+    HeardNotice refusal;
     const size_t growth = efir::test::PeakGrowth([&] { skin.Read(); });
-    SkinFileNotice = saved;
-    EXPECT_EQ(refusal, c.Refusal);
+    EXPECT_EQ(refusal.text, c.Refusal);
     EXPECT_LT(growth, 16 * efir::test::kMiB);
   }
 }
