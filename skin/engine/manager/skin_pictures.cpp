@@ -197,15 +197,22 @@ const FolderEntries* ListFolder(const TSkinSource& source, const std::string& pl
   return &*listed;
 }
 
+// Whether the folder holds more than one name of the skin's text, or the source was not told:
+// one name alone is opened as spelled, which asks the system less than a listing and an open.
+bool WorthListing(const TSkinSource& source, const std::string& plainFolder) {
+  const auto told = source.Decoded.NamesInFolders.find(plainFolder);
+  return told == source.Decoded.NamesInFolders.end() || told->second > 1;
+}
+
 // A file that the source has not resolved under another spelling is opened once, by its name
-// on the disk: its size and first bytes come from that one opening. It is known by its folder
-// and its long name; a name its folder does not list, or a file the system cannot open (a
-// folder, a name it refuses) is a missing picture.
+// on the disk (as spelled in a folder of no other name): its size and first bytes come from
+// that one opening. It is known by its folder and its long name; a name its folder does not
+// list, or a file the system cannot open (a folder, a name it refuses) is a missing picture.
 const PictureFile* ResolveFile(const TSkinSource& source, const std::string& path, const std::string& plain) {
   std::string open = path;
   std::string identity = "F" + plain;
   const size_t cut = plain.rfind('\\'), pathCut = path.find_last_of("\\/");
-  if (cut != std::string::npos && pathCut != std::string::npos) {
+  if (cut != std::string::npos && pathCut != std::string::npos && WorthListing(source, plain.substr(0, cut))) {
     if (const FolderEntries* entries = ListFolder(source, plain.substr(0, cut), path.substr(0, pathCut))) {
       const auto entry = entries->find(plain.substr(cut + 1));
       if (entry == entries->end()) return nullptr;
@@ -504,6 +511,17 @@ bool NamesFolderEntry(std::string_view name) {
   if (name.empty() || name.find_first_of("\\/:*?\"<>|") != std::string_view::npos) return false;
   const std::string plain = PlainSpelling(name);
   return !plain.empty() && plain.find('\\') == std::string::npos;
+}
+
+void ExpectPictures(const TSkinSource& source, const std::set<std::string>& names) {
+  if (source.Packed) return;
+  std::map<std::string, std::set<std::string>> folders;
+  for (const std::string& name : names) {
+    const std::string plain = PicturePath(source, name).second;
+    const size_t cut = plain.rfind('\\');
+    if (cut != std::string::npos) folders[plain.substr(0, cut)].insert(plain);
+  }
+  for (const auto& [folder, plains] : folders) source.Decoded.NamesInFolders[folder] = static_cast<int>(plains.size());
 }
 
 const PictureFile& ResolvePicture(const TSkinSource& source, const std::string& name) {
