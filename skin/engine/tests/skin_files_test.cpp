@@ -185,7 +185,8 @@ TEST(SkinFiles, ANameOutOfTheSkinIsAMissingPicture) {
   const int64_t opens = efir::skin::SkinFileOpens();
   auto manager = skin.Read();
   EXPECT_EQ(notice.text, "");
-  EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 2) << "REAL.BMP and OUT.BMP, each once";
+  // The folder HOST\SHARE of the skin's holds one name: that name is tried as spelled, once.
+  EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 3) << "REAL.BMP and OUT.BMP, each once, and HOST\\SHARE\\REAL.BMP";
   for (size_t i = 0; i < values.size(); ++i) {
     SCOPED_TRACE(values[i]);
     EXPECT_EQ(FirstPixel(*manager, ("K" + std::to_string(i)).c_str()), names[i].Colour);
@@ -197,9 +198,10 @@ TEST(SkinFiles, ANameOutOfTheSkinIsAMissingPicture) {
 // spelling, for under Wine an open of a name the disk lacks walks the whole folder (a skin
 // folder of 65 537 empty files whose text names 4 096 absent pictures kept the player from its
 // window for 79 s), and a folder of 65 500 names of 250 letters held 150 MB. A folder listed
-// within both bounds keeps its pictures. The bounds are lowered to a folder of a few files.
+// within both bounds keeps its pictures, and a name it does not list is missing unopened. The
+// bounds are lowered to a folder of a few files.
 TEST(SkinFiles, NamesInAFolderListedPastTheBoundAreMissingPictures) {
-  SkinOnDisk skin("listed", {{"Options.dat", KeysOfValues({"!BIG\\REAL.BMP!1!0!1", "!BIG\\none.bmp!1!0!1"})}}, false);
+  SkinOnDisk skin("listed", {{"Options.dat", KeysOfValues({"!BIG\\REAL.BMP!1!0!1", "!BIG\\NONE.BMP!1!0!1"})}}, false);
   efir::test::ScratchFolder big(skin.Path("BIG"));
   // Names of the 8.3 form in upper case, which the system keeps no short name for: each costs
   // its name twice, as on the disk and folded.
@@ -233,6 +235,29 @@ TEST(SkinFiles, NamesInAFolderListedPastTheBoundAreMissingPictures) {
     EXPECT_EQ(FirstPixel(*manager, "K0"), bound.Colour);
     EXPECT_EQ(FirstPixel(*manager, "K1"), missing);
   }
+}
+
+// A folder that holds one name of the skin's text alone is not listed (a listing asks the
+// system more than the one open it would spare): the name is opened as it is spelled, in any
+// letter case, once however it is spelled, and found though a listing would keep nothing (its
+// bounds lowered to none); one in a folder that is not there costs one open that finds nothing.
+TEST(SkinFiles, ANameAloneInItsFolderIsOpenedWithoutAListing) {
+  SkinOnDisk skin("alone", {{"Options.dat", KeysOfValues({"!D0\\P.BMP!1!0!1", "!d1\\p.BMP!1!0!1", "!D2\\P.BMP!1!0!1",
+                                                          "!./D0/P.BMP. !1!0!1"})}},
+                  false);
+  efir::test::ScratchFolder first(skin.Path("D0")), second(skin.Path("D1"));
+  efir::test::writeBytes(first / "P.BMP", efir::test::BmpBytes(4, 4, 0x102030));
+  efir::test::writeBytes(second / "P.BMP", efir::test::BmpBytes(4, 4, 0x405060));
+  const auto kept = efir::skin::SetListingBoundsForTests(0, 0);
+  HeardNotice notice;
+  const int64_t opens = efir::skin::SkinFileOpens();
+  auto manager = skin.Read();
+  const int64_t opened = efir::skin::SkinFileOpens() - opens;
+  efir::skin::SetListingBoundsForTests(kept.first, kept.second);
+  EXPECT_EQ(notice.text, "");
+  EXPECT_EQ(opened, 3) << "D0\\P.BMP and D1\\P.BMP once each, D2\\P.BMP tried once";
+  const std::pair<const char*, TColor> shown[] = {{"K0", 0x102030}, {"K1", 0x405060}, {"K2", -1}, {"K3", 0x102030}};
+  for (const auto& [key, colour] : shown) EXPECT_EQ(FirstPixel(*manager, key), colour) << key;
 }
 
 // A skin's name names its folder or packed file in the skins' folder: one that can name no
