@@ -136,6 +136,12 @@ std::pair<std::string, std::string> PicturePath(const TSkinSource& source, const
 // The first bytes of a file, as many as a PNG's or a bitmap's header takes: a one-pixel
 // picture is read whole with them.
 constexpr size_t kHeaderBytes = 1024;
+// A file of a skin's pictures' size is read whole when it is resolved, so that its decode opens
+// it no second time, while the source holds at most so many bytes of such files (until the
+// read ends); a larger one, or one past that, gives its first bytes and is opened again to be
+// decoded.
+constexpr int64_t kWholeFileBytes = 256 * 1024;
+constexpr int64_t kMostWholeFileBytes = 16 << 20;
 
 // Opens the file to read; an invalid handle when the system has no such file to give.
 FileHandle OpenToRead(const std::string& path) {
@@ -230,9 +236,11 @@ const PictureFile* ResolveFile(const TSkinSource& source, const std::string& pat
   file.Key = identity;
   file.Png = Contains(plain.substr(plain.rfind('\\') + 1), ".PNG");
   file.Path = open;
-  file.Head.resize(static_cast<size_t>(std::min<int64_t>(size, kHeaderBytes)));
+  const bool whole = size <= kWholeFileBytes && source.Decoded.WholeFileBytes + size <= kMostWholeFileBytes;
+  file.Head.resize(static_cast<size_t>(whole ? size : std::min<int64_t>(size, kHeaderBytes)));
   file.Head.resize(handle.Read(file.Head.data(), file.Head.size(), open));
-  file.Whole = size <= static_cast<int64_t>(kHeaderBytes) && static_cast<int64_t>(file.Head.size()) == size;
+  file.Whole = static_cast<int64_t>(file.Head.size()) == size;
+  if (file.Whole) source.Decoded.WholeFileBytes += size;
   return &files.emplace(file.Key, std::move(file)).first->second;
 }
 

@@ -84,6 +84,7 @@ struct TSkinSource {
     int64_t Listed = 0;
     int64_t ListedBytes = 0;
     std::map<std::string, PictureFile> Files;      // by Key
+    int64_t WholeFileBytes = 0;                     // of the files read whole as they resolved
     std::map<std::string, std::shared_ptr<TBitmap>> Bitmaps;  // by key and form
     std::map<std::string, std::shared_ptr<TJPEGImage>> Jpegs;
     std::map<std::string, std::shared_ptr<TBitmap>> JpegTextures;  // small JPEGs tiled as textures

@@ -260,6 +260,26 @@ TEST(SkinFiles, ANameAloneInItsFolderIsOpenedWithoutAListing) {
   for (const auto& [key, colour] : shown) EXPECT_EQ(FirstPixel(*manager, key), colour) << key;
 }
 
+// A picture's file is opened once a read, whatever its size up to a skin picture's: what its
+// header is judged by and what is decoded come from that one opening.
+TEST(SkinFiles, APictureFileIsOpenedOnceARead) {
+  const struct {
+    const char* Name;
+    int Side;
+  } pictures[] = {{"small", 4}, {"past_its_header", 100}};  // about 100 bytes and 30 KB
+  for (const auto& picture : pictures) {
+    SCOPED_TRACE(picture.Name);
+    SkinOnDisk skin(picture.Name, {{"Options.dat", KeysOfValues({"!A.BMP!1!0!1", "!.\\a.BMP. !1!0!1"})},
+                                   {"A.BMP", efir::test::BmpBytes(picture.Side, picture.Side, 0x203040)}},
+                    false);
+    const int64_t opens = efir::skin::SkinFileOpens();
+    auto manager = skin.Read();
+    EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 1);
+    EXPECT_EQ(FirstPixel(*manager, "K0"), static_cast<TColor>(0x203040));
+    EXPECT_EQ(FirstPixel(*manager, "K1"), static_cast<TColor>(0x203040));
+  }
+}
+
 // A skin's name names its folder or packed file in the skins' folder: one that can name no
 // entry of it (a device, a step out, a path of its own) asks the disk for nothing, though a
 // skin lies where it points, and the stored skin is shown without a word.
