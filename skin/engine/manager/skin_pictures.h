@@ -54,7 +54,7 @@ bool NamesFolderEntry(std::string_view name);
 void ExpectPictures(const TSkinSource& source, const std::set<std::string>& names);
 
 // What the name resolves to, found once per spelling for the source; a file is opened once,
-// and its first bytes (all of a small one's) kept for what follows.
+// and its bytes (all of one of a picture's size, else the first) kept for what follows.
 const TSkinSource::PictureFile& ResolvePicture(const TSkinSource& source, const std::string& name);
 // What decoding the file will take at its peak, from its first bytes (all of a JPEG's, whose
 // scans tell what its decoder keeps); 0 when they say nothing.
