@@ -1006,6 +1006,63 @@ TEST_F(AdaptedControls, AGroupBoxShowsNothingOfTheSkinInsideItAfterTheSkinGoes) 
   expectOwnLook("after the form is painted again");
 }
 
+// However the skin goes from a form with an adapted group box (once or after being set again,
+// the caption changed after, the form hidden meanwhile), the inside shows the form's own
+// background as the form does beside it, or, where the window's own box shows what the screen
+// held, what its never-skinned twin shows.
+TEST_F(AdaptedControls, AGroupBoxShowsTheFormInsideHoweverTheSkinGoes) {
+  Name(ThirdGroupBoxes, "TTestGroupBox");
+  auto* box = efir::Place(new TTestGroupBox(form), form, 10, 10, 140, 120);
+  auto* twin = efir::Place(new TTestGroupBox(form), form, 160, 10, 140, 120);
+  twin->SetTag(-98);  // never adapted
+  for (TTestGroupBox* b : {box, twin}) b->SetCaption("Группа");
+  Skin();
+  ASSERT_NE(dynamic_cast<TacGroupBoxWnd*>(AdapterOfWindow(box->Handle())), nullptr);
+  pumpFor(50);
+  // Pixels of the inside unlike the form's own paint right of the box.
+  auto unlikeForm = [&](TTestGroupBox* b) {
+    const Image shot = captureScreenOf(b->Handle());
+    RECT r;
+    GetWindowRect(box->Handle(), &r);
+    const COLORREF formBack = captureScreen({r.right + 3, r.bottom - 10, r.right + 4, r.bottom - 9}).at(0, 0);
+    int unlike = 0;
+    for (int y = 30; y < shot.height - 6; ++y)
+      for (int x = 6; x < shot.width - 6; ++x) unlike += shot.at(x, y) != formBack;
+    return unlike;
+  };
+  auto removeAndSet = [&](const char* when) {
+    ASSERT_EQ(captureScreenOf(box->Handle()).at(70, 80), ctl::Group) << when << ": the skin's face inside first";
+    skin->manager->SetActive(false);
+    pumpFor(150);
+    EXPECT_EQ(unlikeForm(box), 0) << when;
+    if (std::string(when) == "the caption changed after") {
+      box->SetCaption("Другая группа");
+      pumpFor(150);
+      EXPECT_EQ(unlikeForm(box), 0) << when;
+    }
+    skin->manager->SetActive(true);
+    pumpFor(150);
+  };
+  removeAndSet("the first removal");
+  removeAndSet("removed after the skin was set again");
+  removeAndSet("the caption changed after");
+
+  form->Hide();
+  pumpFor(50);
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(150);
+  const Image shot = captureScreenOf(box->Handle()), twinShot = captureScreenOf(twin->Handle());
+  int unlikeTwin = 0;
+  for (int y = 30; y < shot.height - 6; ++y)
+    for (int x = 6; x < shot.width - 6; ++x) unlikeTwin += shot.at(x, y) != twinShot.at(x, y);
+  EXPECT_EQ(unlikeTwin, 0) << "removed while the form was hidden; unlike the form: " << unlikeForm(box) << " and "
+                           << unlikeForm(twin) << " of the twin, inside at (70, 80): " << std::hex
+                           << shot.at(70, 80) << " and " << twinShot.at(70, 80);
+}
+
 // One adapted control and its twin that never meets the skin, side by side, and what a program
 // gives both of them, in the same order: once before the skin comes, once while it is on.
 struct TwinKind {
