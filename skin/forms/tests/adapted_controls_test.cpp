@@ -902,6 +902,67 @@ TEST_F(AdaptedControls, AnEditsColourFollowsTheKeysHoweverTheyCome) {
   EXPECT_EQ(first->Color(), ctl::Edit[0]) << "the control holds the plain colour too";
 }
 
+// An adapted combo box's colour is its state's as an edit's is, whether its field or its list
+// holds the keys, however they came (at the show, by a click) and went, and after the mouse
+// came and went: each style against a twin of its own style that never held the keys nor saw
+// the mouse.
+TEST_F(AdaptedControls, AComboBoxsColourFollowsTheKeysHoweverTheyCome) {
+  Name(ThirdComboBoxes, "TComboBox");
+  for (TComboBoxStyle style : {csDropDown, csDropDownList}) {
+    SCOPED_TRACE(style == csDropDown ? "with a field" : "a list only");
+    form->Free();
+    form = efir::Construct<TForm>(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(100, 100, 320, 200);
+    auto* combo = efir::Place(new TComboBox(form), form, 10, 10, 120, 24);
+    auto* edit = efir::Place(new TEdit(form), form, 10, 60, 120, 24);
+    auto* twin = efir::Place(new TComboBox(form), form, 160, 10, 120, 24);
+    for (TComboBox* c : {combo, twin}) c->SetStyle(style);
+    twin->SetTabStop(false);
+    MoveMouse({2, 2});
+    // As a program shows its form: the form gives its first control the keys.
+    form->HandleNeeded();
+    for (TWinControl* c : std::initializer_list<TWinControl*>{combo, edit, twin}) c->HandleNeeded();
+    provider = new TsSkinProvider(form);
+    provider->AfterConstruction();
+    provider->CreateControlAdapter();
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    pumpFor(150);
+    ASSERT_NE(dynamic_cast<TacComboBoxWnd*>(AdapterOfWindow(combo->Handle())), nullptr);
+    ASSERT_TRUE(IsChild(combo->Handle(), GetFocus()) || GetFocus() == combo->Handle()) << "the keys at the show";
+    // The frame and the face by the drop button (the field is the system's edit).
+    auto face = [](TComboBox* c) {
+      const Image shot = captureScreenOf(c->Handle());
+      return std::make_pair(shot.at(0, shot.height / 2), shot.at(shot.width - 10, shot.height / 2));
+    };
+    const auto plain = face(twin);
+    ASSERT_NE(face(combo), plain) << "lit while it holds the keys";
+
+    clickMouse(Inside(edit));
+    MoveMouse({2, 2});
+    ASSERT_EQ(GetFocus(), edit->Handle());
+    EXPECT_EQ(face(combo), plain) << "the keys it had at the show left by a click";
+    EXPECT_EQ(combo->Color(), twin->Color());
+
+    clickMouse(Inside(combo));
+    pumpFor(150);
+    if (style == csDropDownList) pressKey(VK_ESCAPE);  // the click opened its list
+    pumpFor(100);
+    ASSERT_TRUE(IsChild(combo->Handle(), GetFocus()) || GetFocus() == combo->Handle());
+    clickMouse(Inside(edit));
+    MoveMouse({2, 2});
+    ASSERT_EQ(GetFocus(), edit->Handle());
+    EXPECT_TRUE(pumpUntil([&] { return face(combo) == plain; }, 2000)) << "the keys came and left by a click";
+    EXPECT_EQ(combo->Color(), twin->Color());
+
+    MoveMouse(Inside(combo));
+    MoveMouse({2, 2});
+    EXPECT_TRUE(pumpUntil([&] { return face(combo) == plain; }, 2000)) << "the mouse gone";
+    EXPECT_EQ(combo->Color(), twin->Color());
+  }
+}
+
 // Once the skin goes nothing of the skin's face stays inside an adapted group box: it shows
 // the form's own background there, as the form shows beside it, and its frame and caption as
 // its never-skinned twin's; at once and after the form is painted again. (The window's own
@@ -943,6 +1004,63 @@ TEST_F(AdaptedControls, AGroupBoxShowsNothingOfTheSkinInsideItAfterTheSkinGoes) 
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   pumpFor(50);
   expectOwnLook("after the form is painted again");
+}
+
+// However the skin goes from a form with an adapted group box (once or after being set again,
+// the caption changed after, the form hidden meanwhile), the inside shows the form's own
+// background as the form does beside it, or, where the window's own box shows what the screen
+// held, what its never-skinned twin shows.
+TEST_F(AdaptedControls, AGroupBoxShowsTheFormInsideHoweverTheSkinGoes) {
+  Name(ThirdGroupBoxes, "TTestGroupBox");
+  auto* box = efir::Place(new TTestGroupBox(form), form, 10, 10, 140, 120);
+  auto* twin = efir::Place(new TTestGroupBox(form), form, 160, 10, 140, 120);
+  twin->SetTag(-98);  // never adapted
+  for (TTestGroupBox* b : {box, twin}) b->SetCaption("Группа");
+  Skin();
+  ASSERT_NE(dynamic_cast<TacGroupBoxWnd*>(AdapterOfWindow(box->Handle())), nullptr);
+  pumpFor(50);
+  // Pixels of the inside unlike the form's own paint right of the box.
+  auto unlikeForm = [&](TTestGroupBox* b) {
+    const Image shot = captureScreenOf(b->Handle());
+    RECT r;
+    GetWindowRect(box->Handle(), &r);
+    const COLORREF formBack = captureScreen({r.right + 3, r.bottom - 10, r.right + 4, r.bottom - 9}).at(0, 0);
+    int unlike = 0;
+    for (int y = 30; y < shot.height - 6; ++y)
+      for (int x = 6; x < shot.width - 6; ++x) unlike += shot.at(x, y) != formBack;
+    return unlike;
+  };
+  auto removeAndSet = [&](const char* when) {
+    ASSERT_EQ(captureScreenOf(box->Handle()).at(70, 80), ctl::Group) << when << ": the skin's face inside first";
+    skin->manager->SetActive(false);
+    pumpFor(150);
+    EXPECT_EQ(unlikeForm(box), 0) << when;
+    if (std::string(when) == "the caption changed after") {
+      box->SetCaption("Другая группа");
+      pumpFor(150);
+      EXPECT_EQ(unlikeForm(box), 0) << when;
+    }
+    skin->manager->SetActive(true);
+    pumpFor(150);
+  };
+  removeAndSet("the first removal");
+  removeAndSet("removed after the skin was set again");
+  removeAndSet("the caption changed after");
+
+  form->Hide();
+  pumpFor(50);
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(150);
+  const Image shot = captureScreenOf(box->Handle()), twinShot = captureScreenOf(twin->Handle());
+  int unlikeTwin = 0;
+  for (int y = 30; y < shot.height - 6; ++y)
+    for (int x = 6; x < shot.width - 6; ++x) unlikeTwin += shot.at(x, y) != twinShot.at(x, y);
+  EXPECT_EQ(unlikeTwin, 0) << "removed while the form was hidden; unlike the form: " << unlikeForm(box) << " and "
+                           << unlikeForm(twin) << " of the twin, inside at (70, 80): " << std::hex
+                           << shot.at(70, 80) << " and " << twinShot.at(70, 80);
 }
 
 // One adapted control and its twin that never meets the skin, side by side, and what a program
