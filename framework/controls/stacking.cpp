@@ -1,6 +1,7 @@
 #include "framework/controls/stacking.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace efir::stacking {
@@ -50,6 +51,29 @@ bool OwnedByAny(HWND window, const std::vector<Raised>& raised) {
   return false;
 }
 
+// Such a display tells a window raised on it that its covered parts now show, and the system
+// then lifts that window in the z-order over whatever covered those parts, without a message.
+// Those notices, from the moments a window was at the very top, would take a form over the
+// windows put back above it, and a new window over its form. They are taken in here, while the
+// windows are still marked as being raised, and each window is put back under the neighbour it
+// had when the raising ended; the display is not changed by that.
+void KeepOrderThroughExposes(const std::vector<Raised>& lowestFirst, HWND newcomer) {
+  // A window and the one right over it, the newcomer first: put back highest first, each under
+  // a neighbour already in place, and the newcomer last of all.
+  std::vector<std::pair<HWND, HWND>> placed;
+  if (newcomer) placed.push_back({newcomer, GetWindow(newcomer, GW_HWNDPREV)});
+  for (const Raised& window : lowestFirst) placed.push_back({window.Window, GetWindow(window.Window, GW_HWNDPREV)});
+  // Asking for the cursor makes a round trip to the display, so its notices have come; a look
+  // for a message that never comes lets the system take them in.
+  POINT cursor;
+  GetCursorPos(&cursor);
+  MSG none;
+  PeekMessageW(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+    if (it->second && IsWindow(it->second) && IsWindow(it->first) && GetWindow(it->first, GW_HWNDPREV) != it->second)
+      SetWindowPos(it->first, it->second, 0, 0, 0, 0, kOrderOnly);
+}
+
 }  // namespace
 
 void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
@@ -80,6 +104,7 @@ void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
   for (auto it = lowestFirst.rbegin(); it != lowestFirst.rend(); ++it)
     if (it->Above && IsWindow(it->Above) && StaysOnTop(it->Above) == it->OnTop)
       SetWindowPos(it->Window, it->Above, 0, 0, 0, 0, kOrderOnly);
+  KeepOrderThroughExposes(lowestFirst, newcomer);
   for (const Raised& window : lowestFirst) RemovePropW(window.Window, kRaisingMark);
 }
 
