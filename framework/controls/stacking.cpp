@@ -45,10 +45,39 @@ bool UnderAnotherProgram(HWND window) {
   return false;
 }
 
+bool IsRaised(HWND window, const std::vector<Raised>& raised) {
+  return std::any_of(raised.begin(), raised.end(), [&](const Raised& r) { return r.Window == window; });
+}
+
 bool OwnedByAny(HWND window, const std::vector<Raised>& raised) {
   for (HWND owner = GetWindow(window, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
-    if (std::any_of(raised.begin(), raised.end(), [&](const Raised& r) { return r.Window == owner; })) return true;
+    if (IsRaised(owner, raised)) return true;
   return false;
+}
+
+// The system keeps the windows a window owns over it, takes them along into the stay-on-top
+// band when that window goes there, and does not bring them back; a window that owns shown
+// ones never comes first either, so the display would not raise it. While the windows are
+// raised, each of them and each window one of them owns stands alone; the owners come back after.
+struct Owned {
+  HWND Window;
+  HWND Owner;
+};
+
+std::vector<Owned> StandAlone(const std::vector<Raised>& raised) {
+  std::vector<Owned> freed;
+  for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+    HWND owner = GetWindow(window, GW_OWNER);
+    if (owner && OfThisProgram(window) && (IsRaised(window, raised) || IsRaised(owner, raised)))
+      freed.push_back({window, owner});
+  }
+  for (const Owned& o : freed) SetWindowLongPtrW(o.Window, GWLP_HWNDPARENT, 0);
+  return freed;
+}
+
+void GiveOwnersBack(const std::vector<Owned>& freed) {
+  for (const Owned& o : freed)
+    if (IsWindow(o.Window) && IsWindow(o.Owner)) SetWindowLongPtrW(o.Window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(o.Owner));
 }
 
 // Such a display tells a window raised on it that its covered parts now show, and the system
@@ -95,6 +124,7 @@ void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
   // its band for a moment, as one already first would not be moved, and one that does not goes
   // back to the first place of its own band, over the ones raised before it.
   for (const Raised& window : lowestFirst) SetPropW(window.Window, kRaisingMark, window.Window);
+  const std::vector<Owned> freed = StandAlone(lowestFirst);
   for (const Raised& window : lowestFirst) {
     SetWindowPos(window.Window, window.OnTop ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, kOrderOnly);
     SetWindowPos(window.Window, window.OnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kOrderOnly);
@@ -104,6 +134,7 @@ void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
   for (auto it = lowestFirst.rbegin(); it != lowestFirst.rend(); ++it)
     if (it->Above && IsWindow(it->Above) && StaysOnTop(it->Above) == it->OnTop)
       SetWindowPos(it->Window, it->Above, 0, 0, 0, 0, kOrderOnly);
+  GiveOwnersBack(freed);
   KeepOrderThroughExposes(lowestFirst, newcomer);
   for (const Raised& window : lowestFirst) RemovePropW(window.Window, kRaisingMark);
 }
