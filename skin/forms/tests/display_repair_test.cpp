@@ -15,6 +15,7 @@
 #include "framework/controls/stdctrls.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/border_form.h"
+#include "skin/forms/provider/form_animation.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "tests/support/capture.h"
@@ -228,6 +229,60 @@ TEST(DisplayRepair, AFormInFrontKeepsItsLookAndTheKeys) {
     back->Free();
     pumpFor(50);
   }
+}
+
+// A stay-on-top form with its border window, and a stay-on-top window the user put over the
+// form's right part; the skin goes and comes again with its fade-in, whose overlay lies over
+// the form. The user's window stays over the overlay at every step, and over the form after.
+TEST(DisplayRepair, AStayOnTopWindowOverAStayOnTopFormStaysOverTheFadeIn) {
+  DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+  skin.manager->AnimEffects.SkinChanging.Active = false;
+  skin.manager->SetExtendedBorders(true);
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBounds(200, 180, 380, 260);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(100);
+  HWND f = form->Handle();
+  SetWindowPos(f, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  pumpFor(100);
+  const RECT fr = RectOf(f);
+  const COLORREF userColour = RGB(30, 60, 220);
+  HWND user = Popup(nullptr, userColour, {fr.right - 120, fr.top + 70, fr.right + 80, fr.top + 200}, true);
+  pumpFor(200);
+  ASSERT_TRUE(GetWindowLongPtrW(user, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  ASSERT_NE(ProviderOfForm(form)->BorderWindow(), nullptr);
+  const std::string before = Join(Stacking(), ProviderOfForm(form)->BorderWindow()->Window());
+  auto userOver = [&](HWND other) {
+    for (HWND w = user; w; w = GetWindow(w, GW_HWNDNEXT))
+      if (w == other) return true;
+    return false;
+  };
+
+  int frames = 0, userUnder = 0;
+  LayeredFrameShown = [&](HWND overlay, int) {
+    ++frames;
+    userUnder += !userOver(overlay);
+  };
+  skin.manager->SetActive(false);
+  pumpFor(100);
+  skin.manager->AnimEffects.SkinChanging.Active = true;
+  skin.manager->AnimEffects.SkinChanging.Time = 40;
+  skin.manager->SetActive(true);
+  LayeredFrameShown = nullptr;
+  pumpFor(300);
+
+  EXPECT_GT(frames, 0) << "the fade-in ran";
+  EXPECT_EQ(userUnder, 0) << "frames of the fade-in that lay over the user's window";
+  TsSkinProvider* provider = ProviderOfForm(form);
+  ASSERT_NE(provider->BorderWindow(), nullptr);
+  HWND border = provider->BorderWindow()->Window();
+  EXPECT_EQ(Join(Stacking(), border), before) << "order (border left out)";
+  EXPECT_TRUE(userOver(f));
+  EXPECT_EQ(PixelsNotOf(userColour, RectOf(user)), 0) << "the user's window shows whole";
+  DestroyWindow(user);
+  form->Free();
+  pumpFor(50);
 }
 
 HWND VisibleWindowOf(DWORD processId) {
