@@ -152,6 +152,24 @@ TEST(DisplayRepair, BandsAndOwnedWindowsKeepTheirPlaces) {
   }
 }
 
+// The pixels that differ where the form or its border window shows: the border window's
+// see-through pixels (round a shadow's corners) show the windows behind, which the event may
+// rightly change.
+int DifferingPixelsShownBy(const Image& a, const Image& b, const RECT& at, const RECT& form, HWND border) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const bool cut = GetWindowRgn(border, region) != ERROR;
+  const RECT br = RectOf(border);
+  int n = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const POINT p{at.left + x, at.top + y};
+      const bool shown = PtInRect(&form, p) || (PtInRect(&br, p) && (!cut || PtInRegion(region, p.x - br.left, p.y - br.top)));
+      n += shown && a.at(x, y) != b.at(x, y);
+    }
+  DeleteObject(region);
+  return n;
+}
+
 // Two bordered forms, the front one active with a focused button; the back one gets its border
 // window again. The front one, its border window round it, and its activation stay as they were.
 TEST(DisplayRepair, AFormInFrontKeepsItsLookAndTheKeys) {
@@ -219,7 +237,7 @@ TEST(DisplayRepair, AFormInFrontKeepsItsLookAndTheKeys) {
     EXPECT_EQ(GetForegroundWindow(), fg);
     EXPECT_EQ(GetFocus(), focus);
     const Image frontAfter = captureScreen(shown);
-    const int diff = differingPixels(frontBefore, frontAfter);
+    const int diff = DifferingPixelsShownBy(frontBefore, frontAfter, shown, frontRect, frontProvider->BorderWindow()->Window());
     EXPECT_EQ(diff, 0) << "the front form and its frame as before";
     if (diff) {
       savePng(frontBefore, "probe-front-before-" + std::to_string(way) + ".png");
