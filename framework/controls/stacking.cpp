@@ -92,8 +92,9 @@ void KeepOrderThroughExposes(const std::vector<Raised>& lowestFirst, HWND newcom
   std::vector<std::pair<HWND, HWND>> placed;
   if (newcomer) placed.push_back({newcomer, GetWindow(newcomer, GW_HWNDPREV)});
   for (const Raised& window : lowestFirst) placed.push_back({window.Window, GetWindow(window.Window, GW_HWNDPREV)});
-  // Asking for the cursor makes a round trip to the display, so its notices have come; a look
-  // for a message that never comes lets the system take them in.
+  // Asking for the cursor goes to the display (unless the cursor moved just now), and its
+  // answer comes after the notices sent before it; a look for a message that never comes lets
+  // the system take in what has come.
   POINT cursor;
   GetCursorPos(&cursor);
   MSG none;
