@@ -52,14 +52,16 @@ void SetColorPropByName(TObject* instance, std::string_view name, TColor color) 
 void TSkinWrittenProps::Write(TObject* root, std::string_view owner, std::string_view name, int64_t value) {
   TObject* instance = root ? PropOwner(root, owner) : nullptr;
   if (!instance || !HasPublishedProp(instance, name)) return;
-  auto found = std::ranges::find_if(props_, [&](const Prop& p) { return p.Owner == owner && p.Name == name; });
+  auto find = [&] { return std::ranges::find_if(props_, [&](const Prop& p) { return p.Owner == owner && p.Name == name; }); };
+  auto found = find();
   if (found == props_.end()) {
     props_.push_back(Prop{std::string(owner), std::string(name), {}});
     found = std::prev(props_.end());
   }
   found->Value.Write(GetOrdPropByName(instance, name), value, PropWritesByName(instance, name));
   SetOrdPropByName(instance, name, value);
-  found->Value.Wrote(PropWritesByName(instance, name));
+  // Found again: the control's setter may have the skin write or give back others meanwhile.
+  if (found = find(); found != props_.end()) found->Value.Wrote(PropWritesByName(instance, name));
 }
 
 void TSkinWrittenProps::GiveBack(TObject* root) {

@@ -186,18 +186,18 @@ void TsSkinableMenus::HookMenuOwnerDraw(TPopupMenu* menu, bool value) {
   HookItemTree(menu->Items(), value);
 }
 
+// The menu's change handlers run inside its setter and may keep or give back other menus: what
+// is kept is looked up again after it.
 void TsSkinableMenus::WriteOwnerDraw(TMenu* menu, bool value) {
-  TSkinWritten<bool>& written = looks_.Keep(menu, {}).OwnerDraw;
-  written.Write(menu->OwnerDraw(), value, menu->OwnerDrawWrites());
+  looks_.Keep(menu, {}).OwnerDraw.Write(menu->OwnerDraw(), value, menu->OwnerDrawWrites());
   menu->SetOwnerDraw(value);
-  written.Wrote(menu->OwnerDrawWrites());
+  if (MenuLook* kept = looks_.Kept(menu)) kept->OwnerDraw.Wrote(menu->OwnerDrawWrites());
 }
 
 void TsSkinableMenus::WriteAnimation(TPopupMenu* menu, TMenuAnimation value) {
-  TSkinWritten<TMenuAnimation>& written = looks_.Keep(menu, {}).Animation;
-  written.Write(menu->MenuAnimation(), value, menu->MenuAnimationWrites());
+  looks_.Keep(menu, {}).Animation.Write(menu->MenuAnimation(), value, menu->MenuAnimationWrites());
   menu->SetMenuAnimation(value);
-  written.Wrote(menu->MenuAnimationWrites());
+  if (MenuLook* kept = looks_.Kept(menu)) kept->Animation.Wrote(menu->MenuAnimationWrites());
 }
 
 void TsSkinableMenus::GiveMenuBack(TMenu* menu) {
