@@ -1,10 +1,10 @@
 // A virtual tree of another component set, for the virtual tree adapter's tests, known to the
 // adapter only by what it publishes: its header (options, colour, font, sort direction), its
 // columns' texts and its header-drawing events; TTreeWithColumn also a paint column (colour,
-// style) and its theming. Each colour, the header's options, the column's style and the theming
-// count their writes and publish the count. The header shows its colour and the columns' texts in its font (or
-// what the drawing event paints), the body white, the paint column's colour a band along the
-// bottom. Call RegisterTrees() before the first adapter.
+// style) and its theming. Each colour, the header's options, the column's style and the
+// theming count their writes and publish the count. The header shows its colour and the
+// columns' texts in its font (or what the drawing event paints), the body white, the paint
+// column's colour a band along the bottom. Call RegisterTrees() before the first adapter.
 #pragma once
 
 #include <cstdint>
