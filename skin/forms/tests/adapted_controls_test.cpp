@@ -39,7 +39,9 @@
 #include "skin/forms/controls/pane_adapters.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/controls/speed_button_handler.h"
+#include "skin/forms/tests/counted_value.h"
 #include "skin/forms/tests/foreign_grid.h"
+#include "skin/forms/tests/foreign_tree.h"
 #include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -127,19 +129,21 @@ class TTestButton : public TSystemWindow {
   TTestButton(TComponent* owner, DWORD style) : TSystemWindow(owner, L"BUTTON", style) {}
 };
 
-// An edit with a colour of its own for its focused look, published by name.
+// An edit with a colour of its own for its focused look, published by name with the count of
+// its writes.
 class TFocusEdit : public TEdit {
  public:
   explicit TFocusEdit(TComponent* owner) : TEdit(owner) {
     static const bool registered = [] {
       RegisterPublishedProp(OrdinalProp<TFocusEdit>(
-          "FocusColor", [](TFocusEdit& e) { return e.FocusColor; },
-          [](TFocusEdit& e, int64_t v) { e.FocusColor = static_cast<TColor>(v); }));
+          "FocusColor", [](TFocusEdit& e) { return TColor(e.FocusColor); },
+          [](TFocusEdit& e, int64_t v) { e.FocusColor = static_cast<TColor>(v); },
+          [](TFocusEdit& e) { return e.FocusColor.Writes(); }));
       return true;
     }();
     (void)registered;
   }
-  TColor FocusColor = 0x00ABCDEF;
+  TCounted<TColor> FocusColor = 0x00ABCDEF;
 };
 
 // Counts the skin refreshes it hears.
@@ -1095,11 +1099,14 @@ std::string WindowColours(TWinControl* control, std::initializer_list<UINT> gets
 // skin was on comes back as the program had it before.
 TEST_F(AdaptedControls, WhatTheProgramSetWhileTheSkinWasOnStaysAfterItGoes) {
   RegisterForeignGrid();
+  RegisterTrees();
   Name(ThirdEdits, "TFocusEdit\r\nTMemo\r\nTTestListBox");
   Name(ThirdComboBoxes, "TComboBox");
   Name(ThirdListViews, "TTestListView");
   Name(ThirdTreeViews, "TTestTreeView");
   Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
+  Name(ThirdGridEh, "TLookedGridEh");
+  Name(ThirdVirtualTrees, "TTreeWithColumn");
   constexpr TColor kBefore = 0xC0E0FF, kBeforeInk = 0x800000, kWhile = 0xE0FFC0, kWhileInk = 0x008000;
   auto own = [](TWinControl* c, TColor back, TColor ink) {
     c->SetColor(back);
@@ -1114,7 +1121,7 @@ TEST_F(AdaptedControls, WhatTheProgramSetWhileTheSkinWasOnStaysAfterItGoes) {
     };
   };
   auto grid = [](TWinControl* c) -> TForeignGrid& { return *static_cast<TForeignGrid*>(c); };
-  const std::vector<TwinKind> kinds = {
+  std::vector<TwinKind> kinds = {
       {"edit", [](TForm* f) { return new TFocusEdit(f); }, [&](TWinControl* c) { own(c, kBefore, kBeforeInk); },
        [&](TWinControl* c) {
          own(c, kWhile, kWhileInk);
@@ -1152,24 +1159,52 @@ TEST_F(AdaptedControls, WhatTheProgramSetWhileTheSkinWasOnStaysAfterItGoes) {
          text << std::hex << g.Fixed << ' ' << g.TitleInk << ' ' << g.Footer << ' ' << g.Selection;
          return text.str();
        }},
-      {"looked grid", [](TForm* f) { return new TLookedGrid(f); }, [&](TWinControl* c) { grid(c).Fixed = 0xB0B0FF; },
-       [&](TWinControl* c) {
-         grid(c).Fixed = 0xFFB0B0;
-         grid(c).Selection = 0x00FF00;
-         grid(c).GridLine = 0x4080FF;
-         static_cast<TLookedGrid*>(c)->Look.GradientTo = 0x80FF80;
-       },
-       [&](TWinControl* c) {
-         const GridColours& g = grid(c);
-         std::ostringstream text;
-         text << std::hex;
-         for (TColor v : {g.Fixed, g.TitleInk, g.Footer, g.Selection, g.SelectionInk, g.GridLine, g.FixedLine,
-                          g.FixedInk, g.FooterCell, g.Title, g.IndicatorIcon, static_cast<TLookedGrid*>(c)->Look.GradientFrom,
-                          static_cast<TLookedGrid*>(c)->Look.GradientTo})
-           text << v << ' ';
-         return text.str();
-       }},
   };
+  auto lookedGrid = [&](const char* name, std::function<TWinControl*(TForm*)> make) {
+    return TwinKind{name, std::move(make), [&](TWinControl* c) { grid(c).Fixed = 0xB0B0FF; },
+                    [&](TWinControl* c) {
+                      grid(c).Fixed = 0xFFB0B0;
+                      grid(c).Selection = 0x00FF00;
+                      grid(c).GridLine = 0x4080FF;
+                      static_cast<TLookedGrid*>(c)->Look.GradientTo = 0x80FF80;
+                    },
+                    [&](TWinControl* c) {
+                      const GridColours& g = grid(c);
+                      std::ostringstream text;
+                      text << std::hex;
+                      for (TColor v : {g.Fixed, g.TitleInk, g.Footer, g.Selection, g.SelectionInk, g.GridLine,
+                                       g.FixedLine, g.FixedInk, g.FooterCell, g.Title, g.IndicatorIcon,
+                                       static_cast<TLookedGrid*>(c)->Look.GradientFrom,
+                                       static_cast<TLookedGrid*>(c)->Look.GradientTo})
+                        text << v << ' ';
+                      return text.str();
+                    }};
+  };
+  kinds.push_back(lookedGrid("looked grid", [](TForm* f) { return new TLookedGrid(f); }));
+  kinds.push_back(lookedGrid("grid of the other family", [](TForm* f) { return new TLookedGridEh(f); }));
+  auto tree = [](TWinControl* c) -> TTreeWithColumn& { return *static_cast<TTreeWithColumn*>(c); };
+  kinds.push_back({"virtual tree",
+                   [](TForm* f) {
+                     auto* t = new TTreeWithColumn(f);
+                     for (const char* text : {"Имя", "Тип"}) t->Columns.push_back(std::make_unique<TTreeColumn>(text));
+                     return t;
+                   },
+                   [&](TWinControl* c) {
+                     tree(c).Header.Color = 0xC0E0FF;
+                     tree(c).PaintInfoColumn.Color = 0xB0B0FF;
+                   },
+                   [&](TWinControl* c) {
+                     tree(c).Header.Font.SetColor(0x008000);
+                     tree(c).PaintInfoColumn.Color = 0xFFB0B0;
+                     tree(c).PaintInfoColumn.Style = 2;
+                   },
+                   [&](TWinControl* c) {
+                     TTreeWithColumn& t = tree(c);
+                     std::ostringstream text;
+                     text << std::hex << t.PaintInfoColumn.Color << ' ' << t.PaintInfoColumn.Style << ' ' << t.Header.Color
+                          << ' ' << t.Header.Font.Color() << ' ' << t.Themed << ' ' << t.Header.Options;
+                     return text.str();
+                   }});
   form->SetBounds(20, 20, 8 + 76 * static_cast<int>(kinds.size()), 150);
   struct Pair {
     TWinControl* adapted;
@@ -1304,12 +1339,19 @@ TEST_F(AdaptedControls, AFontOrColourTheProgramSetWhileSkinnedIsNotTheParentsAft
 // skin's going leaves it, as on a never-skinned twin given the same values in the same order,
 // in what the program reads back and on the screen. The program gives each pair its own look
 // first (or none, so that the control follows its parent), then the skin's colours, read from
-// the adapted control.
+// the adapted control. Controls of other component sets, whose colours the adapters find by
+// name, among them: an edit's focused colour, both grid families, a virtual tree; and a grid
+// given its parent's font and colour again, or a font copied whole.
 TEST_F(AdaptedControls, TheSkinsOwnValueSetByTheProgramWhileSkinnedIsTheProgramsAfterTheSkinGoes) {
-  Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox");
+  RegisterForeignGrid();
+  RegisterTrees();
+  Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox\r\nTFocusEdit");
   Name(ThirdComboBoxes, "TComboBox");
   Name(ThirdListViews, "TTestListView");
   Name(ThirdTreeViews, "TTestTreeView");
+  Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
+  Name(ThirdGridEh, "TLookedGridEh");
+  Name(ThirdVirtualTrees, "TTreeWithColumn");
   form->Font().SetSize(8);
   // What the skin shows on a kind: read from the adapted control, set on both.
   using Values = std::vector<int64_t>;
@@ -1359,8 +1401,114 @@ TEST_F(AdaptedControls, TheSkinsOwnValueSetByTheProgramWhileSkinnedIsThePrograms
     };
   };
   auto none = [](TControl*) {};
+  // The colours of a grid of another component set, after its own.
+  using GridFields = std::vector<TCountedColour GridColours::*>;
+  const GridFields plainGrid = {&GridColours::Fixed, &GridColours::TitleInk, &GridColours::Footer,
+                                &GridColours::Selection};
+  const GridFields lookedGrid = {&GridColours::Fixed,        &GridColours::TitleInk,   &GridColours::Footer,
+                                 &GridColours::Selection,    &GridColours::SelectionInk, &GridColours::GridLine,
+                                 &GridColours::FixedLine,    &GridColours::FixedInk,   &GridColours::FooterCell,
+                                 &GridColours::Title,        &GridColours::IndicatorIcon};
+  auto gridShows = [=](const GridFields& fields) {
+    return [=](TControl* c) {
+      Values v = colours(c);
+      auto* grid = static_cast<TForeignGrid*>(c);
+      for (auto field : fields) v.push_back(grid->*field);
+      if (auto* looked = dynamic_cast<TLookedGrid*>(c)) v.insert(v.end(), {looked->Look.GradientFrom, looked->Look.GradientTo});
+      return v;
+    };
+  };
+  auto gridSet = [=](const GridFields& fields) {
+    return [=](TControl* c, const Values& v) {
+      setColours(c, v);
+      auto* grid = static_cast<TForeignGrid*>(c);
+      size_t i = 2;
+      for (auto field : fields) grid->*field = static_cast<TColor>(v[i++]);
+      if (auto* looked = dynamic_cast<TLookedGrid*>(c)) {
+        looked->Look.GradientFrom = static_cast<TColor>(v[i++]);
+        looked->Look.GradientTo = static_cast<TColor>(v[i++]);
+      }
+    };
+  };
+  auto gridRead = [=](TControl* c) {
+    std::ostringstream text;
+    text << look(c) << std::hex;
+    for (int64_t v : gridShows(lookedGrid)(c)) text << ' ' << v;
+    return text.str();
+  };
+  auto ownGrid = [=](TControl* c) {
+    own(c);
+    static_cast<TForeignGrid*>(c)->Fixed = 0xB0B0FF;
+  };
+  auto tree = [](TControl* c) -> TTreeWithColumn& { return *static_cast<TTreeWithColumn*>(c); };
+  auto treeShows = [=](TControl* c) {
+    TTreeWithColumn& t = tree(c);
+    return Values{t.PaintInfoColumn.Color, t.PaintInfoColumn.Style, t.Header.Color, t.Header.Font.Color(), t.Themed,
+                  t.Header.Options};
+  };
   const std::vector<Kind> kinds = {
       {"edit", [](TForm* f) { return new TEdit(f); }, own, colours, setColours, look},
+      {"edit's focused colour", [](TForm* f) { return new TFocusEdit(f); }, own,
+       [=](TControl* c) {
+         Values v = colours(c);
+         v.push_back(static_cast<TFocusEdit*>(c)->FocusColor);
+         return v;
+       },
+       [=](TControl* c, const Values& v) {
+         setColours(c, v);
+         static_cast<TFocusEdit*>(c)->FocusColor = static_cast<TColor>(v[2]);
+       },
+       [=](TControl* c) { return look(c) + " focused " + std::to_string(static_cast<TFocusEdit*>(c)->FocusColor); }},
+      {"grid", [](TForm* f) { return new TForeignGrid(f); }, ownGrid, gridShows(plainGrid), gridSet(plainGrid),
+       gridRead},
+      {"looked grid", [](TForm* f) { return new TLookedGrid(f); }, ownGrid, gridShows(lookedGrid),
+       gridSet(lookedGrid), gridRead},
+      {"grid of the other family", [](TForm* f) { return new TLookedGridEh(f); }, ownGrid, gridShows(lookedGrid),
+       gridSet(lookedGrid), gridRead},
+      // The parent's font and colour taken again, then the skin's fixed colour.
+      {"grid following its parent again", [](TForm* f) { return new TForeignGrid(f); }, ownGrid,
+       gridShows(plainGrid),
+       [](TControl* c, const Values& v) {
+         c->SetParentFont(true);
+         c->SetParentColor(true);
+         static_cast<TForeignGrid*>(c)->Fixed = static_cast<TColor>(v[2]);
+       },
+       gridRead},
+      // A font copied whole: the skin's ink in another size.
+      {"grid given a whole font", [](TForm* f) { return new TForeignGrid(f); }, none, gridShows(plainGrid),
+       [](TControl* c, const Values& v) {
+         TFont font;
+         font.SetSize(11);
+         font.SetColor(static_cast<TColor>(v[1]));
+         c->Font().Assign(font);
+       },
+       gridRead},
+      {"virtual tree",
+       [](TForm* f) {
+         auto* t = new TTreeWithColumn(f);
+         for (const char* text : {"Имя", "Тип"}) t->Columns.push_back(std::make_unique<TTreeColumn>(text));
+         return t;
+       },
+       [=](TControl* c) {
+         tree(c).Header.Color = 0xC0E0FF;
+         tree(c).Header.Font.SetColor(0x800000);
+       },
+       treeShows,
+       [=](TControl* c, const Values& v) {
+         TTreeWithColumn& t = tree(c);
+         t.PaintInfoColumn.Color = static_cast<TColor>(v[0]);
+         t.PaintInfoColumn.Style = v[1];
+         t.Header.Color = static_cast<TColor>(v[2]);
+         t.Header.Font.SetColor(static_cast<TColor>(v[3]));
+         t.Themed = v[4] != 0;
+         t.Header.Options = v[5];
+       },
+       [=](TControl* c) {
+         std::ostringstream text;
+         text << look(c) << std::hex;
+         for (int64_t v : treeShows(c)) text << ' ' << v;
+         return text.str();
+       }},
       {"edit following its parent", [](TForm* f) { return new TEdit(f); }, none, colours, setColours, look},
       {"memo, its ink only", [](TForm* f) { return new TMemo(f); }, own, colours, inkOnly, look},
       {"combo", [](TForm* f) { return new TComboBox(f); }, own, colours, setColours, look},
