@@ -313,7 +313,12 @@ class TWinControl : public TControl {
   std::wstring WideText() override;
   // Paints into a memory bitmap first (no flicker under many graphic children).
   bool DoubleBuffered() const { return doubleBuffered_; }
-  void SetDoubleBuffered(bool value) { doubleBuffered_ = value; }
+  void SetDoubleBuffered(bool value) {
+    ++doubleBufferedWrites_;
+    doubleBuffered_ = value;
+  }
+  // How many times DoubleBuffered was set, equal values included (see ColorWrites).
+  unsigned DoubleBufferedWrites() const { return doubleBufferedWrites_; }
 
   void WndProc(TMessage& Message) override;
 
@@ -401,6 +406,7 @@ class TWinControl : public TControl {
   bool tracking_ = false;               // TrackMouseEvent is on: the mouse is inside
   bool tabStop_ = false;
   bool doubleBuffered_ = false;
+  unsigned doubleBufferedWrites_ = 0;
   bool aligning_ = false;
   TBrush brush_;
 };

@@ -391,6 +391,7 @@ TMenu::~TMenu() {
 }
 
 void TMenu::SetOwnerDraw(bool value) {
+  ++ownerDrawWrites_;
   if (ownerDraw_ == value) return;
   ownerDraw_ = value;
   Changed(nullptr, false);

@@ -166,6 +166,9 @@ class TMenu : public TComponent {
   TMenuItem* Items() const { return items_; }
   bool OwnerDraw() const { return ownerDraw_; }
   void SetOwnerDraw(bool value);
+  // How many times OwnerDraw was set, equal values included: a helper that sets it for a while
+  // knows another's write by it, even of its own value.
+  unsigned OwnerDrawWrites() const { return ownerDrawWrites_; }
   // The image list the items' ImageIndex refers to (nullptr: none); the caller keeps it.
   HIMAGELIST Images() const { return images_; }
   void SetImages(HIMAGELIST value);
@@ -180,6 +183,7 @@ class TMenu : public TComponent {
  private:
   TMenuItem* items_;
   bool ownerDraw_ = false;
+  unsigned ownerDrawWrites_ = 0;
   HIMAGELIST images_ = nullptr;
 };
 
@@ -200,7 +204,12 @@ class TPopupMenu : public TMenu {
   TComponent* PopupComponent() const { return popupComponent_; }
   void SetPopupComponent(TComponent* value) { popupComponent_ = value; }
   TMenuAnimation MenuAnimation() const { return menuAnimation_; }
-  void SetMenuAnimation(TMenuAnimation value) { menuAnimation_ = value; }
+  void SetMenuAnimation(TMenuAnimation value) {
+    ++menuAnimationWrites_;
+    menuAnimation_ = value;
+  }
+  // How many times MenuAnimation was set, equal values included.
+  unsigned MenuAnimationWrites() const { return menuAnimationWrites_; }
 
   TNotifyEvent OnPopup;
 
@@ -208,6 +217,7 @@ class TPopupMenu : public TMenu {
   bool autoPopup_ = true;
   TComponent* popupComponent_ = nullptr;
   TMenuAnimation menuAnimation_ = 0;
+  unsigned menuAnimationWrites_ = 0;
 };
 
 namespace efir {

@@ -1,6 +1,7 @@
 #include "framework/controls/stacking.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace efir::stacking {
@@ -44,10 +45,63 @@ bool UnderAnotherProgram(HWND window) {
   return false;
 }
 
+bool IsRaised(HWND window, const std::vector<Raised>& raised) {
+  return std::any_of(raised.begin(), raised.end(), [&](const Raised& r) { return r.Window == window; });
+}
+
 bool OwnedByAny(HWND window, const std::vector<Raised>& raised) {
   for (HWND owner = GetWindow(window, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
-    if (std::any_of(raised.begin(), raised.end(), [&](const Raised& r) { return r.Window == owner; })) return true;
+    if (IsRaised(owner, raised)) return true;
   return false;
+}
+
+// The system keeps the windows a window owns over it, takes them along into the stay-on-top
+// band when that window goes there, and does not bring them back; a window that owns shown
+// ones never comes first either, so the display would not raise it. While the windows are
+// raised, each of them and each window one of them owns stands alone; the owners come back after.
+struct Owned {
+  HWND Window;
+  HWND Owner;
+};
+
+std::vector<Owned> StandAlone(const std::vector<Raised>& raised) {
+  std::vector<Owned> freed;
+  for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+    HWND owner = GetWindow(window, GW_OWNER);
+    if (owner && OfThisProgram(window) && (IsRaised(window, raised) || IsRaised(owner, raised)))
+      freed.push_back({window, owner});
+  }
+  for (const Owned& o : freed) SetWindowLongPtrW(o.Window, GWLP_HWNDPARENT, 0);
+  return freed;
+}
+
+void GiveOwnersBack(const std::vector<Owned>& freed) {
+  for (const Owned& o : freed)
+    if (IsWindow(o.Window) && IsWindow(o.Owner)) SetWindowLongPtrW(o.Window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(o.Owner));
+}
+
+// Such a display tells a window raised on it that its covered parts now show, and the system
+// then lifts that window in the z-order over whatever covered those parts, without a message.
+// Those notices, from the moments a window was at the very top, would take a form over the
+// windows put back above it, and a new window over its form. They are taken in here, while the
+// windows are still marked as being raised, and each window is put back under the neighbour it
+// had when the raising ended; the display is not changed by that.
+void KeepOrderThroughExposes(const std::vector<Raised>& lowestFirst, HWND newcomer) {
+  // A window and the one right over it, the newcomer first: put back highest first, each under
+  // a neighbour already in place, and the newcomer last of all.
+  std::vector<std::pair<HWND, HWND>> placed;
+  if (newcomer) placed.push_back({newcomer, GetWindow(newcomer, GW_HWNDPREV)});
+  for (const Raised& window : lowestFirst) placed.push_back({window.Window, GetWindow(window.Window, GW_HWNDPREV)});
+  // Asking for the cursor goes to the display (unless the cursor moved just now), and its
+  // answer comes after the notices sent before it; a look for a message that never comes lets
+  // the system take in what has come.
+  POINT cursor;
+  GetCursorPos(&cursor);
+  MSG none;
+  PeekMessageW(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+    if (it->second && IsWindow(it->second) && IsWindow(it->first) && GetWindow(it->first, GW_HWNDPREV) != it->second)
+      SetWindowPos(it->first, it->second, 0, 0, 0, 0, kOrderOnly);
 }
 
 }  // namespace
@@ -71,6 +125,7 @@ void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
   // its band for a moment, as one already first would not be moved, and one that does not goes
   // back to the first place of its own band, over the ones raised before it.
   for (const Raised& window : lowestFirst) SetPropW(window.Window, kRaisingMark, window.Window);
+  const std::vector<Owned> freed = StandAlone(lowestFirst);
   for (const Raised& window : lowestFirst) {
     SetWindowPos(window.Window, window.OnTop ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, kOrderOnly);
     SetWindowPos(window.Window, window.OnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kOrderOnly);
@@ -80,6 +135,8 @@ void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
   for (auto it = lowestFirst.rbegin(); it != lowestFirst.rend(); ++it)
     if (it->Above && IsWindow(it->Above) && StaysOnTop(it->Above) == it->OnTop)
       SetWindowPos(it->Window, it->Above, 0, 0, 0, 0, kOrderOnly);
+  GiveOwnersBack(freed);
+  KeepOrderThroughExposes(lowestFirst, newcomer);
   for (const Raised& window : lowestFirst) RemovePropW(window.Window, kRaisingMark);
 }
 

@@ -20,8 +20,10 @@ namespace efir::stacking {
 // Raises `lowest` and the visible windows above it that this program owns and that share
 // pixels with `newcomer` or with a window raised before them, lowest first, each to the very
 // top and then back to its place in the z-order: the display lays them over `newcomer` again,
-// and the z-order is as it was. A window of another program is never moved: where it shares
-// pixels with a window raised here, the display may show it under that window.
+// and the z-order is as it was, each window in its own band, its owned windows too (meanwhile
+// they stand without their owners), whatever the display's notices of uncovered parts would
+// move. A window of another program is never moved: where it shares pixels with a window
+// raised here, the display may show it under that window.
 void RaiseAgainOnDisplay(HWND lowest, HWND newcomer);
 // The same for the windows above `newcomer` in the z-order.
 void RaiseOverOnDisplay(HWND newcomer);

@@ -248,7 +248,12 @@ bool SkinControlWndProc(TMessage& Message, TsCommonData* SkinData) {
       if (Focusable(owner)) {
         d.BackgroundChanged = true;
         d.HasFocus = Message.Msg == WM_SETFOCUS;
-        if (EditKinds.Has(d.ControlKind) && (d.HasFocus || owner->Visible())) RedrawWithFrame(owner);
+      }
+      // An edit looks hot while it holds the keys, a tab stop or not (a click gives them to
+      // either): its look follows them both ways.
+      if (owner && EditKinds.Has(d.ControlKind) && (Message.Msg == WM_SETFOCUS || owner->Visible())) {
+        d.BackgroundChanged = true;
+        RedrawWithFrame(owner);
       }
       break;
     case CM_ENABLEDCHANGED:

@@ -26,7 +26,8 @@ std::vector<TPublishedProp> BuiltInProps() {
       OrdinalProp<TControl>("Enabled", [](TControl& c) { return c.Enabled(); },
                             [](TControl& c, int64_t v) { c.SetEnabled(v != 0); }),
       OrdinalProp<TControl>("Color", [](TControl& c) { return c.Color(); },
-                            [](TControl& c, int64_t v) { c.SetColor(static_cast<TColor>(v)); }),
+                            [](TControl& c, int64_t v) { c.SetColor(static_cast<TColor>(v)); },
+                            [](TControl& c) { return c.ColorWrites(); }),
       OrdinalProp<TWinControl>("TabStop", [](TWinControl& c) { return c.TabStop(); },
                                [](TWinControl& c, int64_t v) { c.SetTabStop(v != 0); }),
       OrdinalProp<TsSkinManager>("Active", [](TsSkinManager& m) { return m.Active(); },
@@ -98,6 +99,11 @@ int64_t GetOrdPropByName(TObject* instance, std::string_view name) {
 void SetOrdPropByName(TObject* instance, std::string_view name, int64_t value) {
   const TPublishedProp* prop = Find(instance, name);
   if (prop && prop->SetOrd) prop->SetOrd(instance, value);
+}
+
+std::optional<unsigned> PropWritesByName(TObject* instance, std::string_view name) {
+  const TPublishedProp* prop = Find(instance, name);
+  return prop && prop->GetWrites ? std::optional<unsigned>(prop->GetWrites(instance)) : std::nullopt;
 }
 
 bool SetPropHasValue(TObject* instance, std::string_view name, std::string_view element) {

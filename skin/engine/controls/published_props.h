@@ -11,10 +11,19 @@
 //
 // Names are compared blind to case; set elements exactly. An event is reached through its
 // slot, typed by the event's handler type: asked for with another type it is not there.
+//
+// A class may also publish how many times an ordinal property was set, equal values included
+// (OrdinalProp's fourth argument): a helper that writes the property for a while and gives the
+// old value back later tells by it that another wrote meanwhile, even its own value.
+//
+//   RegisterPublishedProp(OrdinalProp<TMyGrid>("FixedColor", getColour, setColour,
+//                                              [](TMyGrid& g) { return g.FixedColorWrites(); }));
+//   std::optional<unsigned> writes = PropWritesByName(grid, "FixedColor");   // none: not counted
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -39,6 +48,8 @@ struct TPublishedProp {
   // An event: the handler slot of the instance, of type *SlotType.
   std::function<void*(TObject*)> Slot;
   const std::type_info* SlotType = nullptr;
+  // How many times the ordinal was set; empty where the class does not count.
+  std::function<unsigned(TObject*)> GetWrites;
 };
 
 void RegisterPublishedProp(TPublishedProp prop);
@@ -49,6 +60,14 @@ TPublishedProp OrdinalProp(std::string name, Get get, Set set) {
   return {std::move(name), TPropKind::Ordinal, [](TObject* o) { return dynamic_cast<T*>(o) != nullptr; },
           [get](TObject* o) { return static_cast<int64_t>(get(*dynamic_cast<T*>(o))); },
           [set](TObject* o, int64_t v) { set(*dynamic_cast<T*>(o), v); }, nullptr, {}};
+}
+
+// The same, with the count of its writes (equal values included).
+template <class T, class Get, class Set, class Writes>
+TPublishedProp OrdinalProp(std::string name, Get get, Set set, Writes writes) {
+  TPublishedProp prop = OrdinalProp<T>(std::move(name), std::move(get), std::move(set));
+  prop.GetWrites = [writes](TObject* o) { return static_cast<unsigned>(writes(*dynamic_cast<T*>(o))); };
+  return prop;
 }
 
 // An event property of class T: its handler member.
@@ -75,6 +94,8 @@ TObject* GetObjectPropByName(TObject* instance, std::string_view name);
 int64_t GetOrdPropByName(TObject* instance, std::string_view name);
 // Sets it when the property exists.
 void SetOrdPropByName(TObject* instance, std::string_view name, int64_t value);
+// How many times the ordinal property was set; nothing when it does not exist or is not counted.
+std::optional<unsigned> PropWritesByName(TObject* instance, std::string_view name);
 // The set property holds the element named exactly `element`.
 bool SetPropHasValue(TObject* instance, std::string_view name, std::string_view element);
 // Adds the element to the set, or removes it, through the set's text form ("a,b"): an

@@ -350,6 +350,9 @@ bool TsCheckBox::SkinnedMessage(TMessage& Message) {
     case WM_KILLFOCUS:
       StopFading();
       SkinData->MouseOver = false;
+      // A press the keys leave is let go without a toggle, as the system's box lets it go: the
+      // key's release comes to another control, and a later one here is no click.
+      isDown_ = false;
       TCheckBox::WndProc(Message);
       Changed();
       return true;
@@ -392,6 +395,9 @@ bool TsCheckBox::UnskinnedMessage(TMessage& Message) {
       return true;
     case WM_LBUTTONDBLCLK:
       return readOnly_;
+    case WM_KILLFOCUS:
+      isDown_ = false;
+      return false;
     case BM_SETCHECK:
     case BM_SETSTATE:
       return readOnly_ && isDown_;

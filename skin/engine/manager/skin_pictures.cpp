@@ -33,8 +33,10 @@ constexpr TColor kMasterKeyColor = 0xFF00FF;
 
 // ---------------------------------------------------------------- what a name resolves to
 
-// Counted for tests: every file a source opened to resolve or read a picture.
+// Counted for tests: every file a source opened to resolve or read a picture, and every folder
+// it asked the system to list.
 int64_t opens = 0;
+int64_t listings = 0;
 
 // The letters of a name in upper case as the file system compares them: Latin at once, any
 // other (Cyrillic, and whatever else the code page holds) by the system's case mapping.
@@ -163,8 +165,9 @@ int64_t mostListedBytes = 4 << 20;
 
 using FolderEntries = std::map<std::string, std::string>;
 
-// The files of the folder (`plainFolder` as PlainSpelling reads `folder`), listed once for the
-// source: each by its plain name, long and short, to its name on the disk. A folder that is
+// The entries of the folder (`plainFolder` as PlainSpelling reads `folder`), listed once for the
+// source: each by its plain name, long and short, to its name on the disk, a folder's with a
+// separator after it. A folder that is
 // not there, and one listed past a bound, list nothing: no real skin's names lie past them, and
 // opening its names as spelled would cost more than the listing saved (under Wine an open of a
 // name the disk lacks walks the whole folder). Null for a folder the system would not list,
@@ -176,6 +179,7 @@ const FolderEntries* ListFolder(const TSkinSource& source, const std::string& pl
   if (auto known = folders.find(plainFolder); known != folders.end()) return known->second ? &*known->second : nullptr;
   std::optional<FolderEntries>& listed = folders[plainFolder];
   FolderEntries entries;
+  ++listings;
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileExW((text::fromAnsi(folder) + L"\\*").c_str(), FindExInfoStandard, &data, FindExSearchNameMatch,
                                  nullptr, 0);
@@ -186,11 +190,12 @@ const FolderEntries* ListFolder(const TSkinSource& source, const std::string& pl
   }
   bool whole = true;
   do {
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {  // a name of a folder is no picture
+    const bool isFolder = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    if (!isFolder || (wcscmp(data.cFileName, L".") != 0 && wcscmp(data.cFileName, L"..") != 0)) {
       const std::string name = text::toAnsi(data.cFileName);
       const auto keep = [&](std::string plain) {
         source.Decoded.ListedBytes += static_cast<int64_t>(plain.size() + name.size());
-        entries.emplace(std::move(plain), name);
+        entries.emplace(std::move(plain), isFolder ? name + "\\" : name);
       };
       keep(FoldedCase(name));
       if (data.cAlternateFileName[0] != 0) keep(FoldedCase(text::toAnsi(data.cAlternateFileName)));
@@ -210,6 +215,34 @@ bool WorthListing(const TSkinSource& source, const std::string& plainFolder) {
   return told == source.Decoded.NamesInFolders.end() || told->second > 1;
 }
 
+// Where a folder below the skin's folder lies, reached from the skin's folder down, step by step
+// through the listings above it, by the names on the disk (`folder` becomes its spelling on the
+// disk): false for a step the folder above does not hold as a folder, a folder the disk lacks,
+// which is asked nothing (under Wine, asking about one walks the whole folder above it, once per
+// name: 4 095 names in absent folders of a skin folder of 20 000 files kept the player from its
+// window for over 50 s; a sub-folder spelled in another letter case cost the same walk). The
+// skin's folder itself, a folder elsewhere and one under a folder the system would not list
+// are left as spelled.
+bool FindFolder(const TSkinSource& source, const std::string& plainFolder, std::string& folder) {
+  const std::string& skinPath = source.SkinPath;
+  std::string walked = skinPath.substr(0, skinPath.find_last_not_of("\\/") + 1);
+  const std::string plainSkin = PlainSpelling(walked);
+  if (plainSkin.empty() || plainFolder.size() <= plainSkin.size() || plainFolder.compare(0, plainSkin.size(), plainSkin) != 0 ||
+      plainFolder[plainSkin.size()] != '\\')
+    return true;
+  for (size_t at = plainSkin.size(); at < plainFolder.size();) {
+    const FolderEntries* entries = ListFolder(source, plainFolder.substr(0, at), walked);
+    if (!entries) return true;
+    const size_t next = std::min(plainFolder.find('\\', at + 1), plainFolder.size());
+    const auto step = entries->find(plainFolder.substr(at + 1, next - at - 1));
+    if (step == entries->end() || step->second.back() != '\\') return false;
+    walked += "\\" + step->second.substr(0, step->second.size() - 1);
+    at = next;
+  }
+  folder = walked;
+  return true;
+}
+
 // A file that the source has not resolved under another spelling is opened once, by its name
 // on the disk (as spelled in a folder of no other name): its size and first bytes come from
 // that one opening. It is known by its folder and its long name; a name its folder does not
@@ -218,12 +251,18 @@ const PictureFile* ResolveFile(const TSkinSource& source, const std::string& pat
   std::string open = path;
   std::string identity = "F" + plain;
   const size_t cut = plain.rfind('\\'), pathCut = path.find_last_of("\\/");
-  if (cut != std::string::npos && pathCut != std::string::npos && WorthListing(source, plain.substr(0, cut))) {
-    if (const FolderEntries* entries = ListFolder(source, plain.substr(0, cut), path.substr(0, pathCut))) {
-      const auto entry = entries->find(plain.substr(cut + 1));
-      if (entry == entries->end()) return nullptr;
-      open = path.substr(0, pathCut + 1) + entry->second;
-      identity = "F" + plain.substr(0, cut + 1) + FoldedCase(entry->second);
+  if (cut != std::string::npos && pathCut != std::string::npos) {
+    const std::string plainFolder = plain.substr(0, cut);
+    std::string folder = path.substr(0, pathCut);
+    if (!FindFolder(source, plainFolder, folder)) return nullptr;
+    open = folder + "\\" + path.substr(pathCut + 1);
+    if (WorthListing(source, plainFolder) || source.Decoded.Folders.count(plainFolder) != 0) {
+      if (const FolderEntries* entries = ListFolder(source, plainFolder, folder)) {
+        const auto entry = entries->find(plain.substr(cut + 1));
+        if (entry == entries->end() || entry->second.back() == '\\') return nullptr;  // a folder is no picture
+        open = folder + "\\" + entry->second;
+        identity = "F" + plain.substr(0, cut + 1) + FoldedCase(entry->second);
+      }
     }
   }
   auto& files = source.Decoded.Files;
@@ -644,6 +683,8 @@ std::shared_ptr<TBitmap> SharedJpegTexture(const TSkinSource& source, const std:
 }
 
 int64_t SkinFileOpens() { return opens; }
+
+int64_t SkinFolderListings() { return listings; }
 
 int64_t SkinPictureDecodes() { return decodes; }
 

@@ -37,6 +37,9 @@ int64_t SkinPictureDecodes();
 // Every file a skin's readers opened in this process to resolve or read a picture.
 int64_t SkinFileOpens();
 
+// Every folder a skin's readers asked the system to list in this process.
+int64_t SkinFolderListings();
+
 // Sets the bounds on what one source lists of the folders its names lie in, over them all:
 // the entries (65 536) and the bytes of the names kept (4 MiB); a folder listed past either
 // lists nothing. Gives the bounds it replaces.

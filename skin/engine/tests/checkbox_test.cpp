@@ -15,6 +15,7 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/control_fixtures.h"
 #include "skin/engine/tests/png_fixtures.h"
+#include "tests/support/capture.h"
 #include "tests/support/window.h"
 
 namespace {
@@ -119,6 +120,49 @@ TEST_F(SkinnedCheckBoxTest, AnotherKeyReleasedWhileTheSpaceKeyPressedTheBoxToggl
     EXPECT_EQ(box->Checked(), !readOnly);
     EXPECT_FALSE(box->IsDown());
   }
+}
+
+// The space key held on the box, then the keys moved on by Tab before it is let go: the box is
+// let go without a toggle, as the system's box is, and shows its look without the keys; the
+// keys coming back later toggle nothing either.
+TEST_F(SkinnedCheckBoxTest, TheKeysLeavingWhileTheSpaceKeyHoldsItLetTheBoxGo) {
+  TsCheckBox* box = NewBox();
+  auto* other = new TsCheckBox(box->Owner());
+  other->SetParent(box->Parent());
+  other->SetAutoSize(false);
+  other->SetBounds(10, 35, 120, 21);
+  other->SetCaption("Эфир");
+  SetCursorPos(700, 560);
+  SetForegroundWindow(box->Parent()->Handle());
+  other->SetFocus();
+  pumpFor(100);
+  const Image plain = captureScreenOf(box->Handle());
+  box->SetFocus();
+  pumpFor(100);
+  auto key = [](WORD vk, bool up) {
+    INPUT event{};
+    event.type = INPUT_KEYBOARD;
+    event.ki.wVk = vk;
+    event.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &event, sizeof(event));
+    pumpFor(100);
+  };
+  key(VK_SPACE, false);
+  ASSERT_TRUE(box->IsDown());
+  key(VK_TAB, false);
+  key(VK_TAB, true);
+  key(VK_SPACE, true);
+  ASSERT_EQ(GetFocus(), other->Handle());
+  EXPECT_FALSE(box->IsDown());
+  EXPECT_FALSE(box->Checked());
+  pumpFor(100);
+  EXPECT_EQ(differingPixels(captureScreenOf(box->Handle()), plain), 0) << "its look without the keys";
+
+  pressKey(VK_TAB, true);
+  pumpFor(100);
+  ASSERT_EQ(GetFocus(), box->Handle());
+  EXPECT_FALSE(box->Checked()) << "the keys came back";
+  EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(SkinnedCheckBoxTest, ItsGlyphFollowsStateMouseAndEnabled) {

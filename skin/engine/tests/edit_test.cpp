@@ -202,6 +202,39 @@ TEST_F(SkinnedEditTest, TheFrameIsAsWideAsTheWindowsBorder) {
   }
 }
 
+// The keys given by a real click and typed into, then taken by a click on another edit: the
+// edit's client area and frame are its own look of before the click again, with its tab stop
+// on or off.
+TEST_F(SkinnedEditTest, TheHotLookGoesWithTheKeysTakenByAClick) {
+  for (bool tabStop : {true, false}) {
+    SCOPED_TRACE(tabStop ? "a tab stop" : "no tab stop");
+    form = NewForm(200, 100);
+    auto* edit = efir::Place(new TsEdit(form), form, 60, 10, 120, 24);
+    auto* other = efir::Place(new TsEdit(form), form, 60, 60, 120, 24);
+    edit->SetTabStop(tabStop);
+    SetCursorPos(700, 560);
+    SetForegroundWindow(form->Handle());
+    other->SetFocus();
+    pumpFor(100);
+    const Image before = captureWindow(edit->Handle());
+    ASSERT_EQ(before.at(110, 12), synth::Edit);
+
+    clickMouse(edit->ClientToScreen({100, 12}));
+    pumpFor(100);
+    ASSERT_EQ(GetFocus(), edit->Handle());
+    PostMessageW(edit->Handle(), WM_CHAR, L'Ж', 1);
+    pumpFor(100);
+    clickMouse(other->ClientToScreen({100, 12}));
+    SetCursorPos(700, 560);
+    pumpFor(200);
+    ASSERT_EQ(GetFocus(), other->Handle());
+    const Image after = captureWindow(edit->Handle());
+    EXPECT_EQ(after.at(110, 12), before.at(110, 12)) << "the client area";
+    EXPECT_EQ(after.at(0, 12), before.at(0, 12)) << "the frame";
+    EXPECT_EQ(edit->Color(), synth::Edit);
+  }
+}
+
 TEST_F(SkinnedEditTest, ItsBoundLabelFollowsIt) {
   TsEdit* edit = NewEdit<TsEdit>();
   edit->SetName("sEdit1");

@@ -193,6 +193,43 @@ TEST(SkinFiles, ANameOutOfTheSkinIsAMissingPicture) {
   }
 }
 
+// A folder below the skin's folder is reached through the listings above it: names in folders
+// the disk lacks, in a file taken for a folder, or deeper in an absent one, are missing pictures
+// that ask the system nothing (under Wine, asking about an absent folder walks the whole folder
+// above it, once per name), while a sub-folder that is there, in any letter case, gives its
+// picture; the skin's folder and that sub-folder are each listed once.
+TEST(SkinFiles, AFolderTheSkinLacksIsAskedNothing) {
+  const TColor one = 0x336699, sub = 0x996633, missing = -1;
+  const struct {
+    std::string Value;
+    TColor Colour;
+  } names[] = {{"!ONE.BMP!1!0!1", one},
+               {"!Z1\\A.BMP!1!0!1", missing},
+               {"!z2\\Y\\X\\A.BMP!1!0!1", missing},
+               {"!ONE.BMP\\A.BMP!1!0!1", missing},
+               {"!SUB\\NONE\\A.BMP!1!0!1", missing},
+               {"!Sub.\\A.BMP .!1!0!1", sub},
+               {"!sub\\a.BMP!1!0!1", sub},  // the extension in upper case, as the syntax asks
+               {"!Z3\\..\\SUB\\A.BMP!1!0!1", sub},
+               {"!SUB!1!0!1", missing},  // a folder is no picture
+               {"!SUB\\..\\ONE.BMP!1!0!1", one}};
+  std::vector<std::string> values;
+  for (const auto& n : names) values.push_back(n.Value);
+  SkinOnDisk skin("absent", {{"Options.dat", KeysOfValues(values)}, {"ONE.BMP", efir::test::BmpBytes(4, 4, one)}}, false);
+  efir::test::ScratchFolder subFolder(skin.Path("sub"));
+  efir::test::writeBytes(subFolder / "A.bmp", efir::test::BmpBytes(4, 4, sub));
+  HeardNotice notice;
+  const int64_t opens = efir::skin::SkinFileOpens(), listings = efir::skin::SkinFolderListings();
+  auto manager = skin.Read();
+  EXPECT_EQ(notice.text, "");
+  EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 2) << "ONE.BMP and SUB\\A.BMP, each once";
+  EXPECT_EQ(efir::skin::SkinFolderListings() - listings, 2) << "the skin's folder and SUB, each once";
+  for (size_t i = 0; i < values.size(); ++i) {
+    SCOPED_TRACE(values[i]);
+    EXPECT_EQ(FirstPixel(*manager, ("K" + std::to_string(i)).c_str()), names[i].Colour);
+  }
+}
+
 // A folder listed past a bound (on the entries one read lists, or on the bytes of the names it
 // keeps) lists nothing: its names are missing pictures, without a word and opened by no
 // spelling, for under Wine an open of a name the disk lacks walks the whole folder (a skin
@@ -210,13 +247,22 @@ TEST(SkinFiles, NamesInAFolderListedPastTheBoundAreMissingPictures) {
   efir::test::writeBytes(big / "REAL.BMP", efir::test::BmpBytes(4, 4, 0x654321));
   for (size_t i = 1; i < names.size(); ++i) efir::test::writeBytes(big / names[i], {});
   int64_t entries = 0, bytes = 0;  // as a listing reads them: "." and ".." too
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((big / "*").c_str(), &data);
-  ASSERT_NE(find, INVALID_HANDLE_VALUE);
-  do ++entries;
-  while (FindNextFileA(find, &data));
-  FindClose(find);
   for (const std::string& name : names) bytes += 2 * static_cast<int64_t>(name.size());
+  // BIG is reached through the skin's folder, whose listing counts too: its names each twice,
+  // and a short name, where the system keeps one, with the long one.
+  for (const std::string& folder : {skin.Path("*"), big / "*"}) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(folder.c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+      ++entries;
+      const std::string name = data.cFileName;
+      if (folder == big / "*" || name == "." || name == "..") continue;
+      bytes += 2 * static_cast<int64_t>(name.size());
+      if (data.cAlternateFileName[0]) bytes += static_cast<int64_t>(std::strlen(data.cAlternateFileName) + name.size());
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+  }
   const TColor real = 0x654321, missing = -1;
   const struct {
     int64_t Entries, Bytes;

@@ -32,6 +32,11 @@ class TsKeptLooks : public TComponent {
     FreeNotification(component);
     return looks_.back().second;
   }
+  // The look kept of the component, or nullptr (valid till the next Keep or Take).
+  Look* Kept(const TComponent* component) {
+    auto kept = Find(component);
+    return kept == looks_.end() ? nullptr : &kept->second;
+  }
   // The look kept of the component, forgotten now; nothing when none is kept.
   std::optional<Look> Take(TComponent* component) {
     auto kept = Find(component);

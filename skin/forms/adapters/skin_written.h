@@ -5,10 +5,11 @@
 // program may have set another since the last one), never once for all when the skin came.
 //
 // A property whose owner counts its writes (the framework's colours, fonts and label
-// transparency; a window's colours whose set messages the adapter counts) is known as the
-// skin's by its count: any write after the skin's, even of the skin's own value, is the
-// program's. A property of a control known only by name carries no count and is known by its
-// value, so the program's write of exactly the skin's value is taken for the skin's there.
+// transparency; a window's colours whose set messages the adapter counts; a property found by
+// name whose class publishes its count) is known as the skin's by its count: any write after
+// the skin's, even of the skin's own value, is the program's. A property whose owner counts
+// nothing is known by its value, so the program's write of exactly the skin's value is taken
+// for the skin's there.
 //
 //   TSkinWritten<TColor> back;
 //   back.Write(list.Back(), skinColour, list.BackWrites());   // then the skin sets it

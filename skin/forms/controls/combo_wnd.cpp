@@ -365,6 +365,15 @@ void TacComboBoxWnd::AdaptList(TMessage& message) {
   message.Result = reinterpret_cast<LRESULT>(listBrush_.get());
 }
 
+void TacComboBoxWnd::FollowKeysInField() {
+  const HWND focus = GetFocus();
+  SkinData->HasFocus = focus && (focus == Wnd || IsChild(Wnd, focus));
+  SkinData->BackgroundChanged = true;
+  FollowState();
+  PaintDC dc(Wnd, 0);
+  PaintDropButton(dc.Get());
+}
+
 void TacComboBoxWnd::AdapterWndProc(TMessage& message) {
   if (!Skinned()) {
     TacEditWnd::AdapterWndProc(message);
@@ -382,6 +391,11 @@ void TacComboBoxWnd::AdapterWndProc(TMessage& message) {
       PaintDropButton(dc.Get());
       return;
     }
+    case WM_COMMAND:
+      if (HIWORD(message.WParam) != EN_SETFOCUS && HIWORD(message.WParam) != EN_KILLFOCUS) break;
+      TacEditWnd::AdapterWndProc(message);
+      FollowKeysInField();
+      return;
     case WM_PAINT:
       Paint(message);
       return;

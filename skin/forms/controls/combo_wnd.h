@@ -57,6 +57,9 @@ class TacComboBoxWnd : public TacEditWnd {
   RECT DropButtonBoundsOfWidth(int width) const;
 
  private:
+  // The keys came to or left the box's own field, which holds them for the box: the box is
+  // told only by the field's notices.
+  void FollowKeysInField();
   bool SimpleCombo() const;
   // The cache of a simple combo box: its edit field's height, framed.
   void PrepareSimpleCache();

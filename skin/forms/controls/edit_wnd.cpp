@@ -40,7 +40,8 @@ void TacEditWnd::RestoreStdLook() {
   if (!control || ControlGoing(control)) return;
   colour_.GiveBack(*control);
   if (HasPublishedProp(control, kFocusColor))
-    if (auto own = focusColour_.TakeOwn(static_cast<TColor>(GetOrdPropByName(control, kFocusColor))))
+    if (auto own = focusColour_.TakeOwn(static_cast<TColor>(GetOrdPropByName(control, kFocusColor)),
+                                        PropWritesByName(control, kFocusColor)))
       SetOrdPropByName(control, kFocusColor, *own);
   fontColour_.GiveBack(*control);
 }
@@ -56,8 +57,10 @@ void TacEditWnd::ApplySkinLook() {
       const TColor color = d.BackgroundColor(d.HotState(), nullptr);
       colour_.Write(*control, color);
       if (HasPublishedProp(control, kFocusColor)) {
-        focusColour_.Write(static_cast<TColor>(GetOrdPropByName(control, kFocusColor)), color);
+        focusColour_.Write(static_cast<TColor>(GetOrdPropByName(control, kFocusColor)), color,
+                           PropWritesByName(control, kFocusColor));
         SetOrdPropByName(control, kFocusColor, color);
+        focusColour_.Wrote(PropWritesByName(control, kFocusColor));
       }
     }
     if (!d.CustomFont() && section) fontColour_.Write(*control, section->HotFontColor[0]);

@@ -36,6 +36,8 @@ class TacEditWnd : public TacBaseWnd {
   }
   // The cache rebuilt as the frame shows it (flat in a standard dialog).
   void PrepareCache(bool withCorners);
+  // The focus or the mouse came or went: the look of the new state, when one is applied.
+  void FollowState();
 
  private:
   TSkinColour colour_;
@@ -46,8 +48,6 @@ class TacEditWnd : public TacBaseWnd {
   // Messages answered before the base; true when done.
   bool HandleBefore(TMessage& message);
   void HandleAfter(const TMessage& message);
-  // The focus or the mouse came or went: the look of the new state, when one is applied.
-  void FollowState();
   void Print(TMessage& message);
   void NonClientPaint(TMessage& message);
 };

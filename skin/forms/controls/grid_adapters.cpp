@@ -52,13 +52,16 @@ void SetColorPropByName(TObject* instance, std::string_view name, TColor color) 
 void TSkinWrittenProps::Write(TObject* root, std::string_view owner, std::string_view name, int64_t value) {
   TObject* instance = root ? PropOwner(root, owner) : nullptr;
   if (!instance || !HasPublishedProp(instance, name)) return;
-  auto found = std::ranges::find_if(props_, [&](const Prop& p) { return p.Owner == owner && p.Name == name; });
+  auto find = [&] { return std::ranges::find_if(props_, [&](const Prop& p) { return p.Owner == owner && p.Name == name; }); };
+  auto found = find();
   if (found == props_.end()) {
     props_.push_back(Prop{std::string(owner), std::string(name), {}});
     found = std::prev(props_.end());
   }
-  found->Value.Write(GetOrdPropByName(instance, name), value);
+  found->Value.Write(GetOrdPropByName(instance, name), value, PropWritesByName(instance, name));
   SetOrdPropByName(instance, name, value);
+  // Found again: the control's setter may have the skin write or give back others meanwhile.
+  if (found = find(); found != props_.end()) found->Value.Wrote(PropWritesByName(instance, name));
 }
 
 void TSkinWrittenProps::GiveBack(TObject* root) {
@@ -67,7 +70,8 @@ void TSkinWrittenProps::GiveBack(TObject* root) {
   for (Prop& prop : props) {
     TObject* instance = PropOwner(root, prop.Owner);
     if (!instance || !HasPublishedProp(instance, prop.Name)) continue;
-    if (const std::optional<int64_t> own = prop.Value.TakeOwn(GetOrdPropByName(instance, prop.Name)))
+    if (const std::optional<int64_t> own =
+            prop.Value.TakeOwn(GetOrdPropByName(instance, prop.Name), PropWritesByName(instance, prop.Name)))
       SetOrdPropByName(instance, prop.Name, *own);
   }
 }
@@ -174,8 +178,10 @@ void TacVirtualTreeViewWnd::InstallHeaderHandlers(TObject* tree) {
   if (!*query) *query = AdapterElementQuery{this};
   TObject* header = GetObjectPropByName(tree, "Header");
   if (!header) return;
-  headerOwnerDraw_.Write(SetPropHasValue(header, "Options", "hoOwnerDraw"), true);
+  // Where the header counts its options' writes, a set written since is wholly the program's.
+  headerOwnerDraw_.Write(SetPropHasValue(header, "Options", "hoOwnerDraw"), true, PropWritesByName(header, "Options"));
   ChangeSetPropValue(header, "Options", "hoOwnerDraw", true);
+  headerOwnerDraw_.Wrote(PropWritesByName(header, "Options"));
 }
 
 void TacVirtualTreeViewWnd::RemoveHeaderHandlers(TObject* tree) {
@@ -259,7 +265,8 @@ void TacVirtualTreeViewWnd::RestoreStdLook() {
   RemoveHeaderHandlers(tree);
   TObject* header = GetObjectPropByName(tree, "Header");
   if (header)
-    if (const std::optional<bool> own = headerOwnerDraw_.TakeOwn(SetPropHasValue(header, "Options", "hoOwnerDraw")))
+    if (const std::optional<bool> own = headerOwnerDraw_.TakeOwn(SetPropHasValue(header, "Options", "hoOwnerDraw"),
+                                                                 PropWritesByName(header, "Options")))
       ChangeSetPropValue(header, "Options", "hoOwnerDraw", *own);
   written_.GiveBack(tree);
 }

@@ -47,10 +47,11 @@ using THeaderDrawQueryElementsEvent =
     std::function<void(TObject* Sender, THeaderPaintInfo& PaintInfo, uint32_t& Elements)>;
 
 // The ordinal properties a skin writes into a control found by name: only those the control
-// publishes are written, and at the skin's going each one that still holds the skin's value
-// gets the program's back (a system colour stays a system colour, "none" stays "none"); one the
-// program set meanwhile stays. A property of a sub-object is found again by the sub-object's
-// property name.
+// publishes are written, and at the skin's going each one still as the skin left it gets the
+// program's back (a system colour stays a system colour, "none" stays "none"); one the program
+// set meanwhile stays. Where the control counts a property's writes, any write since the skin's
+// is the program's, even of the skin's own value; where it does not, the value tells. A property
+// of a sub-object is found again by the sub-object's property name.
 //
 //   written.Write(grid, "", "SelectionColor", colour);     // skipped when the grid has none
 //   written.Write(grid, "ControlLook", "FixedGradientTo", colour);

@@ -190,9 +190,11 @@ void TacSBAnimation::ShowFrame(int alpha) {
   HWND below = Source.BorderWnd ? Source.BorderWnd : Source.Wnd;
   HWND above = GetWindow(below, GW_HWNDPREV);
   if (above == GlowWindow) above = GetWindow(GlowWindow, GW_HWNDPREV);
+  // Over a stay-on-top owner that lies first, the fade goes first too.
+  if (!above) above = (GetWindowLongPtrW(below, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP;
   SetWindowLongPtrW(GlowWindow, GWL_EXSTYLE,
                     GetWindowLongPtrW(GlowWindow, GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE);
-  SetWindowPos(GlowWindow, above ? above : HWND_TOP, r.left, r.top, fw, fh,
+  SetWindowPos(GlowWindow, above, r.left, r.top, fw, fh,
                SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
   efir::gdi::WindowDC screen;
   SIZE size{fw, fh};
@@ -200,7 +202,7 @@ void TacSBAnimation::ShowFrame(int alpha) {
   BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(alpha, 0, 255)), AC_SRC_ALPHA};
   UpdateLayeredWindow(GlowWindow, screen, nullptr, &size, Frame->Canvas().Handle(), &origin, 0, &blend, ULW_ALPHA);
   if (IsWindowVisible(GlowWindow)) return;
-  SetWindowPos(GlowWindow, above ? above : HWND_TOP, 0, 0, 0, 0,
+  SetWindowPos(GlowWindow, above, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
   efir::stacking::RaiseOverOnDisplay(GlowWindow);
 }

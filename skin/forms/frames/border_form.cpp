@@ -159,10 +159,16 @@ void TacBorderForm::UpdateBorderForm(bool repaint, int alpha) {
   const int w = image->Width(), h = image->Height();
   const SIZE now = WindowSize(wnd_);
   const bool changed = repaint || w != now.cx || h != now.cy;
-  if (GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST)
+  // Into the owner's band only when it is not there yet: a window going into the stay-on-top
+  // band goes to the very top of the display, over its owner, and must be shown its place again.
+  const bool ownerOnTop = (GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  if (ownerOnTop && !(GetWindowLongPtrW(wnd_, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
     SetWindowPos(wnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    shownOnDisplay_ = false;
+  }
   const UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING | (repaint ? 0 : SWP_NOREDRAW);
   SetWindowPos(wnd_, owner, r.left - LeftOffset(), r.top - TopOffset(), w, h, flags);
+  if (!shownOnDisplay_ && IsWindowVisible(wnd_)) ShowBehindOwner();
   if (!LayeredWindowsAvailable() || !changed || MouseForwarding) return;
   // A window made layered may be made anew by the display, over every window again.
   const LONG_PTR exStyle = GetWindowLongPtrW(wnd_, GWL_EXSTYLE);

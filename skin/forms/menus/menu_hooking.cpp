@@ -172,32 +172,43 @@ void TsSkinableMenus::HookMainMenu(TMainMenu* menu, bool value) {
   }
   if (menu->ComponentState() & csDestroying) return;
   if (!value) return GiveMenuBack(menu);
-  TakeMenu(menu);
-  menu->SetOwnerDraw(true);
+  WriteOwnerDraw(menu, true);
 }
 
 void TsSkinableMenus::HookMenuOwnerDraw(TPopupMenu* menu, bool value) {
   if (!menu) return;
   if (value) {
-    TakeMenu(menu);
-    menu->SetOwnerDraw(owner_ && owner_->SkinnedPopups());
-    menu->SetMenuAnimation(menu->MenuAnimation() | maNone);
+    WriteOwnerDraw(menu, owner_ && owner_->SkinnedPopups());
+    WriteAnimation(menu, menu->MenuAnimation() | maNone);
   } else {
     GiveMenuBack(menu);
   }
   HookItemTree(menu->Items(), value);
 }
 
-void TsSkinableMenus::TakeMenu(TMenu* menu) {
-  auto* popup = dynamic_cast<TPopupMenu*>(menu);
-  looks_.Keep(menu, {menu->OwnerDraw(), popup ? popup->MenuAnimation() : TMenuAnimation{0}});
+// The menu's change handlers run inside its setter and may keep or give back other menus: what
+// is kept is looked up again after it.
+void TsSkinableMenus::WriteOwnerDraw(TMenu* menu, bool value) {
+  looks_.Keep(menu, {}).OwnerDraw.Write(menu->OwnerDraw(), value, menu->OwnerDrawWrites());
+  menu->SetOwnerDraw(value);
+  if (MenuLook* kept = looks_.Kept(menu)) kept->OwnerDraw.Wrote(menu->OwnerDrawWrites());
+}
+
+void TsSkinableMenus::WriteAnimation(TPopupMenu* menu, TMenuAnimation value) {
+  looks_.Keep(menu, {}).Animation.Write(menu->MenuAnimation(), value, menu->MenuAnimationWrites());
+  menu->SetMenuAnimation(value);
+  if (MenuLook* kept = looks_.Kept(menu)) kept->Animation.Wrote(menu->MenuAnimationWrites());
 }
 
 void TsSkinableMenus::GiveMenuBack(TMenu* menu) {
-  const std::optional<MenuLook> own = looks_.Take(menu);
-  if (!own) return;
-  menu->SetOwnerDraw(own->OwnerDraw);
-  if (auto* popup = dynamic_cast<TPopupMenu*>(menu)) popup->SetMenuAnimation(own->Animation);
+  std::optional<MenuLook> written = looks_.Take(menu);
+  if (!written) return;
+  if (const std::optional<bool> own = written->OwnerDraw.TakeOwn(menu->OwnerDraw(), menu->OwnerDrawWrites()))
+    menu->SetOwnerDraw(*own);
+  if (auto* popup = dynamic_cast<TPopupMenu*>(menu))
+    if (const std::optional<TMenuAnimation> own =
+            written->Animation.TakeOwn(popup->MenuAnimation(), popup->MenuAnimationWrites()))
+      popup->SetMenuAnimation(*own);
 }
 
 void TsSkinableMenus::HookMenuItems(TMenuItem* item, bool value) {
@@ -207,8 +218,7 @@ void TsSkinableMenus::HookMenuItems(TMenuItem* item, bool value) {
 void TsSkinableMenus::InstallItemPainters(TMenuItem* item, bool value) {
   if (!item) return;
   if (TMenu* menu = item->GetParentMenu(); menu && value) {
-    TakeMenu(menu);
-    menu->SetOwnerDraw(true);
+    WriteOwnerDraw(menu, true);
   } else if (menu) {
     GiveMenuBack(menu);
   }

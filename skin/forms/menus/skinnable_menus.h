@@ -33,6 +33,7 @@
 #include "framework/controls/menus.h"
 #include "framework/controls/stdctrls.h"
 #include "skin/forms/adapters/kept_looks.h"
+#include "skin/forms/adapters/skin_written.h"
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/data/skin_command.h"
 
@@ -163,14 +164,15 @@ class TsSkinableMenus {
   void SetMenuLineHandlers(TMenuItem* item);
   void ClearMenuLineHandlers(TMenuItem* item);
   void ClearOwnHandlers(TMenuItem* item);
-  // The menu's own owner drawing and animation kept (once, till given back) before the painter
-  // changes them, and given back when it lets the menu go.
-  void TakeMenu(TMenu* menu);
+  // The painter's owner drawing and animation written over the menu's own, which come back
+  // when it lets the menu go, each unless the program set it meanwhile.
+  void WriteOwnerDraw(TMenu* menu, bool value);
+  void WriteAnimation(TPopupMenu* menu, TMenuAnimation value);
   void GiveMenuBack(TMenu* menu);
 
   struct MenuLook {
-    bool OwnerDraw;
-    TMenuAnimation Animation;
+    TSkinWritten<bool> OwnerDraw;
+    TSkinWritten<TMenuAnimation> Animation;
   };
   TsKeptLooks<MenuLook> looks_;
   TsSkinManager* owner_;

@@ -286,9 +286,10 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   // The windows that lie behind show through its transparent pixels: they must not come
   // above it while the border window is away.
   SetWindowRgn(layer, ShownPixelsRegion(*image), FALSE);
-  HWND above = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST
-               : GetWindow(window, GW_HWNDPREV)                         ? GetWindow(window, GW_HWNDPREV)
-                                                                        : HWND_TOP;
+  // Right over the form, under whatever covers it, a stay-on-top window too.
+  HWND above = GetWindow(window, GW_HWNDPREV);
+  if (above == layer) above = GetWindow(layer, GW_HWNDPREV);
+  if (!above) above = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP;
   // Its owner, the application's window, stays where it is.
   SetWindowPos(layer, above, at.x, at.y, image->Width(), image->Height(),
                SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER);

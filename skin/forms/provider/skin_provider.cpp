@@ -49,8 +49,9 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
       break;
     }
   }
-  ownDoubleBuffered_ = Form->DoubleBuffered();
+  doubleBuffered_.Write(Form->DoubleBuffered(), false, Form->DoubleBufferedWrites());
   Form->SetDoubleBuffered(false);
+  doubleBuffered_.Wrote(Form->DoubleBufferedWrites());
   SetupPending = true;
   oldWndProc_ = Form->WindowProc();
   Form->SetWindowProc([this](TMessage& m) { FormWndProc(m); });
@@ -73,7 +74,8 @@ TsSkinProvider::~TsSkinProvider() {
     if (hooked_) Form->SetWindowProc(oldWndProc_);
     // Past the procedure: the form hears its own look come back as the program set it.
     GiveOwnColourBack();
-    Form->SetDoubleBuffered(ownDoubleBuffered_);
+    if (const std::optional<bool> own = doubleBuffered_.TakeOwn(Form->DoubleBuffered(), Form->DoubleBufferedWrites()))
+      Form->SetDoubleBuffered(*own);
     UpdateSysMenuStyle(false);
     // The skin's menu painters and corners go with the provider, as they go with the skin.
     if (TsSkinManager* manager = Manager(); manager && !Destroying(manager) && manager->Active()) {

@@ -489,8 +489,9 @@ class TsSkinProvider : public TComponent,
   // The skin's colour in the form, and what the program gave it of its own, while the provider
   // shows the skin's in its place.
   TSkinColour colour_;
-  // The program's double buffering, off while the provider has the form.
-  bool ownDoubleBuffered_ = false;
+  // The program's double buffering, off while the provider has the form unless the program
+  // sets it meanwhile.
+  TSkinWritten<bool> doubleBuffered_;
   bool useGlobalColor_ = true;
   bool drawNonClientArea_ = true;
   TsGripMode gripMode_ = gmNone;

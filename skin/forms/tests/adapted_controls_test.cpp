@@ -39,7 +39,9 @@
 #include "skin/forms/controls/pane_adapters.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/controls/speed_button_handler.h"
+#include "skin/forms/tests/counted_value.h"
 #include "skin/forms/tests/foreign_grid.h"
+#include "skin/forms/tests/foreign_tree.h"
 #include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -127,19 +129,21 @@ class TTestButton : public TSystemWindow {
   TTestButton(TComponent* owner, DWORD style) : TSystemWindow(owner, L"BUTTON", style) {}
 };
 
-// An edit with a colour of its own for its focused look, published by name.
+// An edit with a colour of its own for its focused look, published by name with the count of
+// its writes.
 class TFocusEdit : public TEdit {
  public:
   explicit TFocusEdit(TComponent* owner) : TEdit(owner) {
     static const bool registered = [] {
       RegisterPublishedProp(OrdinalProp<TFocusEdit>(
-          "FocusColor", [](TFocusEdit& e) { return e.FocusColor; },
-          [](TFocusEdit& e, int64_t v) { e.FocusColor = static_cast<TColor>(v); }));
+          "FocusColor", [](TFocusEdit& e) { return TColor(e.FocusColor); },
+          [](TFocusEdit& e, int64_t v) { e.FocusColor = static_cast<TColor>(v); },
+          [](TFocusEdit& e) { return e.FocusColor.Writes(); }));
       return true;
     }();
     (void)registered;
   }
-  TColor FocusColor = 0x00ABCDEF;
+  TCounted<TColor> FocusColor = 0x00ABCDEF;
 };
 
 // Counts the skin refreshes it hears.
@@ -902,6 +906,67 @@ TEST_F(AdaptedControls, AnEditsColourFollowsTheKeysHoweverTheyCome) {
   EXPECT_EQ(first->Color(), ctl::Edit[0]) << "the control holds the plain colour too";
 }
 
+// An adapted combo box's colour is its state's as an edit's is, whether its field or its list
+// holds the keys, however they came (at the show, by a click) and went, and after the mouse
+// came and went: each style against a twin of its own style that never held the keys nor saw
+// the mouse.
+TEST_F(AdaptedControls, AComboBoxsColourFollowsTheKeysHoweverTheyCome) {
+  Name(ThirdComboBoxes, "TComboBox");
+  for (TComboBoxStyle style : {csDropDown, csDropDownList}) {
+    SCOPED_TRACE(style == csDropDown ? "with a field" : "a list only");
+    form->Free();
+    form = efir::Construct<TForm>(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(100, 100, 320, 200);
+    auto* combo = efir::Place(new TComboBox(form), form, 10, 10, 120, 24);
+    auto* edit = efir::Place(new TEdit(form), form, 10, 60, 120, 24);
+    auto* twin = efir::Place(new TComboBox(form), form, 160, 10, 120, 24);
+    for (TComboBox* c : {combo, twin}) c->SetStyle(style);
+    twin->SetTabStop(false);
+    MoveMouse({2, 2});
+    // As a program shows its form: the form gives its first control the keys.
+    form->HandleNeeded();
+    for (TWinControl* c : std::initializer_list<TWinControl*>{combo, edit, twin}) c->HandleNeeded();
+    provider = new TsSkinProvider(form);
+    provider->AfterConstruction();
+    provider->CreateControlAdapter();
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    pumpFor(150);
+    ASSERT_NE(dynamic_cast<TacComboBoxWnd*>(AdapterOfWindow(combo->Handle())), nullptr);
+    ASSERT_TRUE(IsChild(combo->Handle(), GetFocus()) || GetFocus() == combo->Handle()) << "the keys at the show";
+    // The frame and the face by the drop button (the field is the system's edit).
+    auto face = [](TComboBox* c) {
+      const Image shot = captureScreenOf(c->Handle());
+      return std::make_pair(shot.at(0, shot.height / 2), shot.at(shot.width - 10, shot.height / 2));
+    };
+    const auto plain = face(twin);
+    ASSERT_NE(face(combo), plain) << "lit while it holds the keys";
+
+    clickMouse(Inside(edit));
+    MoveMouse({2, 2});
+    ASSERT_EQ(GetFocus(), edit->Handle());
+    EXPECT_EQ(face(combo), plain) << "the keys it had at the show left by a click";
+    EXPECT_EQ(combo->Color(), twin->Color());
+
+    clickMouse(Inside(combo));
+    pumpFor(150);
+    if (style == csDropDownList) pressKey(VK_ESCAPE);  // the click opened its list
+    pumpFor(100);
+    ASSERT_TRUE(IsChild(combo->Handle(), GetFocus()) || GetFocus() == combo->Handle());
+    clickMouse(Inside(edit));
+    MoveMouse({2, 2});
+    ASSERT_EQ(GetFocus(), edit->Handle());
+    EXPECT_TRUE(pumpUntil([&] { return face(combo) == plain; }, 2000)) << "the keys came and left by a click";
+    EXPECT_EQ(combo->Color(), twin->Color());
+
+    MoveMouse(Inside(combo));
+    MoveMouse({2, 2});
+    EXPECT_TRUE(pumpUntil([&] { return face(combo) == plain; }, 2000)) << "the mouse gone";
+    EXPECT_EQ(combo->Color(), twin->Color());
+  }
+}
+
 // Once the skin goes nothing of the skin's face stays inside an adapted group box: it shows
 // the form's own background there, as the form shows beside it, and its frame and caption as
 // its never-skinned twin's; at once and after the form is painted again. (The window's own
@@ -945,6 +1010,63 @@ TEST_F(AdaptedControls, AGroupBoxShowsNothingOfTheSkinInsideItAfterTheSkinGoes) 
   expectOwnLook("after the form is painted again");
 }
 
+// However the skin goes from a form with an adapted group box (once or after being set again,
+// the caption changed after, the form hidden meanwhile), the inside shows the form's own
+// background as the form does beside it, or, where the window's own box shows what the screen
+// held, what its never-skinned twin shows.
+TEST_F(AdaptedControls, AGroupBoxShowsTheFormInsideHoweverTheSkinGoes) {
+  Name(ThirdGroupBoxes, "TTestGroupBox");
+  auto* box = efir::Place(new TTestGroupBox(form), form, 10, 10, 140, 120);
+  auto* twin = efir::Place(new TTestGroupBox(form), form, 160, 10, 140, 120);
+  twin->SetTag(-98);  // never adapted
+  for (TTestGroupBox* b : {box, twin}) b->SetCaption("Группа");
+  Skin();
+  ASSERT_NE(dynamic_cast<TacGroupBoxWnd*>(AdapterOfWindow(box->Handle())), nullptr);
+  pumpFor(50);
+  // Pixels of the inside unlike the form's own paint right of the box.
+  auto unlikeForm = [&](TTestGroupBox* b) {
+    const Image shot = captureScreenOf(b->Handle());
+    RECT r;
+    GetWindowRect(box->Handle(), &r);
+    const COLORREF formBack = captureScreen({r.right + 3, r.bottom - 10, r.right + 4, r.bottom - 9}).at(0, 0);
+    int unlike = 0;
+    for (int y = 30; y < shot.height - 6; ++y)
+      for (int x = 6; x < shot.width - 6; ++x) unlike += shot.at(x, y) != formBack;
+    return unlike;
+  };
+  auto removeAndSet = [&](const char* when) {
+    ASSERT_EQ(captureScreenOf(box->Handle()).at(70, 80), ctl::Group) << when << ": the skin's face inside first";
+    skin->manager->SetActive(false);
+    pumpFor(150);
+    EXPECT_EQ(unlikeForm(box), 0) << when;
+    if (std::string(when) == "the caption changed after") {
+      box->SetCaption("Другая группа");
+      pumpFor(150);
+      EXPECT_EQ(unlikeForm(box), 0) << when;
+    }
+    skin->manager->SetActive(true);
+    pumpFor(150);
+  };
+  removeAndSet("the first removal");
+  removeAndSet("removed after the skin was set again");
+  removeAndSet("the caption changed after");
+
+  form->Hide();
+  pumpFor(50);
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(150);
+  const Image shot = captureScreenOf(box->Handle()), twinShot = captureScreenOf(twin->Handle());
+  int unlikeTwin = 0;
+  for (int y = 30; y < shot.height - 6; ++y)
+    for (int x = 6; x < shot.width - 6; ++x) unlikeTwin += shot.at(x, y) != twinShot.at(x, y);
+  EXPECT_EQ(unlikeTwin, 0) << "removed while the form was hidden; unlike the form: " << unlikeForm(box) << " and "
+                           << unlikeForm(twin) << " of the twin, inside at (70, 80): " << std::hex
+                           << shot.at(70, 80) << " and " << twinShot.at(70, 80);
+}
+
 // One adapted control and its twin that never meets the skin, side by side, and what a program
 // gives both of them, in the same order: once before the skin comes, once while it is on.
 struct TwinKind {
@@ -977,11 +1099,14 @@ std::string WindowColours(TWinControl* control, std::initializer_list<UINT> gets
 // skin was on comes back as the program had it before.
 TEST_F(AdaptedControls, WhatTheProgramSetWhileTheSkinWasOnStaysAfterItGoes) {
   RegisterForeignGrid();
+  RegisterTrees();
   Name(ThirdEdits, "TFocusEdit\r\nTMemo\r\nTTestListBox");
   Name(ThirdComboBoxes, "TComboBox");
   Name(ThirdListViews, "TTestListView");
   Name(ThirdTreeViews, "TTestTreeView");
   Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
+  Name(ThirdGridEh, "TLookedGridEh");
+  Name(ThirdVirtualTrees, "TTreeWithColumn");
   constexpr TColor kBefore = 0xC0E0FF, kBeforeInk = 0x800000, kWhile = 0xE0FFC0, kWhileInk = 0x008000;
   auto own = [](TWinControl* c, TColor back, TColor ink) {
     c->SetColor(back);
@@ -996,7 +1121,7 @@ TEST_F(AdaptedControls, WhatTheProgramSetWhileTheSkinWasOnStaysAfterItGoes) {
     };
   };
   auto grid = [](TWinControl* c) -> TForeignGrid& { return *static_cast<TForeignGrid*>(c); };
-  const std::vector<TwinKind> kinds = {
+  std::vector<TwinKind> kinds = {
       {"edit", [](TForm* f) { return new TFocusEdit(f); }, [&](TWinControl* c) { own(c, kBefore, kBeforeInk); },
        [&](TWinControl* c) {
          own(c, kWhile, kWhileInk);
@@ -1034,24 +1159,52 @@ TEST_F(AdaptedControls, WhatTheProgramSetWhileTheSkinWasOnStaysAfterItGoes) {
          text << std::hex << g.Fixed << ' ' << g.TitleInk << ' ' << g.Footer << ' ' << g.Selection;
          return text.str();
        }},
-      {"looked grid", [](TForm* f) { return new TLookedGrid(f); }, [&](TWinControl* c) { grid(c).Fixed = 0xB0B0FF; },
-       [&](TWinControl* c) {
-         grid(c).Fixed = 0xFFB0B0;
-         grid(c).Selection = 0x00FF00;
-         grid(c).GridLine = 0x4080FF;
-         static_cast<TLookedGrid*>(c)->Look.GradientTo = 0x80FF80;
-       },
-       [&](TWinControl* c) {
-         const GridColours& g = grid(c);
-         std::ostringstream text;
-         text << std::hex;
-         for (TColor v : {g.Fixed, g.TitleInk, g.Footer, g.Selection, g.SelectionInk, g.GridLine, g.FixedLine,
-                          g.FixedInk, g.FooterCell, g.Title, g.IndicatorIcon, static_cast<TLookedGrid*>(c)->Look.GradientFrom,
-                          static_cast<TLookedGrid*>(c)->Look.GradientTo})
-           text << v << ' ';
-         return text.str();
-       }},
   };
+  auto lookedGrid = [&](const char* name, std::function<TWinControl*(TForm*)> make) {
+    return TwinKind{name, std::move(make), [&](TWinControl* c) { grid(c).Fixed = 0xB0B0FF; },
+                    [&](TWinControl* c) {
+                      grid(c).Fixed = 0xFFB0B0;
+                      grid(c).Selection = 0x00FF00;
+                      grid(c).GridLine = 0x4080FF;
+                      static_cast<TLookedGrid*>(c)->Look.GradientTo = 0x80FF80;
+                    },
+                    [&](TWinControl* c) {
+                      const GridColours& g = grid(c);
+                      std::ostringstream text;
+                      text << std::hex;
+                      for (TColor v : {g.Fixed, g.TitleInk, g.Footer, g.Selection, g.SelectionInk, g.GridLine,
+                                       g.FixedLine, g.FixedInk, g.FooterCell, g.Title, g.IndicatorIcon,
+                                       static_cast<TLookedGrid*>(c)->Look.GradientFrom,
+                                       static_cast<TLookedGrid*>(c)->Look.GradientTo})
+                        text << v << ' ';
+                      return text.str();
+                    }};
+  };
+  kinds.push_back(lookedGrid("looked grid", [](TForm* f) { return new TLookedGrid(f); }));
+  kinds.push_back(lookedGrid("grid of the other family", [](TForm* f) { return new TLookedGridEh(f); }));
+  auto tree = [](TWinControl* c) -> TTreeWithColumn& { return *static_cast<TTreeWithColumn*>(c); };
+  kinds.push_back({"virtual tree",
+                   [](TForm* f) {
+                     auto* t = new TTreeWithColumn(f);
+                     for (const char* text : {"Имя", "Тип"}) t->Columns.push_back(std::make_unique<TTreeColumn>(text));
+                     return t;
+                   },
+                   [&](TWinControl* c) {
+                     tree(c).Header.Color = 0xC0E0FF;
+                     tree(c).PaintInfoColumn.Color = 0xB0B0FF;
+                   },
+                   [&](TWinControl* c) {
+                     tree(c).Header.Font.SetColor(0x008000);
+                     tree(c).PaintInfoColumn.Color = 0xFFB0B0;
+                     tree(c).PaintInfoColumn.Style = 2;
+                   },
+                   [&](TWinControl* c) {
+                     TTreeWithColumn& t = tree(c);
+                     std::ostringstream text;
+                     text << std::hex << t.PaintInfoColumn.Color << ' ' << t.PaintInfoColumn.Style << ' ' << t.Header.Color
+                          << ' ' << t.Header.Font.Color() << ' ' << t.Themed << ' ' << t.Header.Options;
+                     return text.str();
+                   }});
   form->SetBounds(20, 20, 8 + 76 * static_cast<int>(kinds.size()), 150);
   struct Pair {
     TWinControl* adapted;
@@ -1186,12 +1339,19 @@ TEST_F(AdaptedControls, AFontOrColourTheProgramSetWhileSkinnedIsNotTheParentsAft
 // skin's going leaves it, as on a never-skinned twin given the same values in the same order,
 // in what the program reads back and on the screen. The program gives each pair its own look
 // first (or none, so that the control follows its parent), then the skin's colours, read from
-// the adapted control.
+// the adapted control. Controls of other component sets, whose colours the adapters find by
+// name, among them: an edit's focused colour, both grid families, a virtual tree; and a grid
+// given its parent's font and colour again, or a font copied whole.
 TEST_F(AdaptedControls, TheSkinsOwnValueSetByTheProgramWhileSkinnedIsTheProgramsAfterTheSkinGoes) {
-  Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox");
+  RegisterForeignGrid();
+  RegisterTrees();
+  Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox\r\nTFocusEdit");
   Name(ThirdComboBoxes, "TComboBox");
   Name(ThirdListViews, "TTestListView");
   Name(ThirdTreeViews, "TTestTreeView");
+  Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
+  Name(ThirdGridEh, "TLookedGridEh");
+  Name(ThirdVirtualTrees, "TTreeWithColumn");
   form->Font().SetSize(8);
   // What the skin shows on a kind: read from the adapted control, set on both.
   using Values = std::vector<int64_t>;
@@ -1241,8 +1401,114 @@ TEST_F(AdaptedControls, TheSkinsOwnValueSetByTheProgramWhileSkinnedIsThePrograms
     };
   };
   auto none = [](TControl*) {};
+  // The colours of a grid of another component set, after its own.
+  using GridFields = std::vector<TCountedColour GridColours::*>;
+  const GridFields plainGrid = {&GridColours::Fixed, &GridColours::TitleInk, &GridColours::Footer,
+                                &GridColours::Selection};
+  const GridFields lookedGrid = {&GridColours::Fixed,        &GridColours::TitleInk,   &GridColours::Footer,
+                                 &GridColours::Selection,    &GridColours::SelectionInk, &GridColours::GridLine,
+                                 &GridColours::FixedLine,    &GridColours::FixedInk,   &GridColours::FooterCell,
+                                 &GridColours::Title,        &GridColours::IndicatorIcon};
+  auto gridShows = [=](const GridFields& fields) {
+    return [=](TControl* c) {
+      Values v = colours(c);
+      auto* grid = static_cast<TForeignGrid*>(c);
+      for (auto field : fields) v.push_back(grid->*field);
+      if (auto* looked = dynamic_cast<TLookedGrid*>(c)) v.insert(v.end(), {looked->Look.GradientFrom, looked->Look.GradientTo});
+      return v;
+    };
+  };
+  auto gridSet = [=](const GridFields& fields) {
+    return [=](TControl* c, const Values& v) {
+      setColours(c, v);
+      auto* grid = static_cast<TForeignGrid*>(c);
+      size_t i = 2;
+      for (auto field : fields) grid->*field = static_cast<TColor>(v[i++]);
+      if (auto* looked = dynamic_cast<TLookedGrid*>(c)) {
+        looked->Look.GradientFrom = static_cast<TColor>(v[i++]);
+        looked->Look.GradientTo = static_cast<TColor>(v[i++]);
+      }
+    };
+  };
+  auto gridRead = [=](TControl* c) {
+    std::ostringstream text;
+    text << look(c) << std::hex;
+    for (int64_t v : gridShows(lookedGrid)(c)) text << ' ' << v;
+    return text.str();
+  };
+  auto ownGrid = [=](TControl* c) {
+    own(c);
+    static_cast<TForeignGrid*>(c)->Fixed = 0xB0B0FF;
+  };
+  auto tree = [](TControl* c) -> TTreeWithColumn& { return *static_cast<TTreeWithColumn*>(c); };
+  auto treeShows = [=](TControl* c) {
+    TTreeWithColumn& t = tree(c);
+    return Values{t.PaintInfoColumn.Color, t.PaintInfoColumn.Style, t.Header.Color, t.Header.Font.Color(), t.Themed,
+                  t.Header.Options};
+  };
   const std::vector<Kind> kinds = {
       {"edit", [](TForm* f) { return new TEdit(f); }, own, colours, setColours, look},
+      {"edit's focused colour", [](TForm* f) { return new TFocusEdit(f); }, own,
+       [=](TControl* c) {
+         Values v = colours(c);
+         v.push_back(static_cast<TFocusEdit*>(c)->FocusColor);
+         return v;
+       },
+       [=](TControl* c, const Values& v) {
+         setColours(c, v);
+         static_cast<TFocusEdit*>(c)->FocusColor = static_cast<TColor>(v[2]);
+       },
+       [=](TControl* c) { return look(c) + " focused " + std::to_string(static_cast<TFocusEdit*>(c)->FocusColor); }},
+      {"grid", [](TForm* f) { return new TForeignGrid(f); }, ownGrid, gridShows(plainGrid), gridSet(plainGrid),
+       gridRead},
+      {"looked grid", [](TForm* f) { return new TLookedGrid(f); }, ownGrid, gridShows(lookedGrid),
+       gridSet(lookedGrid), gridRead},
+      {"grid of the other family", [](TForm* f) { return new TLookedGridEh(f); }, ownGrid, gridShows(lookedGrid),
+       gridSet(lookedGrid), gridRead},
+      // The parent's font and colour taken again, then the skin's fixed colour.
+      {"grid following its parent again", [](TForm* f) { return new TForeignGrid(f); }, ownGrid,
+       gridShows(plainGrid),
+       [](TControl* c, const Values& v) {
+         c->SetParentFont(true);
+         c->SetParentColor(true);
+         static_cast<TForeignGrid*>(c)->Fixed = static_cast<TColor>(v[2]);
+       },
+       gridRead},
+      // A font copied whole: the skin's ink in another size.
+      {"grid given a whole font", [](TForm* f) { return new TForeignGrid(f); }, none, gridShows(plainGrid),
+       [](TControl* c, const Values& v) {
+         TFont font;
+         font.SetSize(11);
+         font.SetColor(static_cast<TColor>(v[1]));
+         c->Font().Assign(font);
+       },
+       gridRead},
+      {"virtual tree",
+       [](TForm* f) {
+         auto* t = new TTreeWithColumn(f);
+         for (const char* text : {"Имя", "Тип"}) t->Columns.push_back(std::make_unique<TTreeColumn>(text));
+         return t;
+       },
+       [=](TControl* c) {
+         tree(c).Header.Color = 0xC0E0FF;
+         tree(c).Header.Font.SetColor(0x800000);
+       },
+       treeShows,
+       [=](TControl* c, const Values& v) {
+         TTreeWithColumn& t = tree(c);
+         t.PaintInfoColumn.Color = static_cast<TColor>(v[0]);
+         t.PaintInfoColumn.Style = v[1];
+         t.Header.Color = static_cast<TColor>(v[2]);
+         t.Header.Font.SetColor(static_cast<TColor>(v[3]));
+         t.Themed = v[4] != 0;
+         t.Header.Options = v[5];
+       },
+       [=](TControl* c) {
+         std::ostringstream text;
+         text << look(c) << std::hex;
+         for (int64_t v : treeShows(c)) text << ' ' << v;
+         return text.str();
+       }},
       {"edit following its parent", [](TForm* f) { return new TEdit(f); }, none, colours, setColours, look},
       {"memo, its ink only", [](TForm* f) { return new TMemo(f); }, own, colours, inkOnly, look},
       {"combo", [](TForm* f) { return new TComboBox(f); }, own, colours, setColours, look},

@@ -1,7 +1,8 @@
 // Grids of another component set, for the grid adapter's tests: TForeignGrid publishes some
 // colours by name and no ControlLook; TLookedGrid publishes every colour the adapter knows,
-// with a ControlLook holding the fixed row's gradient. Both paint one stripe of each colour,
-// so that the screen shows what they hold. Call RegisterForeignGrid() before the first adapter.
+// with a ControlLook holding the fixed row's gradient. Each colour counts its writes and
+// publishes the count. Both paint one stripe of each colour, so that the screen shows what
+// they hold. Call RegisterForeignGrid() before the first adapter.
 #pragma once
 
 #include <windows.h>
@@ -10,14 +11,17 @@
 #include "framework/graphics/canvas.h"
 #include "skin/engine/controls/published_props.h"
 #include "skin/engine/manager/fills.h"
+#include "skin/forms/tests/counted_value.h"
 
 namespace efir::test {
 
+using TCountedColour = TCounted<TColor>;
+
 struct GridColours {
-  TColor Fixed = 0x00C0C0C0, TitleInk = 0x00101010, Footer = 0x00F0F0F0, Selection = 0x00FF0000;
+  TCountedColour Fixed = 0x00C0C0C0, TitleInk = 0x00101010, Footer = 0x00F0F0F0, Selection = 0x00FF0000;
   // Published by the looked grid only.
-  TColor SelectionInk = 0x0000FFFF, GridLine = 0x00808000, FixedLine = 0x00008080, FixedInk = 0x00202020,
-         FooterCell = 0x00E0E0E0, Title = 0x00D0D0D0, IndicatorIcon = 0x00303030;
+  TCountedColour SelectionInk = 0x0000FFFF, GridLine = 0x00808000, FixedLine = 0x00008080, FixedInk = 0x00202020,
+                 FooterCell = 0x00E0E0E0, Title = 0x00D0D0D0, IndicatorIcon = 0x00303030;
   bool operator==(const GridColours&) const = default;
 };
 
@@ -39,7 +43,7 @@ class TForeignGrid : public TCustomControl, public GridColours {
 // A grid's look: the fixed row's gradient ends ("none" by default, as a grid leaves them).
 class TGridLook : public TObject {
  public:
-  TColor GradientFrom = 0x1FFFFFFF, GradientTo = 0x1FFFFFFF;
+  TCountedColour GradientFrom = 0x1FFFFFFF, GradientTo = 0x1FFFFFFF;
   bool operator==(const TGridLook& other) const {
     return GradientFrom == other.GradientFrom && GradientTo == other.GradientTo;
   }
@@ -51,23 +55,31 @@ class TLookedGrid : public TForeignGrid {
   TGridLook Look;
 };
 
+// A grid of the other family the adapters know, which publishes what the looked grid does.
+class TLookedGridEh : public TLookedGrid {
+ public:
+  using TLookedGrid::TLookedGrid;
+};
+
 inline void RegisterForeignGrid() {
   static bool done = false;
   if (done) return;
   done = true;
-  auto colour = [](const char* name, TColor GridColours::*field) {
+  auto colour = [](const char* name, TCountedColour GridColours::*field) {
     RegisterPublishedProp(OrdinalProp<TForeignGrid>(
-        name, [field](TForeignGrid& g) { return g.*field; },
-        [field](TForeignGrid& g, int64_t v) { g.*field = static_cast<TColor>(v); }));
+        name, [field](TForeignGrid& g) { return TColor(g.*field); },
+        [field](TForeignGrid& g, int64_t v) { g.*field = static_cast<TColor>(v); },
+        [field](TForeignGrid& g) { return (g.*field).Writes(); }));
   };
   colour("FixedColor", &GridColours::Fixed);
   colour("TitleFont.Color", &GridColours::TitleInk);
   colour("FooterColor", &GridColours::Footer);
   colour("SelectionColor", &GridColours::Selection);
-  auto looked = [](const char* name, TColor GridColours::*field) {
+  auto looked = [](const char* name, TCountedColour GridColours::*field) {
     RegisterPublishedProp(OrdinalProp<TLookedGrid>(
-        name, [field](TLookedGrid& g) { return g.*field; },
-        [field](TLookedGrid& g, int64_t v) { g.*field = static_cast<TColor>(v); }));
+        name, [field](TLookedGrid& g) { return TColor(g.*field); },
+        [field](TLookedGrid& g, int64_t v) { g.*field = static_cast<TColor>(v); },
+        [field](TLookedGrid& g) { return (g.*field).Writes(); }));
   };
   looked("SelectionTextColor", &GridColours::SelectionInk);
   looked("GridLineColor", &GridColours::GridLine);
@@ -79,10 +91,11 @@ inline void RegisterForeignGrid() {
   RegisterPublishedProp({"ControlLook", TPropKind::Object,
                          [](TObject* o) { return dynamic_cast<TLookedGrid*>(o) != nullptr; }, nullptr, nullptr,
                          [](TObject* o) -> TObject* { return &dynamic_cast<TLookedGrid*>(o)->Look; }});
-  auto gradient = [](const char* name, TColor TGridLook::*field) {
+  auto gradient = [](const char* name, TCountedColour TGridLook::*field) {
     RegisterPublishedProp(OrdinalProp<TGridLook>(
-        name, [field](TGridLook& l) { return l.*field; },
-        [field](TGridLook& l, int64_t v) { l.*field = static_cast<TColor>(v); }));
+        name, [field](TGridLook& l) { return TColor(l.*field); },
+        [field](TGridLook& l, int64_t v) { l.*field = static_cast<TColor>(v); },
+        [field](TGridLook& l) { return (l.*field).Writes(); }));
   };
   gradient("FixedGradientFrom", &TGridLook::GradientFrom);
   gradient("FixedGradientTo", &TGridLook::GradientTo);

@@ -31,6 +31,8 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -529,27 +531,105 @@ TEST_F(FormProvider, TheGlobalColourSwitchedOffOrTheProviderFreedGiveTheFormsOwn
 }
 
 // A popup menu of the form that the program draws itself, with its own animation, is the
-// program's again once the skin goes, as a twin made with the same values that no skin took.
+// program's again once the skin goes, as a twin made with the same values that no skin took;
+// so is the owner drawing or animation the program gives it while the skin is on, the skin's
+// own values (read from the skinned menu) or others.
 TEST_F(FormProvider, APopupMenuTheProgramDrawsItselfIsItsOwnAgainOnceTheSkinGoes) {
   TForm* form = ShownForm();
   ASSERT_NE(ProviderOfForm(form), nullptr);
-  auto* popup = new TPopupMenu(form);
-  auto* item = new TMenuItem(popup);
-  item->SetCaption("One");
-  popup->Items()->Add(item);
-  TPopupMenu twin(nullptr);
-  for (TPopupMenu* menu : {popup, &twin}) {
-    menu->SetOwnerDraw(true);
-    menu->SetMenuAnimation(maTopToBottom | maNone);
+  struct Look {
+    bool OwnerDraw;
+    TMenuAnimation Animation;
+  };
+  const struct Case {
+    const char* Name;
+    std::optional<Look> Before;
+    // Nothing: the skinned menu's own, as the skin set them.
+    std::optional<Look> While;
+    bool SetWhile;
+  } cases[] = {
+      {"its own look before the skin", Look{true, maTopToBottom | maNone}, {}, false},
+      {"the skin's look set while skinned", {}, {}, true},
+      {"its own look before, the skin's set while skinned", Look{false, maLeftToRight}, {}, true},
+      {"another look set while skinned", {}, Look{false, maBottomToTop}, true},
+  };
+  struct Pair {
+    TPopupMenu* Popup;
+    TMenuItem* Item;
+    std::unique_ptr<TPopupMenu> Twin;
+  };
+  std::vector<Pair> pairs;
+  for (const Case& c : cases) {
+    Pair pair{new TPopupMenu(form), nullptr, std::make_unique<TPopupMenu>(nullptr)};
+    pair.Item = new TMenuItem(pair.Popup);
+    pair.Item->SetCaption("One");
+    pair.Popup->Items()->Add(pair.Item);
+    if (c.Before)
+      for (TPopupMenu* menu : {pair.Popup, pair.Twin.get()}) {
+        menu->SetOwnerDraw(c.Before->OwnerDraw);
+        menu->SetMenuAnimation(c.Before->Animation);
+      }
+    pairs.push_back(std::move(pair));
   }
   manager->SetSkinName("Forms2");
   efir::test::pumpFor(50);
-  ASSERT_TRUE(MeasuredBySkinnedMenus(item)) << "the skin took it";
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    ASSERT_TRUE(MeasuredBySkinnedMenus(pairs[i].Item)) << c.Name << ": the skin took it";
+    if (!c.SetWhile) continue;
+    const Look skins{pairs[i].Popup->OwnerDraw(), pairs[i].Popup->MenuAnimation()};
+    const Look given = c.While.value_or(skins);
+    for (TPopupMenu* menu : {pairs[i].Popup, pairs[i].Twin.get()}) {
+      menu->SetOwnerDraw(given.OwnerDraw);
+      menu->SetMenuAnimation(given.Animation);
+    }
+  }
 
   manager->SetActive(false);
   efir::test::pumpFor(20);
-  EXPECT_EQ(popup->OwnerDraw(), twin.OwnerDraw());
-  EXPECT_EQ(popup->MenuAnimation(), twin.MenuAnimation());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(pairs[i].Popup->OwnerDraw(), pairs[i].Twin->OwnerDraw()) << cases[i].Name;
+    EXPECT_EQ(pairs[i].Popup->MenuAnimation(), pairs[i].Twin->MenuAnimation()) << cases[i].Name;
+  }
+}
+
+// The provider turns the form's double buffering off while it has the form; freed, it gives
+// the form what the program last gave it, as on a twin no provider took given the same values
+// in the same order: the program's own from before, or what it set while the skin was on,
+// the provider's own value included.
+TEST_F(FormProvider, TheProviderFreedLeavesTheFormsDoubleBufferingAsTheProgramLastSetIt) {
+  const struct Case {
+    const char* Name;
+    bool Before;
+    std::optional<bool> While;
+  } cases[] = {
+      {"on before, nothing while skinned", true, {}},
+      {"on before, the provider's off set while skinned", true, false},
+      {"off before, on set while skinned", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* forms[2];
+    for (int i = 0; i < 2; ++i) {
+      forms[i] = efir::Construct<TForm>(nullptr);
+      made.push_back(forms[i]);
+      forms[i]->SetTag(i == 0 ? 0 : -98);  // the second never skinned
+      forms[i]->SetBorderStyle(bsNone);
+      forms[i]->SetBounds(100 + 250 * i, 100, 200, 150);
+      forms[i]->SetDoubleBuffered(c.Before);
+      forms[i]->Show();
+      SetForegroundWindow(forms[i]->Handle());
+      efir::test::pumpFor(50);
+    }
+    TsSkinProvider* provider = ProviderOfForm(forms[0]);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_EQ(ProviderOfForm(forms[1]), nullptr);
+    ASSERT_FALSE(forms[0]->DoubleBuffered()) << "off while the provider has the form";
+    if (c.While)
+      for (TForm* f : forms) f->SetDoubleBuffered(*c.While);
+    provider->Free();
+    EXPECT_EQ(forms[0]->DoubleBuffered(), forms[1]->DoubleBuffered());
+  }
 }
 
 // Counts the skin changes a control hears, in front of whatever procedure it has now.

@@ -172,6 +172,30 @@ TEST_F(TitleButtonGlow, AFadeComesUnderAWindowTheUserPutOverTheButton) {
   });
 }
 
+// A stay-on-top box first on the screen: the fade of its close button lies over it, as over a
+// plain box.
+TEST_F(TitleButtonGlow, AStayOnTopBoxsFadeLiesOverIt) {
+  GlowSeam.ManualSteps = true;
+  WithMessageBox(L"Текст", MB_OKCANCEL, [&](HWND box) {
+    SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    pumpFor(50);
+    ASSERT_EQ(GetTopWindow(nullptr), box);
+    TacDialogWnd* dialog = HotClose(box);
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 12; ++i) StepGlowAnimations();
+    TacSBAnimation* fade = dialog->ButtonClose.GlowTimer.get();
+    ASSERT_NE(fade, nullptr);
+    ASSERT_NE(fade->GlowWindow, nullptr);
+    EXPECT_TRUE(IsWindowVisible(fade->GlowWindow));
+    HWND below = fade->GlowWindow;
+    while (below && below != box) below = GetWindow(below, GW_HWNDNEXT);
+    EXPECT_EQ(below, box) << "the fade over the box in the z-order";
+    MouseBeside(box);
+    dialog->SetHotButton(0, true);
+    for (int i = 0; i < 12; ++i) StepGlowAnimations();
+  });
+}
+
 // A move still waiting in the queue when the button turns hot is handled first: the fade ends
 // before its first frame shows where the button no longer is.
 TEST_F(TitleButtonGlow, AMoveWaitingInTheQueueEndsTheFadeBeforeItsFirstFrame) {

@@ -16,6 +16,7 @@
 #include "skin/engine/controls/published_props.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/controls/grid_adapters.h"
+#include "skin/forms/tests/foreign_tree.h"
 #include "skin/forms/tests/template_dialog.h"
 #include "skin/forms/adapters/window_relays.h"
 #include "tests/support/capture.h"
@@ -26,124 +27,6 @@ namespace {
 
 using efir::test::Rgb;
 
-constexpr int kColumnWidth = 80, kHeaderHeight = 22;
-constexpr TColor kPlainHeader = 0x808080;
-enum : int64_t { kOwnerDraw = 1, kVisible = 2 };
-
-class TTreeColumn : public TObject {
- public:
-  explicit TTreeColumn(std::string text) : Text(std::move(text)) {}
-  std::string Text;
-};
-
-class TTreeHeader : public TObject {
- public:
-  int64_t Options = kVisible;
-  int64_t SortDirection = 0;
-  TColor Color = clBtnShadow;
-  TFont Font;
-};
-
-// Draws its header items itself, plain grey, unless the header is owner-drawn: then each
-// item goes to OnAdvancedHeaderDraw, the background first, then the elements the query
-// handler named.
-class TTreeWithHeaderDraw : public TCustomControl {
- public:
-  using TCustomControl::TCustomControl;
-  TTreeHeader Header;
-  std::vector<std::unique_ptr<TTreeColumn>> Columns;
-  int HoverColumn = -1, DownColumn = -1, SortColumn = -1;
-  THeaderDrawEvent OnAdvancedHeaderDraw;
-  THeaderDrawQueryElementsEvent OnHeaderDrawQueryElements;
-
- protected:
-  void Paint() override {
-    TCanvas& canvas = Canvas();
-    FillRectSolid(canvas.Handle(), {0, 0, Width(), Height()}, clWhite);
-    const int count = static_cast<int>(Columns.size());
-    for (int i = 0; i <= count; ++i) {
-      THeaderPaintInfo info;
-      info.TargetCanvas = &canvas;
-      info.Column = i < count ? Columns[static_cast<size_t>(i)].get() : nullptr;
-      info.PaintRectangle = {i * kColumnWidth, 0, i < count ? (i + 1) * kColumnWidth : Width(), kHeaderHeight};
-      info.TextRectangle = {info.PaintRectangle.left + 4, 2, info.PaintRectangle.right - 20, kHeaderHeight - 2};
-      info.IsHoverIndex = i == HoverColumn;
-      info.IsDownIndex = i == DownColumn;
-      info.ShowSortGlyph = i == SortColumn;
-      info.SortGlyphPos = {info.PaintRectangle.right - 14, 8};
-      if (!(Header.Options & kOwnerDraw) || !OnAdvancedHeaderDraw) {
-        FillRectSolid(canvas.Handle(), info.PaintRectangle, kPlainHeader);
-        continue;
-      }
-      uint32_t elements = header_elements::Background;
-      if (OnHeaderDrawQueryElements && info.Column) OnHeaderDrawQueryElements(this, info, elements);
-      OnAdvancedHeaderDraw(this, info, elements & header_elements::Background);
-      const uint32_t rest = elements & ~header_elements::Background;
-      if (rest) OnAdvancedHeaderDraw(this, info, rest);
-    }
-  }
-};
-
-// The same tree with the element query published as well.
-class TTreeWithQuery : public TTreeWithHeaderDraw {
- public:
-  using TTreeWithHeaderDraw::TTreeWithHeaderDraw;
-};
-
-// A tree's paint column and the colours and theming the skin restyles, as a program set them.
-class TPaintColumn : public TObject {
- public:
-  TColor Color = 0x00123456;
-  int64_t Style = 0;
-};
-
-class TTreeWithColumn : public TTreeWithQuery {
- public:
-  using TTreeWithQuery::TTreeWithQuery;
-  TPaintColumn PaintInfoColumn;
-  bool Themed = false;
-};
-
-void RegisterTrees() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  RegisterPublishedProp({"Header", TPropKind::Object,
-                         [](TObject* o) { return dynamic_cast<TTreeWithHeaderDraw*>(o) != nullptr; }, nullptr, nullptr,
-                         [](TObject* o) -> TObject* { return &dynamic_cast<TTreeWithHeaderDraw*>(o)->Header; }});
-  TPublishedProp options = OrdinalProp<TTreeHeader>(
-      "Options", [](TTreeHeader& h) { return h.Options; }, [](TTreeHeader& h, int64_t v) { h.Options = v; });
-  options.Kind = TPropKind::Set;
-  options.ElementNames = {"hoOwnerDraw", "hoVisible"};
-  RegisterPublishedProp(std::move(options));
-  RegisterPublishedProp(OrdinalProp<TTreeHeader>(
-      "Height", [](TTreeHeader&) { return kHeaderHeight; }, [](TTreeHeader&, int64_t) {}));
-  RegisterPublishedProp(OrdinalProp<TTreeHeader>(
-      "SortDirection", [](TTreeHeader& h) { return h.SortDirection; },
-      [](TTreeHeader& h, int64_t v) { h.SortDirection = v; }));
-  RegisterPublishedProp(OrdinalProp<TTreeHeader>(
-      "Font.Handle", [](TTreeHeader& h) { return reinterpret_cast<intptr_t>(h.Font.Handle()); },
-      [](TTreeHeader&, int64_t) {}));
-  RegisterPublishedProp(StringProp<TTreeColumn>("Text", [](TTreeColumn& c) { return c.Text; }));
-  RegisterPublishedProp(OrdinalProp<TTreeHeader>(
-      "Color", [](TTreeHeader& h) { return h.Color; }, [](TTreeHeader& h, int64_t v) { h.Color = static_cast<TColor>(v); }));
-  RegisterPublishedProp(OrdinalProp<TTreeHeader>(
-      "Font.Color", [](TTreeHeader& h) { return h.Font.Color(); },
-      [](TTreeHeader& h, int64_t v) { h.Font.SetColor(static_cast<TColor>(v)); }));
-  RegisterPublishedProp({"PaintInfoColumn", TPropKind::Object,
-                         [](TObject* o) { return dynamic_cast<TTreeWithColumn*>(o) != nullptr; }, nullptr, nullptr,
-                         [](TObject* o) -> TObject* { return &dynamic_cast<TTreeWithColumn*>(o)->PaintInfoColumn; }});
-  RegisterPublishedProp(OrdinalProp<TPaintColumn>(
-      "Color", [](TPaintColumn& c) { return c.Color; }, [](TPaintColumn& c, int64_t v) { c.Color = static_cast<TColor>(v); }));
-  RegisterPublishedProp(OrdinalProp<TPaintColumn>(
-      "Style", [](TPaintColumn& c) { return c.Style; }, [](TPaintColumn& c, int64_t v) { c.Style = v; }));
-  RegisterPublishedProp(OrdinalProp<TTreeWithColumn>(
-      "Themed", [](TTreeWithColumn& t) { return t.Themed; }, [](TTreeWithColumn& t, int64_t v) { t.Themed = v != 0; }));
-  RegisterPublishedProp(EventProp("OnAdvancedHeaderDraw", &TTreeWithHeaderDraw::OnAdvancedHeaderDraw));
-  RegisterPublishedProp(EventProp<TTreeWithQuery, THeaderDrawQueryElementsEvent>(
-      "OnHeaderDrawQueryElements", &TTreeWithQuery::OnHeaderDrawQueryElements));
-}
-
 class VirtualTreeAdapter : public UiTest {
  protected:
   VirtualTreeAdapter() : skin(ControlSkinExtras()) { RegisterTrees(); }
@@ -153,7 +36,7 @@ class VirtualTreeAdapter : public UiTest {
     if (!form) form = NewForm(300, 160);
     auto* tree = new Tree(form);
     tree->SetParent(form);
-    tree->SetBounds(10, 10, 3 * kColumnWidth + 40, 120);
+    tree->SetBounds(10, 10, 3 * kTreeColumnWidth + 40, 120);
     for (const char* text : {"Имя", "Размер", "Тип"}) tree->Columns.push_back(std::make_unique<TTreeColumn>(text));
     tree->HandleNeeded();
     data.push_back(std::make_unique<TsCommonData>(tree, true));
@@ -201,12 +84,12 @@ TEST_F(VirtualTreeAdapter, HeaderEventsAreTakenOnlyWhereTheProgramSetNoneAndGive
     THeaderPaintInfo info;
     if (tree->OnHeaderDrawQueryElements) tree->OnHeaderDrawQueryElements(tree, info, answer);
     EXPECT_EQ(answer, c.Answer);
-    EXPECT_EQ((tree->Header.Options & kOwnerDraw) != 0, c.OwnerDraw);
+    EXPECT_EQ((tree->Header.Options & kHeaderOwnerDraw) != 0, c.OwnerDraw);
 
     adapter->Detach(false);
     EXPECT_EQ(static_cast<bool>(tree->OnAdvancedHeaderDraw), c.ProgramDraw) << "only the program's stays";
     EXPECT_EQ(static_cast<bool>(tree->OnHeaderDrawQueryElements), c.ProgramQuery);
-    EXPECT_EQ(tree->Header.Options & kOwnerDraw, 0) << "the header's own setting back";
+    EXPECT_EQ(tree->Header.Options & kHeaderOwnerDraw, 0) << "the header's own setting back";
   }
 }
 
@@ -238,8 +121,8 @@ TEST_F(VirtualTreeAdapter, HeaderShowsTheSkinsColumnHeaderWithHotPressedAndSorte
   const Image shot = captureScreen(onScreen);
   saveScreenshot(form->Handle(), "skinned_virtual_tree");
   auto column = [&](int i) {
-    return RECT{client.left + i * kColumnWidth, client.top, client.left + (i + 1) * kColumnWidth,
-                client.top + kHeaderHeight};
+    return RECT{client.left + i * kTreeColumnWidth, client.top, client.left + (i + 1) * kTreeColumnWidth,
+                client.top + kTreeHeaderHeight};
   };
   auto face = [&](int i) { return shot.at(column(i).left + ctl::RimWidth + 1, column(i).bottom - ctl::RimWidth - 1); };
   EXPECT_EQ(shot.at(column(0).left, column(0).top), Rgb(ctl::Rim[0]));
@@ -249,7 +132,7 @@ TEST_F(VirtualTreeAdapter, HeaderShowsTheSkinsColumnHeaderWithHotPressedAndSorte
   EXPECT_TRUE(HasArrow(shot, column(0), ctl::Glyph[0])) << "sorted, in the normal look";
   EXPECT_FALSE(HasArrow(shot, column(1), ctl::Glyph[1]));
   EXPECT_EQ(shot.at(column(3).left + 5, column(3).top + 5), Rgb(ctl::Edit[0])) << "right of the last column";
-  EXPECT_EQ(shot.at(client.left + 5, client.top + kHeaderHeight + 5), Rgb(clWhite)) << "the tree's body is its own";
+  EXPECT_EQ(shot.at(client.left + 5, client.top + kTreeHeaderHeight + 5), Rgb(clWhite)) << "the tree's body is its own";
   adapter->Detach(false);
 }
 

@@ -1,0 +1,380 @@
+// The display repair round a border window's arrival, among other windows: a window the form
+// owns keeps its band and shows whole, a bordered form in front keeps its frame, its clicks and
+// the keys, and another program's window over one of ours raised there stays over it.
+// These fail as the repair stands: an owned window leaves its band or is covered, the front
+// form's border window goes under the form behind, another program's window goes under ours.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/controls/forms.h"
+#include "framework/controls/stdctrls.h"
+#include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/frames/border_form.h"
+#include "skin/forms/provider/form_animation.h"
+#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/tests/dialog_fixtures.h"
+#include "tests/support/capture.h"
+#include "framework/core/text_encoding.h"
+#include "tests/support/paths.h"
+#include "tests/support/window.h"
+
+namespace efir::test::display_repair {
+namespace {
+
+LRESULT CALLBACK SolidProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_ERASEBKGND) {
+    RECT r{};
+    GetClientRect(wnd, &r);
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(wnd, GWLP_USERDATA)));
+    FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+    DeleteObject(brush);
+    return 1;
+  }
+  return DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+HWND Popup(HWND owner, COLORREF colour, RECT r, bool topmost) {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = SolidProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"DisplayRepairSolid";
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
+  HWND w = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | (topmost ? WS_EX_TOPMOST : 0), L"DisplayRepairSolid", L"",
+                           WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, owner, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(w, GWLP_USERDATA, colour);
+  ShowWindow(w, SW_SHOWNOACTIVATE);
+  UpdateWindow(w);
+  return w;
+}
+
+RECT RectOf(HWND wnd) {
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  return r;
+}
+
+int PixelsNotOf(COLORREF colour, const RECT& r) {
+  const Image shown = captureScreen(r);
+  int n = 0;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) n += shown.at(x, y) != colour;
+  return n;
+}
+
+std::string Describe(HWND w) {
+  wchar_t cls[64]{};
+  GetClassNameW(w, cls, 64);
+  char text[160];
+  std::snprintf(text, sizeof text, "%p %ls top=%d vis=%d", static_cast<void*>(w), cls,
+                (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, IsWindowVisible(w) != 0);
+  return text;
+}
+
+// Every top-level window of this process, in z-order, with its stay-on-top mark.
+std::vector<std::string> Stacking() {
+  std::vector<std::string> out;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(w)) out.push_back(Describe(w));
+  }
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& v, HWND skip = nullptr) {
+  std::string s;
+  for (const auto& x : v)
+    if (!skip || x.find(Describe(skip).substr(0, 16)) == std::string::npos) s += x + "\n";
+  return s;
+}
+
+struct Case {
+  const char* name;
+  bool formOnTop;
+  bool popupOnTop;
+};
+
+TEST(DisplayRepair, BandsAndOwnedWindowsKeepTheirPlaces) {
+  const Case cases[] = {
+      {"plain form, stay-on-top owned popup", false, true},
+      {"stay-on-top form, stay-on-top owned popup", true, true},
+      {"stay-on-top form, plain owned popup", true, false},
+      {"plain form, plain owned popup", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+    skin.manager->AnimEffects.SkinChanging.Active = false;
+    skin.manager->SetExtendedBorders(false);
+    auto* form = efir::Construct<TForm>(nullptr);
+    form->SetBounds(200, 180, 380, 260);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    pumpFor(100);
+    HWND f = form->Handle();
+    if (c.formOnTop) SetWindowPos(f, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    pumpFor(50);
+    const RECT fr = RectOf(f);
+    HWND popup = Popup(f, RGB(220, 120, 0), {fr.right - 100, fr.top + 60, fr.right + 60, fr.top + 160}, c.popupOnTop);
+    pumpFor(100);
+    const std::string before = Join(Stacking());
+    HWND fg = GetForegroundWindow();
+    HWND focus = GetFocus();
+    const bool formTopBefore = GetWindowLongPtrW(f, GWL_EXSTYLE) & WS_EX_TOPMOST;
+    const bool popupTopBefore = GetWindowLongPtrW(popup, GWL_EXSTYLE) & WS_EX_TOPMOST;
+
+    skin.manager->SetExtendedBorders(true);
+    pumpFor(200);
+
+    TsSkinProvider* provider = ProviderOfForm(form);
+    ASSERT_NE(provider->BorderWindow(), nullptr);
+    HWND border = provider->BorderWindow()->Window();
+    EXPECT_EQ(formTopBefore, (GetWindowLongPtrW(f, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) << "form's band";
+    EXPECT_EQ(popupTopBefore, (GetWindowLongPtrW(popup, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) << "popup's band";
+    EXPECT_EQ(before, Join(Stacking(), border)) << "order (border left out)\nnow:\n" << Join(Stacking());
+    EXPECT_EQ(GetWindow(f, GW_HWNDNEXT), border);
+    EXPECT_EQ(GetForegroundWindow(), fg);
+    EXPECT_EQ(GetFocus(), focus);
+    EXPECT_EQ(PixelsNotOf(RGB(220, 120, 0), RectOf(popup)), 0) << "the owned popup shows whole";
+    DestroyWindow(popup);
+    form->Free();
+    pumpFor(50);
+  }
+}
+
+// The pixels that differ where the form or its border window shows: the border window's
+// see-through pixels (round a shadow's corners) show the windows behind, which the event may
+// rightly change.
+int DifferingPixelsShownBy(const Image& a, const Image& b, const RECT& at, const RECT& form, HWND border) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const bool cut = GetWindowRgn(border, region) != ERROR;
+  const RECT br = RectOf(border);
+  int n = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const POINT p{at.left + x, at.top + y};
+      const bool shown = PtInRect(&form, p) || (PtInRect(&br, p) && (!cut || PtInRegion(region, p.x - br.left, p.y - br.top)));
+      n += shown && a.at(x, y) != b.at(x, y);
+    }
+  DeleteObject(region);
+  return n;
+}
+
+// Two bordered forms, the front one active with a focused button; the back one gets its border
+// window again. The front one, its border window round it, and its activation stay as they were.
+TEST(DisplayRepair, AFormInFrontKeepsItsLookAndTheKeys) {
+  for (int way = 0; way < 2; ++way) {
+    SCOPED_TRACE(way == 0 ? "AllowExtBorders off and on" : "skin off and on");
+    DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+    skin.manager->AnimEffects.SkinChanging.Active = false;
+    skin.manager->SetExtendedBorders(true);
+    auto* back = efir::Construct<TForm>(nullptr);
+    back->SetBounds(150, 150, 400, 300);
+    back->Show();
+    pumpFor(100);
+    auto* front = efir::Construct<TForm>(nullptr);
+    front->SetBounds(350, 250, 400, 300);
+    auto* button = efir::Place(new TButton(front), front, 20, 20, 100, 30);
+    button->SetText("Probe");
+    front->Show();
+    SetForegroundWindow(front->Handle());
+    button->SetFocus();
+    pumpFor(300);
+    TsSkinProvider* backProvider = ProviderOfForm(back);
+    TsSkinProvider* frontProvider = ProviderOfForm(front);
+    ASSERT_NE(frontProvider->BorderWindow(), nullptr);
+    ASSERT_NE(backProvider->BorderWindow(), nullptr);
+    // The front form with its border window.
+    RECT shown = RectOf(frontProvider->BorderWindow()->Window());
+    const RECT frontRect = RectOf(front->Handle());
+    UnionRect(&shown, &shown, &frontRect);
+    const Image frontBefore = captureScreen(shown);
+    // This program's shown windows top down, by what they are.
+    auto roles = [&] {
+      std::string order;
+      for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(w)) continue;
+        if (w == front->Handle()) order += "front ";
+        if (frontProvider->BorderWindow() && w == frontProvider->BorderWindow()->Window()) order += "front-border ";
+        if (w == back->Handle()) order += "back ";
+        if (backProvider->BorderWindow() && w == backProvider->BorderWindow()->Window()) order += "back-border ";
+      }
+      return order;
+    };
+    const std::string before = roles();
+    HWND fg = GetForegroundWindow();
+    HWND focus = GetFocus();
+    ASSERT_EQ(focus, button->Handle());
+    const POINT edge{frontRect.left - 3, frontRect.top + 150};
+    ASSERT_EQ(WindowFromPoint(edge), frontProvider->BorderWindow()->Window()) << "the front form's frame edge";
+
+    if (way == 0) {
+      backProvider->SetAllowExtBorders(false);
+      pumpFor(100);
+      backProvider->SetAllowExtBorders(true);
+    } else {
+      skin.manager->SetActive(false);
+      pumpFor(100);
+      skin.manager->SetActive(true);
+    }
+    pumpFor(300);
+
+    ASSERT_NE(backProvider->BorderWindow(), nullptr);
+    EXPECT_EQ(roles(), before);
+    EXPECT_EQ(WindowFromPoint(edge), frontProvider->BorderWindow()->Window()) << "the front form's frame edge still answers";
+    clickMouse(edge);
+    pumpFor(200);
+    EXPECT_EQ(GetForegroundWindow(), fg);
+    EXPECT_EQ(GetFocus(), focus);
+    const Image frontAfter = captureScreen(shown);
+    const int diff = DifferingPixelsShownBy(frontBefore, frontAfter, shown, frontRect, frontProvider->BorderWindow()->Window());
+    EXPECT_EQ(diff, 0) << "the front form and its frame as before";
+    if (diff) {
+      savePng(frontBefore, "probe-front-before-" + std::to_string(way) + ".png");
+      savePng(frontAfter, "probe-front-after-" + std::to_string(way) + ".png");
+    }
+    front->Free();
+    back->Free();
+    pumpFor(50);
+  }
+}
+
+// A stay-on-top form with its border window, and a stay-on-top window the user put over the
+// form's right part; the skin goes and comes again with its fade-in, whose overlay lies over
+// the form. The user's window stays over the overlay at every step, and over the form after.
+TEST(DisplayRepair, AStayOnTopWindowOverAStayOnTopFormStaysOverTheFadeIn) {
+  DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+  skin.manager->AnimEffects.SkinChanging.Active = false;
+  skin.manager->SetExtendedBorders(true);
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBounds(200, 180, 380, 260);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(100);
+  HWND f = form->Handle();
+  SetWindowPos(f, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  pumpFor(100);
+  const RECT fr = RectOf(f);
+  const COLORREF userColour = RGB(30, 60, 220);
+  HWND user = Popup(nullptr, userColour, {fr.right - 120, fr.top + 70, fr.right + 80, fr.top + 200}, true);
+  pumpFor(200);
+  ASSERT_TRUE(GetWindowLongPtrW(user, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  ASSERT_NE(ProviderOfForm(form)->BorderWindow(), nullptr);
+  const std::string before = Join(Stacking(), ProviderOfForm(form)->BorderWindow()->Window());
+  auto userOver = [&](HWND other) {
+    for (HWND w = user; w; w = GetWindow(w, GW_HWNDNEXT))
+      if (w == other) return true;
+    return false;
+  };
+
+  int frames = 0, userUnder = 0;
+  LayeredFrameShown = [&](HWND overlay, int) {
+    ++frames;
+    userUnder += !userOver(overlay);
+  };
+  skin.manager->SetActive(false);
+  pumpFor(100);
+  skin.manager->AnimEffects.SkinChanging.Active = true;
+  skin.manager->AnimEffects.SkinChanging.Time = 40;
+  skin.manager->SetActive(true);
+  LayeredFrameShown = nullptr;
+  pumpFor(300);
+
+  EXPECT_GT(frames, 0) << "the fade-in ran";
+  EXPECT_EQ(userUnder, 0) << "frames of the fade-in that lay over the user's window";
+  TsSkinProvider* provider = ProviderOfForm(form);
+  ASSERT_NE(provider->BorderWindow(), nullptr);
+  HWND border = provider->BorderWindow()->Window();
+  EXPECT_EQ(Join(Stacking(), border), before) << "order (border left out)";
+  EXPECT_TRUE(userOver(f));
+  EXPECT_EQ(PixelsNotOf(userColour, RectOf(user)), 0) << "the user's window shows whole";
+  DestroyWindow(user);
+  form->Free();
+  pumpFor(50);
+}
+
+HWND VisibleWindowOf(DWORD processId) {
+  struct Search {
+    DWORD Id;
+    HWND Found;
+  } search{processId, nullptr};
+  EnumWindows([](HWND w, LPARAM p) -> BOOL {
+    auto* s = reinterpret_cast<Search*>(p);
+    DWORD id = 0;
+    GetWindowThreadProcessId(w, &id);
+    if (id != s->Id || !IsWindowVisible(w)) return TRUE;
+    s->Found = w;
+    return FALSE;
+  }, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+// Our window W over the form's right part, reaching distant right of it; another program's window
+// over W's distant right part only (it touches neither the form nor its border window). The border
+// window comes to the form: the other program's window must not go under W on the screen.
+TEST(DisplayRepair, AnotherProgramsWindowOverOurRaisedWindowAwayFromTheForm) {
+  for (bool otherOnTop : {false, true}) {
+    SCOPED_TRACE(otherOnTop ? "other program's window stays on top" : "other program's window plain");
+    std::wstring command = L"\"" + text::fromAnsi(buildDir()) + L"/tools/efir_bare_window.exe\"";
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    HWND other = nullptr;
+    pumpUntil([&] { return (other = VisibleWindowOf(process.dwProcessId)) != nullptr; }, 20000);
+    ASSERT_NE(other, nullptr);
+    DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+    skin.manager->AnimEffects.SkinChanging.Active = false;
+    skin.manager->SetExtendedBorders(false);
+    auto* form = efir::Construct<TForm>(nullptr);
+    form->SetBounds(100, 180, 380, 260);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    pumpFor(200);
+    const RECT fr = RectOf(form->Handle());
+    // Ours, over the form's right part and distant beyond it.
+    HWND ours = Popup(nullptr, RGB(30, 60, 220), {fr.right - 100, fr.top + 40, fr.right + 500, fr.top + 200}, false);
+    pumpFor(100);
+    SetWindowPos(other, otherOnTop ? HWND_TOPMOST : HWND_TOP, fr.right + 150, fr.top + 20, 250, 220, SWP_NOACTIVATE);
+    pumpFor(300);
+    const RECT otherRect = RectOf(other);
+    const Image otherBefore = captureScreen(otherRect);
+
+    skin.manager->SetExtendedBorders(true);
+    pumpFor(300);
+
+    const Image otherAfter = captureScreen(otherRect);
+    const int diff = differingPixels(otherBefore, otherAfter);
+    EXPECT_EQ(diff, 0) << "the other program's window as before, of " << otherBefore.width * otherBefore.height;
+    // Ours lies under another program's window, so it is not laid over the form again: this
+    // display shows the form over it where they overlap, which only raising the other program's
+    // window could mend. What the program controls stays: ours over the form, and it answers there.
+    HWND below = ours;
+    while (below && below != form->Handle()) below = GetWindow(below, GW_HWNDNEXT);
+    EXPECT_EQ(below, form->Handle()) << "ours over the form in the z-order";
+    EXPECT_EQ(WindowFromPoint({fr.right - 50, fr.top + 100}), ours) << "ours answers where it lies over the form";
+    if (diff) {
+      savePng(otherBefore, std::string("probe-other-before-") + (otherOnTop ? "top" : "plain") + ".png");
+      savePng(otherAfter, std::string("probe-other-after-") + (otherOnTop ? "top" : "plain") + ".png");
+    }
+    DestroyWindow(ours);
+    form->Free();
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    pumpFor(100);
+  }
+}
+
+}  // namespace
+}  // namespace efir::test::display_repair
