@@ -185,8 +185,8 @@ TEST(SkinFiles, ANameOutOfTheSkinIsAMissingPicture) {
   const int64_t opens = efir::skin::SkinFileOpens();
   auto manager = skin.Read();
   EXPECT_EQ(notice.text, "");
-  // The folder HOST\SHARE of the skin's holds one name: that name is tried as spelled, once.
-  EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 3) << "REAL.BMP and OUT.BMP, each once, and HOST\\SHARE\\REAL.BMP";
+  // HOST\SHARE would be a folder of the skin's, which the skin's folder does not hold: asked nothing.
+  EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 2) << "REAL.BMP and OUT.BMP, each once";
   for (size_t i = 0; i < values.size(); ++i) {
     SCOPED_TRACE(values[i]);
     EXPECT_EQ(FirstPixel(*manager, ("K" + std::to_string(i)).c_str()), names[i].Colour);
@@ -284,9 +284,10 @@ TEST(SkinFiles, NamesInAFolderListedPastTheBoundAreMissingPictures) {
 }
 
 // A folder that holds one name of the skin's text alone is not listed (a listing asks the
-// system more than the one open it would spare): the name is opened as it is spelled, in any
-// letter case, once however it is spelled, and found though a listing would keep nothing (its
-// bounds lowered to none); one in a folder that is not there costs one open that finds nothing.
+// system more than the one open it would spare): it is found through the skin's folder's
+// listing, and the name opened in it as it is spelled, in any letter case of the folder or the
+// name, once however it is spelled; a name in a folder the skin's folder does not hold opens
+// nothing.
 TEST(SkinFiles, ANameAloneInItsFolderIsOpenedWithoutAListing) {
   SkinOnDisk skin("alone", {{"Options.dat", KeysOfValues({"!D0\\P.BMP!1!0!1", "!d1\\p.BMP!1!0!1", "!D2\\P.BMP!1!0!1",
                                                           "!./D0/P.BMP. !1!0!1"})}},
@@ -294,14 +295,12 @@ TEST(SkinFiles, ANameAloneInItsFolderIsOpenedWithoutAListing) {
   efir::test::ScratchFolder first(skin.Path("D0")), second(skin.Path("D1"));
   efir::test::writeBytes(first / "P.BMP", efir::test::BmpBytes(4, 4, 0x102030));
   efir::test::writeBytes(second / "P.BMP", efir::test::BmpBytes(4, 4, 0x405060));
-  const auto kept = efir::skin::SetListingBoundsForTests(0, 0);
   HeardNotice notice;
-  const int64_t opens = efir::skin::SkinFileOpens();
+  const int64_t opens = efir::skin::SkinFileOpens(), listings = efir::skin::SkinFolderListings();
   auto manager = skin.Read();
-  const int64_t opened = efir::skin::SkinFileOpens() - opens;
-  efir::skin::SetListingBoundsForTests(kept.first, kept.second);
   EXPECT_EQ(notice.text, "");
-  EXPECT_EQ(opened, 3) << "D0\\P.BMP and D1\\P.BMP once each, D2\\P.BMP tried once";
+  EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 2) << "D0\\P.BMP and D1\\P.BMP once each, D2 asked nothing";
+  EXPECT_EQ(efir::skin::SkinFolderListings() - listings, 1) << "the skin's folder only";
   const std::pair<const char*, TColor> shown[] = {{"K0", 0x102030}, {"K1", 0x405060}, {"K2", -1}, {"K3", 0x102030}};
   for (const auto& [key, colour] : shown) EXPECT_EQ(FirstPixel(*manager, key), colour) << key;
 }
