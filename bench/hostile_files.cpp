@@ -646,6 +646,32 @@ Case renamedFileCase(std::string name, std::function<Files()> files, std::string
   return c;
 }
 
+// A skin of 4096 one-pixel BMPs, each named "Dn\P.BMP", in a folder of its own.
+Files subfolderPixels() {
+  Files files = {{"Options.dat", "[S]\r\n"}};
+  for (int i = 0; i < 4096; ++i) {
+    const std::string name = "D" + std::to_string(i) + "\\P.BMP";
+    files[0].second += "K" + std::to_string(i) + "=!" + name + "!1!0!1\r\n";
+    const std::string pixel = {static_cast<char>(i), static_cast<char>(i >> 8), '\x10', '\0'};
+    files.push_back({"D" + std::to_string(i) + "/P.BMP", efir::test::BmpFileBytes(1, 1, 24, {}, pixel)});
+  }
+  return files;
+}
+
+// A skin folder read by one manager and then by a second while the first holds it, as two
+// windows' managers may name one skin: the second line's figure is both reads together.
+Case twoManagersCase(std::string name, std::function<Files()> files) {
+  Case c = pictureCase(name + ", read by two managers", Path::Skin, std::move(files));
+  c.Read = [](const std::string& folder, TMemoryStream&) -> std::string {
+    TsSkinManager first(nullptr), second(nullptr);
+    const size_t slash = folder.rfind('\\');
+    std::string refusal = readSkin(first, folder.substr(0, slash), folder.substr(slash + 1));
+    if (refusal.empty()) refusal = readSkin(second, folder.substr(0, slash), folder.substr(slash + 1));
+    return refusal.empty() ? std::string("shown") : "refused: " + refusal;
+  };
+  return c;
+}
+
 void addOnceAFileCases(std::vector<Case>& cases) {
   const auto bmp = [](int side, char value) {
     const size_t row = (static_cast<size_t>(side) * 3 + 3) / 4 * 4;
@@ -671,6 +697,8 @@ void addOnceAFileCases(std::vector<Case>& cases) {
     }
     return files;
   }));
+  cases.push_back(pictureCase("4096 one-pixel BMPs each in a folder of its own", Path::Skin, subfolderPixels));
+  cases.push_back(twoManagersCase("4096 one-pixel BMPs each in a folder of its own", subfolderPixels));
   cases.push_back(pictureCase("4096 pictures named after devices beside one BMP", Path::Skin, [bmp] {
     const char* devices[] = {"CON", "prn", "Aux", "NUL", "COM1", "com9", "LPT1", "lpt9"};
     std::string text = "[S]\r\nK=!ONE.BMP!1!0!1\r\n";

@@ -218,4 +218,19 @@ INSTANTIATE_TEST_SUITE_P(Files, UnusableSkinFile,
                                          std::pair<const char*, std::string>{"sections past the bound", SectionsPastTheBound()}),
                          [](const auto& info) { return info.index == 0 ? "DamagedContainer" : "SectionsPastTheBound"; });
 
+// The settings dialog's manager, which none of the dialog's controls paints from, reads the
+// skin it names when the user first opens the dialog, not at the program's start: a skin
+// installed in the skin directory is read at start by the window's manager alone.
+TEST_F(SkinnedStart, TheSettingsDialogsManagerReadsItsSkinWhenTheDialogFirstShows) {
+  InstalledSkinFile installed(
+      efir::test::PackSkin({{"Options.dat", "[GLOBALINFO]\r\nVERSION=7\r\n[BUTTON]\r\nCOLOR=3355443\r\n"}}));
+  StartPlayer();
+  EXPECT_EQ(Form1->sSkinManager1->LoadedSkin.SkinPath, "c:\\Skins\\") << "the installed skin";
+  EXPECT_FALSE(Form2->sSkinManager1->LoadedSkin.Active) << "not read at start";
+  efir::test::clickMouse(Form1->Image7->ClientToScreen({12, 12}));
+  ASSERT_TRUE(PumpUntil([] { return IsWindowVisible(Form2->Handle()) != 0; }));
+  EXPECT_TRUE(Form2->sSkinManager1->LoadedSkin.Active);
+  EXPECT_EQ(Form2->sSkinManager1->LoadedSkin.SkinPath, "c:\\Skins\\");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/controls/application.h"
@@ -52,7 +53,11 @@ TForm2::TForm2(TComponent* AOwner)
   Image3 = NewPicture(this, 8, 3, 24, 24, "logo_small.png");
   Image3->OnMouseDown = Image1->OnMouseDown;
   sLabel1->SetLeft(38);
+  // No control of the dialog paints from this manager (they follow the main window's, the
+  // default one): it reads its skin when the dialog first shows, not at the program's start,
+  // where a large skin would cost a second read of every picture.
   sSkinManager1 = new TsSkinManager(this);
+  sSkinManager1->SetActive(false);
   sSkinManager1->SetSkinName("EfirNight");
   BuildStartUpBoxes();
   BuildOptionsPanel();
@@ -183,10 +188,12 @@ void TForm2::ShowOrHide(int left, int top) {
   dialog.RxLabel1->SetCaption(BufferText(dialog.sTrackBar1->Position()));
 
   dialog.PlaceOnWorkArea(left, top);
-  if (dialog.Visible())
+  if (dialog.Visible()) {
     dialog.Hide();
-  else
+  } else {
+    if (!std::exchange(skinRead_, true)) sSkinManager1->SetActive(true);
     dialog.Show();
+  }
   // The boxes and sliders set above asked for it; nothing has been changed yet.
   dialog.sBitBtn1->SetEnabled(false);
 }

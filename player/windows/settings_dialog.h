@@ -102,6 +102,8 @@ class TForm2 : public TPlayerDialog {
   // The item the box showed before the user's last choice: a refused preset gives it back,
   // so that the box never names a preset the sliders do not hold.
   int presetShown_ = -1;
+  // sSkinManager1 has read its skin: once, when the dialog first shows.
+  bool skinRead_ = false;
 };
 
 extern TForm2* Form2;

@@ -89,6 +89,7 @@ void TsAlphaImageList::ReleaseHandle() {
   if (handle_) ImageList_Destroy(handle_);
   handle_ = nullptr;
   StdListBuilt = false;
+  builtShown_.clear();
 }
 
 TColor TsAlphaImageList::BkColor() const { return handle_ ? ImageListColorToColor(ImageList_GetBkColor(handle_)) : clNone; }
@@ -155,7 +156,7 @@ bool TsAlphaImageList::AddToStdList(const TsImgListItem& item, int index) {
   return ImageList_ReplaceIcon(handle_, index, icon.Handle()) >= 0;
 }
 
-void TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip, uint64_t& pixelsLeft,
+bool TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip, uint64_t& pixelsLeft,
                                   ResampleTables& tables) const {
   const size_t from = strip.Colour.size();
   strip.Colour.resize(from + static_cast<size_t>(width_) * static_cast<size_t>(height_));
@@ -171,11 +172,12 @@ void TsAlphaImageList::AddToStrip(const TsImgListItem& item, Strip& strip, uint6
   if (!made) {
     // A picture of no pixels keeps its place, see-through.
     strip.Clear.resize(strip.Colour.size(), 1);
-    return;
+    return false;
   }
   // Its pixels as they are; an icon's see-through where their alpha is none.
   const bool icon = item.ImageFormat == ifICO;
   for (size_t i = from; i < strip.Colour.size(); ++i) strip.Clear.push_back(icon && strip.Colour[i] >> 24 == 0);
+  return true;
 }
 
 void TsAlphaImageList::AddStrip(Strip& strip) {
@@ -206,11 +208,16 @@ void TsAlphaImageList::GenerateStdList() {
   if (!handle_) return;
   UpdateScope guard(updating_);
   ImageList_RemoveAll(handle_);
+  builtShown_.clear();
   // Every item goes to the system in one strip, at the list's size, in order.
   Strip strip;
   // Items of the same bytes share one decoding: a stored list may hold one picture thousands
-  // of times. Cells are kept for that up to a strip's worth.
-  std::unordered_map<std::string_view, Strip> made;
+  // of times. Cells are kept for that up to a strip's worth, with whether they show.
+  struct Made {
+    Strip Cells;
+    bool Shown = false;
+  };
+  std::unordered_map<std::string_view, Made> made;
   size_t madePixels = 0;
   ResampleTables tables;  // items of one size share the filter's tables
   uint64_t pixelsLeft = kMostDecodedPixels;
@@ -219,14 +226,18 @@ void TsAlphaImageList::GenerateStdList() {
     for (const TsImgListItem& item : Items) {
       const std::string_view bytes(reinterpret_cast<const char*>(item.ImgData.data()), item.ImgData.size());
       if (auto known = made.find(bytes); known != made.end()) {
-        strip.Colour.insert(strip.Colour.end(), known->second.Colour.begin(), known->second.Colour.end());
-        strip.Clear.insert(strip.Clear.end(), known->second.Clear.begin(), known->second.Clear.end());
+        const Strip& cells = known->second.Cells;
+        strip.Colour.insert(strip.Colour.end(), cells.Colour.begin(), cells.Colour.end());
+        strip.Clear.insert(strip.Clear.end(), cells.Clear.begin(), cells.Clear.end());
+        builtShown_.push_back(known->second.Shown);
       } else {
-        AddToStrip(item, strip, pixelsLeft, tables);
+        const bool shown = AddToStrip(item, strip, pixelsLeft, tables);
+        builtShown_.push_back(shown);
         if (madePixels + cell <= kStripPixels) {
           madePixels += cell;
-          made[bytes] = {{strip.Colour.end() - static_cast<std::ptrdiff_t>(cell), strip.Colour.end()},
-                         {strip.Clear.end() - static_cast<std::ptrdiff_t>(cell), strip.Clear.end()}};
+          made[bytes] = {{{strip.Colour.end() - static_cast<std::ptrdiff_t>(cell), strip.Colour.end()},
+                          {strip.Clear.end() - static_cast<std::ptrdiff_t>(cell), strip.Clear.end()}},
+                         shown};
         }
       }
       if (strip.Colour.size() >= kStripPixels) AddStrip(strip);
@@ -302,10 +313,13 @@ void TsAlphaImageList::FillMissingAlpha() {
 
 bool TsAlphaImageList::GetBitmap32(int index, TBitmap* bitmap) const {
   if (!handle_ || !bitmap || index < 0 || index >= Count()) return false;
-  if (KeepSourceItems && index < static_cast<int>(Items.size()) && Items[index].ImageFormat == ifPNG &&
-      !Items[index].ImgData.empty()) {
+  // A picture's straight alpha comes from its item, decoded alone, but only as the list's build
+  // decided: an item it left see-through (past what a build decodes) is see-through here too.
+  const auto at = static_cast<size_t>(index);
+  if (KeepSourceItems && at < Items.size() && at < builtShown_.size() && Items[at].ImageFormat == ifPNG &&
+      !Items[at].ImgData.empty()) {
     TBitmap picture;
-    ListSizedPicture(Items[index], picture);
+    if (builtShown_[at]) ListSizedPicture(Items[at], picture);
     bitmap->Assign(picture);
     return true;
   }

@@ -15,7 +15,7 @@
 // A layout stores the items, never the system list's pictures: ReadItems takes the bytes
 // WriteItems gave, and for anything else raises EInOutError and keeps the list as it was. A
 // build decodes at most 16 M pixels of its items together; an item past that keeps its place,
-// see-through, as a missing picture.
+// see-through, as a missing picture, and GetBitmap32 and DrawToBitmap give it so too.
 #pragma once
 
 #include <windows.h>
@@ -112,8 +112,8 @@ class TsAlphaImageList : public TComponent {
   bool ListSizedPixels(const TsImgListItem& item, const PixelRows& cell, uint64_t& pixelsLeft,
                        ResampleTables* tables = nullptr) const;
   // Adds the item's picture, at the list's size, to the strip, within `pixelsLeft` as
-  // ListSizedPixels. EPictureError for damaged bytes.
-  void AddToStrip(const TsImgListItem& item, Strip& strip, uint64_t& pixelsLeft, ResampleTables& tables) const;
+  // ListSizedPixels; false when it took its place see-through. EPictureError for damaged bytes.
+  bool AddToStrip(const TsImgListItem& item, Strip& strip, uint64_t& pixelsLeft, ResampleTables& tables) const;
   // Appends the strip's pictures to the system list in one call (one call an image costs the
   // system milliseconds each) and empties it.
   void AddStrip(Strip& strip);
@@ -126,6 +126,10 @@ class TsAlphaImageList : public TComponent {
 
   int width_, height_;
   HIMAGELIST handle_ = nullptr;
+  // Whether the last build gave each item, by its place, its picture (false: see-through, for
+  // having no pixels or none left of what a build decodes). GetBitmap32 follows it, so that an
+  // item reads the same wherever it is drawn from.
+  std::vector<bool> builtShown_;
   bool updating_ = false;
 };
 

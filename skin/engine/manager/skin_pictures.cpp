@@ -138,6 +138,12 @@ std::pair<std::string, std::string> PicturePath(const TSkinSource& source, const
 // The first bytes of a file, as many as a PNG's or a bitmap's header takes: a one-pixel
 // picture is read whole with them.
 constexpr size_t kHeaderBytes = 1024;
+// A file of a skin's pictures' size is read whole when it is resolved, so that its decode opens
+// it no second time, while the source holds at most so many bytes of such files (until the
+// read ends); a larger one, or one past that, gives its first bytes and is opened again to be
+// decoded.
+constexpr int64_t kWholeFileBytes = 256 * 1024;
+constexpr int64_t kMostWholeFileBytes = 16 << 20;
 
 // Opens the file to read; an invalid handle when the system has no such file to give.
 FileHandle OpenToRead(const std::string& path) {
@@ -202,49 +208,61 @@ const FolderEntries* ListFolder(const TSkinSource& source, const std::string& pl
   return &*listed;
 }
 
-// The listing of the folder a name lies in. One below the skin's folder is reached from the
-// skin's folder down, step by step through the listings above it, by the names on the disk: a
-// step that the folder above does not hold as a folder names a folder the disk lacks, and is
-// asked nothing (under Wine, asking about one walks the whole folder above it, once per name:
-// 4 095 names in absent folders of a skin folder of 20 000 files kept the player from its window
-// for over 50 s). A folder above that the system would not list leaves the folder asked as
-// spelled.
-const FolderEntries* FolderOf(const TSkinSource& source, const std::string& plainFolder, const std::string& folder) {
+// Whether the folder holds more than one name of the skin's text, or the source was not told:
+// one name alone is opened as spelled, which asks the system less than a listing and an open.
+bool WorthListing(const TSkinSource& source, const std::string& plainFolder) {
+  const auto told = source.Decoded.NamesInFolders.find(plainFolder);
+  return told == source.Decoded.NamesInFolders.end() || told->second > 1;
+}
+
+// Where a folder below the skin's folder lies, reached from the skin's folder down, step by step
+// through the listings above it, by the names on the disk (`folder` becomes its spelling on the
+// disk): false for a step the folder above does not hold as a folder, a folder the disk lacks,
+// which is asked nothing (under Wine, asking about one walks the whole folder above it, once per
+// name: 4 095 names in absent folders of a skin folder of 20 000 files kept the player from its
+// window for over 50 s; a sub-folder spelled in another letter case cost the same walk). The
+// skin's folder itself, a folder elsewhere and one under a folder the system would not list
+// are left as spelled.
+bool FindFolder(const TSkinSource& source, const std::string& plainFolder, std::string& folder) {
   const std::string& skinPath = source.SkinPath;
-  std::string onDisk = skinPath.substr(0, skinPath.find_last_not_of("\\/") + 1);
-  const std::string plainSkin = PlainSpelling(onDisk);
+  std::string walked = skinPath.substr(0, skinPath.find_last_not_of("\\/") + 1);
+  const std::string plainSkin = PlainSpelling(walked);
   if (plainSkin.empty() || plainFolder.size() <= plainSkin.size() || plainFolder.compare(0, plainSkin.size(), plainSkin) != 0 ||
       plainFolder[plainSkin.size()] != '\\')
-    return ListFolder(source, plainFolder, folder);
-  if (auto known = source.Decoded.Folders.find(plainFolder); known != source.Decoded.Folders.end())
-    return known->second ? &*known->second : nullptr;
-  const FolderEntries* entries = ListFolder(source, plainSkin, onDisk);
+    return true;
   for (size_t at = plainSkin.size(); at < plainFolder.size();) {
-    if (!entries) return ListFolder(source, plainFolder, folder);
+    const FolderEntries* entries = ListFolder(source, plainFolder.substr(0, at), walked);
+    if (!entries) return true;
     const size_t next = std::min(plainFolder.find('\\', at + 1), plainFolder.size());
     const auto step = entries->find(plainFolder.substr(at + 1, next - at - 1));
-    if (step == entries->end() || step->second.back() != '\\') return &source.Decoded.Folders[plainFolder].emplace();
-    onDisk += "\\" + step->second.substr(0, step->second.size() - 1);
-    entries = ListFolder(source, plainFolder.substr(0, next), onDisk);
+    if (step == entries->end() || step->second.back() != '\\') return false;
+    walked += "\\" + step->second.substr(0, step->second.size() - 1);
     at = next;
   }
-  return entries;
+  folder = walked;
+  return true;
 }
 
 // A file that the source has not resolved under another spelling is opened once, by its name
-// on the disk: its size and first bytes come from that one opening. It is known by its folder
-// and its long name; a name its folder does not list, or a file the system cannot open (a
-// folder, a name it refuses) is a missing picture.
+// on the disk (as spelled in a folder of no other name): its size and first bytes come from
+// that one opening. It is known by its folder and its long name; a name its folder does not
+// list, or a file the system cannot open (a folder, a name it refuses) is a missing picture.
 const PictureFile* ResolveFile(const TSkinSource& source, const std::string& path, const std::string& plain) {
   std::string open = path;
   std::string identity = "F" + plain;
   const size_t cut = plain.rfind('\\'), pathCut = path.find_last_of("\\/");
   if (cut != std::string::npos && pathCut != std::string::npos) {
-    if (const FolderEntries* entries = FolderOf(source, plain.substr(0, cut), path.substr(0, pathCut))) {
-      const auto entry = entries->find(plain.substr(cut + 1));
-      if (entry == entries->end() || entry->second.back() == '\\') return nullptr;  // a folder is no picture
-      open = path.substr(0, pathCut + 1) + entry->second;
-      identity = "F" + plain.substr(0, cut + 1) + FoldedCase(entry->second);
+    const std::string plainFolder = plain.substr(0, cut);
+    std::string folder = path.substr(0, pathCut);
+    if (!FindFolder(source, plainFolder, folder)) return nullptr;
+    open = folder + "\\" + path.substr(pathCut + 1);
+    if (WorthListing(source, plainFolder) || source.Decoded.Folders.count(plainFolder) != 0) {
+      if (const FolderEntries* entries = ListFolder(source, plainFolder, folder)) {
+        const auto entry = entries->find(plain.substr(cut + 1));
+        if (entry == entries->end() || entry->second.back() == '\\') return nullptr;  // a folder is no picture
+        open = folder + "\\" + entry->second;
+        identity = "F" + plain.substr(0, cut + 1) + FoldedCase(entry->second);
+      }
     }
   }
   auto& files = source.Decoded.Files;
@@ -257,9 +275,11 @@ const PictureFile* ResolveFile(const TSkinSource& source, const std::string& pat
   file.Key = identity;
   file.Png = Contains(plain.substr(plain.rfind('\\') + 1), ".PNG");
   file.Path = open;
-  file.Head.resize(static_cast<size_t>(std::min<int64_t>(size, kHeaderBytes)));
+  const bool whole = size <= kWholeFileBytes && source.Decoded.WholeFileBytes + size <= kMostWholeFileBytes;
+  file.Head.resize(static_cast<size_t>(whole ? size : std::min<int64_t>(size, kHeaderBytes)));
   file.Head.resize(handle.Read(file.Head.data(), file.Head.size(), open));
-  file.Whole = size <= static_cast<int64_t>(kHeaderBytes) && static_cast<int64_t>(file.Head.size()) == size;
+  file.Whole = static_cast<int64_t>(file.Head.size()) == size;
+  if (file.Whole) source.Decoded.WholeFileBytes += size;
   return &files.emplace(file.Key, std::move(file)).first->second;
 }
 
@@ -538,6 +558,17 @@ bool NamesFolderEntry(std::string_view name) {
   if (name.empty() || name.find_first_of("\\/:*?\"<>|") != std::string_view::npos) return false;
   const std::string plain = PlainSpelling(name);
   return !plain.empty() && plain.find('\\') == std::string::npos;
+}
+
+void ExpectPictures(const TSkinSource& source, const std::set<std::string>& names) {
+  if (source.Packed) return;
+  std::map<std::string, std::set<std::string>> folders;
+  for (const std::string& name : names) {
+    const std::string plain = PicturePath(source, name).second;
+    const size_t cut = plain.rfind('\\');
+    if (cut != std::string::npos) folders[plain.substr(0, cut)].insert(plain);
+  }
+  for (const auto& [folder, plains] : folders) source.Decoded.NamesInFolders[folder] = static_cast<int>(plains.size());
 }
 
 const PictureFile& ResolvePicture(const TSkinSource& source, const std::string& name) {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,8 +50,14 @@ std::pair<int64_t, int64_t> SetListingBoundsForTests(int64_t entries, int64_t by
 // no device of the system (CON, NUL, COM1, ...).
 bool NamesFolderEntry(std::string_view name);
 
+// Tells the source every picture name its text gives, before any is resolved: a folder that
+// holds one of them alone is not listed, that name is opened as it is spelled (a listing costs
+// the system more than the one open it would spare: a skin of a picture a folder asks the disk
+// once a picture, not twice).
+void ExpectPictures(const TSkinSource& source, const std::set<std::string>& names);
+
 // What the name resolves to, found once per spelling for the source; a file is opened once,
-// and its first bytes (all of a small one's) kept for what follows.
+// and its bytes (all of one of a picture's size, else the first) kept for what follows.
 const TSkinSource::PictureFile& ResolvePicture(const TSkinSource& source, const std::string& name);
 // What decoding the file will take at its peak, from its first bytes (all of a JPEG's, whose
 // scans tell what its decoder keeps); 0 when they say nothing.

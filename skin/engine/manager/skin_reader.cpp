@@ -94,6 +94,7 @@ void JudgeSkinPictures(const TSkinSource& source) {
       }
     });
   }
+  ExpectPictures(source, named);
   // Each file once, however many spellings name it, from its header alone.
   std::set<std::string> judged;
   int64_t bytes = 0;

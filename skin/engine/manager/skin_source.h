@@ -78,9 +78,13 @@ struct TSkinSource {
     // the bytes of the names kept (ListedBytes), whose names are missing pictures. None for a
     // folder the system would not list, whose names are opened as spelled.
     std::map<std::string, std::optional<std::map<std::string, std::string>>> Folders;
+    // How many distinct names of the skin's text lie in each folder (its plain spelling), told
+    // before any is resolved (ExpectPictures, skin_pictures.h): a folder of one is not listed.
+    std::map<std::string, int> NamesInFolders;
     int64_t Listed = 0;
     int64_t ListedBytes = 0;
     std::map<std::string, PictureFile> Files;      // by Key
+    int64_t WholeFileBytes = 0;                     // of the files read whole as they resolved
     std::map<std::string, std::shared_ptr<TBitmap>> Bitmaps;  // by key and form
     std::map<std::string, std::shared_ptr<TJPEGImage>> Jpegs;
     std::map<std::string, std::shared_ptr<TBitmap>> JpegTextures;  // small JPEGs tiled as textures

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -645,6 +646,52 @@ TEST(imagelist_Stream, ItemsPastWhatABuildDecodesAreMissing) {
   TBitmap alone;
   ASSERT_TRUE(list.GetBitmap32(5, &alone));
   EXPECT_TRUE(alone.Empty());
+}
+
+// An item reads the same from every path: what GetBitmap32 gives and DrawToBitmap paints (the
+// check box's glyph and the buttons' draw through them) is what the list's build put in the
+// system list, an item the build left see-through for its pixel budget too, even though it
+// would fit that budget alone. The system list's own cells are the reference.
+TEST(imagelist_Stream, EveryPathShowsAnItemAsTheListsBuildDid) {
+  const std::vector<uint8_t> orange = EncodePng(3000, 3000, std::vector<Rgba>(3000 * 3000, Rgba{255, 128, 0, 255}));
+  const std::vector<uint8_t> blue = EncodePng(3000, 3000, std::vector<Rgba>(3000 * 3000, Rgba{0, 0, 255, 255}));
+  TsAlphaImageList list(nullptr);
+  list.Items = {{ifPNG, pf32bit, SolidPng(16, {0, 160, 0, 255})},
+                {ifPNG, pf32bit, orange},
+                {ifPNG, pf32bit, blue},  // past what is left after the orange one
+                {ifPNG, pf32bit, blue},  // the same bytes: the same decision
+                {ifPNG, pf32bit, SolidPng(16, {200, 0, 200, 255})}};
+  list.GenerateStdList();
+  ASSERT_EQ(list.Count(), 5);
+  for (int i = 0; i < list.Count(); ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<uint32_t> listed = ListedPixels(list, i);
+    ASSERT_EQ(listed.size(), 256u);
+    const bool seeThrough = std::all_of(listed.begin(), listed.end(), [](uint32_t p) { return p == 0; });
+    EXPECT_EQ(seeThrough, i == 2 || i == 3) << "the build's budget";
+    TBitmap picture;
+    ASSERT_TRUE(list.GetBitmap32(i, &picture));
+    auto page = Solid(16, 16, pf24bit, clLime);
+    SIZE size{};
+    list.DrawToBitmap(page.get(), 0, size, false, 1, 0, clNone, 0, i, 0);
+    if (seeThrough) {
+      for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) ASSERT_EQ(AlphaAt(picture, x, y), 0) << x << ", " << y;
+      EXPECT_EQ(At(*page, 8, 8), clLime);
+      continue;
+    }
+    ASSERT_EQ(picture.Width(), 16);
+    ASSERT_EQ(picture.Height(), 16);
+    int differ = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        uint32_t value;
+        std::memcpy(&value, PixelAddress(picture, x, y), 4);
+        differ += value != listed[static_cast<size_t>(y * 16 + x)];
+      }
+    EXPECT_EQ(differ, 0);
+    ExpectNear(At(*page, 8, 8), static_cast<TColor>(RGB(listed[136] >> 16 & 0xFF, listed[136] >> 8 & 0xFF, listed[136] & 0xFF)));
+  }
 }
 
 TEST(imagelist_Assign, ACopyTakesSizeColourAndPictures) {

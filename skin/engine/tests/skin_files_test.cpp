@@ -185,6 +185,7 @@ TEST(SkinFiles, ANameOutOfTheSkinIsAMissingPicture) {
   const int64_t opens = efir::skin::SkinFileOpens();
   auto manager = skin.Read();
   EXPECT_EQ(notice.text, "");
+  // HOST\SHARE would be a folder of the skin's, which the skin's folder does not hold: asked nothing.
   EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 2) << "REAL.BMP and OUT.BMP, each once";
   for (size_t i = 0; i < values.size(); ++i) {
     SCOPED_TRACE(values[i]);
@@ -234,9 +235,10 @@ TEST(SkinFiles, AFolderTheSkinLacksIsAskedNothing) {
 // spelling, for under Wine an open of a name the disk lacks walks the whole folder (a skin
 // folder of 65 537 empty files whose text names 4 096 absent pictures kept the player from its
 // window for 79 s), and a folder of 65 500 names of 250 letters held 150 MB. A folder listed
-// within both bounds keeps its pictures. The bounds are lowered to a folder of a few files.
+// within both bounds keeps its pictures, and a name it does not list is missing unopened. The
+// bounds are lowered to a folder of a few files.
 TEST(SkinFiles, NamesInAFolderListedPastTheBoundAreMissingPictures) {
-  SkinOnDisk skin("listed", {{"Options.dat", KeysOfValues({"!BIG\\REAL.BMP!1!0!1", "!BIG\\none.bmp!1!0!1"})}}, false);
+  SkinOnDisk skin("listed", {{"Options.dat", KeysOfValues({"!BIG\\REAL.BMP!1!0!1", "!BIG\\NONE.BMP!1!0!1"})}}, false);
   efir::test::ScratchFolder big(skin.Path("BIG"));
   // Names of the 8.3 form in upper case, which the system keeps no short name for: each costs
   // its name twice, as on the disk and folded.
@@ -278,6 +280,48 @@ TEST(SkinFiles, NamesInAFolderListedPastTheBoundAreMissingPictures) {
     EXPECT_EQ(opened, bound.Colour == missing ? 0 : 1);
     EXPECT_EQ(FirstPixel(*manager, "K0"), bound.Colour);
     EXPECT_EQ(FirstPixel(*manager, "K1"), missing);
+  }
+}
+
+// A folder that holds one name of the skin's text alone is not listed (a listing asks the
+// system more than the one open it would spare): it is found through the skin's folder's
+// listing, and the name opened in it as it is spelled, in any letter case of the folder or the
+// name, once however it is spelled; a name in a folder the skin's folder does not hold opens
+// nothing.
+TEST(SkinFiles, ANameAloneInItsFolderIsOpenedWithoutAListing) {
+  SkinOnDisk skin("alone", {{"Options.dat", KeysOfValues({"!D0\\P.BMP!1!0!1", "!d1\\p.BMP!1!0!1", "!D2\\P.BMP!1!0!1",
+                                                          "!./D0/P.BMP. !1!0!1"})}},
+                  false);
+  efir::test::ScratchFolder first(skin.Path("D0")), second(skin.Path("D1"));
+  efir::test::writeBytes(first / "P.BMP", efir::test::BmpBytes(4, 4, 0x102030));
+  efir::test::writeBytes(second / "P.BMP", efir::test::BmpBytes(4, 4, 0x405060));
+  HeardNotice notice;
+  const int64_t opens = efir::skin::SkinFileOpens(), listings = efir::skin::SkinFolderListings();
+  auto manager = skin.Read();
+  EXPECT_EQ(notice.text, "");
+  EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 2) << "D0\\P.BMP and D1\\P.BMP once each, D2 asked nothing";
+  EXPECT_EQ(efir::skin::SkinFolderListings() - listings, 1) << "the skin's folder only";
+  const std::pair<const char*, TColor> shown[] = {{"K0", 0x102030}, {"K1", 0x405060}, {"K2", -1}, {"K3", 0x102030}};
+  for (const auto& [key, colour] : shown) EXPECT_EQ(FirstPixel(*manager, key), colour) << key;
+}
+
+// A picture's file is opened once a read, whatever its size up to a skin picture's: what its
+// header is judged by and what is decoded come from that one opening.
+TEST(SkinFiles, APictureFileIsOpenedOnceARead) {
+  const struct {
+    const char* Name;
+    int Side;
+  } pictures[] = {{"small", 4}, {"past_its_header", 100}};  // about 100 bytes and 30 KB
+  for (const auto& picture : pictures) {
+    SCOPED_TRACE(picture.Name);
+    SkinOnDisk skin(picture.Name, {{"Options.dat", KeysOfValues({"!A.BMP!1!0!1", "!.\\a.BMP. !1!0!1"})},
+                                   {"A.BMP", efir::test::BmpBytes(picture.Side, picture.Side, 0x203040)}},
+                    false);
+    const int64_t opens = efir::skin::SkinFileOpens();
+    auto manager = skin.Read();
+    EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 1);
+    EXPECT_EQ(FirstPixel(*manager, "K0"), static_cast<TColor>(0x203040));
+    EXPECT_EQ(FirstPixel(*manager, "K1"), static_cast<TColor>(0x203040));
   }
 }
 
