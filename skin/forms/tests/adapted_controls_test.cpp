@@ -855,6 +855,54 @@ TEST_F(AdaptedControls, APlainLabelFollowsTheSkinAndAfterItGoesEqualsItsNeverSki
   EXPECT_EQ(differingPixels(shot(label), shot(twin)), 0) << "on the screen";
 }
 
+// The program's handler of a label's font change frees another label the skin recoloured
+// before it, while a walk of the skin writes the first one's colour: what the skin wrote is
+// still known as the skin's, so the skin's own colour set by the program afterwards is the
+// program's and stays after the skin goes, as on a never-skinned twin given the same values.
+TEST_F(AdaptedControls, ALabelFreedWhileTheSkinRecoloursAnotherLeavesWhatTheSkinWroteThereKnown) {
+  constexpr TColor kOwnInk = 0x0000A0;
+  // Owned by none: a walk meets each label once, as a child of the form.
+  auto make = [&](int top) {
+    auto* label = efir::Place(new TLabel(nullptr), form, 10, top, 120, 24);
+    label->SetAutoSize(false);
+    label->SetCaption("Radio 101.7");
+    label->Font().SetColor(kOwnInk);
+    return label;
+  };
+  TLabel* freed = make(10);
+  TLabel* label = make(50);
+  TLabel* twin = make(90);
+  twin->SetTag(-98);  // never recoloured
+  Skin();
+  ASSERT_EQ(label->Font().Color(), dlg::Ink) << "the skin's colour first";
+  // The program's colour again, then a walk gives the skin's while the handler frees the other.
+  label->Font().SetColor(kOwnInk);
+  const TWndMethod labelsOwn = label->WindowProc();
+  label->SetWindowProc([&freed, labelsOwn](TMessage& message) {
+    if (message.Msg == CM_FONTCHANGED && freed) std::exchange(freed, nullptr)->Free();
+    labelsOwn(message);
+  });
+  provider->ControlAdapter()->AdaptControls(nullptr);
+  ASSERT_EQ(freed, nullptr) << "the handler ran";
+  ASSERT_EQ(label->Font().Color(), dlg::Ink);
+
+  for (TLabel* l : {label, twin}) {
+    l->SetTransparent(true);
+    l->Font().SetColor(dlg::Ink);
+  }
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  EXPECT_EQ(label->Font().Color(), twin->Font().Color());
+  EXPECT_EQ(label->Transparent(), twin->Transparent());
+  const POINT corner = form->ClientToScreen({0, 0});
+  auto shot = [&](TLabel* l) {
+    return captureScreen({corner.x + l->Left(), corner.y + l->Top(), corner.x + l->Left() + l->Width(),
+                          corner.y + l->Top() + l->Height()});
+  };
+  EXPECT_EQ(differingPixels(shot(label), shot(twin)), 0) << "on the screen";
+  label->SetWindowProc(labelsOwn);
+}
+
 // An adapted edit's colour is its state's, and it follows the keys however they come and go:
 // given to the first control when the form shows (Tab stops on), moved by Tab, by a click; the
 // mouse over an edit lights it too, till it leaves.
