@@ -903,6 +903,77 @@ TEST_F(AdaptedControls, ALabelFreedWhileTheSkinRecoloursAnotherLeavesWhatTheSkin
   label->SetWindowProc(labelsOwn);
 }
 
+// A control whose window is made again while the skin is on (a style that needs a new window)
+// gives back what the program last gave it when the skin goes: its own colours from before, or
+// the skin's own colour the program set on the new window, as its never-skinned twin made again
+// the same way shows, in what the program reads back and on the screen.
+TEST_F(AdaptedControls, AControlMadeAgainWhileSkinnedGetsWhatTheProgramLastGaveItWhenTheSkinGoes) {
+  Name(ThirdEdits, "TEdit\r\nTMemo");
+  Name(ThirdComboBoxes, "TComboBox");
+  Name(ThirdListViews, "TTestListView");
+  constexpr TColor kOwnBack = 0xC0E0FF, kOwnInk = 0x800000;
+  const std::vector<std::function<TWinControl*()>> kinds = {
+      [&] { return new TEdit(form); }, [&] { return new TMemo(form); }, [&] { return new TComboBox(form); },
+      [&] { return new TTestListView(form); }};
+  struct Pair {
+    TWinControl* adapted;
+    TWinControl* twin;
+    bool skinsSetAfter;  // the program sets the skin's colours once the window is new
+  };
+  std::vector<Pair> pairs;
+  for (bool skinsSetAfter : {false, true})
+    for (const auto& make : kinds) {
+      const int left = 4 + 64 * static_cast<int>(pairs.size());
+      Pair pair{efir::Place(make(), form, left, 4, 60, 60), efir::Place(make(), form, left, 80, 60, 60), skinsSetAfter};
+      pair.twin->SetTag(-98);  // never adapted
+      for (TWinControl* c : {pair.adapted, pair.twin}) {
+        c->SetColor(kOwnBack);
+        c->Font().SetColor(kOwnInk);
+        c->HandleNeeded();
+      }
+      pairs.push_back(pair);
+    }
+  form->SetWidth(8 + 64 * static_cast<int>(pairs.size()));
+  Skin();
+  for (const Pair& pair : pairs)
+    ASSERT_NE(pair.adapted->Color(), kOwnBack) << ClassName(pair.adapted) << ": the skin's colour first";
+  const HWND before = pairs[0].adapted->Handle();
+  for (const Pair& pair : pairs)
+    for (TWinControl* c : {pair.adapted, pair.twin}) c->RecreateWnd();
+  pumpFor(100);
+  ASSERT_NE(pairs[0].adapted->Handle(), before) << "a new window";
+  for (const Pair& pair : pairs) {
+    EXPECT_NE(pair.adapted->Color(), kOwnBack) << ClassName(pair.adapted) << ": the skin's colour on the new window";
+    if (!pair.skinsSetAfter) continue;
+    const TColor back = pair.adapted->Color(), ink = pair.adapted->Font().Color();
+    for (TWinControl* c : {pair.adapted, pair.twin}) {
+      c->SetColor(back);
+      c->Font().SetColor(ink);
+    }
+  }
+  pumpFor(50);
+
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  auto look = [](TWinControl* c) {
+    std::ostringstream text;
+    text << std::hex << c->Color() << ' ' << c->ParentColor() << ' ' << c->Font().Color();
+    if (dynamic_cast<TTestListView*>(c))
+      for (UINT get : {LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR}) text << ' ' << SendMessageW(c->Handle(), get, 0, 0);
+    return text.str();
+  };
+  auto shot = [&](TWinControl* c) {
+    RECT r;
+    GetWindowRect(c->Handle(), &r);
+    return captureScreen(r);
+  };
+  for (const Pair& pair : pairs) {
+    const std::string what = std::string(ClassName(pair.adapted)) + (pair.skinsSetAfter ? " given the skin's colours" : "");
+    EXPECT_EQ(look(pair.adapted), look(pair.twin)) << what;
+    EXPECT_EQ(differingPixels(shot(pair.adapted), shot(pair.twin)), 0) << what << " on the screen";
+  }
+}
+
 // An adapted edit's colour is its state's, and it follows the keys however they come and go:
 // given to the first control when the form shows (Tab stops on), moved by Tab, by a click; the
 // mouse over an edit lights it too, till it leaves.
