@@ -2,7 +2,9 @@
 // drawing), kept till it is given back: the look as the program had set it, or a record of
 // what the skin wrote (skin_written.h) that a later keeping adds to. The first keeping of a
 // component wins, so that a second skin does not pass its look off as the program's; a
-// component freed meanwhile is forgotten. GUI thread only.
+// component freed meanwhile is forgotten. A kept look stays where it is while others are kept,
+// given back or forgotten: a setter of the component whose handlers free another kept one
+// leaves the reference the skin holds across it good. GUI thread only.
 //
 //   TsKeptLooks<MenuLook> looks;
 //   looks.Keep(menu, {menu->OwnerDraw()});             // before the skin changes it
@@ -11,9 +13,9 @@
 #pragma once
 
 #include <algorithm>
+#include <list>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "framework/core/component.h"
 
@@ -24,15 +26,14 @@ class TsKeptLooks : public TComponent {
   TsKeptLooks(const TsKeptLooks&) = delete;
   TsKeptLooks& operator=(const TsKeptLooks&) = delete;
 
-  // Keeps the component's look unless it is kept already; the look kept (valid till the next
-  // Keep or Take).
+  // Keeps the component's look unless it is kept already; the look kept (valid while it is).
   Look& Keep(TComponent* component, const Look& look) {
     if (auto kept = Find(component); kept != looks_.end()) return kept->second;
     looks_.emplace_back(component, look);
     FreeNotification(component);
     return looks_.back().second;
   }
-  // The look kept of the component, or nullptr (valid till the next Keep or Take).
+  // The look kept of the component, or nullptr (valid while it is kept).
   Look* Kept(const TComponent* component) {
     auto kept = Find(component);
     return kept == looks_.end() ? nullptr : &kept->second;
@@ -68,5 +69,5 @@ class TsKeptLooks : public TComponent {
     return std::ranges::find_if(looks_, [&](const auto& kept) { return kept.first == component; });
   }
 
-  std::vector<std::pair<TComponent*, Look>> looks_;
+  std::list<std::pair<TComponent*, Look>> looks_;
 };

@@ -855,6 +855,125 @@ TEST_F(AdaptedControls, APlainLabelFollowsTheSkinAndAfterItGoesEqualsItsNeverSki
   EXPECT_EQ(differingPixels(shot(label), shot(twin)), 0) << "on the screen";
 }
 
+// The program's handler of a label's font change frees another label the skin recoloured
+// before it, while a walk of the skin writes the first one's colour: what the skin wrote is
+// still known as the skin's, so the skin's own colour set by the program afterwards is the
+// program's and stays after the skin goes, as on a never-skinned twin given the same values.
+TEST_F(AdaptedControls, ALabelFreedWhileTheSkinRecoloursAnotherLeavesWhatTheSkinWroteThereKnown) {
+  constexpr TColor kOwnInk = 0x0000A0;
+  // Owned by none: a walk meets each label once, as a child of the form.
+  auto make = [&](int top) {
+    auto* label = efir::Place(new TLabel(nullptr), form, 10, top, 120, 24);
+    label->SetAutoSize(false);
+    label->SetCaption("Radio 101.7");
+    label->Font().SetColor(kOwnInk);
+    return label;
+  };
+  TLabel* freed = make(10);
+  TLabel* label = make(50);
+  TLabel* twin = make(90);
+  twin->SetTag(-98);  // never recoloured
+  Skin();
+  ASSERT_EQ(label->Font().Color(), dlg::Ink) << "the skin's colour first";
+  // The program's colour again, then a walk gives the skin's while the handler frees the other.
+  label->Font().SetColor(kOwnInk);
+  const TWndMethod labelsOwn = label->WindowProc();
+  label->SetWindowProc([&freed, labelsOwn](TMessage& message) {
+    if (message.Msg == CM_FONTCHANGED && freed) std::exchange(freed, nullptr)->Free();
+    labelsOwn(message);
+  });
+  provider->ControlAdapter()->AdaptControls(nullptr);
+  ASSERT_EQ(freed, nullptr) << "the handler ran";
+  ASSERT_EQ(label->Font().Color(), dlg::Ink);
+
+  for (TLabel* l : {label, twin}) {
+    l->SetTransparent(true);
+    l->Font().SetColor(dlg::Ink);
+  }
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  EXPECT_EQ(label->Font().Color(), twin->Font().Color());
+  EXPECT_EQ(label->Transparent(), twin->Transparent());
+  const POINT corner = form->ClientToScreen({0, 0});
+  auto shot = [&](TLabel* l) {
+    return captureScreen({corner.x + l->Left(), corner.y + l->Top(), corner.x + l->Left() + l->Width(),
+                          corner.y + l->Top() + l->Height()});
+  };
+  EXPECT_EQ(differingPixels(shot(label), shot(twin)), 0) << "on the screen";
+  label->SetWindowProc(labelsOwn);
+}
+
+// A control whose window is made again while the skin is on (a style that needs a new window)
+// gives back what the program last gave it when the skin goes: its own colours from before, or
+// the skin's own colour the program set on the new window, as its never-skinned twin made again
+// the same way shows, in what the program reads back and on the screen.
+TEST_F(AdaptedControls, AControlMadeAgainWhileSkinnedGetsWhatTheProgramLastGaveItWhenTheSkinGoes) {
+  Name(ThirdEdits, "TEdit\r\nTMemo");
+  Name(ThirdComboBoxes, "TComboBox");
+  Name(ThirdListViews, "TTestListView");
+  constexpr TColor kOwnBack = 0xC0E0FF, kOwnInk = 0x800000;
+  const std::vector<std::function<TWinControl*()>> kinds = {
+      [&] { return new TEdit(form); }, [&] { return new TMemo(form); }, [&] { return new TComboBox(form); },
+      [&] { return new TTestListView(form); }};
+  struct Pair {
+    TWinControl* adapted;
+    TWinControl* twin;
+    bool skinsSetAfter;  // the program sets the skin's colours once the window is new
+  };
+  std::vector<Pair> pairs;
+  for (bool skinsSetAfter : {false, true})
+    for (const auto& make : kinds) {
+      const int left = 4 + 64 * static_cast<int>(pairs.size());
+      Pair pair{efir::Place(make(), form, left, 4, 60, 60), efir::Place(make(), form, left, 80, 60, 60), skinsSetAfter};
+      pair.twin->SetTag(-98);  // never adapted
+      for (TWinControl* c : {pair.adapted, pair.twin}) {
+        c->SetColor(kOwnBack);
+        c->Font().SetColor(kOwnInk);
+        c->HandleNeeded();
+      }
+      pairs.push_back(pair);
+    }
+  form->SetWidth(8 + 64 * static_cast<int>(pairs.size()));
+  Skin();
+  for (const Pair& pair : pairs)
+    ASSERT_NE(pair.adapted->Color(), kOwnBack) << ClassName(pair.adapted) << ": the skin's colour first";
+  const HWND before = pairs[0].adapted->Handle();
+  for (const Pair& pair : pairs)
+    for (TWinControl* c : {pair.adapted, pair.twin}) c->RecreateWnd();
+  pumpFor(100);
+  ASSERT_NE(pairs[0].adapted->Handle(), before) << "a new window";
+  for (const Pair& pair : pairs) {
+    EXPECT_NE(pair.adapted->Color(), kOwnBack) << ClassName(pair.adapted) << ": the skin's colour on the new window";
+    if (!pair.skinsSetAfter) continue;
+    const TColor back = pair.adapted->Color(), ink = pair.adapted->Font().Color();
+    for (TWinControl* c : {pair.adapted, pair.twin}) {
+      c->SetColor(back);
+      c->Font().SetColor(ink);
+    }
+  }
+  pumpFor(50);
+
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  auto look = [](TWinControl* c) {
+    std::ostringstream text;
+    text << std::hex << c->Color() << ' ' << c->ParentColor() << ' ' << c->Font().Color();
+    if (dynamic_cast<TTestListView*>(c))
+      for (UINT get : {LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR}) text << ' ' << SendMessageW(c->Handle(), get, 0, 0);
+    return text.str();
+  };
+  auto shot = [&](TWinControl* c) {
+    RECT r;
+    GetWindowRect(c->Handle(), &r);
+    return captureScreen(r);
+  };
+  for (const Pair& pair : pairs) {
+    const std::string what = std::string(ClassName(pair.adapted)) + (pair.skinsSetAfter ? " given the skin's colours" : "");
+    EXPECT_EQ(look(pair.adapted), look(pair.twin)) << what;
+    EXPECT_EQ(differingPixels(shot(pair.adapted), shot(pair.twin)), 0) << what << " on the screen";
+  }
+}
+
 // An adapted edit's colour is its state's, and it follows the keys however they come and go:
 // given to the first control when the form shows (Tab stops on), moved by Tab, by a click; the
 // mouse over an edit lights it too, till it leaves.
