@@ -108,17 +108,23 @@ void KeepOrderThroughExposes(const std::vector<Raised>& lowestFirst, HWND newcom
 
 void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
   if (!lowest || !IsWindowVisible(lowest) || !OfThisProgram(lowest)) return;
-  // Only what shares pixels with `lowest` or the newcomer must be laid over it again. A window
-  // owned by one raised goes along: the display's topmost toggle takes the owned windows into
-  // the owner's band, so each is raised after it and ends in its own band again.
-  const RECT lowestRect = ScreenRect(lowest);
-  const RECT newcomerRect = newcomer ? ScreenRect(newcomer) : lowestRect;
+  // Only what shares pixels with `lowest`, the newcomer or a window raised before it must be
+  // laid over it again: a raised window covers on the display the ones above it where they
+  // meet, however far from `lowest` they lie. A window owned by one raised goes along: the
+  // display's topmost toggle takes the owned windows into the owner's band, so each is raised
+  // after it and ends in its own band again.
+  std::vector<RECT> covering{ScreenRect(lowest)};
+  if (newcomer) covering.push_back(ScreenRect(newcomer));
+  const auto sharesPixels = [&](const RECT& r) {
+    return std::any_of(covering.begin(), covering.end(), [&](const RECT& c) { return Overlap(r, c); });
+  };
   std::vector<Raised> lowestFirst{{lowest, GetWindow(lowest, GW_HWNDPREV), StaysOnTop(lowest)}};
   for (HWND above = lowestFirst.front().Above; above; above = GetWindow(above, GW_HWNDPREV)) {
     if (above == newcomer || !IsWindowVisible(above) || !OfThisProgram(above)) continue;
     const RECT r = ScreenRect(above);
     const bool owned = OwnedByAny(above, lowestFirst);
-    if (!owned && ((!Overlap(r, lowestRect) && !Overlap(r, newcomerRect)) || UnderAnotherProgram(above))) continue;
+    if (!owned && (!sharesPixels(r) || UnderAnotherProgram(above))) continue;
+    covering.push_back(r);
     lowestFirst.push_back({above, GetWindow(above, GW_HWNDPREV), StaysOnTop(above)});
   }
   // The very top is the one place such a display follows: a window that stays on top leaves

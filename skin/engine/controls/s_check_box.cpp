@@ -1,6 +1,7 @@
 #include "skin/engine/controls/s_check_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/background_queries.h"
@@ -312,20 +313,35 @@ bool TsCheckBox::SkinnedMessage(TMessage& Message) {
     case WM_LBUTTONDBLCLK:
       if (!enabled || readOnly_) return true;
       isDown_ = true;
+      // The release comes here wherever the mouse is then, as to the system's box: one off the
+      // box lets it go without a toggle, and no later release can be taken for this press.
+      SetMouseCapture(true);
       // The press fades first; the focus coming then lets the fade go on.
       RepaintFaded(aeMouseDown, true);
       if (CanFocus() && !Focused()) SetFocus();
       if (Message.Msg == WM_LBUTTONDBLCLK) DblClick();
       else MouseDown(mbLeft, NoShift(), MouseX(Message.LParam), MouseY(Message.LParam));
       return true;
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
       if (!enabled || readOnly_) return true;
-      if (isDown_) {
-        isDown_ = false;
-        Toggle();
-      }
+      RECT client{};
+      GetClientRect(Handle(), &client);
+      const bool onTheBox = PtInRect(&client, POINT{MouseX(Message.LParam), MouseY(Message.LParam)}) != 0;
+      const bool wasDown = std::exchange(isDown_, false);
+      SetMouseCapture(false);
+      if (wasDown && onTheBox) Toggle();
+      else if (wasDown) Changed();
       MouseUp(mbLeft, NoShift(), MouseX(Message.LParam), MouseY(Message.LParam));
       return true;
+    }
+    // Another window took the mouse while the box was held (a menu, a box the program showed):
+    // the press is let go without a toggle.
+    case WM_CAPTURECHANGED:
+      if (isDown_) {
+        isDown_ = false;
+        Changed();
+      }
+      return false;
     // Visual styles would draw the system's box under ours.
     case WM_UPDATEUISTATE:
       SetWindowThemeBound(Handle(), L" ", L" ");

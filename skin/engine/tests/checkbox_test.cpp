@@ -460,3 +460,43 @@ TEST_F(SkinnedCheckBoxTest, TinyBoxesPaintAndFreedOnesGiveTheirImageBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The left button pressed on the box, the mouse taken off it and let go there, then brought
+// back over the box before anything else comes: no click, as the system's box gives none; the
+// box lets go, and a key let go on it later toggles nothing.
+TEST_F(SkinnedCheckBoxTest, APressLetGoOffTheBoxGivesNoClickAndLetsTheBoxGo) {
+  TsCheckBox* box = NewBox();
+  SetForegroundWindow(box->Parent()->Handle());
+  box->SetFocus();
+  SetCursorPos(700, 560);
+  pumpFor(150);
+  RECT r{};
+  GetWindowRect(box->Handle(), &r);
+  const POINT on{r.left + 8, r.top + 10};
+  RECT f{};
+  GetWindowRect(box->Parent()->Handle(), &f);
+  const POINT off{f.right + 120, f.bottom + 120};
+  clicks = 0;
+  dragMouse(on, on, 1, true);
+  pumpFor(100);
+  // Off, let go and back, all before the box hears of any of it.
+  moveMouse(off);
+  releaseMouse(off);
+  moveMouse(on);
+  pumpFor(300);
+  EXPECT_FALSE(box->Checked()) << "let go off the box";
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(box->IsDown()) << "let go";
+  pressKey(VK_SHIFT);
+  pumpFor(150);
+  EXPECT_FALSE(box->Checked()) << "a key let go later";
+  EXPECT_EQ(clicks, 0);
+  clickMouse(on);
+  pumpFor(150);
+  EXPECT_TRUE(box->Checked()) << "a click on the box";
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace

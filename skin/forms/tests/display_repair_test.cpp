@@ -1,6 +1,7 @@
 // The display repair round a border window's arrival, among other windows: a window the form
 // owns keeps its band and shows whole, a bordered form in front keeps its frame, its clicks and
-// the keys, and another program's window over one of ours raised there stays over it.
+// the keys, another program's window over one of ours raised there stays over it, and a
+// window of ours over one raised there, away from the form, stays over it on the screen too.
 // These fail as the repair stands: an owned window leaves its band or is covered, the front
 // form's border window goes under the form behind, another program's window goes under ours.
 #include <gtest/gtest.h>
@@ -374,6 +375,50 @@ TEST(DisplayRepair, AnotherProgramsWindowOverOurRaisedWindowAwayFromTheForm) {
     CloseHandle(process.hProcess);
     pumpFor(100);
   }
+}
+
+}  // namespace
+}  // namespace efir::test::display_repair
+
+namespace efir::test::display_repair {
+namespace {
+
+// Two windows of this program over a form, one on the other: the lower one lies over the form,
+// the upper one over it alone. A border window coming to the form leaves both whole on the
+// screen, the upper one over the lower where they meet.
+TEST(DisplayRepair, AWindowOverOneOverTheFormStaysOverIt) {
+  DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+  skin.manager->AnimEffects.SkinChanging.Active = false;
+  skin.manager->SetExtendedBorders(false);
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBounds(200, 180, 380, 260);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(100);
+  const RECT fr = RectOf(form->Handle());
+  HWND lower = Popup(nullptr, RGB(220, 120, 0), {fr.right - 80, fr.top + 60, fr.right + 220, fr.top + 160}, false);
+  HWND upper = Popup(nullptr, RGB(40, 160, 220), {fr.right + 170, fr.top + 140, fr.right + 320, fr.top + 260}, false);
+  SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  pumpFor(150);
+  ASSERT_EQ(PixelsNotOf(RGB(40, 160, 220), RectOf(upper)), 0) << "the upper window shows whole before";
+
+  skin.manager->SetExtendedBorders(true);
+  pumpFor(300);
+
+  TsSkinProvider* provider = ProviderOfForm(form);
+  ASSERT_NE(provider->BorderWindow(), nullptr);
+  const RECT borderRect = RectOf(provider->BorderWindow()->Window()), upperRect = RectOf(upper);
+  RECT meet{};
+  ASSERT_FALSE(IntersectRect(&meet, &borderRect, &upperRect)) << "the upper window lies away from the form";
+  EXPECT_EQ(GetWindow(upper, GW_HWNDNEXT), lower);
+  EXPECT_EQ(PixelsNotOf(RGB(40, 160, 220), RectOf(upper)), 0) << "the upper window shows whole";
+  const RECT lr = RectOf(lower);
+  const POINT inBoth{lr.right - 20, lr.bottom - 5};
+  EXPECT_EQ(WindowFromPoint(inBoth), upper);
+  DestroyWindow(upper);
+  DestroyWindow(lower);
+  form->Free();
+  pumpFor(50);
 }
 
 }  // namespace
