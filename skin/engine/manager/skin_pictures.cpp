@@ -111,8 +111,19 @@ std::string PlainSpelling(std::string_view path) {
   return plain;
 }
 
+// Whether a path in its plain spelling is longer than the system opens for a program (MAX_PATH,
+// with its terminating zero): such a name is no file for the player on Windows, and under Wine,
+// which opens it, a chain of folders as deep as a text line allows cost a listing a step, each
+// longer than the last (1 000 names 1 900 folders deep kept the player from its window past
+// 20 s).
+bool PastMaxPath(const std::string& plain) {
+  // A folded key holds other letters than Latin in UTF-8: count characters, not bytes.
+  const auto characters = std::count_if(plain.begin(), plain.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  return characters >= MAX_PATH;
+}
+
 // The path a folder skin's picture name gives, and its plain spelling; empty when the name can
-// name no file of the skin. A name with ":" is a path of its own, as the skin format has it,
+// name no file of the skin, or none the system opens for a program (a path past MAX_PATH). A name with ":" is a path of its own, as the skin format has it,
 // taken only when it is a local drive's ("C:\..." with no other colon): a drive's current
 // folder ("C:A.BMP"), a file's stream ("A.BMP:S") and the namespaces of shares and of the system
 // ("\\host\...", "\\?\C:\...") are not, nor is any in the program's overlay, which names
@@ -124,13 +135,16 @@ std::pair<std::string, std::string> PicturePath(const TSkinSource& source, const
     if (source.InSkinFolderOnly || name.size() < 4 || drive < 'A' || drive > 'Z' || name[1] != ':' ||
         (name[2] != '\\' && name[2] != '/') || name.find(':', 2) != std::string::npos)
       return {};
-    return {name, PlainSpelling(name)};
+    std::string plain = PlainSpelling(name);
+    if (PastMaxPath(plain)) return {};
+    return {name, std::move(plain)};
   }
   const std::string& skinPath = source.SkinPath;
   const std::string folder = PlainSpelling(std::string_view(skinPath).substr(0, skinPath.find_last_not_of("\\/") + 1));
   std::string path = skinPath + name;
   std::string plain = PlainSpelling(path);
-  if (folder.empty() || plain.size() <= folder.size() || plain.compare(0, folder.size(), folder) != 0 || plain[folder.size()] != '\\')
+  if (folder.empty() || plain.size() <= folder.size() || plain.compare(0, folder.size(), folder) != 0 || plain[folder.size()] != '\\' ||
+      PastMaxPath(plain))
     return {};
   return {std::move(path), std::move(plain)};
 }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
+#include "framework/core/text_encoding.h"
 #include "framework/tests/core_test_files.h"
 #include "skin/engine/data/skin_pack.h"
 #include "skin/engine/manager/colour_utils.h"
@@ -303,6 +305,48 @@ TEST(SkinFiles, ANameAloneInItsFolderIsOpenedWithoutAListing) {
   EXPECT_EQ(efir::skin::SkinFolderListings() - listings, 1) << "the skin's folder only";
   const std::pair<const char*, TColor> shown[] = {{"K0", 0x102030}, {"K1", 0x405060}, {"K2", -1}, {"K3", 0x102030}};
   for (const auto& [key, colour] : shown) EXPECT_EQ(FirstPixel(*manager, key), colour) << key;
+}
+
+// A name whose path is longer than the system opens for a program (MAX_PATH with its
+// terminating zero) is a missing picture that asks the system nothing, however the folders it
+// names are there: under Wine, which opens such paths, a chain of folders as deep as a text line
+// allows cost a listing a step. A name one character shorter, in the same folder, is found.
+TEST(SkinFiles, ANamePastTheLongestPathIsAMissingPicture) {
+  SkinOnDisk skin("longest", {}, false);
+  // The path as the manager reads the skin, from the current folder.
+  const auto full = [&](const std::string& name) { return efir::GetCurrentDir() + "\\" + skin.Path(name); };
+  const auto wide = [&](const std::string& name) { return L"\\\\?\\" + efir::text::fromAnsi(full(name)); };
+  std::string chain;
+  while (full(chain).size() + 11 < MAX_PATH - 20) {
+    chain += "DDDDDDDDDD\\";
+    ASSERT_TRUE(CreateDirectoryW(wide(chain).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  }
+  // Names of MAX_PATH - 1 and MAX_PATH characters, the longest the system opens and one more.
+  const std::string within = chain + std::string(MAX_PATH - 1 - full(chain).size() - 4, 'W') + ".BMP";
+  const std::string past = chain + std::string(MAX_PATH - full(chain).size() - 4, 'X') + ".BMP";
+  ASSERT_EQ(full(within).size(), size_t{MAX_PATH - 1});
+  ASSERT_EQ(full(past).size(), size_t{MAX_PATH});
+  for (const auto& [name, colour] : {std::pair{within, TColor{0x123456}}, std::pair{past, TColor{0x654321}}}) {
+    const std::string bytes = efir::test::BmpBytes(4, 4, colour);
+    HANDLE file = CreateFileW(wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
+    DWORD put = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+    CloseHandle(file);
+  }
+  // The past name spelled also through a "." step and in lower case (its extension as the
+  // syntax asks): one plain path still.
+  std::string lowered = past;
+  for (size_t i = 0; i + 4 < lowered.size(); ++i) lowered[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[i])));
+  skin.Write({{"Options.dat", KeysOfValues({"!" + within + "!1!0!1", "!" + past + "!1!0!1", "!.\\" + lowered + "!1!0!1"})}});
+  HeardNotice notice;
+  const int64_t opens = efir::skin::SkinFileOpens();
+  auto manager = skin.Read();
+  EXPECT_EQ(notice.text, "");
+  EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 1) << "the name within the longest path alone";
+  EXPECT_EQ(FirstPixel(*manager, "K0"), 0x123456);
+  EXPECT_EQ(FirstPixel(*manager, "K1"), -1);
+  EXPECT_EQ(FirstPixel(*manager, "K2"), -1);
 }
 
 // A picture's file is opened once a read, whatever its size up to a skin picture's: what its
