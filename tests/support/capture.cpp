@@ -55,6 +55,14 @@ Image captureScreen(const RECT& area) {
   return image;
 }
 
+int pixelsNotOf(COLORREF colour, const RECT& area) {
+  const Image shown = captureScreen(area);
+  int n = 0;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) n += shown.at(x, y) != colour;
+  return n;
+}
+
 Image captureScreenOf(HWND hwnd) {
   RECT r;
   GetWindowRect(hwnd, &r);

@@ -39,6 +39,9 @@ Image captureBitmap(HBITMAP bitmap);
 // sizes differ).
 int differingPixels(const Image& a, const Image& b);
 
+// How many pixels the display shows otherwise than `colour` in the screen's rectangle.
+int pixelsNotOf(COLORREF colour, const RECT& area);
+
 // The window that holds this thread's caret, or null.
 HWND caretWindow();
 

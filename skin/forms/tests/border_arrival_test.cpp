@@ -63,15 +63,6 @@ RECT ScreenRectOf(HWND wnd) {
   return r;
 }
 
-// How many pixels the display shows otherwise than `colour` in the rectangle.
-int PixelsNotOf(COLORREF colour, const RECT& r) {
-  const Image shown = captureScreen(r);
-  int n = 0;
-  for (int y = 0; y < shown.height; ++y)
-    for (int x = 0; x < shown.width; ++x) n += shown.at(x, y) != colour;
-  return n;
-}
-
 // A window of another program that stays on top, small, in the screen's top right corner, far
 // from the forms here: the process runs till this goes.
 class OtherProgramsPin {
@@ -236,8 +227,8 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
     const RECT m = ScreenRectOf(marker);
     const POINT middle{(m.left + m.right) / 2, (m.top + m.bottom) / 2};
     EXPECT_EQ(WindowFromPoint(middle), marker);
-    EXPECT_EQ(PixelsNotOf(kMarkerColour, m), 0) << "the client's control shows";
-    EXPECT_EQ(PixelsNotOf(kPinColour, ScreenRectOf(pin->handle())), 0) << "the stay-on-top window stays on top";
+    EXPECT_EQ(pixelsNotOf(kMarkerColour, m), 0) << "the client's control shows";
+    EXPECT_EQ(pixelsNotOf(kPinColour, ScreenRectOf(pin->handle())), 0) << "the stay-on-top window stays on top";
     // Another program's window over the form is never moved: this display lays the new window
     // over it, which nothing short of raising it could mend.
     if (over != Over::OtherProgramsWindow) {
@@ -246,7 +237,7 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
     }
     if (user) {
       EXPECT_LT(ZOrderPlace(user->handle()), ZOrderPlace(formWnd));
-      EXPECT_EQ(PixelsNotOf(kUserColour, ScreenRectOf(user->handle())), 0) << "the user's window stays whole";
+      EXPECT_EQ(pixelsNotOf(kUserColour, ScreenRectOf(user->handle())), 0) << "the user's window stays whole";
     }
     // Painted after the border window came: a full redraw the test asks for changes nothing.
     RECT client{};

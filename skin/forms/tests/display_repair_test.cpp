@@ -64,14 +64,6 @@ RECT RectOf(HWND wnd) {
   return r;
 }
 
-int PixelsNotOf(COLORREF colour, const RECT& r) {
-  const Image shown = captureScreen(r);
-  int n = 0;
-  for (int y = 0; y < shown.height; ++y)
-    for (int x = 0; x < shown.width; ++x) n += shown.at(x, y) != colour;
-  return n;
-}
-
 std::string Describe(HWND w) {
   wchar_t cls[64]{};
   GetClassNameW(w, cls, 64);
@@ -146,7 +138,7 @@ TEST(DisplayRepair, BandsAndOwnedWindowsKeepTheirPlaces) {
     EXPECT_EQ(GetWindow(f, GW_HWNDNEXT), border);
     EXPECT_EQ(GetForegroundWindow(), fg);
     EXPECT_EQ(GetFocus(), focus);
-    EXPECT_EQ(PixelsNotOf(RGB(220, 120, 0), RectOf(popup)), 0) << "the owned popup shows whole";
+    EXPECT_EQ(pixelsNotOf(RGB(220, 120, 0), RectOf(popup)), 0) << "the owned popup shows whole";
     DestroyWindow(popup);
     form->Free();
     pumpFor(50);
@@ -298,7 +290,7 @@ TEST(DisplayRepair, AStayOnTopWindowOverAStayOnTopFormStaysOverTheFadeIn) {
   HWND border = provider->BorderWindow()->Window();
   EXPECT_EQ(Join(Stacking(), border), before) << "order (border left out)";
   EXPECT_TRUE(userOver(f));
-  EXPECT_EQ(PixelsNotOf(userColour, RectOf(user)), 0) << "the user's window shows whole";
+  EXPECT_EQ(pixelsNotOf(userColour, RectOf(user)), 0) << "the user's window shows whole";
   DestroyWindow(user);
   form->Free();
   pumpFor(50);
@@ -400,7 +392,7 @@ TEST(DisplayRepair, AWindowOverOneOverTheFormStaysOverIt) {
   HWND upper = Popup(nullptr, RGB(40, 160, 220), {fr.right + 170, fr.top + 140, fr.right + 320, fr.top + 260}, false);
   SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   pumpFor(150);
-  ASSERT_EQ(PixelsNotOf(RGB(40, 160, 220), RectOf(upper)), 0) << "the upper window shows whole before";
+  ASSERT_EQ(pixelsNotOf(RGB(40, 160, 220), RectOf(upper)), 0) << "the upper window shows whole before";
 
   skin.manager->SetExtendedBorders(true);
   pumpFor(300);
@@ -411,7 +403,7 @@ TEST(DisplayRepair, AWindowOverOneOverTheFormStaysOverIt) {
   RECT meet{};
   ASSERT_FALSE(IntersectRect(&meet, &borderRect, &upperRect)) << "the upper window lies away from the form";
   EXPECT_EQ(GetWindow(upper, GW_HWNDNEXT), lower);
-  EXPECT_EQ(PixelsNotOf(RGB(40, 160, 220), RectOf(upper)), 0) << "the upper window shows whole";
+  EXPECT_EQ(pixelsNotOf(RGB(40, 160, 220), RectOf(upper)), 0) << "the upper window shows whole";
   const RECT lr = RectOf(lower);
   const POINT inBoth{lr.right - 20, lr.bottom - 5};
   EXPECT_EQ(WindowFromPoint(inBoth), upper);

@@ -48,14 +48,6 @@ RECT RectOfWindow(HWND wnd) {
   return r;
 }
 
-int PixelsOtherThan(COLORREF colour, const RECT& r) {
-  const Image shown = captureScreen(r);
-  int n = 0;
-  for (int y = 0; y < shown.height; ++y)
-    for (int x = 0; x < shown.width; ++x) n += shown.at(x, y) != colour;
-  return n;
-}
-
 struct OwnedCase {
   const char* name;
   bool ownerOnTop;
@@ -131,7 +123,7 @@ TEST(OwnedFormArrival, TheOwnedBoxStaysItsOwnersOverItWithTheKeys) {
     const RECT m = RectOfWindow(marker);
     const POINT middle{(m.left + m.right) / 2, (m.top + m.bottom) / 2};
     EXPECT_EQ(WindowFromPoint(middle), marker);
-    EXPECT_EQ(PixelsOtherThan(kBoxMarkerColour, m), 0) << "the box's client shows";
+    EXPECT_EQ(pixelsNotOf(kBoxMarkerColour, m), 0) << "the box's client shows";
     boxMarkerClicks = 0;
     clickMouse(middle);
     pumpFor(100);
