@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -326,15 +327,21 @@ uint8_t Convolve(const uint8_t* line, const Contributor* taps, int count) {
 
 const Filter& FilterOf(int filter) { return kFilters[std::clamp(filter, 0, 6)]; }
 
-// A line is filtered straight from its pixels while it is less than twice this many times as
-// long as the new one. A longer one is first averaged down by whole blocks of pixels to between
-// this many and twice as many times the new length: the filter then weighs a few dozen pixels
-// for each new one, and its tables are sized by the new line, not by the old one (a line of
-// 32 768 pixels scaled to 16 would weigh 8 194 pixels for each).
+// A line is filtered straight from its pixels while it shrinks at most this many times: every
+// picture of up to 4 096 pixels a side (the largest a skin's room holds beside its others)
+// scaled to 16 or more, icons and thumbs among them, is the filter's own result. Past it, where
+// each new pixel would weigh thousands of old ones (a line of 32 768 pixels scaled to 16 weighs
+// 8 194 a pixel, in tables of megabytes), the line is first averaged down by whole blocks of
+// pixels to between kFilteredReach and twice as many times the new length, so that the filter's
+// tables and work are sized by the new line, not by the old one.
+constexpr int kMostFilteredShrink = 256;
 constexpr int kFilteredReach = 3;
 
 // How many old pixels of a line become one before it is filtered: 1 for a line within reach.
-int BlockOf(int oldSize, int newSize) { return std::max(1, oldSize / (kFilteredReach * std::max(newSize, 1))); }
+int BlockOf(int oldSize, int newSize) {
+  if (oldSize <= kMostFilteredShrink * static_cast<int64_t>(std::max(newSize, 1))) return 1;
+  return std::max(1, oldSize / (kFilteredReach * std::max(newSize, 1)));
+}
 
 // The source averaged over blocks of `across` x `down` pixels (those at the right and bottom
 // edges of what is left), into `into`.

@@ -78,7 +78,8 @@ class ResampleTables {
 };
 // ResampleBitmap's filtering from one set of rows to another of the same bytes a pixel, for
 // pixels kept outside bitmaps. A source of one pixel across or down is spread along that side
-// as it is. A side more than six times as long as its new length is first averaged down by
-// whole blocks of pixels, so that what the filter takes is sized by the new picture. Nothing for rows of other kinds. With `tables`, the filter's tables come from
-// there.
+// as it is. A side more than 256 times as long as its new length (far past any real picture:
+// a 4 096-pixel one scaled to 16 is filtered as it is) is first averaged down by whole blocks
+// of pixels, so that what the filter takes is sized by the new picture. Nothing for rows of
+// other kinds. With `tables`, the filter's tables come from there.
 void ResamplePixels(const PixelRows& source, const PixelRows& dest, int filter, ResampleTables* tables = nullptr);

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/core/exceptions.h"
 #include "skin/engine/manager/alpha_blend.h"
+#include "skin/engine/manager/alpha_image_list.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/fast_pixels.h"
 #include "skin/engine/tests/pixels_fixtures.h"
+#include "skin/engine/tests/png_fixtures.h"
 #include "skin/engine/tests/skin_fixtures.h"
 
 namespace {
@@ -219,6 +224,114 @@ TEST(PaintResample, EveryFilterKeepsAnEvenPictureEven) {
           }
         EXPECT_EQ(At(*source, 0, 0), Grey(128));
       }
+}
+
+// The Mitchell filter as the resampler is defined, written plainly for one new pixel at a time:
+// new pixel i of a line of `from` pixels scaled to `to` stands at from * i / to; each old pixel
+// j nearer than the filter's reach (2, in new pixels) weighs the filter's value at their
+// distance in new pixels times the scale, in 16.16 fixed point, an old pixel past an edge
+// mirrored into the line; the sum cut to a byte. Across first into whole bytes, then down.
+double Mitchell(double x) { return x < 1 ? x * x * (7 * x / 6 - 2) + 8.0 / 9 : x * x * (-7 * x / 18 + 2) - 10 * x / 3 + 16.0 / 9; }
+
+uint8_t Filtered(int from, int to, int i, const std::function<uint8_t(int)>& old) {
+  const double scale = to < from ? static_cast<double>(to) / from : 1.0;
+  const double reach = 2 / scale, centre = static_cast<double>(from) * i / to;
+  int64_t sum = 0;
+  for (int j = static_cast<int>(std::floor(centre - reach)); j <= static_cast<int>(std::ceil(centre + reach)); ++j) {
+    const double distance = std::abs(centre - j) * scale;
+    if (distance >= 2 || Mitchell(distance) == 0) continue;
+    const int k = std::clamp(j < 0 ? -j : j >= from ? 2 * from - j - 1 : j, 0, from - 1);
+    sum += static_cast<int64_t>(std::nearbyint(Mitchell(distance) * scale * 65536)) * old(k);
+  }
+  return sum < 0 ? 0 : sum >= 0xFF0001 ? 255 : static_cast<uint8_t>(sum >> 16);
+}
+
+// `bytes` bytes a pixel, rows of w pixels without padding, scaled to nw x nh by the plain filter.
+std::vector<uint8_t> PlainlyScaled(const std::vector<uint8_t>& pixels, int w, int h, int bytes, int nw, int nh) {
+  std::vector<uint8_t> across(static_cast<size_t>(nw) * h * bytes), scaled(static_cast<size_t>(nw) * nh * bytes);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < nw; ++x)
+      for (int b = 0; b < bytes; ++b)
+        across[(static_cast<size_t>(y) * nw + x) * bytes + b] =
+            Filtered(w, nw, x, [&](int k) { return pixels[(static_cast<size_t>(y) * w + k) * bytes + b]; });
+  for (int y = 0; y < nh; ++y)
+    for (int x = 0; x < nw; ++x)
+      for (int b = 0; b < bytes; ++b)
+        scaled[(static_cast<size_t>(y) * nw + x) * bytes + b] =
+            Filtered(h, nh, y, [&](int k) { return across[(static_cast<size_t>(k) * nw + x) * bytes + b]; });
+  return scaled;
+}
+
+// A picture of every level, in no order a filter could smooth away.
+std::vector<uint8_t> Speckled(int w, int h, int bytes) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * bytes);
+  uint32_t state = 12345;
+  for (uint8_t& p : pixels) {
+    state = state * 1103515245 + 12345;
+    p = static_cast<uint8_t>(state >> 16);
+  }
+  return pixels;
+}
+
+// An ordinary picture is scaled as the filter defines it, to the byte: icons and thumbs shrunk
+// a few times, and a side up to 256 times its new length (a 4 096-pixel picture to 16), in 24
+// and 32 bits; an image list's item as it draws it. One past that, where the side is first
+// averaged down in blocks, the picture still comes out within a few levels of the filter's.
+TEST(PaintResample, AnOrdinaryPictureIsScaledAsTheFilterDefinesIt) {
+  const struct {
+    SIZE Old, New;
+    int Bytes;
+    int Within;  // levels from the plain filter's result
+  } shapes[] = {{{30, 30}, {10, 10}, 3, 0},     {{60, 60}, {10, 10}, 3, 0},   {{48, 48}, {8, 8}, 3, 0},
+                {{96, 96}, {16, 16}, 3, 0},     {{160, 160}, {16, 16}, 3, 0}, {{256, 256}, {16, 16}, 3, 0},
+                {{256, 256}, {16, 16}, 4, 0},   {{17, 40}, {50, 7}, 4, 0},    {{4096, 6}, {16, 4}, 3, 0},
+                {{5, 4096}, {3, 16}, 4, 0},     {{4097, 6}, {16, 4}, 3, 12},  {{5, 4097}, {3, 16}, 4, 12}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(testing::Message() << shape.Old.cx << " x " << shape.Old.cy << " to " << shape.New.cx << " x "
+                                    << shape.New.cy << ", " << shape.Bytes * 8 << " bits");
+    const int w = shape.Old.cx, h = shape.Old.cy, nw = shape.New.cx, nh = shape.New.cy, bytes = shape.Bytes;
+    const std::vector<uint8_t> pixels = Speckled(w, h, bytes);
+    TBitmap source(w, h, bytes == 4 ? pf32bit : pf24bit), dest;
+    for (int y = 0; y < h; ++y)
+      std::memcpy(PixelAddress(source, 0, y), pixels.data() + static_cast<size_t>(y) * w * bytes, static_cast<size_t>(w) * bytes);
+    ResampleBitmap(&source, &dest, nw, nh, 6);
+    ASSERT_EQ(dest.Width(), nw);
+    ASSERT_EQ(dest.Height(), nh);
+    const std::vector<uint8_t> want = PlainlyScaled(pixels, w, h, bytes, nw, nh);
+    int differ = 0, most = 0;
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x)
+        for (int b = 0; b < bytes; ++b) {
+          const int gap = std::abs(PixelAddress(dest, x, y)[b] - want[(static_cast<size_t>(y) * nw + x) * bytes + b]);
+          differ += gap != 0;
+          most = std::max(most, gap);
+        }
+    if (shape.Within == 0)
+      EXPECT_EQ(differ, 0) << "of " << nw * nh * bytes << " bytes, by up to " << most;
+    else
+      EXPECT_LE(most, shape.Within);
+  }
+  // An image list's 96 x 96 item in a 16 x 16 list, and a 48 x 48 one, read back straight.
+  for (int side : {96, 48}) {
+    SCOPED_TRACE(side);
+    std::vector<Rgba> rgba;
+    std::vector<uint8_t> bgra;  // as the list keeps a picture's pixels
+    const std::vector<uint8_t> speckled = Speckled(side, side, 4);
+    for (size_t p = 0; p < speckled.size(); p += 4) {
+      rgba.push_back({speckled[p], speckled[p + 1], speckled[p + 2], speckled[p + 3]});
+      bgra.insert(bgra.end(), {speckled[p + 2], speckled[p + 1], speckled[p], speckled[p + 3]});
+    }
+    TsAlphaImageList list(nullptr, 16, 16);
+    list.AddItem(ifPNG, EncodePng(side, side, rgba));
+    TBitmap item;
+    ASSERT_TRUE(list.GetBitmap32(0, &item));
+    ASSERT_EQ(item.Width(), 16);
+    const std::vector<uint8_t> want = PlainlyScaled(bgra, side, side, 4, 16, 16);
+    int differ = 0;
+    for (int y = 0; y < 16; ++y)
+      differ += std::memcmp(PixelAddress(item, 0, y), want.data() + static_cast<size_t>(y) * 64, 64) != 0;
+    EXPECT_EQ(differ, 0) << "rows of 16";
+  }
 }
 
 // A picture far larger than its new size, along one side or both, comes out as its colours: a
