@@ -7,7 +7,8 @@
 // pictures of mixed sizes, skins whose pictures together pass the skin's room, run-length codes
 // that never end a row, an image list of lines, a recording of a WMA stream stating packets of
 // gigabytes and a settings file of one 64 MiB line; image lists of 8 192 lines of 32 768
-// pixels and of 8 192 icons of 1024 x 1024 PNGs, packed skins of 900 entries of 64 KB names, and recordings of WMA streams whose
+// pixels and of 8 192 icons of 1024 x 1024 PNGs, image lists whose items are drawn again and
+// again, packed skins of 900 entries of 64 KB names, and recordings of WMA streams whose
 // packets state more time than they hold: each read from its files in a process of its own,
 // timed with how far it raised that process's peak memory.
 //
@@ -1019,6 +1020,44 @@ void addRecordingTimeCases(std::vector<Case>& cases) {
   }
 }
 
+// Stored image lists whose items are drawn as glyph buttons draw them (DrawToBitmap): one
+// 4096 x 4096 PNG drawn 64 times, and 65 536 distinct 1 x 1 PNGs each drawn twice; what the
+// build and the drawing take together, with how many items were decoded to be drawn.
+void addDrawnImageListCases(std::vector<Case>& cases) {
+  const struct {
+    const char* What;
+    int Items, Side, Draws;
+  } lists[] = {{"one 4096 x 4096 PNG drawn 64 times", 1, 4096, 64}, {"65536 distinct 1 x 1 PNGs each drawn twice", 65536, 1, 2}};
+  for (const auto& l : lists) {
+    Case c;
+    c.Label = std::string("an image list of ") + l.What + " at 16 x 16";
+    c.Make = [l, label = c.Label] {
+      TsAlphaImageList source(nullptr);
+      const std::vector<uint8_t> png = squarePng(l.Side);
+      for (int i = 0; i < l.Items; ++i) {
+        std::vector<uint8_t> bytes = png;
+        if (l.Items > 1) bytes.insert(bytes.end(), {uint8_t(i), uint8_t(i >> 8)});  // trailing bytes: no two alike
+        source.Items.push_back({ifPNG, pf32bit, std::move(bytes)});
+      }
+      TMemoryStream stored;
+      source.WriteItems(stored);
+      return std::pair{label, Files{{"list", std::string(reinterpret_cast<const char*>(stored.Memory()), static_cast<size_t>(stored.Size()))}}};
+    };
+    c.Held = "list";
+    c.Read = [l](const std::string&, TMemoryStream& stored) {
+      TsAlphaImageList list(nullptr);
+      list.ReadItems(stored);
+      const int64_t decodes = ImageListItemDecodes();
+      TBitmap page(16, 16, pf24bit);
+      SIZE size{};
+      for (int pass = 0; pass < l.Draws; ++pass)
+        for (int i = 0; i < list.Count(); ++i) list.DrawToBitmap(&page, 0, size, false, 1, 0, clNone, 0, i, 0);
+      return std::to_string(list.Count()) + " images, " + std::to_string(ImageListItemDecodes() - decodes) + " decoded to be drawn";
+    };
+    cases.push_back(std::move(c));
+  }
+}
+
 std::vector<Case> allCases() {
   std::vector<Case> cases;
   addPictureCases(cases);
@@ -1032,6 +1071,7 @@ std::vector<Case> allCases() {
   if (!forgedWma(0).empty()) addForgedWmaCases(cases);
   addLongConfigLineCase(cases);
   addLongLineImageListCases(cases);
+  addDrawnImageListCases(cases);
   addLongNameContainerCases(cases);
   if (!forgedWma(0).empty()) addRecordingTimeCases(cases);
   return cases;

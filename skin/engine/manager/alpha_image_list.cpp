@@ -76,6 +76,14 @@ constexpr size_t kStripPixels = 4 << 20;
 // left is not decoded and keeps its place, see-through, as a missing picture does.
 constexpr uint64_t kMostDecodedPixels = 16 << 20;
 
+// The most GetBitmap32 keeps of the pictures it made, and what keeping one costs beside its
+// pixels (the bitmap and its place in the map): a skin's lists draw a few dozen items, a list
+// of thousands of distinct ones is held within this however many of them are drawn.
+constexpr size_t kMostDrawnBytes = 16 << 20;
+constexpr size_t kDrawnKeeping = 256;
+
+int64_t itemDecodes = 0;
+
 }  // namespace
 
 TsAlphaImageList::TsAlphaImageList(TComponent* owner, int width, int height)
@@ -90,6 +98,8 @@ void TsAlphaImageList::ReleaseHandle() {
   handle_ = nullptr;
   StdListBuilt = false;
   builtShown_.clear();
+  drawn_.clear();
+  drawnBytes_ = 0;
 }
 
 TColor TsAlphaImageList::BkColor() const { return handle_ ? ImageListColorToColor(ImageList_GetBkColor(handle_)) : clNone; }
@@ -209,6 +219,8 @@ void TsAlphaImageList::GenerateStdList() {
   UpdateScope guard(updating_);
   ImageList_RemoveAll(handle_);
   builtShown_.clear();
+  drawn_.clear();
+  drawnBytes_ = 0;
   // Every item goes to the system in one strip, at the list's size, in order.
   Strip strip;
   // Items of the same bytes share one decoding: a stored list may hold one picture thousands
@@ -318,8 +330,38 @@ bool TsAlphaImageList::GetBitmap32(int index, TBitmap* bitmap) const {
   const auto at = static_cast<size_t>(index);
   if (KeepSourceItems && at < Items.size() && at < builtShown_.size() && Items[at].ImageFormat == ifPNG &&
       !Items[at].ImgData.empty()) {
+    if (!builtShown_[at]) {
+      bitmap->Assign(TBitmap());
+      return true;
+    }
+    std::vector<uint32_t> made;
+    auto kept = drawn_.find(index);
+    if (kept == drawn_.end()) {
+      // Kept as plain pixels: a bitmap each would cost the system a handle each.
+      made.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+      const PixelRows cell{reinterpret_cast<uint8_t*>(made.data()), static_cast<ptrdiff_t>(width_) * 4, width_, height_, 4};
+      uint64_t pixelsLeft = kMostDecodedPixels;  // one item is made alone
+      ++itemDecodes;
+      if (!ListSizedPixels(Items[at], cell, pixelsLeft)) made.clear();
+      const size_t bytes = made.size() * 4 + kDrawnKeeping;
+      if (drawnBytes_ + bytes > kMostDrawnBytes) {
+        drawn_.clear();
+        drawnBytes_ = 0;
+      }
+      if (bytes <= kMostDrawnBytes) {
+        drawnBytes_ += bytes;
+        kept = drawn_.emplace(index, std::move(made)).first;
+      }
+    }
+    const std::vector<uint32_t>& pixels = kept != drawn_.end() ? kept->second : made;
     TBitmap picture;
-    if (builtShown_[at]) ListSizedPicture(Items[at], picture);
+    if (!pixels.empty()) {
+      picture.SetPixelFormat(pf32bit);
+      picture.SetSize(width_, height_);
+      for (int y = 0; y < height_; ++y)
+        std::memcpy(picture.ScanLine(y), pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width_),
+                    static_cast<size_t>(width_) * 4);
+    }
     bitmap->Assign(picture);
     return true;
   }
@@ -464,6 +506,8 @@ void FixMissingAlpha(TBitmap* bitmap) {
     for (int x = 0; x < w; ++x)
       if ((row(y)[x] & 0xFFFFFF) != key) row(y)[x] |= 0xFF000000u;
 }
+
+int64_t ImageListItemDecodes() { return itemDecodes; }
 
 TColor ImageListColorToColor(COLORREF color) {
   if (color == CLR_NONE) return clNone;

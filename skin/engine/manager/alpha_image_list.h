@@ -15,13 +15,16 @@
 // A layout stores the items, never the system list's pictures: ReadItems takes the bytes
 // WriteItems gave, and for anything else raises EInOutError and keeps the list as it was. A
 // build decodes at most 16 M pixels of its items together; an item past that keeps its place,
-// see-through, as a missing picture, and GetBitmap32 and DrawToBitmap give it so too.
+// see-through, as a missing picture, and GetBitmap32 and DrawToBitmap give it so too. An item
+// GetBitmap32 gives is decoded once however often it is drawn, until the list is built again:
+// the pictures it made are kept, at most 16 MB of them together.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "framework/graphics/bitmap.h"
@@ -130,8 +133,15 @@ class TsAlphaImageList : public TComponent {
   // having no pixels or none left of what a build decodes). GetBitmap32 follows it, so that an
   // item reads the same wherever it is drawn from.
   std::vector<bool> builtShown_;
+  // The pictures GetBitmap32 made from the items since the last build, by place, and the bytes
+  // they take with their keeping; past the bound they all go and the count begins again.
+  mutable std::map<int, std::vector<uint32_t>> drawn_;  // rows of the list's width, top first; none: no pixels
+  mutable size_t drawnBytes_ = 0;
   bool updating_ = false;
 };
+
+// Every item an image list decoded to give it alone (GetBitmap32), in this process: for tests.
+int64_t ImageListItemDecodes();
 
 // A 32-bit picture without any alpha becomes opaque, but for the pixels of its bottom-left
 // pixel's colour, which stay see-through.

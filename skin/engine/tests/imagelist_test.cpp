@@ -694,6 +694,51 @@ TEST(imagelist_Stream, EveryPathShowsAnItemAsTheListsBuildDid) {
   }
 }
 
+// An item is decoded once however often it is drawn, by GetBitmap32 or DrawToBitmap, each time
+// the same picture, until the list is built again; a list of many distinct items drawn keeps
+// at most 16 MB of their pictures: 900 items of 64 x 64 (14 MB) are each drawn again without a
+// decode, past 1 100 (18 MB) the first drawn has gone and is decoded again, as it was.
+TEST(imagelist_Bitmap, AnItemIsDecodedOnceHoweverOftenItIsDrawn) {
+  TsAlphaImageList list(nullptr);
+  list.AddItem(ifPNG, EncodePng(40, 30, std::vector<Rgba>(40 * 30, Rgba{200, 100, 50, 180})));
+  list.AddItem(ifPNG, SolidPng(16, {0, 160, 0, 255}));
+  TBitmap first;
+  const int64_t decodes = ImageListItemDecodes();
+  ASSERT_TRUE(list.GetBitmap32(0, &first));
+  for (int i = 0; i < 50; ++i) {
+    TBitmap again;
+    ASSERT_TRUE(list.GetBitmap32(0, &again));
+    ASSERT_EQ(again.Width(), 16);
+    for (int y = 0; y < 16; ++y) ASSERT_EQ(std::memcmp(again.ScanLine(y), first.ScanLine(y), 64), 0) << y;
+    auto page = Solid(16, 16, pf24bit, clLime);
+    SIZE size{};
+    list.DrawToBitmap(page.get(), 0, size, false, 1, 0, clNone, 0, 0, 0);
+  }
+  EXPECT_EQ(ImageListItemDecodes() - decodes, 1);
+  list.AddItem(ifPNG, SolidPng(16, {0, 0, 200, 255}));  // built again
+  TBitmap rebuilt;
+  ASSERT_TRUE(list.GetBitmap32(0, &rebuilt));
+  ASSERT_TRUE(list.GetBitmap32(0, &rebuilt));
+  EXPECT_EQ(ImageListItemDecodes() - decodes, 2);
+  for (int y = 0; y < 16; ++y) EXPECT_EQ(std::memcmp(rebuilt.ScanLine(y), first.ScanLine(y), 64), 0) << y;
+
+  for (int count : {900, 1100}) {
+    SCOPED_TRACE(count);
+    TsAlphaImageList many(nullptr, 64, 64);
+    for (int i = 0; i < count; ++i)
+      many.Items.push_back({ifPNG, pf32bit, EncodePng(1, 1, {Rgba{uint8_t(i), uint8_t(i >> 8), 7, 255}})});
+    many.GenerateStdList();
+    TBitmap item;
+    for (int i = 0; i < count; ++i) ASSERT_TRUE(many.GetBitmap32(i, &item));
+    const int64_t drawn = ImageListItemDecodes();
+    ASSERT_TRUE(many.GetBitmap32(0, &item));
+    EXPECT_EQ(ImageListItemDecodes() - drawn, count == 900 ? 0 : 1);
+    EXPECT_EQ(At(item, 30, 30), static_cast<TColor>(RGB(0, 0, 7)));
+    ASSERT_TRUE(many.GetBitmap32(count - 1, &item));
+    EXPECT_EQ(ImageListItemDecodes() - drawn, count == 900 ? 0 : 1) << "the last drawn is kept";
+  }
+}
+
 TEST(imagelist_Assign, ACopyTakesSizeColourAndPictures) {
   TsAlphaImageList source(nullptr, 24, 24);
   source.SetBkColor(clNone);
