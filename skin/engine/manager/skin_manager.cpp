@@ -276,13 +276,15 @@ bool TsSkinManager::OpenSkin(TSkinSource& source, std::unique_ptr<TacSkinConvert
   // A name that can name no entry of the skins' folder (CON, "..\X", "C:\X") asks the disk
   // nothing: the stored skin is taken.
   files = files && efir::skin::NamesFolderEntry(skinName_);
-  if (files && efir::FileExists(packedPath)) {
+  // A skin's file past the longest path the system opens for a program is none, as a picture's
+  // is: a folder too deep is absent, not a text whose pictures are all missing.
+  if (files && efir::skin::OpensForProgram(packedPath) && efir::FileExists(packedPath)) {
     skinFile = packedPath;
     OpenPackedSkinFile(packedPath, packed, true);
     ReadOptionsText(source, *packed);
     CheckSkinText(source.Ini);
     LoadedSkin.SkinPath = directory;
-  } else if (files && efir::FileExists(folder + "Options.dat")) {
+  } else if (files && efir::skin::OpensForProgram(folder + "Options.dat") && efir::FileExists(folder + "Options.dat")) {
     skinFile = folder + "Options.dat";
     auto text = std::make_unique<TMemoryStream>();
     text->LoadFromFile(skinFile, MaxSkinTextSize);
@@ -368,12 +370,13 @@ void TsSkinManager::ListSkinNames(TStringList& list, int skinType, std::string& 
       if (entry.Name.empty() || entry.Name[0] == '.') continue;
       // Only a name that opens what was listed is offered (no device such as CON).
       if (entry.Attr & FILE_ATTRIBUTE_DIRECTORY) {
+        const std::string text = directory + entry.Name + "\\Options.dat";
         if ((skinType == 0 || skinType == 2) && efir::skin::NamesFolderEntry(entry.Name) &&
-            efir::FileExists(directory + entry.Name + "\\Options.dat"))
+            efir::skin::OpensForProgram(text) && efir::FileExists(text))
           names.Add(entry.Name);
       } else if ((skinType == 1 || skinType == 2) && efir::ExtractFileExt(entry.Name) == ".asz") {
         const std::string name = entry.Name.substr(0, entry.Name.find('.'));
-        if (efir::skin::NamesFolderEntry(name)) names.Add(name);
+        if (efir::skin::NamesFolderEntry(name) && efir::skin::OpensForProgram(directory + name + ".asz")) names.Add(name);
       }
     }
   }

@@ -64,11 +64,10 @@ bool IsDeviceName(std::string_view upperStep) {
 
 // The path as the file system reads it, once, before anything asks the disk: both slashes one
 // separator, "." steps dropped, a step back taking the step before it (the system does so
-// before it looks for a folder), a folder step's last dot and the last step's trailing dots
-// and blanks dropped, every letter in upper case. Empty for a path that cannot name a file:
-// one through a device or naming a folder. Other spellings of one file (short names, links)
-// are found by the file's identity.
-std::string PlainSpelling(std::string_view path) {
+// before it looks for a folder) but never a root's (a drive's, or a share's server and share
+// name, past which the system stays where it is), a folder step's last dot and the last
+// step's trailing dots and blanks dropped. Empty for a path naming a folder.
+std::string Normalised(std::string_view path) {
   size_t lead = 0;  // a share's or a root's separators are kept as they are
   while (lead < path.size() && (path[lead] == '\\' || path[lead] == '/')) ++lead;
   std::vector<std::string_view> steps;
@@ -87,9 +86,13 @@ std::string PlainSpelling(std::string_view path) {
       if ((last && step.empty()) || step == "." || step == "..") return {};
     }
     if (step == "..") {
-      if (!steps.empty() && steps.back() != ".." && !Contains(steps.back(), ":"))
+      // The steps of the root, which a step back does not take: a share's server and name, a
+      // drive; a rooted path stays at its root, a relative one keeps the step.
+      const bool drive = !steps.empty() && Contains(steps[0], ":");
+      const size_t root = lead >= 2 ? 2 : drive ? 1 : 0;
+      if (steps.size() > root && steps.back() != "..")
         steps.pop_back();
-      else
+      else if (lead == 0 && !drive)
         steps.push_back(step);
     } else if (!step.empty() && step != ".") {
       steps.push_back(step);
@@ -97,12 +100,21 @@ std::string PlainSpelling(std::string_view path) {
     at = next + 1;
   }
   if (steps.empty()) return {};
-  std::string plain(lead, '\\');
+  std::string normal(lead, '\\');
   for (size_t i = 0; i < steps.size(); ++i) {
-    if (i > 0) plain += '\\';
-    plain += steps[i];
+    if (i > 0) normal += '\\';
+    normal += steps[i];
   }
-  plain = FoldedCase(plain);
+  return normal;
+}
+
+// The normalised path with every letter in upper case: the key a file is known by. Empty for
+// a path that cannot name a file: one through a device or naming a folder. Other spellings of
+// one file (short names, links) are found by the file's identity.
+std::string PlainSpelling(std::string_view path) {
+  std::string plain = FoldedCase(Normalised(path));
+  const size_t lead = plain.find_first_not_of('\\');
+  if (lead == std::string::npos) return {};
   for (size_t at = lead; at < plain.size();) {
     const size_t next = std::min(plain.find('\\', at), plain.size());
     if (IsDeviceName(std::string_view(plain).substr(at, next - at))) return {};
@@ -123,12 +135,14 @@ bool PastMaxPath(const std::string& plain) {
 }
 
 // The path a folder skin's picture name gives, and its plain spelling; empty when the name can
-// name no file of the skin, or none the system opens for a program (a path past MAX_PATH). A name with ":" is a path of its own, as the skin format has it,
-// taken only when it is a local drive's ("C:\..." with no other colon): a drive's current
-// folder ("C:A.BMP"), a file's stream ("A.BMP:S") and the namespaces of shares and of the system
-// ("\\host\...", "\\?\C:\...") are not, nor is any in the program's overlay, which names
-// files of the skin's folder only. Any other name lies in the skin's folder: one that climbs out
-// of it ("..\A.BMP") names no file of the skin, and with no folder (a stored skin) none does.
+// name no file of the skin, or none the system opens for a program (a path past MAX_PATH). A
+// name with ":" is a path of its own, as the skin format has it, taken only when it is a local
+// drive's ("C:\..." with no other colon): a drive's current folder ("C:A.BMP"), a file's stream
+// ("A.BMP:S") and the namespaces of shares and of the system ("\\host\...", "\\?\C:\...") are
+// not, nor is any in the program's overlay, which names files of the skin's folder only. Any
+// other name is taken from the skin's folder as the system takes it, one that climbs out of it
+// too ("..\Shared\A.BMP": skins of one folder sharing pictures), never past the root of the
+// skin's folder's drive or share; with no folder (a stored skin) it names nothing.
 std::pair<std::string, std::string> PicturePath(const TSkinSource& source, const std::string& name) {
   if (Contains(name, ":")) {
     const char drive = UpperLatin(name.empty() ? '\0' : name[0]);
@@ -139,13 +153,11 @@ std::pair<std::string, std::string> PicturePath(const TSkinSource& source, const
     if (PastMaxPath(plain)) return {};
     return {name, std::move(plain)};
   }
-  const std::string& skinPath = source.SkinPath;
-  const std::string folder = PlainSpelling(std::string_view(skinPath).substr(0, skinPath.find_last_not_of("\\/") + 1));
-  std::string path = skinPath + name;
+  if (source.SkinPath.empty()) return {};
+  // Opened as the system reads it: a name's steps back may make it longer than the path it gives.
+  std::string path = Normalised(source.SkinPath + name);
   std::string plain = PlainSpelling(path);
-  if (folder.empty() || plain.size() <= folder.size() || plain.compare(0, folder.size(), folder) != 0 || plain[folder.size()] != '\\' ||
-      PastMaxPath(plain))
-    return {};
+  if (plain.empty() || PastMaxPath(plain)) return {};
   return {std::move(path), std::move(plain)};
 }
 
@@ -173,7 +185,10 @@ void RefuseLargeFile(const std::string& path, int64_t size) {
 
 // What a source lists, over every folder its names lie in: a skin's folder holds a few dozen
 // files, a folder named by a local path a few thousand, their names a few hundred KB. Each
-// entry listed costs time, each name kept memory (a folder of long names, about 1 KB an entry).
+// entry listed costs time, each name kept memory (a folder of long names, about 1 KB an entry):
+// an entry is one file or folder ("." and ".." are none), and its names' bytes are those of its
+// name and of its short name, each once (kept folded and as on the disk, they take about three
+// times that).
 int64_t mostListedEntries = 65536;
 int64_t mostListedBytes = 4 << 20;
 
@@ -205,17 +220,17 @@ const FolderEntries* ListFolder(const TSkinSource& source, const std::string& pl
   bool whole = true;
   do {
     const bool isFolder = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-    if (!isFolder || (wcscmp(data.cFileName, L".") != 0 && wcscmp(data.cFileName, L"..") != 0)) {
-      const std::string name = text::toAnsi(data.cFileName);
-      const auto keep = [&](std::string plain) {
-        source.Decoded.ListedBytes += static_cast<int64_t>(plain.size() + name.size());
-        entries.emplace(std::move(plain), isFolder ? name + "\\" : name);
-      };
-      keep(FoldedCase(name));
-      if (data.cAlternateFileName[0] != 0) keep(FoldedCase(text::toAnsi(data.cAlternateFileName)));
-    }
+    if (isFolder && (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0)) continue;  // no entries
+    // One entry, by its name and its short name when it has one, each counted once.
+    const std::string name = text::toAnsi(data.cFileName);
+    const std::string shortName = data.cAlternateFileName[0] != 0 ? text::toAnsi(data.cAlternateFileName) : std::string();
+    source.Decoded.ListedBytes += static_cast<int64_t>(name.size() + shortName.size());
     whole = ++source.Decoded.Listed <= mostListedEntries && source.Decoded.ListedBytes <= mostListedBytes;
-  } while (whole && FindNextFileW(find, &data));
+    if (!whole) break;
+    const std::string onDisk = isFolder ? name + "\\" : name;
+    entries.emplace(FoldedCase(name), onDisk);
+    if (!shortName.empty()) entries.emplace(FoldedCase(shortName), onDisk);
+  } while (FindNextFileW(find, &data));
   FindClose(find);
   listed.emplace();
   if (whole) *listed = std::move(entries);
@@ -259,7 +274,8 @@ bool FindFolder(const TSkinSource& source, const std::string& plainFolder, std::
 
 // A file that the source has not resolved under another spelling is opened once, by its name
 // on the disk (as spelled in a folder of no other name): its size and first bytes come from
-// that one opening. It is known by its folder and its long name; a name its folder does not
+// that one opening. It is known by its folder and its long name (one not read whole, by the
+// system's identity of it); a name its folder does not
 // list, or a file the system cannot open (a folder, a name it refuses) is a missing picture.
 const PictureFile* ResolveFile(const TSkinSource& source, const std::string& path, const std::string& plain) {
   std::string open = path;
@@ -293,7 +309,16 @@ const PictureFile* ResolveFile(const TSkinSource& source, const std::string& pat
   file.Head.resize(static_cast<size_t>(whole ? size : std::min<int64_t>(size, kHeaderBytes)));
   file.Head.resize(handle.Read(file.Head.data(), file.Head.size(), open));
   file.Whole = static_cast<int64_t>(file.Head.size()) == size;
-  if (file.Whole) source.Decoded.WholeFileBytes += size;
+  if (file.Whole) {
+    source.Decoded.WholeFileBytes += size;
+  } else if (BY_HANDLE_FILE_INFORMATION info; GetFileInformationByHandle(handle.Get(), &info)) {
+    // A file not read whole is read and hashed whole when it is decoded: names that lead to one
+    // such file (links, hard or symbolic) are that one file, known by the identity the system
+    // gives it. Asked of these alone: under Wine it is a round trip to the mount manager.
+    const uint64_t index = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+    file.Key = "I" + std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(index);
+    if (auto known = files.find(file.Key); known != files.end()) return &known->second;
+  }
   return &files.emplace(file.Key, std::move(file)).first->second;
 }
 
@@ -574,6 +599,11 @@ bool NamesFolderEntry(std::string_view name) {
   return !plain.empty() && plain.find('\\') == std::string::npos;
 }
 
+bool OpensForProgram(const std::string& path) {
+  const std::string plain = PlainSpelling(path);
+  return !plain.empty() && !PastMaxPath(plain);
+}
+
 void ExpectPictures(const TSkinSource& source, const std::set<std::string>& names) {
   if (source.Packed) return;
   std::map<std::string, std::set<std::string>> folders;
@@ -603,10 +633,11 @@ const PictureFile& ResolvePicture(const TSkinSource& source, const std::string& 
 }
 
 int64_t StatedPictureBytes(const PictureFile& file) {
+  // A JPEG's first scan, which tells whether its decoder keeps every block's coefficients, lies
+  // in its first bytes; one whose header runs past them says nothing here and is judged as it
+  // is decoded, from the bytes read whole for that, not read whole once more beforehand.
   const auto [head, size] = FirstBytes(file);
-  if (file.Entry || file.Whole || size < 2 || head[0] != 0xFF || head[1] != 0xD8) return StatedBytes(head, size);
-  const WholeBytes bytes(file);  // a JPEG's scans tell what its decoder keeps
-  return StatedBytes(bytes.Data(), bytes.Size());
+  return StatedBytes(head, size);
 }
 
 void CheckRoom(const TSkinSource& source, int64_t bytes) {

@@ -9,8 +9,9 @@
 // "a.bmp", ".\A.BMP", "X\..\A.BMP", "./A.BMP" and "A.BMP. ." are one file, found by its
 // spelling as the file system reads it (every letter's case, Cyrillic too) and then by the
 // name it has on the disk, from one listing of each folder; the system is asked about each
-// folder and each file once. A name that cannot name a file of the skin (through a device
-// such as CON or NUL, out of the skin's folder, a share's) is a missing picture. And a
+// folder and each file once. A name is taken from the skin's folder as the system takes it,
+// one that climbs out of it too ("..\Shared\A.BMP"); a name that cannot name a file of the
+// skin (through a device such as CON or NUL, a share's, a stream) is a missing picture. And a
 // picture decoded for one manager is shared with every other manager that reads the same
 // bytes while one of them holds it: the player's main and settings windows read one skin.
 // Each manager still charges what it takes against its own room, and changes only its own
@@ -41,14 +42,20 @@ int64_t SkinFileOpens();
 int64_t SkinFolderListings();
 
 // Sets the bounds on what one source lists of the folders its names lie in, over them all:
-// the entries (65 536) and the bytes of the names kept (4 MiB); a folder listed past either
-// lists nothing. Gives the bounds it replaces.
+// the entries (65 536 files and folders, "." and ".." not counted) and the bytes of their names
+// (4 MiB, a name and its short name each once); a folder listed past either lists nothing.
+// Gives the bounds it replaces.
 std::pair<int64_t, int64_t> SetListingBoundsForTests(int64_t entries, int64_t bytes);
 
 // Whether the name can name an entry of a folder by itself, as a skin's name names its folder
 // or packed file in the skins' folder: no separator, colon or wildcard, not a step of dots,
 // no device of the system (CON, NUL, COM1, ...).
 bool NamesFolderEntry(std::string_view name);
+
+// Whether the system opens the file at this full path for a program: a path through no device
+// whose plain spelling is shorter than the longest path (MAX_PATH, its terminating zero
+// counted). A skin's text or packed file past it is no file, as a picture's is.
+bool OpensForProgram(const std::string& path);
 
 // Tells the source every picture name its text gives, before any is resolved: a folder that
 // holds one of them alone is not listed, that name is opened as it is spelled (a listing costs
@@ -59,8 +66,8 @@ void ExpectPictures(const TSkinSource& source, const std::set<std::string>& name
 // What the name resolves to, found once per spelling for the source; a file is opened once,
 // and its bytes (all of one of a picture's size, else the first) kept for what follows.
 const TSkinSource::PictureFile& ResolvePicture(const TSkinSource& source, const std::string& name);
-// What decoding the file will take at its peak, from its first bytes (all of a JPEG's, whose
-// scans tell what its decoder keeps); 0 when they say nothing.
+// What decoding the file will take at its peak, from its first bytes (a JPEG's first scan tells
+// what its decoder keeps); 0 when they say nothing, and the decode judges it.
 int64_t StatedPictureBytes(const TSkinSource::PictureFile& file);
 
 // Refuses what would take the source's pictures past their bound, before it is made.

@@ -54,7 +54,8 @@ struct TSkinSource {
   const TacImageItem* PackedPicture(const std::string& name) const;
 
   // The file or container entry a picture's name resolves to. Key names it within the source
-  // however it is spelled (a file by its volume and index); empty when there is none.
+  // however it is spelled (a file by its folder and long name, one not read whole as it
+  // resolved by its volume and index); empty when there is none.
   struct PictureFile {
     std::string Key;
     bool Png = false;  // by the name of the file or entry

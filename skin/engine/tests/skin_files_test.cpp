@@ -152,15 +152,19 @@ TEST(SkinFiles, ANameThatCannotNameAFileIsAMissingPicture) {
   EXPECT_EQ(FirstPixel(*manager, manager->Masks[0].PropertyName.c_str()), static_cast<TColor>(0x123456));
 }
 
-// A name with ":" is a path of its own only as a local drive's full path; any other lies in the
-// skin's folder and stays in it. A name that can name no file of the skin (a step out of its
-// folder, a share's or the system's namespace, a drive's current folder, a file's stream) is a
-// missing picture, skipped without a word and without opening anything, though each of these
-// would find a file; a local full path, and a step out that comes back in, name their files.
-TEST(SkinFiles, ANameOutOfTheSkinIsAMissingPicture) {
+// A name with ":" is a path of its own only as a local drive's full path; any other is taken
+// from the skin's folder as the system takes it, one that climbs out of it too (skins of one
+// folder share pictures so), however far it climbs: never past the root of its drive. A name
+// that can name no file of the skin (a share's or the system's namespace, a drive's current
+// folder, a file's stream) is a missing picture, skipped without a word and without opening
+// anything, though each of these would find a file. A climb to a file the disk lacks is
+// missing too.
+TEST(SkinFiles, ANameIsTakenFromTheSkinsFolderAsTheSystemTakesIt) {
   efir::test::ScratchFolder outside("outside");
   const std::string out = efir::GetCurrentDir() + "\\outside\\OUT.BMP";
   efir::test::writeBytes(out, efir::test::BmpBytes(4, 4, 0x654321));
+  std::string toRoot;  // more steps back than the folders above the skin's
+  for (int i = 0; i < 40; ++i) toRoot += "..\\";
   const TColor real = 0x123456, outColour = 0x654321, missing = -1;
   const struct {
     std::string Value;
@@ -169,9 +173,12 @@ TEST(SkinFiles, ANameOutOfTheSkinIsAMissingPicture) {
                {"!..\\S\\REAL.BMP!1!0!1", real},
                {"!\\REAL.BMP!1!0!1", real},  // in the skin's folder, as the system reads it there
                {"!" + out + "!1!0!1", outColour},
-               {"!..\\..\\outside\\OUT.BMP!1!0!1", missing},
-               {"!X\\..\\..\\..\\outside\\OUT.BMP!1!0!1", missing},
-               {"!..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\OUT.BMP!1!0!1", missing},
+               {"!..\\..\\outside\\OUT.BMP!1!0!1", outColour},
+               {"!X\\..\\..\\..\\Outside\\out.BMP!1!0!1", outColour},
+               {"!../.././outside/OUT.BMP. !1!0!1", outColour},
+               {"!" + toRoot + out.substr(3) + "!1!0!1", outColour},  // down again from the drive's root
+               {"!..\\..\\outside\\NONE.BMP!1!0!1", missing},
+               {"!..\\..\\outside\\CON.BMP!1!0!1", missing},
                {"!\\\\?\\" + out + "!1!0!1", missing},
                {"!\\\\.\\" + out + "!1!0!1", missing},
                {"!//?/" + out + "!1!0!1", missing},
@@ -179,6 +186,7 @@ TEST(SkinFiles, ANameOutOfTheSkinIsAMissingPicture) {
                {"!" + out.substr(0, 2) + "outside\\OUT.BMP!1!0!1", missing},  // the drive's current folder
                {"!REAL.BMP::$DATA!1!0!1", missing},
                {"!\\REAL.BMP:X!1!0!1", missing},
+               {"!..\\..\\outside\\OUT.BMP:X!1!0!1", missing},
                {"!\\\\HOST\\SHARE\\REAL.BMP!1!0!1", missing}};  // no colon: a folder HOST in the skin's
   std::vector<std::string> values;
   for (const auto& n : names) values.push_back(n.Value);
@@ -187,7 +195,8 @@ TEST(SkinFiles, ANameOutOfTheSkinIsAMissingPicture) {
   const int64_t opens = efir::skin::SkinFileOpens();
   auto manager = skin.Read();
   EXPECT_EQ(notice.text, "");
-  // HOST\SHARE would be a folder of the skin's, which the skin's folder does not hold: asked nothing.
+  // HOST\SHARE would be a folder of the skin's, which the skin's folder does not hold: asked
+  // nothing; the folder outside is listed, and NONE.BMP is not in it.
   EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 2) << "REAL.BMP and OUT.BMP, each once";
   for (size_t i = 0; i < values.size(); ++i) {
     SCOPED_TRACE(values[i]);
@@ -232,39 +241,41 @@ TEST(SkinFiles, AFolderTheSkinLacksIsAskedNothing) {
   }
 }
 
-// A folder listed past a bound (on the entries one read lists, or on the bytes of the names it
-// keeps) lists nothing: its names are missing pictures, without a word and opened by no
+// A folder listed past a bound (on the entries one read lists, or on the bytes of their
+// names) lists nothing: its names are missing pictures, without a word and opened by no
 // spelling, for under Wine an open of a name the disk lacks walks the whole folder (a skin
 // folder of 65 537 empty files whose text names 4 096 absent pictures kept the player from its
 // window for 79 s), and a folder of 65 500 names of 250 letters held 150 MB. A folder listed
-// within both bounds keeps its pictures, and a name it does not list is missing unopened. The
-// bounds are lowered to a folder of a few files.
+// at both bounds keeps its pictures, and a name it does not list is missing unopened. The
+// bounds count as they say: "." and ".." are no entries, and a file with a short name is one
+// entry whose two names count once each. The bounds are lowered to a folder of a few files.
 TEST(SkinFiles, NamesInAFolderListedPastTheBoundAreMissingPictures) {
   SkinOnDisk skin("listed", {{"Options.dat", KeysOfValues({"!BIG\\REAL.BMP!1!0!1", "!BIG\\NONE.BMP!1!0!1"})}}, false);
   efir::test::ScratchFolder big(skin.Path("BIG"));
-  // Names of the 8.3 form in upper case, which the system keeps no short name for: each costs
-  // its name twice, as on the disk and folded.
+  // Names of the 8.3 form in upper case, which the system keeps no short name for, and long
+  // ones, which it keeps one for.
   std::vector<std::string> names = {"REAL.BMP"};
-  for (int i = 0; i < 20; ++i) names.push_back("E" + std::to_string(i));
+  for (int i = 0; i < 10; ++i) names.push_back("E" + std::to_string(i));
+  for (int i = 0; i < 10; ++i) names.push_back("a long name of its own " + std::to_string(i) + ".picture");
   efir::test::writeBytes(big / "REAL.BMP", efir::test::BmpBytes(4, 4, 0x654321));
   for (size_t i = 1; i < names.size(); ++i) efir::test::writeBytes(big / names[i], {});
-  int64_t entries = 0, bytes = 0;  // as a listing reads them: "." and ".." too
-  for (const std::string& name : names) bytes += 2 * static_cast<int64_t>(name.size());
-  // BIG is reached through the skin's folder, whose listing counts too: its names each twice,
-  // and a short name, where the system keeps one, with the long one.
+  // BIG is reached through the skin's folder, whose listing counts too.
+  int64_t entries = 0, bytes = 0, shortNames = 0;
   for (const std::string& folder : {skin.Path("*"), big / "*"}) {
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA(folder.c_str(), &data);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
     do {
-      ++entries;
       const std::string name = data.cFileName;
-      if (folder == big / "*" || name == "." || name == "..") continue;
-      bytes += 2 * static_cast<int64_t>(name.size());
-      if (data.cAlternateFileName[0]) bytes += static_cast<int64_t>(std::strlen(data.cAlternateFileName) + name.size());
+      if (name == "." || name == "..") continue;
+      ++entries;
+      bytes += static_cast<int64_t>(name.size() + std::strlen(data.cAlternateFileName));
+      shortNames += data.cAlternateFileName[0] != 0;
     } while (FindNextFileA(find, &data));
     FindClose(find);
   }
+  EXPECT_GE(shortNames, 10) << "the long names have short ones";
+  EXPECT_EQ(entries, static_cast<int64_t>(names.size()) + 2) << "Options.dat, BIG and BIG's files";
   const TColor real = 0x654321, missing = -1;
   const struct {
     int64_t Entries, Bytes;
@@ -349,6 +360,69 @@ TEST(SkinFiles, ANamePastTheLongestPathIsAMissingPicture) {
   EXPECT_EQ(FirstPixel(*manager, "K2"), -1);
 }
 
+// A skin whose text (its folder's Options.dat, or its packed file) lies past the longest path
+// the system opens for a program is no skin there: the stored skin is shown without a word, and
+// the skin is not offered, as on Windows, where the text cannot be opened, rather than a text
+// read with every picture past the path (under Wine, which opens it). One character shorter,
+// it is read and offered.
+TEST(SkinFiles, ASkinTextPastTheLongestPathIsNoSkin) {
+  efir::test::ScratchFolder root("deep_skins");
+  const std::string skins = efir::GetCurrentDir() + "\\deep_skins";
+  const auto wide = [&](const std::string& name) { return L"\\\\?\\" + efir::text::fromAnsi(skins + "\\" + name); };
+  std::string chain;
+  while (skins.size() + chain.size() + 11 < MAX_PATH - 40) {
+    chain += "DDDDDDDDDD\\";
+    ASSERT_TRUE(CreateDirectoryW(wide(chain).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  }
+  const std::string directory = skins + "\\" + chain;  // the skins' folder, with its separator
+  const auto write = [&](const std::string& name, const std::string& bytes) {
+    HANDLE file = CreateFileW(wide(chain + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
+    DWORD put = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+    CloseHandle(file);
+  };
+  const std::string text = "[OWN]\r\nCOLOR=1\r\n";
+  // Skin names whose text's path is MAX_PATH - 1 characters, the longest the system opens, and
+  // MAX_PATH: folder skins (W, X) and packed ones (P, Q).
+  const auto named = [&](char letter, size_t pathLength, size_t tail) {
+    return std::string(pathLength - directory.size() - tail, letter);
+  };
+  const std::string within = named('W', MAX_PATH - 1, 12), past = named('X', MAX_PATH, 12);
+  const std::string packedWithin = named('P', MAX_PATH - 1, 4), packedPast = named('Q', MAX_PATH, 4);
+  for (const std::string& folder : {within, past}) {
+    ASSERT_TRUE(CreateDirectoryW(wide(chain + folder).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    write(folder + "\\Options.dat", text);
+  }
+  for (const std::string& packed : {packedWithin, packedPast}) write(packed + ".asz", efir::test::PackSkin({{"Options.dat", text}}));
+  ASSERT_EQ((directory + within + "\\Options.dat").size(), size_t{MAX_PATH - 1});
+  ASSERT_EQ((directory + past + "\\Options.dat").size(), size_t{MAX_PATH});
+  ASSERT_EQ((directory + packedPast + ".asz").size(), size_t{MAX_PATH});
+  const struct {
+    std::string Name;
+    bool Read;
+  } names[] = {{within, true}, {past, false}, {packedWithin, true}, {packedPast, false}};
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.Name);
+    TsSkinManager manager(nullptr);
+    AddEmbeddedSkin(manager.InternalSkins(), "EfirNight");
+    manager.SetSkinDirectory(directory);
+    HeardNotice notice;
+    manager.SetSkinName(n.Name);
+    EXPECT_EQ(notice.text, "");
+    EXPECT_EQ(manager.SkinName(), n.Read ? n.Name : "EfirNight");
+    EXPECT_EQ(SectionIndexByName(&manager, "OWN") >= 0, n.Read);
+  }
+  TsSkinManager manager(nullptr);
+  manager.SetSkinDirectory(directory);
+  TStringList offered;
+  std::string first;
+  manager.ListSkinNames(offered, 2, first);
+  std::vector<std::string> listed;
+  for (int i = 0; i < offered.Count(); ++i) listed.push_back(offered[i]);
+  EXPECT_EQ(listed, (std::vector<std::string>{packedWithin, within}));
+}
+
 // A picture's file is opened once a read, whatever its size up to a skin picture's: what its
 // header is judged by and what is decoded come from that one opening.
 TEST(SkinFiles, APictureFileIsOpenedOnceARead) {
@@ -367,6 +441,30 @@ TEST(SkinFiles, APictureFileIsOpenedOnceARead) {
     EXPECT_EQ(FirstPixel(*manager, "K0"), static_cast<TColor>(0x203040));
     EXPECT_EQ(FirstPixel(*manager, "K1"), static_cast<TColor>(0x203040));
   }
+}
+
+// A picture file larger than those read whole as they resolve is read whole once a read: a
+// JPEG over 256 KB is judged from its first bytes and read whole for its decode alone, and
+// names that are links to one large file (hard links here) are that one file, read, hashed
+// and decoded once, each name opened once to be resolved.
+TEST(SkinFiles, ALargePictureFileIsReadWholeOnce) {
+  const std::string junk(300 * 1024, '\x5A');  // past the end: no decoder reads it
+  const std::string jpeg = efir::test::JpegBytes(320, 300) + junk;  // a pattern: 90 000 pixels or more
+  const std::string bitmap = efir::test::BmpBytes(400, 300, 0x203040);  // about 360 KB
+  ASSERT_GT(bitmap.size(), 256u * 1024);
+  SkinOnDisk skin("large", {{"Options.dat", "[S]\r\nP=BIG.JPG\r\n" + KeysOfValues({"!A.BMP!1!0!1", "!L1.BMP!1!0!1", "!L2.BMP!1!0!1", "!l3.BMP!1!0!1"})},
+                            {"BIG.JPG", jpeg},
+                            {"A.BMP", bitmap}},
+                  false);
+  for (const char* link : {"L1.BMP", "L2.BMP", "L3.BMP"})
+    ASSERT_TRUE(CreateHardLinkA(skin.Path(link).c_str(), skin.Path("A.BMP").c_str(), nullptr)) << link;
+  const int64_t opens = efir::skin::SkinFileOpens(), decodes = efir::skin::SkinPictureDecodes();
+  auto manager = skin.Read();
+  EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 5 + 2) << "each name once, each file whole once";
+  EXPECT_EQ(efir::skin::SkinPictureDecodes() - decodes, 2);
+  ASSERT_EQ(manager->Patterns.size(), 1u);
+  EXPECT_EQ(manager->Patterns[0].Image->Width(), 320);
+  for (const char* key : {"K0", "K1", "K2", "K3"}) EXPECT_EQ(FirstPixel(*manager, key), static_cast<TColor>(0x203040)) << key;
 }
 
 // A skin's name names its folder or packed file in the skins' folder: one that can name no
