@@ -92,13 +92,16 @@ void KeepOrderThroughExposes(const std::vector<Raised>& lowestFirst, HWND newcom
   std::vector<std::pair<HWND, HWND>> placed;
   if (newcomer) placed.push_back({newcomer, GetWindow(newcomer, GW_HWNDPREV)});
   for (const Raised& window : lowestFirst) placed.push_back({window.Window, GetWindow(window.Window, GW_HWNDPREV)});
-  // Asking for the cursor goes to the display (unless the cursor moved just now), and its
-  // answer comes after the notices sent before it; a look for a message that never comes lets
-  // the system take in what has come.
-  POINT cursor;
-  GetCursorPos(&cursor);
-  MSG none;
-  PeekMessageW(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
+  // A read of one screen pixel waits for the display's answer, which comes after the notices
+  // it sent before; a wait that looks at paint notices only takes in those and runs no message
+  // (no window procedure, no other thread's sent message), so nothing else meets the windows
+  // while they are marked and out of their places.
+  {
+    HDC screen = GetDC(nullptr);
+    GetPixel(screen, 0, 0);
+    ReleaseDC(nullptr, screen);
+  }
+  MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_PAINT, 0);
   for (auto it = placed.rbegin(); it != placed.rend(); ++it)
     if (it->second && IsWindow(it->second) && IsWindow(it->first) && GetWindow(it->first, GW_HWNDPREV) != it->second)
       SetWindowPos(it->first, it->second, 0, 0, 0, 0, kOrderOnly);
@@ -132,14 +135,17 @@ void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
   // back to the first place of its own band, over the ones raised before it.
   for (const Raised& window : lowestFirst) SetPropW(window.Window, kRaisingMark, window.Window);
   const std::vector<Owned> freed = StandAlone(lowestFirst);
+  // A window's own handling of these moves may hide or free it, or another one.
   for (const Raised& window : lowestFirst) {
+    if (!IsWindow(window.Window)) continue;
     SetWindowPos(window.Window, window.OnTop ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, kOrderOnly);
-    SetWindowPos(window.Window, window.OnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kOrderOnly);
+    if (IsWindow(window.Window))
+      SetWindowPos(window.Window, window.OnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kOrderOnly);
   }
   // Back under the neighbour each had in its band, highest first so that neighbour is in place
   // already; one that was first of its band is there again.
   for (auto it = lowestFirst.rbegin(); it != lowestFirst.rend(); ++it)
-    if (it->Above && IsWindow(it->Above) && StaysOnTop(it->Above) == it->OnTop)
+    if (IsWindow(it->Window) && it->Above && IsWindow(it->Above) && StaysOnTop(it->Above) == it->OnTop)
       SetWindowPos(it->Window, it->Above, 0, 0, 0, 0, kOrderOnly);
   GiveOwnersBack(freed);
   KeepOrderThroughExposes(lowestFirst, newcomer);

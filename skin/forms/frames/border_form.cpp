@@ -158,7 +158,8 @@ void TacBorderForm::UpdateBorderForm(bool repaint, int alpha) {
   if (!image) return;
   const int w = image->Width(), h = image->Height();
   const SIZE now = WindowSize(wnd_);
-  const bool changed = repaint || w != now.cx || h != now.cy;
+  // A hidden window is shown whatever changed: the owner shows again as it showed before.
+  const bool changed = repaint || w != now.cx || h != now.cy || !IsWindowVisible(wnd_);
   // Into the owner's band only when it is not there yet: a window going into the stay-on-top
   // band goes to the very top of the display, over its owner, and must be shown its place again.
   const bool ownerOnTop = (GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
@@ -365,7 +366,9 @@ LRESULT TacBorderForm::BorderWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGED: {
       owner_->StopOwnerGlows();
       const LRESULT result = DefWindowProcW(wnd_, msg, wParam, lParam);
-      if (!MouseForwarding) UpdateBorderForm(false, 255);
+      // A window just hidden stays so: it comes back with its owner.
+      const bool hidden = (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0;
+      if (!MouseForwarding && !hidden) UpdateBorderForm(false, 255);
       return result;
     }
     case WM_NCHITTEST:

@@ -24,7 +24,12 @@ void SetChildrenRedraw(TWinControl* form, bool on) {
 // The animated show: the form is made visible with nothing on the screen, its children are
 // prepared, and the animation brings it up in one piece.
 void TsSkinProvider::ShowingChanged(TMessage& message) {
-  if (!message.WParam || !SkinData->BackgroundChanged || !drawNonClientArea_) return Prev(message);
+  if (!message.WParam || !SkinData->BackgroundChanged || !drawNonClientArea_) {
+    Prev(message);
+    // Shown again as it first showed: its border window comes back with it.
+    if (message.WParam && BorderForm) BorderForm->UpdateBorderForm(false, 255);
+    return;
+  }
   TsSkinManager* manager = Manager();
   SkinMenus(true);
   if (CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);

@@ -343,7 +343,11 @@ TEST(ProviderBorderForm, ASkinnedBorderedFormHasOneWhileExtendedBordersAreOn) {
   ASSERT_NO_FATAL_FAILURE(ShowWithBorderWindow(form, provider));
   HWND window = provider->BorderWindow()->Window();
   EXPECT_TRUE(IsWindow(window));
-  EXPECT_EQ(GetWindow(form->Handle(), GW_HWNDNEXT), window) << "directly behind the form";
+  // An invisible window between (the system may put the program's hidden application window
+  // there after the activation) has no place on the screen.
+  HWND next = GetWindow(form->Handle(), GW_HWNDNEXT);
+  while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
+  EXPECT_EQ(next, window) << "directly behind the form";
   provider->BuildFormFrameImage();
   ASSERT_NE(provider->FormSkinData()->CacheBitmap, nullptr);
   provider->UpdateBorderFormPresence(false);

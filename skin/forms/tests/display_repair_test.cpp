@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/controls/forms.h"
@@ -411,6 +412,123 @@ TEST(DisplayRepair, AWindowOverOneOverTheFormStaysOverIt) {
   DestroyWindow(lower);
   form->Free();
   pumpFor(50);
+}
+
+}  // namespace
+}  // namespace efir::test::display_repair
+
+namespace efir::test::display_repair {
+namespace {
+
+// A window of ours that records another thread's request, and one over the form that may free
+// itself when it is moved in the z-order.
+constexpr UINT kRequest = WM_APP + 17;
+bool requestRan = false;
+bool freeOnMove = false;
+
+LRESULT CALLBACK ReceiverProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kRequest) requestRan = true;
+  if (msg == WM_WINDOWPOSCHANGED && freeOnMove && !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) {
+    freeOnMove = false;
+    DestroyWindow(wnd);
+    return 0;
+  }
+  if (msg == WM_ERASEBKGND) {
+    RECT r{};
+    GetClientRect(wnd, &r);
+    FillRect(reinterpret_cast<HDC>(wParam), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    return 1;
+  }
+  return DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+HWND Receiver(RECT r) {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ReceiverProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"DisplayRepairReceiver";
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
+  HWND w = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"DisplayRepairReceiver", L"", WS_POPUP, r.left, r.top,
+                           r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(w, SW_SHOWNOACTIVATE);
+  return w;
+}
+
+struct Coming {
+  const char* way;
+  std::function<void(TsSkinManager&, TsSkinProvider&)> before;  // may let messages run
+  std::function<void(TsSkinManager&, TsSkinProvider&)> act;     // runs none of its own
+};
+
+const Coming kComings[] = {
+    {"the manager's extended borders switched on", [](TsSkinManager& m, TsSkinProvider&) { m.SetExtendedBorders(false); },
+     [](TsSkinManager& m, TsSkinProvider&) { m.SetExtendedBorders(true); }},
+    {"the form's AllowExtBorders switched off and on", [](TsSkinManager&, TsSkinProvider& p) { p.SetAllowExtBorders(false); },
+     [](TsSkinManager&, TsSkinProvider& p) { p.SetAllowExtBorders(true); }},
+    {"the skin set again", [](TsSkinManager& m, TsSkinProvider&) { m.SetActive(false); },
+     [](TsSkinManager& m, TsSkinProvider&) { m.SetActive(true); }},
+    {"the skin set again with its animation, over which our windows are laid again",
+     [](TsSkinManager& m, TsSkinProvider&) {
+       m.SetActive(false);
+       m.AnimEffects.SkinChanging.Active = true;
+       m.AnimEffects.SkinChanging.Time = 40;
+     },
+     [](TsSkinManager& m, TsSkinProvider&) { m.SetActive(true); }},
+};
+
+// Another thread's request waiting for this one while a border window comes, or while a skin
+// change's overlay is laid over the form and our windows over it are laid over it again, runs
+// after that is over; a window of ours over the form that frees itself when it is moved meanwhile
+// leaves the rest in its place; the form keeps its border window right behind it and its look.
+TEST(DisplayRepair, RunsNoOtherThreadsRequestAndSurvivesAWindowFreedMeanwhile) {
+  for (const Coming& coming : kComings) {
+    for (const bool freeing : {false, true}) {
+      SCOPED_TRACE(std::string(coming.way) + (freeing ? ", the window over the form frees itself" : ""));
+      DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+      skin.manager->AnimEffects.SkinChanging.Active = false;
+      skin.manager->SetExtendedBorders(true);
+      auto* form = efir::Construct<TForm>(nullptr);
+      form->SetBounds(200, 180, 380, 260);
+      form->Show();
+      SetForegroundWindow(form->Handle());
+      pumpFor(100);
+      TsSkinProvider* provider = ProviderOfForm(form);
+      ASSERT_NE(provider, nullptr);
+      const RECT fr = RectOf(form->Handle());
+      HWND over = Receiver({fr.right - 100, fr.top + 60, fr.right + 60, fr.top + 160});
+      HWND upper = Popup(nullptr, RGB(40, 160, 220), {fr.right - 60, fr.top + 120, fr.right + 120, fr.top + 220}, false);
+      pumpFor(100);
+      coming.before(*skin.manager, *provider);
+      pumpFor(100);
+      requestRan = false;
+      std::thread([over] { SendNotifyMessageW(over, kRequest, 0, 0); }).join();
+      freeOnMove = freeing;
+
+      coming.act(*skin.manager, *provider);
+
+      EXPECT_FALSE(requestRan) << "the other thread's request ran meanwhile";
+      freeOnMove = false;
+      pumpFor(200);
+      EXPECT_TRUE(requestRan || (freeing && !IsWindow(over))) << "and runs after";
+      ASSERT_NE(provider->BorderWindow(), nullptr);
+      HWND border = provider->BorderWindow()->Window();
+      EXPECT_TRUE(IsWindowVisible(border));
+      HWND next = GetWindow(form->Handle(), GW_HWNDNEXT);
+      while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
+      EXPECT_EQ(next, border) << "right behind the form";
+      EXPECT_EQ(pixelsNotOf(RGB(40, 160, 220), RectOf(upper)), 0) << "the upper window shows whole";
+      const POINT inUpper{fr.right - 40, fr.top + 140};
+      EXPECT_EQ(WindowFromPoint(inUpper), upper);
+      if (IsWindow(over)) DestroyWindow(over);
+      DestroyWindow(upper);
+      form->Free();
+      pumpFor(50);
+    }
+  }
 }
 
 }  // namespace
