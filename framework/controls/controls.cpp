@@ -1161,6 +1161,7 @@ bool TWinControl::HandleMessage(TMessage& Message) {
       return false;
     case WM_CAPTURECHANGED:
       captureControl_ = nullptr;
+      RearmMouseLeave();
       return false;
     case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR: return HandleKey(Message);
     case WM_SETFOCUS: return SetFocusMessage();
@@ -1223,6 +1224,14 @@ bool TWinControl::ButtonMessage(TMessage& Message) {
   // The window still turns a right click into WM_CONTEXTMENU, for the child's menu.
   if (Message.Msg == WM_RBUTTONUP) DefaultHandler(Message);
   return true;
+}
+
+// The system drops its leave tracking when a window takes the mouse (a press): asked again once
+// the press is over, it tells the leave at once if the mouse is outside by then.
+void TWinControl::RearmMouseLeave() {
+  if (!tracking_ || !handle_) return;
+  TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, handle_, 0};
+  TrackMouseEvent(&track);
 }
 
 // A disabled or hidden window is no longer found under the cursor: each of ours inside that

@@ -388,6 +388,7 @@ class TWinControl : public TControl {
   bool MouseMoveMessage(TMessage& Message);
   bool ButtonMessage(TMessage& Message);
   void TellTrackingLeft(HWND told);
+  void RearmMouseLeave();
   bool MouseLeaveMessage();
   bool SetFocusMessage();
   bool SysCharMessage(TMessage& Message);

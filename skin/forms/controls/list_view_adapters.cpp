@@ -271,12 +271,14 @@ void TacListViewWnd::HeaderWndProc(TMessage& message) {
         HeaderHotIndex = hot;
         RepaintHeader();
       }
+      return;
+    }
+    case WM_MOUSEMOVE: {
+      forward();
       // However the mouse leaves (onto the form, off in one jump, a window coming over it), the
-      // system says so; a list's own body clears it only when the mouse crosses it.
-      if (hot != -1) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, header, 0};
-        TrackMouseEvent(&track);
-      }
+      // system says so; a list's own body clears the hot column only when the mouse crosses it.
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, header, 0};
+      TrackMouseEvent(&track);
       return;
     }
     case WM_MOUSELEAVE:
