@@ -309,6 +309,7 @@ void TControl::SetText(const std::string& value) {
 }
 
 void TControl::SetParentFont(bool value) {
+  ++parentFontWrites_;
   parentFont_ = value;
   if (value && parent_) ParentFontChanged();
 }
@@ -323,6 +324,7 @@ void TControl::SetColor(TColor value) {
 
 void TControl::SetParentColor(bool value) {
   if (value) ++colorWrites_;
+  ++parentColorWrites_;
   parentColor_ = value;
   if (value && parent_) ParentColorChanged();
 }
@@ -529,6 +531,19 @@ void TControl::ParentColorChanged() {
   // Controls that paint around themselves in the parent's colour follow it too.
   Perform(CM_PARENTCOLORCHANGED);
 }
+
+namespace efir {
+
+HWND TellMouseLeft(HWND wnd) {
+  POINT p;
+  if (!GetCursorPos(&p)) return nullptr;
+  const HWND under = WindowFromPoint(p);
+  if (!under || (under != wnd && !IsChild(wnd, under))) return nullptr;
+  SendMessageW(under, WM_MOUSELEAVE, 0, 0);
+  return under;
+}
+
+}  // namespace efir
 
 // ---------------------------------------------------------------------------- TGraphicControl
 
@@ -1043,7 +1058,10 @@ bool TWinControl::RouteMouse(TMessage& Message) {
 
 // Mouse enter and leave, for this window and for the graphic children under the mouse.
 void TWinControl::TrackMouse(POINT point) {
-  if (!tracking_) {
+  const RECT client = ClientRect();
+  // A move outside the window comes only while it holds the mouse (a press dragged off): the
+  // mouse has not come in, and the leave may already have been told.
+  if (!tracking_ && PtInRect(&client, point)) {
     TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, handle_, 0};
     TrackMouseEvent(&track);
     tracking_ = true;
@@ -1137,8 +1155,13 @@ bool TWinControl::HandleMessage(TMessage& Message) {
     case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: return ButtonMessage(Message);
     case WM_MOUSELEAVE: return MouseLeaveMessage();
+    case WM_ENABLE:
+    case WM_SHOWWINDOW:
+      if (!Message.WParam) TellTrackingLeft(efir::TellMouseLeft(handle_));
+      return false;
     case WM_CAPTURECHANGED:
       captureControl_ = nullptr;
+      RearmMouseLeave();
       return false;
     case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR: return HandleKey(Message);
     case WM_SETFOCUS: return SetFocusMessage();
@@ -1201,6 +1224,22 @@ bool TWinControl::ButtonMessage(TMessage& Message) {
   // The window still turns a right click into WM_CONTEXTMENU, for the child's menu.
   if (Message.Msg == WM_RBUTTONUP) DefaultHandler(Message);
   return true;
+}
+
+// The system drops its leave tracking when a window takes the mouse (a press): asked again once
+// the press is over, it tells the leave at once if the mouse is outside by then.
+void TWinControl::RearmMouseLeave() {
+  if (!tracking_ || !handle_) return;
+  TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, handle_, 0};
+  TrackMouseEvent(&track);
+}
+
+// A disabled or hidden window is no longer found under the cursor: each of ours inside that
+// followed the mouse is told it left, but for `told`, which has heard it already.
+void TWinControl::TellTrackingLeft(HWND told) {
+  if (tracking_ && handle_ && handle_ != told) SendMessageW(handle_, WM_MOUSELEAVE, 0, 0);
+  for (TControl* c : controls_)
+    if (auto* windowed = dynamic_cast<TWinControl*>(c)) windowed->TellTrackingLeft(told);
 }
 
 bool TWinControl::MouseLeaveMessage() {

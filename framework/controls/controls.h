@@ -142,6 +142,10 @@ class TControl : public TComponent {
   // How many times the colour was set (equal values included) or given back to the parent's:
   // a helper that writes the colour for a while knows another's write by it, even of its own value.
   unsigned ColorWrites() const { return colorWrites_; }
+  // How many times ParentFont and ParentColor were set, either way, equal values included: a
+  // switch off leaves the font and colour as they are, so only these counts show it.
+  unsigned ParentFontWrites() const { return parentFontWrites_; }
+  unsigned ParentColorWrites() const { return parentColorWrites_; }
 
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& value) { hint_ = value; }
@@ -231,6 +235,8 @@ class TControl : public TComponent {
   TColor color_ = clBtnFace;
   bool parentColor_ = false;
   unsigned colorWrites_ = 0;
+  unsigned parentFontWrites_ = 0;
+  unsigned parentColorWrites_ = 0;
   std::string hint_;
   bool showHint_ = false;
   bool parentShowHint_ = true;
@@ -381,6 +387,8 @@ class TWinControl : public TControl {
   bool EraseMessage(TMessage& Message);
   bool MouseMoveMessage(TMessage& Message);
   bool ButtonMessage(TMessage& Message);
+  void TellTrackingLeft(HWND told);
+  void RearmMouseLeave();
   bool MouseLeaveMessage();
   bool SetFocusMessage();
   bool SysCharMessage(TMessage& Message);
@@ -438,6 +446,12 @@ void InitCommonControlClasses();
 // The window procedure of every framework window: it finds the control and hands it the
 // message; no exception leaves it (the application's handler shows it).
 LRESULT CALLBACK ControlWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The window under the cursor inside `wnd` (or `wnd` itself) hears WM_MOUSELEAVE now, and the
+// window it returns: `wnd` is being hidden or disabled, or a modal box disables it, and the
+// system tells the leave only once the mouse moves, or never (under a box that does not cover
+// the cursor, after a hide). Null when none was under the cursor.
+HWND TellMouseLeft(HWND wnd);
 
 // Puts a new control on `parent` at the given bounds and hands it back, so a window's layout
 // reads one line per control:   Label1 = efir::Place(new TLabel(this), this, 12, 8, 200, 20);

@@ -23,7 +23,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "framework/graphics/gdi.h"
 
@@ -70,22 +69,26 @@ class TSkinWritten {
 };
 
 // A control's colour while a skin paints it, and whether the control followed its parent's
-// colour (which the skin's colour ends).
+// colour (which the skin's colour ends). A switch of ParentColor either way, or a colour of the
+// program's own, since the skin's write is the program's choice of following and stays.
 class TSkinColour {
  public:
   // Sets the colour when it differs.
   void Write(TControl& control, TColor colour);
-  // The program's colour and parent mark back, when the colour is still the skin's.
+  // The program's colour and parent mark back, each while it is still the skin's.
   void GiveBack(TControl& control);
 
  private:
+  static TWriteCount MarkWrites(const TControl& control);
+
   TSkinWritten<TColor> colour_;
-  bool ownParentColour_ = false;
+  TSkinWritten<bool> parentColour_;
 };
 
 // The colour of a control's font while a skin paints it, and whether the control followed its
-// parent's font. Setting the colour ends following, so the mark goes back only while the font is
-// still as the skin left it: a size or style the program set meanwhile ended it on its own.
+// parent's font. Setting the colour ends following, so the mark goes back only while the font and
+// the mark are still as the skin left them: any setting of the font (a size, a style, a copy) or
+// a switch of ParentFont either way since is the program's.
 class TSkinFontColour {
  public:
   // Sets the font's colour when it differs.
@@ -93,19 +96,8 @@ class TSkinFontColour {
   void GiveBack(TControl& control);
 
  private:
-  // Everything a program may set of a font.
-  struct Face {
-    std::string Name;
-    int Height;
-    int Style;
-    TColor Colour;
-    int Charset;
-    bool operator==(const Face&) const = default;
-  };
-  static Face FaceOf(const TFont& font);
+  static TWriteCount MarkWrites(TControl& control);
 
   TSkinWritten<TColor> colour_;
-  // Any setting of the font: one the program wrote ended the parent's font on its own.
-  TSkinWritten<Face> face_;
-  bool ownParentFont_ = false;
+  TSkinWritten<bool> parentFont_;
 };

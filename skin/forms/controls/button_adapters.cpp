@@ -192,6 +192,8 @@ void TacBtnWnd::AdapterWndProc(TMessage& message) {
     case WM_KILLFOCUS:
       if (!IsWindowEnabled(Wnd)) {
         if (message.Msg == WM_SETFOCUS) return;
+        // Disabled while it held the keys: they leave all the same.
+        d.HasFocus = false;
         break;
       }
       ForwardWithoutRedraw(*this, message);

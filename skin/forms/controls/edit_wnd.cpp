@@ -206,7 +206,10 @@ void TacEditWnd::HandleAfter(const TMessage& message) {
       break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      if (BorderHasStateImages(d) && control && control->CanFocus() && control->TabStop()) {
+      // The keys leave however the control is (a hidden or disabled one cannot take them, but
+      // loses them all the same).
+      if (BorderHasStateImages(d) && control &&
+          (message.Msg == WM_KILLFOCUS ? d.HasFocus : control->CanFocus() && control->TabStop())) {
         d.BackgroundChanged = true;
         d.HasFocus = message.Msg == WM_SETFOCUS;
         RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
@@ -234,18 +237,30 @@ void TacEditWnd::HandleAfter(const TMessage& message) {
       break;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
-      if (!BorderHasStateImages(d)) break;
-      d.MouseOver = message.Msg == CM_MOUSEENTER;
-      // An adapted framework control has no painter of its own to light its glow.
-      if (message.Msg == CM_MOUSEENTER && d.ControlKind == ckAdapted) d.UpdateGlow(false, nullptr);
-      if (control) {
-        d.BackgroundChanged = true;
-        RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
-      }
-      if (message.Msg == CM_MOUSELEAVE) d.ReleaseOwnGlow();
-      FollowState();
+      MouseCameOrWent(message.Msg == CM_MOUSEENTER);
       break;
   }
+}
+
+void TacEditWnd::MouseCameOrWent(bool came) {
+  TsCommonData& d = *SkinData;
+  if (!BorderHasStateImages(d)) {
+    // Marked by a derived adapter for its own look (a combo box's): a leave ends it all the same.
+    if (!came && d.MouseOver) {
+      d.MouseOver = false;
+      FollowState();
+    }
+    return;
+  }
+  d.MouseOver = came;
+  // An adapted framework control has no painter of its own to light its glow.
+  if (came && d.ControlKind == ckAdapted) d.UpdateGlow(false, nullptr);
+  if (auto* control = dynamic_cast<TWinControl*>(d.OwnerControl)) {
+    d.BackgroundChanged = true;
+    RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+  }
+  if (!came) d.ReleaseOwnGlow();
+  FollowState();
 }
 
 void TacEditWnd::AdapterWndProc(TMessage& message) {

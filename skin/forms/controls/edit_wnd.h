@@ -48,6 +48,8 @@ class TacEditWnd : public TacBaseWnd {
   // Messages answered before the base; true when done.
   bool HandleBefore(TMessage& message);
   void HandleAfter(const TMessage& message);
+  // The mouse's state and the look that follows it.
+  void MouseCameOrWent(bool came);
   void Print(TMessage& message);
   void NonClientPaint(TMessage& message);
 };

@@ -16,6 +16,7 @@
 #include "skin/engine/manager/skin_painters.h"
 #include "framework/core/messages.h"
 #include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/adapters/handler_over.h"
 #include "skin/forms/adapters/window_relays.h"
 
 namespace {
@@ -32,19 +33,35 @@ int ImageCount(HIMAGELIST list) { return list ? ImageList_GetImageCount(list) : 
 
 }  // namespace
 
+// The adapter's painters in the bar's events. The program's own handlers, kept in Previous,
+// draw the bar whenever the skin does not (no active skin for it) and are given back when it goes.
+struct TacToolBarVCLWnd::BarPainter {
+  TacToolBarVCLWnd* Owner;
+  TToolBar::TAdvancedCustomDrawEvent Previous;
+  void operator()(TToolBar* bar, const RECT& rect, TCustomDrawStage stage, bool& defaultDraw) const {
+    if (Owner->SkinActive() || !Previous) return Owner->DrawBar(bar, rect, stage, defaultDraw);
+    Previous(bar, rect, stage, defaultDraw);
+  }
+};
+
+struct TacToolBarVCLWnd::ButtonPainter {
+  TacToolBarVCLWnd* Owner;
+  TToolBar::TAdvancedCustomDrawButtonEvent Previous;
+  void operator()(TToolBar* bar, TToolButton* button, UINT& state, TCustomDrawStage stage, UINT& flags,
+                  bool& defaultDraw) const {
+    if (Owner->SkinActive() || !Previous) return Owner->DrawButton(bar, button, state, stage, flags, defaultDraw);
+    Previous(bar, button, state, stage, flags, defaultDraw);
+  }
+};
+
 TacToolBarVCLWnd::TacToolBarVCLWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager,
                                    const std::string& section)
     : TacToolBarWnd(wnd, skinData, manager, section) {
   ToolBar = dynamic_cast<TToolBar*>(SkinData->OwnerControl);
   if (!ToolBar) return;
   if (section.empty()) SkinData->SetSkinSection("TOOLBAR");
-  ToolBar->OnAdvancedCustomDraw = [this](TToolBar* bar, const RECT& rect, TCustomDrawStage stage, bool& defaultDraw) {
-    DrawBar(bar, rect, stage, defaultDraw);
-  };
-  ToolBar->OnAdvancedCustomDrawButton = [this](TToolBar* bar, TToolButton* button, UINT& state,
-                                               TCustomDrawStage stage, UINT& flags, bool& defaultDraw) {
-    DrawButton(bar, button, state, stage, flags, defaultDraw);
-  };
+  PutOver(ToolBar->OnAdvancedCustomDraw, BarPainter{this, {}});
+  PutOver(ToolBar->OnAdvancedCustomDrawButton, ButtonPainter{this, {}});
 }
 
 TacToolBarVCLWnd::~TacToolBarVCLWnd() { ReleaseToolBar(); }
@@ -61,8 +78,9 @@ void TacToolBarVCLWnd::LetGo() {
 
 void TacToolBarVCLWnd::ReleaseToolBar() {
   if (!ToolBar) return;
-  ToolBar->OnAdvancedCustomDraw = nullptr;
-  ToolBar->OnAdvancedCustomDrawButton = nullptr;
+  // A handler the program set while the skin was on is the program's and stays.
+  TakeOff<BarPainter>(ToolBar->OnAdvancedCustomDraw, this);
+  TakeOff<ButtonPainter>(ToolBar->OnAdvancedCustomDrawButton, this);
   ToolBar = nullptr;
 }
 

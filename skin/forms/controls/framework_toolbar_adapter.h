@@ -7,7 +7,8 @@
 //   auto bar = AttachAdapter<TacToolBarVCLWnd>(toolBar->Handle(), itemSkinData, manager, "", true);
 //
 // A window whose owner is not a TToolBar keeps its own button drawing; only the frame is
-// skinned. Detaching gives the tool bar its events back.
+// skinned. Detaching gives the tool bar the program's own drawing handlers back (those it had
+// when the skin came), unless the program set others meanwhile.
 #pragma once
 
 #include "framework/controls/controls.h"
@@ -32,6 +33,8 @@ class TacToolBarVCLWnd : public TacToolBarWnd {
   int HotIndex = -1;
 
  private:
+  struct BarPainter;
+  struct ButtonPainter;
   void DrawBar(TToolBar* bar, const RECT& rect, TCustomDrawStage stage, bool& defaultDraw);
   void DrawButton(TToolBar* bar, TToolButton* button, UINT& state, TCustomDrawStage stage, UINT& flags,
                   bool& defaultDraw);

@@ -273,6 +273,23 @@ void TacListViewWnd::HeaderWndProc(TMessage& message) {
       }
       return;
     }
+    case WM_MOUSEMOVE: {
+      forward();
+      // However the mouse leaves (onto the form, off in one jump, a window coming over it), the
+      // system says so; a list's own body clears the hot column only when the mouse crosses it.
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, header, 0};
+      TrackMouseEvent(&track);
+      return;
+    }
+    case WM_MOUSELEAVE:
+      forward();
+      EndHeaderLook(true, false);
+      return;
+    case WM_CAPTURECHANGED:
+      // The press ends however the header lost the mouse (let go, a box taking it).
+      forward();
+      EndHeaderLook(false, true);
+      return;
     case WM_LBUTTONUP:
       HeaderDownIndex = -1;
       return forward();
@@ -289,6 +306,13 @@ void TacListViewWnd::HeaderWndProc(TMessage& message) {
     default:
       return forward();
   }
+}
+
+void TacListViewWnd::EndHeaderLook(bool hot, bool pressed) {
+  const bool lit = (hot && HeaderHotIndex != -1) || (pressed && HeaderDownIndex != -1);
+  if (hot) HeaderHotIndex = -1;
+  if (pressed) HeaderDownIndex = -1;
+  if (lit) RepaintHeader();
 }
 
 bool TacListViewWnd::HandleThumbTrack(TMessage& message) {
@@ -327,9 +351,12 @@ void TacListViewWnd::AdapterWndProc(TMessage& message) {
       ApplySkinLook();
       break;
     case WM_NCHITTEST:
-      if (HeaderHotIndex == -1 && HeaderDownIndex == -1) break;
-      HeaderHotIndex = HeaderDownIndex = -1;
-      RepaintHeader();
+      EndHeaderLook(true, true);
+      break;
+    case WM_SHOWWINDOW:
+    case WM_ENABLE:
+      // Hidden or disabled: no column is under the mouse nor pressed any more.
+      if (!message.WParam) EndHeaderLook(true, true);
       break;
     case WM_HSCROLL:
     case WM_VSCROLL:

@@ -47,6 +47,8 @@ class TacListViewWnd : public TacEditWnd {
   void UnhookHeader();
   // The header's messages, in report view.
   void HeaderWndProc(TMessage& message);
+  // The hot and/or the pressed column's look ends; the header repainted if one was lit.
+  void EndHeaderLook(bool hot, bool pressed);
   // Every column into dc (the header's client DC), then the filler right of the last one.
   void PaintHeader(HDC dc);
   // 0 normal, 1 hot, 2 pressed; the filler (-2) is always normal.

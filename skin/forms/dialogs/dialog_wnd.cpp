@@ -1,5 +1,7 @@
 #include "skin/forms/dialogs/dialog_wnd.h"
 
+#include "framework/controls/controls.h"
+
 #include "framework/controls/application.h"
 #include "framework/graphics/bitmap.h"
 #include "skin/engine/manager/common_data.h"
@@ -415,6 +417,8 @@ bool TacDialogWnd::HandleSkinCommand(TMessage& message) {
 }
 
 bool TacDialogWnd::HandleWindowMessage(TMessage& message) {
+  // Hidden, or disabled by a modal box: a hot control inside hears the mouse has gone.
+  if ((message.Msg == WM_ENABLE || message.Msg == WM_SHOWWINDOW) && !message.WParam) efir::TellMouseLeft(Wnd);
   switch (message.Msg) {
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED: return SizeMessage(message);

@@ -5,6 +5,7 @@
 #include "framework/controls/application.h"
 #include "framework/controls/main_menu.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/forms/adapters/handler_over.h"
 #include "skin/forms/menus/skinnable_menus.h"
 
 namespace {
@@ -24,17 +25,20 @@ struct PopupDraw {
   }
 };
 
+// The menu line's are put over the program's own, which they keep to give back (Previous).
 struct MenuLineMeasure {
-  TsSkinableMenus* menus;
+  TsSkinableMenus* Owner;
+  TMenuMeasureItemEvent Previous;
   void operator()(TObject* sender, TCanvas* canvas, int& width, int& height) const {
-    menus->MeasureMenuLineItem(sender, canvas, width, height);
+    Owner->MeasureMenuLineItem(sender, canvas, width, height);
   }
 };
 
 struct MenuLineDraw {
-  TsSkinableMenus* menus;
+  TsSkinableMenus* Owner;
+  TAdvancedMenuDrawItemEvent Previous;
   void operator()(TObject* sender, TCanvas* canvas, const RECT& rect, TOwnerDrawState state) const {
-    menus->DrawMenuLineItem(sender, canvas, rect, state);
+    Owner->DrawMenuLineItem(sender, canvas, rect, state);
   }
 };
 
@@ -96,19 +100,18 @@ bool TsSkinableMenus::IsOwnDraw(const TMenuItem* item) const {
 
 bool TsSkinableMenus::IsOwnMenuLineHandler(const TMenuItem* item) const {
   const MenuLineDraw* draw = item->OnAdvancedDrawItem.target<MenuLineDraw>();
-  return draw && draw->menus == this;
+  return draw && draw->Owner == this;
 }
 
 void TsSkinableMenus::SetMenuLineHandlers(TMenuItem* item) {
-  item->OnAdvancedDrawItem = MenuLineDraw{this};
-  item->OnMeasureItem = MenuLineMeasure{this};
+  PutOver(item->OnAdvancedDrawItem, MenuLineDraw{this, {}});
+  PutOver(item->OnMeasureItem, MenuLineMeasure{this, {}});
 }
 
+// A handler the program set while the skin was on is the program's and stays.
 void TsSkinableMenus::ClearMenuLineHandlers(TMenuItem* item) {
-  const MenuLineDraw* draw = item->OnAdvancedDrawItem.target<MenuLineDraw>();
-  if (draw && draw->menus == this) item->OnAdvancedDrawItem = nullptr;
-  const MenuLineMeasure* measure = item->OnMeasureItem.target<MenuLineMeasure>();
-  if (measure && measure->menus == this) item->OnMeasureItem = nullptr;
+  TakeOff<MenuLineDraw>(item->OnAdvancedDrawItem, this);
+  TakeOff<MenuLineMeasure>(item->OnMeasureItem, this);
 }
 
 bool TsSkinableMenus::IsMainMenuTopItem(const TMenuItem* item) {
@@ -222,7 +225,12 @@ void TsSkinableMenus::InstallItemPainters(TMenuItem* item, bool value) {
   } else if (menu) {
     GiveMenuBack(menu);
   }
-  if (!value) ClearOwnHandlers(item);
-  else if (IsMainMenuTopItem(item)) SetMenuLineHandlers(item);
-  else if (owner_ && owner_->SkinnedPopups()) SetPopupHandlers(item);
+  if (!value) {
+    ClearOwnHandlers(item);
+    ClearMenuLineHandlers(item);
+  } else if (IsMainMenuTopItem(item)) {
+    SetMenuLineHandlers(item);
+  } else if (owner_ && owner_->SkinnedPopups()) {
+    SetPopupHandlers(item);
+  }
 }

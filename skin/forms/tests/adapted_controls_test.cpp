@@ -20,6 +20,7 @@
 #include "framework/graphics/gdi.h"
 #include "framework/controls/speed_button.h"
 #include "framework/controls/stdctrls.h"
+#include "framework/controls/tool_bar.h"
 #include "framework/tests/ui_fixture.h"
 #include "skin/engine/manager/fills.h"
 #include "skin/engine/manager/glow.h"
@@ -1714,6 +1715,202 @@ TEST_F(AdaptedControls, TheSkinsOwnValueSetByTheProgramWhileSkinnedIsThePrograms
   const POINT below = form->ClientToScreen({4, form->ClientHeight() - 4});
   EXPECT_EQ(captureScreen({below.x, below.y, below.x + 1, below.y + 1}).at(0, 0), ColorToRGB(formSkins))
       << "the form on the screen";
+}
+
+// Following the parent's font or colour is the program's to switch, either way, while the skin
+// is on as before it: after the skin goes each kind the adapters recolour follows a later change
+// of its container's font and colour exactly when its never-skinned twin, switched the same
+// ways in the same order, does, in what the program reads back and on the screen.
+TEST_F(AdaptedControls, AParentFontOrColourSwitchedWhileSkinnedIsTheProgramsAfterTheSkinGoes) {
+  RegisterForeignGrid();
+  RegisterTrees();
+  Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox\r\nTFocusEdit");
+  Name(ThirdComboBoxes, "TComboBox");
+  Name(ThirdListViews, "TTestListView");
+  Name(ThirdTreeViews, "TTestTreeView");
+  Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
+  Name(ThirdGridEh, "TLookedGridEh");
+  Name(ThirdVirtualTrees, "TTreeWithColumn");
+  form->Font().SetSize(8);
+  form->SetColor(0xD0E0F0);
+  const std::vector<std::pair<const char*, std::function<TControl*(TForm*)>>> kinds = {
+      {"edit", [](TForm* f) { return new TEdit(f); }},
+      {"edit with a focused colour", [](TForm* f) { return new TFocusEdit(f); }},
+      {"memo", [](TForm* f) { return new TMemo(f); }},
+      {"combo", [](TForm* f) { return new TComboBox(f); }},
+      {"list box", [](TForm* f) { return new TTestListBox(f); }},
+      {"list view", [](TForm* f) { return new TTestListView(f); }},
+      {"tree", [](TForm* f) { return new TTestTreeView(f); }},
+      {"grid", [](TForm* f) { return new TForeignGrid(f); }},
+      {"looked grid", [](TForm* f) { return new TLookedGrid(f); }},
+      {"grid of the other family", [](TForm* f) { return new TLookedGridEh(f); }},
+      {"virtual tree", [](TForm* f) { return new TTreeWithColumn(f); }},
+      {"label", [](TForm* f) { return new TLabel(f); }},
+  };
+  struct Way {
+    const char* Name;
+    std::function<void(TControl*)> Before, While;
+  };
+  auto follow = [](bool font, bool colour) {
+    return [=](TControl* c) {
+      c->SetParentFont(font);
+      c->SetParentColor(colour);
+    };
+  };
+  const std::vector<Way> ways = {
+      {"both switched off", follow(true, true), follow(false, false)},
+      {"the font switched off", follow(true, true), [](TControl* c) { c->SetParentFont(false); }},
+      {"the colour switched off", follow(true, true), [](TControl* c) { c->SetParentColor(false); }},
+      {"both switched off and on", follow(true, true),
+       [=](TControl* c) {
+         follow(false, false)(c);
+         follow(true, true)(c);
+       }},
+      {"both switched on, off before the skin", follow(false, false), follow(true, true)},
+  };
+  constexpr int kWidth = 64, kHeight = 30;
+  form->SetBounds(10, 10, 8 + (kWidth + 4) * static_cast<int>(kinds.size()),
+                  8 + 2 * (kHeight + 4) * static_cast<int>(ways.size()));
+  struct Pair {
+    TControl* adapted;
+    TControl* twin;
+    std::string what;
+  };
+  std::vector<Pair> pairs;
+  for (size_t w = 0; w < ways.size(); ++w)
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      const int left = 4 + (kWidth + 4) * static_cast<int>(k), top = 4 + 2 * (kHeight + 4) * static_cast<int>(w);
+      Pair pair{efir::Place(kinds[k].second(form), form, left, top, kWidth, kHeight),
+                efir::Place(kinds[k].second(form), form, left, top + kHeight + 4, kWidth, kHeight),
+                std::string(kinds[k].first) + ", " + ways[w].Name};
+      pair.twin->SetTag(-98);  // never adapted
+      for (TControl* c : {pair.adapted, pair.twin}) {
+        c->SetText("Эфир");
+        if (auto* windowed = dynamic_cast<TWinControl*>(c)) {
+          windowed->SetTabStop(false);  // the looks compared are without the keys
+          windowed->HandleNeeded();
+        }
+        ways[w].Before(c);
+      }
+      pairs.push_back(pair);
+    }
+  Skin();
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pumpFor(50);
+  ASSERT_FALSE(pairs[0].adapted->ParentFont()) << "the skin's ink ends following first";
+  for (size_t w = 0; w < ways.size(); ++w)
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      const Pair& pair = pairs[w * kinds.size() + k];
+      for (TControl* c : {pair.adapted, pair.twin}) ways[w].While(c);
+    }
+  pumpFor(50);
+
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  // The container changes after the skin has gone: only a follower takes it.
+  form->Font().SetSize(12);
+  form->Font().SetColor(0x808000);
+  form->SetColor(0xC0FFFF);
+  pumpFor(150);
+  auto look = [](TControl* c) {
+    std::ostringstream text;
+    text << std::hex << c->Color() << ' ' << c->ParentColor() << ' ' << c->Font().Color() << ' ' << c->ParentFont()
+         << ' ' << std::dec << c->Font().Height();
+    return text.str();
+  };
+  auto shot = [&](TControl* c) {
+    const POINT corner = form->ClientToScreen({c->Left(), c->Top()});
+    return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
+  };
+  for (const Pair& pair : pairs) {
+    EXPECT_EQ(look(pair.adapted), look(pair.twin)) << pair.what;
+    EXPECT_EQ(differingPixels(shot(pair.adapted), shot(pair.twin)), 0) << pair.what << " on the screen";
+  }
+}
+
+// A tool bar its program draws itself (the whole bar and each button) is drawn by the skin
+// while the skin is on and by its program again once the skin goes, as its never-skinned twin
+// is, whether the program gave its handlers before the skin came or while it was on: the
+// program's handlers are called on a repaint and the bar looks as the twin does.
+TEST_F(AdaptedControls, AToolBarsOwnDrawingComesBackWhenTheSkinGoes) {
+  Name(ThirdToolBar, "TToolBar");
+  constexpr TColor kBarInk = 0x30A030, kButtonInk = 0xA03030;
+  struct Drawn {
+    int bar = 0, buttons = 0;
+  };
+  auto drawItself = [](TToolBar* bar, Drawn& drawn) {
+    bar->OnAdvancedCustomDraw = [&drawn](TToolBar* b, const RECT& rect, TCustomDrawStage stage, bool& defaultDraw) {
+      if (stage != cdPrePaint) return;
+      ++drawn.bar;
+      b->Canvas().Brush().SetColor(kBarInk);
+      b->Canvas().FillRect(rect);
+      defaultDraw = false;
+    };
+    bar->OnAdvancedCustomDrawButton = [&drawn](TToolBar* b, TToolButton* button, UINT&, TCustomDrawStage stage, UINT&,
+                                               bool& defaultDraw) {
+      if (stage != cdPrePaint) return;
+      ++drawn.buttons;
+      RECT r{};
+      SendMessageW(b->Handle(), TB_GETITEMRECT, static_cast<WPARAM>(button->Index()), reinterpret_cast<LPARAM>(&r));
+      b->Canvas().Brush().SetColor(kButtonInk);
+      b->Canvas().FillRect(r);
+      defaultDraw = false;
+    };
+  };
+  struct Row {
+    const char* Name;
+    bool SetWhileSkinned;
+    TToolBar* adapted = nullptr;
+    TToolBar* twin = nullptr;
+    Drawn adaptedDrawn, twinDrawn;
+  };
+  std::vector<Row> rows = {{"handlers set before the skin", false}, {"handlers set while skinned", true}};
+  form->SetBounds(40, 40, 300, 170);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Row& row = rows[i];
+    for (TToolBar** bar : {&row.adapted, &row.twin}) {
+      auto* made = new TToolBar(form);
+      made->SetAlign(alNone);
+      *bar = efir::Place(made, form, 4, 4 + 40 * static_cast<int>(2 * i + (bar == &row.twin)), 280, 34);
+      (*bar)->SetButtonSize(40, 26);
+      (*bar)->AddButton("", -1);
+      (*bar)->AddButton("", -1);
+    }
+    row.twin->SetTag(-98);  // never adapted
+  }
+  for (Row& row : rows)
+    if (!row.SetWhileSkinned) {
+      drawItself(row.adapted, row.adaptedDrawn);
+      drawItself(row.twin, row.twinDrawn);
+    }
+  Skin();
+  for (Row& row : rows) {
+    ASSERT_NE(dynamic_cast<TacToolBarVCLWnd*>(AdapterOfWindow(row.adapted->Handle())), nullptr) << row.Name;
+    if (row.SetWhileSkinned) {
+      drawItself(row.adapted, row.adaptedDrawn);
+      drawItself(row.twin, row.twinDrawn);
+    }
+  }
+  auto shot = [&](TControl* c) {
+    const POINT corner = form->ClientToScreen({c->Left(), c->Top()});
+    return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
+  };
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pumpFor(50);
+  ASSERT_NE(differingPixels(shot(rows[0].adapted), shot(rows[0].twin)), 0) << "the skin draws the bar first";
+
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  for (Row& row : rows) {
+    row.adaptedDrawn = row.twinDrawn = {};
+    for (TToolBar* bar : {row.adapted, row.twin})
+      RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    pumpFor(50);
+    ASSERT_GT(row.twinDrawn.bar, 0) << row.Name << ": the twin's program draws";
+    EXPECT_EQ(row.adaptedDrawn.bar, row.twinDrawn.bar) << row.Name << ": the bar drawn by its program";
+    EXPECT_EQ(row.adaptedDrawn.buttons, row.twinDrawn.buttons) << row.Name << ": the buttons drawn by their program";
+    EXPECT_EQ(differingPixels(shot(row.adapted), shot(row.twin)), 0) << row.Name << " on the screen";
+  }
 }
 
 // A tool bar of another kind than the framework's, adapted through the tool-bar list, still

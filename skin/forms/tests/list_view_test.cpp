@@ -3,6 +3,7 @@
 // standard dialog and elsewhere (and give back), and thumb tracking by whole rows.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -103,6 +104,68 @@ class ListViewTest : public ::testing::Test {
   DialogSkin skin;
   TemplateDialog dialog;
 };
+
+// A column's hot or pressed look ends with its state however that ends: the list hidden or
+// disabled under it, a modal box, a press dragged off and let go. Each is read from the screen after the event, against the
+// header's normal look, and nothing stays lit for the next.
+TEST_F(ListViewTest, AColumnsHotOrPressedLookEndsHoweverItsStateEnds) {
+  HWND list = dialog.Item(kList);
+  auto* adapter = dynamic_cast<TacListViewWnd*>(AdapterOfWindow(list));
+  ASSERT_NE(adapter, nullptr);
+  HWND header = HeaderOf(list);
+  AwayCursor();
+  RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  pumpFor(50);
+  const Image normal = captureScreenOf(header);
+  RECT column = ColumnRect(header, 0);
+  MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&column), 2);
+  const POINT over = centre(column);
+  RECT client;
+  GetClientRect(dialog.Wnd(), &client);
+  POINT onDialog{client.right - 2, client.bottom - 2};
+  ClientToScreen(dialog.Wnd(), &onDialog);
+  ASSERT_EQ(WindowFromPoint(onDialog), dialog.Wnd()) << "a point of the dialog beside the list";
+  struct Way {
+    const char* Name;
+    std::function<void()> End;
+  };
+  const std::vector<Way> ways = {
+      {"the list hidden, shown again later",
+       [&] {
+         ShowWindow(list, SW_HIDE);
+         pumpFor(100);
+         AwayCursor();
+         ShowWindow(list, SW_SHOWNA);
+       }},
+      {"the list disabled, enabled again later",
+       [&] {
+         EnableWindow(list, FALSE);
+         pumpFor(100);
+         AwayCursor();
+         EnableWindow(list, TRUE);
+       }},
+      {"a modal box",
+       [&] {
+         answeringMessageBoxes(IDOK, [&] { MessageBoxW(dialog.Wnd(), L"Эфир", L"Эфир", MB_OK); });
+         pumpFor(100);
+         AwayCursor();
+       }},
+      {"a press dragged off onto the dialog", [&] { dragMouse(over, onDialog); }},
+  };
+  for (const Way& way : ways) {
+    moveMouse(over);
+    ASSERT_TRUE(pumpUntil([&] { return adapter->HeaderHotIndex == 0; }, 2000)) << way.Name << ": hot first";
+    ASSERT_NE(differingPixels(captureScreenOf(header), normal), 0) << way.Name << ": lit first";
+    way.End();
+    pumpFor(150);
+    EXPECT_EQ(adapter->HeaderHotIndex, -1) << way.Name;
+    EXPECT_EQ(adapter->HeaderDownIndex, -1) << way.Name;
+    EXPECT_EQ(differingPixels(captureScreenOf(header), normal), 0) << way.Name << " on the screen";
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pumpFor(50);
+    EXPECT_EQ(differingPixels(captureScreenOf(header), normal), 0) << way.Name << " after a full redraw";
+  }
+}
 
 TEST_F(ListViewTest, ReportHeaderIsDrawnFromTheSkinWithHotPressedAndSortedColumns) {
   HWND list = dialog.Item(kList);

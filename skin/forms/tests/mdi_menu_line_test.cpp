@@ -243,6 +243,39 @@ TEST_F(MdiAndMenuLine, MenuLineItemsAreDrawnFromTheSkin) {
   EXPECT_FALSE(menus.IsOwnMenuLineHandler(menu->Items()->Items(0)));
 }
 
+// A program that draws its own menu line (owner-drawn, with its handlers on the bar's items)
+// draws it again once the skin goes, whether it gave an item's handlers before the skin came
+// or while the skin was on: the system's redraw of the bar calls the program's handlers.
+TEST_F(MdiAndMenuLine, AProgramsOwnMenuLineDrawingComesBackWhenTheSkinGoes) {
+  TForm* form = NewForm(fsNormal, nullptr, {80, 80, 480, 300});
+  TMainMenu* menu = GiveMenu(form, {"&Файл", "&Правка"});
+  menu->SetOwnerDraw(true);
+  int drawn[2] = {0, 0};
+  auto drawItself = [&](int i) {
+    TMenuItem* item = menu->Items()->Items(i);
+    item->OnMeasureItem = [](TObject*, TCanvas*, int& width, int& height) {
+      width = 60;
+      height = 18;
+    };
+    item->OnAdvancedDrawItem = [&drawn, i](TObject*, TCanvas*, const RECT&, TOwnerDrawState) { ++drawn[i]; };
+  };
+  drawItself(0);  // before the skin
+  ShowInFront(form);
+  TsSkinableMenus& menus = SkinableMenusOf(*manager);
+  ASSERT_TRUE(menus.IsOwnMenuLineHandler(menu->Items()->Items(0))) << "the skin paints the line";
+  drawItself(1);  // while skinned
+
+  manager->SetActive(false);
+  efir::test::pumpFor(100);
+  ASSERT_TRUE(menu->OwnerDraw()) << "the program's own drawing of the bar";
+  drawn[0] = drawn[1] = 0;
+  DrawMenuBar(form->Handle());
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  efir::test::pumpFor(100);
+  EXPECT_GT(drawn[0], 0) << "given before the skin";
+  EXPECT_GT(drawn[1], 0) << "given while skinned";
+}
+
 // A form made narrower wraps its bar into more rows: the skinned line follows, and every
 // item shows from the skin where the system puts it.
 TEST_F(MdiAndMenuLine, ANarrowerFormDrawsItsWrappedMenuLineFromTheSkin) {
