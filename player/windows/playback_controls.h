@@ -43,7 +43,8 @@ class TPlaybackControls : public TFormPart {
   // The record button takes clicks as its command can run: while a stream plays or a
   // recording runs (and for a station of the media-player mode, which it refuses).
   void OfferRecording();
-  // The save dialog, which proposes the recording's title; the file chosen gets ".mp3" added.
+  // The save dialog, which proposes the recording's name in the folder of the last save; the
+  // file chosen gets ".mp3" added.
   void OfferToSaveRecording();
   // The message box telling that the media-player mode cannot record.
   void RefuseRecording();
@@ -72,6 +73,8 @@ class TPlaybackControls : public TFormPart {
   void LockForConnect();
   // The controls unlock a while from now, as after any connect.
   void UnlockLater();
+  // Locked again, while that while is not over.
+  void LockWhileConnecting();
   // The while is over: the controls unlock unless a recording keeps them.
   void UnlockAfterConnect();
   // A recording began or ended: it keeps the controls while it runs.
@@ -90,4 +93,6 @@ class TPlaybackControls : public TFormPart {
   Host& host_;
   const TPlayerCommands& commands_;
   bool locked_ = false;
+  // Where the last recording was saved this run.
+  std::string saveFolder_;
 };
