@@ -33,6 +33,9 @@ constexpr wchar_t kClassName[] = L"EfirApplication";
 constexpr UINT kQueuedCall = WM_APP + 0x3F00;
 
 std::atomic<DWORD> guiThread{0};
+// Terminate posted the quit: a modal loop that takes it for itself (a system dialog's, which
+// dispatches what it peeks) must not keep the program running once it ends.
+bool quitPosted = false;
 std::deque<std::function<void()>> queuedCalls;
 
 }  // namespace
@@ -119,6 +122,10 @@ void TApplication::Run() {
   }
   while (!terminated_) HandleMessage();
   running_ = false;
+  efir::quitPosted = false;
+  MSG leftover;
+  while (PeekMessageW(&leftover, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
   DestroyComponents();
   mainForm_ = nullptr;
   terminated_ = false;
@@ -128,6 +135,11 @@ void TApplication::HandleMessage() {
   MSG msg;
   if (ProcessMessage(msg)) return;
   if (efir::CheckSynchronize()) return;
+  // The queue is empty and the quit posted is gone: a modal loop took it.
+  if (efir::quitPosted) {
+    terminated_ = true;
+    return;
+  }
   if (!terminated_) WaitMessage();
 }
 
@@ -191,7 +203,8 @@ bool TApplication::ProcessMessage(MSG& msg) {
 void TApplication::Terminate() {
   // Once the loop has seen the end, another quit would wait in the queue and end the next
   // Run at once.
-  if (terminated_) return;
+  if (terminated_ || efir::quitPosted) return;
+  efir::quitPosted = true;
   PostQuitMessage(0);
 }
 

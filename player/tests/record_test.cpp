@@ -300,7 +300,8 @@ TEST_F(Recording, UnderTheSaveDialogOfAHiddenWindowNothingChangesTheRecordingOff
   look.OnTimer = [&](TObject*) {
     HWND box = efir::test::shownThreadWindow(L"#32770");
     if (!box) return;
-    if (closed) {  // the close did not end the dialog: the test ends it as the user would
+    if (closed) {  // the dialog outlives the close: the user cancels it
+      look.SetEnabled(false);
       PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
       return;
     }
