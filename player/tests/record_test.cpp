@@ -773,14 +773,19 @@ TEST_F(Recording, ARecordingGoesOnAcrossTheStationsOwnReconnect) {
     }
     std::vector<playback_test::Shown> shownSince(statuses.begin() + static_cast<std::ptrdiff_t>(recordingFrom),
                                                 statuses.end());
+    // Every status the reconnect shows stands after the recording's prefix.
     std::vector<std::string> steps;
+    const std::string prefix = "Идёт запись: ";
     for (const playback_test::Shown& s : shownSince) {
       EXPECT_EQ(s.title, s.status);
-      const std::string step = s.status.substr(0, s.status.find(' '));
+      EXPECT_TRUE(s.status.starts_with(prefix)) << s.status;
+      const std::string shown = s.status.substr(std::min(prefix.size(), s.status.size()));
+      std::string step = shown.substr(0, shown.find(' '));
+      if (step != "Подключение..." && step != "Буферизация...") step = "title";
       if (steps.empty() || steps.back() != step) steps.push_back(step);
     }
-    while (!steps.empty() && steps.front() == "Идёт") steps.erase(steps.begin());  // titles before the drop
-    EXPECT_EQ(steps, (std::vector<std::string>{"Подключение...", "Буферизация...", "Идёт"}));
+    while (!steps.empty() && steps.front() == "title") steps.erase(steps.begin());  // before the drop
+    EXPECT_EQ(steps, (std::vector<std::string>{"Подключение...", "Буферизация...", "title"}));
     EndPlayerQuietly();
   }
 }
@@ -1108,7 +1113,8 @@ TEST_F(Recording, ARecordingStartedDuringAStallTakesTheTitleNotTheBuffer) {
   EXPECT_EQ(label->Caption(), "Идёт запись: " + title);
   std::string named = title;
   std::erase(named, '"');
-  EXPECT_EQ(Player.RecordingTitle(), named);
+  // No title to name it after: the station's name.
+  EXPECT_EQ(Player.RecordingTitle(), named.empty() ? "Тишина" : named);
   EndPlayerQuietly();
 }
 

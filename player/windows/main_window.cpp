@@ -208,6 +208,7 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
   efir::Guarded([] { Player.FinishRecordingOnClose(); });
+  Playback.NoteClosing();
   HotKeys.Release();
 }
 

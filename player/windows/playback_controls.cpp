@@ -55,9 +55,9 @@ void TPlaybackControls::OfferToSaveRecording() {
   dialog.SetFilter("MP3 files (*.mp3)|*.mp3");
   dialog.SetFileName((saveFolder_.empty() ? PlayerFolder() : saveFolder_) +
                      Player.RecordingTitle());
-  // The program closing under the dialog (the system's close, the session's end) ends it
-  // unanswered: the recording stays where it is, never saved unasked.
-  if (!dialog.Execute() || Application.Terminated()) return;
+  // The program closing under the dialog (the system's close, the session's end) may end it
+  // as if confirmed: the recording stays where it is, never saved unasked.
+  if (!dialog.Execute() || closing_ || Application.Terminated()) return;
   saveFolder_ = efir::ExtractFilePath(dialog.FileName());
   Player.SaveRecording(dialog.WideFileName() + L".mp3");
 }

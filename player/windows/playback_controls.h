@@ -46,6 +46,9 @@ class TPlaybackControls : public TFormPart {
   // The save dialog, which proposes the recording's name in the folder of the last save; the
   // file chosen gets ".mp3" added.
   void OfferToSaveRecording();
+  // The program closes: a save dialog up meanwhile (the system's close under it) saves nothing,
+  // whatever it answers; the recording stays in its temporary file.
+  void NoteClosing() { closing_ = true; }
   // The message box telling that the media-player mode cannot record.
   void RefuseRecording();
 
@@ -95,4 +98,5 @@ class TPlaybackControls : public TFormPart {
   bool locked_ = false;
   // Where the last recording was saved this run.
   std::string saveFolder_;
+  bool closing_ = false;
 };
