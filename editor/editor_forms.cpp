@@ -6,6 +6,8 @@
 #include "framework/controls/application.h"
 
 void CreateEditorForms() {
+  // What the windows' making could not do is told in one box once the list window shows.
+  TStartupMessagesHeld held;
   // Every box of the editor is titled with its name, as its windows are.
   Application.SetTitle("ЭфРедактор");
   Application.CreateForm(Form1);

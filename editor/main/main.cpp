@@ -13,14 +13,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   StartSkinEngine();
   StartWindowSkinning();
   Application.Initialize();
-  // Told once the window shows, as the start-up failures are, and before them: it is their
-  // likely cause.
-  if (const std::wstring warning = efir::ProgramFolderWarning(); !warning.empty())
-    Application.QueueCall([warning] {
-      MessageBoxW(GetActiveWindow(), warning.c_str(), efir::text::fromAnsi("ЭфРедактор").c_str(),
-                  MB_OK | MB_ICONWARNING);
-    });
-  CreateEditorForms();
+  {
+    // Told in one box with the start-up's other notices once the window shows, and before
+    // them: it is their likely cause.
+    TStartupMessagesHeld held;
+    if (const std::wstring warning = efir::ProgramFolderWarning(); !warning.empty())
+      Application.ShowException(warning);
+    CreateEditorForms();
+  }
   Application.Run();
   StopSkinEngine();
   return 0;

@@ -33,6 +33,9 @@ constexpr wchar_t kClassName[] = L"EfirApplication";
 constexpr UINT kQueuedCall = WM_APP + 0x3F00;
 
 std::atomic<DWORD> guiThread{0};
+// Terminate posted the quit: a modal loop that takes it for itself (a system dialog's, which
+// dispatches what it peeks) must not keep the program running once it ends.
+bool quitPosted = false;
 std::deque<std::function<void()>> queuedCalls;
 
 }  // namespace
@@ -119,6 +122,10 @@ void TApplication::Run() {
   }
   while (!terminated_) HandleMessage();
   running_ = false;
+  efir::quitPosted = false;
+  MSG leftover;
+  while (PeekMessageW(&leftover, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
   DestroyComponents();
   mainForm_ = nullptr;
   terminated_ = false;
@@ -128,6 +135,11 @@ void TApplication::HandleMessage() {
   MSG msg;
   if (ProcessMessage(msg)) return;
   if (efir::CheckSynchronize()) return;
+  // The queue is empty and the quit posted is gone: a modal loop took it.
+  if (efir::quitPosted) {
+    terminated_ = true;
+    return;
+  }
   if (!terminated_) WaitMessage();
 }
 
@@ -191,7 +203,8 @@ bool TApplication::ProcessMessage(MSG& msg) {
 void TApplication::Terminate() {
   // Once the loop has seen the end, another quit would wait in the queue and end the next
   // Run at once.
-  if (terminated_) return;
+  if (terminated_ || efir::quitPosted) return;
+  efir::quitPosted = true;
   PostQuitMessage(0);
 }
 
@@ -222,21 +235,36 @@ void TApplication::Report(TObject* Sender, const Exception& e) {
     ShowException(e.Message());
 }
 
-void TApplication::ShowException(const std::string& message) { Show(message, true); }
+void TApplication::ShowException(const std::string& message) {
+  Show(efir::text::fromAnsi(message), true);
+}
 
-void TApplication::ShowNotice(const std::string& message) { Show(message, false); }
+void TApplication::ShowNotice(const std::string& message) {
+  Show(efir::text::fromAnsi(message), false);
+}
 
-void TApplication::Show(const std::string& message, bool failure) {
-  if (holding_) {
+void TApplication::ShowNotice(const std::wstring& message) { Show(message, false); }
+
+void TApplication::ShowException(const std::wstring& message) { Show(message, true); }
+
+void TApplication::QueueNotice(const std::string& message) {
+  if (holding_ > 0)
+    ShowNotice(message);
+  else
+    QueueCall([this, message] { ShowNotice(message); });
+}
+
+void TApplication::Show(const std::wstring& message, bool failure) {
+  if (holding_ > 0) {
     if (std::find(held_.begin(), held_.end(), message) == held_.end()) held_.push_back(message);
     heldFailure_ = heldFailure_ || failure;
     return;
   }
   if (ExceptionHook) {
-    ExceptionHook(message);
+    ExceptionHook(efir::text::toAnsi(message));
     return;
   }
-  ShowBox(GetActiveWindow(), efir::text::fromAnsi(message), MB_OK | (failure ? MB_ICONSTOP : MB_ICONINFORMATION));
+  ShowBox(BoxOwner(), message, MB_OK | (failure ? MB_ICONSTOP : MB_ICONINFORMATION));
 }
 
 std::wstring TApplication::BoxCaption() const {
@@ -248,11 +276,58 @@ int TApplication::ShowBox(HWND owner, const std::wstring& text, UINT flags) cons
   return MessageBoxW(owner, text.c_str(), BoxCaption().c_str(), flags);
 }
 
+namespace {
+
+struct TBoxSearch {
+  HWND found = nullptr;
+  bool modal = false;
+};
+
+bool IsDialogBox(HWND wnd) {
+  wchar_t name[16] = {};
+  GetClassNameW(wnd, name, 16);
+  return std::wstring_view(name) == L"#32770";
+}
+
+BOOL CALLBACK FindTopEnabledForm(HWND wnd, LPARAM param) {
+  auto* search = reinterpret_cast<TBoxSearch*>(param);
+  if (!IsWindowVisible(wnd) || !IsWindowEnabled(wnd)) return TRUE;
+  if (!dynamic_cast<TForm*>(efir::FindControl(wnd)) && !IsDialogBox(wnd)) return TRUE;
+  search->found = wnd;
+  return FALSE;
+}
+
+BOOL CALLBACK FindModalBox(HWND wnd, LPARAM param) {
+  auto* search = reinterpret_cast<TBoxSearch*>(param);
+  if (!IsWindowVisible(wnd)) return TRUE;
+  const auto* form = dynamic_cast<TForm*>(efir::FindControl(wnd));
+  search->modal = form ? form->Modal() : IsDialogBox(wnd);
+  return search->modal ? FALSE : TRUE;
+}
+
+}  // namespace
+
+HWND TApplication::BoxOwner() {
+  // The application's hidden window is active after a menu opened from outside (the tray's).
+  if (HWND active = GetActiveWindow(); active && IsWindowVisible(active)) return active;
+  TBoxSearch search;
+  EnumThreadWindows(GetCurrentThreadId(), FindTopEnabledForm, reinterpret_cast<LPARAM>(&search));
+  if (search.found) return search.found;
+  if (mainForm_ && mainForm_->HandleAllocated()) return mainForm_->Handle();
+  return nullptr;
+}
+
+bool TApplication::ModalBoxShown() const {
+  TBoxSearch search;
+  EnumThreadWindows(GetCurrentThreadId(), FindModalBox, reinterpret_cast<LPARAM>(&search));
+  return search.modal;
+}
+
 void TApplication::ShowHeldExceptions() {
-  holding_ = false;
+  if (holding_ > 0 && --holding_ > 0) return;
   if (held_.empty()) return;
-  std::string text;
-  for (const std::string& message : held_) text += (text.empty() ? "" : "\n\n") + message;
+  std::wstring text;
+  for (const std::wstring& message : held_) text += (text.empty() ? L"" : L"\n\n") + message;
   held_.clear();
   const bool failure = std::exchange(heldFailure_, false);
   QueueCall([this, text, failure] { Show(text, failure); });

@@ -63,6 +63,15 @@ class TApplication : public TComponent {
   std::wstring BoxCaption() const;
   // A message box over `owner` captioned with the program's name; returns the button pressed.
   int ShowBox(HWND owner, const std::wstring& text, UINT flags) const;
+  // The window a box of the program goes over: the active one, else (the program not the
+  // active one: a hot key pressed in another, the window hidden in the tray) the topmost
+  // enabled form shown, else the main form, shown or hidden. Owned, the box disables it while
+  // it is up and shows over it, never ownerless in a corner of the screen.
+  HWND BoxOwner();
+  // Whether a modal box of the program is up, whoever owns it and whether its owner shows: a
+  // message box, a common dialog, a form shown modally. What a command would change under it
+  // (the file a save dialog offers, say) waits for the box.
+  bool ModalBoxShown() const;
 
   // The program-wide hint switch: while off, controls show no hints of their own (a grid's
   // text-fit hint excepted, which shows text the cell cuts off). On by default.
@@ -115,9 +124,17 @@ class TApplication : public TComponent {
   // a raised object that is not an Exception reaches it as an Exception with its message.
   TExceptionEvent OnException;
   void ShowException(const std::string& message);
+  // A failure in Unicode: for a path the code page cannot hold.
+  void ShowException(const std::wstring& message);
   // A notice after which everything works: the same way as ShowException (held alike, and
   // to ExceptionHook), with the information icon instead of the error one.
   void ShowNotice(const std::string& message);
+  // A notice in Unicode: for a path the code page cannot hold.
+  void ShowNotice(const std::wstring& message);
+  // A notice from work that must not stop for a box (a skin read while windows are made, a
+  // paint): held with the start-up's notices while they are held, else shown from the next
+  // loop.
+  void QueueNotice(const std::string& message);
   // For tests: when set, receives the message instead of the message box.
   std::function<void(const std::string& message)> ExceptionHook;
 
@@ -125,7 +142,8 @@ class TApplication : public TComponent {
   // asked to press OK: while held, ShowException gathers its messages (each text once);
   // ShowHeldExceptions stops holding and tells them all in one box from the next loop.
   // The box shows the error icon when any failure was held, else the information icon.
-  void HoldExceptions() { holding_ = true; }
+  // Holds nest: the messages wait for the outermost hold's end.
+  void HoldExceptions() { ++holding_; }
   void ShowHeldExceptions();
 
   // Runs `call` later on the GUI thread, from whatever loop dispatches messages next (a menu
@@ -150,12 +168,12 @@ class TApplication : public TComponent {
   std::vector<HWND> hiddenByMinimize_;
   bool running_ = false;
   bool showHint_ = true;
-  void Show(const std::string& message, bool failure);
+  void Show(const std::wstring& message, bool failure);
   // A failure HandleException kept: to OnException, else shown.
   void Report(TObject* Sender, const Exception& e);
 
-  bool holding_ = false;
-  std::vector<std::string> held_;
+  int holding_ = 0;
+  std::vector<std::wstring> held_;
   bool heldFailure_ = false;
   std::vector<std::pair<int, TWindowHook>> hooks_;
   int nextHookId_ = 1;

@@ -1,5 +1,6 @@
 #include "framework/controls/dialogs.h"
 
+#include "framework/controls/application.h"
 #include "framework/core/files.h"
 #include "framework/core/text_encoding.h"
 
@@ -22,7 +23,7 @@ bool TOpenDialog::Execute() {
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = GetActiveWindow();
+  dialog.hwndOwner = Application.BoxOwner();
   dialog.lpstrFilter = filter_.empty() ? nullptr : filter.c_str();
   dialog.nFilterIndex = static_cast<DWORD>(filterIndex_);
   dialog.lpstrFile = file.data();

@@ -305,6 +305,12 @@ TModalResult TForm::ShowModal() {
   HWND active = GetActiveWindow();
   WindowList others{Handle(), {}};
   EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&others));
+  // The main form hidden (in the tray) and shown while the form is up must not take input
+  // under it either.
+  if (TForm* main = Application.MainForm();
+      main && main != this && main->HandleAllocated() && IsWindowEnabled(main->Handle()) &&
+      std::find(others.windows.begin(), others.windows.end(), main->Handle()) == others.windows.end())
+    others.windows.push_back(main->Handle());
   for (HWND w : others.windows) EnableWindow(w, FALSE);
   modal_ = true;
   modalResult_ = mrNone;

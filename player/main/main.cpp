@@ -31,10 +31,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   BeginAudioStart();
   Application.Initialize();
   Application.SetTitle(kPlayerTitle);
-  if (const std::wstring warning = efir::ProgramFolderWarning(); !warning.empty())
-    MessageBoxW(nullptr, warning.c_str(), efir::text::fromAnsi(kPlayerTitle).c_str(),
-                MB_OK | MB_ICONWARNING);
-  CreatePlayerForms();
+  {
+    // What the start could not do is told in one box, in the skin, once the window shows: the
+    // folder first, the likely cause of the rest.
+    TStartupMessagesHeld held;
+    if (const std::wstring warning = efir::ProgramFolderWarning(); !warning.empty())
+      Application.ShowException(warning);
+    CreatePlayerForms();
+  }
   Application.Run();
   StopSkinEngine();
   return 0;

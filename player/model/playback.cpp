@@ -304,7 +304,7 @@ void TPlayerState::WatchStall() {
   }
   const std::uint64_t held = download - current;
   if (!showing) watch.CaptionBeforeStall = statusText_;
-  watch.StallCaption =
-      status_text::Buffering(static_cast<int>(std::min<std::uint64_t>(held * 100 / end, 100)));
-  ShowStatus(watch.StallCaption);
+  ShowStatus(
+      status_text::Buffering(static_cast<int>(std::min<std::uint64_t>(held * 100 / end, 100))));
+  watch.StallCaption = statusText_;
 }

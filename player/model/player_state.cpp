@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "player/model/status_texts.h"
 #include "player/streams/shared_audio.h"
 #include "player/streams/station_status.h"
 
@@ -14,9 +15,13 @@ TPlayerState::TPlayerState()
         if (HWND window = SharedAudio.MainWindow) PostMessageW(window, WM_RECORDING_ENDED, 0, 0);
       }) {}
 
+// While a recording runs the label says so, whatever the stream reports meanwhile (a stall's
+// buffer, a reconnect); "Запись остановлена" comes once it no longer runs.
 void TPlayerState::ShowStatus(const std::string& text) {
-  statusText_ = text;
-  Raise(OnStatusText, text);
+  const bool prefixed = recorder_.RecordingActive && status_text::IsPlayerStatus(text) &&
+                        !text.starts_with(status_text::kRecordingPrefix);
+  statusText_ = prefixed ? status_text::kRecordingPrefix + text : text;
+  Raise(OnStatusText, statusText_);
 }
 
 void TPlayerState::ShowAllStations() {

@@ -251,7 +251,8 @@ struct TPlayerState {
   void StepVolume(int step);
   // Taking hold of the slider ends a mute: the sound comes back at the slider's level.
   void EndMute();
-  // Sets the status text, which the window shows through OnStatusText.
+  // Sets the status text, which the window shows through OnStatusText; while a recording runs
+  // a status of the player's own (status_texts.h) stands after the recording's prefix.
   void ShowStatus(const std::string& text);
   // Called every second: while the playing stream gives no sound (its line is silent, or its
   // decoder makes nothing of what comes, until the time-out ends it and it reconnects), the
@@ -437,3 +438,7 @@ struct TPlayerState {
 };
 
 extern TPlayerState Player;
+
+// At the start: a recording's copy the last run was killed in (SaveRecording) left its
+// temporary file beside the file it was to replace; it goes, the user's file stays as it was.
+void RemoveUnfinishedRecordingCopy();

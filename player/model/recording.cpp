@@ -10,6 +10,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/core/files.h"
 #include "framework/core/io_error.h"
+#include "framework/core/streams.h"
 #include "framework/core/text_encoding.h"
 #include "framework/core/text_utils.h"
 
@@ -31,7 +32,46 @@ std::string CleanedTitle(std::string caption) {
   return caption;
 }
 
+// Names, while the recording's copy is made, the file the copy goes to: a copy killed in the
+// middle leaves its temporary file beside the user's (efir::CopyFileSafely), and only this
+// tells the next start where. Its last byte is a line end: a note cut short names nothing.
+std::string CopyNotePath() { return TempRecordingPath() + ".target"; }
+
+void NoteCopyTarget(const std::string& target) {
+  TFileStream note(CopyNotePath(), TFileStream::fmCreate);
+  const std::string text = target + "\n";
+  note.WriteBuffer(text.data(), text.size());
+}
+
+// The name a recording is offered under: its title, else its station's name; never an empty
+// name, which the dialog would take for no choice at all.
+std::string RecordingName(const std::string& title, const std::string& station) {
+  if (std::string name = CleanedTitle(title); !name.empty()) return name;
+  if (std::string name = CleanedTitle(station); !name.empty()) return name;
+  return "Запись";
+}
+
 }  // namespace
+
+void RemoveUnfinishedRecordingCopy() {
+  const std::string notePath = CopyNotePath();
+  if (!efir::FileExists(notePath)) return;
+  std::string target;
+  {
+    TFileStream note(notePath, TFileStream::fmOpenRead);
+    // A path, no more: anything longer is no note of ours.
+    constexpr int64_t kLongestNote = 32768;
+    if (note.Size() <= kLongestNote) {
+      target.resize(static_cast<size_t>(note.Size()));
+      note.ReadBuffer(target.data(), target.size());
+    }
+  }
+  if (target.size() > 1 && target.back() == '\n') {
+    target.pop_back();
+    efir::RemoveUnfinishedWrite(target);
+  }
+  efir::DeleteFile(notePath);
+}
 
 void TPlayerState::ToggleRecording() {
   if (station_.ConnectionMode == TConnectionMode::MediaPlayer) {
@@ -51,7 +91,7 @@ void TPlayerState::StartRecording() {
   const std::string title = ShownTitle();
   recorder_.Arm();
   recorder_.RecordingActive = true;
-  recorder_.Title = CleanedTitle(title);
+  recorder_.Title = RecordingName(title, station_.Name);
   Raise(OnRecordingChanged);
   ShowStatus(kRecordingPrefix + title);
 }
@@ -111,11 +151,14 @@ void TPlayerState::SaveRecording(const std::wstring& target) {
   DWORD error = GetLastError();
   if (!named.empty()) {
     try {
+      NoteCopyTarget(named);
       efir::CopyFileSafely(TempRecordingPath(), named, target);
+      efir::DeleteFile(CopyNotePath());
       efir::DeleteFile(TempRecordingPath());
       return;
     } catch (const EInOutError& failure) {
       error = static_cast<DWORD>(failure.ErrorCode());
+      efir::DeleteFile(CopyNotePath());
     }
   }
   if (made) efir::DeleteFile(named);

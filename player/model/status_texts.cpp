@@ -21,6 +21,12 @@ bool IsBuffering(std::string_view text) {
   });
 }
 
+// A status shown while a recording runs stands after the recording's prefix.
+std::string_view Unprefixed(std::string_view text) {
+  if (text.starts_with(kRecordingPrefix)) text.remove_prefix(std::string_view(kRecordingPrefix).size());
+  return text;
+}
+
 }  // namespace
 
 std::string Buffering(int percent) {
@@ -28,11 +34,13 @@ std::string Buffering(int percent) {
 }
 
 bool IsPlayerStatus(std::string_view text) {
+  text = Unprefixed(text);
   return IsBuffering(text) || std::any_of(std::begin(kFixed), std::end(kFixed),
                                           [&](std::string_view status) { return text == status; });
 }
 
 bool IsConnectProgress(std::string_view text) {
+  text = Unprefixed(text);
   return text == kConnecting || IsBuffering(text);
 }
 

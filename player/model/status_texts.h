@@ -27,9 +27,11 @@ inline constexpr char kRecordingPrefix[] = "Идёт запись: ";
 // The share of the network buffer held while a stream fills it, or while a stall empties it.
 std::string Buffering(int percent);
 
-// Whether `text` is one of the statuses above, the buffer's at any percent.
+// Whether `text` is one of the statuses above, the buffer's at any percent, after the
+// recording's prefix or not.
 bool IsPlayerStatus(std::string_view text);
-// Whether `text` tells of a connect under way: kConnecting or the buffer's percent.
+// Whether `text` tells of a connect under way: kConnecting or the buffer's percent, after the
+// recording's prefix or not.
 bool IsConnectProgress(std::string_view text);
 
 }  // namespace status_text

@@ -120,6 +120,19 @@ inline bool ChooseFromTrayMenu(int downs) {
   return keys.chosen;
 }
 
+// Ctrl+Shift with `key`, pressed and released through the system's input queue, as the user
+// presses it in any program.
+inline void PressHotKey(WORD key) {
+  INPUT keys[6] = {};
+  const WORD sequence[6] = {VK_CONTROL, VK_SHIFT, key, key, VK_SHIFT, VK_CONTROL};
+  for (int i = 0; i < 6; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = sequence[i];
+    keys[i].ki.dwFlags = i < 3 ? 0 : KEYEVENTF_KEYUP;
+  }
+  ASSERT_EQ(SendInput(6, keys, sizeof(INPUT)), 6u);
+}
+
 // Places down in the tray icon's menu: "&Открыть Эфирушку", "&Включить радиостанцию",
 // "В&ыключить радиостанцию".
 inline constexpr int kTrayPlay = 2;

@@ -88,18 +88,7 @@ TEST_F(HotKeys, AKeyAnotherProgramHoldsIsReportedAndTheStartGoesOn) {
   }
 }
 
-// Ctrl+Shift with `key`, pressed and released through the system's input queue, as the user
-// presses it in any program.
-void PressHotKey(WORD key) {
-  INPUT keys[6] = {};
-  const WORD sequence[6] = {VK_CONTROL, VK_SHIFT, key, key, VK_SHIFT, VK_CONTROL};
-  for (int i = 0; i < 6; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = sequence[i];
-    keys[i].ki.dwFlags = i < 3 ? 0 : KEYEVENTF_KEYUP;
-  }
-  ASSERT_EQ(SendInput(6, keys, sizeof(INPUT)), 6u);
-}
+using player_test::PressHotKey;
 
 // Play, record and stop with a station of the fake media-player control, so that the test
 // reads what played and stopped from the control's calls; the record command refuses such a
@@ -232,10 +221,10 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   Form1->Playback.Unlock();
 
   // The keys pressed while a box of the player's waits for its OK: the volume keys go on
-  // working (the slider is never locked), the others hold with the buttons; the window is
-  // not hidden from under its box.
+  // working (the slider is never locked), the others hold with the buttons. The tray key
+  // hides the window and brings it back, the box up all the while and answerable.
   bool boxUp = false;
-  bool hiddenUnderTheBox = false;
+  bool hiddenUnderTheBox = false, shownAgain = false, boxStayed = false;
   int volumeStepUnderTheBox = 0;
   std::vector<std::string> callsUnderTheBox;
   TTimer press(nullptr);
@@ -246,12 +235,18 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
     press.SetEnabled(false);
     boxUp = true;
     mediaPlayer->ClearCalls();
-    for (WORD key : {VK_F10, VK_F12, VK_F4, VK_F5}) {
+    for (WORD key : {VK_F10, VK_F12, VK_F4}) {
       PressHotKey(key);
       PumpUntil([] { return false; }, 80);
     }
     callsUnderTheBox = mediaPlayer->Calls();
-    hiddenUnderTheBox = !IsWindowVisible(Form1->Handle()) || Form1->RxTrayIcon1->Active();
+    PressHotKey(VK_F5);
+    hiddenUnderTheBox = PumpUntil([] { return !IsWindowVisible(Form1->Handle()); }, 2000) &&
+                        Form1->RxTrayIcon1->Active();
+    boxStayed = IsWindowVisible(box) != FALSE;
+    PressHotKey(VK_F5);
+    shownAgain = PumpUntil([] { return IsWindowVisible(Form1->Handle()) != FALSE; }, 2000) &&
+                 !Form1->RxTrayIcon1->Active();
     const int volume = Form1->sTrackBar1->Position();
     for (WORD key : {VK_F9, VK_F9, VK_F8}) {
       PressHotKey(key);
@@ -264,7 +259,9 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   ShowMessage(Form1->Handle(), "Подождите");
   EXPECT_TRUE(boxUp);
   EXPECT_TRUE(callsUnderTheBox.empty()) << callsUnderTheBox.front();
-  EXPECT_FALSE(hiddenUnderTheBox);
+  EXPECT_TRUE(hiddenUnderTheBox);
+  EXPECT_TRUE(boxStayed);
+  EXPECT_TRUE(shownAgain);
   EXPECT_EQ(volumeStepUnderTheBox, 1);
 }
 

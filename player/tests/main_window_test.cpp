@@ -414,6 +414,57 @@ COLORREF FaceColour(const efir::test::Image& image) {
       ->first;
 }
 
+// Everything one start could not do, whichever window part found it (the skin read as the
+// windows are made, the tray's icon, a logo, the station folder, the settings), is told in one
+// box, drawn in the skin as a later notice is; no second box follows.
+TEST_F(MainWindow, TheNoticesOfOneStartComeInOneSkinnedBox) {
+  std::filesystem::create_directories("C:\\Skins");
+  std::ofstream("C:\\Skins\\EfirNight.asz", std::ios::binary) << "ASzf\xFF\xFF\xFF\x7F forged";
+  std::ofstream(folder_.file("tray.ico"), std::ios::binary) << "no icon";
+  std::ofstream(folder_.file("Stations\\2.jpg"), std::ios::binary) << "no picture";
+  WriteLines(folder_.file("Stations\\play1001.txt"), {"http://x/", "С"});
+  auto lines = ConfigLines(0, 0, 40, -1);
+  lines[11] = "пять";
+  WriteLines(Config(), lines);
+  Application.ExceptionHook = nullptr;
+  std::vector<std::wstring> texts;
+  efir::test::Image first;
+  TTimer watch(nullptr);
+  watch.SetInterval(20);
+  int shownFor = 0;
+  watch.OnTimer = [&](TObject*) {
+    HWND box = efir::test::shownThreadWindow(L"#32770");
+    if (!box || ++shownFor < 10) return;  // a few ticks for its painting to reach the screen
+    shownFor = 0;
+    wchar_t text[4096] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 4096);
+    texts.push_back(text);
+    if (texts.size() == 1) first = efir::test::captureScreenOf(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  };
+  watch.SetEnabled(true);
+  Start();
+  PumpUntil([&] { return !texts.empty(); }, 5000);
+  // Time for a second box to come, had the start queued one.
+  PumpUntil([&] { return texts.size() > 1; }, 1500);
+  watch.SetEnabled(false);
+  std::filesystem::remove_all("C:\\Skins");
+  ASSERT_EQ(texts.size(), 1u);
+  const std::string text = efir::text::toAnsi(texts[0]);
+  for (const char* part : {"Не удалось загрузить скин из файла", "tray.ico", "2.jpg",
+                           "не больше 1000 радиостанций", "buffer («пять» — не число)"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " is not told in: " << text;
+  const efir::test::Image later = BoxOnScreen([] {
+    Application.QueueCall([] { Application.ShowNotice("Позже"); });
+  });
+  ASSERT_GT(later.width, 0);
+  ASSERT_GT(first.width, 0);
+  EXPECT_EQ(FaceColour(first), FaceColour(later));
+  EXPECT_EQ(first.at(1, first.height / 2), later.at(1, later.height / 2)) << "the frame";
+  Form1->Close();
+  RunToEnd();
+}
+
 // The notice the start holds until the window shows has the look every later box has: the
 // skin's face and frame, not the system's grey. The later box is the same notice shown again
 // once the player runs.

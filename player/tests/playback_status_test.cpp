@@ -396,6 +396,36 @@ TEST_F(Playback, TheTraysStopEndsAConnectThatHangsAndTheLabelSaysStopped) {
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
+// A line that never fills the buffer keeps reporting it; once the while a connect keeps the
+// controls locked is over, those reports do not lock them again: the stop button and its key
+// end the connect as the tray's stop does.
+TEST_F(Playback, AStalledBufferingIsStoppedByTheButtonAndItsKey) {
+  StartPlayer({{ToneUrl("stall/3000.mp3"), "Тишина"}});
+  Form1->HotKeys.Register();
+  const std::function<void()> stops[] = {
+      [] {
+        efir::test::clickMouse(Form1->sBitBtn3->ClientToScreen(
+            {Form1->sBitBtn3->ClientWidth() / 2, Form1->sBitBtn3->ClientHeight() / 2}));
+      },
+      [] { player_test::PressHotKey(VK_F12); }};
+  for (size_t way = 0; way < std::size(stops); ++way) {
+    SetForegroundWindow(Form1->Handle());
+    SelectStation(1);
+    ASSERT_TRUE(WaitFor([&] { return label->Caption().starts_with("Буферизация... "); })) << way;
+    ASSERT_TRUE(WaitFor([&] { return Form1->sBitBtn3->Enabled(); }, 15000)) << way;
+    const int reports = Count(ssBuffering);
+    ASSERT_TRUE(WaitFor([&] { return Count(ssBuffering) > reports + 2; })) << way;
+    EXPECT_TRUE(Form1->sBitBtn3->Enabled()) << way;
+    EXPECT_TRUE(label->Caption().starts_with("Буферизация... ")) << way;
+    stops[way]();
+    EXPECT_TRUE(WaitFor([&] { return label->Caption() == "Остановлено"; }, 3000))
+        << way << ": " << label->Caption();
+    EXPECT_TRUE(WaitFor([&] { return LiveStreams() == 0; }, 3000)) << way;
+  }
+  EndPlayer();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
 // A title the stream's thread read just before the stop freed the stream (its first, or a
 // new one from the stream) comes to the window after the stop: the station stays stopped,
 // with nothing to record and no title after its last.

@@ -307,4 +307,48 @@ TEST_F(RecordingFile, ASaveStoppedBeforeItsCopyIsInPlaceLeavesTheTargetAsItWas) 
   EXPECT_FALSE(fs::exists(PathOf(TempRecordingPath())));
 }
 
+// A save killed while its copy is made leaves the copy's temporary file beside the user's file;
+// the next start removes it, and only it: the user's file and the recording stay as they were.
+TEST_F(RecordingFile, ACopyKilledHalfWayIsTidiedAtTheNextStart) {
+  std::mt19937 random(7);
+  const std::string recorded = Recorded(Stream(21).bytes, 1, random).first;
+  const std::string target = folder_.file("saved.mp3");
+  const std::string copy = target + ".new";
+  std::ofstream(PathOf(target), std::ios::binary) << "an older file";
+  std::ofstream(PathOf(folder_.file("other.mp3.new")), std::ios::binary) << "not ours";
+  // What the kill leaves: the folder as it stands at the moment the copy is written.
+  std::map<std::string, std::string> left;
+  efir::SafeWriteInterruption = [&](const std::string&) {
+    for (const auto& entry : fs::directory_iterator(PathOf(folder_.name())))
+      if (entry.is_regular_file())
+        left[entry.path().filename().string()] = ReadBytes(folder_.file(entry.path().filename().string()));
+    throw EInOutError("killed");
+  };
+  EXPECT_THROW(Player.SaveRecording(efir::text::fromAnsi(target)), EInOutError);
+  efir::SafeWriteInterruption = nullptr;
+  ASSERT_TRUE(left.count("saved.mp3.new")) << "the kill came before the copy";
+  for (const auto& [name, bytes] : left) std::ofstream(PathOf(folder_.file(name)), std::ios::binary) << bytes;
+  ASSERT_TRUE(fs::exists(PathOf(copy)));
+
+  RemoveUnfinishedRecordingCopy();
+  EXPECT_FALSE(fs::exists(PathOf(copy)));
+  EXPECT_TRUE(ReadBytes(target) == "an older file") << "the target changed";
+  EXPECT_TRUE(ReadBytes(TempRecordingPath()) == recorded) << "the recording changed";
+  EXPECT_EQ(ReadBytes(folder_.file("other.mp3.new")), "not ours");
+  // Nothing is left to tidy: a second start changes nothing.
+  const std::vector<std::string> names = [&] {
+    std::vector<std::string> all;
+    for (const auto& entry : fs::directory_iterator(PathOf(folder_.name())))
+      all.push_back(entry.path().filename().string());
+    std::sort(all.begin(), all.end());
+    return all;
+  }();
+  RemoveUnfinishedRecordingCopy();
+  std::vector<std::string> again;
+  for (const auto& entry : fs::directory_iterator(PathOf(folder_.name())))
+    again.push_back(entry.path().filename().string());
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, names);
+}
+
 }  // namespace record_file_test

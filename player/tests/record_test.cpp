@@ -71,7 +71,8 @@ class FakeSaveDialog : public TSaveDialog {
   using TSaveDialog::TSaveDialog;
   std::optional<std::wstring> Answer;  // none: the user cancels
   int Shown = 0;
-  std::string OfferedName;
+  std::string OfferedName;    // the name offered, without its folder
+  std::string OfferedFolder;  // ending in '\'
   // Runs while the dialog shows, before the user answers.
   std::function<void()> WhileShown;
 
@@ -79,7 +80,10 @@ class FakeSaveDialog : public TSaveDialog {
   bool Run(OPENFILENAMEW& dialog) override {
     ++Shown;
     if (WhileShown) WhileShown();
-    OfferedName = efir::text::toAnsi(dialog.lpstrFile);
+    const std::string offered = efir::text::toAnsi(dialog.lpstrFile);
+    const size_t name = offered.find_last_of('\\') + 1;
+    OfferedFolder = offered.substr(0, name);
+    OfferedName = offered.substr(name);
     if (!Answer) return false;
     Answer->copy(dialog.lpstrFile, dialog.nMaxFile - 1);
     dialog.lpstrFile[Answer->size()] = L'\0';
@@ -270,6 +274,77 @@ TEST_F(Recording, TheTraysStopEndsARecordingAndOffersItAtOnceButTheLockedStopKey
   EndPlayerQuietly();
 }
 
+// The recording offered while the window is hidden in the tray, in the system's own save
+// dialog: the dialog goes over the hidden window (not ownerless in the screen's corner), and
+// nothing given under it changes what it offers: the hot keys of record, play, a random station
+// and stop refuse as they do under any box, the tray menu's settings and exit are greyed and
+// refuse. The program closed under it by the system saves nothing unasked and keeps the
+// recording.
+TEST_F(Recording, UnderTheSaveDialogOfAHiddenWindowNothingChangesTheRecordingOffered) {
+  StartPlayer({{ToneUrl("live.mp3"), "Тест"}});  // the system's dialog, not the stand-in
+  Form1->HotKeys.Register();
+  SelectStation(1);
+  ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+  ASSERT_TRUE(RecordMoreThan(20000));
+  Form1->Image5Click(Form1->Image5);
+  const HWND window = Form1->Handle();
+  struct {
+    HWND owner = nullptr;
+    RECT place{};
+    uintmax_t offered = 0, afterKeys = 0;
+    bool recordingUnder = true, exitOffered = true, settingsOffered = true, closedByItem = true;
+  } seen;
+  bool closed = false;
+  TTimer look(nullptr);
+  look.SetInterval(50);
+  look.OnTimer = [&](TObject*) {
+    HWND box = efir::test::shownThreadWindow(L"#32770");
+    if (!box) return;
+    if (closed) {  // the dialog outlives the close: the user cancels it
+      look.SetEnabled(false);
+      PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
+    look.SetEnabled(false);
+    seen.owner = GetWindow(box, GW_OWNER);
+    GetWindowRect(box, &seen.place);
+    seen.offered = SizeOf(Temp());
+    for (WORD key : {VK_F11, VK_F10, VK_F4, VK_F12, VK_F11}) {
+      player_test::PressHotKey(key);
+      player_test::PumpUntil([] { return false; }, 150);
+    }
+    seen.recordingUnder = Player.RecordingActive() || Player.RecorderState() != rsIdle;
+    Form1->PopupMenu1->OnPopup(Form1->PopupMenu1);
+    seen.exitOffered = Form1->N4->Enabled();
+    seen.settingsOffered = Form1->N9->Enabled();
+    Form1->N4->OnClick(Form1->N4);
+    seen.closedByItem = Application.Terminated();
+    player_test::PumpUntil([] { return false; }, 300);
+    seen.afterKeys = SizeOf(Temp());
+    // The system closes the program (its session ends, another program asks it to).
+    closed = true;
+    look.SetEnabled(true);
+    PostMessageW(Form1->Handle(), WM_CLOSE, 0, 0);
+  };
+  look.SetEnabled(true);
+  ASSERT_TRUE(player_test::ChooseFromTrayMenu(player_test::kTrayStop));
+  ASSERT_TRUE(WaitFor([&] { return closed; }, 20000));
+  RunToEnd();
+  look.SetEnabled(false);
+
+  EXPECT_EQ(seen.owner, window);
+  EXPECT_TRUE(seen.place.left != 0 || seen.place.top != 0) << "the dialog sits in the corner";
+  EXPECT_FALSE(seen.recordingUnder);
+  EXPECT_FALSE(seen.exitOffered);
+  EXPECT_FALSE(seen.settingsOffered);
+  EXPECT_FALSE(seen.closedByItem);
+  EXPECT_GT(seen.offered, 20000u);
+  EXPECT_EQ(seen.afterKeys, seen.offered);
+  EXPECT_EQ(SizeOf(Temp()), seen.offered) << "the recording offered is not kept";
+  for (const auto& entry : fs::directory_iterator(PathOf(folder_.name())))
+    EXPECT_NE(entry.path().extension(), ".mp3") << entry.path().filename() << " saved unasked";
+}
+
 // A recording ended by a stop (the stop button and its key are locked while it records; another
 // station or closing stops it so) with the song history on: the history keeps the songs
 // heard before it and after it, read from the file the player wrote; the window's word that the
@@ -318,6 +393,48 @@ TEST_F(Recording, TheHistoryKeepsTheSongsAroundARecordingButNotItsEnd) {
 // folder): the proposed name leaves them out.
 TEST_F(Recording, TheProposedNameLeavesOutWhatNoFileNameHolds) {
   EXPECT_EQ(OfferedNameFor("AC/DC: Back? \"In\" <Black>*|\\ - 0:00"), "ACDC Back In Black");
+}
+
+// A recording with no title yet (none came, or the station sends none) is offered under its
+// station's name, never under an empty one. The dialog opens in the program folder, then where
+// this run last saved a recording: never where the system last saved for any program.
+TEST_F(Recording, TheNameOfferedIsNeverEmptyAndTheFolderIsWhereThisRunLastSaved) {
+  EXPECT_TRUE(PlayStation("live.mp3", "Тест: радио"));
+  Player.ShowStatus("");
+  ASSERT_TRUE(RecordMoreThan(8000));
+  const std::string elsewhere = folder_.file("Записи");
+  fs::create_directory(PathOf(elsewhere));
+  dialog->Answer = Wide(elsewhere + "\\первая");
+  Press();
+  ASSERT_EQ(dialog->Shown, 1);
+  EXPECT_EQ(dialog->OfferedName, "Тест радио");
+  EXPECT_EQ(dialog->OfferedFolder, folder_.name());
+  ExpectSaved(elsewhere + "\\первая.mp3", 8000);
+  ASSERT_TRUE(WaitFor([&] { return Player.StreamPlays(); }));
+  ASSERT_TRUE(RecordMoreThan(8000));
+  dialog->Answer.reset();
+  Press();
+  ASSERT_EQ(dialog->Shown, 2);
+  EXPECT_EQ(dialog->OfferedFolder, elsewhere + "\\");
+  EndPlayerQuietly();
+}
+
+// The line of a recorded station goes silent for a while: the label shows the stall's buffer
+// after the recording's prefix, the task bar with it, so that the user still sees a recording
+// runs; the title comes back after the prefix when the sound does.
+TEST_F(Recording, AStallDuringARecordingKeepsTheRecordingsPrefix) {
+  ASSERT_TRUE(PlayStation("pause/150000.mp3?pause=6"));
+  const std::string title = label->Caption();
+  ASSERT_TRUE(RecordMoreThan(8000));
+  ASSERT_EQ(label->Caption(), "Идёт запись: " + title);
+  ASSERT_TRUE(WaitFor([&] { return label->Caption() != "Идёт запись: " + title; }, 30000));
+  EXPECT_TRUE(label->Caption().starts_with("Идёт запись: Буферизация... ")) << label->Caption();
+  EXPECT_EQ(Application.Title(), label->Caption());
+  EXPECT_TRUE(WaitFor([&] { return label->Caption() == "Идёт запись: " + title; }, 30000))
+      << label->Caption();
+  dialog->Answer.reset();
+  Press();
+  EndPlayerQuietly();
 }
 
 // Some stations send titles of hundreds of characters: the system's save dialog takes no file
@@ -656,14 +773,19 @@ TEST_F(Recording, ARecordingGoesOnAcrossTheStationsOwnReconnect) {
     }
     std::vector<playback_test::Shown> shownSince(statuses.begin() + static_cast<std::ptrdiff_t>(recordingFrom),
                                                 statuses.end());
+    // Every status the reconnect shows stands after the recording's prefix.
     std::vector<std::string> steps;
+    const std::string prefix = "Идёт запись: ";
     for (const playback_test::Shown& s : shownSince) {
       EXPECT_EQ(s.title, s.status);
-      const std::string step = s.status.substr(0, s.status.find(' '));
+      EXPECT_TRUE(s.status.starts_with(prefix)) << s.status;
+      const std::string shown = s.status.substr(std::min(prefix.size(), s.status.size()));
+      std::string step = shown.substr(0, shown.find(' '));
+      if (step != "Подключение..." && step != "Буферизация...") step = "title";
       if (steps.empty() || steps.back() != step) steps.push_back(step);
     }
-    while (!steps.empty() && steps.front() == "Идёт") steps.erase(steps.begin());  // titles before the drop
-    EXPECT_EQ(steps, (std::vector<std::string>{"Подключение...", "Буферизация...", "Идёт"}));
+    while (!steps.empty() && steps.front() == "title") steps.erase(steps.begin());  // before the drop
+    EXPECT_EQ(steps, (std::vector<std::string>{"Подключение...", "Буферизация...", "title"}));
     EndPlayerQuietly();
   }
 }
@@ -991,7 +1113,8 @@ TEST_F(Recording, ARecordingStartedDuringAStallTakesTheTitleNotTheBuffer) {
   EXPECT_EQ(label->Caption(), "Идёт запись: " + title);
   std::string named = title;
   std::erase(named, '"');
-  EXPECT_EQ(Player.RecordingTitle(), named);
+  // No title to name it after: the station's name.
+  EXPECT_EQ(Player.RecordingTitle(), named.empty() ? "Тишина" : named);
   EndPlayerQuietly();
 }
 

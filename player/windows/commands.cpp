@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "framework/controls/application.h"
 #include "framework/controls/forms.h"
 #include "framework/core/convert.h"
 #include "player/model/player_state.h"
@@ -14,22 +15,25 @@ constexpr int kRandomStationRange = 505;
 
 }  // namespace
 
-bool TPlayerCommands::WindowTakesInput() const {
-  return IsWindowEnabled(window_.Handle()) != FALSE;
+bool TPlayerCommands::BoxUp() const {
+  return IsWindowEnabled(window_.Handle()) == FALSE || Application.ModalBoxShown();
 }
 
 bool TPlayerCommands::CanRun(TCommand command, TCommandPlace place) const {
-  // A hot key comes from any program, a modal box over the window or not: what its button or
-  // picture gives waits for the box, as a click would.
-  const bool held = place == TCommandPlace::HotKey && !WindowTakesInput();
+  // A hot key comes from any program, the tray's menu while the window is hidden, a box of the
+  // program up or not: what its button or picture gives waits for the box, as a click would.
+  const bool held = place != TCommandPlace::Button && BoxUp();
   switch (command) {
     case TCommand::Play:
     case TCommand::Stop:
       // The buttons refuse while a station connects or a recording runs. The menus' play and
       // stop do not: the window may be hidden in the tray, and the sound and a recording must
-      // always be stoppable from there.
+      // always be stoppable from there. No box offers the sound: under one, the menus' play
+      // and stop still run (a record command, which would replace the recording a save dialog
+      // offers, does not).
       if (!Player.StationChosen()) return false;
-      return place == TCommandPlace::Menu || (!host_.PlaybackLocked() && !held);
+      if (place == TCommandPlace::Menu) return true;
+      return !host_.PlaybackLocked() && !held;
     case TCommand::Record:
       // Recording needs a stream that plays, and a running recording needs its stop; a
       // station of the media-player mode takes the press to be told it cannot record.
@@ -41,9 +45,13 @@ bool TPlayerCommands::CanRun(TCommand command, TCommandPlace place) const {
       // its station).
       return !held && host_.TakesTileClicks();
     case TCommand::HideToTray:
+    case TCommand::Settings:
+    case TCommand::Close:
+      // A close under a box would end it unanswered: the save dialog's recording saved or
+      // lost unasked.
       return !held;
     case TCommand::ShowOrHide:
-      return host_.InTray() || !held;
+      // A box stays up with its owner hidden, and comes back with it.
     case TCommand::VolumeDown:
     case TCommand::VolumeUp:
     case TCommand::Mute:
@@ -77,6 +85,8 @@ void TPlayerCommands::Run(TCommand command, TCommandPlace place) {
     case TCommand::CopyTitle: CopyPlayingTitle(); return;
     case TCommand::ShareTitle: SharePlayingTitle(); return;
     case TCommand::StationOffline: OpenStationOfflinePage(); return;
+    case TCommand::Settings: host_.ToggleSettings(); return;
+    case TCommand::Close: host_.CloseSavingSettings(); return;
   }
 }
 

@@ -5,6 +5,9 @@
 // CanRun(..., Button) says, the menus grey their items as CanRun(..., Menu) says, and the menu
 // items and the hot keys run their commands through Run. A button or picture runs its part's
 // operation straight: a click reaches it only while it is enabled, and no modal box holds it.
+// Under a modal box of the program (a notice, the recording's save dialog, a dialog form), owned
+// or not, the window shown or hidden in the tray, nothing that could change what the box offers
+// runs from anywhere: the tray's menu offers only what changes none of it.
 //
 //   commands.CanRun(TCommand::Stop, TCommandPlace::Menu);   // the item greyed or not
 //   commands.Run(TCommand::Play, TCommandPlace::HotKey);    // nothing where play cannot run
@@ -26,6 +29,8 @@ enum class TCommand {
   CopyTitle,
   ShareTitle,
   StationOffline,
+  Settings,      // the settings dialog shown or hidden
+  Close,         // the program closes, its settings saved
 };
 
 // Where a command is given.
@@ -50,6 +55,8 @@ class TPlayerCommands {
     virtual bool InTray() const = 0;
     virtual void HideToTray() = 0;
     virtual void ComeBack() = 0;
+    virtual void ToggleSettings() = 0;
+    virtual void CloseSavingSettings() = 0;
 
    protected:
     ~Host() = default;
@@ -64,8 +71,9 @@ class TPlayerCommands {
   void Run(TCommand command, TCommandPlace place);
 
  private:
-  // No modal box the window owns holds it: what a click could not reach, a hot key leaves.
-  bool WindowTakesInput() const;
+  // A modal box of the program is up, or the window takes no input for another reason: what a
+  // click could not reach, a hot key leaves.
+  bool BoxUp() const;
   void PlayRandomStation();
 
   TForm& window_;

@@ -111,6 +111,8 @@ void TForm1::FormCreate(TObject*) {
   // A write the last run was killed in left its temporary file; the file itself is whole.
   for (const char* name : {"favs.txt", "config.txt", "equalizer.txt"})
     efir::RemoveUnfinishedWrite(PlayerFolder() + name);
+  StartupStep("Не удалось убрать копию записи, прерванную при прошлом запуске",
+              [] { RemoveUnfinishedRecordingCopy(); });
   StartupWrite("Не удалось создать файл истории композиций radiolog.txt", [] {
     if (!efir::FileExists(PlayerFolder() + "radiolog.txt")) {
       TTextFile log;
@@ -206,6 +208,7 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
   efir::Guarded([] { Player.FinishRecordingOnClose(); });
+  Playback.NoteClosing();
   HotKeys.Release();
 }
 

@@ -65,7 +65,7 @@ class TForm1 : public TForm,
   void FormClose(TObject* Sender, TCloseAction& Action);
   void FormDestroy(TObject* Sender);
   void Image4Click(TObject*) { Frame.CloseSavingSettings(); }
-  void N4Click(TObject*) { Frame.CloseSavingSettings(); }
+  void N4Click(TObject*) { Commands.Run(TCommand::Close, TCommandPlace::Menu); }
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
     Frame.StartDrag(Sender, Button);
   }
@@ -153,7 +153,7 @@ class TForm1 : public TForm,
   // (about_box.cpp).
   TUpdateCheck UpdateCheck{*this, *this};
   void Image7Click(TObject*) { Frame.ToggleSettingsDialog(); }
-  void N9Click(TObject*) { Frame.ToggleSettingsDialog(); }
+  void N9Click(TObject*) { Commands.Run(TCommand::Settings, TCommandPlace::Menu); }
   void Timer1Timer(TObject*) { UpdateCheck.CheckOnce(); }
   void Image6Click(TObject*) { Form5->ShowBeside(*this); }
 
@@ -253,7 +253,9 @@ class TForm1 : public TForm,
   bool InTray() const override { return Tray.InTray(); }
   void HideToTray() override { Tray.HideToTray(); }
   void ComeBack() override { Tray.ComeBack(); }
-  void LockPlayback() override { Playback.Lock(); }
+  void ToggleSettings() override { Frame.ToggleSettingsDialog(); }
+  void CloseSavingSettings() override { Frame.CloseSavingSettings(); }
+  void LockPlaybackWhileConnecting() override { Playback.LockWhileConnecting(); }
   void UnlockPlayback() override { Playback.Unlock(); }
   void LockPlaybackForConnect() override { Playback.LockForConnect(); }
   void ResetAudio() override { Playback.ResetAudio(); }

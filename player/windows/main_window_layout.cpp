@@ -111,7 +111,7 @@ void LoadTrayIcon(TIcon& icon) {
       const std::string text =
           FailureText("Не удалось прочитать значок из файла " + path +
                           ", в области уведомлений показан логотип Эфирушки", e);
-      Application.QueueCall([text] { Application.ShowNotice(text); });
+      Application.QueueNotice(text);
     }
   }
   if (!icon.Empty()) return;
@@ -371,7 +371,7 @@ void TForm1::BuildTrayMenu() {
   for (const char* preset : {"Джаз", "Поп", "Рок", "Классика"})
     NewItem(this, equalizerMenu, preset);
   N9 = NewItem(this, items, "Настройки...");
-  N9->OnClick = [this](TObject*) { Frame.ToggleSettingsDialog(); };
+  N9->OnClick = [this](TObject*) { Commands.Run(TCommand::Settings, TCommandPlace::Menu); };
   N7 = NewItem(this, items, "Онлайн справка (FAQ)");
   N7->OnClick = [](TObject*) { OpenWebPage(FaqAddress()); };
   N17 = NewItem(this, items, "Название композиции");
@@ -380,7 +380,7 @@ void TForm1::BuildTrayMenu() {
   N22 = NewItem(this, N17, "Отправить на стену ВКонтакте");
   N22->OnClick = [this](TObject*) { Commands.Run(TCommand::ShareTitle, TCommandPlace::Menu); };
   N4 = NewItem(this, items, "&Выход");
-  N4->OnClick = [this](TObject*) { Frame.CloseSavingSettings(); };
+  N4->OnClick = [this](TObject*) { Commands.Run(TCommand::Close, TCommandPlace::Menu); };
   RxLabel6->SetPopupMenu(PopupMenu1);
 }
 

@@ -3,7 +3,7 @@
 #include "framework/controls/application.h"
 #include "framework/core/text_encoding.h"
 
-void ShowMessage(const std::string& Text) { ShowMessage(GetActiveWindow(), Text); }
+void ShowMessage(const std::string& Text) { ShowMessage(Application.BoxOwner(), Text); }
 
 void ShowMessage(HWND owner, const std::string& Text, UINT extraFlags) {
   const UINT icon = (extraFlags & MB_ICONMASK) != 0 ? 0 : MB_ICONINFORMATION;

@@ -1,6 +1,6 @@
 // The player's short notices to the user, after which everything works: a modal box with an
-// OK button and the information icon, captioned with the program's name, over the window that
-// is active (or the one given). Failures go to Application.ShowException (the error icon).
+// OK button and the information icon, captioned with the program's name, over the window a box
+// of the program goes over (Application.BoxOwner), or the one given. Failures go to Application.ShowException (the error icon).
 //
 //   ShowMessage("Название слишком короткое");
 //   ShowMessage(Handle(), "Отключите режим WMP.");

@@ -2,6 +2,7 @@
 
 #include "audio/audio.h"
 #include "framework/controls/application.h"
+#include "framework/core/files.h"
 #include "framework/core/text_utils.h"
 #include "player/model/playback.h"
 #include "player/model/player_state.h"
@@ -46,11 +47,19 @@ void TPlaybackControls::OfferRecording() {
   controls_.sBitBtn1->SetEnabled(commands_.CanRun(TCommand::Record, TCommandPlace::Button));
 }
 
+// The dialog opens where this run last saved a recording, at first in the program folder: the
+// system would open where it last saved for any program of the same name (another copy of the
+// player in another folder), and the file would land there unseen.
 void TPlaybackControls::OfferToSaveRecording() {
   TSaveDialog& dialog = *controls_.SaveDialog1;
   dialog.SetFilter("MP3 files (*.mp3)|*.mp3");
-  dialog.SetFileName(Player.RecordingTitle());
-  if (dialog.Execute()) Player.SaveRecording(dialog.WideFileName() + L".mp3");
+  dialog.SetFileName((saveFolder_.empty() ? PlayerFolder() : saveFolder_) +
+                     Player.RecordingTitle());
+  // The program closing under the dialog (the system's close, the session's end) may end it
+  // as if confirmed: the recording stays where it is, never saved unasked.
+  if (!dialog.Execute() || closing_ || Application.Terminated()) return;
+  saveFolder_ = efir::ExtractFilePath(dialog.FileName());
+  Player.SaveRecording(dialog.WideFileName() + L".mp3");
 }
 
 void TPlaybackControls::RefuseRecording() {
@@ -100,6 +109,10 @@ void TPlaybackControls::LockForConnect() {
 }
 
 void TPlaybackControls::UnlockLater() { controls_.Timer2->SetEnabled(true); }
+
+void TPlaybackControls::LockWhileConnecting() {
+  if (controls_.Timer2->Enabled()) Lock();
+}
 
 void TPlaybackControls::UnlockAfterConnect() {
   // A recording waiting to go on after its station's reconnect runs all the same.

@@ -43,8 +43,12 @@ class TPlaybackControls : public TFormPart {
   // The record button takes clicks as its command can run: while a stream plays or a
   // recording runs (and for a station of the media-player mode, which it refuses).
   void OfferRecording();
-  // The save dialog, which proposes the recording's title; the file chosen gets ".mp3" added.
+  // The save dialog, which proposes the recording's name in the folder of the last save; the
+  // file chosen gets ".mp3" added.
   void OfferToSaveRecording();
+  // The program closes: a save dialog up meanwhile (the system's close under it) saves nothing,
+  // whatever it answers; the recording stays in its temporary file.
+  void NoteClosing() { closing_ = true; }
   // The message box telling that the media-player mode cannot record.
   void RefuseRecording();
 
@@ -72,6 +76,8 @@ class TPlaybackControls : public TFormPart {
   void LockForConnect();
   // The controls unlock a while from now, as after any connect.
   void UnlockLater();
+  // Locked again, while that while is not over.
+  void LockWhileConnecting();
   // The while is over: the controls unlock unless a recording keeps them.
   void UnlockAfterConnect();
   // A recording began or ended: it keeps the controls while it runs.
@@ -90,4 +96,7 @@ class TPlaybackControls : public TFormPart {
   Host& host_;
   const TPlayerCommands& commands_;
   bool locked_ = false;
+  // Where the last recording was saved this run.
+  std::string saveFolder_;
+  bool closing_ = false;
 };

@@ -11,6 +11,9 @@
 #include "player/windows/update_notice.h"
 
 void CreatePlayerForms() {
+  // What the windows' making could not do (a skin, the tray's icon, logos, settings) is told
+  // in one box once the main window shows.
+  TStartupMessagesHeld held;
   Application.SetBoxTitle(kPlayerTitle);
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);

@@ -97,8 +97,8 @@ void TForm7::Button1Click(TObject*) {
     }
   } catch (const EPictureError& e) {
     // The decoder's own words are English; the dialog goes on, so a notice.
-    ShowMessage(GetActiveWindow(), FailureText("Не удалось показать QR-код", e));
+    ShowMessage(FailureText("Не удалось показать QR-код", e));
   } catch (...) {
-    ShowMessage(GetActiveWindow(), efir::CurrentExceptionMessage());
+    ShowMessage(efir::CurrentExceptionMessage());
   }
 }

@@ -67,7 +67,7 @@ void TStatusLine::FollowStationStatus(WPARAM code, LPARAM value) {
       return;
     case ssBuffering:
       Player.ShowStatus(status_text::Buffering(static_cast<int>(value)));
-      host_.LockPlayback();
+      host_.LockPlaybackWhileConnecting();
       return;
     case ssShowText:
       ShowMessage(window_.Handle(), TextOf(value));

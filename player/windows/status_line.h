@@ -21,7 +21,9 @@ class TStatusLine : public TFormPart {
   class Host {
    public:
     // The playback controls' lock around a connect, and the audio's reset after a failed one.
-    virtual void LockPlayback() = 0;
+    // A buffer's report locks them only within the while a connect keeps them locked: a stream
+    // that stalls for good must not keep its stop from the button and its key.
+    virtual void LockPlaybackWhileConnecting() = 0;
     virtual void UnlockPlayback() = 0;
     virtual void LockPlaybackForConnect() = 0;
     virtual void ResetAudio() = 0;

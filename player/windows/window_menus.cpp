@@ -23,6 +23,8 @@ bool StationChosen() { return Player.StationChosen(); }
 void TWindowMenus::PrepareStationMenu() {
   controls_.N2->SetEnabled(commands_.CanRun(TCommand::Play, TCommandPlace::Menu));
   controls_.Stop1->SetEnabled(commands_.CanRun(TCommand::Stop, TCommandPlace::Menu));
+  controls_.N9->SetEnabled(commands_.CanRun(TCommand::Settings, TCommandPlace::Menu));
+  controls_.N4->SetEnabled(commands_.CanRun(TCommand::Close, TCommandPlace::Menu));
   controls_.N3->SetCaption(host_.MuteHint());
   const std::string title = Player.ShownTitle();
   controls_.N17->SetCaption(title.empty() ? "Название композиции" : title);

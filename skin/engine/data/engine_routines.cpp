@@ -199,7 +199,7 @@ class MessageBoxScope {
 int SkinMessageBox(const char* caption, const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int x,
                    int y) {
   MessageBoxScope scope(x, y);
-  HWND owner = GetActiveWindow();
+  HWND owner = Application.BoxOwner();
   if (!owner) owner = Application.Handle();
   return ShowMessageBoxCall(owner, text, caption ? caption : DefaultMessageCaption(type), SkinMessageBoxFlags(type, buttons));
 }

@@ -32,7 +32,7 @@ std::function<void(const std::string& path, const Exception& failure)> SkinFileN
       // which file, what shows instead, then why.
       const std::string text =
           "Не удалось загрузить скин из файла " + path + ", окна показаны со встроенным скином: " + reason + ".";
-      Application.QueueCall([text] { Application.ShowNotice(text); });
+      Application.QueueNotice(text);
     };
 
 namespace {
