@@ -144,6 +144,7 @@ void TBSCB::Prepare() {
   Timer->SetInterval(Info->TimeOut > 0 ? static_cast<unsigned>(Info->TimeOut) : 0);
   Timer->OnTimer = [this](TObject*) { OnTimeOut(); };
   TimedOut = false;
+  lastActivity_ = GetTickCount();
   efir::FormatSettings().LongTimeFormat = "mm:ss.zzz";
 }
 
@@ -176,7 +177,14 @@ void TBSCB::BindAndWait() {
         if (!ended_) Stop(E_ABORT, nullptr);
         break;
       }
-      Owner->WaitForDownload(BindingEvent.handle(), Owner->startTick_, Info->TimeOut);
+      // The timer's message may never come (a busy machine, a timer the window could not
+      // take): the wait itself ends a transfer whose time is up.
+      DWORD left = TimeLeft();
+      if (left == 0) {
+        OnTimeOut();
+        break;
+      }
+      Owner->WaitForDownload(BindingEvent.handle(), left);
     }
   } catch (...) {
     Owner->DoError(E_FAIL, "ProcessEvents fails to wait until complete.");
@@ -303,9 +311,28 @@ void TBSCB::Abort() {
 }
 
 void TBSCB::OnTimeOut() {
+  if (ended_ || TimedOut) return;
   TimedOut = true;
   Timer->SetEnabled(false);
   Abort();
+  // The platform may not stop a binding it has not started yet, or may report its end late:
+  // the transfer ends here, once, with the time-out as its result.
+  if (kind_ == TDownloadKind::Moniker && !ended_) Stop(E_ABORT, nullptr);
+}
+
+void TBSCB::Restart() {
+  lastActivity_ = GetTickCount();
+  if (Timer->Interval() > 0) {
+    Timer->SetEnabled(false);
+    Timer->SetEnabled(true);
+  }
+}
+
+DWORD TBSCB::TimeLeft() const {
+  if (Info->TimeOut <= 0) return INFINITE;
+  DWORD limit = static_cast<DWORD>(Info->TimeOut);
+  DWORD spent = GetTickCount() - lastActivity_;
+  return spent >= limit ? 0 : limit - spent;
 }
 
 void TBSCB::ReportFailure(HRESULT code, const std::string& text) {
@@ -375,7 +402,7 @@ STDMETHODIMP_(ULONG) TBSCB::Release() {
 
 STDMETHODIMP TBSCB::OnStartBinding(DWORD, IBinding* pib) {
   return Guarded(E_FAIL, [&] {
-    if (ended_ || Owner->cancel_) return E_FAIL;
+    if (ended_ || Owner->cancel_ || TimedOut) return E_FAIL;
     Binding = share(pib);
     if (PreviousCallback) PreviousCallback->OnStopBinding(200, nullptr);
     if (Info->DownloadMethod == dmStream) Info->FileName.clear();
@@ -552,10 +579,7 @@ STDMETHODIMP TBSCB::OnDataAvailable(DWORD grfBSCF, DWORD, FORMATETC*, STGMEDIUM*
       Abort();
       return S_OK;
     }
-    if (Timer->Interval() > 0) {
-      Timer->SetEnabled(false);
-      Timer->SetEnabled(true);
-    }
+    Restart();
     if (!DataStream && pstgmed && pstgmed->tymed == TYMED_ISTREAM)
       DataStream = share(pstgmed->pstm);
     return ReadData();
@@ -621,7 +645,7 @@ STDMETHODIMP TBSCB::BeginningTransaction(LPCWSTR szURL, LPCWSTR szHeaders, DWORD
                                          LPWSTR* pszAdditionalHeaders) {
   if (pszAdditionalHeaders) *pszAdditionalHeaders = nullptr;
   return Guarded(E_ABORT, [&] {
-    if (ended_ || Owner->cancel_) {
+    if (ended_ || Owner->cancel_ || TimedOut) {
       Abort();
       return E_ABORT;
     }
@@ -635,11 +659,7 @@ STDMETHODIMP TBSCB::BeginningTransaction(LPCWSTR szURL, LPCWSTR szHeaders, DWORD
     Fire(&TCustomWebDownload::OnBeginningTransaction, this, wide(szURL), wide(szHeaders), extra,
          result);
     if (pszAdditionalHeaders) *pszAdditionalHeaders = CoTaskWideCopy(extra);
-    if (Timer->Interval() > 0) {
-      Timer->SetEnabled(false);
-      Timer->SetEnabled(true);
-    }
-    TimedOut = false;
+    Restart();
     return result;
   });
 }

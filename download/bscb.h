@@ -152,7 +152,12 @@ class TBSCB : public TObject,
   void EndAttempt(HRESULT result);
   void Finish();
   void Abort();
+  // The time without data is up: the transfer ends as timed out (once, whoever notices).
   void OnTimeOut();
+  // Data or a new request came: the time without data starts anew.
+  void Restart();
+  // Milliseconds left before the transfer times out; INFINITE without a time-out.
+  DWORD TimeLeft() const;
   // What an existing target file means for this request; false when it is to be skipped.
   bool FileExistsRule();
   void ProgressTexts(ULONG progress, ULONG max, std::string& downloaded, std::string& speed,
@@ -188,6 +193,7 @@ class TBSCB : public TObject,
   int64_t BytesRead = 0;
   std::unique_ptr<TTimer> Timer;
   bool TimedOut = false;
+  DWORD lastActivity_ = 0;
   bool Redirected = false;
   int redirects_ = 0;
   bool resume_ = false;

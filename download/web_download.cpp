@@ -85,7 +85,7 @@ bool TCustomWebDownload::DownloadUrl(const std::wstring& url, const std::wstring
   HRESULT result = RunTransfer(TDownloadKind::Moniker);
   try {
     while (activeConnections_ > 0 && !cancel_)
-      WaitForDownload(completionEvent_->handle(), startTick_, TimeOut);
+      WaitForDownload(completionEvent_->handle(), INFINITE);
   } catch (...) {
     DoError(E_FAIL, "ProcessEvents fails to wait until complete.");
     throw;
@@ -147,19 +147,16 @@ bool TCustomWebDownload::OpenFolder(const std::wstring& Folder) {
   return false;
 }
 
-bool TCustomWebDownload::WaitForDownload(HANDLE event, DWORD startTick, int timeOut) {
-  DWORD limit = timeOut > 0 ? static_cast<DWORD>(timeOut) : INFINITE;
+bool TCustomWebDownload::WaitForDownload(HANDLE event, DWORD wait) {
   // Sent messages wake the wait too: other threads send theirs synchronously.
-  DWORD woken = MsgWaitForMultipleObjects(1, &event, FALSE, limit, QS_ALLINPUT);
+  DWORD woken = MsgWaitForMultipleObjects(1, &event, FALSE, wait, QS_ALLINPUT);
   if (woken == WAIT_OBJECT_0) return true;
   if (woken == WAIT_OBJECT_0 + 1) {
     Application.ProcessMessages();
-    if (timeOut > 0 && GetTickCount() - startTick > static_cast<DWORD>(timeOut))
-      DoError(static_cast<int>(GetLastError()), "Error: Time Out.");
-    return false;
+  } else if (woken != WAIT_TIMEOUT) {
+    DWORD code = GetLastError();
+    DoError(static_cast<int>(code), efir::SystemErrorMessage(code));
   }
-  DWORD code = GetLastError();
-  DoError(static_cast<int>(code), efir::SystemErrorMessage(code));
   return false;
 }
 
@@ -173,7 +170,6 @@ void TCustomWebDownload::BeginDownload() {
   FileName.clear();
   Url.clear();
   SetState(sBusy);
-  startTick_ = GetTickCount();
   ++activeConnections_;
   completionEvent_ = std::make_unique<efir::ManualEvent>();
 }

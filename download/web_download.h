@@ -192,8 +192,10 @@ class TCustomWebDownload : public TComponent {
   }
   void DoError(int code, const std::string& text) { Raise(OnError, code, text); }
 
-  // Waits for `event` while dispatching this thread's messages; true when the event was set.
-  bool WaitForDownload(HANDLE event, DWORD startTick, int timeOut);
+  // Waits at most `wait` milliseconds for `event` while dispatching this thread's messages;
+  // true when the event was set. A transfer's time-out is its own business: the wait only
+  // returns in time for it to be checked.
+  bool WaitForDownload(HANDLE event, DWORD wait);
 
  protected:
   void Loaded() override;
@@ -227,7 +229,6 @@ class TCustomWebDownload : public TComponent {
   std::wstring fileNameAndPath_;
   std::wstring extension_;
   TState state_ = sReady;
-  DWORD startTick_ = 0;
   std::unique_ptr<efir::ManualEvent> completionEvent_;
   std::string userAgentHeader_;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "download/bscb.h"
+#include "framework/controls/application.h"
 #include "framework/core/convert.h"
 #include "framework/core/files.h"
 #include "framework/core/io_error.h"
@@ -306,11 +307,23 @@ TEST_F(Download, ARedirectIsFollowedAndALoopIsGivenUp) {
   EXPECT_TRUE(hasError(static_cast<int>(INET_E_REDIRECT_FAILED)));
 }
 
+// However late the timer's message comes, or if it never comes (a busy machine), a stalled
+// transfer ends once, as a failure, with the time-out error and nothing else.
 TEST_F(Download, AStalledServerTimesOut) {
-  d->TimeOut = 700;
-  EXPECT_FALSE(d->DownloadUrl(wideUrl("slow/5000"), L"slow.txt", {}));
-  EXPECT_THAT(errors, Contains(Pair(static_cast<int>(INET_E_CONNECTION_TIMEOUT),
-                                    "The Internet connection has timed out.")));
+  const std::vector<std::pair<int, std::string>> timedOut = {
+      {static_cast<int>(INET_E_CONNECTION_TIMEOUT), "The Internet connection has timed out."}};
+  for (bool timerMessagesLost : {false, true}) {
+    SCOPED_TRACE(timerMessagesLost ? "timer messages lost" : "timer messages delivered");
+    errors.clear();
+    if (timerMessagesLost)
+      Application.OnMessage = [](MSG& msg, bool& handled) { handled = msg.message == WM_TIMER; };
+    d->TimeOut = 700;
+    EXPECT_FALSE(d->DownloadUrl(wideUrl("slow/5000"), L"slow.txt", {}));
+    Application.OnMessage = nullptr;
+    EXPECT_EQ(errors, timedOut);
+    EXPECT_EQ(d->ActiveConnections(), 0);
+    EXPECT_FALSE(d->Busy());
+  }
 }
 
 TEST_F(Download, MessagesSentFromOtherThreadsAreHandledWhileWaiting) {
