@@ -37,7 +37,7 @@ each .mp3 path has its .aac twin playing the AAC loop:
                        titles    a new title of 4 KB at every metadata block
     anything else      404
 A request for an absolute address (what a client sends to a proxy) is served by its path,
-titled "via proxy". The server ends by itself after --lifetime seconds (default 1800).
+titled "via proxy". The server ends with the run that started it (see loopback_server).
 """
 import collections
 import http.server
@@ -351,7 +351,7 @@ def serve(args):
         if path:
             with open(path, "rb") as f:
                 Handler.stations[kind] = Station(f.read(), titles, kind)
-    loopback_server.serve(args.port, Handler, args.lifetime)
+    loopback_server.serve(args.port, Handler, args)
 
 
 def serve_args(args):

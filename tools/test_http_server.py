@@ -28,8 +28,8 @@ Canned answers of the player's three radio services, which the tests point at th
     /play/ID/translation                  the portal's broadcast page; its server time is ID
     /player_xml.html?startat=N&...        the portal's player XML, whose stream's hash is
                        the raw query; none for startat 10620 (a server time of 0)
-It ends by itself after --lifetime seconds (default 1800), so a killed test run never leaves
-it behind for long.
+It ends with the run that started it (see loopback_server), so a killed test run never leaves
+it behind.
 """
 import http.server
 import struct
@@ -197,7 +197,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 def serve(args):
     handler = lambda *a, **k: Handler(*a, directory=args.root, **k)
-    loopback_server.serve(args.port, handler, args.lifetime)
+    loopback_server.serve(args.port, handler, args)
 
 
 def serve_args(args):

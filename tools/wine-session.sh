@@ -3,7 +3,9 @@
 # exports WINEPREFIX, DISPLAY and the rest, starts Xvfb when asked (or when there is no
 # display), one persistent wineserver, and Wine's system processes. Those must start here,
 # outside ctest: started by a test process they inherit its output pipe and ctest waits for
-# it to close (1.8 s a test; for ever with a persistent server). wine_session_stop ends it all.
+# it to close (1.8 s a test; for ever with a persistent server). wine_session_stop ends it all,
+# and a watcher does the same within a second or two of the script's end, however it ended (a
+# run killed before its trap could run leaves no display or wineserver behind).
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
@@ -44,6 +46,17 @@ wine_session_start() {
   # captions stand unevenly; without it Wine emboldens Tahoma itself, evenly. Removed at every
   # start, so that prefixes made before lose it too (Wine reads the folder afresh each time).
   rm -f "$WINEPREFIX/drive_c/windows/Fonts/tahomabd.ttf"
+  wine_session_watch $$
+}
+
+# Ends the session once the process `run` has ended. Detached and silent: a CI step that waits
+# for its output to close must not wait for it. The display is ended only while its number is
+# still the Xvfb's.
+wine_session_watch() {
+  setsid bash -c 'tail --pid="$1" -f /dev/null
+    "$2" -k
+    [ -n "$3" ] && [ "$(cat "/proc/$3/comm" 2>/dev/null)" = Xvfb ] && kill "$3"' \
+    watcher "$1" "$WINESERVER" "$wine_session_xvfb_pid" </dev/null >/dev/null 2>&1 &
 }
 
 wine_session_stop() {
