@@ -18,6 +18,7 @@ each .mp3 path has its .aac twin playing the AAC loop:
     /http.mp3          the same with "HTTP/1.0 200 OK"
     /drop/N.mp3        the live stream, closed after N audio bytes
     /stall/N.mp3       the live stream's first N audio bytes, then silence on an open line
+                       until the client closes it
     /pause/N.mp3       the live stream under its first title only, silent on an open line
                        after N audio bytes for pause=S seconds (default 5), then going on
     /agent.mp3         the live stream titled with the request's User-Agent
@@ -329,7 +330,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 time.sleep(ahead)
         self.wfile.flush()
         if stall:
-            time.sleep(60)
+            # Silent until the client gives up, however long its own time-out takes.
+            while self.connection.recv(4096):
+                pass
         else:
             self.connection.shutdown(socket.SHUT_RDWR)
 

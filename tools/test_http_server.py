@@ -10,7 +10,8 @@ Serves the files under DIR, and a few answers for the HTTP client's tests:
     /slow/MS           waits MS milliseconds before answering
     /cookie/set        sets the cookie efir=crumb
     /headers           the request's header lines as the body
-    /gate/NAME         holds the answer back until /open/NAME is asked for (20 s at most)
+    /gate/NAME         holds the answer back until /open/NAME is asked for (a minute at most,
+                       the tests' bound for a hang: a slow machine is no reason to give up)
     /bytes/N           N bytes (byte i is i % 251), written in 8 KB pieces
     /truncated/N       announces N bytes, sends a tenth of them and closes
     /attach/?name=X    a small body named X by a Content-Disposition header (default report.pdf)
@@ -157,7 +158,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         elif first == "headers":
             self.answer(200, str(self.headers))
         elif first == "gate":
-            opened = gate(rest).wait(20)
+            opened = gate(rest).wait(60)
             self.answer(200 if opened else 504, "opened\n" if opened else "still shut\n")
         elif first == "site":
             self.answer(200, urllib.parse.unquote(rest.split("/", 1)[0]))

@@ -25,7 +25,8 @@ wine_session_start() {
     dispfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dispfile" 2>/dev/null &
     wine_session_xvfb_pid=$!
-    for _ in $(seq 200); do [ -s "$dispfile" ] && break; sleep 0.05; done
+    # Until it names its display or ends: however busy the machine, it does one or the other.
+    while [ ! -s "$dispfile" ] && kill -0 $wine_session_xvfb_pid 2>/dev/null; do sleep 0.05; done
     export DISPLAY=":$(cat "$dispfile")"
     rm -f "$dispfile"
   fi
