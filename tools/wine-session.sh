@@ -30,6 +30,8 @@ wine_session_start() {
     export DISPLAY=":$(cat "$dispfile")"
     rm -f "$dispfile"
   fi
+  # Watched from here on: a start that fails below leaves nothing behind either.
+  wine_session_watch $$
   local fresh=0
   [ -f "$WINEPREFIX/system.reg" ] || fresh=1
   mkdir -p "$WINEPREFIX"
@@ -47,7 +49,6 @@ wine_session_start() {
   # captions stand unevenly; without it Wine emboldens Tahoma itself, evenly. Removed at every
   # start, so that prefixes made before lose it too (Wine reads the folder afresh each time).
   rm -f "$WINEPREFIX/drive_c/windows/Fonts/tahomabd.ttf"
-  wine_session_watch $$
 }
 
 # Ends the session once the process `run` has ended. Detached and silent: a CI step that waits
