@@ -33,10 +33,18 @@ wine_session_start() {
   # Watched from here on: a start that fails below leaves nothing behind either.
   wine_session_watch $$
   local fresh=0
-  [ -f "$WINEPREFIX/system.reg" ] || fresh=1
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    # No registry: a new prefix, or what a start that failed half way left (made over, such
+    # a prefix lacks parts of the system, and its programs start in the middle of the tests).
+    fresh=1
+    rm -rf "$WINEPREFIX/dosdevices" "$WINEPREFIX/drive_c"
+  fi
   mkdir -p "$WINEPREFIX"
   "$WINESERVER" -p </dev/null >/dev/null 2>&1
-  "$WINE" wineboot </dev/null >/dev/null 2>&1
+  if ! "$WINE" wineboot </dev/null >/dev/null 2>&1; then
+    echo "The Wine prefix $WINEPREFIX could not be made ready (wineboot failed)." >&2
+    return 1
+  fi
   if [ $fresh = 1 ]; then
     # No window manager here: Wine draws the frames itself and closes windows without
     # waiting for one.
