@@ -18,6 +18,7 @@ each .mp3 path has its .aac twin playing the AAC loop:
     /http.mp3          the same with "HTTP/1.0 200 OK"
     /drop/N.mp3        the live stream, closed after N audio bytes
     /stall/N.mp3       the live stream's first N audio bytes, then silence on an open line
+                       until the client closes it
     /pause/N.mp3       the live stream under its first title only, silent on an open line
                        after N audio bytes for pause=S seconds (default 5), then going on
     /agent.mp3         the live stream titled with the request's User-Agent
@@ -37,7 +38,7 @@ each .mp3 path has its .aac twin playing the AAC loop:
                        titles    a new title of 4 KB at every metadata block
     anything else      404
 A request for an absolute address (what a client sends to a proxy) is served by its path,
-titled "via proxy". The server ends by itself after --lifetime seconds (default 1800).
+titled "via proxy". The server ends with the run that started it (see loopback_server).
 """
 import collections
 import http.server
@@ -329,7 +330,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 time.sleep(ahead)
         self.wfile.flush()
         if stall:
-            time.sleep(60)
+            # Silent until the client gives up, however long its own time-out takes.
+            while self.connection.recv(4096):
+                pass
         else:
             self.connection.shutdown(socket.SHUT_RDWR)
 
@@ -351,7 +354,7 @@ def serve(args):
         if path:
             with open(path, "rb") as f:
                 Handler.stations[kind] = Station(f.read(), titles, kind)
-    loopback_server.serve(args.port, Handler, args.lifetime)
+    loopback_server.serve(args.port, Handler, args)
 
 
 def serve_args(args):

@@ -1,18 +1,26 @@
 """What the tests' HTTP servers on 127.0.0.1 share: starting one detached in the background,
-waiting until it listens, serving in the foreground for a limited time, and stopping it.
+waiting until it listens, serving in the foreground as long as the run that wants it, and
+stopping it.
 
     import loopback_server
     loopback_server.main(__file__, 18765, "http.pid", add_options, serve, serve_args)
 
-main reads the command line every server takes: "start", "stop" or "serve", --port, --pidfile
-and --lifetime, and the server's own options that add_options(parser) adds. "serve" calls
-serve(args), which serves in the foreground (loopback_server.serve(args.port, Handler,
-args.lifetime)); "start" runs the calling script again with "serve --port P <serve_args(args)>
+main reads the command line every server takes: "start", "stop" or "serve", --port, --pidfile,
+--run and --lifetime, and the server's own options that add_options(parser) adds. "serve" calls
+serve(args), which serves in the foreground (loopback_server.serve(args.port, Handler, args));
+"start" runs the calling script again with "serve --port P <serve_args(args)> --run R
 --lifetime L", detached; "stop" ends the server the pid file names.
+
+A server's life is bounded by the run it serves, not by a guess at how long that run takes:
+it ends as soon as the process --run names ends (by default whoever ran the command: ctest for
+a test fixture, the run script for the demo station), and after --lifetime seconds at the
+latest (by default a little more than the 90 minutes CI gives a whole run), should that
+process live on, hung.
 """
 import argparse
 import http.server
 import os
+import select
 import signal
 import socket
 import subprocess
@@ -29,27 +37,49 @@ def listening(port):
         return False
 
 
-def serve(port, handler, lifetime):
+# CI ends a whole run after 90 minutes: a server still up a little after that serves nobody.
+LIFETIME = 95 * 60
+
+
+def run_ended(run):
+    """A handle that becomes readable when the process `run` ends; None when it is gone."""
+    try:
+        return os.pidfd_open(run)
+    except ProcessLookupError:
+        return None
+
+
+def end_with(ended, lifetime):
+    """Ends this process when the run ends, or after `lifetime` seconds at the latest."""
+    select.select([ended], [], [], lifetime)
+    os._exit(0)
+
+
+def serve(port, handler, args):
+    # Watched before the port is taken: while "start" waits for the port, its parent (the run)
+    # is alive, so the number names that run and no process that came after it.
+    ended = run_ended(args.run)
+    if ended is None:
+        sys.exit(f"the run {args.run} this server was to serve has ended")
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     server.daemon_threads = True
-    # A server left behind by a killed test run must not hold its port for ever.
-    threading.Timer(lifetime, lambda: os._exit(0)).start()
+    threading.Thread(target=end_with, args=(ended, args.lifetime), daemon=True).start()
     server.serve_forever()
 
 
-def start(script, port, serve_args, lifetime, pidfile):
+def start(script, port, serve_args, args):
     """Returns once the server listens; exits with a message when it cannot."""
     if listening(port):
         sys.exit(f"port {port} is already in use (a stale server?)")
     command = [sys.executable, script, "serve", "--port", str(port), *serve_args,
-               "--lifetime", str(lifetime)]
+               "--run", str(args.run), "--lifetime", str(args.lifetime)]
     # Fully detached: ctest waits for every process that holds its output pipe.
     proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, start_new_session=True)
-    with open(pidfile, "w") as f:
+    with open(args.pidfile, "w") as f:
         f.write(str(proc.pid))
-    deadline = time.time() + 10
-    while time.time() < deadline:
+    # Until it listens or ends: however slow the machine, it does one or the other.
+    while proc.poll() is None:
         if listening(port):
             return
         time.sleep(0.05)
@@ -72,10 +102,13 @@ def main(script, port, pidfile, add_options, serve_command, serve_args):
     parser.add_argument("--port", type=int, default=port)
     add_options(parser)
     parser.add_argument("--pidfile", default=pidfile)
-    parser.add_argument("--lifetime", type=float, default=1800)
+    parser.add_argument("--run", type=int, default=os.getppid(),
+                        help="the process whose end ends the server (default: this command's parent)")
+    parser.add_argument("--lifetime", type=float, default=LIFETIME,
+                        help="the seconds after which the server ends, whatever the run does")
     args = parser.parse_args()
     if args.command == "start":
-        start(script, args.port, serve_args(args), args.lifetime, args.pidfile)
+        start(script, args.port, serve_args(args), args)
     elif args.command == "stop":
         stop(args.pidfile)
     else:

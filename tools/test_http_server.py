@@ -10,7 +10,8 @@ Serves the files under DIR, and a few answers for the HTTP client's tests:
     /slow/MS           waits MS milliseconds before answering
     /cookie/set        sets the cookie efir=crumb
     /headers           the request's header lines as the body
-    /gate/NAME         holds the answer back until /open/NAME is asked for (20 s at most)
+    /gate/NAME         holds the answer back until /open/NAME is asked for (a minute at most,
+                       the tests' bound for a hang: a slow machine is no reason to give up)
     /bytes/N           N bytes (byte i is i % 251), written in 8 KB pieces
     /truncated/N       announces N bytes, sends a tenth of them and closes
     /attach/?name=X    a small body named X by a Content-Disposition header (default report.pdf)
@@ -28,8 +29,8 @@ Canned answers of the player's three radio services, which the tests point at th
     /play/ID/translation                  the portal's broadcast page; its server time is ID
     /player_xml.html?startat=N&...        the portal's player XML, whose stream's hash is
                        the raw query; none for startat 10620 (a server time of 0)
-It ends by itself after --lifetime seconds (default 1800), so a killed test run never leaves
-it behind for long.
+It ends with the run that started it (see loopback_server), so a killed test run never leaves
+it behind.
 """
 import http.server
 import struct
@@ -157,7 +158,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         elif first == "headers":
             self.answer(200, str(self.headers))
         elif first == "gate":
-            opened = gate(rest).wait(20)
+            opened = gate(rest).wait(60)
             self.answer(200 if opened else 504, "opened\n" if opened else "still shut\n")
         elif first == "site":
             self.answer(200, urllib.parse.unquote(rest.split("/", 1)[0]))
@@ -197,7 +198,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 def serve(args):
     handler = lambda *a, **k: Handler(*a, directory=args.root, **k)
-    loopback_server.serve(args.port, handler, args.lifetime)
+    loopback_server.serve(args.port, handler, args)
 
 
 def serve_args(args):

@@ -3,7 +3,9 @@
 # exports WINEPREFIX, DISPLAY and the rest, starts Xvfb when asked (or when there is no
 # display), one persistent wineserver, and Wine's system processes. Those must start here,
 # outside ctest: started by a test process they inherit its output pipe and ctest waits for
-# it to close (1.8 s a test; for ever with a persistent server). wine_session_stop ends it all.
+# it to close (1.8 s a test; for ever with a persistent server). wine_session_stop ends it all,
+# and a watcher does the same within a second or two of the script's end, however it ended (a
+# run killed before its trap could run leaves no display or wineserver behind).
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
@@ -23,15 +25,26 @@ wine_session_start() {
     dispfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dispfile" 2>/dev/null &
     wine_session_xvfb_pid=$!
-    for _ in $(seq 200); do [ -s "$dispfile" ] && break; sleep 0.05; done
+    # Until it names its display or ends: however busy the machine, it does one or the other.
+    while [ ! -s "$dispfile" ] && kill -0 $wine_session_xvfb_pid 2>/dev/null; do sleep 0.05; done
     export DISPLAY=":$(cat "$dispfile")"
     rm -f "$dispfile"
   fi
+  # Watched from here on: a start that fails below leaves nothing behind either.
+  wine_session_watch $$
   local fresh=0
-  [ -f "$WINEPREFIX/system.reg" ] || fresh=1
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    # No registry: a new prefix, or what a start that failed half way left (made over, such
+    # a prefix lacks parts of the system, and its programs start in the middle of the tests).
+    fresh=1
+    rm -rf "$WINEPREFIX/dosdevices" "$WINEPREFIX/drive_c"
+  fi
   mkdir -p "$WINEPREFIX"
   "$WINESERVER" -p </dev/null >/dev/null 2>&1
-  "$WINE" wineboot </dev/null >/dev/null 2>&1
+  if ! "$WINE" wineboot </dev/null >/dev/null 2>&1; then
+    echo "The Wine prefix $WINEPREFIX could not be made ready (wineboot failed)." >&2
+    return 1
+  fi
   if [ $fresh = 1 ]; then
     # No window manager here: Wine draws the frames itself and closes windows without
     # waiting for one.
@@ -44,6 +57,16 @@ wine_session_start() {
   # captions stand unevenly; without it Wine emboldens Tahoma itself, evenly. Removed at every
   # start, so that prefixes made before lose it too (Wine reads the folder afresh each time).
   rm -f "$WINEPREFIX/drive_c/windows/Fonts/tahomabd.ttf"
+}
+
+# Ends the session once the process `run` has ended. Detached and silent: a CI step that waits
+# for its output to close must not wait for it. The display is ended only while its number is
+# still the Xvfb's.
+wine_session_watch() {
+  setsid bash -c 'tail --pid="$1" -f /dev/null
+    "$2" -k
+    [ -n "$3" ] && [ "$(cat "/proc/$3/comm" 2>/dev/null)" = Xvfb ] && kill "$3"' \
+    watcher "$1" "$WINESERVER" "$wine_session_xvfb_pid" </dev/null >/dev/null 2>&1 &
 }
 
 wine_session_stop() {

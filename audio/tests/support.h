@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "tests/support/window.h"
 
 namespace efir::test {
 
@@ -34,7 +35,7 @@ class AudioSession {
 };
 
 // Polls every 10 ms until `done` holds or `ms` have passed; returns whether it holds.
-bool waitUntil(const std::function<bool()>& done, int ms = 20000);
+bool waitUntil(const std::function<bool()>& done, int ms = kHangMs);
 
 // Root mean square of one side of interleaved stereo samples, from frame `from` on.
 double rms(const std::vector<std::int16_t>& stereo, std::size_t from = 0, int side = 0);

@@ -19,6 +19,7 @@
 #include "framework/core/io_error.h"
 #include "framework/core/streams.h"
 #include "framework/core/text_encoding.h"
+#include "tests/support/http_ask.h"
 #include "tests/support/paths.h"
 #include "tests/support/window.h"
 
@@ -326,18 +327,20 @@ TEST_F(Download, AStalledServerTimesOut) {
   }
 }
 
+// The transfer is held at a gate until the other thread's message has been answered: a wait
+// that handled no sent messages would hold both until the transfer's time-out.
 TEST_F(Download, MessagesSentFromOtherThreadsAreHandledWhileWaiting) {
   efir::test::TestWindow window(50, 50, [](HDC, const RECT&) {});
   std::atomic<bool> downloading{true};
   std::atomic<bool> answeredDuringDownload{false};
   std::thread sender([&] {
-    Sleep(200);
     SendMessageW(window.handle(), WM_NULL, 0, 0);
     answeredDuringDownload = downloading.load();
+    efir::test::askHttpServer("open/sent");
   });
-  EXPECT_TRUE(d->DownloadUrl(wideUrl("slow/1200"), L"slow.txt", {}));
+  EXPECT_TRUE(d->DownloadUrl(wideUrl("gate/sent"), L"gate.txt", {}));
   downloading = false;
-  efir::test::pumpUntil([&] { return false; }, 100);
+  efir::test::pumpFor(100);
   sender.join();
   EXPECT_TRUE(answeredDuringDownload);
 }

@@ -26,6 +26,7 @@
 #include "framework/graphics/picture_jpeg.h"
 #include "framework/core/text_encoding.h"
 #include "tests/support/paths.h"
+#include "tests/support/window.h"
 
 namespace editor_test {
 
@@ -102,7 +103,7 @@ class EditorTest : public ::testing::Test {
   void Start() {
     Create();
     Form1->Show();
-    for (int waited = 0; waited < 2000 && !IsWindowVisible(Form1->Handle()); waited += 10) {
+    for (int waited = 0; waited < efir::test::kHangMs && !IsWindowVisible(Form1->Handle()); waited += 10) {
       Application.ProcessMessages();
       Sleep(10);
     }

@@ -58,7 +58,7 @@ TEST_F(EditorSkin, ADamagedSkinFolderCostsOnlyTheSkinAndIsToldOnce) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "Options.dat", std::ios::binary) << "\x01\x02\xFE\xFF not a skin";
   Start();
-  for (int waited = 0; waited < 2000 && shown.empty(); waited += 10) {
+  for (int waited = 0; waited < efir::test::kHangMs && shown.empty(); waited += 10) {
     Application.ProcessMessages();
     Sleep(10);
   }

@@ -215,7 +215,7 @@ TEST_F(UiApplication, ClosingASecondFormHidesItAndClosingTheMainFormEndsRun) {
 TEST_F(UiApplication, EndingTwiceLeavesNothingForTheNextRun) {
   Application.CreateForm(MainWindow);
   MainWindow->Close();
-  for (int waited = 0; waited < 3000 && !Application.Terminated(); waited += 10) {
+  for (int waited = 0; waited < efir::test::kHangMs && !Application.Terminated(); waited += 10) {
     Application.ProcessMessages();
     Sleep(10);
   }

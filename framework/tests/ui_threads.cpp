@@ -131,7 +131,7 @@ TEST_F(UiThreads, SynchronizeRunsInsideASystemDialogsLoop) {
   dialog.SetFilter("Записи (*.mp3)|*.mp3|Все файлы|*.*");
   bool answered = false;
   Worker worker([&](Worker&) {
-    for (int attempt = 0; attempt < 250 && !answered; ++attempt) {
+    for (int attempt = 0; attempt < efir::test::kHangMs / 20 && !answered; ++attempt) {
       TThread::Synchronize([&] {
         HWND box = FindFileDialog();
         if (!box) return;

@@ -122,7 +122,7 @@ TEST_F(History, TheClockLabelFollowsTheTimerOnItsOwn) {
   StartWithLog(0);
   Form1->Timer3->SetEnabled(true);
   EXPECT_TRUE(player_test::PumpUntil(
-      [] { return Form1->sLabel5->Caption() == "Сейчас: 07:05:09"; }, 5000));
+      [] { return Form1->sLabel5->Caption() == "Сейчас: 07:05:09"; }));
 }
 
 TEST_F(History, TimesUseColonsWhateverADownloadDidToTheTimeSettings) {

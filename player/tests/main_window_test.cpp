@@ -399,7 +399,7 @@ efir::test::Image BoxOnScreen(const std::function<void()>& action) {
     PostMessageW(box, WM_COMMAND, IDOK, 0);
   };
   action();
-  PumpUntil([&] { return done; }, 5000);
+  PumpUntil([&] { return done; });
   PumpUntil([] { return false; }, 100);
   return seen;
 }

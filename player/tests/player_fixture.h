@@ -100,8 +100,9 @@ inline std::vector<std::string> ConfigLines(int checkUpdates, int openLast, int 
           "hotkeys", "0"};
 }
 
-// Runs the application's loop (its message hook included) until `done` or the time is up.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 2000) {
+// Runs the application's loop (its message hook included) until `done` or the time is up; a
+// wait for what comes leaves out the time and waits as long as the machine needs (kHangMs).
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = efir::test::kHangMs) {
   for (int waited = 0; waited < timeoutMs; waited += 10) {
     Application.ProcessMessages();
     if (done()) return true;

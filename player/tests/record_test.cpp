@@ -1033,7 +1033,7 @@ TEST_F(Recording, AacAndWmaStationsAtRealTimeKeepTheirTitleAndTheRecordingItsLab
     const size_t recording = label->Captions.size();
     Press();
     // Until the server closes and the station connects again, or for three seconds.
-    WaitFor([&] { return Count(ssConnecting) > 1; }, 3000);
+    efir::test::pumpFor(3000, [&] { return Count(ssConnecting) > 1; });
     const std::vector<std::string> captions = label->Captions;
     dialog->Answer.reset();
     Press();

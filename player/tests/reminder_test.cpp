@@ -163,7 +163,7 @@ TEST_F(Reminder, TheClockRaisesTheAlarmOnceWithTheTextAndTheSound) {
   // The clock's own ticks find the time.
   SetTime(7, 5, 0);
   const auto texts =
-      AnsweringMessageBoxes([] { PumpUntil([] { return !sounds.empty(); }, 5000); });
+      AnsweringMessageBoxes([] { PumpUntil([] { return !sounds.empty(); }); });
   const std::string text =
       "!" + std::string(27, ' ') + "Проверить почту" + std::string(26, ' ') + "!";
   EXPECT_EQ(texts, std::vector<std::string>{text});

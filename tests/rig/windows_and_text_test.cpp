@@ -37,14 +37,22 @@ TEST(Rig, WindowPaintsAKnownColourThatReadsBack) {
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 }
 
-TEST(Rig, PumpUntilStopsAtTheConditionOrTheTimeLimit) {
-  bool posted = false;
-  UINT_PTR timer = SetTimer(nullptr, 0, 30, nullptr);
-  EXPECT_TRUE(efir::test::pumpUntil([&] { return posted = true; }, 1000));
-  DWORD start = GetTickCount();
-  EXPECT_FALSE(efir::test::pumpUntil([] { return false; }, 100));
-  EXPECT_GE(GetTickCount() - start, 90u);
-  KillTimer(nullptr, timer);
+// A wait ends with its event, even one that comes after the time the caller guessed for a quiet
+// machine; a pause pumps for its whole time, handling what comes meanwhile.
+TEST(Rig, PumpUntilEndsWithTheEventAndPumpForWithItsTime) {
+  static bool fired = false;
+  fired = false;
+  const UINT_PTR late = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) { fired = true; });
+  EXPECT_TRUE(efir::test::pumpUntil([] { return fired; }, 100));
+  KillTimer(nullptr, late);
+
+  fired = false;
+  const UINT_PTR soon = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { fired = true; });
+  const ULONGLONG start = GetTickCount64();
+  efir::test::pumpFor(100);
+  EXPECT_GE(GetTickCount64() - start, 90u);
+  EXPECT_TRUE(fired) << "the pause handles the messages that come meanwhile";
+  KillTimer(nullptr, soon);
 }
 
 TEST(Rig, AnsiCodePageIsWindows1251) { EXPECT_EQ(GetACP(), 1251u); }

@@ -1,5 +1,6 @@
 #include "tests/support/window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 
@@ -10,8 +11,11 @@ namespace {
 constexpr wchar_t kClass[] = L"EfirTestWindow";
 }
 
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  DWORD start = GetTickCount();
+namespace {
+
+// Pumps until `done` holds or `ms` have passed; says which.
+bool pumpAtMost(const std::function<bool()>& done, int ms) {
+  const ULONGLONG start = GetTickCount64();
   for (;;) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -19,13 +23,19 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
       DispatchMessageW(&msg);
     }
     if (done()) return true;
-    if (static_cast<int>(GetTickCount() - start) >= timeoutMs) return false;
+    if (GetTickCount64() - start >= static_cast<ULONGLONG>(ms)) return false;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
 }
 
-void pumpFor(int ms) {
-  pumpUntil([] { return false; }, ms);
+}  // namespace
+
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  return pumpAtMost(done, std::max(timeoutMs, kHangMs));
+}
+
+void pumpFor(int ms, const std::function<bool()>& endEarly) {
+  pumpAtMost([&] { return endEarly && endEarly(); }, ms);
 }
 
 HWND shownThreadWindow(const wchar_t* className) {

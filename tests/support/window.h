@@ -2,7 +2,7 @@
 // the test supplies, and message pumping bounded in time.
 //
 //   efir::test::TestWindow w(200, 100, [](HDC dc, RECT r) { ... });
-//   ASSERT_TRUE(efir::test::pumpUntil([&] { return done; }, 2000));
+//   ASSERT_TRUE(efir::test::pumpUntil([&] { return done; }));
 #pragma once
 
 #include <windows.h>
@@ -15,10 +15,20 @@
 
 namespace efir::test {
 
-// Pumps this thread's messages until `done` holds or `timeoutMs` passes; says which.
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs);
-// Pumps this thread's messages for `ms` milliseconds.
-void pumpFor(int ms);
+// How long a wait for something that comes may last before the test calls it a hang: far
+// longer than anything takes on a machine busy with other work (a wait ends with its event,
+// so this costs nothing when the code is right); a few of them still end inside a test
+// entry's 600 s limit, as failures rather than a time-out of the whole entry.
+constexpr int kHangMs = 60000;
+
+// Pumps this thread's messages until `done` holds, and says whether it came. A wait for what
+// is bound to come ends with it, however slow the machine: `timeoutMs` (what the wait takes at
+// most on a quiet machine, for the reader) is stretched to kHangMs, which only a fault meets.
+// A test that needs "nothing happens within a while" pumps for that while instead.
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs = kHangMs);
+// Pumps this thread's messages for `ms` milliseconds, or until `endEarly` holds, if given: a
+// pause for things to happen in, not a wait for one of them.
+void pumpFor(int ms, const std::function<bool()>& endEarly = nullptr);
 
 // Presses the left button at `from`, moves to `to` in `steps` and releases it there (screen
 // points), as the user's mouse does: the input goes through the system's input queue, and is

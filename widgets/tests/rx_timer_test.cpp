@@ -107,7 +107,11 @@ TEST_F(RxTimer, AWindowTimerTicksWhenNotThreaded) {
 TEST_F(RxTimer, FreeingWhileATickWaitsForTheGuiThreadRunsNoHandler) {
   StartCounting();
   ASSERT_TRUE(pumpUntil([&] { return ticks >= 1; }, 3000));
-  Sleep(50);  // the worker is now blocked handing over its next tick
+  // The worker's next tick, handed over as a posted message (left in the queue here), blocks
+  // it until the GUI thread serves it.
+  for (int waited = 0; waited < efir::test::kHangMs && !(GetQueueStatus(QS_POSTMESSAGE) & QS_POSTMESSAGE);
+       ++waited)
+    Sleep(1);
   int before = ticks;
   FreeTimer();
   EXPECT_EQ(ticks, before);
@@ -232,7 +236,7 @@ TEST_F(RxTimer, TicksGoOnWhileAMessageBoxWaitsForTheUser) {
   });
   // Should the ticks never come, the box is answered after a while all the same.
   std::thread watchdog([&] {
-    for (int i = 0; i < 500 && !done; ++i) Sleep(10);
+    for (int i = 0; i < efir::test::kHangMs / 10 && !done; ++i) Sleep(10);
     if (!done && ModalBox()) PostMessageW(ModalBox(), WM_COMMAND, IDCANCEL, 0);
   });
   ticks = 0;
