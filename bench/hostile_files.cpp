@@ -51,6 +51,7 @@
 #include "audio/recording_head.h"
 #include "player/streams/character_references.h"
 #include "player/model/config_file.h"
+#include "player/model/player_state.h"
 #include "player/streams/player_folder.h"
 #include "player/streams/recorder.h"
 #include "skin/engine/manager/alpha_image_list.h"
@@ -765,6 +766,30 @@ void addLongConfigLineCase(std::vector<Case>& cases) {
   cases.push_back(std::move(c));
 }
 
+// favs.txt of 16 MiB of blank lines before one station, and of the same station 4 million
+// times, read as the player reads it: once, each line as a short one.
+void addLongFavouritesCases(std::vector<Case>& cases) {
+  for (const bool blank : {true, false}) {
+    const std::string label = blank ? "a favs.txt of 16 MiB of blank lines read"
+                                    : "a favs.txt of one station 4 million times read";
+    Case c;
+    c.Label = label;
+    c.Make = [label, blank] {
+      std::string text;
+      if (blank) text.assign(16u << 20, '\n');
+      else for (int i = 0; i < 4'000'000; ++i) text += "3\r\n";
+      text += "5\r\n";
+      return std::pair{label, Files{{"favs.txt", std::move(text)}}};
+    };
+    c.Read = [](const std::string& folder, TMemoryStream&) {
+      SetPlayerFolderForTests(folder + "\\");
+      Player.ReadFavourites();
+      return std::to_string(Player.FavouriteStations().size()) + " favourites";
+    };
+    cases.push_back(std::move(c));
+  }
+}
+
 // ---------------------------------------------------------------- look-ups while painting
 
 // A section's name of `bytes` bytes: its number, padded.
@@ -1070,6 +1095,7 @@ std::vector<Case> allCases() {
   addLookupCases(cases);
   if (!forgedWma(0).empty()) addForgedWmaCases(cases);
   addLongConfigLineCase(cases);
+  addLongFavouritesCases(cases);
   addLongLineImageListCases(cases);
   addDrawnImageListCases(cases);
   addLongNameContainerCases(cases);

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The longest line a count can be: its digits with room for blanks around them.
+constexpr size_t kLongestSlotCountLine = 64;
+
 // The file's identity: its volume and its index on that volume; false when it cannot be opened.
 bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
   try {
@@ -59,9 +62,12 @@ int ReadSlotCount(const std::string& path) {
   RaisingAs("Не удалось прочитать число радиостанций из файла " + FullPath(path), [&] {
     TTextFile file;
     file.Reset(path);
-    std::string line = file.ReadLine();
+    std::string line = file.ReadLine(kLongestSlotCountLine);
+    // A longer line is no count, whatever its beginning reads as.
+    if (file.LineCut()) line += "...";
     file.Close();
     count = efir::StrToInt(line);
+    if (count < 0) throw EConvertError("'" + line + "' — меньше нуля");
   });
   return count;
 }

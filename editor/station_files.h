@@ -12,8 +12,10 @@
 
 #include "stations/station_store.h"
 
-// The first line of the file as a whole number. A file missing or not holding a number
-// raises its error worded "Не удалось прочитать число радиостанций из файла <full path>: ...".
+// The first line of the file as a whole number, 0 or more (read by the text files' rules, only
+// as far as a count can be). A file missing or not holding such a number raises its error
+// worded "Не удалось прочитать число радиостанций из файла <full path>: ..." (the line quoted
+// by its beginning: «...» — не число).
 int ReadSlotCount(const std::string& path);
 // The number's digits and nothing else: the file has no line end.
 void WriteSlotCount(const std::string& path, int count);

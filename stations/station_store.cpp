@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // Files the system makes in a folder of pictures (thumbnails, the folder's look): a user
 // seldom sees them, and they are no station's.
@@ -73,17 +72,10 @@ bool IsTileExtension(const std::string& extension) {
 }
 
 TStationFile ParseStationFile(const std::vector<std::string>& lines) {
-  const bool utf8 = !lines.empty() && lines[0].starts_with(kUtf8Mark);
-  auto line = [&](size_t index) {
-    if (!utf8) return lines[index];
-    std::string_view text = lines[index];
-    if (index == 0) text.remove_prefix(kUtf8Mark.size());
-    return efir::text::utf8ToAnsi(text);
-  };
   TStationFile station;
-  if (lines.size() > 0) station.Url = line(0);
-  if (lines.size() > 1) station.Name = line(1);
-  if (lines.size() > 2) station.Mode = line(2);
+  if (lines.size() > 0) station.Url = lines[0];
+  if (lines.size() > 1) station.Name = lines[1];
+  if (lines.size() > 2) station.Mode = lines[2];
   return station;
 }
 
@@ -91,7 +83,7 @@ TStationFile ReadStationFile(const std::string& path) {
   TTextFile file;
   file.Reset(path);
   std::vector<std::string> lines;
-  while (!file.Eof() && lines.size() < 3) lines.push_back(file.ReadLine());
+  while (!file.Eof() && lines.size() < 3) lines.push_back(file.ReadLine(kLongestStationLine));
   file.Close();
   return ParseStationFile(lines);
 }

@@ -50,10 +50,14 @@ struct TStationFile {
   std::string Mode = "0";
 };
 
-// Station files are Windows-1251; one that begins with the UTF-8 byte-order mark (as some
-// text editors save) is UTF-8 and is read as such.
+// The most of a station file's line that is read (an address, a name): a longer line is cut
+// there, so that a file of any size costs no more.
+inline constexpr size_t kLongestStationLine = 4096;
+
 TStationFile ParseStationFile(const std::vector<std::string>& lines);
-// The station file at `path` (its first three lines). A missing file raises EInOutError.
+// The station file at `path` (its first three lines, by the text files' rules: any line end, a
+// file marked as UTF-8 read as such, each line cut at kLongestStationLine). A missing file
+// raises EInOutError.
 TStationFile ReadStationFile(const std::string& path);
 std::vector<std::string> FormatStationFile(const TStationFile& station);
 // Replaces the file with the three lines in one step: a failed or killed write leaves the old

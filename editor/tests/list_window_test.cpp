@@ -4,6 +4,7 @@
 
 #include "editor/tests/editor_fixture.h"
 #include "framework/core/exceptions.h"
+#include "framework/core/failure_text.h"
 #include "framework/graphics/picture_png.h"
 #include "framework/controls/timer.h"
 #include "skin/engine/data/skin_command.h"
@@ -81,11 +82,15 @@ TEST_F(ListWindow, StartListsEverySlotWithItsLogoNameAndSymbols) {
 
 TEST_F(ListWindow, SlotCountDecidesWhichStationsAreListed) {
   struct Case {
-    const char* count;
+    std::string count;
     int rows;
   };
-  // More slots than logos: a number without a logo gets no row; numbers past 1000 none.
-  for (const Case& c : {Case{"2", 2}, Case{"0", 0}, Case{"9", 7}, Case{"1005", 7}}) {
+  // More slots than logos: a number without a logo gets no row; numbers past 1000 none. The
+  // file as an editor may save it: a line end of any kind, the UTF-8 mark, blanks.
+  const Case cases[] = {{"2", 2}, {"0", 0}, {"9", 7}, {"1005", 7}, {"2\r\n", 2}, {"2\n", 2},
+                        {"2\r", 2}, {"\xEF\xBB\xBF" "2", 2}, {"\xEF\xBB\xBF" "3\r\n", 3},
+                        {" 2 \r\nnote", 2}};
+  for (const Case& c : cases) {
     Fresh();
     WriteBytes(folder_ / "sc.txt", c.count);
     Start();
@@ -110,6 +115,20 @@ TEST_F(ListWindow, StartFailuresAreShownAndTheListKeepsTheRowsBuilt) {
       {"sc.txt not a number", [](auto& f) { WriteBytes(f / "sc.txt", "три"); },
        "Не удалось прочитать число радиостанций из файла " + (folder_ / "sc.txt").string() +
            ": «три» — не число.",
+       0},
+      // A count below none, and lines of thousands of digits and of 64 MiB: each quoted by its
+      // beginning, so that the box stays on the screen and the file costs no more than a count.
+      {"sc.txt below none", [](auto& f) { WriteBytes(f / "sc.txt", "-5\r\n"); },
+       "Не удалось прочитать число радиостанций из файла " + (folder_ / "sc.txt").string() +
+           ": «-5» — меньше нуля.",
+       0},
+      {"sc.txt of 5000 digits", [](auto& f) { WriteBytes(f / "sc.txt", std::string(5000, '7')); },
+       "Не удалось прочитать число радиостанций из файла " + (folder_ / "sc.txt").string() +
+           ": «" + std::string(kLongestQuote, '7') + "...» — не число.",
+       0},
+      {"sc.txt of 64 MiB", [](auto& f) { WriteBytes(f / "sc.txt", "3" + std::string(size_t{64} << 20, ' ') + "x"); },
+       "Не удалось прочитать число радиостанций из файла " + (folder_ / "sc.txt").string() +
+           ": «3" + std::string(kLongestQuote - 1, ' ') + "...» — не число.",
        0},
       {"a stray file", [](auto& f) { WriteBytes(f / "Stations" / "readme", "x"); },
        "Не удалось прочитать папку радиостанций Stations: «readme» — не число.", 0},

@@ -11,12 +11,15 @@ std::string FailureReason(const Exception& failure) {
   if (auto* io = dynamic_cast<const EInOutError*>(&failure); io && io->ErrorCode() != 0)
     return efir::SystemErrorMessage(static_cast<unsigned long>(io->ErrorCode()));
   if (dynamic_cast<const EConvertError*>(&failure)) {
-    // "'x' — неверное целое число"
+    // "'x' — неверное целое число", or "'x' — <why>" in the user's words
     const std::string& message = failure.Message();
     const size_t open = message.find('\'');
     const size_t close = message.rfind("' — ");
-    if (open != std::string::npos && close != std::string::npos && close > open)
-      return "«" + message.substr(open + 1, close - open - 1) + "» — не число";
+    if (open != std::string::npos && close != std::string::npos && close > open) {
+      const std::string why = message.substr(close + 4);
+      return QuotedText(std::string_view(message).substr(open + 1, close - open - 1)) + " — " +
+             (why.starts_with("неверное") ? std::string("не число") : why);
+    }
   }
   // The decoders' own words are English and name the format's inner parts.
   if (dynamic_cast<const EPictureError*>(&failure)) return "содержимое не читается как изображение";
@@ -24,6 +27,14 @@ std::string FailureReason(const Exception& failure) {
 }
 
 }  // namespace
+
+std::string QuotedText(std::string_view text) {
+  const bool cut = text.size() > kLongestQuote;
+  std::string quoted(text.substr(0, kLongestQuote));
+  for (char& c : quoted)
+    if (static_cast<unsigned char>(c) < ' ') c = ' ';
+  return "«" + quoted + (cut ? "...»" : "»");
+}
 
 std::string FailureText(const std::string& what, const Exception& failure) {
   const std::string reason = FailureReason(failure);

@@ -9,9 +9,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/exceptions.h"
+
+// The most characters of a user's text a notice quotes: a line of a file can be megabytes,
+// and a box as wide as its quote leaves the screen.
+inline constexpr size_t kLongestQuote = 40;
+
+// «text», or «its first kLongestQuote characters...» when it is longer; a line end or other
+// control character inside shows as a blank, so the quote stays on one line.
+std::string QuotedText(std::string_view text);
 
 // "<what>: <reason>." — or "<what>." when no reason is known.
 std::string FailureText(const std::string& what, const Exception& failure);

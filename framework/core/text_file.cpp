@@ -1,10 +1,12 @@
 #include "framework/core/text_file.h"
 
 #include "framework/core/exceptions.h"
+#include "framework/core/text_encoding.h"
 
 namespace {
 
 constexpr char kEndOfFile = 0x1A;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr size_t kBufferSize = 64 * 1024;
 // Append looks for an end-of-file byte this far back, where older programs left it.
 constexpr int64_t kTailSearch = 128;
@@ -29,12 +31,22 @@ void TTextFile::open(const std::string& path, Mode mode, DWORD disposition) {
   in_.clear();
   inPos_ = 0;
   inEnded_ = false;
+  utf8_ = false;
+  lineCut_ = false;
   out_.clear();
 }
 
 void TTextFile::Rewrite(const std::string& path) { open(path, Mode::Output, CREATE_ALWAYS); }
 
-void TTextFile::Reset(const std::string& path) { open(path, Mode::Input, OPEN_EXISTING); }
+void TTextFile::Reset(const std::string& path) {
+  open(path, Mode::Input, OPEN_EXISTING);
+  // The first read holds the whole mark: a file's read gives all it asks for that is there.
+  atEnd();
+  if (std::string_view(in_.data(), in_.size()).starts_with(kUtf8Mark)) {
+    inPos_ = kUtf8Mark.size();
+    utf8_ = true;
+  }
+}
 
 void TTextFile::Append(const std::string& path) {
   open(path, Mode::Output, OPEN_EXISTING);
@@ -89,12 +101,20 @@ std::string TTextFile::ReadLine() { return ReadLine(std::string::npos); }
 std::string TTextFile::ReadLine(size_t most) {
   requireMode(Mode::Input);
   std::string line;
-  for (size_t taken = 0; taken < most && !atEnd(); ++taken) {
-    char c = in_[inPos_++];
+  lineCut_ = false;
+  while (!atEnd()) {
+    const char c = in_[inPos_++];
     if (c == '\n') break;
-    if (c != '\r') line += c;
+    if (c == '\r') {
+      if (!atEnd() && in_[inPos_] == '\n') ++inPos_;
+      break;
+    }
+    if (line.size() < most)
+      line += c;
+    else
+      lineCut_ = true;
   }
-  return line;
+  return utf8_ ? efir::text::utf8ToAnsi(line) : line;
 }
 
 char TTextFile::ReadChar() {

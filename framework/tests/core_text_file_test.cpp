@@ -31,22 +31,65 @@ TEST(TextFileTest, LinesFollowTheLineRules) {
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\nb", {"a", "b"}},
       {"a\r\n\r\nb", {"a", "", "b"}},
-      {"a\rb\r\nc", {"ab", "c"}},           // a lone CR inside a line is dropped
+      {"a\rb\r\nc", {"a", "b", "c"}},        // a CR alone ends a line too
+      {"a\rb\rc\r", {"a", "b", "c"}},        // as an editor with CR-only ends saves
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},
       {"a\r", {"a"}},
       {"\n", {""}},
       {"a\x1A" "b\r\nc", {"a"}},            // 0x1A ends the file
       {"\x1A", {}},
       {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
       {"\xC0\xE1\xE2\xFF\r\n", {"\xC0\xE1\xE2\xFF"}},  // 1251 bytes pass unchanged
+      // The UTF-8 mark: passed over, and each line turned into 1251 ("Ёлка", a character
+      // 1251 lacks); only at the file's start does it mark anything.
+      {"\xEF\xBB\xBF" "a\r\n\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0\r\xE2\x98\xBA", {"a", "\xA8\xEB\xEA\xE0", "?"}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "1", {"?1"}},  // a second mark is a character 1251 lacks
+      {"a\r\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
   };
   for (const Case& c : cases) {
     writeBytes(dir / "t.txt", c.bytes);
     EXPECT_EQ(readAllLines(dir / "t.txt"), c.lines) << testing::PrintToString(c.bytes);
   }
-  // A line longer than the read buffer.
+  // A line longer than the read buffer, and a CR LF split between two of its reads.
   const std::string longLine(70000, 'x');
   writeBytes(dir / "t.txt", longLine + "\r\ny");
   EXPECT_EQ(readAllLines(dir / "t.txt"), (std::vector<std::string>{longLine, "y"}));
+  const std::string filling(64 * 1024 - 1, 'x');
+  writeBytes(dir / "t.txt", filling + "\r\ny");
+  EXPECT_EQ(readAllLines(dir / "t.txt"), (std::vector<std::string>{filling, "y"}));
+}
+
+// A bounded read holds the line's first bytes whatever its length, passes over the rest to
+// the line's end (any end) and says it did; the next line is read whole.
+TEST(TextFileTest, ABoundedReadCutsALineAndGoesOnAtTheNext) {
+  test::ScratchFolder dir("core_text_bounded");
+  struct Case {
+    std::string bytes;
+    std::vector<std::pair<std::string, bool>> lines;  // each line read with a bound of 3
+  };
+  const Case cases[] = {
+      {"abc\r\nd", {{"abc", false}, {"d", false}}},
+      {"abcd\r\ne", {{"abc", true}, {"e", false}}},
+      {"abcdefgh\rij\n", {{"abc", true}, {"ij", false}}},
+      {std::string(200000, '7') + "\n" + "12", {{"777", true}, {"12", false}}},
+      {"abcd\x1A" "efg", {{"abc", true}}},
+      // The bound counts the file's bytes: "Ёлка" in UTF-8 is cut after its first and a half.
+      {"\xEF\xBB\xBF\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0\n1", {{"\xA8?", true}, {"1", false}}},
+  };
+  for (const Case& c : cases) {
+    writeBytes(dir / "t.txt", c.bytes);
+    TTextFile f;
+    f.Reset(dir / "t.txt");
+    std::vector<std::pair<std::string, bool>> lines;
+    while (!f.Eof()) {
+      std::string line = f.ReadLine(3);
+      lines.emplace_back(line, f.LineCut());
+    }
+    f.Close();
+    EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.bytes.substr(0, 20));
+  }
 }
 
 TEST(TextFileTest, ReadingPastTheEndGivesEmptyLinesAndTheEndByte) {

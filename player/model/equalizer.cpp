@@ -16,17 +16,17 @@ TEqualizerValues ReadEqualizerFile(const std::string& Path, std::vector<std::str
   values.fill(kFlatBandValue);
   for (size_t band = 0; band < values.size(); ++band) {
     const std::string number = efir::IntToStr(static_cast<int>(band) + 1);
+    std::string line;
     // A file cut short lacks every band from here on: told once, not band by band.
-    if (file.Eof()) {
+    if (!ReadSettingLine(file, line)) {
       const std::string last = efir::IntToStr(kBandCount);
       Bad.push_back((number == last ? "полоса " + last : "полосы " + number + "–" + last) +
                     " (нет значения)");
       break;
     }
-    const std::string line = ReadSettingLine(file);
-    int value = 0;
-    if (efir::TryStrToInt(line, value)) values[band] = value;
-    else Bad.push_back("полоса " + number + " («" + line + "» — не число)");
+    const std::string fault =
+        ValueFault(line, kLeastBandValue, kMostBandValue, values[band]);
+    if (!fault.empty()) Bad.push_back("полоса " + number + " (" + fault + ")");
   }
   file.Close();
   return values;

@@ -12,10 +12,11 @@
 
 #include "player/streams/stream_effects.h"
 
-// The ten values of a band file (one decimal per line). Each band is read on its own: one
-// whose line is not a number is flat and is added to `Bad` with why, in the user's words
-// ("полоса 3 («x» — не число)"), and the bands after it are still read; the bands a file cut
-// short lacks are flat and named together ("полосы 6–10 (нет значения)"). A file that
+// The ten values of a band file (one decimal per line, whatever its line ends). Each band is
+// read on its own: one whose line is not a number from 0 to 30 is flat and is added to `Bad`
+// with why, in the user's words ("полоса 3 («x» — не число)", "полоса 4 («31» — не число от
+// 0 до 30)"), and the bands after it are still read; the bands a file cut short lacks are flat
+// and named together ("полосы 6–10 (нет значения)"). A file that
 // cannot be read raises its error (which does not name the file: the caller's refusal does,
 // FailureText).
 TEqualizerValues ReadEqualizerFile(const std::string& Path, std::vector<std::string>& Bad);

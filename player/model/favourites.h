@@ -8,14 +8,16 @@
 //   Player.RemoveFavourite(7);      // every line of 7 goes
 //   Player.ReadFavourites();        // the file into Player.FavouriteStations()
 //
-// The file is always rewritten whole, so that a failed write leaves the list as it was.
-// A line that is not a decimal number names no station: every reader passes it over, and
-// the file keeps it until the user changes it.
+// The file is read once, at its first use after the start (only as far as it names new
+// stations, each line as a short one), and always rewritten whole from the list in memory, so
+// that a failed write leaves the list as it was. A line that names no station (a blank line,
+// a word, a number outside the store's) and a station named again are passed over, and the
+// next change writes the file with each station once.
 #pragma once
 
 #include <vector>
 
-// The list in memory holds this many numbers at most; the file may hold more.
+// The list in memory holds this many numbers at most: every station of the store once.
 inline constexpr size_t kMaxFavourites = 1000;
 
 // Whether station N is in `favs.txt` (false when there is no file).

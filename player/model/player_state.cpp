@@ -103,8 +103,7 @@ void TPlayerState::BeginStartup() {
   settings_.LastStation = 0;
   sound_.Volume = kVolumeUntilSettings;
   sound_.Muted = false;
-  favourites_.CurrentIsFavourite = true;
-  favourites_.FavouritesShown = false;
+  favourites_ = TFavouriteState{};
 }
 
 void TPlayerState::AttachControls(efir::IMediaPlayer* mediaPlayer, efir::HttpClient* http1,

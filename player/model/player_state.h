@@ -72,7 +72,10 @@ struct TViewState {
 };
 
 struct TFavouriteState {
+  // The stations of `favs.txt`, each once; the file is read the first time they are asked for
+  // after the start, and rewritten from here by every change.
   std::vector<int> FavouritesList;
+  bool Read = false;
   bool CurrentIsFavourite = true;  // the current station is a favourite
   bool FavouritesShown = false;    // the favourites tab shows
 };
@@ -335,11 +338,12 @@ struct TPlayerState {
   void ToggleReminderArmed();
 
   // Favourites (favourites.cpp), kept in `favs.txt`.
-  // Reads the file into FavouriteStations() (at most kMaxFavourites); without a file
-  // the list stays as it was and this is false.
+  // The favourites in FavouriteStations(), the file read when they were not yet (at most
+  // kMaxFavourites); without a file the list stays as it was and this is false.
   bool ReadFavourites();
-  // Whether station N is a favourite, as the file says now, which CurrentIsFavourite() then
-  // says too. No event follows: the file did not change, and its caller draws the star, whose
+  // Whether station N is a favourite.
+  bool HoldsFavourite(int N);
+  // Whether station N is a favourite, which CurrentIsFavourite() then says too. No event follows: the file did not change, and its caller draws the star, whose
   // hint depends on where the station was chosen.
   bool LookUpFavourite(int N);
   // The star and the search dialog's "В избранное": the last station chosen becomes a
@@ -429,6 +433,10 @@ struct TPlayerState {
   const TTileSet& Tiles(TTileView view) const;
   TTileSet& TilesOf(TTileView view);
   void FavouriteWritten(int N, bool favourite);
+  // The file becomes these numbers, and then the list (raises, the list kept, when the file
+  // cannot be written); DropFavourite is false without a file, which it leaves so.
+  void WriteFavourites(std::vector<int> numbers);
+  bool DropFavourite(int N);
   void OpenStream(DWORD pauseMs);
   void SetStreamPlays(bool plays);
   void StartRecording();

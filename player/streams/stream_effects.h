@@ -16,8 +16,10 @@ inline constexpr int kBandCount = 10;
 // The equalizer's settings hold a value per band, 0..30: the band's gain is 15 - value dB.
 using TEqualizerValues = std::array<int, kBandCount>;
 
-// A band's value at which it neither raises nor lowers its frequencies.
+// A band's value at which it neither raises nor lowers its frequencies, and the values a band
+// can take (its slider's).
 inline constexpr int kFlatBandValue = 15;
+inline constexpr int kLeastBandValue = 0, kMostBandValue = 30;
 
 // The gain in dB of a band's value.
 inline float BandGain(int value) { return static_cast<float>(kFlatBandValue - value); }

@@ -100,25 +100,45 @@ TEST_F(Favourites, RemovingTakesEveryCopyAndLeavesNoBlankLines) {
   EXPECT_EQ(FavsBytes(), "5\r\n7\r\n");
 }
 
-TEST_F(Favourites, LinesThatAreNoStationNumberArePassedOverAndKept) {
-  // A file edited by hand: a blank line, a word, a line of blanks.
-  WriteLines(Favs(), {"3", "", "пять", "5", " "});
-  const std::string edited = FavsBytes();
-  StartWithStations(7);
-  PlayTile(3);
-  EXPECT_TRUE(StarShowsFavourite());
-  PlayTile(4);
-  EXPECT_FALSE(StarShowsFavourite());
-  Form1->RxLabel3->Click();
-  EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{3, 5}));
-  EXPECT_EQ(TileStations(TTileView::Favourites), (std::vector<int>{3, 5}));
-  EXPECT_TRUE(shown.empty()) << shown.front();
-  // Reading leaves the file as it is; a removal keeps what it does not understand.
-  EXPECT_EQ(FavsBytes(), edited);
-  PlayTile(3);
-  Star();
-  EXPECT_EQ(FavsBytes(), "\r\nпять\r\n5\r\n \r\n");
-  EXPECT_FALSE(IsFavourite(3));
+// A file edited by hand, in any shape an editor leaves it: whatever its line ends, with or
+// without the UTF-8 mark, a line that names no station (a blank line, a word, a line of
+// blanks, a number outside the store's) and a station named again are passed over, and the
+// next change writes the stations it names, each once, in the player's layout.
+TEST_F(Favourites, EveryShapeOfTheFileGivesItsStationsAndAChangeWritesThemOnce) {
+  const std::vector<std::string> given = {"3", "", "пять", "5", " ", "1001", "0", "3", "7"};
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"CR LF", player_test::Joined(given, "\r\n")},
+      {"LF", player_test::Joined(given, "\n")},
+      {"CR alone", player_test::Joined(given, "\r")},
+      {"the UTF-8 mark", mark + player_test::Joined(given, "\r\n")},
+      {"doubled line ends", player_test::Joined(given, "\r\r\n")},
+      {"a line of megabytes", std::string(size_t{8} << 20, '3') + "\r\n" + player_test::Joined(given, "\r\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    player_test::WriteBytes(Favs(), c.bytes);
+    StartWithStations(7);
+    PlayTile(3);
+    EXPECT_TRUE(StarShowsFavourite());
+    PlayTile(4);
+    EXPECT_FALSE(StarShowsFavourite());
+    Form1->RxLabel3->Click();
+    EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{3, 5, 7}));
+    EXPECT_EQ(TileStations(TTileView::Favourites), (std::vector<int>{3, 5, 7}));
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    // Reading leaves the file as it is.
+    EXPECT_TRUE(FavsBytes() == c.bytes);
+    PlayTile(3);
+    Star();
+    EXPECT_EQ(FavsBytes(), "5\r\n7\r\n");
+    EXPECT_FALSE(IsFavourite(3));
+    Form1->Close();
+    RunToEnd();
+  }
 }
 
 TEST_F(Favourites, WithoutAStationTheStarDoesNothing) {
@@ -148,11 +168,12 @@ TEST_F(Favourites, WithoutAFileNoStationIsAFavouriteAndTheTabIsEmpty) {
 }
 
 TEST_F(Favourites, PageHasATileForEachFavouriteWithALogoAndPlaysWhatItShows) {
-  // 99 and 0 name no station: they get no tile, and the tiles after them keep their station.
+  // 99 names no station of the folder and 0 none at all: they get no tile, and the tiles after
+  // them keep their station.
   WriteLines(Favs(), {"6", "2", "99", "0", "4", "7", "1", "3", "5"});
   StartWithStations(7);
   Form1->RxLabel3->Click();
-  EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{6, 2, 99, 0, 4, 7, 1, 3, 5}));
+  EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{6, 2, 99, 4, 7, 1, 3, 5}));
   EXPECT_EQ(TileStations(TTileView::Favourites), (std::vector<int>{6, 2, 4, 7, 1, 3, 5}));
   TDataGrid* page = Form1->DataGrid2;
   ASSERT_EQ(page->RowCount(), 2);
@@ -168,18 +189,11 @@ TEST_F(Favourites, PageHasATileForEachFavouriteWithALogoAndPlaysWhatItShows) {
   EXPECT_EQ(Form1->Image3->Hint(), "Убрать из избранного");
   EXPECT_EQ(Form1->RxTrayIcon1->Hint(), Name(4));
 
-  // The file changed behind the tiles: the tile still plays its station, now no favourite.
-  WriteLines(Favs(), {"6", "99", "0", "4", "7", "1", "3", "5"});
-  page->SelectCell(1, 0);
-  EXPECT_EQ(PlayedStation(), 2);
-  EXPECT_EQ(Form1->Image3->Hint(), "Добавить в избранноe");  // a Latin "e" at the end
-  EXPECT_FALSE(Player.CurrentIsFavourite());
-
   // A tile beyond the favourites plays nothing.
   mediaPlayer->ClearCalls();
   page->SelectCell(3, 1);
   EXPECT_TRUE(mediaPlayer->Calls().empty());
-  EXPECT_EQ(Player.LastStation(), 2);
+  EXPECT_EQ(Player.LastStation(), 4);
 }
 
 // The star follows the station that plays wherever it is added or removed, not only by a
@@ -262,15 +276,36 @@ TEST_F(Favourites, AWriteCutShortByAKillIsTidiedAtStartAndTheFileKept) {
   EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{3, 5}));
 }
 
-TEST_F(Favourites, TheListInMemoryHoldsAThousandNumbersAndTheFileMore) {
+// The list holds each station once, so its bound loses none: a file of a thousand lines of
+// one station and more after them gives both stations; a file of 16 MiB of blank lines costs
+// the start no more memory than a short line each, and is read once, not at every look-up.
+TEST_F(Favourites, TheListHoldsEachStationOnceWhateverTheFilesLength) {
   std::vector<std::string> favs(1000, "1");
   favs.insert(favs.end(), {"7", "7", "7"});
   WriteLines(Favs(), favs);
   StartWithStations(7);
-  EXPECT_EQ(Player.FavouriteStations().size(), 1000u);
-  EXPECT_EQ(Player.TileCount(TTileView::Favourites), 1000u);
-  EXPECT_EQ(Form1->DataGrid2->RowCount(), 201);
+  EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{1, 7}));
+  EXPECT_EQ(Player.TileCount(TTileView::Favourites), 2u);
   EXPECT_TRUE(IsFavourite(7));
+  PlayTile(2);
+  Star();
+  EXPECT_EQ(FavsBytes(), "1\r\n7\r\n2\r\n");
+  Form1->Close();
+  RunToEnd();
+
+  player_test::WriteBytes(Favs(), std::string(size_t{16} << 20, '\n') + "3\r\n");
+  const size_t before = player_test::PeakMemory();
+  StartWithStations(7);
+  EXPECT_LT(player_test::PeakMemory() - before, size_t{32} << 20);
+  EXPECT_EQ(Player.FavouriteStations(), (std::vector<int>{3}));
+  // Look-ups ask the list: the file taken away from under the player costs it nothing.
+  std::filesystem::remove(Favs());
+  for (int station : {3, 4, 5}) {
+    PlayTile(station);
+    EXPECT_EQ(StarShowsFavourite(), station == 3) << station;
+  }
+  Form1->RxLabel3->Click();
+  EXPECT_EQ(TileStations(TTileView::Favourites), (std::vector<int>{3}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "audio/audio.h"
+#include "framework/core/failure_text.h"
 #include "framework/core/files.h"
 #include "framework/core/registry.h"
 #include "grid/control/data_grid.h"
@@ -38,7 +39,10 @@ using player_test::ReadLines;
 using player_test::WriteLines;
 using efir::test::LockedFile;
 
+using player_test::Joined;
+using player_test::PeakMemory;
 using player_test::ReadBytes;
+using player_test::WriteBytes;
 
 using MainWindow = PlayerTest;
 
@@ -195,13 +199,6 @@ TEST_F(MainWindow, WithoutASoundDeviceTheProgramEnds) {
   EXPECT_FALSE(efir::FileExists(nowhere));
 }
 
-// The process's highest memory use so far (its peak working set), in bytes.
-size_t PeakMemory() {
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-  return counters.PeakWorkingSetSize;
-}
 
 // A line longer than any setting's is read only as far as one can be: 64 MiB of digits cost
 // the start no more than a word does (the first start's peak is the second one's measure),
@@ -214,7 +211,7 @@ TEST_F(MainWindow, BrokenSettingsAreReportedAndStartUpGoesOn) {
     std::string Shown;
   } cases[] = {
       {"a word", "пять", 0, "пять"},
-      {"64 MiB of digits", "", 64 << 20, std::string(kLongestConfigLine, '7') + "..."},
+      {"64 MiB of digits", "", 64 << 20, std::string(kLongestQuote, '7') + "..."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -295,6 +292,68 @@ TEST_F(MainWindow, OneBadSettingCostsOnlyItselfAndTheCloseKeepsTheOthers) {
   EXPECT_EQ(ReadLines(Config()), expected);
 }
 
+// config.txt and equalizer.txt as a user's editor leaves them, through the real start and a
+// real click on the close picture: the first line missing, CR-only line ends behind the UTF-8
+// mark, flags past their range. Each value is read where its key says (the window's place,
+// the hot keys, the bands), only the missing or bad ones are named and take their defaults,
+// and the close writes the good values back in the player's layout, byte for byte.
+TEST_F(MainWindow, SettingsFilesOfAnyShapeKeepTheUsersValuesThroughTheClose) {
+  const std::vector<std::string> given = {"check_updates", "0", "open_last", "0", "start_volume",
+                                          "40", "last_number", "-1", "autorun", "0", "buffer",
+                                          "5", "equalizer", "1", "help", "0", "Coordinates",
+                                          "440", "110", "log", "0", "hotkeys", "1"};
+  const std::vector<std::string> bands = {"20", "18", "16", "17", "14", "12", "10", "15", "15", "15"};
+  std::vector<std::string> pastRange = given;
+  pastRange[15] = "7";   // help
+  pastRange[20] = "-5";  // log
+  pastRange[22] = "2";   // hotkeys
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string notice =
+      "Не удалось прочитать настройки из файла config.txt, непрочитанные взяты по умолчанию: ";
+  const struct {
+    const char* what;
+    std::string config, equalizer;
+    std::string shown;  // "" when nothing is
+    bool hotKeys;
+    std::vector<std::string> written;  // the values the close writes, but the volume's
+  } cases[] = {
+      {"the first line missing",
+       Joined(std::vector<std::string>(given.begin() + 1, given.end()), "\r\n"),
+       Joined(bands, "\r\n"), notice + "check_updates (нет значения).", true,
+       {"0", "0", "", "-1", "0", "5", "1", "0", "440", "110", "0", "1"}},
+      {"CR alone behind the UTF-8 mark", mark + Joined(given, "\r"), mark + Joined(bands, "\r"), "",
+       true, {"0", "0", "", "-1", "0", "5", "1", "0", "440", "110", "0", "1"}},
+      {"flags past their range", Joined(pastRange, "\n"), Joined(bands, "\n"),
+       notice + "help («7» — не число от 0 до 1), log («-5» — не число от 0 до 1), hotkeys («2» — "
+                "не число от 0 до 1).",
+       false, {"0", "0", "", "-1", "0", "5", "1", "0", "440", "110", "1", "0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(Config(), c.config);
+    WriteBytes(folder_.file("equalizer.txt"), c.equalizer);
+    shown.clear();
+    Start();
+    SetForegroundWindow(Form1->Handle());
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(shown, c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
+    EXPECT_EQ(Form1->Left(), 440);
+    EXPECT_EQ(Form1->Top(), 110);
+    EXPECT_EQ(Form1->sTrackBar1->Position(), 40);
+    EXPECT_EQ(Player.Settings().buffer, 5000);
+    EXPECT_EQ(HotKeyTaken(VK_F12), c.hotKeys);
+    EXPECT_EQ(Player.EqualizerBands(), (TEqualizerValues{20, 18, 16, 17, 14, 12, 10, 15, 15, 15}));
+    auto written = c.written;
+    written[2] = std::to_string(Form1->sTrackBar1->Position());
+    efir::test::clickMouse(Form1->Image4->ClientToScreen(
+        {Form1->Image4->ClientWidth() / 2, Form1->Image4->ClientHeight() / 2}));
+    ASSERT_TRUE(PumpUntil([] { return Application.Terminated() || !Application.MainForm(); }));
+    RunToEnd();
+    EXPECT_EQ(ReadBytes(Config()), player_test::ConfigBytes(written));
+    EXPECT_EQ(ReadBytes(folder_.file("equalizer.txt")), c.equalizer);
+  }
+}
+
 // A bad band of equalizer.txt is flat alone: the others are the file's, and the file is left
 // as the user wrote it.
 TEST_F(MainWindow, OneBadEqualizerBandCostsOnlyItself) {
@@ -312,16 +371,6 @@ TEST_F(MainWindow, OneBadEqualizerBandCostsOnlyItself) {
   EXPECT_EQ(ReadBytes(folder_.file("equalizer.txt")), before);
 }
 
-// The lines joined by `end`, as an editor that ends lines its own way saves them.
-std::string Joined(const std::vector<std::string>& lines, const char* end) {
-  std::string text;
-  for (const std::string& line : lines) text += line + end;
-  return text;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(std::filesystem::path(efir::text::fromAnsi(path)), std::ios::binary) << bytes;
-}
 
 // A note the user put after a key, longer than any known line by one byte, two and many, in a
 // file whose lines end in LF or CR LF: the note is passed over and every value after it is
@@ -374,7 +423,7 @@ TEST_F(MainWindow, AnOverlongEqualizerBandIsNamedByItsBeginning) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "Не удалось прочитать настройки эквалайзера из файла equalizer.txt, "
                         "непрочитанные полосы выставлены ровно: полоса 4 («" +
-                            std::string(kLongestConfigLine, '7') + "...» — не число).");
+                            std::string(kLongestQuote, '7') + "...» — не число).");
     EXPECT_EQ(Player.EqualizerBands(), (TEqualizerValues{1, 2, 3, 15, 5, 6, 7, 8, 9, 10}));
     Form1->Close();
     RunToEnd();
@@ -564,18 +613,35 @@ TEST_F(MainWindow, AltF4ClosesWithoutSaving) {
   EXPECT_EQ(ReadBytes(Config()), before);
 }
 
-TEST_F(MainWindow, ProxyLineIsCutToTheBuffer) {
-  const std::string longLine(300, 'x');
-  const std::pair<const char*, std::string> cases[] = {
-      {nullptr, "."},
-      {"proxy.local:3128", "proxy.local:3128"},
-      {longLine.c_str(), longLine.substr(0, kNetTextSize - 1)},
+// The proxy a user wrote is taken as written; one the audio library cannot use (longer than
+// its buffer, 64 MiB of it too, or no server and port) is named by its beginning and the radio
+// connects without a proxy, instead of every station reading "Нет сигнала" with no word why.
+TEST_F(MainWindow, AProxyFileIsTakenOrNamed) {
+  const std::string notice = "Прокси из файла proxy.txt не подходит, радио подключается без прокси: ";
+  const struct {
+    const char* what;
+    std::string bytes;  // none: no file
+    std::string proxy;
+    std::string shown;
+  } cases[] = {
+      {"no file", "", ".", ""},
+      {"a proxy", "proxy.local:3128\r\nsecond line\r\n", "proxy.local:3128", ""},
+      {"a proxy behind the UTF-8 mark, CR alone", "\xEF\xBB\xBFproxy.local:3128\rsecond", "proxy.local:3128", ""},
+      {"300 characters", std::string(300, 'x') + "\r\n", ".",
+       notice + "«" + std::string(kLongestQuote, 'x') + "...» — длиннее 199 знаков."},
+      {"64 MiB", std::string(size_t{64} << 20, 'x'), ".",
+       notice + "«" + std::string(kLongestQuote, 'x') + "...» — длиннее 199 знаков."},
+      {"no port", "proxy.local\r\n", ".", notice + "«proxy.local» — не адрес вида сервер:порт."},
   };
-  for (const auto& [line, buffer] : cases) {
-    if (line) WriteLines(folder_.file("proxy.txt"), {line, "second line"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.bytes.empty()) WriteBytes(folder_.file("proxy.txt"), c.bytes);
+    shown.clear();
+    const size_t before = PeakMemory();
     Start();
-    EXPECT_EQ(std::string(Player.Proxy()), buffer);
-    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_LT(PeakMemory() - before, size_t{32} << 20);
+    EXPECT_EQ(std::string(Player.Proxy()), c.proxy);
+    EXPECT_EQ(shown, c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
     Form1->Close();
     RunToEnd();
   }

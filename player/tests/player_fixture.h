@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -83,11 +85,45 @@ inline std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Writes the bytes as they are, as a user's editor saves them.
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(std::filesystem::path(efir::text::fromAnsi(path)), std::ios::binary) << bytes;
+}
+
+// The lines joined by `end`, as an editor that ends lines its own way saves them.
+inline std::string Joined(const std::vector<std::string>& lines, const std::string& end) {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+// The process's highest memory use so far (its peak working set), in bytes.
+inline size_t PeakMemory() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PeakWorkingSetSize;
+}
+
 inline void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
   TTextFile file;
   file.Rewrite(path);
   for (const std::string& line : lines) file.WriteLine(line);
   file.Close();
+}
+
+// config.txt's bytes as the player writes them: each key of its layout (written out here)
+// with its values, in the layout's order, each line ended by CR LF.
+inline std::string ConfigBytes(const std::vector<std::string>& values) {
+  const char* const keys[] = {"check_updates", "open_last", "start_volume", "last_number",
+                              "autorun",       "buffer",    "equalizer",    "help",
+                              "Coordinates",   nullptr,     "log",          "hotkeys"};
+  std::string bytes;
+  for (size_t i = 0; i < values.size() && i < std::size(keys); ++i) {
+    if (keys[i]) bytes += std::string(keys[i]) + "\r\n";
+    bytes += values[i] + "\r\n";
+  }
+  return bytes;
 }
 
 // A config.txt in the file's layout; the values in key order.

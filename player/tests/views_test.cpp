@@ -265,7 +265,8 @@ void WriteLargePng(const std::string& path) {
 }
 
 // The tiles read a logo when it first comes into view, and every view of a station shares one
-// picture of the size a tile shows: a station named by a hundred favourites costs one decode.
+// picture of the size a tile shows: a station named a hundred times in favs.txt is one
+// favourite, whose tile costs no decode of its own.
 TEST_F(Views, LogosAreReadAsTheirTilesComeIntoViewAndSharedByEveryView) {
   std::vector<std::string> favs(100, "1");
   favs.push_back("60");
@@ -279,18 +280,18 @@ TEST_F(Views, LogosAreReadAsTheirTilesComeIntoViewAndSharedByEveryView) {
   ASSERT_TRUE(shown.empty()) << shown.front();
   TDataGrid* tiles = Form1->DataGrid1;
   TDataGrid* favourites = Form1->DataGrid2;
-  // The rows in view and the one under them that shows in part; the favourites' first rows,
-  // all station 1, cost nothing more.
+  // The rows in view and the one under them that shows in part; the favourites' first tile,
+  // station 1, costs nothing more, their second is station 60's.
+  ASSERT_EQ(Player.FavouriteStations(), (std::vector<int>{1, 60}));
   const int read = (tiles->LastRowInView() + 2) * kTilesPerRow;
   EXPECT_LT(read, 60);
-  EXPECT_EQ(Player.StationLogos().Decodes() - before, read);
+  EXPECT_EQ(Player.StationLogos().Decodes() - before, read + 1);
   EXPECT_EQ(tiles->GetCell(4, 11)->CellObject, nullptr);  // station 60, out of view
   TGraphic* first = tiles->GetCell(0, 0)->CellObject;
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Width(), kLogoShownSize.cx);
   EXPECT_EQ(first->Height(), kLogoShownSize.cy);
-  for (int tile = 0; tile < read; ++tile)
-    EXPECT_EQ(favourites->GetCell(tile % 5, tile / 5)->CellObject, first) << tile;
+  EXPECT_EQ(favourites->GetCell(0, 0)->CellObject, first);
 
   // Wheeled to the end, as the user would: the tiles that came into view were read on the way.
   for (int turn = 0; turn < 20 && tiles->LastRowInView() < tiles->RowCount() - 2; ++turn) {
@@ -314,7 +315,7 @@ TEST_F(Views, LogosAreReadAsTheirTilesComeIntoViewAndSharedByEveryView) {
   Form1->RxLabel3->Click();
   UserScrollsTo(favourites->RowCount() - 1);
   efir::test::pumpFor(50);
-  EXPECT_EQ(favourites->GetCell(0, 20)->CellObject, last);
+  EXPECT_EQ(favourites->GetCell(1, 0)->CellObject, last);
   tiles->SelectCell(0, 0);
   EXPECT_EQ(Form3->Image3->Picture().Width(), kLogoShownSize.cx);
   EXPECT_EQ(Player.StationLogos().Decodes() - before, decodes);

@@ -19,6 +19,7 @@
 #include "player/streams/audio_start.h"
 #include "audio/audio.h"
 #include "player/model/equalizer.h"
+#include "player/model/proxy_file.h"
 #include "framework/core/failure_text.h"
 #include "player/windows/layout.h"
 #include "player/windows/message_box.h"
@@ -124,7 +125,13 @@ void TForm1::FormCreate(TObject*) {
   Player.SetProxy(".");
   StartupStep("Не удалось прочитать настройки прокси из файла proxy.txt, радио подключается "
               "без прокси",
-              [] { Player.SetProxy(ReadProxySetting()); });
+              [] {
+                std::string fault;
+                Player.SetProxy(ReadProxySetting(fault));
+                if (!fault.empty())
+                  Application.ShowNotice("Прокси из файла proxy.txt не подходит, радио "
+                                         "подключается без прокси: " + fault + ".");
+              });
   Player.SetUserAgent(kUserAgent);
 
   StartupStep("Не удалось прочитать папку радиостанций Stations",
@@ -163,15 +170,12 @@ void TForm1::FormCreate(TObject*) {
 }
 
 
-std::string ReadProxySetting() {
-  if (!efir::FileExists(PlayerFolder() + "proxy.txt")) return ".";
-  TTextFile file;
+std::string ReadProxySetting(std::string& fault) {
+  fault.clear();
   // From the program folder: started by the autostart value, the player runs in another
   // current folder.
-  file.Reset(PlayerFolder() + "proxy.txt");
-  std::string proxy = file.ReadLine();
-  file.Close();
-  return proxy;
+  if (!efir::FileExists(PlayerFolder() + "proxy.txt")) return ".";
+  return ReadProxyFile(PlayerFolder() + "proxy.txt", fault);
 }
 
 void TForm1::FollowPlayerState() {

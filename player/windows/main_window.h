@@ -296,5 +296,6 @@ class TForm1 : public TForm,
 
 extern TForm1* Form1;
 
-// The first line of `proxy.txt`, or "." when the program folder holds none.
-std::string ReadProxySetting();
+// The proxy of `proxy.txt` (ReadProxyFile), or "." when the program folder holds none or the
+// file's is no proxy, and then `fault` says why.
+std::string ReadProxySetting(std::string& fault);

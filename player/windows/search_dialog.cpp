@@ -80,7 +80,7 @@ void TForm6::FindStationInIndex(const std::string& Query) {
   file.Reset(PlayerFolder() + "Stations.txt");
   int found = 0;
   for (int line = 1; !found && !file.Eof(); ++line)
-    if (CatalogueLineMatches(file.ReadLine(), Query)) found = line;
+    if (CatalogueLineMatches(file.ReadLine(kLongestStationLine), Query)) found = line;
   file.Close();
   if (!found) {
     sButton2->SetEnabled(false);

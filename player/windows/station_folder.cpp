@@ -30,7 +30,7 @@ void TStationViews::FillStationList() {
   TTextFile file;
   file.Reset(PlayerFolder() + "Stations.txt");
   for (int i = 1; !file.Eof(); ++i) {
-    const std::string line = file.ReadLine();
+    const std::string line = file.ReadLine(kLongestStationLine);
     if (line.find('|') == std::string::npos) continue;
     std::string name = CatalogueStationName(line);
     int row = grid->AddRow();

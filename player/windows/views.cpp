@@ -5,6 +5,7 @@
 
 #include "framework/controls/application.h"
 #include "framework/core/convert.h"
+#include "framework/core/failure_text.h"
 #include "framework/core/files.h"
 #include "framework/core/text_encoding.h"
 #include "framework/core/text_utils.h"
@@ -212,7 +213,7 @@ void TStationViews::SelectListRow(int ACol, int ARow) {
   // It may also name stations the folder lacks: the user learns why nothing is added or plays.
   if (!StationExists(N)) {
     const std::string name = efir::text::toAnsi(controls_.DataGrid3->GetCellText(1, ARow));
-    Application.ShowNotice(notDone + "«" + name + "»: её нет в папке Stations.");
+    Application.ShowNotice(notDone + QuotedText(name) + ": её нет в папке Stations.");
     return;
   }
   if (adding)
