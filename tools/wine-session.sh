@@ -57,6 +57,14 @@ wine_session_start() {
   # captions stand unevenly; without it Wine emboldens Tahoma itself, evenly. Removed at every
   # start, so that prefixes made before lose it too (Wine reads the folder afresh each time).
   rm -f "$WINEPREFIX/drive_c/windows/Fonts/tahomabd.ttf"
+  # The desktop window lives in a process of Wine's own, started for the first program that
+  # asks for it and ended soon after the last one has gone: every test started it again. Started
+  # by a test it holds that test's output open (ctest then waits for it, on a busy machine
+  # sometimes until the entry's time limit), and a start slower than the 10 s a program waits
+  # for it fails that program's windows. One idle program kept for the session starts it here,
+  # with no output of anybody's, and keeps it; the second one returns once it answers.
+  setsid "$WINE" rundll32.exe user32.dll,WaitMessage </dev/null >/dev/null 2>&1 &
+  "$WINE" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
 }
 
 # Ends the session once the process `run` has ended. Detached and silent: a CI step that waits
