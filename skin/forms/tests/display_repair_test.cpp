@@ -2,8 +2,6 @@
 // owns keeps its band and shows whole, a bordered form in front keeps its frame, its clicks and
 // the keys, another program's window over one of ours raised there stays over it, and a
 // window of ours over one raised there, away from the form, stays over it on the screen too.
-// These fail as the repair stands: an owned window leaves its band or is covered, the front
-// form's border window goes under the form behind, another program's window goes under ours.
 #include <gtest/gtest.h>
 
 #include <cstdio>
