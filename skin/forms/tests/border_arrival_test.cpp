@@ -251,6 +251,12 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
     clickMouse(middle);
     pumpFor(100);
     EXPECT_EQ(markerClicks, 1) << "a click in the client lands on its control";
+    // The click activates the form: its border window stays right behind it, under the client.
+    EXPECT_EQ(GetWindow(formWnd, GW_HWNDNEXT), border) << "right behind the form after the click";
+    EXPECT_EQ(WindowFromPoint(middle), marker) << "the client after the click";
+    clickMouse(middle);
+    pumpFor(100);
+    EXPECT_EQ(markerClicks, 2) << "a second click lands on the control too";
 
     user.reset();
     pin.reset();
