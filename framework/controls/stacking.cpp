@@ -11,11 +11,10 @@ namespace {
 constexpr wchar_t kRaisingMark[] = L"efir.stacking.raising";
 constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 
-bool OfThisProgram(HWND window) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  return process == GetCurrentProcessId();
-}
+// Only this thread's windows are moved: a move of another thread's window waits for that thread
+// and runs, meanwhile, whatever other threads send here; such a window is left as another
+// program's is.
+bool OfThisThread(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
 
 bool StaysOnTop(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
@@ -41,7 +40,7 @@ struct Raised {
 bool UnderAnotherProgram(HWND window) {
   const RECT r = ScreenRect(window);
   for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
-    if (IsWindowVisible(above) && !OfThisProgram(above) && Overlap(ScreenRect(above), r)) return true;
+    if (IsWindowVisible(above) && !OfThisThread(above) && Overlap(ScreenRect(above), r)) return true;
   return false;
 }
 
@@ -68,7 +67,7 @@ std::vector<Owned> StandAlone(const std::vector<Raised>& raised) {
   std::vector<Owned> freed;
   for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
     HWND owner = GetWindow(window, GW_OWNER);
-    if (owner && OfThisProgram(window) && (IsRaised(window, raised) || IsRaised(owner, raised)))
+    if (owner && OfThisThread(window) && (IsRaised(window, raised) || IsRaised(owner, raised)))
       freed.push_back({window, owner});
   }
   for (const Owned& o : freed) SetWindowLongPtrW(o.Window, GWLP_HWNDPARENT, 0);
@@ -110,7 +109,7 @@ void KeepOrderThroughExposes(const std::vector<Raised>& lowestFirst, HWND newcom
 }  // namespace
 
 void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
-  if (!lowest || !IsWindowVisible(lowest) || !OfThisProgram(lowest)) return;
+  if (!lowest || !IsWindowVisible(lowest) || !OfThisThread(lowest)) return;
   // Only what shares pixels with `lowest`, the newcomer or a window raised before it must be
   // laid over it again: a raised window covers on the display the ones above it where they
   // meet, however far from `lowest` they lie. A window owned by one raised goes along: the
@@ -123,7 +122,7 @@ void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
   };
   std::vector<Raised> lowestFirst{{lowest, GetWindow(lowest, GW_HWNDPREV), StaysOnTop(lowest)}};
   for (HWND above = lowestFirst.front().Above; above; above = GetWindow(above, GW_HWNDPREV)) {
-    if (above == newcomer || !IsWindowVisible(above) || !OfThisProgram(above)) continue;
+    if (above == newcomer || !IsWindowVisible(above) || !OfThisThread(above)) continue;
     const RECT r = ScreenRect(above);
     const bool owned = OwnedByAny(above, lowestFirst);
     if (!owned && (!sharesPixels(r) || UnderAnotherProgram(above))) continue;
@@ -156,7 +155,7 @@ bool BeingRaised(HWND window) { return window && GetPropW(window, kRaisingMark) 
 
 void RaiseOverOnDisplay(HWND newcomer) {
   for (HWND above = GetWindow(newcomer, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
-    if (!IsWindowVisible(above) || !OfThisProgram(above)) continue;
+    if (!IsWindowVisible(above) || !OfThisThread(above)) continue;
     RECT r = ScreenRect(above), n = ScreenRect(newcomer);
     if (Overlap(r, n)) return RaiseAgainOnDisplay(above, newcomer);
   }

@@ -251,6 +251,11 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
     clickMouse(middle);
     pumpFor(100);
     EXPECT_EQ(markerClicks, 1) << "a click in the client lands on its control";
+    // The click activates the form: the client stays the form's, for the next click too.
+    EXPECT_EQ(WindowFromPoint(middle), marker) << "the client after the click";
+    clickMouse(middle);
+    pumpFor(100);
+    EXPECT_EQ(markerClicks, 2) << "a second click lands on the control too";
 
     user.reset();
     pin.reset();

@@ -12,6 +12,7 @@
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/tests/dialog_fixtures.h"
+#include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 
@@ -188,6 +189,322 @@ TEST(BorderedFormShownAgain, LooksAsAtItsFirstShowingHoweverItWasHidden) {
     EXPECT_TRUE(first.ClickLanded && again.ClickLanded) << "a click on the client reaches it";
     s.Form->Free();
     pumpFor(50);
+  }
+}
+
+}  // namespace
+}  // namespace efir::test::bordered_form_shown_again
+
+namespace efir::test::bordered_form_shown_again {
+namespace {
+
+using SkinSetter = std::function<void(TsSkinManager&)>;
+
+void LoadWideFrameSkin(DialogSkin& skin) {
+  skin.manager->AnimEffects.SkinChanging.Active = false;
+  skin.manager->AnimEffects.FormShow.Active = false;
+  skin.manager->AnimEffects.DialogShow.Active = false;
+  skin.manager->SetExtendedBorders(true);
+}
+
+DialogSkin WideFrameSkin() {
+  return DialogSkin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+}
+
+Subject NewSubject(RECT bounds) {
+  Subject s;
+  s.Form = efir::Construct<TForm>(nullptr);
+  s.Form->SetPosition(poDesigned);
+  s.Form->SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+  s.Marker = NewMarker(s.Form->Handle());
+  return s;
+}
+
+// The form and its border window (if any) on the screen now.
+RECT ShownArea(TForm* form) {
+  RECT area = RectOf(form->Handle());
+  TsSkinProvider* provider = ProviderOfForm(form);
+  if (provider && provider->BorderWindow() && IsWindowVisible(provider->BorderWindow()->Window())) {
+    const RECT border = RectOf(provider->BorderWindow()->Window());
+    UnionRect(&area, &area, &border);
+  }
+  return area;
+}
+
+struct Change {
+  const char* name;
+  std::function<void(TForm*)> state;  // what the form is put in while shown (kept over the hiding)
+  SkinSetter whileHidden;             // what the program does to the skin meanwhile
+};
+
+const Change kChanges[] = {
+    {"the hue turned while hidden", [](TForm*) {}, [](TsSkinManager& m) { m.SetHueOffset(120); }},
+    {"the skin removed and set again while hidden", [](TForm*) {},
+     [](TsSkinManager& m) {
+       m.SetActive(false);
+       m.SetActive(true);
+     }},
+    {"the extended borders off and on while hidden", [](TForm*) {},
+     [](TsSkinManager& m) {
+       m.SetExtendedBorders(false);
+       m.SetExtendedBorders(true);
+     }},
+    {"the extended borders switched off while hidden", [](TForm*) {},
+     [](TsSkinManager& m) { m.SetExtendedBorders(false); }},
+};
+
+// Shown, hidden, the skin changed, shown again: as a fresh form shown once in the same state
+// under the same skin.
+TEST(BorderedFormShownAgain, AfterAChangeWhileHiddenLooksAsAFreshForm) {
+  const RECT bounds{220, 200, 600, 460};
+  for (const Change& change : kChanges) {
+    SCOPED_TRACE(change.name);
+    DialogSkin skin = WideFrameSkin();
+    LoadWideFrameSkin(skin);
+    Subject again = NewSubject(bounds);
+    again.Form->Show();
+    change.state(again.Form);
+    pumpFor(100);
+    again.Form->Hide();
+    pumpFor(100);
+    change.whileHidden(*skin.manager);
+    pumpFor(100);
+    again.Form->Show();
+    pumpFor(100);
+    again.Area = ShownArea(again.Form);
+    const Look seen = LookAt(again);
+    again.Form->Free();
+    pumpFor(100);
+
+    Subject fresh = NewSubject(bounds);
+    fresh.Form->Show();
+    change.state(fresh.Form);
+    pumpFor(100);
+    fresh.Area = again.Area;
+    const RECT freshArea = ShownArea(fresh.Form);
+    const Look reference = LookAt(fresh);
+
+    EXPECT_TRUE(EqualRect(&freshArea, &again.Area)) << "the same place on the screen";
+    EXPECT_EQ(seen.BorderShown, reference.BorderShown) << "a border window as the fresh form's";
+    EXPECT_EQ(seen.BorderRightBehind, reference.BorderRightBehind) << "right behind the form";
+    const int diff = differingPixels(reference.Screen, seen.Screen);
+    EXPECT_EQ(diff, 0) << "as the fresh form";
+    if (diff) {
+      savePng(reference.Screen, std::string("probe-changed-while-hidden-fresh-") + change.name + ".png");
+      savePng(seen.Screen, std::string("probe-changed-while-hidden-") + change.name + ".png");
+    }
+    EXPECT_TRUE(seen.ClickLanded && reference.ClickLanded) << "a click on the client reaches it";
+    fresh.Form->Free();
+    pumpFor(50);
+  }
+}
+
+// Fails: a fresh form shown and then maximized has its border window visible but not right
+// behind it (the reference of the test above), and a click on the client is lost; the form shown
+// again maximized has it right behind.
+TEST(BorderedFormShownAgain, DISABLED_MaximizedShownAgainLooksAsAFreshMaximizedForm) {
+  const RECT bounds{220, 200, 600, 460};
+  DialogSkin skin = WideFrameSkin();
+  LoadWideFrameSkin(skin);
+  Subject again = NewSubject(bounds);
+  again.Form->Show();
+  again.Form->SetWindowState(wsMaximized);
+  pumpFor(100);
+  again.Form->Hide();
+  pumpFor(100);
+  again.Form->Show();
+  pumpFor(100);
+  again.Area = ShownArea(again.Form);
+  const Look seen = LookAt(again);
+  again.Form->Free();
+  pumpFor(100);
+  Subject fresh = NewSubject(bounds);
+  fresh.Form->Show();
+  fresh.Form->SetWindowState(wsMaximized);
+  pumpFor(100);
+  fresh.Area = again.Area;
+  const Look reference = LookAt(fresh);
+  EXPECT_TRUE(seen.BorderRightBehind);
+  EXPECT_TRUE(reference.BorderRightBehind);
+  EXPECT_EQ(differingPixels(reference.Screen, seen.Screen), 0);
+  EXPECT_TRUE(seen.ClickLanded);
+  EXPECT_TRUE(reference.ClickLanded);
+  fresh.Form->Free();
+  pumpFor(50);
+}
+
+// Modal three times: every showing as the first.
+TEST(BorderedFormShownAgain, ModalThreeTimesLooksAsTheFirstEachTime) {
+  DialogSkin skin = WideFrameSkin();
+  LoadWideFrameSkin(skin);
+  Subject s = NewSubject({220, 200, 600, 460});
+  Look looks[3];
+  for (Look& look : looks)
+    ShowModalLooking(s.Form, [&] {
+      if (&look == &looks[0]) s.Area = ShownArea(s.Form);
+      look = LookAt(s);
+    });
+  ASSERT_TRUE(looks[0].BorderShown);
+  for (int i = 1; i < 3; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_TRUE(looks[i].BorderShown && looks[i].BorderRightBehind);
+    EXPECT_EQ(differingPixels(looks[0].Screen, looks[i].Screen), 0);
+    EXPECT_TRUE(looks[i].ClickLanded);
+  }
+  s.Form->Free();
+  pumpFor(50);
+}
+
+// Two overlapping bordered forms hidden and shown again in crossed orders: each keeps its border
+// window right behind it, and the pair looks as two fresh forms shown in the same order.
+// Fails: in every order, once each form was brought to the front in turn, one of them has not
+// its own border window next under it; shown B then A, the other form's frame lies over the
+// front form's edge (572 pixels unlike two fresh forms shown in that order).
+TEST(BorderedFormShownAgain, DISABLED_TwoFormsShownAgainInCrossedOrderLookAsFreshOnes) {
+  const RECT boundsA{200, 180, 560, 420}, boundsB{330, 260, 690, 500};
+  struct Order {
+    const char* name;
+    bool hideAFirst;
+    bool showAFirst;
+  };
+  const Order kOrders[] = {{"hidden A, B; shown B, A", true, false},
+                           {"hidden B, A; shown A, B", false, true},
+                           {"hidden A, B; shown A, B", true, true},
+                           {"hidden B, A; shown B, A", false, false}};
+  for (const Order& order : kOrders) {
+    SCOPED_TRACE(order.name);
+    DialogSkin skin = WideFrameSkin();
+    LoadWideFrameSkin(skin);
+    Subject a = NewSubject(boundsA), b = NewSubject(boundsB);
+    a.Form->Show();
+    pumpFor(50);
+    b.Form->Show();
+    pumpFor(100);
+    (order.hideAFirst ? a : b).Form->Hide();
+    pumpFor(50);
+    (order.hideAFirst ? b : a).Form->Hide();
+    pumpFor(100);
+    Subject& first = order.showAFirst ? a : b;
+    Subject& second = order.showAFirst ? b : a;
+    first.Form->Show();
+    pumpFor(50);
+    second.Form->Show();
+    pumpFor(100);
+    RECT area = ShownArea(a.Form);
+    const RECT areaB = ShownArea(b.Form);
+    UnionRect(&area, &area, &areaB);
+    // Looked at in the order shown: the last shown stays in front.
+    first.Area = second.Area = area;
+    for (Subject* s : {&first, &second}) {
+      TacBorderForm* border = ProviderOfForm(s->Form)->BorderWindow();
+      ASSERT_NE(border, nullptr);
+      EXPECT_TRUE(IsWindowVisible(border->Window()));
+    }
+    const Look seenFirst = LookAt(first), seen = LookAt(second);
+    EXPECT_TRUE(seenFirst.BorderRightBehind && seen.BorderRightBehind) << "each right behind its form";
+    EXPECT_TRUE(seenFirst.ClickLanded && seen.ClickLanded);
+    const bool firstIsA = first.Form == a.Form;
+    a.Form->Free();
+    b.Form->Free();
+    pumpFor(100);
+
+    Subject freshA = NewSubject(boundsA), freshB = NewSubject(boundsB);
+    Subject& freshFirst = firstIsA ? freshA : freshB;
+    Subject& freshSecond = firstIsA ? freshB : freshA;
+    freshFirst.Form->Show();
+    pumpFor(50);
+    freshSecond.Form->Show();
+    pumpFor(100);
+    freshFirst.Area = freshSecond.Area = area;
+    LookAt(freshFirst);
+    const Look reference = LookAt(freshSecond);
+    const int diff = differingPixels(reference.Screen, seen.Screen);
+    EXPECT_EQ(diff, 0) << "as two fresh forms shown in the same order";
+    if (diff) {
+      savePng(reference.Screen, std::string("probe-crossed-fresh-") + order.name + ".png");
+      savePng(seen.Screen, std::string("probe-crossed-") + order.name + ".png");
+    }
+    freshA.Form->Free();
+    freshB.Form->Free();
+    pumpFor(50);
+  }
+}
+
+// A form's OnShow that hides it again or frees it, at a showing after the first: the border
+// window follows the form (no frame left on the screen without its form), and nothing touches
+// what was freed.
+HWND VisibleBorderWindow() { return shownThreadWindow(L"TacBorderForm"); }
+
+TEST(BorderedFormShownAgain, HiddenOrFreedInItsOwnOnShowLeavesNoFrameBehind) {
+  for (const bool freeing : {false, true}) {
+    SCOPED_TRACE(freeing ? "freed in OnShow" : "hidden in OnShow");
+    DialogSkin skin = WideFrameSkin();
+    LoadWideFrameSkin(skin);
+    Subject s = NewSubject({220, 200, 600, 460});
+    s.Form->Show();
+    pumpFor(100);
+    ASSERT_NE(VisibleBorderWindow(), nullptr);
+    s.Form->Hide();
+    pumpFor(100);
+    ASSERT_EQ(VisibleBorderWindow(), nullptr);
+    s.Form->OnShow = [freeing](TObject* sender) {
+      auto* form = static_cast<TForm*>(sender);
+      form->OnShow = nullptr;
+      if (freeing) form->Free();
+      else form->Hide();
+    };
+    s.Form->SetVisible(true);
+    pumpFor(200);
+    if (freeing) {
+      EXPECT_EQ(VisibleBorderWindow(), nullptr) << "no frame without its form";
+      continue;
+    }
+    HWND border = VisibleBorderWindow();
+    if (IsWindowVisible(s.Form->Handle())) {
+      ASSERT_NE(border, nullptr) << "a shown form has its frame";
+      HWND next = GetWindow(s.Form->Handle(), GW_HWNDNEXT);
+      while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
+      EXPECT_EQ(next, border) << "right behind the form";
+    } else {
+      EXPECT_EQ(border, nullptr) << "no frame without its form";
+    }
+    s.Form->Free();
+    pumpFor(50);
+  }
+}
+
+// A standard dialog the program keeps and hides between uses (as a search box is), hidden and
+// shown again: its border window comes back as at its first showing.
+TEST(BorderedFormShownAgain, AStandardDialogHiddenAndShownAgainHasItsFrame) {
+  DialogSkin skin = WideFrameSkin();
+  LoadWideFrameSkin(skin);
+  TemplateDialog dialog({{L"BUTTON", BS_PUSHBUTTON, 10, 10, 60, 16, 1, L"OK"}}, 220, 120);
+  HWND box = dialog.Wnd();
+  pumpFor(150);
+  TacDialogWnd* adapter = DialogAdapterOf(box);
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_NE(adapter->BorderForm, nullptr);
+  HWND border = adapter->BorderForm->Window();
+  ASSERT_TRUE(IsWindowVisible(border));
+  RECT area = RectOf(border);
+  const RECT boxRect = RectOf(box);
+  UnionRect(&area, &area, &boxRect);
+  const Image first = captureScreen(area);
+  for (int showing = 2; showing <= 3; ++showing) {
+    SCOPED_TRACE(showing);
+    ShowWindow(box, SW_HIDE);
+    pumpFor(100);
+    EXPECT_FALSE(IsWindowVisible(border)) << "hidden with the dialog";
+    ShowWindow(box, SW_SHOW);
+    SetForegroundWindow(box);
+    pumpFor(150);
+    EXPECT_TRUE(IsWindowVisible(border)) << "shown with the dialog";
+    HWND next = GetWindow(box, GW_HWNDNEXT);
+    while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
+    EXPECT_EQ(next, border) << "right behind the dialog";
+    const int diff = differingPixels(first, captureScreen(area));
+    EXPECT_EQ(diff, 0) << "as at its first showing";
+    if (diff) savePng(captureScreen(area), "probe-dialog-shown-again.png");
   }
 }
 

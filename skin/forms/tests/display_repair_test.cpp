@@ -531,3 +531,122 @@ TEST(DisplayRepair, RunsNoOtherThreadsRequestAndSurvivesAWindowFreedMeanwhile) {
 
 }  // namespace
 }  // namespace efir::test::display_repair
+
+namespace efir::test::display_repair {
+namespace {
+
+// A window of this program that another of its threads made and runs, lying over the form: a
+// change of its place waits for that thread, and a thread waiting so takes in what other threads
+// send it meanwhile.
+class WindowOfAnotherThread {
+ public:
+  explicit WindowOfAnotherThread(RECT r) {
+    HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = std::thread([this, r, made] {
+      wnd_ = Popup(nullptr, RGB(200, 60, 160), r, false);
+      SetEvent(made);
+      MSG msg;
+      while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+      DestroyWindow(wnd_);
+    });
+    WaitForSingleObject(made, INFINITE);
+    CloseHandle(made);
+    threadId_ = GetWindowThreadProcessId(wnd_, nullptr);
+  }
+  ~WindowOfAnotherThread() {
+    PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  HWND Window() const { return wnd_; }
+
+ private:
+  HWND wnd_ = nullptr;
+  DWORD threadId_ = 0;
+  std::thread thread_;
+};
+
+// A border window arriving with a window of another of our threads over the form: another
+// thread's request to this one still waits until the arrival is over.
+TEST(DisplayRepair, AWindowOfAnotherThreadOverTheFormLetsNoRequestRunMeanwhile) {
+  DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+  skin.manager->AnimEffects.SkinChanging.Active = false;
+  skin.manager->SetExtendedBorders(false);
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBounds(200, 180, 380, 260);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(100);
+  const RECT fr = RectOf(form->Handle());
+  HWND receiver = Receiver({fr.left - 60, fr.bottom - 40, fr.left + 60, fr.bottom + 40});
+  {
+    WindowOfAnotherThread other({fr.right - 100, fr.top + 60, fr.right + 60, fr.top + 160});
+    pumpFor(100);
+    requestRan = false;
+    std::thread([receiver] { SendNotifyMessageW(receiver, kRequest, 0, 0); }).join();
+
+    skin.manager->SetExtendedBorders(true);
+
+    EXPECT_FALSE(requestRan) << "the other thread's request ran while the windows were out of their places";
+    pumpFor(200);
+    EXPECT_TRUE(requestRan) << "and runs after";
+    ASSERT_NE(ProviderOfForm(form)->BorderWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(ProviderOfForm(form)->BorderWindow()->Window()));
+  }
+  DestroyWindow(receiver);
+  form->Free();
+  pumpFor(50);
+}
+
+// The form whose border window arrives freed by another window's own handling of its move
+// during the arrival: nothing touches what was freed, no frame is left on the screen.
+// Fails: the run crashes; the skin manager's unlock of its forms after the change reaches the
+// freed form (UnlockAfterSkinChange).
+TForm* formToFree = nullptr;
+
+LRESULT CALLBACK FreeingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_WINDOWPOSCHANGED && formToFree && !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) {
+    TForm* form = formToFree;
+    formToFree = nullptr;
+    form->Free();
+  }
+  return DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+TEST(DisplayRepair, DISABLED_TheFormFreedDuringItsBorderWindowsArrivalLeavesNoFrame) {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = FreeingProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = L"DisplayRepairFreeing";
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
+  DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+  skin.manager->AnimEffects.SkinChanging.Active = false;
+  skin.manager->SetExtendedBorders(false);
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBounds(200, 180, 380, 260);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(100);
+  const RECT fr = RectOf(form->Handle());
+  HWND over = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"DisplayRepairFreeing", L"", WS_POPUP, fr.right - 100,
+                              fr.top + 60, 160, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(over, SW_SHOWNOACTIVATE);
+  pumpFor(100);
+  formToFree = form;
+
+  skin.manager->SetExtendedBorders(true);
+  pumpFor(200);
+
+  EXPECT_EQ(formToFree, nullptr) << "the form was freed during the arrival";
+  EXPECT_EQ(shownThreadWindow(L"TacBorderForm"), nullptr) << "no frame without its form";
+  formToFree = nullptr;
+  DestroyWindow(over);
+  pumpFor(50);
+}
+
+}  // namespace
+}  // namespace efir::test::display_repair
