@@ -473,6 +473,70 @@ TEST_F(AdaptedControls, AnAdaptedButtonIsLitOnlyWhileTheMouseIsOverIt) {
   }
 }
 
+// A lit button's look ends with its state however that ends (the button hidden or disabled
+// under the mouse, a modal box over its form), and comes back when the mouse returns to it.
+TEST_F(AdaptedControls, AnAdaptedButtonsLitLookEndsWithItsStateAndComesBackWithTheMouse) {
+  Name(ThirdCheckBoxes, "TTestButton");
+  const POINT onFace{dlg::ButtonRim + 2, dlg::ButtonRim + 2}, onGlyph{kBoxGlyph / 2, 11};
+  struct Row {
+    const char* Kind;
+    TWinControl* Control;
+    POINT Pixel;
+    COLORREF Dark, Lit;
+  } rows[] = {
+      {"push button", efir::Place(new TButton(form), form, 40, 20, 120, 30), onFace, dlg::ButtonFace[0],
+       dlg::ButtonFace[1]},
+      {"check box", efir::Place(new TTestButton(form, BS_AUTOCHECKBOX), form, 40, 70, 120, 22), onGlyph, kUnchecked,
+       kUncheckedHot},
+  };
+  for (const Row& row : rows) row.Control->SetCaption("OK");
+  MoveMouse({5, 5});
+  Skin();
+  struct Way {
+    const char* Name;
+    std::function<void(TWinControl*)> End;
+  };
+  const Way ways[] = {
+      {"hidden, shown again away from the mouse",
+       [](TWinControl* c) {
+         c->SetVisible(false);
+         pumpFor(50);
+         MoveMouse({5, 5});
+         c->SetVisible(true);
+       }},
+      {"disabled, enabled again away from the mouse",
+       [](TWinControl* c) {
+         c->SetEnabled(false);
+         pumpFor(50);
+         MoveMouse({5, 5});
+         c->SetEnabled(true);
+       }},
+      {"a modal box over the form",
+       [&](TWinControl*) {
+         answeringMessageBoxes(IDOK, [&] { MessageBoxW(form->Handle(), L"Эфир", L"Эфир", MB_OK); });
+         // The form active again gives its first control the keys: the look read is without them.
+         SetFocus(nullptr);
+         MoveMouse({5, 5});
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Kind);
+    auto shown = [&] { return captureScreenOf(row.Control->Handle()).at(row.Pixel.x, row.Pixel.y); };
+    ASSERT_EQ(shown(), row.Dark);
+    for (const Way& way : ways) {
+      SCOPED_TRACE(way.Name);
+      MoveMouse(Inside(row.Control));
+      ASSERT_TRUE(pumpUntil([&] { return shown() == row.Lit; }, 1000)) << "lit under the mouse";
+      way.End(row.Control);
+      EXPECT_TRUE(pumpUntil([&] { return shown() == row.Dark; }, 1000)) << "dark once its state has ended";
+      MoveMouse(Inside(row.Control));
+      EXPECT_TRUE(pumpUntil([&] { return shown() == row.Lit; }, 1000)) << "lit again when the mouse comes back";
+      MoveMouse({5, 5});
+      EXPECT_TRUE(pumpUntil([&] { return shown() == row.Dark; }, 1000)) << "dark again after";
+    }
+  }
+}
+
 // The skin of the simple-combo tests: a framed "COMBOBOX" and a "FORM" of the dialog's face,
 // with `formExtra` added to the form's section.
 SkinExtras SimpleComboSkin(const std::string& formExtra = "") {
