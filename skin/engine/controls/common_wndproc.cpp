@@ -245,7 +245,9 @@ bool SkinControlWndProc(TMessage& Message, TsCommonData* SkinData) {
       break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      if (Focusable(owner)) {
+      // The keys leave however the control is by then (hidden, its tab stop off): only their
+      // coming asks whether it takes them this way.
+      if (Message.Msg == WM_KILLFOCUS ? d.HasFocus : Focusable(owner)) {
         d.BackgroundChanged = true;
         d.HasFocus = Message.Msg == WM_SETFOCUS;
       }

@@ -235,6 +235,55 @@ TEST_F(SkinnedEditTest, TheHotLookGoesWithTheKeysTakenByAClick) {
   }
 }
 
+
+// The keys leave a hidden edit, or one whose tab stop was switched off while it held them, as
+// any other: shown again or left, its client area and frame are its look of before the keys.
+TEST_F(SkinnedEditTest, TheHotLookGoesWithTheKeysHoweverTheEditIs) {
+  struct Way {
+    const char* Name;
+    void (*Leave)(TsEdit* edit, TsEdit* other);
+  };
+  const Way ways[] = {
+      {"hidden while it holds the keys",
+       [](TsEdit* edit, TsEdit* other) {
+         edit->SetVisible(false);
+         pumpFor(50);
+         other->SetFocus();
+         pumpFor(50);
+         edit->SetVisible(true);
+       }},
+      {"its tab stop switched off while it holds the keys",
+       [](TsEdit* edit, TsEdit* other) {
+         edit->SetTabStop(false);
+         clickMouse(other->ClientToScreen({100, 12}));
+         SetCursorPos(700, 560);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.Name);
+    form = NewForm(200, 100);
+    auto* edit = efir::Place(new TsEdit(form), form, 60, 10, 120, 24);
+    auto* other = efir::Place(new TsEdit(form), form, 60, 60, 120, 24);
+    SetCursorPos(700, 560);
+    SetForegroundWindow(form->Handle());
+    other->SetFocus();
+    pumpFor(100);
+    const Image before = captureWindow(edit->Handle());
+    ASSERT_EQ(before.at(110, 12), synth::Edit);
+
+    pressKey(VK_TAB);
+    pumpFor(100);
+    ASSERT_EQ(GetFocus(), edit->Handle());
+    ASSERT_EQ(captureWindow(edit->Handle()).at(110, 12), synth::HotEdit) << "lit with the keys first";
+    way.Leave(edit, other);
+    pumpFor(200);
+    ASSERT_EQ(GetFocus(), other->Handle());
+    const Image after = captureWindow(edit->Handle());
+    EXPECT_EQ(after.at(110, 12), before.at(110, 12)) << "the client area";
+    EXPECT_EQ(after.at(0, 12), before.at(0, 12)) << "the frame";
+    form->Hide();
+  }
+}
 TEST_F(SkinnedEditTest, ItsBoundLabelFollowsIt) {
   TsEdit* edit = NewEdit<TsEdit>();
   edit->SetName("sEdit1");

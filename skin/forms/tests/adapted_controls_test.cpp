@@ -473,6 +473,70 @@ TEST_F(AdaptedControls, AnAdaptedButtonIsLitOnlyWhileTheMouseIsOverIt) {
   }
 }
 
+// A lit button's look ends with its state however that ends (the button hidden or disabled
+// under the mouse, a modal box over its form), and comes back when the mouse returns to it.
+TEST_F(AdaptedControls, AnAdaptedButtonsLitLookEndsWithItsStateAndComesBackWithTheMouse) {
+  Name(ThirdCheckBoxes, "TTestButton");
+  const POINT onFace{dlg::ButtonRim + 2, dlg::ButtonRim + 2}, onGlyph{kBoxGlyph / 2, 11};
+  struct Row {
+    const char* Kind;
+    TWinControl* Control;
+    POINT Pixel;
+    COLORREF Dark, Lit;
+  } rows[] = {
+      {"push button", efir::Place(new TButton(form), form, 40, 20, 120, 30), onFace, dlg::ButtonFace[0],
+       dlg::ButtonFace[1]},
+      {"check box", efir::Place(new TTestButton(form, BS_AUTOCHECKBOX), form, 40, 70, 120, 22), onGlyph, kUnchecked,
+       kUncheckedHot},
+  };
+  for (const Row& row : rows) row.Control->SetCaption("OK");
+  MoveMouse({5, 5});
+  Skin();
+  struct Way {
+    const char* Name;
+    std::function<void(TWinControl*)> End;
+  };
+  const Way ways[] = {
+      {"hidden, shown again away from the mouse",
+       [](TWinControl* c) {
+         c->SetVisible(false);
+         pumpFor(50);
+         MoveMouse({5, 5});
+         c->SetVisible(true);
+       }},
+      {"disabled, enabled again away from the mouse",
+       [](TWinControl* c) {
+         c->SetEnabled(false);
+         pumpFor(50);
+         MoveMouse({5, 5});
+         c->SetEnabled(true);
+       }},
+      {"a modal box over the form",
+       [&](TWinControl*) {
+         answeringMessageBoxes(IDOK, [&] { MessageBoxW(form->Handle(), L"Эфир", L"Эфир", MB_OK); });
+         // The form active again gives its first control the keys: the look read is without them.
+         SetFocus(nullptr);
+         MoveMouse({5, 5});
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Kind);
+    auto shown = [&] { return captureScreenOf(row.Control->Handle()).at(row.Pixel.x, row.Pixel.y); };
+    ASSERT_EQ(shown(), row.Dark);
+    for (const Way& way : ways) {
+      SCOPED_TRACE(way.Name);
+      MoveMouse(Inside(row.Control));
+      ASSERT_TRUE(pumpUntil([&] { return shown() == row.Lit; }, 1000)) << "lit under the mouse";
+      way.End(row.Control);
+      EXPECT_TRUE(pumpUntil([&] { return shown() == row.Dark; }, 1000)) << "dark once its state has ended";
+      MoveMouse(Inside(row.Control));
+      EXPECT_TRUE(pumpUntil([&] { return shown() == row.Lit; }, 1000)) << "lit again when the mouse comes back";
+      MoveMouse({5, 5});
+      EXPECT_TRUE(pumpUntil([&] { return shown() == row.Dark; }, 1000)) << "dark again after";
+    }
+  }
+}
+
 // The skin of the simple-combo tests: a framed "COMBOBOX" and a "FORM" of the dialog's face,
 // with `formExtra` added to the form's section.
 SkinExtras SimpleComboSkin(const std::string& formExtra = "") {
@@ -1910,6 +1974,202 @@ TEST_F(AdaptedControls, AToolBarsOwnDrawingComesBackWhenTheSkinGoes) {
     EXPECT_EQ(row.adaptedDrawn.bar, row.twinDrawn.bar) << row.Name << ": the bar drawn by its program";
     EXPECT_EQ(row.adaptedDrawn.buttons, row.twinDrawn.buttons) << row.Name << ": the buttons drawn by their program";
     EXPECT_EQ(differingPixels(shot(row.adapted), shot(row.twin)), 0) << row.Name << " on the screen";
+  }
+}
+
+// What the program does with a tool bar's drawing handlers while the skin is on (clears them,
+// sets its own) holds through a switch to another skin and the skin's going, as on a
+// never-skinned twin given the same handlers in the same order.
+TEST_F(AdaptedControls, AToolBarsHandlersWrittenWhileSkinnedHoldThroughASwitchAndTheSkinsGoing) {
+  Name(ThirdToolBar, "TToolBar");
+  constexpr TColor kBarInk = 0x30A030;
+  auto drawItself = [](TToolBar* bar, int& drawn) {
+    bar->OnAdvancedCustomDraw = [&drawn](TToolBar* b, const RECT& rect, TCustomDrawStage stage, bool& defaultDraw) {
+      if (stage != cdPrePaint) return;
+      ++drawn;
+      b->Canvas().Brush().SetColor(kBarInk);
+      b->Canvas().FillRect(rect);
+      defaultDraw = false;
+    };
+  };
+  auto clear = [](TToolBar* bar, int&) {
+    bar->OnAdvancedCustomDraw = nullptr;
+    bar->OnAdvancedCustomDrawButton = nullptr;
+  };
+  auto none = [](TToolBar*, int&) {};
+  using Step = std::function<void(TToolBar*, int&)>;
+  struct Row {
+    const char* Name;
+    Step Before, WhileFirst, WhileSecond;
+    TToolBar* adapted = nullptr;
+    TToolBar* twin = nullptr;
+    int adaptedDrawn = 0, twinDrawn = 0;
+  };
+  std::vector<Row> rows = {
+      {"set before, cleared while skinned", drawItself, clear, none},
+      {"set before, cleared under the second skin", drawItself, none, clear},
+      {"set while skinned, the skin switched", none, drawItself, none},
+      {"set under the second skin", none, none, drawItself},
+      {"set before, the skin switched", drawItself, none, none},
+      {"set before, a new window while skinned", drawItself, [](TToolBar* bar, int&) { bar->RecreateWnd(); }, none},
+  };
+  form->SetBounds(40, 40, 300, 40 + 80 * static_cast<int>(rows.size()));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Row& row = rows[i];
+    for (TToolBar** bar : {&row.adapted, &row.twin}) {
+      auto* made = new TToolBar(form);
+      made->SetAlign(alNone);
+      *bar = efir::Place(made, form, 4, 4 + 40 * static_cast<int>(2 * i + (bar == &row.twin)), 280, 34);
+      (*bar)->SetButtonSize(40, 26);
+      (*bar)->AddButton("", -1);
+    }
+    row.twin->SetTag(-98);  // never adapted
+    row.Before(row.adapted, row.adaptedDrawn);
+    row.Before(row.twin, row.twinDrawn);
+  }
+  Skin();
+  for (Row& row : rows) {
+    row.WhileFirst(row.adapted, row.adaptedDrawn);
+    row.WhileFirst(row.twin, row.twinDrawn);
+  }
+  WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\Other",
+                  {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(dlg::Ink) +
+                                       "\r\n[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(dlg::Ink) +
+                                       "\r\n[TOOLBAR]\r\nCOLOR=" + Hex(0x4060C0) + "\r\n"}});
+  skin->manager->SetSkinName("Other");
+  pumpFor(100);
+  for (Row& row : rows) {
+    row.WhileSecond(row.adapted, row.adaptedDrawn);
+    row.WhileSecond(row.twin, row.twinDrawn);
+  }
+  pumpFor(50);
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  auto shot = [&](TControl* c) {
+    const POINT corner = form->ClientToScreen({c->Left(), c->Top()});
+    return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
+  };
+  for (Row& row : rows) {
+    row.adaptedDrawn = row.twinDrawn = 0;
+    for (TToolBar* bar : {row.adapted, row.twin})
+      RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    pumpFor(50);
+    EXPECT_EQ(static_cast<bool>(row.adapted->OnAdvancedCustomDraw), static_cast<bool>(row.twin->OnAdvancedCustomDraw))
+        << row.Name;
+    EXPECT_EQ(static_cast<bool>(row.adapted->OnAdvancedCustomDrawButton),
+              static_cast<bool>(row.twin->OnAdvancedCustomDrawButton))
+        << row.Name;
+    EXPECT_EQ(row.adaptedDrawn, row.twinDrawn) << row.Name << ": the bar drawn by its program";
+    EXPECT_EQ(differingPixels(shot(row.adapted), shot(row.twin)), 0) << row.Name << " on the screen";
+  }
+}
+
+// Following the parent, switched by the program while skinned around a switch to another skin,
+// a new window or a font of its own, is the program's after the skin goes: each control reads
+// back and looks as its never-skinned twin given the same writes in the same order, also after
+// its container's font and colour change.
+TEST_F(AdaptedControls, ParentSwitchesAroundASkinSwitchOrANewWindowAreTheProgramsAfterTheSkinGoes) {
+  Name(ThirdEdits, "TEdit\r\nTMemo");
+  Name(ThirdComboBoxes, "TComboBox");
+  form->Font().SetSize(8);
+  form->SetColor(0xD0E0F0);
+  const std::vector<std::pair<const char*, std::function<TControl*(TForm*)>>> kinds = {
+      {"edit", [](TForm* f) { return new TEdit(f); }},
+      {"memo", [](TForm* f) { return new TMemo(f); }},
+      {"combo", [](TForm* f) { return new TComboBox(f); }},
+      {"label", [](TForm* f) { return new TLabel(f); }},
+  };
+  using Step = std::function<void(TControl*)>;
+  auto follow = [](bool font, bool colour) -> Step {
+    return [=](TControl* c) {
+      c->SetParentFont(font);
+      c->SetParentColor(colour);
+    };
+  };
+  auto then = [](Step a, Step b) -> Step {
+    return [=](TControl* c) {
+      a(c);
+      b(c);
+    };
+  };
+  const Step none = [](TControl*) {};
+  const Step recreate = [](TControl* c) {
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->RecreateWnd();
+  };
+  const Step ownSize = [](TControl* c) { c->Font().SetSize(10); };
+  struct Way {
+    const char* Name;
+    Step First, Second;  // under the first skin, under the second
+  };
+  const std::vector<Way> ways = {
+      {"off, the skin switched, on", follow(false, false), follow(true, true)},
+      {"off and on, the skin switched, off and on", then(follow(false, false), follow(true, true)),
+       then(follow(false, false), follow(true, true))},
+      {"off and on twice, the skin switched", then(then(follow(false, false), follow(true, true)),
+                                                   then(follow(false, false), follow(true, true))), none},
+      {"off, a new window, on", then(then(follow(false, false), recreate), follow(true, true)), none},
+      {"off and on, a new window", then(then(follow(false, false), follow(true, true)), recreate), none},
+      {"an own size, then on", ownSize, follow(true, true)},
+      {"on, then an own size", follow(true, true), ownSize},
+  };
+  constexpr int kWidth = 70, kHeight = 30;
+  form->SetBounds(10, 10, 8 + (kWidth + 4) * static_cast<int>(kinds.size()),
+                  8 + 2 * (kHeight + 4) * static_cast<int>(ways.size()));
+  struct Pair {
+    TControl* adapted;
+    TControl* twin;
+    std::string what;
+  };
+  std::vector<Pair> pairs;
+  for (size_t w = 0; w < ways.size(); ++w)
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      const int left = 4 + (kWidth + 4) * static_cast<int>(k), top = 4 + 2 * (kHeight + 4) * static_cast<int>(w);
+      Pair pair{efir::Place(kinds[k].second(form), form, left, top, kWidth, kHeight),
+                efir::Place(kinds[k].second(form), form, left, top + kHeight + 4, kWidth, kHeight),
+                std::string(kinds[k].first) + ", " + ways[w].Name};
+      pair.twin->SetTag(-98);  // never adapted
+      for (TControl* c : {pair.adapted, pair.twin}) {
+        c->SetText("Эфир");
+        if (auto* windowed = dynamic_cast<TWinControl*>(c)) {
+          windowed->SetTabStop(false);
+          windowed->HandleNeeded();
+        }
+        follow(true, true)(c);
+      }
+      pairs.push_back(pair);
+    }
+  Skin();
+  for (size_t i = 0; i < pairs.size(); ++i)
+    for (TControl* c : {pairs[i].adapted, pairs[i].twin}) ways[i / kinds.size()].First(c);
+  pumpFor(50);
+  WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\Other",
+                  {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=" + Hex(0xE0D0C0) + "\r\nFONTCOLOR=" + Hex(0x2020A0) +
+                                       "\r\n[FORM]\r\nCOLOR=" + Hex(0xE0D0C0) + "\r\nFONTCOLOR=" + Hex(0x2020A0) +
+                                       "\r\n"}});
+  skin->manager->SetSkinName("Other");
+  pumpFor(100);
+  for (size_t i = 0; i < pairs.size(); ++i)
+    for (TControl* c : {pairs[i].adapted, pairs[i].twin}) ways[i / kinds.size()].Second(c);
+  pumpFor(50);
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  form->Font().SetSize(12);
+  form->Font().SetColor(0x808000);
+  form->SetColor(0xC0FFFF);
+  pumpFor(150);
+  auto look = [](TControl* c) {
+    std::ostringstream text;
+    text << std::hex << c->Color() << ' ' << c->ParentColor() << ' ' << c->Font().Color() << ' ' << c->ParentFont()
+         << ' ' << std::dec << c->Font().Height();
+    return text.str();
+  };
+  auto shot = [&](TControl* c) {
+    const POINT corner = form->ClientToScreen({c->Left(), c->Top()});
+    return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
+  };
+  for (const Pair& pair : pairs) {
+    EXPECT_EQ(look(pair.adapted), look(pair.twin)) << pair.what;
+    EXPECT_EQ(differingPixels(shot(pair.adapted), shot(pair.twin)), 0) << pair.what << " on the screen";
   }
 }
 

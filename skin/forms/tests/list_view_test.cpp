@@ -151,12 +151,15 @@ TEST_F(ListViewTest, AColumnsHotOrPressedLookEndsHoweverItsStateEnds) {
          AwayCursor();
        }},
       {"a press dragged off onto the dialog", [&] { dragMouse(over, onDialog); }},
+      {"the mouse moved onto the dialog", [&] { moveMouse(onDialog); }},
+      {"the mouse jumped off the window", [&] { AwayCursor(); }},
   };
   for (const Way& way : ways) {
     moveMouse(over);
     ASSERT_TRUE(pumpUntil([&] { return adapter->HeaderHotIndex == 0; }, 2000)) << way.Name << ": hot first";
     ASSERT_NE(differingPixels(captureScreenOf(header), normal), 0) << way.Name << ": lit first";
     way.End();
+    pumpUntil([&] { return adapter->HeaderHotIndex == -1 && adapter->HeaderDownIndex == -1; }, 3000);
     pumpFor(150);
     EXPECT_EQ(adapter->HeaderHotIndex, -1) << way.Name;
     EXPECT_EQ(adapter->HeaderDownIndex, -1) << way.Name;
