@@ -714,7 +714,7 @@ TEST(SkinFiles, SkinsShareAFolderOfPicturesBesideThem) {
   // On the disk as a picture editor saves them; in the text with the extension the syntax asks.
   const std::string back = "\xD4\xEE\xED \xEE\xEA\xED\xE0.BMP", backLower = "\xF4\xEE\xED \xEE\xEA\xED\xE0.BMP";  // Фон окна
   const std::string button = "\xCA\xED\xEE\xEF\xEA\xE0.bmp";  // Кнопка
-  ASSERT_TRUE(CreateDirectoryA((skins / shared).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((skins / shared).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
   efir::test::writeBytes(skins / (shared + "\\" + back.substr(0, back.size() - 3) + "bmp"), efir::test::BmpBytes(6, 6, 0x2040C0));
   efir::test::writeBytes(skins / (shared + "\\" + button), efir::test::BmpBytes(6, 6, 0x30A050));
   efir::test::writeBytes(skins / (shared + "\\Master.bmp"), efir::test::BmpBytes(16, 16, 0x0000FF));
