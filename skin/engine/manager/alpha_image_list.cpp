@@ -267,6 +267,10 @@ void TsAlphaImageList::GenerateStdList() {
 
 void TsAlphaImageList::Change() {
   if (!handle_ || updating_) return;
+  // An item replaced or removed in place keeps the list's size: what was drawn of it is no
+  // longer its picture.
+  drawn_.clear();
+  drawnBytes_ = 0;
   const int images = Count();
   const int items = static_cast<int>(Items.size());
   if (KeepSourceItems && items >= images) {

@@ -16,8 +16,8 @@
 // WriteItems gave, and for anything else raises EInOutError and keeps the list as it was. A
 // build decodes at most 16 M pixels of its items together; an item past that keeps its place,
 // see-through, as a missing picture, and GetBitmap32 and DrawToBitmap give it so too. An item
-// GetBitmap32 gives is decoded once however often it is drawn, until the list is built again:
-// the pictures it made are kept, at most 16 MB of them together.
+// GetBitmap32 gives is decoded once however often it is drawn, until the list is built again
+// or told its items changed (Change): the pictures it made are kept, at most 16 MB together.
 #pragma once
 
 #include <windows.h>

@@ -739,6 +739,42 @@ TEST(imagelist_Bitmap, AnItemIsDecodedOnceHoweverOftenItIsDrawn) {
   }
 }
 
+// What GetBitmap32 gives follows the list's items, not what it gave before: a list whose item
+// was drawn, then replaced or removed (and the list told, Change), gives the same picture as a
+// twin in the same state that never drew it.
+TEST(imagelist_Bitmap, AnItemChangedAfterItWasDrawnIsDrawnAsItIsNow) {
+  const Rgba red{200, 0, 0, 255}, blue{0, 0, 200, 255};
+  const struct {
+    const char* Change;
+    void (*Apply)(TsAlphaImageList&);
+  } changes[] = {{"replaced", [](TsAlphaImageList& list) { list.Items[0] = {ifPNG, pf32bit, SolidPng(16, {0, 160, 0, 255})}; }},
+                 {"of another size", [](TsAlphaImageList& list) { list.Items[0] = {ifPNG, pf32bit, SolidPng(40, {0, 160, 0, 255})}; }},
+                 {"removed", [](TsAlphaImageList& list) { list.Items.erase(list.Items.begin()); }}};
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.Change);
+    TsAlphaImageList drawn(nullptr), fresh(nullptr);
+    for (TsAlphaImageList* list : {&drawn, &fresh}) {
+      list->AddItem(ifPNG, SolidPng(16, red));
+      list->AddItem(ifPNG, SolidPng(16, blue));
+    }
+    TBitmap before;
+    ASSERT_TRUE(drawn.GetBitmap32(0, &before));
+    for (TsAlphaImageList* list : {&drawn, &fresh}) {
+      change.Apply(*list);
+      list->Change();
+    }
+    TBitmap seen, want;
+    ASSERT_TRUE(fresh.GetBitmap32(0, &want));
+    ASSERT_TRUE(drawn.GetBitmap32(0, &seen));
+    ASSERT_EQ(seen.Width(), want.Width());
+    ASSERT_EQ(seen.Height(), want.Height());
+    int differ = 0;
+    for (int y = 0; y < want.Height(); ++y)
+      differ += std::memcmp(seen.ScanLine(y), want.ScanLine(y), static_cast<size_t>(want.Width()) * 4) != 0;
+    EXPECT_EQ(differ, 0) << "rows of " << want.Height();
+  }
+}
+
 TEST(imagelist_Assign, ACopyTakesSizeColourAndPictures) {
   TsAlphaImageList source(nullptr, 24, 24);
   source.SetBkColor(clNone);

@@ -701,4 +701,112 @@ TEST(SkinFiles, APictureRewrittenInPlaceIsReadAnew) {
   }
 }
 
+// Skins of one folder share pictures from a folder beside theirs, named as a skin's author
+// writes them: a step back and down again in any letter case (Cyrillic too), through "." steps,
+// forward slashes, a step into the skin's own folder and out, trailing dots and blanks, the
+// folder's and the file's short names (from another skin), a chain of steps in and out longer than the longest path
+// itself, and a climb past the skins' folder that comes back by its name. Each names the file
+// beside the skin's folder, opened once; the name without the step back is not the skin's.
+TEST(SkinFiles, SkinsShareAFolderOfPicturesBesideThem) {
+  efir::test::ScratchFolder skins("shared_pictures");
+  const std::string shared = "\xCE\xE1\xF9\xE8\xE5 \xEA\xE0\xF0\xF2\xE8\xED\xEA\xE8";  // Общие картинки
+  const std::string sharedUpper = "\xCE\xC1\xD9\xC8\xC5 \xCA\xC0\xD0\xD2\xC8\xCD\xCA\xC8";
+  // On the disk as a picture editor saves them; in the text with the extension the syntax asks.
+  const std::string back = "\xD4\xEE\xED \xEE\xEA\xED\xE0.BMP", backLower = "\xF4\xEE\xED \xEE\xEA\xED\xE0.BMP";  // Фон окна
+  const std::string button = "\xCA\xED\xEE\xEF\xEA\xE0.bmp";  // Кнопка
+  ASSERT_TRUE(CreateDirectoryA((skins / shared).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  efir::test::writeBytes(skins / (shared + "\\" + back.substr(0, back.size() - 3) + "bmp"), efir::test::BmpBytes(6, 6, 0x2040C0));
+  efir::test::writeBytes(skins / (shared + "\\" + button), efir::test::BmpBytes(6, 6, 0x30A050));
+  efir::test::writeBytes(skins / (shared + "\\Master.bmp"), efir::test::BmpBytes(16, 16, 0x0000FF));
+  efir::test::writeBytes(skins / (shared + "\\Pattern.jpg"), efir::test::JpegBytes(320, 300));  // a pattern, not a texture
+  const auto shortName = [](const std::string& path) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(path.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return std::string();
+    FindClose(find);
+    return std::string(data.cAlternateFileName);
+  };
+  const std::string sharedShort = shortName(skins / shared), backShort = shortName(skins / (shared + "\\" + back));
+  ASSERT_FALSE(sharedShort.empty());
+  ASSERT_FALSE(backShort.empty());
+  std::string inAndOut;  // longer than the longest path, naming the skin's own folder when taken
+  while (inAndOut.size() <= MAX_PATH) inAndOut += "X\\..\\";
+  const TColor backColour = 0x2040C0, buttonColour = 0x30A050, missing = -1;
+  const struct {
+    std::string Value;
+    TColor Colour;
+  } names[] = {{"!..\\" + shared + "\\" + back + "!1!0!1", backColour},
+               {"!..\\" + sharedUpper + "\\" + backLower + "!1!0!1", backColour},
+               {"!.\\..\\" + shared + "\\.\\" + back + "!1!0!1", backColour},
+               {"!../" + shared + "/" + back + "!1!0!1", backColour},
+               {"!..\\S\\..\\" + shared + "\\" + back + "!1!0!1", backColour},
+               {"!..\\" + shared + ".\\" + back + ". !1!0!1", backColour},
+               {"!" + inAndOut + "..\\" + shared + "\\" + back + "!1!0!1", backColour},
+               {"!..\\..\\shared_pictures\\" + shared + "\\" + back + "!1!0!1", backColour},
+               {"..\\" + shared + "\\" + button, buttonColour},  // a whole picture, its name alone
+               {"!" + back + "!1!0!1", missing}};
+  std::vector<std::string> values;
+  for (const auto& n : names) values.push_back(n.Value);
+  const std::string globals = "[GLOBALINFO]\r\nMASTERBITMAP=..\\" + shared + "\\Master.bmp\r\n[P]\r\nP=../" + shared + "/PATTERN.JPG\r\n";
+  efir::test::WriteSkinFolder(skins / "S", {{"Options.dat", globals + KeysOfValues(values)}});
+  HeardNotice notice;
+  const int64_t opens = efir::skin::SkinFileOpens();
+  auto manager = std::make_unique<TsSkinManager>(nullptr);
+  manager->SetSkinDirectory(efir::GetCurrentDir() + "\\shared_pictures");
+  manager->SetSkinName("S");
+  EXPECT_EQ(notice.text, "");
+  EXPECT_EQ(manager->SkinName(), "S");
+  EXPECT_EQ(efir::skin::SkinFileOpens() - opens, 5) << "each shared file once, and the name beside the skin as spelled";
+  ASSERT_TRUE(manager->MasterBitmap);
+  EXPECT_EQ(manager->MasterBitmap->Width(), 16);
+  ASSERT_EQ(manager->Patterns.size(), 1u);
+  EXPECT_EQ(manager->Patterns[0].Image->Width(), 320);
+  for (size_t i = 0; i < values.size(); ++i) {
+    SCOPED_TRACE(values[i]);
+    EXPECT_EQ(FirstPixel(*manager, ("K" + std::to_string(i)).c_str()), names[i].Colour);
+  }
+  // Another skin beside it names the file by the short names of its folder and itself.
+  efir::test::WriteSkinFolder(skins / "T", {{"Options.dat", KeysOfValues({"!..\\" + sharedShort + "\\" + backShort + "!1!0!1"})}});
+  manager->SetSkinName("T");
+  EXPECT_EQ(manager->SkinName(), "T");
+  EXPECT_EQ(FirstPixel(*manager, "K0"), backColour);
+}
+
+// A name that climbs out of the skin's folder is as long as the path the system makes of it,
+// not as it is spelled: the file at MAX_PATH - 1 characters is read through a spelling far
+// longer, the one at MAX_PATH is missing however short its spelling.
+TEST(SkinFiles, AClimbingNameIsAsLongAsThePathItGives) {
+  efir::test::ScratchFolder skins("climb_longest");
+  const std::string root = efir::GetCurrentDir() + "\\climb_longest\\";
+  const auto wide = [&](const std::string& name) { return L"\\\\?\\" + efir::text::fromAnsi(root + name); };
+  std::string chain;  // beside the skin's folder
+  while (root.size() + chain.size() + 11 < MAX_PATH - 20) {
+    chain += "DDDDDDDDDD\\";
+    ASSERT_TRUE(CreateDirectoryW(wide(chain).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  }
+  const std::string within = chain + std::string(MAX_PATH - 1 - (root + chain).size() - 4, 'W') + ".BMP";
+  const std::string past = chain + std::string(MAX_PATH - (root + chain).size() - 4, 'X') + ".BMP";
+  ASSERT_EQ((root + within).size(), size_t{MAX_PATH - 1});
+  ASSERT_EQ((root + past).size(), size_t{MAX_PATH});
+  for (const auto& [name, colour] : {std::pair{within, TColor{0x123456}}, std::pair{past, TColor{0x654321}}}) {
+    const std::string bytes = efir::test::BmpBytes(4, 4, colour);
+    HANDLE file = CreateFileW(wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
+    DWORD put = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+    CloseHandle(file);
+  }
+  // The skin's folder's name is longer than the step back that leaves it.
+  const std::string skinName = "A skin of a long name";
+  efir::test::WriteSkinFolder(skins / skinName, {{"Options.dat", KeysOfValues({"!..\\" + within + "!1!0!1", "!..\\" + past + "!1!0!1",
+                                                                                 "!Y\\..\\..\\" + within + "!1!0!1"})}});
+  auto manager = std::make_unique<TsSkinManager>(nullptr);
+  manager->SetSkinDirectory(root);
+  manager->SetSkinName(skinName);
+  ASSERT_EQ(manager->SkinName(), skinName);
+  EXPECT_EQ(FirstPixel(*manager, "K0"), 0x123456);
+  EXPECT_EQ(FirstPixel(*manager, "K1"), -1);
+  EXPECT_EQ(FirstPixel(*manager, "K2"), 0x123456);
+}
+
 }  // namespace
