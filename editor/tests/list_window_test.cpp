@@ -217,7 +217,15 @@ TEST_F(ListWindow, StartUpBoxesShowAfterTheWindowTitledAndIconedByWhatTheyTell) 
        },
        IDI_INFORMATION},
   };
+  // A case that stops at a failed assertion must not leave its damaged skin to later tests.
+  struct SkinsRemoved {
+    ~SkinsRemoved() {
+      std::error_code ignored;
+      std::filesystem::remove_all("C:\\Skins", ignored);
+    }
+  };
   for (const Case& c : cases) {
+    SkinsRemoved removed;
     Fresh();
     c.change();
     Application.ExceptionHook = nullptr;
@@ -245,8 +253,6 @@ TEST_F(ListWindow, StartUpBoxesShowAfterTheWindowTitledAndIconedByWhatTheyTell) 
     EXPECT_EQ(icon, LoadIconW(nullptr, c.icon)) << c.what;
     efir::test::pumpFor(100);
     Stop();
-    std::error_code ignored;
-    std::filesystem::remove_all("C:\\Skins", ignored);
   }
 }
 
