@@ -30,7 +30,7 @@ struct Seen {
 
   // The final download calls come after a stream is freed, on the library's thread: this
   // must outlive them.
-  ~Seen() { waitUntil([&] { return count('e') >= opened; }, 5000); }
+  ~Seen() { waitUntil([&] { return count('e') >= opened; }); }
 
   int count(char kind) {
     std::lock_guard lock(m);
@@ -224,7 +224,7 @@ TEST_F(Stream, OpenFailsCleanlyWithAnErrorCode) {
     ++local.opened;
     EXPECT_EQ(BASS_StreamCreateURL(c.url.c_str(), 0, audio::StreamHeadersToProc, onDownload, &local), 0u) << c.url;
     EXPECT_EQ(audio::lastError(), c.error) << c.url;
-    EXPECT_TRUE(waitUntil([&] { return local.count('e') == 1; }, 5000)) << c.url;
+    EXPECT_TRUE(waitUntil([&] { return local.count('e') == 1; })) << c.url;
   }
 }
 
@@ -297,7 +297,7 @@ TEST_F(Stream, SoundStartsOnceThePrebufferIsHeld) {
     std::uint64_t probed = BASS_StreamGetFilePosition(stream, audio::PositionCurrent);
     ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
     // The decoder takes more only once the sound has started.
-    ASSERT_TRUE(waitUntil([&] { return BASS_StreamGetFilePosition(stream, audio::PositionCurrent) > probed; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return BASS_StreamGetFilePosition(stream, audio::PositionCurrent) > probed; }));
     std::uint64_t held = BASS_StreamGetFilePosition(stream, audio::PositionDownload) - probed;
     if (percent == 100) {
       EXPECT_GE(held, 16000u);

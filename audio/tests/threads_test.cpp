@@ -42,7 +42,7 @@ TEST(Threads, OverlappingConnectsEffectsPlaysAndFrees) {
 TEST(Threads, FreeingTheLibraryEndsAConnectInProgress) {
   AudioSession session;
   ASSERT_TRUE(session.ok());
-  BASS_SetConfig(audio::ConfigNetTimeout, 10000);
+  BASS_SetConfig(audio::ConfigNetTimeout, 120000);  // far beyond any wait below
   std::atomic<bool> connected{false}, done{false};
   DWORD result = 1;
   audio::Error error = audio::Error::None;
@@ -55,7 +55,8 @@ TEST(Threads, FreeingTheLibraryEndsAConnectInProgress) {
   });
   ASSERT_TRUE(waitUntil([&] { return connected.load(); }));
   session.finish();
-  EXPECT_TRUE(waitUntil([&] { return done.load(); }, 5000));  // long before the time-out
+  // A connect that waited out its time-out would say so: the error tells, not a deadline.
+  EXPECT_TRUE(waitUntil([&] { return done.load(); }));
   connect.join();
   EXPECT_EQ(result, 0u);
   EXPECT_EQ(error, audio::Error::Ended);
@@ -66,7 +67,7 @@ TEST(Threads, FreeingTheLibraryEndsAConnectInProgress) {
 TEST(Threads, AnAbortedOpenEndsAtOnceWhateverTheServerDoes) {
   AudioSession session;
   ASSERT_TRUE(session.ok());
-  BASS_SetConfig(audio::ConfigNetTimeout, 60000);  // far beyond any wait below
+  BASS_SetConfig(audio::ConfigNetTimeout, 120000);  // far beyond any wait below
   SilentServer server;
   ASSERT_TRUE(server.ok());
   for (bool beforeTheCall : {true, false}) {
@@ -88,7 +89,7 @@ TEST(Threads, AnAbortedOpenEndsAtOnceWhateverTheServerDoes) {
       EXPECT_FALSE(done);
       abort.trigger();
     }
-    EXPECT_TRUE(waitUntil([&] { return done.load(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }));  // an open that waited says Timeout
     connect.join();
     EXPECT_EQ(result, 0u);
     EXPECT_EQ(error, audio::Error::Ended);

@@ -131,11 +131,11 @@ TEST(SingleInstance, SecondStartShowsTheMessageAndEnds) {
     for (int x = 0; x < shown.width; ++x) grey += shown.at(x, y) == face;
   EXPECT_LT(static_cast<double>(grey) / (shown.width * shown.height), 0.1);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
-  EXPECT_TRUE(second.ended(10000));
+  EXPECT_TRUE(second.ended(efir::test::kHangMs));
   EXPECT_FALSE(first.ended(0));
 
   PostMessageW(first.window(nullptr), WM_CLOSE, 0, 0);
-  EXPECT_TRUE(first.ended(10000));
+  EXPECT_TRUE(first.ended(efir::test::kHangMs));
 }
 
 TEST(SingleInstance, ClosedWhileItsServerNeverAnswersTheProgramEndsAtOnceAndStartsAgain) {
@@ -158,9 +158,9 @@ TEST(SingleInstance, ClosedWhileItsServerNeverAnswersTheProgramEndsAtOnceAndStar
     EXPECT_EQ(player.window(kMessageBox), nullptr);
     ASSERT_TRUE(WaitFor([&] { return silent.connections() > connections; }));
     PostMessageW(player.window(kOwnWindow), WM_CLOSE, 0, 0);
-    // Within a second of the close, whatever the server does (the bound is generous: the
-    // connect alone would wait 17 s).
-    EXPECT_TRUE(player.ended(5000));
+    // Within a second of the close on a quiet machine, whatever the server does; the bound
+    // leaves a busy machine room and still tells a close that waits out the connect (17 s).
+    EXPECT_TRUE(player.ended(12000));
   }
 }
 

@@ -79,7 +79,7 @@ class OtherProgramsPin {
   ~OtherProgramsPin() {
     if (!process_.hProcess) return;
     TerminateProcess(process_.hProcess, 0);
-    WaitForSingleObject(process_.hProcess, 10000);
+    WaitForSingleObject(process_.hProcess, kHangMs);
     CloseHandle(process_.hThread);
     CloseHandle(process_.hProcess);
     pumpFor(100);

@@ -361,7 +361,7 @@ TEST(DisplayRepair, AnotherProgramsWindowOverOurRaisedWindowAwayFromTheForm) {
     DestroyWindow(ours);
     form->Free();
     TerminateProcess(process.hProcess, 0);
-    WaitForSingleObject(process.hProcess, 10000);
+    WaitForSingleObject(process.hProcess, kHangMs);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     pumpFor(100);
