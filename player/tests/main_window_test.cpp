@@ -307,6 +307,9 @@ TEST_F(MainWindow, SettingsFilesOfAnyShapeKeepTheUsersValuesThroughTheClose) {
   pastRange[15] = "7";   // help
   pastRange[20] = "-5";  // log
   pastRange[22] = "2";   // hotkeys
+  std::vector<std::string> badOpenLast = given;
+  badOpenLast[3] = "x";  // open_last: no station opens, yet the stored one is the user's
+  badOpenLast[7] = "2";
   const std::string mark = "\xEF\xBB\xBF";
   const std::string notice =
       "Не удалось прочитать настройки из файла config.txt, непрочитанные взяты по умолчанию: ";
@@ -327,6 +330,9 @@ TEST_F(MainWindow, SettingsFilesOfAnyShapeKeepTheUsersValuesThroughTheClose) {
        notice + "help («7» — не число от 0 до 1), log («-5» — не число от 0 до 1), hotkeys («2» — "
                 "не число от 0 до 1).",
        false, {"0", "0", "", "-1", "0", "5", "1", "0", "440", "110", "1", "0"}},
+      {"open_last bad", Joined(badOpenLast, "\r\n"), Joined(bands, "\r\n"),
+       notice + "open_last («x» — не число).", true,
+       {"0", "0", "", "2", "0", "5", "1", "0", "440", "110", "0", "1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
