@@ -58,12 +58,6 @@ std::uint64_t littleEndian(const std::string& bytes, std::size_t at, int size) {
   return value;
 }
 
-std::uint64_t littleEndian(const std::uint8_t* bytes, int size) {
-  std::uint64_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[i];
-  return value;
-}
-
 void putLittleEndian(std::string& bytes, std::size_t at, int size, std::uint64_t value) {
   for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
 }
