@@ -178,11 +178,11 @@ TEST_F(Playback, AProxyThatDoesNotAnswerIsNamedInTheStatus) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.proxy);
     player_test::WriteLines(folder_.file("proxy.txt"), {c.proxy});
-    const std::vector<std::string> logBefore = player_test::ReadLines(folder_.file("radiolog.txt"));
-    // Through a proxy that answers, the loopback station plays the first and has no second.
+    // Through a proxy that answers, the loopback station has neither.
     StartPlayer({{ToneUrl(c.proxy == deadProxy ? "live.mp3" : "no-such-path.mp3"), "Первая"},
                  {ToneUrl("also-none.mp3"), "Вторая"}});
     Form1->Timer3->SetEnabled(false);
+    const std::vector<std::string> logBefore = player_test::ReadLines(folder_.file("radiolog.txt"));
     for (int station : {1, 2}) {
       label->Captions.clear();
       const int failed = Count(ssConnectFailed);

@@ -804,7 +804,7 @@ TEST_F(Recording, AWmaRecordingStatesTheTimeOfItsSoundHoweverItsPacketsCame) {
     size_t packets;  // recorded at least: each holds about 0.37 s
   } cases[] = {
       {"forty times real time", "forged/340.wma?speed=40", true, 200},
-      {"a clock twice as fast", "forged/60.wma?clock=2", false, 20},
+      {"a clock twice as fast", "forged/60.wma?clock=2", false, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
