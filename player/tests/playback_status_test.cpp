@@ -188,6 +188,7 @@ TEST_F(Playback, AProxyThatDoesNotAnswerIsNamedInTheStatus) {
       const int failed = Count(ssConnectFailed);
       SelectStation(station);
       ASSERT_TRUE(WaitFor([&] { return Count(ssConnectFailed) > failed; }));
+      std::erase(label->Captions, "");  // the choice of a station empties the label first
       EXPECT_EQ(label->Captions, (std::vector<std::string>{"Подключение...", "Остановлено", c.status}));
       EXPECT_EQ(statuses.back().title, c.status);
       EXPECT_TRUE(statuses.back().playEnabled);
