@@ -800,11 +800,11 @@ TEST_F(Recording, AWmaRecordingStatesTheTimeOfItsSoundHoweverItsPacketsCame) {
   const struct {
     const char* what;
     const char* path;
-    bool unpaced;
+    bool unpaced;    // the sound taken as fast as it comes: the server alone sets the pace
     size_t packets;  // recorded at least: each holds about 0.37 s
   } cases[] = {
       {"forty times real time", "forged/340.wma?speed=40", true, 200},
-      {"a clock twice as fast", "forged/60.wma?clock=2", false, 10},
+      {"a clock twice as fast", "forged/60.wma?clock=2", true, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
