@@ -804,11 +804,12 @@ TEST_F(Recording, AWmaRecordingStatesTheTimeOfItsSoundHoweverItsPacketsCame) {
     size_t packets;  // recorded at least: each holds about 0.37 s
   } cases[] = {
       {"forty times real time", "forged/340.wma?speed=40", true, 200},
-      {"a clock twice as fast", "forged/60.wma?clock=2", true, 10},
+      {"a clock twice as fast", "forged/60.wma?clock=2", false, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetEnvironmentVariableA("EFIR_AUDIO_WAV_UNPACED", c.unpaced ? "1" : nullptr);
+    statuses.clear();  // the title this station shows, not the last one's
     ASSERT_TRUE(PlayStation(c.path, "Ложь"));
     ASSERT_TRUE(RecordMoreThan(layout.packetsStart + c.packets * layout.packetBytes));
     dialog->Answer = Wide(folder_.file("forged"));
