@@ -95,6 +95,7 @@ enum class Error {
   BadParameter,      // an unknown option, mode, kind or a value out of range
   NoDevice,          // the sound device (or the WAV file) cannot be opened
   Connect,           // cannot connect, or the server answered with an error status
+  Proxy,             // the proxy set (ConfigNetProxy) cannot be found or reached
   Timeout,           // no answer or no data within the network time-out
   Format,            // not a stream of a format loaded (or a playlist while playlists are off)
   NotAvailable,      // no such tag yet; no such plug-in

@@ -20,14 +20,16 @@
 // by a crash reads up to its last whole packet. Its packets are told as they are written
 // (PacketTally), so that where it ends, or stops until a reconnect goes on with it, it is cut at
 // its last whole packet without reading anything back, and its close states them: their count
-// and bytes, and the time they play (PlayTime).
+// and bytes, and the time they play. That time is the sound's own: the bytes of sound the
+// packets carry over the byte rate the header gives each stream. Send times and arrival times
+// say how the packets came, which a server may state as it likes and a network may hurry or
+// slow, not how long they play.
 //
 //   PacketTally tally;                        // one for the file
 //   file.write(bytes);                        // the header's as headerWhileRecording() has them
-//   tally.wrote(head, bytes, size, nowMs);
+//   tally.wrote(head, bytes, size);
 //   tally.cut(head);                          // a download ended:
-//   file.cut(tally.fileBytes());
-//   tally.joinNext();                         // the next download goes on after it
+//   file.cut(tally.fileBytes());              // the next download goes on after it
 //   file.writeAt(0, head.headerFor(tally.packets(), tally.milliseconds()));   // the close
 //
 // A header too long for any radio stream's (past a megabyte), one stating packets as long, or
@@ -36,7 +38,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <string>
 
 namespace audio {
@@ -56,43 +58,12 @@ struct Join {
   std::uint64_t skip = 0;
 };
 
-// When an ASF packet was sent and how long it lasts, in milliseconds, as its first bytes (its
-// payload parsing information, after any error correction data) state them; none for bytes
-// that begin no packet.
-struct PacketTime {
-  std::uint32_t sent = 0;
-  std::uint16_t lasts = 0;
-};
-std::optional<PacketTime> asfPacketTime(const std::uint8_t* packet, std::size_t size);
-
-// The time a recording's packets play, told packet by packet in the file's order: each run of
-// packets that one download sent in turn plays from its first packet's send time to its last
-// packet's end. A packet sent before the one ahead of it begins a run too (a server that
-// started its clock anew). Send times and durations are the server's word; what bounds them is
-// when the packets came: a download's runs count for no more than the time its packets took to
-// come plus the burst a server sends at a connect, and the whole recording for no more than
-// the time from its first packet's arrival to its last one's plus one such burst, however
-// often the station reconnected.
-class PlayTime {
- public:
-  // The burst of audio a server may send at once when a listener connects.
-  static constexpr std::uint64_t kConnectBurstMs = 30000;
-
-  // The first bytes of the next packet; `joined`: the first packet of the next download;
-  // `arrivedMs`: when it came, by a steady clock.
-  void add(const std::uint8_t* packet, std::size_t size, bool joined, std::uint64_t arrivedMs);
-  std::uint64_t milliseconds() const;
-
- private:
-  std::uint64_t download() const;  // the current download's time, bounded
-
-  std::uint64_t ended_ = 0;  // of the downloads before this one
-  bool inRun_ = false, joinPending_ = false;
-  std::uint64_t runsBefore_ = 0;  // of this download, before its current run
-  std::uint64_t runStart_ = 0, runEnd_ = 0, lastSent_ = 0;
-  std::uint64_t firstArrival_ = 0, lastArrival_ = 0;  // of this download
-  std::uint64_t recordingFirstArrival_ = 0;           // of the recording's first timed packet
-};
+// Calls `payload(stream, bytes)` for every payload of an ASF packet, in order: its stream's
+// number and the bytes of sound it carries (those of a compressed payload's media objects,
+// without their length bytes). False, and no call, for bytes that are no whole packet whose
+// payloads lie within it.
+bool forEachAsfPayload(const std::uint8_t* packet, std::size_t size,
+                       const std::function<void(unsigned stream, std::uint64_t bytes)>& payload);
 
 class RecordingHead {
  public:
@@ -119,40 +90,46 @@ class RecordingHead {
   // The header of a recording still being written: the stream's own as a broadcast's, its
   // counts, sizes and times none.
   std::string headerWhileRecording() const;
+  // The bytes of sound a second of the stream numbered `stream` (1..127) holds, as the header
+  // states it; the greatest bit rate of the whole file for a stream it does not state; 0 when
+  // neither is known.
+  std::uint32_t bytesPerSecond(unsigned stream) const;
 
  private:
   bool headerComplete() const { return dataStart_ > 0 && header_.size() >= dataStart_; }
   void readPacketSize();
+  void readByteRates();
 
   enum class Kind { Unknown, Asf, Other } kind_ = Kind::Unknown;
   std::uint64_t taken_ = 0;
   std::string header_;           // the stream's first bytes, while they may be an ASF header
   std::uint64_t dataStart_ = 0;  // where the packets start; 0 until the header says
   std::uint64_t packetBytes_ = 0;
+  std::uint32_t fileBytesPerSecond_ = 0;
+  std::uint32_t streamBytesPerSecond_[128] = {};
   // The bytes before the last block, when that block told the stream is no ASF one.
   std::string undecided_;
 };
 
-// What a recording's file holds, told as its bytes are written: its whole packets and the time
-// they play, for a stream cut at packets.
+// What a recording's file holds, told as its bytes are written: its whole packets and the
+// sound they carry, for a stream cut at packets.
 class PacketTally {
  public:
-  // `size` bytes appended to the file, `head` the recorded stream's, `nowMs` by a steady clock.
-  void wrote(const RecordingHead& head, const std::uint8_t* bytes, std::size_t size, std::uint64_t nowMs);
+  // `size` bytes appended to the file, `head` the recorded stream's.
+  void wrote(const RecordingHead& head, const std::uint8_t* bytes, std::size_t size);
   // The file is cut back to its whole packets (RecordingHead::wholeBytes).
   void cut(const RecordingHead& head);
-  // The next packet written is the first of another download.
-  void joinNext() { joinNext_ = true; }
 
   std::uint64_t fileBytes() const { return fileBytes_; }
   std::uint64_t packets() const { return packets_; }
-  std::uint64_t milliseconds() const { return time_.milliseconds(); }
+  // The time the whole packets' sound plays: that of the stream that plays longest.
+  std::uint64_t milliseconds() const;
 
  private:
   std::uint64_t fileBytes_ = 0, packets_ = 0;
-  std::string packetLead_;  // the first bytes of the packet being written, as far as its time
-  bool joinNext_ = false;
-  PlayTime time_;
+  std::string packet_;  // the packet being written, as far as it came
+  std::uint64_t soundBytes_[128] = {};  // by stream
+  std::uint32_t bytesPerSecond_[128] = {};
 };
 
 }  // namespace audio

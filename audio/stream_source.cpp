@@ -69,6 +69,7 @@ class Transfer {
   void configure(CURL* easy, CurlList& requestHeaders);
   CURLcode pump(CURLM* multi);
   Error resultOf(CURLcode code) const;
+  bool proxyUnreached(CURLcode code) const;
 
   std::string url_;
   const NetSettings& settings_;
@@ -207,6 +208,17 @@ Error Transfer::resultOf(CURLcode code) const {
   }
 }
 
+// A proxy set, and no connection made to it: its name unknown, or nothing there answering the
+// connect within the time-out. (A proxy that takes the connection and stays silent cannot be
+// told from a silent station behind it.)
+bool Transfer::proxyUnreached(CURLcode code) const {
+  if (settings_.proxy.empty()) return false;
+  if (code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT) return true;
+  curl_off_t connected = 0;
+  return code == CURLE_OPERATION_TIMEDOUT && curl_easy_getinfo(easy_, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK &&
+         connected == 0;
+}
+
 // Drives the transfer until it ends, is cancelled, or has been silent for the time-out while
 // not held back by a full receiver.
 CURLcode Transfer::pump(CURLM* multi) {
@@ -252,6 +264,9 @@ Outcome Transfer::run() {
     curl_easy_setopt(easy_, CURLOPT_HTTP200ALIASES, aliases.list);
     curl_multi_add_handle(multi, easy_);
     code = pump(multi);
+    // Every connection goes to the proxy: one that is never made is the proxy's failure,
+    // whichever station was asked for.
+    if ((failure_ == Error::None || failure_ == Error::Timeout) && proxyUnreached(code)) failure_ = Error::Proxy;
     curl_multi_remove_handle(multi, easy_);
   }
   curl_easy_cleanup(easy_);

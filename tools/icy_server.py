@@ -25,6 +25,9 @@ each .mp3 path has its .aac twin playing the AAC loop:
     /live.wma          "HTTP/1.0 200 OK", the WMA file once (its titles are its own tags,
                        no metadata), then the line closes
     /drop/N.wma        the WMA file's first N bytes, then the line closes
+    /forged/N.wma      the WMA file's header, then N of its packets in a loop, their send
+                       times stating a clock clock=X times as fast as the sound (default 1),
+                       then the line closes
     /hostile/silent.wma  the WMA file once, then zero bytes at its rate on an open line: a
                        stream whose decoder makes no sound of what keeps coming
     /served/PATH       how many requests /PATH has had, as a decimal number
@@ -153,6 +156,41 @@ def asf_bytes_per_second(asf):
     return int(len(asf) / max(duration - preroll, 0.1))
 
 
+def packet_time_at(packet):
+    """Where an ASF packet's send time stands: after its error correction data, its two flag
+    bytes and the length, sequence and padding fields they size."""
+    at = 1 + (packet[0] & 0x0F) if packet[0] & 0x80 else 0
+    length_types = packet[at]
+    at += 2
+    for shift in (5, 1, 3):
+        at += [0, 1, 2, 4][(length_types >> shift) & 3]
+    return at
+
+
+def forged_wma(asf, count, clock):
+    """The file's header as a broadcast's and `count` of its packets in a loop, sent one
+    packet's time apart by a clock `clock` times as fast as the sound."""
+    start = int.from_bytes(asf[16:24], "little") + 50
+    at = asf.find(ASF_FILE_PROPERTIES)
+    size = int.from_bytes(asf[at + 92:at + 96], "little")
+    packets = [asf[i:i + size] for i in range(start, len(asf) - size + 1, size)]
+    sent = [int.from_bytes(p[packet_time_at(p):packet_time_at(p) + 4], "little") for p in packets[:2]]
+    step = sent[1] - sent[0]
+    forged = bytearray(asf[:start])
+    # A live broadcast's header, which states no count, size or time of what follows.
+    for field in (40, 56, 64, 72):
+        forged[at + field:at + field + 8] = bytes(8)
+    forged[at + 88] |= 1
+    forged[start - 50 + 16:start - 50 + 24] = bytes(8)
+    forged[start - 50 + 40:start - 50 + 48] = bytes(8)
+    for i in range(count):
+        packet = bytearray(packets[i % len(packets)])
+        at = packet_time_at(packet)
+        packet[at:at + 4] = (int(i * step * clock) & 0xFFFFFFFF).to_bytes(4, "little")
+        forged += packet
+    return bytes(forged)
+
+
 class Station:
     """What every connection of one format plays: the bytes (in a loop, but for WMA) and the
     titles in turn."""
@@ -194,6 +232,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             elif self.station and kind == "wma" and path.startswith("/drop/"):
                 self.stream(icy=False, titles=[], limit=min(int(path.split("/")[2][:-4]),
                                                             len(self.station.audio)))
+            elif self.station and kind == "wma" and path.startswith("/forged/"):
+                forged = forged_wma(self.station.audio, int(path.split("/")[2][:-4]),
+                                    self.number("clock", 1))
+                self.stream(icy=False, titles=[], source=AudioLoop(forged), limit=len(forged))
             elif self.station and kind == "wma" and path == "/hostile/silent.wma":
                 self.stream(icy=False, titles=[], source=AudioLoop(bytes(1024), self.station.audio))
             elif self.station and kind == "wma":

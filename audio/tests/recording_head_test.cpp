@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -184,64 +185,52 @@ TEST(RecordingHead, ARecordingOfAStreamWithTwoFilePropertiesObjectsDecodes) {
   }
 }
 
-// A packet's first bytes as the payload parsing information lays them out: `lead` (the error
-// correction data, if any), the length type flags, the property flags, then the packet length,
-// sequence and padding fields of `fieldBytes`, the send time and the duration.
-std::string PacketLead(const std::string& lead, std::uint8_t lengthTypes, std::size_t fieldBytes,
-                       std::uint32_t sent, std::uint16_t lasts) {
-  std::string bytes = lead + static_cast<char>(lengthTypes) + '\x5D' + std::string(fieldBytes, '\x07');
-  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(sent >> (8 * i));
-  for (int i = 0; i < 2; ++i) bytes += static_cast<char>(lasts >> (8 * i));
-  return bytes + std::string(20, '\x55');
+// The payloads an ASF packet carries: each stream's number and its bytes of sound.
+using Payloads = std::vector<std::pair<unsigned, std::uint64_t>>;
+std::optional<Payloads> PayloadsOf(const std::string& packet) {
+  Payloads payloads;
+  if (!audio::forEachAsfPayload(reinterpret_cast<const std::uint8_t*>(packet.data()), packet.size(),
+                                [&](unsigned stream, std::uint64_t bytes) { payloads.emplace_back(stream, bytes); }))
+    return std::nullopt;
+  return payloads;
 }
 
-TEST(RecordingHead, APacketsTimeIsReadAfterItsErrorCorrectionDataAndLengthFields) {
+// A packet of one payload of stream 2 laid out by hand: no error correction data, a padding
+// byte, the payload's object number, offset and replicated data, then `data` and the padding.
+std::string SinglePayloadPacket(const std::string& replicated, const std::string& data, std::uint8_t padding) {
+  std::string packet = std::string("\x08\x5D", 2) + static_cast<char>(padding) + std::string(6, '\0');
+  packet += std::string("\x02\x07\0\0\0\0", 6) + static_cast<char>(replicated.size()) + replicated;
+  return packet + data + std::string(padding, '\0');
+}
+
+TEST(RecordingHead, APacketsPayloadsAreFoundWhereItsParsingInformationPutsThem) {
   const std::string asf = ReadFixture("tone.wma");
   const std::size_t packets = static_cast<std::size_t>(LittleEndian(asf, 16, 8) + 50);
-  const std::uint64_t packet = LittleEndian(asf, PacketSizesAt(asf), 4);
-  const std::string ecc("\x82\x00\x00", 3);
+  const std::size_t packet = static_cast<std::size_t>(LittleEndian(asf, PacketSizesAt(asf), 4));
+  const std::string second = asf.substr(packets + packet, packet);
+  const std::string last = asf.substr(asf.size() - packet);
+  std::string stretched = second;
+  stretched[28] = '\xFF';  // the first payload's length past the packet
+  std::string tooMany = second;
+  tooMany[12] = '\x8F';  // fifteen payloads where eight are
+  const std::string compressed = std::string("\x03" "abc" "\x02" "de", 7);
   const struct {
     const char* name;
     std::string bytes;
-    std::optional<audio::PacketTime> time;
+    std::optional<Payloads> payloads;
   } cases[] = {
-      {"the fixture's second packet", asf.substr(packets + static_cast<std::size_t>(packet), 64), audio::PacketTime{371, 325}},
-      {"no error correction", PacketLead("", 0x09, 1, 70000, 300), audio::PacketTime{70000, 300}},
-      // Packet length a word, sequence a double word, padding a word.
-      {"every length field", PacketLead(ecc, 0x56, 8, 0xFFFFFFF0u, 0xFFFF), audio::PacketTime{0xFFFFFFF0u, 0xFFFF}},
-      {"opaque correction data", PacketLead(std::string("\x92\x00\x00", 3), 0x09, 1, 5, 5), std::nullopt},
-      {"a correction length type", PacketLead(std::string("\xA2\x00\x00", 3), 0x09, 1, 5, 5), std::nullopt},
-      {"cut before its duration", PacketLead(ecc, 0x09, 1, 5, 5).substr(0, 10), std::nullopt},
+      {"the fixture's second packet", second, Payloads(8, {1, 371})},
+      {"its last, with more padding", last, Payloads(7, {1, 371})},
+      {"one payload to the padding", SinglePayloadPacket(std::string(8, 'r'), std::string(500, 's'), 20),
+       Payloads{{2, 500}}},
+      {"a compressed payload", SinglePayloadPacket("\x2A", compressed, 3), Payloads{{2, 5}}},
+      {"a payload past the packet", stretched, std::nullopt},
+      {"more payloads than it holds", tooMany, std::nullopt},
+      {"cut in its parsing information", second.substr(0, 9), std::nullopt},
+      {"opaque correction data", std::string("\x92\x00\x00") + second.substr(3), std::nullopt},
       {"nothing", "", std::nullopt},
   };
-  for (const auto& c : cases) {
-    const auto time = audio::asfPacketTime(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
-    ASSERT_EQ(time.has_value(), c.time.has_value()) << c.name;
-    if (!time) continue;
-    EXPECT_EQ(time->sent, c.time->sent) << c.name;
-    EXPECT_EQ(time->lasts, c.time->lasts) << c.name;
-  }
-}
-
-// Each download's run of packets plays from its first send time to its last packet's end: the
-// pause of a reconnect, and a clock started anew, add nothing; a packet without a time, nothing.
-TEST(RecordingHead, ARecordingPlaysForTheSumOfItsRuns) {
-  const struct {
-    std::uint32_t sent;
-    std::uint16_t lasts;
-    bool joined;
-  } packets[] = {{1000, 325, false}, {1371, 325, false}, {1743, 325, false},  // 1068
-                 {9000, 325, true}, {9371, 300, false},                        // 671
-                 {0, 325, false}, {371, 278, false}};                          // 649
-  audio::PlayTime time;
-  EXPECT_EQ(time.milliseconds(), 0u);
-  for (const auto& p : packets) {
-    const std::string lead = PacketLead(std::string("\x82\x00\x00", 3), 0x09, 1, p.sent, p.lasts);
-    time.add(reinterpret_cast<const std::uint8_t*>(lead.data()), lead.size(), p.joined, 0);
-    const std::string junk(64, '\xFF');
-    time.add(reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size(), false, 0);
-  }
-  EXPECT_EQ(time.milliseconds(), 1068u + 671 + 649);
+  for (const auto& c : cases) EXPECT_EQ(PayloadsOf(c.bytes), c.payloads) << c.name;
 }
 
 // A recording of the fixture's packets 0-2 whose last download's packet came only in part, then
@@ -266,16 +255,17 @@ TEST(RecordingHead, ARecordingKeepsWholePacketsAndItsHeaderStatesThem) {
     EXPECT_EQ(head.wholeBytes(start - 1), start - 1) << "no whole header: nothing to cut";
     std::string file = torn.substr(0, start + 3 * packet) + asf.substr(start, 2 * packet);
 
-    audio::PlayTime time;
-    for (std::size_t at = start; at < file.size(); at += packet)
-      time.add(reinterpret_cast<const std::uint8_t*>(file.data()) + at, 64, at == start + 3 * packet, 0);
-    const std::string header = head.headerFor(5, time.milliseconds());
+    audio::PacketTally tally;
+    tally.wrote(head, reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    ASSERT_EQ(tally.packets(), 5u);
+    const std::string header = head.headerFor(5, tally.milliseconds());
     ASSERT_EQ(header.size(), start);
     file.replace(0, start, header);
     const std::uint64_t preroll = LittleEndian(asf, properties + 80, 8);
     EXPECT_EQ(LittleEndian(file, properties + 40, 8), file.size()) << "the file's bytes";
     EXPECT_EQ(LittleEndian(file, properties + 56, 8), 5u) << "its packets";
-    const std::uint64_t sent = 743 + 325 + 371 + 325;  // the fixture's packets' times
+    // Forty blocks of 371 bytes at the stream's 8 000 bytes a second.
+    const std::uint64_t sent = 40 * 371 * 1000 / 8000;
     EXPECT_EQ(LittleEndian(file, properties + 72, 8), sent * 10000) << "the send time";
     EXPECT_EQ(LittleEndian(file, properties + 64, 8), (sent + preroll) * 10000) << "the play time";
     EXPECT_EQ(LittleEndian(file, properties + 88, 4), LittleEndian(asf, properties + 88, 4) & ~1u) << "no broadcast";
@@ -290,54 +280,71 @@ TEST(RecordingHead, ARecordingKeepsWholePacketsAndItsHeaderStatesThem) {
       (*h)[properties + 88] = static_cast<char>((*h)[properties + 88] & ~1);
     }
     EXPECT_EQ(masked, stream);
+    // The decoder loses a frame or two where the reconnect's packets join.
     EXPECT_NEAR(DecodedSeconds(file), static_cast<double>(sent) / 1000, 0.15);
   }
 }
 
-// Send times and durations are the server's word: whatever its packets state (a clock jumping
-// to its end and back, packets each stating a minute, a reconnect after every other packet), a
-// recording states no more than the time its packets took to come and one connect's burst;
-// nor does a time past what the header's fields hold wrap round to a short one.
-TEST(RecordingHead, ARecordingsTimeIsBoundedByWhatWasRecorded) {
-  const std::string ecc("\x82\x00\x00", 3);
-  const std::uint64_t burst = audio::PlayTime::kConnectBurstMs;
+// The fixture's packets as a server that states any times it likes sends them, `count` of them
+// in a row, each packet's send time and duration given by `time(number)`.
+std::string ForgedPackets(const std::string& asf, std::size_t count,
+                          const std::function<std::pair<std::uint32_t, std::uint16_t>(std::size_t)>& time) {
+  const std::size_t start = static_cast<std::size_t>(LittleEndian(asf, 16, 8) + 50);
+  const std::size_t packet = static_cast<std::size_t>(LittleEndian(asf, PacketSizesAt(asf), 4));
+  const std::size_t inFile = (asf.size() - start) / packet - 1;  // all but the shorter last
+  std::string packets;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string bytes = asf.substr(start + i % inFile * packet, packet);
+    const auto [sent, lasts] = time(i);
+    for (int b = 0; b < 4; ++b) bytes[6 + b] = static_cast<char>(sent >> (8 * b));
+    for (int b = 0; b < 2; ++b) bytes[10 + b] = static_cast<char>(lasts >> (8 * b));
+    packets += bytes;
+  }
+  return packets;
+}
+
+// Send times and durations are the server's word, and when the packets came is the network's:
+// whatever a server states (a clock twice as fast, one jumping to its end and back, packets each
+// stating a minute, all of them at zero), a recording states the time its sound plays, which a
+// decoder finds in the file: the packets' sound over the stream's bytes a second. Nor does a time
+// past what the header's fields hold wrap round to a short one.
+TEST(RecordingHead, ARecordingStatesTheTimeOfItsSoundWhateverItsPacketsState) {
+  const std::string asf = ReadFixture("tone.wma");
+  const std::size_t start = static_cast<std::size_t>(LittleEndian(asf, 16, 8) + 50);
+  const std::size_t properties = PacketSizesAt(asf) - 92;
+  audio::RecordingHead head;
+  head.take(reinterpret_cast<const std::uint8_t*>(asf.data()), asf.size());
+  ASSERT_TRUE(head.cutsAtPackets());
+  using Time = std::pair<std::uint32_t, std::uint16_t>;
   const struct {
     const char* name;
-    std::uint32_t count;
-    std::uint32_t evenSent, oddSent;  // of packets 0, 2, 4... and 1, 3, 5... (plus their number)
-    std::uint16_t lasts;
-    std::uint64_t arrivalStep;  // ms between packets
-    std::uint32_t joinEvery;    // a reconnect before every this many packets; 0 none
-    std::uint64_t most;         // what the packets may state at most
+    std::function<Time(std::size_t)> time;
   } cases[] = {
-      {"a clock jumping to its end and back", 70, 0, 0xFFFFFFFFu, 0, 100, 0, 69 * 100 + burst},
-      {"the same, all at once, packets stating their duration", 70, 0, 0xFFFFFFFFu, 300, 0, 0, burst},
-      {"a clock jumping ahead, packets slow to come", 70, 0, 0x7FFFFFFFu, 0, 2000, 0, 69 * 2000 + burst},
-      {"packets each stating 65 535 ms, all at once", 70, 0, 0, 65535, 0, 0, burst},
-      {"packets each stating 65 535 ms, one a second", 70, 0, 0, 65535, 1000, 0, 69 * 1000 + burst},
-      {"a reconnect every other packet, stating a minute each", 2002, 0, 60000, 65535, 1, 2, 2001 + burst},
-      {"a reconnect every packet, all at once", 1000, 0, 0, 65535, 0, 1, burst},
+      {"a clock twice as fast", [](std::size_t i) { return Time(static_cast<std::uint32_t>(i * 743), 650); }},
+      {"a clock jumping to its end and back",
+       [](std::size_t i) { return Time(i % 2 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(i), 0); }},
+      {"packets each stating a minute", [](std::size_t i) { return Time(static_cast<std::uint32_t>(i * 60000), 65535); }},
+      {"every time zero", [](std::size_t) { return Time(0, 0); }},
   };
   for (const auto& c : cases) {
-    audio::PlayTime time;
-    for (std::uint32_t i = 0; i < c.count; ++i) {
-      const std::uint32_t sent = (i % 2 ? c.oddSent : c.evenSent) + i;
-      const std::string lead = PacketLead(ecc, 0x09, 1, sent, c.lasts);
-      const bool joined = c.joinEvery && i > 0 && i % c.joinEvery == 0;
-      time.add(reinterpret_cast<const std::uint8_t*>(lead.data()), lead.size(), joined, 5000 + i * c.arrivalStep);
-    }
-    EXPECT_LE(time.milliseconds(), c.most) << c.name;
-    EXPECT_GT(time.milliseconds(), 0u) << c.name;
+    const std::string packets = ForgedPackets(asf, 30, c.time);
+    audio::PacketTally tally;
+    tally.wrote(head, reinterpret_cast<const std::uint8_t*>(asf.data()), start);
+    tally.wrote(head, reinterpret_cast<const std::uint8_t*>(packets.data()), packets.size());
+    ASSERT_EQ(tally.packets(), 30u) << c.name;
+    const std::string file = head.headerFor(tally.packets(), tally.milliseconds()) + packets;
+    const double stated = static_cast<double>(LittleEndian(file, properties + 72, 8)) / 1e7;
+    EXPECT_NEAR(stated, 30 * 8 * 371 / 8000.0, 0.001) << c.name;
+    EXPECT_NEAR(DecodedSeconds(file), stated, stated * 0.02) << c.name;
   }
 
   // Header fields in 100 ns units hold 58 000 years: a longer time, or a preroll the stream
   // states as such, is stated as the most they hold.
-  std::string asf = ReadFixture("tone.wma");
-  const std::size_t properties = PacketSizesAt(asf) - 92;
+  std::string prerolled = asf;
   for (std::uint64_t preroll : {std::uint64_t{3000}, ~std::uint64_t{0} - 5}) {
-    for (int i = 0; i < 8; ++i) asf[properties + 80 + i] = static_cast<char>(preroll >> (8 * i));
+    for (int i = 0; i < 8; ++i) prerolled[properties + 80 + i] = static_cast<char>(preroll >> (8 * i));
     audio::RecordingHead head;
-    head.take(reinterpret_cast<const std::uint8_t*>(asf.data()), asf.size());
+    head.take(reinterpret_cast<const std::uint8_t*>(prerolled.data()), prerolled.size());
     ASSERT_TRUE(head.cutsAtPackets());
     for (std::uint64_t ms : {std::uint64_t{430000} * 0xFFFFFFFFu, ~std::uint64_t{0}}) {
       const std::string header = head.headerFor(3, ms);
@@ -383,17 +390,16 @@ TEST(RecordingHead, ATallyOfTheBytesWrittenTellsTheFilesWholePacketsAndTime) {
     auto write = [&](const std::string& bytes) {
       for (std::size_t at = 0; at < bytes.size(); at += block)
         tally.wrote(head, reinterpret_cast<const std::uint8_t*>(bytes.data()) + at,
-                    std::min(block, bytes.size() - at), 0);
+                    std::min(block, bytes.size() - at));
     };
     write(asf.substr(0, start + 3 * packet + 1749));
     EXPECT_EQ(tally.packets(), 3u);
     tally.cut(head);
     EXPECT_EQ(tally.fileBytes(), start + 3 * packet);
-    tally.joinNext();
     write(asf.substr(start, 2 * packet + 10));
     EXPECT_EQ(tally.packets(), 5u);
     EXPECT_EQ(tally.fileBytes(), start + 5 * packet + 10);
-    EXPECT_EQ(tally.milliseconds(), 743u + 325 + 371 + 325);  // the fixture's packets' times
+    EXPECT_EQ(tally.milliseconds(), 40u * 371 * 1000 / 8000);  // forty blocks at 8 000 bytes a second
   }
 }
 

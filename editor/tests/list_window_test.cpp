@@ -198,7 +198,8 @@ HICON BoxIcon(HWND box) {
 
 // A start-up box, as the user gets it: after the list window shows, titled with the editor's
 // name, with the error icon for a failure and the information one for a notice after which
-// everything works.
+// everything works; the screen holds it whole, its title in sight, also when it quotes a line
+// of thousands of characters.
 TEST_F(ListWindow, StartUpBoxesShowAfterTheWindowTitledAndIconedByWhatTheyTell) {
   struct Case {
     const char* what;
@@ -207,6 +208,7 @@ TEST_F(ListWindow, StartUpBoxesShowAfterTheWindowTitledAndIconedByWhatTheyTell) 
   };
   const Case cases[] = {
       {"no sc.txt", [this] { std::filesystem::remove(folder_ / "sc.txt"); }, IDI_ERROR},
+      {"sc.txt of 5000 digits", [this] { WriteBytes(folder_ / "sc.txt", std::string(5000, '7')); }, IDI_ERROR},
       {"stations past the limit", [this] { AddStations(1003); }, IDI_INFORMATION},
       {"a logo not a picture", [this] { WriteBytes(folder_ / "Stations" / "5.jpg", "no picture"); }, IDI_INFORMATION},
       // The built-in skin shows instead.
@@ -232,6 +234,7 @@ TEST_F(ListWindow, StartUpBoxesShowAfterTheWindowTitledAndIconedByWhatTheyTell) 
     std::wstring caption;
     HICON icon = nullptr;
     bool seen = false, windowShown = false;
+    RECT placed = {};
     TTimer watch(nullptr);
     watch.SetInterval(20);
     watch.OnTimer = [&](TObject*) {
@@ -243,6 +246,7 @@ TEST_F(ListWindow, StartUpBoxesShowAfterTheWindowTitledAndIconedByWhatTheyTell) 
       GetWindowTextW(box, text, 128);
       caption = text;
       icon = BoxIcon(box);
+      GetWindowRect(box, &placed);
       PostMessageW(box, WM_COMMAND, IDOK, 0);
     };
     Start();
@@ -251,6 +255,10 @@ TEST_F(ListWindow, StartUpBoxesShowAfterTheWindowTitledAndIconedByWhatTheyTell) 
     EXPECT_TRUE(windowShown) << c.what;
     EXPECT_EQ(caption, L"ЭфРедактор") << c.what;
     EXPECT_EQ(icon, LoadIconW(nullptr, c.icon)) << c.what;
+    EXPECT_GE(placed.left, 0) << c.what;
+    EXPECT_GE(placed.top, 0) << c.what;
+    EXPECT_LE(placed.right, GetSystemMetrics(SM_CXSCREEN)) << c.what << ": " << placed.right - placed.left << " px wide";
+    EXPECT_LE(placed.bottom, GetSystemMetrics(SM_CYSCREEN)) << c.what;
     efir::test::pumpFor(100);
     Stop();
   }

@@ -38,7 +38,9 @@ const std::vector<Field>& Fields() {
        [](const TPlayerConfig& c) { return c.start_volume; }},
       {"last_number", "last_number", -1, kMaxStations, "",
        [](TPlayerConfig& c, int v) { c.LastStation = c.open_last ? v : -1; },
-       [](const TPlayerConfig& c) { return c.LastStation; }},
+       [](const TPlayerConfig& c) {
+         return c.LastStation < 1 && c.KeptLastNumber >= 1 ? c.KeptLastNumber : c.LastStation;
+       }},
       {"autorun", "autorun", 0, 1, "", [](TPlayerConfig& c, int v) { c.autorun = v; },
        [](const TPlayerConfig& c) { return c.autorun == 1 ? 1 : 0; }},
       {"buffer", "buffer", kLeastBufferSeconds, kMostBufferSeconds, "секунд ",
@@ -151,6 +153,7 @@ std::vector<std::string> ParseConfig(const std::vector<std::string>& lines,
                                      TPlayerConfig& config) {
   std::vector<std::string> bad;
   size_t previous = lines.size();
+  bool openLastRead = false;
   for (const Field& field : Fields()) {
     const size_t at = ValueLine(lines, field, previous);
     previous = at;
@@ -160,10 +163,15 @@ std::vector<std::string> ParseConfig(const std::vector<std::string>& lines,
     }
     int value = 0;
     const std::string fault = ValueFault(lines[at], field.least, field.most, value, field.unit);
-    if (fault.empty())
-      field.read(config, value);
-    else
+    if (!fault.empty()) {
       bad.push_back(std::string(field.name) + " (" + fault + ")");
+      continue;
+    }
+    field.read(config, value);
+    // Read over a bad open_last, which opens nothing: the number still belongs to the user.
+    const std::string_view key = field.key ? field.key : "";
+    if (key == "last_number" && !openLastRead) config.KeptLastNumber = value;
+    if (key == "open_last") openLastRead = true;
   }
   return bad;
 }

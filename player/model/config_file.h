@@ -18,6 +18,9 @@ struct TPlayerConfig {
   bool open_last = false;
   int start_volume = 25;
   int LastStation = -1;   // -1 none, 0 nothing selected yet, else a station number
+  // The file's last_number when its open_last could not be read: no station opens, yet the
+  // number is written back until one is chosen (a bad open_last costs only itself).
+  int KeptLastNumber = -1;
   int autorun = 0;
   int buffer = 3000;      // milliseconds; the file holds seconds
   int equalizer = 0;
@@ -58,7 +61,8 @@ std::vector<std::string> ReadConfigLines(const std::string& path);
 // key where it should be), not a number or out of its range keeps what `config` held, and the
 // others are still read. Returns, for each such value in the file's layout order, its name
 // and why, in the user's words ("start_volume («abc» — не число)", "help («7» — не число от 0
-// до 1)"); empty when all were read. `last_number` becomes -1 unless `open_last` is on.
+// до 1)"); empty when all were read. `last_number` becomes -1 unless `open_last` is on; when
+// `open_last` itself is bad, the number is kept to be written back (KeptLastNumber).
 std::vector<std::string> ParseConfig(const std::vector<std::string>& lines,
                                      TPlayerConfig& config);
 

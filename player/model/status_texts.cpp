@@ -9,7 +9,8 @@ namespace {
 
 constexpr std::string_view kBufferingLead = "Буферизация... ";
 
-const char* const kFixed[] = {kVersionTitle, kConnecting, kStopped, kNoSignal, kRecordingEnded};
+const char* const kFixed[] = {kVersionTitle, kConnecting, kStopped, kNoSignal, kNoSignalProxy,
+                              kRecordingEnded};
 
 bool IsBuffering(std::string_view text) {
   if (!text.starts_with(kBufferingLead) || !text.ends_with('%')) return false;
@@ -38,6 +39,8 @@ bool IsPlayerStatus(std::string_view text) {
   return IsBuffering(text) || std::any_of(std::begin(kFixed), std::end(kFixed),
                                           [&](std::string_view status) { return text == status; });
 }
+
+bool IsNoSignal(std::string_view text) { return text == kNoSignal || text == kNoSignalProxy; }
 
 bool IsConnectProgress(std::string_view text) {
   text = Unprefixed(text);

@@ -19,6 +19,9 @@ inline constexpr char kConnecting[] = "Подключение...";
 // A connect failed; kNoSignal follows at once.
 inline constexpr char kStopped[] = "Остановлено";
 inline constexpr char kNoSignal[] = "Нет сигнала";
+// In its place when the connect failed because the proxy of proxy.txt could not be reached:
+// every station would read kNoSignal, and nothing would tell the user why.
+inline constexpr char kNoSignalProxy[] = "Нет сигнала: прокси не отвечает";
 // A recording ended by anything but the record command.
 inline constexpr char kRecordingEnded[] = "Запись остановлена";
 // Stands before the title while a recording runs: the title stays a title.
@@ -30,6 +33,8 @@ std::string Buffering(int percent);
 // Whether `text` is one of the statuses above, the buffer's at any percent, after the
 // recording's prefix or not.
 bool IsPlayerStatus(std::string_view text);
+// Whether `text` is a failed connect's status (kNoSignal, or kNoSignalProxy).
+bool IsNoSignal(std::string_view text);
 // Whether `text` tells of a connect under way: kConnecting or the buffer's percent, after the
 // recording's prefix or not.
 bool IsConnectProgress(std::string_view text);

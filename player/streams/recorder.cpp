@@ -92,12 +92,12 @@ void TRecorder::Append(const char* bytes, std::size_t size) {
     const std::size_t inHeader =
         static_cast<std::size_t>(std::min<std::uint64_t>(size, head.packetsStart() - at));
     file_->WriteBuffer(header.data() + at, inHeader);
-    tally_.wrote(head, reinterpret_cast<const std::uint8_t*>(bytes), inHeader, GetTickCount64());
+    tally_.wrote(head, reinterpret_cast<const std::uint8_t*>(bytes), inHeader);
     bytes += inHeader;
     size -= inHeader;
   }
   file_->WriteBuffer(bytes, size);
-  tally_.wrote(head, reinterpret_cast<const std::uint8_t*>(bytes), size, GetTickCount64());
+  tally_.wrote(head, reinterpret_cast<const std::uint8_t*>(bytes), size);
 }
 
 // The file closed, cut at its last whole packet; at the recording's end (`ends`) its header
@@ -144,7 +144,6 @@ void TRecorder::GoOnInFile(DWORD thread, DWORD length) {
   }
   tally_.cut(endedHead_);
   file_ = OpenFileToGoOn(tally_);
-  tally_.joinNext();
   continuing_ = false;
   recordedThread_ = thread;
   state_ = rsWriting;

@@ -28,6 +28,9 @@ struct TSharedAudio {
   std::array<std::atomic<DWORD>, kBandCount> EqualizerFx{};
   std::atomic<DWORD> ReverbFx{0};
   std::atomic<bool> EffectsInstalled{false};
+  // The failed connect being reported could not reach the proxy; the reset that follows tells
+  // the user so, and takes it back.
+  std::atomic<bool> ConnectFailedAtProxy{false};
 };
 extern TSharedAudio SharedAudio;
 

@@ -107,6 +107,7 @@ void OpenStream(TStreamJob& job) {
   DWORD channel = audio::streamCreateUrl(address.c_str(), audio::StreamHeadersToProc,
                                          StreamDownloadProc, job.Request.Recorder, *job.Abort);
   if (!channel) {
+    SharedAudio.ConnectFailedAtProxy = audio::lastError() == audio::Error::Proxy;
     Report(job, ssConnectFailed, static_cast<LPARAM>(job.Connect));
     return;
   }

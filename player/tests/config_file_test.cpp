@@ -87,8 +87,7 @@ TEST(ConfigFile, AValuePastItsRangeIsNamedAndKeepsItsDefaultAlone) {
     if (*c.named) {
       EXPECT_THAT(bad, ElementsAre(c.named));
       expected[c.line] = FormatConfig(defaults)[c.line];
-      // With open_last unknown no station opens, and none is kept.
-      if (c.line == 3) expected[7] = "-1";
+      // With open_last unknown no station opens, yet the file's number is written back.
     } else {
       EXPECT_THAT(bad, IsEmpty()) << c.text;
     }
@@ -108,6 +107,7 @@ TEST(ConfigFile, ABadValueKeepsItsDefaultAloneAndIsNamed) {
     const char* named;
   } spoiled[] = {
       {1, "abc", "check_updates («abc» — не число)"},
+      {3, "x", "open_last («x» — не число)"},  // last_number still written back
       {5, "", "start_volume («» — не число)"},
       {11, "пять", "buffer («пять» — не число)"},
       {17, "12x", "Coordinates, левый край («12x» — не число)"},
@@ -133,6 +133,9 @@ TEST(ConfigFile, ABadValueKeepsItsDefaultAloneAndIsNamed) {
               ElementsAre("open_last («да» — не число)", "log («-» — не число)"));
   EXPECT_FALSE(twoBad.open_last);
   EXPECT_EQ(twoBad.LastStation, -1);  // with open_last unknown, no station opens
+  EXPECT_EQ(FormatConfig(twoBad)[7], "17") << "the number the user stored";
+  twoBad.LastStation = 3;  // a station chosen since
+  EXPECT_EQ(FormatConfig(twoBad)[7], "3");
   EXPECT_EQ(twoBad.log, 1);
   EXPECT_EQ(twoBad.hotkeys, 1);
 

@@ -307,6 +307,9 @@ TEST_F(MainWindow, SettingsFilesOfAnyShapeKeepTheUsersValuesThroughTheClose) {
   pastRange[15] = "7";   // help
   pastRange[20] = "-5";  // log
   pastRange[22] = "2";   // hotkeys
+  std::vector<std::string> badOpenLast = given;
+  badOpenLast[3] = "x";  // open_last: no station opens, yet the stored one is the user's
+  badOpenLast[7] = "2";
   const std::string mark = "\xEF\xBB\xBF";
   const std::string notice =
       "Не удалось прочитать настройки из файла config.txt, непрочитанные взяты по умолчанию: ";
@@ -327,6 +330,9 @@ TEST_F(MainWindow, SettingsFilesOfAnyShapeKeepTheUsersValuesThroughTheClose) {
        notice + "help («7» — не число от 0 до 1), log («-5» — не число от 0 до 1), hotkeys («2» — "
                 "не число от 0 до 1).",
        false, {"0", "0", "", "-1", "0", "5", "1", "0", "440", "110", "1", "0"}},
+      {"open_last bad", Joined(badOpenLast, "\r\n"), Joined(bands, "\r\n"),
+       notice + "open_last («x» — не число).", true,
+       {"0", "0", "", "2", "0", "5", "1", "0", "440", "110", "0", "1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -512,6 +518,69 @@ TEST_F(MainWindow, TheNoticesOfOneStartComeInOneSkinnedBox) {
   EXPECT_EQ(first.at(1, first.height / 2), later.at(1, later.height / 2)) << "the frame";
   Form1->Close();
   RunToEnd();
+}
+
+// A notice quoting a line of thousands of characters (proxy.txt, a setting, a band) is a box
+// the screen holds whole, its title bar and first words in sight: the quote is cut, and nothing
+// else in the text runs wider than the screen.
+TEST_F(MainWindow, ANoticeQuotingALongLineFitsTheScreenWithItsTitle) {
+  const std::string digits(5000, '7');
+  const std::vector<std::string> flat(10, "15");
+  const struct {
+    const char* what;
+    std::function<void()> write;
+  } cases[] = {
+      {"proxy.txt", [&] { WriteLines(folder_.file("proxy.txt"), {std::string(5000, 'x') + ":3128"}); }},
+      {"a setting",
+       [&] {
+         auto lines = ConfigLines(0, 0, 40, -1);
+         lines[11] = digits;  // buffer
+         WriteLines(Config(), lines);
+       }},
+      {"a band",
+       [&] {
+         auto bands = flat;
+         bands[3] = digits;
+         WriteLines(folder_.file("equalizer.txt"), bands);
+       }},
+  };
+  const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLines(Config(), ConfigLines(0, 0, 40, -1));
+    WriteLines(folder_.file("equalizer.txt"), flat);
+    std::filesystem::remove(folder_.file("proxy.txt"));
+    c.write();
+    Application.ExceptionHook = nullptr;
+    RECT box = {};
+    std::wstring title;
+    bool seen = false;
+    TTimer watch(nullptr);
+    watch.SetInterval(20);
+    watch.OnTimer = [&](TObject*) {
+      HWND shownBox = efir::test::shownThreadWindow(L"#32770");
+      if (!shownBox || seen) return;
+      seen = true;
+      GetWindowRect(shownBox, &box);
+      wchar_t text[256] = {};
+      GetWindowTextW(shownBox, text, 256);
+      title = text;
+      PostMessageW(shownBox, WM_COMMAND, IDOK, 0);
+    };
+    watch.SetEnabled(true);
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return seen; }));
+    watch.SetEnabled(false);
+    EXPECT_FALSE(title.empty());
+    EXPECT_GE(box.left, screen.left);
+    EXPECT_GE(box.top, screen.top);
+    EXPECT_LE(box.right, screen.right) << box.right - box.left << " px wide";
+    EXPECT_LE(box.bottom, screen.bottom) << box.bottom - box.top << " px high";
+    Form1->Close();
+    RunToEnd();
+  }
+  std::filesystem::remove(folder_.file("proxy.txt"));
+  BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr);
 }
 
 // The notice the start holds until the window shows has the look every later box has: the

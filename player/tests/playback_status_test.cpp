@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -161,6 +162,46 @@ TEST_F(Playback, DeadAddressEndsInNoSignalAndTheNextConnectPlaysWithTheSettings)
             "Chrome/8.0.552.215 Safari/534.10");
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// proxy.txt names a proxy nothing answers at: every station fails, and the status says it is
+// the proxy rather than the station; the next station reads so too, and the song history logs
+// it as the failed connect it is. A proxy that answers (the loopback station serves requests
+// for absolute addresses) and refuses a station leaves the station's plain "Нет сигнала".
+TEST_F(Playback, AProxyThatDoesNotAnswerIsNamedInTheStatus) {
+  const std::string deadProxy = "127.0.0.1:1";
+  const std::string liveProxy = "127.0.0.1:" + std::string(std::getenv("EFIR_STREAM_PORT"));
+  const struct {
+    std::string proxy;
+    std::string status;  // of every station
+  } cases[] = {{deadProxy, "Нет сигнала: прокси не отвечает"}, {liveProxy, "Нет сигнала"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proxy);
+    player_test::WriteLines(folder_.file("proxy.txt"), {c.proxy});
+    // Through a proxy that answers, the loopback station has neither.
+    StartPlayer({{ToneUrl(c.proxy == deadProxy ? "live.mp3" : "no-such-path.mp3"), "Первая"},
+                 {ToneUrl("also-none.mp3"), "Вторая"}});
+    Form1->Timer3->SetEnabled(false);
+    const std::vector<std::string> logBefore = player_test::ReadLines(folder_.file("radiolog.txt"));
+    for (int station : {1, 2}) {
+      label->Captions.clear();
+      const int failed = Count(ssConnectFailed);
+      SelectStation(station);
+      ASSERT_TRUE(WaitFor([&] { return Count(ssConnectFailed) > failed; }));
+      std::erase(label->Captions, "");  // the choice of a station empties the label first
+      EXPECT_EQ(label->Captions, (std::vector<std::string>{"Подключение...", "Остановлено", c.status}));
+      EXPECT_EQ(statuses.back().title, c.status);
+      EXPECT_TRUE(statuses.back().playEnabled);
+    }
+    Form1->Timer3Timer(Form1->Timer3);
+    EndPlayer();
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    const std::vector<std::string> log = player_test::ReadLines(folder_.file("radiolog.txt"));
+    ASSERT_EQ(log.size(), logBefore.size() + 1);
+    EXPECT_TRUE(log.back().ends_with(" | Вторая" + std::string(25, ' ') + " | " + c.status)) << log.back();
+    std::filesystem::remove(folder_.file("proxy.txt"));
+  }
+  BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr);
 }
 
 // A click on the play button gives it the focus, and the connect that follows disables it:

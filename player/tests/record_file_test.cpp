@@ -222,9 +222,10 @@ std::pair<std::string, std::uint64_t> Recorded(const std::string& stream, int do
 
 // Headers that lie: one states packets of a byte, whose recording is then cut at every byte; a
 // server's clock jumps to its end and back packet after packet; packets each state they last
-// 65 535 ms; a station reconnects again and again. The close states the packets the file holds,
-// and no more time than the recording took (with one connect's burst), where the send times
-// and durations alone would make years of it, and each reconnect a burst more.
+// 65 535 ms; a station reconnects again and again, each time at once. The close states the
+// packets the file holds, and the time their sound plays (the fixture's own time for so many of
+// its packets; none in packets of a byte), where the send times and durations alone would make
+// years of it, and the time the recording took a fraction of it.
 TEST_F(RecordingFile, HeadersThatLieAboutPacketsAndTimesCloseAsWhatWasRecorded) {
   const Stream stream(70);
   const asf_test::Reading& fixture = stream.fixture;
@@ -244,21 +245,27 @@ TEST_F(RecordingFile, HeadersThatLieAboutPacketsAndTimesCloseAsWhatWasRecorded) 
     std::string stream;
     std::size_t packets;
     int downloads;
-  } cases[] = {{"packets of a byte", bytePackets, 64 * 1024, 1},
-               {"a clock jumping to its end and back", jumping, 70, 1},
-               {"packets each stating 65 535 ms", longPackets, 70, 1},
-               {"the same, reconnecting 12 times", longPackets, 70, 12}};
+    bool sound;  // whether its packets carry the fixture's sound
+  } cases[] = {{"packets of a byte", bytePackets, 64 * 1024, 1, false},
+               {"a clock jumping to its end and back", jumping, 70, 1, true},
+               {"packets each stating 65 535 ms", longPackets, 70, 1, true},
+               {"the same, reconnecting 12 times", longPackets, 70, 12, true}};
+  // The fixture's own statement of its sound, the preroll aside, over its packets.
+  const double packetSeconds = (static_cast<double>(fixture.playTicks) / 1e7 - static_cast<double>(fixture.preroll) / 1e3) /
+                               static_cast<double>(fixture.packets);
+  ASSERT_GT(packetSeconds, 0.1);
   std::mt19937 random(7);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto [file, tookMs] = Recorded(c.stream, c.downloads, random);
+    const std::string file = Recorded(c.stream, c.downloads, random).first;
     const asf_test::Reading read = asf_test::Read(file);
     ASSERT_EQ(read.fault, "");
     EXPECT_FALSE(read.broadcast);
     const auto downloads = static_cast<std::size_t>(c.downloads);
     EXPECT_EQ(read.packets, c.packets * downloads);
     EXPECT_EQ(file.size(), start + (c.stream.size() - start) * downloads) << "each reconnect after the header";
-    EXPECT_LE(read.sendTicks / 10000, tookMs + 30000);
+    const double sound = c.sound ? packetSeconds * static_cast<double>(read.packets) : 0;
+    EXPECT_NEAR(static_cast<double>(read.sendTicks) / 1e7, sound, sound * 0.03);
     EXPECT_EQ(read.playTicks, read.sendTicks + read.preroll * 10000);
   }
 }

@@ -790,6 +790,42 @@ TEST_F(Recording, ARecordingGoesOnAcrossTheStationsOwnReconnect) {
   }
 }
 
+// WMA stations whose packets come far faster than they play (the sound device taking them as
+// fast), or at the pace of their sound while their send times state a clock twice as fast: the
+// recording states the time of the sound it holds, as its decoder finds it in the file.
+TEST_F(Recording, AWmaRecordingStatesTheTimeOfItsSoundHoweverItsPacketsCame) {
+  const std::string asf = ReadBytes(efir::test::fixturePath("tone.wma"));
+  const AsfLayout layout = LayoutOf(asf);
+  ASSERT_GT(layout.packetBytes, 0u);
+  const struct {
+    const char* what;
+    const char* path;
+    bool unpaced;    // the sound taken as fast as it comes: the server alone sets the pace
+    size_t packets;  // recorded at least: each holds about 0.37 s
+  } cases[] = {
+      {"forty times real time", "forged/340.wma?speed=40", true, 200},
+      {"a clock twice as fast", "forged/60.wma?clock=2", false, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetEnvironmentVariableA("EFIR_AUDIO_WAV_UNPACED", c.unpaced ? "1" : nullptr);
+    statuses.clear();  // the title this station shows, not the last one's
+    ASSERT_TRUE(PlayStation(c.path, "Ложь"));
+    ASSERT_TRUE(RecordMoreThan(layout.packetsStart + c.packets * layout.packetBytes));
+    dialog->Answer = Wide(folder_.file("forged"));
+    Press();
+    const std::string saved = ReadBytes(folder_.file("forged.mp3"));
+    fs::remove(PathOf(folder_.file("forged.mp3")));
+    ASSERT_GT(saved.size(), layout.packetsStart);
+    const double stated = static_cast<double>(LittleEndian(saved, layout.properties + 72, 8)) / 1e7;
+    const double decoded = DecodedWma(saved).Seconds();
+    EXPECT_GT(decoded, 0.3 * static_cast<double>(c.packets));
+    EXPECT_NEAR(stated, decoded, decoded * 0.03);
+    EndPlayerQuietly();
+  }
+  SetEnvironmentVariableA("EFIR_AUDIO_WAV_UNPACED", nullptr);
+}
+
 // A WMA server that closes in the middle of a packet, connection after connection: each time
 // the file keeps the packets that came whole, and the next connection's go on after them, from
 // its first; so every packet stands where the packet size puts it, and the header states them.

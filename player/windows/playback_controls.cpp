@@ -129,7 +129,8 @@ void TPlaybackControls::FollowRecording() {
 }
 
 void TPlaybackControls::ResetAudio() {
-  Player.ShowStatus(status_text::kNoSignal);
+  Player.ShowStatus(SharedAudio.ConnectFailedAtProxy.exchange(false) ? status_text::kNoSignalProxy
+                                                                     : status_text::kNoSignal);
   BASS_ChannelStop(SharedAudio.ChannelHandle);
   Player.MediaPlayer()->Stop();
   FreeAudioLibrary();

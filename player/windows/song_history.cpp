@@ -36,7 +36,7 @@ std::string CleanTitle(std::string caption) {
 // errors) is told by these fragments.
 bool IsTrackTitle(std::string_view title) {
   if (title.empty() || title == " ") return false;
-  if (status_text::IsPlayerStatus(title)) return title == status_text::kNoSignal;
+  if (status_text::IsPlayerStatus(title)) return status_text::IsNoSignal(title);
   for (std::string_view status : {"одключение", "становлено", "шибка", "уферизация", "фирушка"})
     if (title.find(status) != std::string_view::npos) return false;
   return true;
