@@ -158,31 +158,40 @@ TEST(ConfigFile, ABadValueKeepsItsDefaultAloneAndIsNamed) {
 
 std::string WrittenBack(const TPlayerConfig& config) { return Joined(FormatConfig(config), "\r\n"); }
 
-// config.txt as a user's editor may leave it: whatever its line ends, with or without the
-// UTF-8 mark, with lines missing, moved or added, a value is read where its key says, and
-// what is written back is the file's good values in the player's layout, byte for byte.
-TEST(ConfigFile, EveryShapeOfTheFileIsReadByItsKeys) {
-  // The user's values: check_updates 1, open_last 1, start_volume 40, last_number 17,
-  // autorun 0, buffer 5, equalizer 1, help 0, Coordinates 440 110, log 0, hotkeys 1.
-  const std::vector<std::string> given = {"check_updates", "1", "open_last", "1", "start_volume",
-                                          "40", "last_number", "17", "autorun", "0", "buffer",
-                                          "5", "equalizer", "1", "help", "0", "Coordinates",
-                                          "440", "110", "log", "0", "hotkeys", "1"};
-  const std::string kept =
-      ConfigBytes({"1", "1", "40", "17", "0", "5", "1", "0", "440", "110", "0", "1"});
-  auto without = [&](std::vector<size_t> gone) {
-    std::vector<std::string> lines;
-    for (size_t i = 0; i < given.size(); ++i)
-      if (std::find(gone.begin(), gone.end(), i) == gone.end()) lines.push_back(given[i]);
-    return lines;
-  };
+// The user's values in config.txt's lines: check_updates 1, open_last 1, start_volume 40,
+// last_number 17, autorun 0, buffer 5, equalizer 1, help 0, Coordinates 440 110, log 0,
+// hotkeys 1.
+const std::vector<std::string> kGivenConfig = {"check_updates", "1", "open_last", "1", "start_volume",
+                                               "40", "last_number", "17", "autorun", "0", "buffer",
+                                               "5", "equalizer", "1", "help", "0", "Coordinates",
+                                               "440", "110", "log", "0", "hotkeys", "1"};
+
+// Those values as the player writes them back.
+std::string KeptConfig() { return ConfigBytes({"1", "1", "40", "17", "0", "5", "1", "0", "440", "110", "0", "1"}); }
+
+// The given lines but those at the indices `gone`.
+std::vector<std::string> GivenWithout(const std::vector<size_t>& gone) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < kGivenConfig.size(); ++i)
+    if (std::find(gone.begin(), gone.end(), i) == gone.end()) lines.push_back(kGivenConfig[i]);
+  return lines;
+}
+
+// A shape of config.txt: its bytes, what the player writes back after reading them, and the
+// settings it names as unread.
+struct ConfigShape {
+  const char* what;
+  std::string bytes;
+  std::string written;
+  std::vector<std::string> named;
+};
+
+// The given file with other line ends, with and without the UTF-8 mark: read whole.
+std::vector<ConfigShape> LineEndShapes() {
+  const auto& given = kGivenConfig;
+  const std::string kept = KeptConfig();
   const std::string mark = "\xEF\xBB\xBF";
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::string written;
-    std::vector<std::string> named;
-  } cases[] = {
+  return {
       {"CR LF", Joined(given, "\r\n"), kept, {}},
       {"LF", Joined(given, "\n"), kept, {}},
       {"CR alone", Joined(given, "\r"), kept, {}},
@@ -190,6 +199,13 @@ TEST(ConfigFile, EveryShapeOfTheFileIsReadByItsKeys) {
       {"the mark and CR alone", mark + Joined(given, "\r"), kept, {}},
       {"doubled line ends", Joined(given, "\r\r\n"), kept, {}},
       {"no last line end", Joined(given, "\r\n").substr(0, Joined(given, "\r\n").size() - 2), kept, {}},
+  };
+}
+
+// The given file with lines missing: what has no value is named and takes the start's value.
+std::vector<ConfigShape> MissingLineShapes() {
+  const auto without = GivenWithout;
+  return {
       // The first key gone: its value stands alone and the start's value (no update check)
       // is taken; every other value is still its own.
       {"the first line missing", Joined(without({0}), "\r\n"),
@@ -204,6 +220,14 @@ TEST(ConfigFile, EveryShapeOfTheFileIsReadByItsKeys) {
       {"the position missing", Joined(without({17, 18}), "\n"),
        ConfigBytes({"1", "1", "40", "17", "0", "5", "1", "0", "-1", "-1", "0", "1"}),
        {"Coordinates, левый край (нет значения)", "Coordinates, верхний край (нет значения)"}},
+  };
+}
+
+// The given values with lines moved, added, spaced, noted, or past their ranges.
+std::vector<ConfigShape> RearrangedShapes() {
+  const auto& given = kGivenConfig;
+  const std::string kept = KeptConfig();
+  return {
       {"pairs moved",
        "hotkeys\r\n1\r\nCoordinates\r\n440\r\n110\r\nbuffer\r\n5\r\ncheck_updates\r\n1\r\n"
        "log\r\n0\r\nopen_last\r\n1\r\nlast_number\r\n17\r\nstart_volume\r\n40\r\n"
@@ -242,8 +266,21 @@ TEST(ConfigFile, EveryShapeOfTheFileIsReadByItsKeys) {
               "\r"),
        kept, {}},
   };
+}
+
+std::vector<ConfigShape> EveryConfigShape() {
+  std::vector<ConfigShape> shapes;
+  for (auto part : {LineEndShapes, MissingLineShapes, RearrangedShapes})
+    for (ConfigShape& shape : part()) shapes.push_back(std::move(shape));
+  return shapes;
+}
+
+// config.txt as a user's editor may leave it: whatever its line ends, with or without the
+// UTF-8 mark, with lines missing, moved or added, a value is read where its key says, and
+// what is written back is the file's good values in the player's layout, byte for byte.
+TEST(ConfigFile, EveryShapeOfTheFileIsReadByItsKeys) {
   const std::filesystem::path path = std::filesystem::absolute("config_shapes.txt");
-  for (const auto& c : cases) {
+  for (const auto& c : EveryConfigShape()) {
     WriteBytes(path.string(), c.bytes);
     TPlayerConfig config = StartupConfig();
     config.Left = config.Top = -1;

@@ -511,6 +511,50 @@ TEST_F(Recording, AStationConnectedAgainMeanwhileKeepsPlayingAndIsNotRecorded) {
   EndPlayerQuietly();
 }
 
+// Clicks the cell in column `col` of station N's row of the station list, as a user does.
+void ClickListRow(int col, int N) {
+  TDataGrid* list = Form1->DataGrid3;
+  for (int row = 0; row < list->RowCount(); ++row) {
+    if (list->GetCellText(0, row) != std::to_wstring(N)) continue;
+    RECT cell{};
+    list->GetCellRect(col, row, cell);
+    efir::test::clickMouse(list->ClientToScreen({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}));
+    efir::test::pumpFor(100);
+    return;
+  }
+  FAIL() << "no list row for station " << N;
+}
+
+// What the save dialog met: the recorded channel's and the current channel's state, what the
+// media-player control was told last, the status, and the sound that reached the output
+// over a second of the dialog.
+struct UnderDialog {
+  audio::ChannelState recorded, current;
+  std::string mediaPlayer, status;
+  double heard;
+
+  // Reads it while the dialog shows; `secondsPlayed` tells the sound that reached the output.
+  void Read(DWORD recordedChannel, const efir::FakeMediaPlayer& player, TRxLabel& label,
+            const std::function<double()>& secondsPlayed) {
+    recorded = audio::channelState(recordedChannel);
+    current = audio::channelState(SharedAudio.ChannelHandle);
+    mediaPlayer = player.Calls().empty() ? "" : player.Calls().back();
+    status = label.Caption();
+    const double before = secondsPlayed();
+    Sleep(1000);
+    heard = secondsPlayed() - before;
+  }
+
+  // Everything was stopped and silent, and the status said why.
+  void ExpectSilence() const {
+    EXPECT_EQ(recorded, audio::ChannelState::Stopped);
+    EXPECT_EQ(current, audio::ChannelState::Stopped);
+    EXPECT_EQ(mediaPlayer, "stop");
+    EXPECT_EQ(status, "Запись остановлена");
+    EXPECT_LT(heard, 0.2);
+  }
+};
+
 // Whatever ends a recording while its station plays (another station chosen from the list, the
 // stop hot key, play from the tray's menu) stops the sound first: nothing is heard while the
 // save dialog shows, a cancelled dialog keeps the recording's file, and the station chosen
@@ -520,39 +564,12 @@ TEST_F(Recording, EndedByAnotherChoiceTheRecordingIsOfferedInSilence) {
   StartRecorder({{ToneUrl("live.mp3"), "Тест"}, {KiloToneUrl("live.mp3"), "Другая"}});
   SetForegroundWindow(Form1->Handle());
   Form1->Image10Click(Form1->Image10);
-  auto clickListRow = [](int col, int N) {
-    TDataGrid* list = Form1->DataGrid3;
-    for (int row = 0; row < list->RowCount(); ++row) {
-      if (list->GetCellText(0, row) != std::to_wstring(N)) continue;
-      RECT cell{};
-      list->GetCellRect(col, row, cell);
-      efir::test::clickMouse(list->ClientToScreen({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}));
-      efir::test::pumpFor(100);
-      return;
-    }
-    FAIL() << "no list row for station " << N;
-  };
   // The list's first press after start-up plays nothing (its sort flag starts set).
-  clickListRow(0, 1);
+  ClickListRow(0, 1);
 
-  // What the dialog met: the recorded channel's and the current channel's state, what the
-  // media-player control was told last, the status, and the sound that reached the output
-  // over a second of the dialog.
-  struct UnderDialog {
-    audio::ChannelState recorded, current;
-    std::string mediaPlayer, status;
-    double heard;
-  } under{};
+  UnderDialog under{};
   DWORD recorded = 0;
-  dialog->WhileShown = [&] {
-    under.recorded = audio::channelState(recorded);
-    under.current = audio::channelState(SharedAudio.ChannelHandle);
-    under.mediaPlayer = mediaPlayer->Calls().empty() ? "" : mediaPlayer->Calls().back();
-    under.status = label->Caption();
-    const double before = SecondsPlayed();
-    Sleep(1000);
-    under.heard = SecondsPlayed() - before;
-  };
+  dialog->WhileShown = [&] { under.Read(recorded, *mediaPlayer, *label, [&] { return SecondsPlayed(); }); };
 
   struct Way {
     const char* name;
@@ -560,7 +577,7 @@ TEST_F(Recording, EndedByAnotherChoiceTheRecordingIsOfferedInSilence) {
     const char* playsAfter;  // the station then, none after a stop
   };
   const Way ways[] = {
-      {"station 2 from the list", [&] { clickListRow(2, 2); }, "Другая"},
+      {"station 2 from the list", [&] { ClickListRow(2, 2); }, "Другая"},
       // The stop and play buttons, their keys and menu items may be locked while it records
       // (hotkeys_test): the player's own stop and connect, which they run.
       {"a stop", [] { Player.Stop(); }, nullptr},
@@ -579,11 +596,7 @@ TEST_F(Recording, EndedByAnotherChoiceTheRecordingIsOfferedInSilence) {
     dialog->Answer.reset();
     way.end();
     ASSERT_EQ(dialog->Shown, 1);
-    EXPECT_EQ(under.recorded, audio::ChannelState::Stopped);
-    EXPECT_EQ(under.current, audio::ChannelState::Stopped);
-    EXPECT_EQ(under.mediaPlayer, "stop");
-    EXPECT_EQ(under.status, "Запись остановлена");
-    EXPECT_LT(under.heard, 0.2);
+    under.ExpectSilence();
 
     EXPECT_FALSE(Player.RecordingActive());
     const std::string kept = ReadBytes(Temp());

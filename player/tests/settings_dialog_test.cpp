@@ -438,50 +438,60 @@ TEST_F(SettingsDialog, ThePresetBoxOpensWithAClickAndItsListTakesTheArrows) {
   EXPECT_EQ(box->Text(), "Эквалайзер");
 }
 
+// The bands a preset's file holds, read line by line.
+TEqualizerValues PresetFileValues(const std::string& folder, const std::string& preset) {
+  TEqualizerValues values{};
+  const std::vector<std::string> lines = ReadLines(folder + preset + ".txt");
+  for (size_t i = 0; i < values.size() && i < lines.size(); ++i) values[i] = std::stoi(lines[i]);
+  return values;
+}
+
+bool PresetListDropped(TsComboBox* box) { return SendMessageW(box->Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; }
+
+// Presses the keys from "Эквалайзер", the last item, in the shown dialog's preset list opened
+// by a click on the box's text, or in the closed box holding the focus; the sliders set apart
+// from every preset first. A typed letter takes its item and closes the list.
+void WalkPresetBox(bool open, const std::vector<WORD>& keys) {
+  using efir::test::clickMouse;
+  using efir::test::pressKey;
+  ASSERT_TRUE(IsWindowVisible(Form2->Handle()));
+  SetForegroundWindow(Form2->Handle());
+  TsComboBox* box = Form2->sComboBox1;
+  box->SetItemIndex(box->Items().IndexOf("Эквалайзер"));
+  for (int band = 0; band < kBandCount; ++band) Form2->BandSlider(band)->SetPosition(1);
+  std::vector<UserScript::Step> steps;
+  if (open) {
+    const POINT onText = box->ClientToScreen({box->ButtonRect().left / 2, box->Height() / 2});
+    steps.push_back(Act([onText] { clickMouse(onText); }));
+    steps.push_back([box] { return PresetListDropped(box); });
+    // The list shown on the screen, as the user sees it before typing.
+    steps.push_back([box] {
+      COMBOBOXINFO info{};
+      info.cbSize = sizeof info;
+      return GetComboBoxInfo(box->Handle(), &info) && IsWindowVisible(info.hwndList);
+    });
+  } else {
+    steps.push_back(Act([box] { box->SetFocus(); }));
+  }
+  for (WORD key : keys) steps.push_back(Act([key] { pressKey(key); }));
+  steps.push_back([box] { return !PresetListDropped(box); });
+  UserScript script(std::move(steps));
+  // No box: Return went to the list, not to the dialog's OK.
+  EXPECT_EQ(AnsweringMessageBoxes([&] { EXPECT_TRUE(script.RunToEnd()); }), std::vector<std::string>{});
+}
+
 // The preset box walked by the keys, open or closed: type-ahead, arrows, Home/End and the
 // page keys, Return in the open list. Whatever item the box shows at the end, the sliders and
 // the bands hold what that item's file holds, as after a click on it; a damaged file is
 // refused as a click's is.
 TEST_F(SettingsDialog, ThePresetBoxChosenByKeysTakesThePresetItShows) {
-  using efir::test::clickMouse;
-  using efir::test::pressKey;
   StartWith(ConfigLines(0, 0, 40, -1, 400, 80));
   const std::string folder = folder_.file("Equalizer\\");
-  auto fileValues = [&](const std::string& preset) {
-    TEqualizerValues values{};
-    const std::vector<std::string> lines = ReadLines(folder + preset + ".txt");
-    for (size_t i = 0; i < values.size() && i < lines.size(); ++i) values[i] = std::stoi(lines[i]);
-    return values;
-  };
+  auto fileValues = [&](const std::string& preset) { return PresetFileValues(folder, preset); };
   TsComboBox* box = Form2->sComboBox1;
-  auto dropped = [box] { return SendMessageW(box->Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
-  // Keys from "Эквалайзер", the last item, in the list opened by a click on the box's text or
-  // in the closed box holding the focus. A typed letter takes its item and closes the list.
   auto walk = [&](bool open, const std::vector<WORD>& keys) {
     Toggle();
-    ASSERT_TRUE(IsWindowVisible(Form2->Handle()));
-    SetForegroundWindow(Form2->Handle());
-    box->SetItemIndex(box->Items().IndexOf("Эквалайзер"));
-    for (int band = 0; band < kBandCount; ++band) Form2->BandSlider(band)->SetPosition(1);
-    std::vector<UserScript::Step> steps;
-    if (open) {
-      const POINT onText = box->ClientToScreen({box->ButtonRect().left / 2, box->Height() / 2});
-      steps.push_back(Act([onText] { clickMouse(onText); }));
-      steps.push_back(dropped);
-      // The list shown on the screen, as the user sees it before typing.
-      steps.push_back([box] {
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof info;
-        return GetComboBoxInfo(box->Handle(), &info) && IsWindowVisible(info.hwndList);
-      });
-    } else {
-      steps.push_back(Act([box] { box->SetFocus(); }));
-    }
-    for (WORD key : keys) steps.push_back(Act([key] { pressKey(key); }));
-    steps.push_back([&] { return !dropped(); });
-    UserScript script(std::move(steps));
-    // No box: Return went to the list, not to the dialog's OK.
-    EXPECT_EQ(AnsweringMessageBoxes([&] { EXPECT_TRUE(script.RunToEnd()); }), std::vector<std::string>{});
+    WalkPresetBox(open, keys);
   };
   struct Case {
     const char* what;

@@ -311,66 +311,31 @@ bool TsCheckBox::SkinnedMessage(TMessage& Message) {
     // A read-only box is a display: the mouse neither changes it nor raises its events.
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (!enabled || readOnly_) return true;
-      isDown_ = true;
-      // The release comes here wherever the mouse is then, as to the system's box: one off the
-      // box lets it go without a toggle, and no later release can be taken for this press.
-      SetMouseCapture(true);
-      // The press fades first; the focus coming then lets the fade go on.
-      RepaintFaded(aeMouseDown, true);
-      if (CanFocus() && !Focused()) SetFocus();
-      if (Message.Msg == WM_LBUTTONDBLCLK) DblClick();
-      else MouseDown(mbLeft, NoShift(), MouseX(Message.LParam), MouseY(Message.LParam));
+      if (enabled && !readOnly_) MousePressed(Message);
       return true;
-    case WM_LBUTTONUP: {
-      if (!enabled || readOnly_) return true;
-      RECT client{};
-      GetClientRect(Handle(), &client);
-      const bool onTheBox = PtInRect(&client, POINT{MouseX(Message.LParam), MouseY(Message.LParam)}) != 0;
-      const bool wasDown = std::exchange(isDown_, false);
-      SetMouseCapture(false);
-      if (wasDown && onTheBox) Toggle();
-      else if (wasDown) Changed();
-      MouseUp(mbLeft, NoShift(), MouseX(Message.LParam), MouseY(Message.LParam));
+    case WM_LBUTTONUP:
+      if (enabled && !readOnly_) MouseReleased(Message);
       return true;
-    }
     // Another window took the mouse while the box was held (a menu, a box the program showed):
     // the press is let go without a toggle.
     case WM_CAPTURECHANGED:
-      if (isDown_) {
-        isDown_ = false;
-        Changed();
-      }
+      LetPressGo();
       return false;
     // Visual styles would draw the system's box under ours.
     case WM_UPDATEUISTATE:
       SetWindowThemeBound(Handle(), L" ", L" ");
       return true;
     case WM_KEYDOWN:
-      if (Message.WParam != VK_SPACE) return false;
-      if (!readOnly_) {
-        isDown_ = true;
-        Changed();
-      }
+      if (Message.WParam == VK_SPACE) SpacePressed();
       return false;
     case WM_KEYUP:
-      if (!readOnly_ && isDown_) {
-        isDown_ = false;
-        Toggle();
-      }
-      return Message.WParam == VK_SPACE ? (TWinControl::WndProc(Message), true) : false;
+      return KeyReleased(Message);
     case WM_SETFOCUS:
       TCheckBox::WndProc(Message);
       if (enabled) FocusLookChanged();
       return true;
     case WM_KILLFOCUS:
-      StopFading();
-      SkinData->MouseOver = false;
-      // A press the keys leave is let go without a toggle, as the system's box lets it go: the
-      // key's release comes to another control, and a later one here is no click.
-      isDown_ = false;
-      TCheckBox::WndProc(Message);
-      Changed();
+      FocusLost(Message);
       return true;
     case CM_MOUSELEAVE:
       if (enabled) isDown_ = false;
@@ -382,6 +347,61 @@ bool TsCheckBox::SkinnedMessage(TMessage& Message) {
     default:
       return TsSkinnedControl::SkinnedMessage(Message);
   }
+}
+
+void TsCheckBox::MousePressed(const TMessage& Message) {
+  isDown_ = true;
+  // The release comes here wherever the mouse is then, as to the system's box: one off the
+  // box lets it go without a toggle, and no later release can be taken for this press.
+  SetMouseCapture(true);
+  // The press fades first; the focus coming then lets the fade go on.
+  RepaintFaded(aeMouseDown, true);
+  if (CanFocus() && !Focused()) SetFocus();
+  if (Message.Msg == WM_LBUTTONDBLCLK) DblClick();
+  else MouseDown(mbLeft, NoShift(), MouseX(Message.LParam), MouseY(Message.LParam));
+}
+
+void TsCheckBox::MouseReleased(const TMessage& Message) {
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const bool onTheBox = PtInRect(&client, POINT{MouseX(Message.LParam), MouseY(Message.LParam)}) != 0;
+  const bool wasDown = std::exchange(isDown_, false);
+  SetMouseCapture(false);
+  if (wasDown && onTheBox) Toggle();
+  else if (wasDown) Changed();
+  MouseUp(mbLeft, NoShift(), MouseX(Message.LParam), MouseY(Message.LParam));
+}
+
+void TsCheckBox::LetPressGo() {
+  if (isDown_) {
+    isDown_ = false;
+    Changed();
+  }
+}
+
+void TsCheckBox::SpacePressed() {
+  if (!readOnly_) {
+    isDown_ = true;
+    Changed();
+  }
+}
+
+bool TsCheckBox::KeyReleased(TMessage& Message) {
+  if (!readOnly_ && isDown_) {
+    isDown_ = false;
+    Toggle();
+  }
+  return Message.WParam == VK_SPACE ? (TWinControl::WndProc(Message), true) : false;
+}
+
+void TsCheckBox::FocusLost(TMessage& Message) {
+  StopFading();
+  SkinData->MouseOver = false;
+  // A press the keys leave is let go without a toggle, as the system's box lets it go: the
+  // key's release comes to another control, and a later one here is no click.
+  isDown_ = false;
+  TCheckBox::WndProc(Message);
+  Changed();
 }
 
 // The system box drops the user's toggles of a read-only box; code still reaches it.

@@ -98,6 +98,15 @@ class TsCheckBox : public TsSkinnedControl<TCheckBox> {
   void PaintGlyph();
   // The dotted focus rectangle at `shown` (round the caption, or the glyph) while focused.
   void PaintFocus(const RECT& shown);
+  // The user's press and release, by the mouse (an enabled box that is not read-only) or the
+  // space key; a press let go otherwise (the mouse taken away, the focus lost) toggles nothing.
+  void MousePressed(const TMessage& Message);
+  void MouseReleased(const TMessage& Message);
+  void LetPressGo();
+  void SpacePressed();
+  // Takes the space key's release to the system's box as well; false for other keys.
+  bool KeyReleased(TMessage& Message);
+  void FocusLost(TMessage& Message);
 
   int margin_ = 2;
   int textIndent_ = 0;

@@ -2,28 +2,24 @@
 // entries: each name resolved to the file or entry it names, judged from its header, decoded
 // once and kept in the form an entry needs, within the room the source's pictures have.
 //
+//   efir::skin::ExpectPictures(source, names);    // every name the text gives, first
 //   int64_t stated = efir::skin::StatedPictureBytes(efir::skin::ResolvePicture(source, "A.BMP"));
 //   auto picture = efir::skin::SharedPicture(source, "!PART.PNG", false);
 //
-// A name is known by what it resolves to, not by how the text spells it: in a skin folder
-// "a.bmp", ".\A.BMP", "X\..\A.BMP", "./A.BMP" and "A.BMP. ." are one file, found by its
-// spelling as the file system reads it (every letter's case, Cyrillic too) and then by the
-// name it has on the disk, from one listing of each folder; the system is asked about each
-// folder and each file once. A name is taken from the skin's folder as the system takes it,
-// one that climbs out of it too ("..\Shared\A.BMP"); a name that cannot name a file of the
-// skin (through a device such as CON or NUL, a share's, a stream) is a missing picture. And a
-// picture decoded for one manager is shared with every other manager that reads the same
-// bytes while one of them holds it: the player's main and settings windows read one skin.
-// Each manager still charges what it takes against its own room, and changes only its own
-// copies (skin_recolour.h): what is shared is never changed.
+// A name is known by what it resolves to, not by how the text spells it (picture_names.h): in
+// a skin folder "a.bmp", ".\A.BMP", "X\..\A.BMP", "./A.BMP" and "A.BMP. ." are one file, found
+// by its spelling as the file system reads it and then by the name it has on the disk, from
+// one listing of each folder (folder_listings.h); the system is asked about each folder and
+// each file once (picture_reading.h). A name that cannot name a file of the skin is a missing
+// picture. A picture decoded for one manager is shared with every other manager that reads
+// the same bytes while one of them holds it (shared_pictures.h); each manager still charges
+// what it takes against its own room (picture_budget.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
-#include <string_view>
-#include <utility>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/picture_jpeg.h"
@@ -34,28 +30,6 @@ namespace efir::skin {
 // Every picture file decoded by a skin's readers in this process: one that several managers
 // read while one of them holds its pictures is decoded once.
 int64_t SkinPictureDecodes();
-
-// Every file a skin's readers opened in this process to resolve or read a picture.
-int64_t SkinFileOpens();
-
-// Every folder a skin's readers asked the system to list in this process.
-int64_t SkinFolderListings();
-
-// Sets the bounds on what one source lists of the folders its names lie in, over them all:
-// the entries (65 536 files and folders, "." and ".." not counted) and the bytes of their names
-// (4 MiB, a name and its short name each once); a folder listed past either lists nothing.
-// Gives the bounds it replaces.
-std::pair<int64_t, int64_t> SetListingBoundsForTests(int64_t entries, int64_t bytes);
-
-// Whether the name can name an entry of a folder by itself, as a skin's name names its folder
-// or packed file in the skins' folder: no separator, colon or wildcard, not a step of dots,
-// no device of the system (CON, NUL, COM1, ...).
-bool NamesFolderEntry(std::string_view name);
-
-// Whether the system opens the file at this full path for a program: a path through no device
-// whose plain spelling is shorter than the longest path (MAX_PATH, its terminating zero
-// counted). A skin's text or packed file past it is no file, as a picture's is.
-bool OpensForProgram(const std::string& path);
 
 // Tells the source every picture name its text gives, before any is resolved: a folder that
 // holds one of them alone is not listed, that name is opened as it is spelled (a listing costs
@@ -69,9 +43,6 @@ const TSkinSource::PictureFile& ResolvePicture(const TSkinSource& source, const 
 // What decoding the file will take at its peak, from its first bytes (a JPEG's first scan tells
 // what its decoder keeps); 0 when they say nothing, and the decode judges it.
 int64_t StatedPictureBytes(const TSkinSource::PictureFile& file);
-
-// Refuses what would take the source's pictures past their bound, before it is made.
-void CheckRoom(const TSkinSource& source, int64_t bytes);
 
 // The picture as decoded, or as a 24-bit copy, shared by every entry that names it; null
 // when missing.

@@ -12,6 +12,7 @@
 #include "framework/core/text_utils.h"
 #include "skin/engine/data/engine_routines.h"
 #include "skin/engine/data/gradients.h"
+#include "skin/engine/manager/picture_budget.h"
 #include "skin/engine/manager/skin_masks.h"
 #include "skin/engine/manager/skin_pictures.h"
 #include "skin/engine/manager/skin_ranges.h"

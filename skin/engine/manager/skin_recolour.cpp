@@ -99,7 +99,7 @@ void RecolourPictures(TsSkinRecords& manager, const ColourChange& change, const 
 }
 
 // A copy of every picture the manager holds, made before any is recoloured: a picture read
-// from a skin may be shared with other managers now or later (skin_pictures.h), so it is never
+// from a skin may be shared with other managers now or later (shared_pictures.h), so it is never
 // changed in place, whoever holds it at the moment. Entries that shared a picture share its
 // copy; the picture itself goes once no manager holds it.
 void OwnPictures(TsSkinRecords& manager) {

@@ -8,7 +8,7 @@
 //
 // Key-colour (0xFF00FF) and grey pixels never change, and alpha bytes stay. The skin's
 // BIKEEPHUE value lets the title-bar glyphs keep their colours through the hue change. A
-// picture the manager shares with another manager (skin_pictures.h) is copied before it is
+// picture the manager shares with another manager (shared_pictures.h) is copied before it is
 // changed: the other keeps its colours.
 #pragma once
 

@@ -20,7 +20,7 @@ struct TsSkinRecords {
   TsGeneralDataArray GeneralData;
   TsMaskArray Masks;
   TsPatternArray Patterns;
-  // Shared with other managers that read the same skin file (skin_pictures.h).
+  // Shared with other managers that read the same skin file (shared_pictures.h).
   std::shared_ptr<TBitmap> MasterBitmap = std::make_shared<TBitmap>();
   // Indexes found after each load (skin_lookups.h).
   TsFixedIndexes FixedIndexes;

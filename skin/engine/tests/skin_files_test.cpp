@@ -21,6 +21,9 @@
 #include "skin/engine/data/skin_pack.h"
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/manager/embedded_data.h"
+#include "skin/engine/manager/folder_listings.h"
+#include "skin/engine/manager/picture_names.h"
+#include "skin/engine/manager/picture_reading.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_pictures.h"
@@ -318,33 +321,58 @@ TEST(SkinFiles, ANameAloneInItsFolderIsOpenedWithoutAListing) {
   for (const auto& [key, colour] : shown) EXPECT_EQ(FirstPixel(*manager, key), colour) << key;
 }
 
+// The full path as the system takes it past MAX_PATH.
+std::wstring LongPath(const std::string& full) { return L"\\\\?\\" + efir::text::fromAnsi(full); }
+
+// Makes folders "DDDDDDDDDD\" one in another under `root` (a full path with its separator) while
+// root and the chain stay 11 characters shorter than `longest`; `chain` is what it made, with
+// its separator.
+void MakeFolderChain(const std::string& root, size_t longest, std::string& chain) {
+  chain.clear();
+  while (root.size() + chain.size() + 11 < longest) {
+    chain += "DDDDDDDDDD\\";
+    ASSERT_TRUE(CreateDirectoryW(LongPath(root + chain).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  }
+}
+
+// Writes the bytes to the file at the full path, however long.
+void WriteLongPathFile(const std::string& full, const std::string& bytes) {
+  HANDLE file = CreateFileW(LongPath(full).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << full;
+  DWORD put = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+  CloseHandle(file);
+}
+
+// Two pictures at the end of a chain of folders under a root, by their names below it: Within,
+// whose full path is MAX_PATH - 1 characters, the longest the system opens (0x123456), and Past,
+// of MAX_PATH (0x654321).
+struct LongestPictures {
+  std::string Within, Past;
+};
+
+void WriteLongestPictures(const std::string& root, LongestPictures& pictures) {
+  std::string chain;
+  ASSERT_NO_FATAL_FAILURE(MakeFolderChain(root, MAX_PATH - 20, chain));
+  pictures.Within = chain + std::string(MAX_PATH - 1 - (root + chain).size() - 4, 'W') + ".BMP";
+  pictures.Past = chain + std::string(MAX_PATH - (root + chain).size() - 4, 'X') + ".BMP";
+  ASSERT_EQ((root + pictures.Within).size(), size_t{MAX_PATH - 1});
+  ASSERT_EQ((root + pictures.Past).size(), size_t{MAX_PATH});
+  ASSERT_NO_FATAL_FAILURE(WriteLongPathFile(root + pictures.Within, efir::test::BmpBytes(4, 4, 0x123456)));
+  ASSERT_NO_FATAL_FAILURE(WriteLongPathFile(root + pictures.Past, efir::test::BmpBytes(4, 4, 0x654321)));
+}
+
 // A name whose path is longer than the system opens for a program (MAX_PATH with its
 // terminating zero) is a missing picture that asks the system nothing, however the folders it
 // names are there: under Wine, which opens such paths, a chain of folders as deep as a text line
 // allows cost a listing a step. A name one character shorter, in the same folder, is found.
 TEST(SkinFiles, ANamePastTheLongestPathIsAMissingPicture) {
   SkinOnDisk skin("longest", {}, false);
-  // The path as the manager reads the skin, from the current folder.
-  const auto full = [&](const std::string& name) { return efir::GetCurrentDir() + "\\" + skin.Path(name); };
-  const auto wide = [&](const std::string& name) { return L"\\\\?\\" + efir::text::fromAnsi(full(name)); };
-  std::string chain;
-  while (full(chain).size() + 11 < MAX_PATH - 20) {
-    chain += "DDDDDDDDDD\\";
-    ASSERT_TRUE(CreateDirectoryW(wide(chain).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-  }
-  // Names of MAX_PATH - 1 and MAX_PATH characters, the longest the system opens and one more.
-  const std::string within = chain + std::string(MAX_PATH - 1 - full(chain).size() - 4, 'W') + ".BMP";
-  const std::string past = chain + std::string(MAX_PATH - full(chain).size() - 4, 'X') + ".BMP";
-  ASSERT_EQ(full(within).size(), size_t{MAX_PATH - 1});
-  ASSERT_EQ(full(past).size(), size_t{MAX_PATH});
-  for (const auto& [name, colour] : {std::pair{within, TColor{0x123456}}, std::pair{past, TColor{0x654321}}}) {
-    const std::string bytes = efir::test::BmpBytes(4, 4, colour);
-    HANDLE file = CreateFileW(wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
-    DWORD put = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
-    CloseHandle(file);
-  }
+  // Names of MAX_PATH - 1 and MAX_PATH characters as the manager reads the skin, from the
+  // current folder: the longest the system opens and one more.
+  LongestPictures pictures;
+  ASSERT_NO_FATAL_FAILURE(WriteLongestPictures(efir::GetCurrentDir() + "\\" + skin.Path(""), pictures));
+  const std::string &within = pictures.Within, &past = pictures.Past;
   // The past name spelled also through a "." step and in lower case (its extension as the
   // syntax asks): one plain path still.
   std::string lowered = past;
@@ -368,20 +396,10 @@ TEST(SkinFiles, ANamePastTheLongestPathIsAMissingPicture) {
 TEST(SkinFiles, ASkinTextPastTheLongestPathIsNoSkin) {
   efir::test::ScratchFolder root("deep_skins");
   const std::string skins = efir::GetCurrentDir() + "\\deep_skins";
-  const auto wide = [&](const std::string& name) { return L"\\\\?\\" + efir::text::fromAnsi(skins + "\\" + name); };
   std::string chain;
-  while (skins.size() + chain.size() + 11 < MAX_PATH - 40) {
-    chain += "DDDDDDDDDD\\";
-    ASSERT_TRUE(CreateDirectoryW(wide(chain).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeFolderChain(skins + "\\", MAX_PATH - 39, chain));
   const std::string directory = skins + "\\" + chain;  // the skins' folder, with its separator
-  const auto write = [&](const std::string& name, const std::string& bytes) {
-    HANDLE file = CreateFileW(wide(chain + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
-    DWORD put = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
-    CloseHandle(file);
-  };
+  const auto write = [&](const std::string& name, const std::string& bytes) { WriteLongPathFile(directory + name, bytes); };
   const std::string text = "[OWN]\r\nCOLOR=1\r\n";
   // Skin names whose text's path is MAX_PATH - 1 characters, the longest the system opens, and
   // MAX_PATH: folder skins (W, X) and packed ones (P, Q).
@@ -391,8 +409,8 @@ TEST(SkinFiles, ASkinTextPastTheLongestPathIsNoSkin) {
   const std::string within = named('W', MAX_PATH - 1, 12), past = named('X', MAX_PATH, 12);
   const std::string packedWithin = named('P', MAX_PATH - 1, 4), packedPast = named('Q', MAX_PATH, 4);
   for (const std::string& folder : {within, past}) {
-    ASSERT_TRUE(CreateDirectoryW(wide(chain + folder).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    write(folder + "\\Options.dat", text);
+    ASSERT_TRUE(CreateDirectoryW(LongPath(directory + folder).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_NO_FATAL_FAILURE(write(folder + "\\Options.dat", text));
   }
   for (const std::string& packed : {packedWithin, packedPast}) write(packed + ".asz", efir::test::PackSkin({{"Options.dat", text}}));
   ASSERT_EQ((directory + within + "\\Options.dat").size(), size_t{MAX_PATH - 1});
@@ -778,24 +796,9 @@ TEST(SkinFiles, SkinsShareAFolderOfPicturesBesideThem) {
 TEST(SkinFiles, AClimbingNameIsAsLongAsThePathItGives) {
   efir::test::ScratchFolder skins("climb_longest");
   const std::string root = efir::GetCurrentDir() + "\\climb_longest\\";
-  const auto wide = [&](const std::string& name) { return L"\\\\?\\" + efir::text::fromAnsi(root + name); };
-  std::string chain;  // beside the skin's folder
-  while (root.size() + chain.size() + 11 < MAX_PATH - 20) {
-    chain += "DDDDDDDDDD\\";
-    ASSERT_TRUE(CreateDirectoryW(wide(chain).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-  }
-  const std::string within = chain + std::string(MAX_PATH - 1 - (root + chain).size() - 4, 'W') + ".BMP";
-  const std::string past = chain + std::string(MAX_PATH - (root + chain).size() - 4, 'X') + ".BMP";
-  ASSERT_EQ((root + within).size(), size_t{MAX_PATH - 1});
-  ASSERT_EQ((root + past).size(), size_t{MAX_PATH});
-  for (const auto& [name, colour] : {std::pair{within, TColor{0x123456}}, std::pair{past, TColor{0x654321}}}) {
-    const std::string bytes = efir::test::BmpBytes(4, 4, colour);
-    HANDLE file = CreateFileW(wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
-    DWORD put = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
-    CloseHandle(file);
-  }
+  LongestPictures pictures;  // beside the skin's folder
+  ASSERT_NO_FATAL_FAILURE(WriteLongestPictures(root, pictures));
+  const std::string &within = pictures.Within, &past = pictures.Past;
   // The skin's folder's name is longer than the step back that leaves it.
   const std::string skinName = "A skin of a long name";
   efir::test::WriteSkinFolder(skins / skinName, {{"Options.dat", KeysOfValues({"!..\\" + within + "!1!0!1", "!..\\" + past + "!1!0!1",
