@@ -121,12 +121,16 @@ void TacBorderForm::Hide() {
   if (IsWindowVisible(wnd_)) SetWindowPos(wnd_, nullptr, 0, 0, 0, 0, kInPlace | SWP_NOZORDER | SWP_HIDEWINDOW);
 }
 
+namespace {
+
 // The first visible window of the z-order: the only place such a display follows.
 bool FirstShown(HWND window) {
   for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
     if (IsWindowVisible(above)) return false;
   return true;
 }
+
+}  // namespace
 
 void TacBorderForm::OwnerRestacked() {
   HWND owner = owner_->OwnerWnd();
