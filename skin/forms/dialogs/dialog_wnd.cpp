@@ -465,6 +465,9 @@ bool TacDialogWnd::SizeMessage(TMessage& message) {
   RegionChanged = true;
   ForwardToReplacedWndProc(message);
   // The border window follows, and goes out of sight with the dialog.
+  if (BorderForm && message.Msg == WM_WINDOWPOSCHANGED &&
+      !(reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags & SWP_NOZORDER))
+    BorderForm->OwnerRestacked();
   if (BorderForm) BorderForm->UpdateBorderForm(message.Msg == WM_SIZE, 255);
   if (message.Msg == WM_SIZE) RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
   return true;

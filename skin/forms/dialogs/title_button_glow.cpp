@@ -44,22 +44,19 @@ SIZE MaskSize(const TsMaskData& mask) {
 
 bool IsSystemButton(int hitCode) { return hitCode == HTCLOSE || hitCode == HTMAXBUTTON || hitCode == HTMINBUTTON; }
 
-// Handles what waits in the queue for the owner's windows, and nothing else: a fade starts
-// inside the owner's hit test or paint, made and not yet lit, and the thread's timers and other
-// windows' input must not run in that gap (a timer that sees the fade there finds no frame).
-void HandleOwnerMessages(const TitleGlowSource& source) {
+// A move or a leave still waiting for the owner ends the fade, or fades it out, once the
+// program's own loop handles it: no fade starts before, over a place the button may have left.
+// The queue is only looked at: nothing is taken from it or run, no other thread's sent message
+// either, so no other code meets the fade while it is made and not yet lit.
+bool OwnerChangeWaiting(const TitleGlowSource& source) {
   for (HWND window : {source.Wnd, source.BorderWnd}) {
-    MSG msg;
-    while (window && IsWindow(window) && PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        // Not ours to take: the program's own loop ends on it.
-        PostQuitMessage(static_cast<int>(msg.wParam));
-        return;
-      }
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
+    if (!window) continue;
+    for (UINT waiting : {WM_MOVE, WM_MOUSELEAVE, WM_NCMOUSELEAVE}) {
+      MSG msg;
+      if (PeekMessageW(&msg, window, waiting, waiting, PM_NOREMOVE | PM_NOYIELD | PM_QS_POSTMESSAGE)) return true;
     }
   }
+  return false;
 }
 
 }  // namespace
@@ -178,11 +175,11 @@ void TacSBAnimation::CreateGlowWindow() {
                                0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-void TacSBAnimation::ShowFrame(int alpha) {
+bool TacSBAnimation::ShowFrame(int alpha) {
   if (!Frame) PrepareImage();
   CreateGlowWindow();
   if (GlowSeam.FrameShown) GlowSeam.FrameShown(*this, alpha);
-  if (!GlowWindow || !Frame) return;
+  if (!GlowWindow || !Frame) return true;
   RECT r = GlowRect();
   const int fw = Frame->Width(), fh = Frame->Height();
   if (r.right - r.left != fw) InflateRect(&r, (fw - (r.right - r.left)) / 2, (fh - (r.bottom - r.top)) / 2);
@@ -201,10 +198,13 @@ void TacSBAnimation::ShowFrame(int alpha) {
   POINT origin{0, 0};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(alpha, 0, 255)), AC_SRC_ALPHA};
   UpdateLayeredWindow(GlowWindow, screen, nullptr, &size, Frame->Canvas().Handle(), &origin, 0, &blend, ULW_ALPHA);
-  if (IsWindowVisible(GlowWindow)) return;
+  if (IsWindowVisible(GlowWindow)) return true;
   SetWindowPos(GlowWindow, above, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+  // Laying our windows over it again moves them: their own handling may free the owner, and
+  // its buttons with this.
   efir::stacking::RaiseOverOnDisplay(GlowWindow);
+  return Alive(this);
 }
 
 void TacSBAnimation::FreeWindowAndFrame() {
@@ -220,12 +220,12 @@ void TacSBAnimation::ChangeState(int state, bool fadeIn) {
     if (state == 2) FreeWindowAndFrame();
     Step = 1;
     FadeIn = fadeIn;
-    ShowFrame(std::min(AlphaStep(), 255));
+    if (!ShowFrame(std::min(AlphaStep(), 255))) return;
     Step = 2;
   } else {
     FadeIn = false;
     --Step;
-    ShowFrame(std::min(AlphaStep(), 255));
+    if (!ShowFrame(std::min(AlphaStep(), 255))) return;
   }
   if (MaxSteps > 1) SetRunning(true);
 }
@@ -241,19 +241,16 @@ void TacSBAnimation::TimerTick() {
       }
       return;
     }
-    ShowFrame(std::clamp(AlphaStep() * Step, 0, 255));
-    ++Step;
+    if (ShowFrame(std::clamp(AlphaStep() * Step, 0, 255))) ++Step;
     return;
   }
   if (Step <= 0) {
     TargetState = -1;
     SetRunning(false);
-    ShowFrame(0);
-    FreeWindowAndFrame();
+    if (ShowFrame(0)) FreeWindowAndFrame();
     return;
   }
-  ShowFrame(std::clamp(AlphaStep() * Step, 0, 255));
-  --Step;
+  if (ShowFrame(std::clamp(AlphaStep() * Step, 0, 255))) --Step;
 }
 
 void TacSBAnimation::CheckMouseLeave() {
@@ -281,16 +278,12 @@ void StartButtonAnimation(TitleButtonData& button, int state, int steps, const T
     a->SetRunning(true);
     return;
   }
-  if (!source.Wnd || !source.SkinData) return;
+  if (!source.Wnd || !source.SkinData || OwnerChangeWaiting(source)) return;
   button.GlowTimer.reset(new TacSBAnimation(button, source));
   TacSBAnimation* made = button.GlowTimer.get();
   made->MaxSteps = steps;
-  // What the window still has to do (a move, a hide) goes first: it may end the fade before
-  // its first frame shows over a place the button has left. A leave handled meanwhile has
-  // already changed the button's state and faded this picture out: lighting it now would
-  // leave a glow that nothing takes away.
-  HandleOwnerMessages(source);
-  if (Alive(made) && button.State == state) made->ChangeState(state, true);
+  // Lit at once: nothing else runs between.
+  if (button.State == state) made->ChangeState(state, true);
 }
 
 void StopButtonAnimations(std::initializer_list<TitleButtonData*> buttons) {

@@ -75,7 +75,8 @@ class TacSBAnimation {
   RECT GlowRect() const;
   void PrepareImage();
   void CreateGlowWindow();
-  void ShowFrame(int alpha);
+  // False when what it ran (our other windows laid over the picture again) freed this.
+  bool ShowFrame(int alpha);
   void FreeWindowAndFrame();
 
   TitleButtonData* Button;

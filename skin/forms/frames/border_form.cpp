@@ -7,7 +7,6 @@
 #include "framework/controls/application.h"
 #include "framework/controls/stacking.h"
 #include "framework/graphics/bitmap.h"
-#include "framework/core/flag_scope.h"
 #include "framework/graphics/gdi.h"
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/engine/manager/common_data.h"
@@ -122,20 +121,44 @@ void TacBorderForm::Hide() {
   if (IsWindowVisible(wnd_)) SetWindowPos(wnd_, nullptr, 0, 0, 0, 0, kInPlace | SWP_NOZORDER | SWP_HIDEWINDOW);
 }
 
-void TacBorderForm::ShowBehindOwner() {
+namespace {
+
+// The first visible window of the z-order: the only place such a display follows.
+bool FirstShown(HWND window) {
+  for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+    if (IsWindowVisible(above)) return false;
+  return true;
+}
+
+}  // namespace
+
+void TacBorderForm::OwnerRestacked() {
   HWND owner = owner_->OwnerWnd();
-  if (!owner) return;
-  const bool arriving = !IsWindowVisible(wnd_);
-  SetWindowPos(wnd_, owner, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
-  if (arriving || !shownOnDisplay_) {
-    shownOnDisplay_ = true;
-    // The owner's stacking messages must not bring this window back meanwhile.
-    const bool wasUpdating = Updating;
-    Updating = true;
-    efir::stacking::RaiseAgainOnDisplay(owner, wnd_);
-    SetWindowPos(wnd_, owner, 0, 0, 0, 0, kInPlace);
-    Updating = wasUpdating;
-  }
+  // The moves this window's own laying makes are not the owner's.
+  if (!owner || Updating || efir::stacking::BeingRaised(owner)) return;
+  if (IsWindowVisible(wnd_) && FirstShown(owner)) shownOnDisplay_ = false;
+}
+
+bool TacBorderForm::ShowBehindOwner() {
+  HWND owner = owner_->OwnerWnd();
+  if (!owner) return true;
+  const HWND self = wnd_;
+  const bool arriving = !IsWindowVisible(self);
+  // Shown, the display lays it over every window; already shown, it is laid there first, and
+  // the owner over it then, as the display followed the owner alone to the top.
+  const bool layAgain = !arriving && !shownOnDisplay_;
+  SetWindowPos(self, layAgain ? HWND_TOP : owner, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
+  if (!arriving && !layAgain) return true;
+  shownOnDisplay_ = true;
+  // The owner's stacking messages must not bring this window back meanwhile.
+  const bool wasUpdating = Updating;
+  Updating = true;
+  efir::stacking::RaiseAgainOnDisplay(owner, self);
+  // The other windows' own handling of their moves may have freed the owner, and this with it.
+  if (!IsWindow(self)) return false;
+  if (IsWindow(owner)) SetWindowPos(self, owner, 0, 0, 0, 0, kInPlace);
+  Updating = wasUpdating;
+  return true;
 }
 
 void TacBorderForm::UpdateBorderForm(bool repaint, int alpha) {
@@ -148,14 +171,22 @@ void TacBorderForm::UpdateBorderForm(bool repaint, int alpha) {
     case TacBorderOwner::UpdateState::Hide: Hide(); return;
     case TacBorderOwner::UpdateState::Go: break;
   }
-  FlagScope updating(Updating);
+  const HWND self = wnd_;
+  Updating = true;
+  Follow(repaint, alpha, owner, r);
+  // Freed meanwhile along with its owner: nothing of it is left to touch.
+  if (IsWindow(self)) Updating = false;
+}
+
+// Places, sizes and pushes the picture; false when the window was freed on the way.
+bool TacBorderForm::Follow(bool repaint, int alpha, HWND owner, const RECT& r) {
   TsCommonData* data = owner_->OwnerSkinData();
   if (data && data->BackgroundChanged) {
     owner_->RebuildOwnerImage();
     repaint = true;
   }
   TBitmap* image = data ? data->CacheBitmap.get() : nullptr;
-  if (!image) return;
+  if (!image) return true;
   const int w = image->Width(), h = image->Height();
   const SIZE now = WindowSize(wnd_);
   // A hidden window is shown whatever changed: the owner shows again as it showed before.
@@ -169,20 +200,20 @@ void TacBorderForm::UpdateBorderForm(bool repaint, int alpha) {
   }
   const UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING | (repaint ? 0 : SWP_NOREDRAW);
   SetWindowPos(wnd_, owner, r.left - LeftOffset(), r.top - TopOffset(), w, h, flags);
-  if (!shownOnDisplay_ && IsWindowVisible(wnd_)) ShowBehindOwner();
-  if (!LayeredWindowsAvailable() || !changed || MouseForwarding) return;
+  if (!shownOnDisplay_ && IsWindowVisible(wnd_) && !ShowBehindOwner()) return false;
+  if (!IsWindow(owner) || !LayeredWindowsAvailable() || !changed || MouseForwarding) return true;
   // A window made layered may be made anew by the display, over every window again.
   const LONG_PTR exStyle = GetWindowLongPtrW(wnd_, GWL_EXSTYLE);
   if (!(exStyle & WS_EX_LAYERED)) shownOnDisplay_ = false;
   SetWindowLongPtrW(wnd_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED | WS_EX_NOACTIVATE);
   SetWindowRgn(wnd_, MakeRegion(), FALSE);
   BYTE own = 255;
-  PushImage(owner_->OwnerAlphaBlend(own) ? own : alpha, owner);
+  return PushImage(owner_->OwnerAlphaBlend(own) ? own : alpha, owner);
 }
 
 // One push of the frame image; a maximized owner shows it without its bottom margin (the
 // image itself stays whole for the owner's own painting).
-void TacBorderForm::PushImage(int alpha, HWND owner) {
+bool TacBorderForm::PushImage(int alpha, HWND owner) {
   TBitmap& image = *owner_->OwnerSkinData()->CacheBitmap;
   SIZE size{image.Width(), image.Height()};
   if (OwnerMaximized()) {
@@ -199,8 +230,9 @@ void TacBorderForm::PushImage(int alpha, HWND owner) {
   // An invisible owner must not be shown along with its border window.
   const LONG_PTR style = GetWindowLongPtrW(owner, GWL_STYLE);
   if (alpha == 0) SetWindowLongPtrW(owner, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
-  ShowBehindOwner();
-  if (alpha == 0) SetWindowLongPtrW(owner, GWL_STYLE, style);
+  const bool alive = ShowBehindOwner();
+  if (alpha == 0 && IsWindow(owner)) SetWindowLongPtrW(owner, GWL_STYLE, style);
+  return alive;
 }
 
 HRGN TacBorderForm::MakeRegion(const TBitmap* picture) const {
@@ -326,7 +358,14 @@ LRESULT CALLBACK TacBorderForm::StaticWndProc(HWND wnd, UINT msg, WPARAM wParam,
 // A click on the shadow goes to the window below it, in that window's coordinates; the pixel
 // under it is holed in the region, so the next click there passes through on its own.
 void TacBorderForm::ForwardToWindowBelow(UINT msg, WPARAM wParam, LPARAM lParam) {
-  FlagScope forwarding(MouseForwarding);
+  const HWND self = wnd_;
+  MouseForwarding = true;
+  SendBelow(msg, wParam, lParam);
+  // The window below may have freed the owner, and this with it, in its handling.
+  if (IsWindow(self)) MouseForwarding = false;
+}
+
+void TacBorderForm::SendBelow(UINT msg, WPARAM wParam, LPARAM lParam) {
   POINT screen = PointOf(lParam);
   ClientToScreen(wnd_, &screen);
   if (!owner_->OwnerModal()) {

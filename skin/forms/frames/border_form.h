@@ -76,11 +76,19 @@ class TacBorderForm {
   TacBorderOwner& Owner() const { return *owner_; }
 
   // Places, sizes and (when its size changed or `repaint`) pushes the picture with `alpha`.
+  // Other windows' handling of the moves may free the owner and this with it: a caller that
+  // goes on afterwards checks its owner's window still lives.
   void UpdateBorderForm(bool repaint, int alpha);
+  // The owner's place in the z-order changed. Such a display follows a window only when it goes
+  // first, alone: when the owner went first, this window is laid right under it there again at
+  // the next update.
+  void OwnerRestacked();
   // Hides the window where it lies in the z-order.
   void Hide();
-  // Shows the window directly behind its owner.
-  void ShowBehindOwner();
+  // Shows the window directly behind its owner. Laying it there again on the display moves
+  // other windows, whose own handling may free the owner and this with it: false then, and
+  // nothing of this may be touched after.
+  bool ShowBehindOwner();
   // The non-client hit code of a screen point (HTTRANSPARENT for a disabled owner and where no
   // part of the frame answers), making the button under it hot.
   LRESULT HitTest(POINT screen);
@@ -105,10 +113,12 @@ class TacBorderForm {
   static LRESULT CALLBACK StaticWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT BorderWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
   void ForwardToWindowBelow(UINT msg, WPARAM wParam, LPARAM lParam);
+  void SendBelow(UINT msg, WPARAM wParam, LPARAM lParam);
   bool UpdateCursor();
   bool OwnerMaximized() const;
   TsSkinManager* Manager() const;
-  void PushImage(int alpha, HWND owner);
+  bool Follow(bool repaint, int alpha, HWND owner, const RECT& r);
+  bool PushImage(int alpha, HWND owner);
   // The region the owner's state asks for, or nullptr for none.
   HRGN FrameRegion() const;
 

@@ -27,6 +27,10 @@ namespace {
 
 constexpr int kFrameMs = 8;
 
+// The form still lives: laying our windows over it again on the display moves them, and their
+// own handling of that may free it (its window goes with it).
+bool StillThere(TWinControl* form, HWND window) { return IsWindow(window) && efir::FindControl(window) == form; }
+
 // The overlay of the cross-fade: a bare pop-up whose pixels only the animation sets.
 class TOutputWindow : public TCustomControl {
  public:
@@ -136,14 +140,16 @@ std::unique_ptr<TBitmap> ScreenUnder(HWND window, int width, int height) {
 // with it WS_VISIBLE), repaints it and takes the overlay away.
 class AnimationRun {
  public:
-  explicit AnimationRun(TWinControl* form) : form_(form) { SkinChangeAnimating = true; }
+  explicit AnimationRun(TWinControl* form)
+      : form_(form), window_(form->HandleAllocated() ? form->Handle() : nullptr) {
+    SkinChangeAnimating = true;
+  }
   ~AnimationRun() {
     AnimationTargetDC = nullptr;
     SkinChangeAnimating = false;
-    if (form_->HandleAllocated() && !handedOver_) {
-      SendMessageW(form_->Handle(), WM_SETREDRAW, TRUE, 0);
-      RedrawWindow(form_->Handle(), nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    if (IsWindow(window_) && !handedOver_) {
+      SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+      RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     }
     if (overlay_ && overlay_->HandleAllocated())
       SetWindowPos(overlay_->Handle(), nullptr, 0, 0, 0, 0,
@@ -156,6 +162,9 @@ class AnimationRun {
   // The form has been given its redraw back and repainted, in the order the layered path
   // needs (its border window goes behind it only after that).
   void HandedOver() { handedOver_ = true; }
+
+  // The form was not freed by what the animation ran so far.
+  bool FormAlive() const { return StillThere(form_, window_); }
 
   // Creates the overlay over the form's window rectangle, shown without activation.
   HWND ShowOverlay(std::optional<COLORREF> key) {
@@ -180,6 +189,7 @@ class AnimationRun {
 
  private:
   TWinControl* form_;
+  HWND window_;
   std::unique_ptr<TOutputWindow, FreeComponent> overlay_;
   bool handedOver_ = false;
 };
@@ -299,6 +309,10 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   ShowLayered(layer, *image, alpha);
   SetWindowPos(layer, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
   efir::stacking::RaiseOverOnDisplay(layer);
+  if (!run.FormAlive()) {
+    opacityBack.pending = false;
+    return;
+  }
   if (LayeredFrameShown) LayeredFrameShown(layer, alpha);
   for (int i = 0; i <= steps; ++i) {
     alpha = std::min(alpha + target / steps, static_cast<int>(target));
@@ -321,7 +335,7 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   SetWindowRgn(border, provider.BorderWindow()->MakeRegion(image.get()), FALSE);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   run.HandedOver();
-  provider.BorderWindow()->ShowBehindOwner();
+  if (run.FormAlive() && provider.BorderWindow()) provider.BorderWindow()->ShowBehindOwner();
   overlay.reset();
 }
 
@@ -376,6 +390,7 @@ void AnimateFormAppearance(TWinControl* form, uint16_t time) {
   std::unique_ptr<TBitmap> before = ScreenUnder(window, width, height);
   const std::optional<COLORREF> key = ColourKeyOf(window);
   HWND overlay = run.ShowOverlay(key);
+  if (!run.FormAlive()) return;
 
   auto after = NewBitmap24(width, height);
   AnimationTargetDC = after->Canvas().Handle();
@@ -419,18 +434,37 @@ void UnlockAfterSkinChange(TForm* form, bool repaint) {
   HWND window = form->Handle();
   TsSkinProvider* provider = ProviderOfForm(form);
   TsSkinManager* manager = provider ? provider->Manager() : nullptr;
-  if (repaint && manager && manager->AnimEffects.SkinChanging.Active)
+  // Each step may bring the border window, whose arrival moves other windows of ours; their
+  // own handling may free the form: after each, the form and its provider are looked up again.
+  const auto stillThere = [&] {
+    if (!StillThere(form, window)) return false;
+    provider = ProviderOfForm(form);
+    return true;
+  };
+  if (repaint && manager && manager->AnimEffects.SkinChanging.Active) {
     AnimateFormAppearance(form, provider->DrawNonClientArea() ? manager->AnimEffects.SkinChanging.Time : 0);
-  if (repaint && provider && provider->BorderWindow() && IsZoomed(window)) ShowMaximizedAgain(window);
+    if (!stillThere()) return;
+  }
+  if (repaint && provider && provider->BorderWindow() && IsZoomed(window)) {
+    ShowMaximizedAgain(window);
+    if (!stillThere()) return;
+  }
   // Redraw on marks the window visible: a form hidden meanwhile gets it back with its next show.
-  if (form->Visible()) SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+  if (form->Visible()) {
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+    if (!stillThere()) return;
+  }
   if (provider) provider->EndSkinChange();
   if (!repaint) return;
   const bool ownFrame = provider && provider->DrawNonClientArea();
-  if (ownFrame) provider->CutWindowRegion();
+  if (ownFrame) {
+    provider->CutWindowRegion();
+    if (!stillThere()) return;
+  }
   // The border window first: coming, it may cover the form on the display till the form is
   // raised over it again, so the form paints after it.
-  if (ownFrame && provider->BorderWindow()) provider->BorderWindow()->UpdateBorderForm(true, 255);
+  if (ownFrame && provider && provider->BorderWindow()) provider->BorderWindow()->UpdateBorderForm(true, 255);
   // The frame too: a new region alone does not always bring a WM_NCPAINT.
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  if (IsWindow(window))
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
 }

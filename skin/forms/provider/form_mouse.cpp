@@ -558,7 +558,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool value) {
     SkinData->BackgroundChanged = true;
     TitleBar.DropCaptionImage();
     if (manager) SkinableMenusOf(*manager).HookMainMenu(Form->Menu(), true);
-    UpdateBorderFormPresence(manager && manager->ExtendedBorders());
+    if (!UpdateBorderFormPresence(manager && manager->ExtendedBorders())) return;
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
     ScrollBars.Update();
     return;

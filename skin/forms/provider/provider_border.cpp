@@ -147,11 +147,12 @@ void RepaintGraphicsOfSkinnedWindows() {
 
 // The form's region follows: with a border window the form keeps only the part below the
 // caption, without one the whole frame.
-void TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
+bool TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
   TBitmap* image = SkinData ? SkinData->CacheBitmap.get() : nullptr;
   if (wanted && Form && HasBorder() && drawNonClientArea_ && !Form->Parent() && Form->FormStyle() != fsMDIChild &&
       AllowExtBorders() && Form->HandleAllocated()) {
-    if (BorderForm) return;
+    if (BorderForm) return true;
+    const HWND wnd = Form->Handle();
     // Fades placed over the form's own window would now lie in the wrong place.
     TitleBar.StopButtonAnimations();
     BorderForm = std::make_unique<TacBorderForm>(MakeProviderBorderOwner(*this));
@@ -159,13 +160,14 @@ void TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
     Frame.RegionOutOfDate();
     if (image) image->SetPixelFormat(pf32bit);
     BorderForm->UpdateBorderForm(true, 255);
-    return;
+    return IsWindow(wnd) != 0;
   }
-  if (!BorderForm) return;
+  if (!BorderForm) return true;
   BorderForm.reset();
   SkinData->BackgroundChanged = true;
   Frame.RegionOutOfDate();
   if (image) image->SetPixelFormat(pf24bit);
+  return true;
 }
 
 void TsSkinProvider::BorderMessageBefore(const TMessage& message) {
@@ -186,6 +188,8 @@ void TsSkinProvider::FollowZoomedShortTitle() {
 void TsSkinProvider::BorderMessageAfter(const TMessage& message) {
   if (message.Msg == WM_WINDOWPOSCHANGED) FollowZoomedShortTitle();
   if (!BorderForm) return;
+  if (message.Msg == WM_WINDOWPOSCHANGED && !(reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags & SWP_NOZORDER))
+    BorderForm->OwnerRestacked();
   switch (message.Msg) {
     case WM_WINDOWPOSCHANGED:
     case WM_SIZING:

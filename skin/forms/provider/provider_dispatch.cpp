@@ -235,7 +235,7 @@ void TsSkinProvider::Refresh() {
   // for the while, and still shows.
   if (!FormShowing() && RedrawLockCount == 0) return;
   SkinData->BackgroundChanged = true;
-  UpdateBorderFormPresence(manager && manager->ExtendedBorders());
+  if (!UpdateBorderFormPresence(manager && manager->ExtendedBorders())) return;
   if (!SkinChangeAnimating && !ShowAnimating && !SkinChangeLocked) RedrawRefreshedForm();
   ApplyFormColor();
   if (MDIForm) MDIForm->RefreshFrame();

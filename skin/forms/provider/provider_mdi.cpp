@@ -18,6 +18,7 @@
 #include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/menus/skinnable_menus.h"
 
+#include <vector>
 
 namespace {
 
@@ -423,8 +424,11 @@ void TsSkinProvider::RepaintOtherMDIChildren() {
 // The form's controls are walked whole: the control adapter skips those it holds already.
 bool TsSkinProvider::AdaptChildren(HWND parent) {
   if (parent && MDIClientWnd() == parent) {
-    for (HWND child = GetTopWindow(parent); child; child = GetWindow(child, GW_HWNDNEXT))
-      if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_MDICHILD) SkinActivatedWindow(child);
+    // Gathered first: skinning a child runs its code, which may free or reorder the others.
+    std::vector<HWND> children;
+    for (HWND child = GetTopWindow(parent); child; child = GetWindow(child, GW_HWNDNEXT)) children.push_back(child);
+    for (HWND child : children)
+      if (IsWindow(child) && (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_MDICHILD)) SkinActivatedWindow(child);
     return true;
   }
   if (CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);

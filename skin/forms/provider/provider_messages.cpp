@@ -276,8 +276,9 @@ void TsSkinProvider::NCPaintMessage(TMessage& message) {
   }
   if (!CtrlAdapter) CreateControlAdapter();
   // The first frame image is made 32-bit for a border window: the window must be there first.
-  if (TsSkinManager* manager = Manager(); manager && (!SkinData->CacheBitmap || SkinData->CacheBitmap->Empty()))
-    UpdateBorderFormPresence(manager->ExtendedBorders());
+  if (TsSkinManager* manager = Manager(); manager && (!SkinData->CacheBitmap || SkinData->CacheBitmap->Empty()) &&
+                                          !UpdateBorderFormPresence(manager->ExtendedBorders()))
+    return;
   PaintNonClient();
   message.Result = 0;
 }

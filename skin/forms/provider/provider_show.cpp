@@ -39,7 +39,7 @@ void TsSkinProvider::ShowingChanged(TMessage& message) {
   AnimShowPending = Form->FormStyle() != fsMDIChild && !Form->Parent() && animation.Active;
   if (!AnimShowPending) {
     SkinData->SetUpdating(false);
-    UpdateBorderFormPresence(manager->ExtendedBorders());
+    if (!UpdateBorderFormPresence(manager->ExtendedBorders())) return;
     Prev(message);
     ScrollBars.Update();
     RefreshParentOfMaximizedChild();
@@ -63,6 +63,7 @@ void TsSkinProvider::ShowingChanged(TMessage& message) {
     Frame.EndRegionUpdate();
   }
   SetChildrenRedraw(Form, false);
+  // Waits while the form is being shown: runs nothing of the program's.
   UpdateBorderFormPresence(manager->ExtendedBorders());
   try {
     Prev(message);

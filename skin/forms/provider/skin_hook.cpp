@@ -57,20 +57,34 @@ LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+// The shown dialogs that have a provider. A dialog's handling of a broadcast may close another
+// one and free its provider: a walk takes their windows first and asks for each again when its
+// turn comes.
+std::vector<HWND> ShownDialogWindows() {
+  std::vector<HWND> windows;
+  for (TacProvider* provider : HookProviders())
+    if (provider->DialogAdapter && IsWindowVisible(provider->Wnd)) windows.push_back(provider->Wnd);
+  return windows;
+}
+
+bool ShownDialog(HWND wnd) {
+  const TacProvider* provider = IsWindow(wnd) ? FindProviderOfWindow(wnd) : nullptr;
+  return provider && provider->DialogAdapter && IsWindowVisible(wnd);
+}
+
 // What the engine's broadcasts reach through: the hook and its providers.
 class HookSkinning : public TacWindowSkinning {
  public:
   void InstallHook(TsSkinManager& manager) override { InstallWindowSkinningHook(manager); }
   void RemoveHook(TsSkinManager&) override { RemoveWindowSkinningHook(); }
   void SendToProviders(WORD subCommand, LPARAM lParam) override {
-    for (TacProvider* provider : HookProviders())
-      if (provider->DialogAdapter && IsWindowVisible(provider->Wnd))
-        SendSkinCommandToWindow(provider->Wnd, subCommand, lParam);
+    for (HWND wnd : ShownDialogWindows())
+      if (ShownDialog(wnd)) SendSkinCommandToWindow(wnd, subCommand, lParam);
   }
   void RedrawProviders() override {
-    for (TacProvider* provider : HookProviders())
-      if (provider->DialogAdapter && IsWindowVisible(provider->Wnd))
-        RedrawWindow(provider->Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    for (HWND wnd : ShownDialogWindows())
+      if (ShownDialog(wnd))
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   }
   TsSkinManager* ProviderManager(TForm* form) override {
     TsSkinProvider* provider = ProviderOfForm(form);
@@ -281,8 +295,12 @@ bool SkinActivatedWindow(HWND wnd) {
   TacProvider* made = provider.get();
   providers.push_back(std::move(provider));
   if (!made->AdaptDialog(wnd)) {
+    // Out of its slot before it lets go: letting go may activate a window, and the hook then
+    // adds a provider to the list.
+    std::unique_ptr<TacProvider> failed;
     for (auto& slot : providers)
-      if (slot.get() == made) ReleaseProvider(std::move(slot));
+      if (slot.get() == made) failed = std::move(slot);
+    ReleaseProvider(std::move(failed));
   }
   return true;
 }
@@ -297,9 +315,12 @@ void ReleaseClosedProviders() {
 }
 
 void ForgetFormProvider(TsSkinProvider* gone) {
+  // Out of their slots first, as ReleaseClosedProviders does.
+  std::vector<std::unique_ptr<TacProvider>> forgotten;
   for (auto& provider : providers)
     if (provider && provider->FormProvider == gone) {
       provider->FormProvider = nullptr;
-      ReleaseProvider(std::move(provider));
+      forgotten.push_back(std::move(provider));
     }
+  for (auto& provider : forgotten) ReleaseProvider(std::move(provider));
 }

@@ -208,7 +208,7 @@ void TsSkinProvider::SetAllowExtBorders(bool value) {
   if (Loading(this)) return;
   // Only a skin with extended borders has a border window to give.
   TsSkinManager* manager = Manager();
-  UpdateBorderFormPresence(manager && Skinned() && manager->ExtendedBorders());
+  if (!UpdateBorderFormPresence(manager && Skinned() && manager->ExtendedBorders())) return;
   SkinData->BackgroundChanged = true;
   if (Form && Form->HandleAllocated()) RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
@@ -240,7 +240,7 @@ void TsSkinProvider::SetupForSkin() {
   if (!(Form->ControlState() & csCreating) && !Loading(Form) && !Loading(this)) ApplyFormColor();
   SkinMenus(SkinActiveFor(SkinData.get(), false));
   MenuLine.RefreshMainMenuOnce();
-  if (!Loading(Form)) UpdateBorderFormPresence(manager->ExtendedBorders());
+  if (!Loading(Form) && !UpdateBorderFormPresence(manager->ExtendedBorders())) return;
   if (manager->Active()) SetupMDIForSkin();
 }
 

@@ -132,7 +132,9 @@ class TsSkinProvider : public TComponent,
   bool IsFormActive() const override { return FormActive; }
 
   // Creates the border window when wanted and the form can have one, else frees it.
-  void UpdateBorderFormPresence(bool wanted);
+  // Makes or frees the border window. Its arrival moves other windows of ours, whose handling
+  // may free the form and this with it: false then, and nothing of this may be touched after.
+  bool UpdateBorderFormPresence(bool wanted);
   // The extended-border window (nullptr while the form has none) and whether the window region
   // is left as it is for now.
   TacBorderForm* BorderWindow() const override { return BorderForm.get(); }

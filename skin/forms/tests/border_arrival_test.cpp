@@ -265,6 +265,44 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
   }
 }
 
+// The border window came while a window of ours lay over the form; the user clicks the form's
+// client: the form comes in front, its border window right behind it.
+// Fails: after the click the user's window lies between the form and its border window. The
+// form's own position messages then carry SWP_NOZORDER: the display lifts the form over the
+// window that covered it later, without a message, and the border window does not follow.
+TEST(BorderWindowArrivalClick, DISABLED_TheBorderWindowStaysRightBehindTheFormTheUserClicked) {
+  DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+  skin.manager->AnimEffects.SkinChanging.Active = false;
+  skin.manager->SetExtendedBorders(false);
+  auto* form = efir::Construct<TForm>(nullptr);
+  form->SetBounds(200, 180, 380, 260);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  pumpFor(100);
+  HWND formWnd = form->Handle();
+  HWND marker = NewMarker(formWnd, {10, 10, 130, 90});
+  const RECT f = ScreenRectOf(formWnd);
+  auto user = SolidWindow(kUserColour, HWND_TOP, {f.left + 200, f.top + 70, f.left + 460, f.top + 230});
+  pumpFor(100);
+  skin.manager->SetExtendedBorders(true);
+  pumpFor(200);
+  ASSERT_NE(ProviderOfForm(form)->BorderWindow(), nullptr);
+  HWND border = ProviderOfForm(form)->BorderWindow()->Window();
+  const RECT m = ScreenRectOf(marker);
+  const POINT middle{(m.left + m.right) / 2, (m.top + m.bottom) / 2};
+  markerClicks = 0;
+  clickMouse(middle);
+  pumpFor(100);
+  EXPECT_EQ(markerClicks, 1);
+  HWND next = GetWindow(formWnd, GW_HWNDNEXT);
+  while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
+  EXPECT_EQ(next, border) << "right behind the form after the click";
+  EXPECT_EQ(WindowFromPoint(middle), marker);
+  user.reset();
+  form->Free();
+  pumpFor(50);
+}
+
 INSTANTIATE_TEST_SUITE_P(, BorderWindowArrival,
                          ::testing::Values(Over::Nothing, Over::UsersWindow, Over::OtherProgramsWindow),
                          [](const auto& info) {

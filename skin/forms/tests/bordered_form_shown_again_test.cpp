@@ -55,7 +55,17 @@ struct Look {
   Image Screen;
   int TitlePixels = 0;  // of the active title's colour, over the form's top edge
   bool ClickLanded = false;
+  std::string Order;  // the visible windows of this thread, first first: F the form, B its border
 };
+
+std::string VisibleOrder(HWND form, HWND border) {
+  std::string order;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(w) || GetWindowThreadProcessId(w, nullptr) != GetCurrentThreadId()) continue;
+    order += w == form ? "F " : w == border ? "B " : "x ";
+  }
+  return order;
+}
 
 struct Subject {
   TForm* Form = nullptr;
@@ -75,6 +85,7 @@ Look LookAt(Subject& s) {
   HWND next = GetWindow(form, GW_HWNDNEXT);
   while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
   look.BorderRightBehind = border && next == border->Window();
+  look.Order = VisibleOrder(form, border ? border->Window() : nullptr);
   look.Screen = captureScreen(s.Area);
   const RECT f = RectOf(form);
   const RECT title{f.left, s.Area.top, f.right, f.top + 1};
@@ -299,10 +310,9 @@ TEST(BorderedFormShownAgain, AfterAChangeWhileHiddenLooksAsAFreshForm) {
   }
 }
 
-// Fails: a fresh form shown and then maximized has its border window visible but not right
-// behind it (the reference of the test above), and a click on the client is lost; the form shown
-// again maximized has it right behind.
-TEST(BorderedFormShownAgain, DISABLED_MaximizedShownAgainLooksAsAFreshMaximizedForm) {
+// Shown maximized again, and a fresh form shown and then maximized: each has its border window
+// right behind it, and the two look alike.
+TEST(BorderedFormShownAgain, MaximizedShownAgainLooksAsAFreshMaximizedForm) {
   const RECT bounds{220, 200, 600, 460};
   DialogSkin skin = WideFrameSkin();
   LoadWideFrameSkin(skin);
@@ -357,9 +367,10 @@ TEST(BorderedFormShownAgain, ModalThreeTimesLooksAsTheFirstEachTime) {
 
 // Two overlapping bordered forms hidden and shown again in crossed orders: each keeps its border
 // window right behind it, and the pair looks as two fresh forms shown in the same order.
-// Fails: in every order, once each form was brought to the front in turn, one of them has not
-// its own border window next under it; shown B then A, the other form's frame lies over the
-// front form's edge (572 pixels unlike two fresh forms shown in that order).
+// Fails: in every order, once each form was brought to the front in turn, the front form's own
+// border window lies behind the other form and its border window (the visible order "F x x B"),
+// though nothing waits in the border window's update; shown B then A, the other form's frame lies
+// over the front form's edge (572 pixels unlike two fresh forms shown in that order).
 TEST(BorderedFormShownAgain, DISABLED_TwoFormsShownAgainInCrossedOrderLookAsFreshOnes) {
   const RECT boundsA{200, 180, 560, 420}, boundsB{330, 260, 690, 500};
   struct Order {
@@ -401,7 +412,8 @@ TEST(BorderedFormShownAgain, DISABLED_TwoFormsShownAgainInCrossedOrderLookAsFres
       EXPECT_TRUE(IsWindowVisible(border->Window()));
     }
     const Look seenFirst = LookAt(first), seen = LookAt(second);
-    EXPECT_TRUE(seenFirst.BorderRightBehind && seen.BorderRightBehind) << "each right behind its form";
+    EXPECT_TRUE(seenFirst.BorderRightBehind && seen.BorderRightBehind)
+        << "each right behind its form: " << seenFirst.Order << "/ " << seen.Order;
     EXPECT_TRUE(seenFirst.ClickLanded && seen.ClickLanded);
     const bool firstIsA = first.Form == a.Form;
     a.Form->Free();

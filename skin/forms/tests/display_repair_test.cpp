@@ -597,10 +597,9 @@ TEST(DisplayRepair, AWindowOfAnotherThreadOverTheFormLetsNoRequestRunMeanwhile) 
   pumpFor(50);
 }
 
-// The form whose border window arrives freed by another window's own handling of its move
-// during the arrival: nothing touches what was freed, no frame is left on the screen.
-// Fails: the run crashes; the skin manager's unlock of its forms after the change reaches the
-// freed form (UnlockAfterSkinChange).
+// The form whose border window arrives, by each way one comes, freed by another window's own
+// handling of its move during the arrival: nothing touches what was freed, no frame is left on
+// the screen.
 TForm* formToFree = nullptr;
 
 LRESULT CALLBACK FreeingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -612,7 +611,7 @@ LRESULT CALLBACK FreeingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(wnd, msg, wParam, lParam);
 }
 
-TEST(DisplayRepair, DISABLED_TheFormFreedDuringItsBorderWindowsArrivalLeavesNoFrame) {
+TEST(DisplayRepair, TheFormFreedDuringItsBorderWindowsArrivalLeavesNoFrame) {
   static const bool registered = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -623,29 +622,37 @@ TEST(DisplayRepair, DISABLED_TheFormFreedDuringItsBorderWindowsArrivalLeavesNoFr
     return RegisterClassExW(&wc) != 0;
   }();
   (void)registered;
-  DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-  skin.manager->AnimEffects.SkinChanging.Active = false;
-  skin.manager->SetExtendedBorders(false);
-  auto* form = efir::Construct<TForm>(nullptr);
-  form->SetBounds(200, 180, 380, 260);
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  pumpFor(100);
-  const RECT fr = RectOf(form->Handle());
-  HWND over = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"DisplayRepairFreeing", L"", WS_POPUP, fr.right - 100,
-                              fr.top + 60, 160, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  ShowWindow(over, SW_SHOWNOACTIVATE);
-  pumpFor(100);
-  formToFree = form;
+  for (const Coming& coming : kComings) {
+    SCOPED_TRACE(coming.way);
+    DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
+    skin.manager->AnimEffects.SkinChanging.Active = false;
+    skin.manager->SetExtendedBorders(true);
+    auto* form = efir::Construct<TForm>(nullptr);
+    form->SetBounds(200, 180, 380, 260);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    pumpFor(100);
+    TsSkinProvider* provider = ProviderOfForm(form);
+    ASSERT_NE(provider, nullptr);
+    const RECT fr = RectOf(form->Handle());
+    HWND over = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"DisplayRepairFreeing", L"", WS_POPUP,
+                                fr.right - 100, fr.top + 60, 160, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(over, SW_SHOWNOACTIVATE);
+    pumpFor(100);
+    coming.before(*skin.manager, *provider);
+    pumpFor(100);
+    formToFree = form;
 
-  skin.manager->SetExtendedBorders(true);
-  pumpFor(200);
+    coming.act(*skin.manager, *provider);
+    pumpFor(200);
 
-  EXPECT_EQ(formToFree, nullptr) << "the form was freed during the arrival";
-  EXPECT_EQ(shownThreadWindow(L"TacBorderForm"), nullptr) << "no frame without its form";
-  formToFree = nullptr;
-  DestroyWindow(over);
-  pumpFor(50);
+    EXPECT_EQ(formToFree, nullptr) << "the form was freed during the arrival";
+    EXPECT_EQ(shownThreadWindow(L"TacBorderForm"), nullptr) << "no frame without its form";
+    if (formToFree) formToFree->Free();
+    formToFree = nullptr;
+    DestroyWindow(over);
+    pumpFor(50);
+  }
 }
 
 }  // namespace

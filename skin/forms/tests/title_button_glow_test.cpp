@@ -196,8 +196,8 @@ TEST_F(TitleButtonGlow, AStayOnTopBoxsFadeLiesOverIt) {
   });
 }
 
-// A move still waiting in the queue when the button turns hot is handled first: the fade ends
-// before its first frame shows where the button no longer is.
+// A move still waiting in the queue when the button turns hot: no fade starts, and no frame
+// shows where the button no longer is.
 TEST_F(TitleButtonGlow, AMoveWaitingInTheQueueEndsTheFadeBeforeItsFirstFrame) {
   GlowSeam.ManualSteps = true;
   WithMessageBox(L"Текст", MB_OKCANCEL, [&](HWND box) {
@@ -213,16 +213,21 @@ TEST_F(TitleButtonGlow, AMoveWaitingInTheQueueEndsTheFadeBeforeItsFirstFrame) {
   });
 }
 
-// A leave still waiting in the queue when the button turns hot is handled first: the button
-// is normal again and no glow is lit that nothing would take away.
+// A leave still waiting in the queue when the button turns hot waits for the program's own
+// loop (the fade's start runs no message), and no fade starts meanwhile: then the button is
+// normal again and no glow is left.
 TEST_F(TitleButtonGlow, ALeaveWaitingInTheQueueLeavesNoGlowBehind) {
   GlowSeam.ManualSteps = true;
   WithMessageBox(L"Текст", MB_OKCANCEL, [&](HWND box) {
     TacDialogWnd* dialog = DialogAdapterOf(box);
     ASSERT_NE(dialog, nullptr);
     MouseBeside(box);
+    alphas.clear();
     PostMessageW(box, WM_MOUSELEAVE, 0, 0);
     dialog->SetHotButton(HTCLOSE, true);
+    EXPECT_EQ(dialog->HotButton, HTCLOSE) << "the leave has not run inside";
+    EXPECT_TRUE(alphas.empty()) << "no frame lit over a button the mouse has left";
+    pumpFor(50);
     EXPECT_EQ(dialog->HotButton, 0);
     for (int i = 0; i < 12; ++i) StepGlowAnimations();
     EXPECT_EQ(GlowWindowsOfThisThread(), 0);
