@@ -649,9 +649,14 @@ TEST_F(AdaptedControls, AnAdaptedButtonsLitLookEndsWithItsStateAndComesBackWithT
 // the control hidden or disabled. Each control is read from the screen after the real input
 // (mouse moves and clicks, key presses) against its own picture on the screen before it was
 // ever lit, and again after a full redraw. The keys rest on a plain edit beside it meanwhile.
-// Disabled while its rows are made sound: the keys' rows wait for Tab to reach the control,
-// which it does not for every kind (an edit's "not lit first" rows), and a memo's look after
-// its keys leave differs from its first picture by the whole face (6 723 px), unexplained yet.
+// Disabled while its rows are made sound and the looks it finds stale are mended. Read with
+// bounded waits: in the rows after a keys' row the click on the plain edit and Tab do not
+// always bring the keys to the control (its "not lit first" rows); the combo box shows no hot
+// look under the mouse in this skin. Looks left on the screen after the state ended, each
+// gone after a full redraw: the memo after a press dragged off and after Tab (6 723 px); the
+// combo box after each way its keys leave (390 to 1 753 px); the check box and radio after the
+// keys went to another program (3 494 px) or with the control hidden (200 px). Every other row
+// read (edit, list box, push button, the list view's column, the mouse rows of each) ended right.
 TEST_F(AdaptedControls, DISABLED_EveryLitLookEndsWithItsStateHoweverTheStateEnds) {
   Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox");
   Name(ThirdComboBoxes, "TComboBox");
