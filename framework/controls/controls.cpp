@@ -310,12 +310,15 @@ void TControl::SetText(const std::string& value) {
 
 void TControl::SetParentFont(bool value) {
   ++parentFontWrites_;
+  // Switched off while lent, the font keeps what following gave it, the parent's colour too.
+  if (!value && parentFont_ && fontColorLent_ && parent_) programFontColor_ = parent_->ProgramFontColor();
   parentFont_ = value;
   if (value && parent_) ParentFontChanged();
 }
 
 void TControl::SetColor(TColor value) {
   ++colorWrites_;
+  colorLent_ = colorLentByParent_ = false;
   parentColor_ = false;
   if (value == color_) return;
   color_ = value;
@@ -325,8 +328,80 @@ void TControl::SetColor(TColor value) {
 void TControl::SetParentColor(bool value) {
   if (value) ++colorWrites_;
   ++parentColorWrites_;
+  // Switched off, the colour stays what following gave it: the parent's as its program has it,
+  // whatever a helper shows in the parent meanwhile. Shown in the parent's lent colour, the
+  // control has that colour lent by the parent until the parent's lend ends.
+  if (!value && parentColor_ && parent_) {
+    const TColor programs = parent_->ProgramColor();
+    if (colorLent_) {
+      programColor_ = programs;
+    } else if (programs != color_) {
+      colorLent_ = colorLentByParent_ = true;
+      programColor_ = programs;
+    }
+  }
+  if (value && colorLentByParent_) colorLent_ = colorLentByParent_ = false;
   parentColor_ = value;
   if (value && parent_) ParentColorChanged();
+}
+
+void TControl::LendColor(TColor shown) {
+  if (!colorLent_) programColor_ = color_;
+  colorLent_ = true;
+  colorLentByParent_ = false;
+  if (shown == color_) return;
+  color_ = shown;
+  Perform(CM_COLORCHANGED);
+}
+
+void TControl::EndColorLend() {
+  colorLentByParent_ = false;
+  if (!std::exchange(colorLent_, false)) return;
+  if (parentColor_ && parent_) {
+    ParentColorChanged();
+  } else if (color_ != programColor_) {
+    color_ = programColor_;
+    Perform(CM_COLORCHANGED);
+  }
+}
+
+TColor TControl::ProgramColor() const {
+  if (parentColor_ && parent_) return parent_->ProgramColor();
+  return colorLent_ ? programColor_ : color_;
+}
+
+void TControl::SetLentFontColor(TColor value) {
+  lendingFont_ = true;
+  font_.SetColor(value);
+  lendingFont_ = false;
+  lentFontColorWrites_ = font_.ColorWrites();
+}
+
+void TControl::LendFontColor(TColor shown) {
+  if (!fontColorLent_) programFontColor_ = font_.Color();
+  fontColorLent_ = true;
+  lentFontColor_ = shown;
+  if (font_.Color() != shown) SetLentFontColor(shown);
+  lentFontColorWrites_ = font_.ColorWrites();
+}
+
+void TControl::EndFontColorLend() {
+  if (!std::exchange(fontColorLent_, false)) return;
+  if (font_.ColorWrites() != lentFontColorWrites_) {
+    // The program set the lent colour itself, which told no change: its colour stays, and ends
+    // following where it is not the one following gave.
+    if (parentFont_ && parent_ && font_.Color() != parent_->ProgramFontColor()) parentFont_ = false;
+    else if (parentFont_ && parent_) ParentFontChanged();
+  } else if (parentFont_ && parent_) {
+    ParentFontChanged();
+  } else if (font_.Color() != programFontColor_) {
+    SetLentFontColor(programFontColor_);
+  }
+}
+
+TColor TControl::ProgramFontColor() const {
+  if (parentFont_ && parent_) return parent_->ProgramFontColor();
+  return fontColorLent_ ? programFontColor_ : font_.Color();
 }
 
 bool TControl::ShowHint() const {
@@ -511,7 +586,15 @@ void TControl::Notification(TComponent* component, TOperation operation) {
 }
 
 void TControl::FontChanged() {
-  if (!followingParent_) parentFont_ = false;
+  if (!followingParent_ && !lendingFont_) {
+    if (fontColorLent_ && font_.ColorWrites() != lentFontColorWrites_) {
+      fontColorLent_ = false;  // the program's own colour
+    } else if (fontColorLent_ && parentFont_ && parent_) {
+      // Another setting of the program's ends following: the colour stays the parent's.
+      programFontColor_ = parent_->ProgramFontColor();
+    }
+    parentFont_ = false;
+  }
   Perform(CM_FONTCHANGED);
 }
 
@@ -519,12 +602,16 @@ void TControl::ParentFontChanged() {
   if (!parentFont_ || !parent_) return;
   followingParent_ = true;
   font_.Assign(parent_->Font());
+  if (fontColorLent_) font_.SetColor(lentFontColor_);
   followingParent_ = false;
+  lentFontColorWrites_ = font_.ColorWrites();
 }
 
 void TControl::ParentColorChanged() {
+  // The parent's colour is its program's again: what the parent lent this control ends.
+  if (colorLentByParent_ && parent_ && parent_->Color() == parent_->ProgramColor()) EndColorLend();
   if (!parentColor_ || !parent_) return;
-  if (color_ != parent_->Color()) {
+  if (!colorLent_ && color_ != parent_->Color()) {
     color_ = parent_->Color();
     Perform(CM_COLORCHANGED);
   }

@@ -146,6 +146,22 @@ class TControl : public TComponent {
   // switch off leaves the font and colour as they are, so only these counts show it.
   unsigned ParentFontWrites() const { return parentFontWrites_; }
   unsigned ParentColorWrites() const { return parentColorWrites_; }
+  // A helper that paints the control for a while (a skin) lends it a colour to show: ParentColor,
+  // and what the program's switches of it give, stay the program's meanwhile, as on a control
+  // that never met the helper, and come back when the lend ends. The program's own colour ends
+  // the lend: its write shows and stays. ProgramColor is what the control would show unlent.
+  //   control.LendColor(skins);   // again at each change of the helper's look
+  //   ...the program may switch ParentColor or set its colour...
+  //   control.EndColorLend();     // the helper goes
+  void LendColor(TColor shown);
+  void EndColorLend();
+  TColor ProgramColor() const;
+  // The same for the font's colour: the font follows the parent or takes the program's other
+  // settings as it would, shown in the lent colour; the program's colour (a copy of a whole
+  // font included) ends the lend.
+  void LendFontColor(TColor shown);
+  void EndFontColorLend();
+  TColor ProgramFontColor() const;
 
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& value) { hint_ = value; }
@@ -223,6 +239,7 @@ class TControl : public TComponent {
   void FontChanged();
   void ParentFontChanged();
   void ParentColorChanged();
+  void SetLentFontColor(TColor value);
 
   TWinControl* parent_ = nullptr;
   TAlign align_ = alNone;
@@ -237,6 +254,14 @@ class TControl : public TComponent {
   unsigned colorWrites_ = 0;
   unsigned parentFontWrites_ = 0;
   unsigned parentColorWrites_ = 0;
+  bool colorLent_ = false;
+  bool colorLentByParent_ = false;  // switched off from following a lent parent
+  TColor programColor_ = clBtnFace;  // while lent and not following
+  bool fontColorLent_ = false;
+  bool lendingFont_ = false;
+  TColor lentFontColor_ = clWindowText;
+  unsigned lentFontColorWrites_ = 0;
+  TColor programFontColor_ = clWindowText;  // while lent and not following
   std::string hint_;
   bool showHint_ = false;
   bool parentShowHint_ = true;

@@ -18,8 +18,9 @@
 //   ...the program may set its own colour meanwhile...
 //   if (auto own = back.TakeOwn(list.Back(), list.BackWrites())) list.SetBack(*own);   // the skin goes
 //
-// TSkinColour and TSkinFontColour do this for a framework control's colour and font colour,
-// with the "follows its parent" mark that setting either ends. GUI thread only.
+// A framework control's colour and font colour are lent instead (TSkinColour, TSkinFontColour):
+// the control itself keeps the program's values and its following of the parent. GUI thread
+// only.
 #pragma once
 
 #include <optional>
@@ -27,7 +28,6 @@
 #include "framework/graphics/gdi.h"
 
 class TControl;
-class TFont;
 
 // How many times a property was set, equal values included, where its owner counts them.
 using TWriteCount = std::optional<unsigned>;
@@ -68,36 +68,20 @@ class TSkinWritten {
   Value own_{};
 };
 
-// A control's colour while a skin paints it, and whether the control followed its parent's
-// colour (which the skin's colour ends). A switch of ParentColor either way, or a colour of the
-// program's own, since the skin's write is the program's choice of following and stays.
+// A framework control's colour while a skin paints it: lent (TControl::LendColor), so that
+// ParentColor, the program's switches of it and the colour following gives stay the program's
+// as on a never-skinned control; a colour the program sets ends the lend and stays.
 class TSkinColour {
  public:
-  // Sets the colour when it differs.
   void Write(TControl& control, TColor colour);
-  // The program's colour and parent mark back, each while it is still the skin's.
+  // The program's colour back, or its parent's where it follows.
   void GiveBack(TControl& control);
-
- private:
-  static TWriteCount MarkWrites(const TControl& control);
-
-  TSkinWritten<TColor> colour_;
-  TSkinWritten<bool> parentColour_;
 };
 
-// The colour of a control's font while a skin paints it, and whether the control followed its
-// parent's font. Setting the colour ends following, so the mark goes back only while the font and
-// the mark are still as the skin left them: any setting of the font (a size, a style, a copy) or
-// a switch of ParentFont either way since is the program's.
+// The colour of a framework control's font while a skin paints it, lent the same way: the font
+// follows its parent or takes the program's other settings meanwhile as it would.
 class TSkinFontColour {
  public:
-  // Sets the font's colour when it differs.
   void Write(TControl& control, TColor colour);
   void GiveBack(TControl& control);
-
- private:
-  static TWriteCount MarkWrites(TControl& control);
-
-  TSkinWritten<TColor> colour_;
-  TSkinWritten<bool> parentFont_;
 };

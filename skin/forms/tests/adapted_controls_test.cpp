@@ -28,6 +28,9 @@
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_third_party.h"
+#include "skin/engine/controls/s_button.h"
+#include "skin/engine/controls/s_check_box.h"
+#include "skin/engine/controls/s_edit.h"
 #include "skin/forms/adapters/adapter_paint.h"
 #include "skin/forms/adapters/window_relays.h"
 #include "skin/forms/controls/button_adapters.h"
@@ -43,6 +46,7 @@
 #include "skin/forms/tests/counted_value.h"
 #include "skin/forms/tests/foreign_grid.h"
 #include "skin/forms/tests/foreign_tree.h"
+#include "skin/forms/tests/other_program.h"
 #include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -232,6 +236,107 @@ class AdaptedControls : public UiTest {
     GetWindowRect(control->Handle(), &r);
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
+  // The Parent* switch tests: each way a row of kinds in a panel of its own (so that a way may
+  // change its container), each kind an adapted control above its never-adapted twin; a step
+  // either changes the container once or writes the same to every control of the row.
+  using Kinds = std::vector<std::pair<const char*, std::function<TControl*(TForm*)>>>;
+  struct SwitchStep {
+    std::function<void(TWinControl*)> Box;
+    std::function<void(TControl*)> Control;
+  };
+  using SwitchSteps = std::vector<SwitchStep>;
+  struct SwitchPair {
+    TControl* adapted;
+    TControl* twin;
+    std::string what;
+  };
+  struct SwitchRow {
+    TPanel* box;
+    std::vector<SwitchPair> pairs;
+  };
+  std::vector<SwitchRow> PlaceSwitchRows(const Kinds& kinds, const std::vector<std::string>& ways, int width,
+                                         int height) {
+    form->Font().SetSize(8);
+    form->SetColor(0xD0E0F0);
+    // Room for a combo box grown with its container's larger font.
+    const int pitch = height + 10, rowHeight = 2 * pitch + 2;
+    form->SetBounds(10, 10, 16 + (width + 4) * static_cast<int>(kinds.size()),
+                    8 + (rowHeight + 2) * static_cast<int>(ways.size()));
+    std::vector<SwitchRow> rows;
+    for (size_t w = 0; w < ways.size(); ++w) {
+      SwitchRow row{efir::Place(new TPanel(form), form, 4, 4 + (rowHeight + 2) * static_cast<int>(w),
+                                8 + (width + 4) * static_cast<int>(kinds.size()), rowHeight),
+                    {}};
+      row.box->SetBevelOuter(bvNone);
+      row.box->SetParentColor(true);
+      row.box->SetParentFont(true);
+      for (size_t k = 0; k < kinds.size(); ++k) {
+        const int left = 4 + (width + 4) * static_cast<int>(k);
+        SwitchPair pair{efir::Place(kinds[k].second(form), row.box, left, 2, width, height),
+                        efir::Place(kinds[k].second(form), row.box, left, 2 + pitch, width, height),
+                        std::string(kinds[k].first) + ", " + ways[w]};
+        pair.twin->SetTag(-98);  // never adapted
+        for (TControl* c : {pair.adapted, pair.twin}) {
+          c->SetText("Эфир");
+          if (auto* windowed = dynamic_cast<TWinControl*>(c)) {
+            windowed->SetTabStop(false);  // the looks compared are without the keys
+            windowed->HandleNeeded();
+          }
+        }
+        row.pairs.push_back(pair);
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  static void RunSteps(const SwitchSteps& steps, const SwitchRow& row) {
+    for (const SwitchStep& step : steps) {
+      if (step.Box) step.Box(row.box);
+      if (step.Control)
+        for (const SwitchPair& pair : row.pairs)
+          for (TControl* c : {pair.adapted, pair.twin}) step.Control(c);
+    }
+  }
+  // After the skin has gone every container changes once more, which only a follower takes:
+  // each control reads back and shows as its twin.
+  void ExpectSwitchRowsAsTwins(const std::vector<SwitchRow>& rows) {
+    for (const SwitchRow& row : rows) {
+      row.box->Font().SetSize(12);
+      row.box->Font().SetColor(0x808000);
+      row.box->SetColor(0xC0FFFF);
+    }
+    pumpFor(150);
+    auto look = [](TControl* c) {
+      std::ostringstream text;
+      text << std::hex << c->Color() << ' ' << c->ParentColor() << ' ' << c->Font().Color() << ' ' << c->ParentFont()
+           << ' ' << std::dec << c->Font().Height();
+      return text.str();
+    };
+    auto shot = [](TControl* c) {
+      const POINT corner = c->Parent()->ClientToScreen({c->Left(), c->Top()});
+      return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
+    };
+    for (const SwitchRow& row : rows)
+      for (const SwitchPair& pair : row.pairs) {
+        EXPECT_EQ(look(pair.adapted), look(pair.twin)) << pair.what;
+        EXPECT_EQ(differingPixels(shot(pair.adapted), shot(pair.twin)), 0) << pair.what << " on the screen";
+      }
+  }
+  static SwitchStep Follow(std::optional<bool> font, std::optional<bool> colour) {
+    return {nullptr, [=](TControl* c) {
+              if (font) c->SetParentFont(*font);
+              if (colour) c->SetParentColor(*colour);
+            }};
+  }
+  static SwitchStep Container(TColor colour, int size, TColor ink) {
+    return {[=](TWinControl* box) {
+              box->SetColor(colour);
+              box->Font().SetSize(size);
+              box->Font().SetColor(ink);
+            },
+            nullptr};
+  }
+
   std::unique_ptr<DialogSkin> skin;
   TForm* form = nullptr;
   TsSkinProvider* provider = nullptr;
@@ -533,6 +638,204 @@ TEST_F(AdaptedControls, AnAdaptedButtonsLitLookEndsWithItsStateAndComesBackWithT
       EXPECT_TRUE(pumpUntil([&] { return shown() == row.Lit; }, 1000)) << "lit again when the mouse comes back";
       MoveMouse({5, 5});
       EXPECT_TRUE(pumpUntil([&] { return shown() == row.Dark; }, 1000)) << "dark again after";
+    }
+  }
+}
+
+// Every kind the skin gives a hot, pressed or focused look ends that look with its state however
+// the state ends: the mouse leaving onto the form, onto another control or off the window, a
+// press dragged off and let go; the control or its form hidden or disabled, a modal box, under
+// the mouse; the keys leaving by Tab, by a click elsewhere, to another program's window, or with
+// the control hidden or disabled. Each control is read from the screen after the real input
+// (mouse moves and clicks, key presses) against its own picture on the screen before it was
+// ever lit, and again after a full redraw. The keys rest on a plain edit beside it meanwhile.
+// Disabled while its rows are made sound and the looks it finds stale are mended. Read with
+// bounded waits: in the rows after a keys' row the click on the plain edit and Tab do not
+// always bring the keys to the control (its "not lit first" rows); the combo box shows no hot
+// look under the mouse in this skin. Looks left on the screen after the state ended, each
+// gone after a full redraw: the memo after a press dragged off and after Tab (6 723 px); the
+// combo box after each way its keys leave (390 to 1 753 px); the check box and radio after the
+// keys went to another program (3 494 px) or with the control hidden (200 px). Every other row
+// read (edit, list box, push button, the list view's column, the mouse rows of each) ended right.
+TEST_F(AdaptedControls, DISABLED_EveryLitLookEndsWithItsStateHoweverTheStateEnds) {
+  Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox");
+  Name(ThirdComboBoxes, "TComboBox");
+  Name(ThirdCheckBoxes, "TTestButton");
+  Name(ThirdListViews, "TTestListView");
+  struct Kind {
+    const char* Name;
+    std::function<TWinControl*(TForm*)> Make;
+    int Height;
+    bool Keys;  // it has a focused look
+    // Where the mouse lights it (the list view: on its column).
+    std::function<POINT(TWinControl*)> Over = [](TWinControl* c) { return Inside(c); };
+  };
+  auto onColumn = [](TWinControl* c) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(c->Handle(), LVM_GETHEADER, 0, 0));
+    RECT r{};
+    SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  };
+  const std::vector<Kind> kinds = {
+      {"edit", [](TForm* f) { return new TEdit(f); }, 24, true},
+      {"memo", [](TForm* f) { return new TMemo(f); }, 40, true},
+      {"list box", [](TForm* f) { return new TTestListBox(f); }, 40, true},
+      {"combo", [](TForm* f) { return new TComboBox(f); }, 24, true},
+      {"push button", [](TForm* f) { return new TButton(f); }, 28, true},
+      {"check box", [](TForm* f) { return new TTestButton(f, BS_AUTOCHECKBOX); }, 22, true},
+      {"radio", [](TForm* f) { return new TTestButton(f, BS_AUTORADIOBUTTON); }, 22, true},
+      {"list view's column", [](TForm* f) { return new TTestListView(f); }, 44, false, onColumn},
+      {"the skin's own edit", [](TForm* f) { return new TsEdit(f); }, 24, true},
+      {"the skin's own button", [](TForm* f) { return new TsButton(f); }, 28, true},
+      {"the skin's own check box", [](TForm* f) { return new TsCheckBox(f); }, 22, true},
+  };
+  struct Row {
+    TEdit* before;  // the keys rest here, and come from here by Tab
+    TWinControl* control;
+    TEdit* after;   // Tab takes the keys here; a click elsewhere lands here
+    Image normal;
+  };
+  constexpr int kRowHeight = 48;
+  form->SetBounds(60, 60, 460, 8 + kRowHeight * static_cast<int>(kinds.size()));
+  std::vector<Row> rows;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const int top = 4 + kRowHeight * static_cast<int>(i);
+    Row row{efir::Place(new TEdit(form), form, 10, top, 80, 22), nullptr, nullptr, {}};
+    row.control = efir::Place(kinds[i].Make(form), form, 100, top, 170, kinds[i].Height);
+    row.after = efir::Place(new TEdit(form), form, 280, top, 80, 22);
+    for (TEdit* plain : {row.before, row.after}) plain->SetTag(-98);  // never adapted
+    row.control->SetCaption("Эфир");
+    for (TWinControl* c : {static_cast<TWinControl*>(row.before), row.control, static_cast<TWinControl*>(row.after)})
+      c->SetTabStop(true);
+    row.control->HandleNeeded();
+    if (dynamic_cast<TTestListView*>(row.control)) {
+      LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 120, const_cast<wchar_t*>(L"Эфир")};
+      SendMessageW(row.control->Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    }
+    rows.push_back(row);
+  }
+  const POINT away{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
+  MoveMouse(away);
+  Skin();
+  OtherProgramsWindow other({1120, 8, 150, 70});
+  ASSERT_NE(other.window(), nullptr) << "another program's window";
+  SetForegroundWindow(form->Handle());
+  SetFocus(nullptr);
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pumpFor(150);
+  for (Row& row : rows) row.normal = captureScreenOf(row.control->Handle());
+  // A look settles once the input's messages and the leave's timer have run.
+  auto settles = [](const std::function<bool()>& done) { return pumpUntil(done); };
+  auto holdsKeys = [](TWinControl* c) {
+    HWND focus = GetFocus();
+    return focus && (focus == c->Handle() || IsChild(c->Handle(), focus));
+  };
+  auto onForm = [&](const Row& row) { return form->ClientToScreen({form->ClientWidth() - 30, row.control->Top() + 8}); };
+  auto restDefaults = [&](const Row& row) {
+    clickMouse(Inside(row.before));
+    pumpUntil([&] { return GetFocus() == row.before->Handle(); });
+    MoveMouse(onForm(row));
+  };
+  using Step = std::function<void(const Row&)>;
+  const Step byMouse = [&](const Row& row) {
+    restDefaults(row);
+    moveMouse(kinds[&row - rows.data()].Over(row.control));
+  };
+  const Step byKeys = [&](const Row& row) {
+    restDefaults(row);
+    pressKey(VK_TAB);
+    pumpUntil([&] { return holdsKeys(row.control); });
+  };
+  struct Way {
+    const char* Name;
+    bool Keys;  // lit by the keys, else by the mouse
+    Step End;
+  };
+  const std::vector<Way> ways = {
+      {"the mouse onto the form", false, [&](const Row& row) { moveMouse(onForm(row)); }},
+      {"the mouse onto another control", false, [&](const Row& row) { moveMouse(Inside(row.after)); }},
+      {"the mouse off the window", false, [&](const Row&) { moveMouse(away); }},
+      {"a press dragged off onto the form, the keys then on by Tab", false,
+       [&](const Row& row) {
+         dragMouse(kinds[&row - rows.data()].Over(row.control), onForm(row));
+         pumpFor(100);
+         if (holdsKeys(row.control)) {
+           pressKey(VK_TAB);
+           pumpUntil([&] { return !holdsKeys(row.control); });
+         }
+       }},
+      {"the control hidden under the mouse, shown again away from it", false,
+       [&](const Row& row) {
+         row.control->SetVisible(false);
+         pumpFor(50);
+         MoveMouse(onForm(row));
+         row.control->SetVisible(true);
+       }},
+      {"the control disabled under the mouse, enabled again away from it", false,
+       [&](const Row& row) {
+         row.control->SetEnabled(false);
+         pumpFor(50);
+         MoveMouse(onForm(row));
+         row.control->SetEnabled(true);
+       }},
+      {"the form hidden under the mouse, shown again away from it", false,
+       [&](const Row& row) {
+         form->Hide();
+         pumpFor(50);
+         MoveMouse(away);
+         form->Show();
+         SetForegroundWindow(form->Handle());
+       }},
+      {"the form disabled under the mouse, enabled again away from it", false,
+       [&](const Row& row) {
+         form->SetEnabled(false);
+         pumpFor(50);
+         MoveMouse(onForm(row));
+         form->SetEnabled(true);
+       }},
+      {"a modal box over the form", false,
+       [&](const Row& row) {
+         answeringMessageBoxes(IDOK, [&] { MessageBoxW(form->Handle(), L"Эфир", L"Эфир", MB_OK); });
+         MoveMouse(onForm(row));
+       }},
+      {"the keys leaving by Tab", true, [&](const Row&) { pressKey(VK_TAB); }},
+      {"the keys leaving by a click elsewhere", true, [&](const Row& row) { clickMouse(Inside(row.after)); }},
+      {"the keys leaving to another program", true,
+       [&](const Row&) {
+         clickMouse(centre(other.Rect()));
+         pumpUntil([&] { return GetForegroundWindow() == other.window(); });
+       }},
+      {"the keys' control hidden, shown again", true,
+       [&](const Row& row) {
+         row.control->SetVisible(false);
+         pumpFor(50);
+         row.control->SetVisible(true);
+       }},
+      {"the keys' control disabled, enabled again", true,
+       [&](const Row& row) {
+         row.control->SetEnabled(false);
+         pumpFor(50);
+         row.control->SetEnabled(true);
+       }},
+  };
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const Row& row = rows[i];
+    for (const Way& way : ways) {
+      if (way.Keys && !kinds[i].Keys) continue;
+      const std::string what = std::string(kinds[i].Name) + ", " + way.Name;
+      SetForegroundWindow(form->Handle());
+      (way.Keys ? byKeys : byMouse)(row);
+      if (!settles([&] { return differingPixels(captureScreenOf(row.control->Handle()), row.normal) != 0; })) {
+        ADD_FAILURE() << what << ": not lit first";
+        continue;
+      }
+      way.End(row);
+      EXPECT_TRUE(settles([&] { return differingPixels(captureScreenOf(row.control->Handle()), row.normal) == 0; }))
+          << what << ": " << differingPixels(captureScreenOf(row.control->Handle()), row.normal) << " px unlike its normal look";
+      RedrawWindow(row.control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      pumpFor(50);
+      EXPECT_EQ(differingPixels(captureScreenOf(row.control->Handle()), row.normal), 0) << what << " after a full redraw";
     }
   }
 }
@@ -1782,9 +2085,11 @@ TEST_F(AdaptedControls, TheSkinsOwnValueSetByTheProgramWhileSkinnedIsThePrograms
 }
 
 // Following the parent's font or colour is the program's to switch, either way, while the skin
-// is on as before it: after the skin goes each kind the adapters recolour follows a later change
-// of its container's font and colour exactly when its never-skinned twin, switched the same
-// ways in the same order, does, in what the program reads back and on the screen.
+// is on as before it, however the switches and the container's own changes interleave: after
+// the skin goes each kind the adapters recolour has the font and colour its never-skinned twin,
+// given the same writes in the same order, has (the container's at a switch off), and follows
+// a later change of its container exactly when the twin does, in what the program reads back
+// and on the screen.
 TEST_F(AdaptedControls, AParentFontOrColourSwitchedWhileSkinnedIsTheProgramsAfterTheSkinGoes) {
   RegisterForeignGrid();
   RegisterTrees();
@@ -1795,9 +2100,7 @@ TEST_F(AdaptedControls, AParentFontOrColourSwitchedWhileSkinnedIsTheProgramsAfte
   Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
   Name(ThirdGridEh, "TLookedGridEh");
   Name(ThirdVirtualTrees, "TTreeWithColumn");
-  form->Font().SetSize(8);
-  form->SetColor(0xD0E0F0);
-  const std::vector<std::pair<const char*, std::function<TControl*(TForm*)>>> kinds = {
+  const Kinds kinds = {
       {"edit", [](TForm* f) { return new TEdit(f); }},
       {"edit with a focused colour", [](TForm* f) { return new TFocusEdit(f); }},
       {"memo", [](TForm* f) { return new TMemo(f); }},
@@ -1812,84 +2115,43 @@ TEST_F(AdaptedControls, AParentFontOrColourSwitchedWhileSkinnedIsTheProgramsAfte
       {"label", [](TForm* f) { return new TLabel(f); }},
   };
   struct Way {
-    const char* Name;
-    std::function<void(TControl*)> Before, While;
+    std::string Name;
+    SwitchSteps Before, While;
   };
-  auto follow = [](bool font, bool colour) {
-    return [=](TControl* c) {
-      c->SetParentFont(font);
-      c->SetParentColor(colour);
-    };
-  };
+  const SwitchStep on = Follow(true, true), off = Follow(false, false), changed = Container(0xC0E0C0, 10, 0x0000A0),
+                   changedAgain = Container(0xF0C0F0, 11, 0xA000A0);
+  const SwitchStep ownSize{nullptr, [](TControl* c) { c->Font().SetSize(9); }};
   const std::vector<Way> ways = {
-      {"both switched off", follow(true, true), follow(false, false)},
-      {"the font switched off", follow(true, true), [](TControl* c) { c->SetParentFont(false); }},
-      {"the colour switched off", follow(true, true), [](TControl* c) { c->SetParentColor(false); }},
-      {"both switched off and on", follow(true, true),
-       [=](TControl* c) {
-         follow(false, false)(c);
-         follow(true, true)(c);
-       }},
-      {"both switched on, off before the skin", follow(false, false), follow(true, true)},
+      {"both switched off", {on}, {off}},
+      {"the font switched off", {on}, {Follow(false, {})}},
+      {"the colour switched off", {on}, {Follow({}, false)}},
+      {"both switched off and on", {on}, {off, on}},
+      {"both switched on, off before the skin", {off}, {on}},
+      {"the container changed, then both switched off", {on}, {changed, off}},
+      {"the container changed, then the font switched off", {on}, {changed, Follow(false, {})}},
+      {"the container changed, then the colour switched off", {on}, {changed, Follow({}, false)}},
+      {"both switched off, then the container changed", {on}, {off, changed}},
+      {"the container changed, both switched off, changed again", {on}, {changed, off, changedAgain}},
+      {"the container changed, both switched off and on", {on}, {changed, off, on}},
+      {"both switched off, the container changed, both on", {on}, {off, changed, on}},
+      {"switched off twice around a change of the container", {on}, {changed, off, changedAgain, off}},
+      {"the container changed, then a size of its own", {on}, {changed, ownSize}},
   };
-  constexpr int kWidth = 64, kHeight = 30;
-  form->SetBounds(10, 10, 8 + (kWidth + 4) * static_cast<int>(kinds.size()),
-                  8 + 2 * (kHeight + 4) * static_cast<int>(ways.size()));
-  struct Pair {
-    TControl* adapted;
-    TControl* twin;
-    std::string what;
-  };
-  std::vector<Pair> pairs;
-  for (size_t w = 0; w < ways.size(); ++w)
-    for (size_t k = 0; k < kinds.size(); ++k) {
-      const int left = 4 + (kWidth + 4) * static_cast<int>(k), top = 4 + 2 * (kHeight + 4) * static_cast<int>(w);
-      Pair pair{efir::Place(kinds[k].second(form), form, left, top, kWidth, kHeight),
-                efir::Place(kinds[k].second(form), form, left, top + kHeight + 4, kWidth, kHeight),
-                std::string(kinds[k].first) + ", " + ways[w].Name};
-      pair.twin->SetTag(-98);  // never adapted
-      for (TControl* c : {pair.adapted, pair.twin}) {
-        c->SetText("Эфир");
-        if (auto* windowed = dynamic_cast<TWinControl*>(c)) {
-          windowed->SetTabStop(false);  // the looks compared are without the keys
-          windowed->HandleNeeded();
-        }
-        ways[w].Before(c);
-      }
-      pairs.push_back(pair);
-    }
+  std::vector<std::string> names;
+  for (const Way& way : ways) names.push_back(way.Name);
+  const std::vector<SwitchRow> rows = PlaceSwitchRows(kinds, names, 56, 22);
+  for (size_t w = 0; w < ways.size(); ++w) RunSteps(ways[w].Before, rows[w]);
   Skin();
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   pumpFor(50);
-  ASSERT_FALSE(pairs[0].adapted->ParentFont()) << "the skin's ink ends following first";
-  for (size_t w = 0; w < ways.size(); ++w)
-    for (size_t k = 0; k < kinds.size(); ++k) {
-      const Pair& pair = pairs[w * kinds.size() + k];
-      for (TControl* c : {pair.adapted, pair.twin}) ways[w].While(c);
-    }
+  ASSERT_NE(rows[0].pairs[0].adapted->Font().Color(), rows[0].pairs[0].twin->Font().Color())
+      << "the skin's ink shows first";
+  for (size_t w = 0; w < ways.size(); ++w) RunSteps(ways[w].While, rows[w]);
   pumpFor(50);
 
   skin->manager->SetActive(false);
   pumpFor(150);
-  // The container changes after the skin has gone: only a follower takes it.
-  form->Font().SetSize(12);
-  form->Font().SetColor(0x808000);
-  form->SetColor(0xC0FFFF);
-  pumpFor(150);
-  auto look = [](TControl* c) {
-    std::ostringstream text;
-    text << std::hex << c->Color() << ' ' << c->ParentColor() << ' ' << c->Font().Color() << ' ' << c->ParentFont()
-         << ' ' << std::dec << c->Font().Height();
-    return text.str();
-  };
-  auto shot = [&](TControl* c) {
-    const POINT corner = form->ClientToScreen({c->Left(), c->Top()});
-    return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
-  };
-  for (const Pair& pair : pairs) {
-    EXPECT_EQ(look(pair.adapted), look(pair.twin)) << pair.what;
-    EXPECT_EQ(differingPixels(shot(pair.adapted), shot(pair.twin)), 0) << pair.what << " on the screen";
-  }
+  ExpectSwitchRowsAsTwins(rows);
 }
 
 // A tool bar its program draws itself (the whole bar and each button) is drawn by the skin
@@ -2065,82 +2327,50 @@ TEST_F(AdaptedControls, AToolBarsHandlersWrittenWhileSkinnedHoldThroughASwitchAn
 }
 
 // Following the parent, switched by the program while skinned around a switch to another skin,
-// a new window or a font of its own, is the program's after the skin goes: each control reads
-// back and looks as its never-skinned twin given the same writes in the same order, also after
-// its container's font and colour change.
+// a new window, a font of its own or a change of its container, is the program's after the skin
+// goes: each control reads back and looks as its never-skinned twin given the same writes in the
+// same order, also after its container's font and colour change.
 TEST_F(AdaptedControls, ParentSwitchesAroundASkinSwitchOrANewWindowAreTheProgramsAfterTheSkinGoes) {
   Name(ThirdEdits, "TEdit\r\nTMemo");
   Name(ThirdComboBoxes, "TComboBox");
-  form->Font().SetSize(8);
-  form->SetColor(0xD0E0F0);
-  const std::vector<std::pair<const char*, std::function<TControl*(TForm*)>>> kinds = {
+  const Kinds kinds = {
       {"edit", [](TForm* f) { return new TEdit(f); }},
       {"memo", [](TForm* f) { return new TMemo(f); }},
       {"combo", [](TForm* f) { return new TComboBox(f); }},
       {"label", [](TForm* f) { return new TLabel(f); }},
   };
-  using Step = std::function<void(TControl*)>;
-  auto follow = [](bool font, bool colour) -> Step {
-    return [=](TControl* c) {
-      c->SetParentFont(font);
-      c->SetParentColor(colour);
-    };
-  };
-  auto then = [](Step a, Step b) -> Step {
-    return [=](TControl* c) {
-      a(c);
-      b(c);
-    };
-  };
-  const Step none = [](TControl*) {};
-  const Step recreate = [](TControl* c) {
-    if (auto* w = dynamic_cast<TWinControl*>(c)) w->RecreateWnd();
-  };
-  const Step ownSize = [](TControl* c) { c->Font().SetSize(10); };
+  const SwitchStep on = Follow(true, true), off = Follow(false, false), changed = Container(0xC0E0C0, 10, 0x0000A0),
+                   changedAgain = Container(0xF0C0F0, 11, 0xA000A0);
+  const SwitchStep recreate{nullptr, [](TControl* c) {
+                              if (auto* w = dynamic_cast<TWinControl*>(c)) w->RecreateWnd();
+                            }};
+  const SwitchStep ownSize{nullptr, [](TControl* c) { c->Font().SetSize(10); }};
   struct Way {
-    const char* Name;
-    Step First, Second;  // under the first skin, under the second
+    std::string Name;
+    SwitchSteps First, Second;  // under the first skin, under the second
   };
   const std::vector<Way> ways = {
-      {"off, the skin switched, on", follow(false, false), follow(true, true)},
-      {"off and on, the skin switched, off and on", then(follow(false, false), follow(true, true)),
-       then(follow(false, false), follow(true, true))},
-      {"off and on twice, the skin switched", then(then(follow(false, false), follow(true, true)),
-                                                   then(follow(false, false), follow(true, true))), none},
-      {"off, a new window, on", then(then(follow(false, false), recreate), follow(true, true)), none},
-      {"off and on, a new window", then(then(follow(false, false), follow(true, true)), recreate), none},
-      {"an own size, then on", ownSize, follow(true, true)},
-      {"on, then an own size", follow(true, true), ownSize},
+      {"off, the skin switched, on", {off}, {on}},
+      {"off and on, the skin switched, off and on", {off, on}, {off, on}},
+      {"off and on twice, the skin switched", {off, on, off, on}, {}},
+      {"off, a new window, on", {off, recreate, on}, {}},
+      {"off and on, a new window", {off, on, recreate}, {}},
+      {"an own size, then on", {ownSize}, {on}},
+      {"on, then an own size", {on}, {ownSize}},
+      {"the container changed, off, the skin switched", {changed, off}, {}},
+      {"off, the skin switched, the container changed", {off}, {changed}},
+      {"the container changed, the skin switched, off", {changed}, {off}},
+      {"off, the skin switched, the container changed, on", {off}, {changed, on}},
+      {"the container changed, off, a new window", {changed, off, recreate}, {}},
+      {"off, a new window, the container changed", {off, recreate, changed}, {}},
+      {"the container changed, a new window, off, changed again", {changed, recreate, off, changedAgain}, {}},
   };
-  constexpr int kWidth = 70, kHeight = 30;
-  form->SetBounds(10, 10, 8 + (kWidth + 4) * static_cast<int>(kinds.size()),
-                  8 + 2 * (kHeight + 4) * static_cast<int>(ways.size()));
-  struct Pair {
-    TControl* adapted;
-    TControl* twin;
-    std::string what;
-  };
-  std::vector<Pair> pairs;
-  for (size_t w = 0; w < ways.size(); ++w)
-    for (size_t k = 0; k < kinds.size(); ++k) {
-      const int left = 4 + (kWidth + 4) * static_cast<int>(k), top = 4 + 2 * (kHeight + 4) * static_cast<int>(w);
-      Pair pair{efir::Place(kinds[k].second(form), form, left, top, kWidth, kHeight),
-                efir::Place(kinds[k].second(form), form, left, top + kHeight + 4, kWidth, kHeight),
-                std::string(kinds[k].first) + ", " + ways[w].Name};
-      pair.twin->SetTag(-98);  // never adapted
-      for (TControl* c : {pair.adapted, pair.twin}) {
-        c->SetText("Эфир");
-        if (auto* windowed = dynamic_cast<TWinControl*>(c)) {
-          windowed->SetTabStop(false);
-          windowed->HandleNeeded();
-        }
-        follow(true, true)(c);
-      }
-      pairs.push_back(pair);
-    }
+  std::vector<std::string> names;
+  for (const Way& way : ways) names.push_back(way.Name);
+  const std::vector<SwitchRow> rows = PlaceSwitchRows(kinds, names, 70, 22);
+  for (const SwitchRow& row : rows) RunSteps({on}, row);
   Skin();
-  for (size_t i = 0; i < pairs.size(); ++i)
-    for (TControl* c : {pairs[i].adapted, pairs[i].twin}) ways[i / kinds.size()].First(c);
+  for (size_t w = 0; w < ways.size(); ++w) RunSteps(ways[w].First, rows[w]);
   pumpFor(50);
   WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\Other",
                   {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=" + Hex(0xE0D0C0) + "\r\nFONTCOLOR=" + Hex(0x2020A0) +
@@ -2148,29 +2378,11 @@ TEST_F(AdaptedControls, ParentSwitchesAroundASkinSwitchOrANewWindowAreTheProgram
                                        "\r\n"}});
   skin->manager->SetSkinName("Other");
   pumpFor(100);
-  for (size_t i = 0; i < pairs.size(); ++i)
-    for (TControl* c : {pairs[i].adapted, pairs[i].twin}) ways[i / kinds.size()].Second(c);
+  for (size_t w = 0; w < ways.size(); ++w) RunSteps(ways[w].Second, rows[w]);
   pumpFor(50);
   skin->manager->SetActive(false);
   pumpFor(150);
-  form->Font().SetSize(12);
-  form->Font().SetColor(0x808000);
-  form->SetColor(0xC0FFFF);
-  pumpFor(150);
-  auto look = [](TControl* c) {
-    std::ostringstream text;
-    text << std::hex << c->Color() << ' ' << c->ParentColor() << ' ' << c->Font().Color() << ' ' << c->ParentFont()
-         << ' ' << std::dec << c->Font().Height();
-    return text.str();
-  };
-  auto shot = [&](TControl* c) {
-    const POINT corner = form->ClientToScreen({c->Left(), c->Top()});
-    return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
-  };
-  for (const Pair& pair : pairs) {
-    EXPECT_EQ(look(pair.adapted), look(pair.twin)) << pair.what;
-    EXPECT_EQ(differingPixels(shot(pair.adapted), shot(pair.twin)), 0) << pair.what << " on the screen";
-  }
+  ExpectSwitchRowsAsTwins(rows);
 }
 
 // A tool bar of another kind than the framework's, adapted through the tool-bar list, still

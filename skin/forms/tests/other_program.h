@@ -1,0 +1,73 @@
+// A window of another program for tests that need one: a bare window in a process of its own
+// (tools/efir_bare_window.exe), stay-on-top at the screen rectangle given, which the process
+// keeps till this goes. Activating it (a real click on it) takes the keys from every window of
+// the test's thread, as another program does.
+//
+//   OtherProgramsWindow other({1120, 8, 150, 70});
+//   clickMouse(centre(other.Rect()));
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "framework/core/text_encoding.h"
+#include "tests/support/paths.h"
+#include "tests/support/window.h"
+
+namespace efir::test {
+
+class OtherProgramsWindow {
+ public:
+  explicit OtherProgramsWindow(RECT at) {
+    std::wstring command = L"\"" + text::fromAnsi(buildDir()) + L"/tools/efir_bare_window.exe\"";
+    STARTUPINFOW startup{sizeof startup};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_))
+      return;
+    pumpUntil([&] { return (window_ = VisibleWindowOf(process_.dwProcessId)) != nullptr; }, 20000);
+    if (window_)
+      SetWindowPos(window_, HWND_TOPMOST, at.left, at.top, at.right - at.left, at.bottom - at.top, SWP_NOACTIVATE);
+    pumpFor(100);
+  }
+  ~OtherProgramsWindow() {
+    if (!process_.hProcess) return;
+    TerminateProcess(process_.hProcess, 0);
+    WaitForSingleObject(process_.hProcess, 10000);
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+    pumpFor(100);
+  }
+  OtherProgramsWindow(const OtherProgramsWindow&) = delete;
+  OtherProgramsWindow& operator=(const OtherProgramsWindow&) = delete;
+
+  HWND window() const { return window_; }
+  RECT Rect() const {
+    RECT r{};
+    GetWindowRect(window_, &r);
+    return r;
+  }
+
+ private:
+  static HWND VisibleWindowOf(DWORD processId) {
+    struct Search {
+      DWORD Id;
+      HWND Found;
+    } search{processId, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(p);
+          DWORD id = 0;
+          GetWindowThreadProcessId(w, &id);
+          if (id != s->Id || !IsWindowVisible(w)) return TRUE;
+          s->Found = w;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+  }
+
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+};
+
+}  // namespace efir::test
