@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "grid/columns/column_kinds.h"
@@ -17,6 +18,7 @@
 #include "framework/core/files.h"
 #include "player/windows/hotkeys.h"
 #include "player/windows/message_box.h"
+#include "player/windows/search_dialog.h"
 #include "tests/support/window.h"
 #include "widgets/rus_clipboard.h"
 
@@ -201,7 +203,7 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   // Locked as a connect locks them: play and stop refuse, and so do their keys; record keeps
   // its own offer, which the media-player station takes to be refused.
   mediaPlayer->ClearCalls();
-  Form1->Playback.Lock();
+  Player.LockPlayback();
   ASSERT_FALSE(Form1->sBitBtn2->Enabled());
   ASSERT_FALSE(Form1->sBitBtn3->Enabled());
   ASSERT_TRUE(Form1->sBitBtn1->Enabled());
@@ -218,7 +220,7 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   EXPECT_EQ(mediaPlayer->Calls(),
             (std::vector<std::string>{"URL " + views_test::Url(2), "play", "stop"}));
   Form1->N1->Click();
-  Form1->Playback.Unlock();
+  Player.UnlockPlayback();
 
   // The keys pressed while a box of the player's waits for its OK: the volume keys go on
   // working (the slider is never locked), the others hold with the buttons. The tray key
@@ -393,21 +395,86 @@ TEST_F(RandomStation, EveryDrawnNumberWithAStationPlaysIt) {
 
 namespace {
 
-// A recording keeps the tiles to its station: they refuse clicks, and so does the key.
-TEST_F(RandomStation, WhileTheTilesRefuseClicksTheKeyPlaysNothing) {
+// A recording holds the station choice: every place that chooses a station refuses it as the
+// tiles do (a click on a tile, the random-station key, the list's and the search dialog's
+// "Слушать"), each through the user's own input; once the hold is released each chooses again.
+TEST_F(RandomStation, WhileARecordingHoldsTheChoiceNoPlaceChoosesAStation) {
   StartWithStations(7);
   for (int N = 8; N <= 505; ++N)
     views_test::WriteLines(folder_.file("Stations\\play" + std::to_string(N) + ".txt"),
                            {views_test::Url(N), views_test::Name(N), "1"});
-  Form1->StationViews.SelectStationTile(3);
-  TRecorderTestAccess::SetRecorderState(rsWriting);
-  Form1->Playback.Lock();
-  ASSERT_FALSE(Form1->NxGraphicColumn1->Enabled());
-  const std::vector<int> played = Press(20);
-  TRecorderTestAccess::SetRecorderState(rsIdle);
-  Form1->Playback.Unlock();
-  EXPECT_EQ(std::count(played.begin(), played.end(), 0), 20);
-  EXPECT_EQ(Player.LastStation(), 3);
+  SetForegroundWindow(Form1->Handle());
+  auto clickCell = [](TDataGrid* grid, int col, int row) {
+    RECT cell{};
+    grid->GetCellRect(col, row, cell);
+    efir::test::clickMouse(
+        grid->ClientToScreen({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}));
+    efir::test::pumpFor(100);
+  };
+  auto listRow = [](int N) {
+    for (int row = 0; row < Form1->DataGrid3->RowCount(); ++row)
+      if (Form1->DataGrid3->GetCellText(0, row) == std::to_wstring(N)) return row;
+    return -1;
+  };
+  struct Place {
+    const char* name;
+    std::function<void()> choose;  // station 5, or a random one for the key
+    bool random;
+  };
+  const Place places[] = {
+      {"a tile", [&] { clickCell(Form1->DataGrid1, 4, 0); }, false},
+      {"the random-station key", [] { SendMessageW(Form1->Handle(), WM_HOTKEY, hkRandomStation, 0); },
+       true},
+      {"the search's \"Слушать\"",
+       [] {
+         Form6->Show();
+         Form6->sEdit1->SetText("новости");  // catalogue line 5
+         SendMessageW(Form6->sButton1->Handle(), BM_CLICK, 0, 0);
+         ASSERT_TRUE(Form6->sButton2->Enabled());
+         SendMessageW(Form6->sButton2->Handle(), BM_CLICK, 0, 0);
+         Form6->Hide();
+       },
+       false},
+      {"the list's \"Слушать\"",
+       [&] {
+         if (!Player.ListShown()) {
+           Form1->Image10->OnClick(Form1->Image10);
+           // The list's first press after start-up plays nothing (its sort flag starts set).
+           clickCell(Form1->DataGrid3, 0, 0);
+         }
+         ASSERT_GE(listRow(5), 0);
+         clickCell(Form1->DataGrid3, 2, listRow(5));
+       },
+       false},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    Form1->StationViews.SelectStationTile(3);
+    const int before = Player.LastStation();
+    TRecorderTestAccess::SetRecorderState(rsWriting);
+    Player.LockPlayback();
+    ASSERT_FALSE(Player.MayChooseStation());
+    ASSERT_FALSE(Form1->NxGraphicColumn1->Enabled());
+    mediaPlayer->ClearCalls();
+    place.choose();
+    EXPECT_EQ(PlayedStation(), 0);
+    EXPECT_EQ(Player.LastStation(), before);
+    EXPECT_EQ(Form1->RxLabel6->Caption(), views_test::Name(before));
+
+    TRecorderTestAccess::SetRecorderState(rsIdle);
+    Player.UnlockPlayback();
+    ASSERT_TRUE(Player.MayChooseStation());
+    ASSERT_TRUE(Form1->NxGraphicColumn1->Enabled());
+    mediaPlayer->ClearCalls();
+    place.choose();
+    if (place.random) {
+      EXPECT_NE(PlayedStation(), 0);
+    } else {
+      EXPECT_EQ(PlayedStation(), 5);
+      EXPECT_EQ(Player.LastStation(), 5);
+    }
+  }
+  EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 }  // namespace

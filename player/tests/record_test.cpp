@@ -511,10 +511,10 @@ TEST_F(Recording, AStationConnectedAgainMeanwhileKeepsPlayingAndIsNotRecorded) {
   EndPlayerQuietly();
 }
 
-// Whatever ends a recording while its station plays (another station chosen from the list, the
-// stop hot key, play from the tray's menu) stops the sound first: nothing is heard while the
-// save dialog shows, a cancelled dialog keeps the recording's file, and the station chosen
-// then plays, unrecorded.
+// Whatever ends a recording while its station plays (the stop hot key, play from the tray's
+// menu) stops the sound first: nothing is heard while the save dialog shows, a cancelled
+// dialog keeps the recording's file, and the station then plays, unrecorded. Another station
+// is not chosen meanwhile: the list's "Слушать" refuses it, as the tiles do.
 TEST_F(Recording, EndedByAnotherChoiceTheRecordingIsOfferedInSilence) {
   player_test::WriteLines(folder_.file("Stations.txt"), {"1|Тест|поп", "2|Другая|поп"});
   StartRecorder({{ToneUrl("live.mp3"), "Тест"}, {KiloToneUrl("live.mp3"), "Другая"}});
@@ -560,7 +560,6 @@ TEST_F(Recording, EndedByAnotherChoiceTheRecordingIsOfferedInSilence) {
     const char* playsAfter;  // the station then, none after a stop
   };
   const Way ways[] = {
-      {"station 2 from the list", [&] { clickListRow(2, 2); }, "Другая"},
       // The stop and play buttons, their keys and menu items may be locked while it records
       // (hotkeys_test): the player's own stop and connect, which they run.
       {"a stop", [] { Player.Stop(); }, nullptr},
@@ -577,6 +576,11 @@ TEST_F(Recording, EndedByAnotherChoiceTheRecordingIsOfferedInSilence) {
     mediaPlayer->ClearCalls();
     dialog->Shown = 0;
     dialog->Answer.reset();
+    clickListRow(2, 2);
+    EXPECT_EQ(dialog->Shown, 0);
+    EXPECT_TRUE(Player.RecordingActive());
+    EXPECT_EQ(Form1->RxLabel6->Caption(), "Тест");
+    EXPECT_EQ(SharedAudio.ChannelHandle, recorded);
     way.end();
     ASSERT_EQ(dialog->Shown, 1);
     EXPECT_EQ(under.recorded, audio::ChannelState::Stopped);

@@ -43,7 +43,6 @@ class TForm1 : public TForm,
                public TMainWindowControls,
                private TPlayerCommands::Host,
                private TPlaybackControls::Host,
-               private TStatusLine::Host,
                private TStationViews::Host,
                private TWindowMenus::Host,
                private TCatalogueRebuild::Host,
@@ -79,12 +78,12 @@ class TForm1 : public TForm,
   // (status_line.h).
   TPlaybackControls Playback{*this, *this, *this, Commands};
   void WndProc(TMessage& Message) override;
-  void Button3Click(TObject*) { Playback.Play(); }
-  void sBitBtn2Click(TObject*) { Playback.Play(); }
+  void Button3Click(TObject*) { Player.Connect(); }
+  void sBitBtn2Click(TObject*) { Player.Connect(); }
   void N2Click(TObject*) { Commands.Run(TCommand::Play, TCommandPlace::Menu); }
-  void sBitBtn3Click(TObject*) { Playback.Stop(); }
+  void sBitBtn3Click(TObject*) { Player.StopPlayback(); }
   void Stop1Click(TObject*) { Commands.Run(TCommand::Stop, TCommandPlace::Menu); }
-  void Timer2Timer(TObject*) { Playback.UnlockAfterConnect(); }
+  void Timer2Timer(TObject*) { Player.EndConnectWhile(); }
   void sTrackBar1Change(TObject*) { Playback.FollowVolumeSlider(); }
   void sTrackBar1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
     Playback.EndMuteForSlider();
@@ -147,7 +146,7 @@ class TForm1 : public TForm,
   void Image3Click(TObject*) { Player.ToggleCurrentFavourite(); }
 
   // Recording (playback_controls.h; the player's operations in recording.cpp).
-  void sBitBtn1Click(TObject*) { Playback.ToggleRecording(); }
+  void sBitBtn1Click(TObject*) { Player.ToggleRecording(); }
 
   // Settings dialog (window_frame.h), version check (update_check.cpp), about box
   // (about_box.cpp).
@@ -199,7 +198,7 @@ class TForm1 : public TForm,
   void WebDownload1Progress(TObject*, const std::string& Status) {
     CatalogueRebuild.ShowDownloadProgress(Status);
   }
-  void Button4Click(TObject*) { Playback.Stop(); }
+  void Button4Click(TObject*) { Player.StopPlayback(); }
   void cbDirectConnectionClick(TObject*) { BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr); }
   void RxLabel1Click(TObject*) { OpenWebPage(HomeAddress()); }
   void sButton2Click(TObject*) { OpenWebPage(HomeAddress()); }
@@ -230,7 +229,7 @@ class TForm1 : public TForm,
 
   // The status label, song history and clock label (status_line.h); the reminder
   // (reminder.h).
-  TStatusLine Status{*this, *this, *this};
+  TStatusLine Status{*this, *this};
   TReminderPanel Reminder{*this, *this};
   void Timer3Timer(TObject*) { Status.Tick(); }
   void N26Click(TObject*) { Status.OpenSongHistory(); }
@@ -246,27 +245,16 @@ class TForm1 : public TForm,
 
  private:
   // What the parts ask of each other, each handed to the part that does it.
-  void Play() override { Playback.Play(); }
-  void Stop() override { Playback.Stop(); }
-  void ToggleRecording() override { Playback.ToggleRecording(); }
-  bool PlaybackLocked() const override { return Playback.Locked(); }
   bool InTray() const override { return Tray.InTray(); }
   void HideToTray() override { Tray.HideToTray(); }
   void ComeBack() override { Tray.ComeBack(); }
   void ToggleSettings() override { Frame.ToggleSettingsDialog(); }
   void CloseSavingSettings() override { Frame.CloseSavingSettings(); }
-  void LockPlaybackWhileConnecting() override { Playback.LockWhileConnecting(); }
-  void UnlockPlayback() override { Playback.Unlock(); }
-  void LockPlaybackForConnect() override { Playback.LockForConnect(); }
-  void ResetAudio() override { Playback.ResetAudio(); }
-  void EnableButtons() override { Playback.EnableButtons(); }
   std::string MuteHint() const override { return Playback.MuteHint(); }
   void ShowStationHint() override { Tray.ShowStationHint(); }
   void UnderlineTitle(bool on) override { Menus.UnderlineTitle(on); }
   void ShowBitRate(const std::string& rate) override { Status.ShowBitRate(rate); }
-  bool TakesTileClicks() const override { return StationViews.TakesTileClicks(); }
   void SelectStationTile(int station) override { StationViews.SelectStationTile(station); }
-  void AcceptTileClicks(bool accept) override { StationViews.AcceptTileClicks(accept); }
   void DisarmAdding() override { StationViews.DisarmAdding(); }
   void ShowFavouriteState(int station, const char* notFavouriteHint) override {
     StationViews.ShowFavouriteState(station, notFavouriteHint);

@@ -269,10 +269,10 @@ void TForm1::BuildBottomBar() {
   sBitBtn2->SetHint("Включить радиостанцию");
   sBitBtn3 = Place(new TsBitBtn(this), this, 50, 357, 36, 28);
   sBitBtn3->SetHint("Выключить радиостанцию");
-  sBitBtn2->OnClick = [this](TObject*) { Playback.Play(); };
-  sBitBtn3->OnClick = [this](TObject*) { Playback.Stop(); };
+  sBitBtn2->OnClick = [](TObject*) { Player.Connect(); };
+  sBitBtn3->OnClick = [](TObject*) { Player.StopPlayback(); };
   sBitBtn1 = Place(new TsBitBtn(this), this, 90, 357, 36, 28);
-  sBitBtn1->OnClick = [this](TObject*) { Playback.ToggleRecording(); };
+  sBitBtn1->OnClick = [](TObject*) { Player.ToggleRecording(); };
   const std::pair<TsBitBtn*, const char*> glyphs[] = {
       {sBitBtn2, "play.png"}, {sBitBtn3, "stop.png"}, {sBitBtn1, "rec.png"}};
   for (const auto& [button, file] : glyphs) {
@@ -436,7 +436,7 @@ void TForm1::BuildNonVisualParts() {
   Timer2 = new TTimer(this);
   Timer2->SetInterval(5500);
   Timer2->SetEnabled(false);
-  Timer2->OnTimer = [this](TObject*) { Playback.UnlockAfterConnect(); };
+  Timer2->OnTimer = [](TObject*) { Player.EndConnectWhile(); };
   Timer3 = new TTimer(this);
   Timer3->SetInterval(1000);
   Timer3->OnTimer = [this](TObject*) { Status.Tick(); };
@@ -459,7 +459,7 @@ void TForm1::BuildScratchControls() {
   Button2 = NewScratch<TButton>(this, "||");
   Button2->OnClick = [this](TObject*) { StationViews.ScanStationFolder(); };
   Button3 = NewScratch<TButton>(this);
-  Button3->OnClick = [this](TObject*) { Playback.Play(); };
+  Button3->OnClick = [](TObject*) { Player.Connect(); };
   Button4 = NewScratch<TButton>(this);
   Memo1 = NewScratch<TMemo>(this);
   Memo2 = NewScratch<TMemo>(this);

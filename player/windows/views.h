@@ -29,8 +29,6 @@ class TStationViews : public TFormPart {
     virtual void UnderlineTitle(bool on) = 0;
     // The tray icon's hint names the station.
     virtual void ShowStationHint() = 0;
-    // The play and stop buttons take clicks: a station is chosen.
-    virtual void EnableButtons() = 0;
 
    protected:
     ~Host() = default;
@@ -47,6 +45,8 @@ class TStationViews : public TFormPart {
   void FollowFavourite(int N);
 
   // --- Choosing a station ------------------------------------------------------------------
+  // Every way of choosing a station asks the model whether one may be chosen now
+  // (Player.MayChooseStation): while a recording holds the choice, none plays.
   // What a click on station N's tile does: plays it, or adds it to the favourites after a
   // right press; a number without a station file does nothing.
   void SelectStationTile(int N);
@@ -111,9 +111,9 @@ class TStationViews : public TFormPart {
   // --- The grids as controls (view_controls.cpp) -------------------------------------------
   // The all-station tiles' grid and its columns take their light background.
   void ColourTileGrid();
-  // The tiles take clicks, or refuse them while a recording keeps them to its station.
-  void AcceptTileClicks(bool accept);
-  bool TakesTileClicks() const;
+  // The tiles take clicks as the model lets a station be chosen (Player.MayChooseStation):
+  // while a recording holds the choice their columns refuse them, the keys' moves too.
+  void ShowStationChoice();
   // A short note over the all-station tiles.
   void ShowTilesHint(const std::wstring& text);
   // The tiles of all stations and of the favourites are emptied: their folder is replaced.
