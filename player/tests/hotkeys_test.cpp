@@ -126,7 +126,7 @@ TEST_F(PlaybackKeys, NoStationChosenTheKeysAndTheMenuDoNothing) {
   for (TControl* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3})
     ASSERT_FALSE(button->Enabled());
   EXPECT_TRUE(PressPlayRecordStop().empty());
-  Form1->PopupMenu1Popup(Form1->PopupMenu1);
+  Form1->PopupMenu1->OnPopup(Form1->PopupMenu1);
   EXPECT_FALSE(Form1->N2->Enabled());
   EXPECT_FALSE(Form1->Stop1->Enabled());
   Form1->N2->Click();
@@ -157,7 +157,7 @@ TEST_F(PlaybackKeys, AStationNamedAsTheSloganIsAChosenStation) {
   };
   auto expectChosen = [this](int station) {
     SCOPED_TRACE(station);
-    Form1->PopupMenu1Popup(Form1->PopupMenu1);
+    Form1->PopupMenu1->OnPopup(Form1->PopupMenu1);
     for (TControl* button : {Form1->sBitBtn2, Form1->sBitBtn3})
       EXPECT_TRUE(button->Enabled()) << button->Name();
     EXPECT_TRUE(Form1->N2->Enabled());
@@ -196,7 +196,7 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   EXPECT_EQ(PressPlayRecordStop(), std::vector<std::string>{"Отключите режим WMP."});
   EXPECT_EQ(mediaPlayer->Calls(),
             (std::vector<std::string>{"URL " + views_test::Url(2), "play", "stop"}));
-  Form1->PopupMenu1Popup(Form1->PopupMenu1);
+  Form1->PopupMenu1->OnPopup(Form1->PopupMenu1);
   EXPECT_TRUE(Form1->N2->Enabled());
   EXPECT_TRUE(Form1->Stop1->Enabled());
 
@@ -211,7 +211,7 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   EXPECT_TRUE(mediaPlayer->Calls().empty());
   // The tray menu's play and stop are no keys of the buttons: with the window hidden they are
   // the user's way to the sound, locked buttons or not.
-  Form1->Image5Click(Form1->Image5);
+  Form1->Image5->OnClick(Form1->Image5);
   for (int item : {player_test::kTrayPlay, player_test::kTrayStop}) {
     ASSERT_TRUE(player_test::ChooseFromTrayMenu(item)) << item;
     const size_t calls = mediaPlayer->Calls().size();
@@ -369,7 +369,7 @@ class RandomStation : public views_test::ViewsTest {
 // draw a number with no station file and play nothing.
 TEST_F(RandomStation, ADrawnNumberWithoutAStationPlaysNothing) {
   StartWithStations(7);
-  Form1->DataGrid1SelectCell(Form1->DataGrid1, 2, 0);
+  Form1->DataGrid1->OnSelectCell(Form1->DataGrid1, 2, 0);
   ASSERT_EQ(PlayedStation(), 3);
   const std::vector<int> played = Press(300);
   const auto silent = std::count(played.begin(), played.end(), 0);

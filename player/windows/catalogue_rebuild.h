@@ -1,6 +1,6 @@
 // The catalogue rebuild: replaces the station folder with the stations an outside radio
 // portal lists on its home page, each with its playlist address, name and logo. The main
-// window owns it as `CatalogueRebuild`, behind its hidden button "<>" (TForm1::Button1Click);
+// window owns it as `CatalogueRebuild`, behind its hidden button "<>" (`Button1`);
 // no command of the windows reaches it. The window's download handlers show a download's
 // progress through it as well.
 //

@@ -159,7 +159,7 @@ void TForm1::FormCreate(TObject*) {
                 });
   StartupStep("Не удалось включить последнюю радиостанцию",
               [this] { Frame.StartWith(ReadConfigFile(Left(), Top())); });
-  if (Player.HotKeysOn()) RegisterHotKeys();
+  if (Player.HotKeysOn()) HotKeys.Register();
   ApplyNetConfig();
   InstallEqualizerFx();
 
@@ -236,7 +236,7 @@ void TForm1::FormDestroy(TObject*) {
 void TForm1::WndProc(TMessage& Message) {
   TForm::WndProc(Message);
   if (Message.Msg == WM_HOTKEY) {
-    WMHotKey(Message);
+    HotKeys.Run(Message.WParam);
     return;
   }
   if (Message.Msg == WM_STATION_RECONNECT) {

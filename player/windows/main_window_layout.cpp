@@ -194,7 +194,7 @@ void TForm1::BuildTitleBar() {
   };
   Image1 = NewPicture(this, 0, 0, 514, 520, "bg_main.png");
   Image1->OnMouseDown = drag;
-  Image1->OnDblClick = [this](TObject* s) { Image1DblClick(s); };
+  // A double click on it is two presses that each drag the window; nothing more.
   Image11 = NewPicture(this, 10, 8, 24, 24, "logo_small.png");
   RxLabel6 = NewLabel<TRxLabel>(this, 42, 10, 400, 22, kSlogan, kLightText, -16, true);
   RxLabel6->OnMouseDown = drag;
@@ -392,8 +392,8 @@ void TForm1::BuildStatusMenus() {
   N21 = NewItem(this, PopupMenu2->Items(), "Отправить на стену ВКонтакте");
   N21->OnClick = [this](TObject*) { Commands.Run(TCommand::ShareTitle, TCommandPlace::Menu); };
   N15 = NewItem(this, PopupMenu2->Items(), "Медиа-Поиск");
+  // Hidden, and bound to nothing: its key, Ctrl+Shift+F3, has no command either.
   N15->SetVisible(false);
-  N15->OnClick = [this](TObject* s) { N15Click(s); };
   N26 = NewItem(this, PopupMenu2->Items(), "История");
   N26->OnClick = [this](TObject*) { Status.OpenSongHistory(); };
   N27 = NewItem(this, PopupMenu2->Items(), "Радиостанция не работает!");

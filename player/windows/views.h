@@ -2,7 +2,7 @@
 // (DataGrid1), the favourite tiles (DataGrid2) and the list of the catalogue (DataGrid3), with
 // the tabs, the tiles/list switch, the filter, the scroll bar that drives whichever grid shows,
 // the favourites' star, the station folder's scan and the choice of a station. The window's
-// handlers of these are one-line bindings calling it; the favourites themselves are the
+// layout binds the grids' and controls' events to it; the favourites themselves are the
 // model's (favourites.h), the grids of tiles are built by tiles.h. What the views remember of
 // the user's presses and scrolling is their own, and lasts as long as the window.
 //
