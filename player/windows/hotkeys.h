@@ -30,10 +30,10 @@ enum THotKey : WPARAM {
   hkStationOffline,
 };
 
-class THotKeys : public TFormPart {
+class THotKeys : public TFormPart<> {
  public:
-  THotKeys(TForm& window, TMainWindowControls& controls, TPlayerCommands& commands)
-      : TFormPart(window, controls), commands_(commands) {}
+  THotKeys(TForm& window, TPlayerCommands& commands)
+      : TFormPart(window), commands_(commands) {}
 
   // Registers the ten keys with Ctrl+Shift on the window; each key that cannot be had
   // (another program holds it) is named in one notice, and the others are still tried.

@@ -58,23 +58,37 @@ class TForm1 : public TForm,
   // parts below hold it.
   TPlayerCommands Commands{*this, *this};
   // The window's place, its settings and its close (window_frame.h).
-  TWindowFrame Frame{*this, *this, *this};
+  TWindowFrame Frame{*this, *this};
   // The play, stop and record buttons, the volume and the save dialog (playback_controls.h).
-  TPlaybackControls Playback{*this, *this, *this, Commands};
+  TPlaybackControls Playback{*this,
+                             {Image2, RxLabel5, SaveDialog1, Timer2, WindowsMediaPlayer1,
+                              sBitBtn1, sBitBtn2, sBitBtn3, sTrackBar1},
+                             *this, Commands};
   // The station views, the folder scan and the station editor (views.h).
-  TStationViews StationViews{*this, *this, *this};
+  TStationViews StationViews{
+      *this,
+      {DataGrid1, DataGrid2, DataGrid3, NxGraphicColumn1, NxGraphicColumn2, NxGraphicColumn3,
+       NxGraphicColumn4, NxGraphicColumn5, NxGraphicColumn6, NxGraphicColumn7, NxGraphicColumn8,
+       NxGraphicColumn9, NxGraphicColumn10, Edit1, Edit2, Edit3, Image3, Image10, Image12,
+       sEdit1, sScrollBar1},
+      *this};
   // The version check (update_check.h).
-  TUpdateCheck UpdateCheck{*this, *this};
+  TUpdateCheck UpdateCheck{*this, {IdHTTP1, Timer1}};
   // Hot keys, the tray and the menus (hotkeys.h, tray.h, window_menus.h).
-  THotKeys HotKeys{*this, *this, Commands};
-  TTray Tray{*this, *this};
-  TWindowMenus Menus{*this, *this, *this, Commands};
+  THotKeys HotKeys{*this, Commands};
+  TTray Tray{*this, {RxTrayIcon1}};
+  TWindowMenus Menus{*this,
+                     {RxLabel7, N2, Stop1, N3, N9, N17, N4, PopupMenu2, N25, N24},
+                     *this, Commands};
   // The catalogue rebuild (catalogue_rebuild.h).
-  TCatalogueRebuild CatalogueRebuild{*this, *this, *this};
+  TCatalogueRebuild CatalogueRebuild{
+      *this, {IdHTTP1, Memo1, Memo2, RxLabel1, WebMultiDownload1}, *this};
   // The status label, song history and clock label (status_line.h); the reminder
   // (reminder.h).
-  TStatusLine Status{*this, *this};
-  TReminderPanel Reminder{*this, *this};
+  TStatusLine Status{*this, {RxLabel6, RxLabel7, RxClock1, sLabel5}};
+  TReminderPanel Reminder{*this,
+                          {sEdit5, sEdit2, sEdit3, sEdit4, RxSpinButton1, RxSpinButton2,
+                           RxSpinButton3, Image13, sCheckBox2, sCheckBox1, RxClock1}};
 
   // Start-up and shut-down (main_window.cpp), bound to the window's own events.
   void FormCreate(TObject* Sender);

@@ -13,10 +13,25 @@
 #include <string>
 
 #include "player/windows/form_part.h"
+#include "player/windows/main_window_controls.h"
 
 class TPlayerCommands;
 
-class TPlaybackControls : public TFormPart {
+// The controls of the main window this part uses: references to the window's fields, which
+// its layout sets after the part is made.
+struct TPlaybackControlSet {
+  TImage*& Image2;
+  TRxLabel*& RxLabel5;
+  TSaveDialog*& SaveDialog1;
+  TTimer*& Timer2;
+  std::unique_ptr<efir::IMediaPlayer>& WindowsMediaPlayer1;
+  TsBitBtn*& sBitBtn1;
+  TsBitBtn*& sBitBtn2;
+  TsBitBtn*& sBitBtn3;
+  TsTrackBar*& sTrackBar1;
+};
+
+class TPlaybackControls : public TFormPart<TPlaybackControlSet> {
  public:
   // What this part asks of the window's other parts.
   class Host {
@@ -27,7 +42,7 @@ class TPlaybackControls : public TFormPart {
     ~Host() = default;
   };
 
-  TPlaybackControls(TForm& window, TMainWindowControls& controls, Host& host,
+  TPlaybackControls(TForm& window, TPlaybackControlSet controls, Host& host,
                     const TPlayerCommands& commands)
       : TFormPart(window, controls), host_(host), commands_(commands) {}
 

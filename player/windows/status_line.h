@@ -14,10 +14,20 @@
 #include <string>
 
 #include "player/windows/form_part.h"
+#include "player/windows/main_window_controls.h"
 
-class TStatusLine : public TFormPart {
+// The controls of the main window this part uses: references to the window's fields, which
+// its layout sets after the part is made.
+struct TStatusLineControlSet {
+  TRxLabel*& RxLabel6;
+  TRxLabel*& RxLabel7;
+  TRxClock*& RxClock1;
+  TsLabel*& sLabel5;
+};
+
+class TStatusLine : public TFormPart<TStatusLineControlSet> {
  public:
-  TStatusLine(TForm& window, TMainWindowControls& controls) : TFormPart(window, controls) {}
+  TStatusLine(TForm& window, TStatusLineControlSet controls) : TFormPart(window, controls) {}
 
   // The station name label shows the chosen station; its hint, the bit rate the media-player
   // control reports.

@@ -17,11 +17,38 @@
 #include "framework/controls/controls.h"
 #include "player/model/player_state.h"
 #include "player/windows/form_part.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/tiles.h"
 
 class TDataGrid;
 
-class TStationViews : public TFormPart {
+// The controls of the main window this part uses: references to the window's fields, which
+// its layout sets after the part is made.
+struct TStationViewControlSet {
+  TDataGrid*& DataGrid1;
+  TDataGrid*& DataGrid2;
+  TDataGrid*& DataGrid3;
+  TNxGraphicColumn*& NxGraphicColumn1;
+  TNxGraphicColumn*& NxGraphicColumn2;
+  TNxGraphicColumn*& NxGraphicColumn3;
+  TNxGraphicColumn*& NxGraphicColumn4;
+  TNxGraphicColumn*& NxGraphicColumn5;
+  TNxGraphicColumn*& NxGraphicColumn6;
+  TNxGraphicColumn*& NxGraphicColumn7;
+  TNxGraphicColumn*& NxGraphicColumn8;
+  TNxGraphicColumn*& NxGraphicColumn9;
+  TNxGraphicColumn*& NxGraphicColumn10;
+  TEdit*& Edit1;
+  TEdit*& Edit2;
+  TEdit*& Edit3;
+  TImage*& Image3;
+  TImage*& Image10;
+  TImage*& Image12;
+  TsEdit*& sEdit1;
+  TsScrollBar*& sScrollBar1;
+};
+
+class TStationViews : public TFormPart<TStationViewControlSet> {
  public:
   // What this part asks of the window's other parts.
   class Host {
@@ -34,7 +61,7 @@ class TStationViews : public TFormPart {
     ~Host() = default;
   };
 
-  TStationViews(TForm& window, TMainWindowControls& controls, Host& host)
+  TStationViews(TForm& window, TStationViewControlSet controls, Host& host)
       : TFormPart(window, controls), host_(host) {}
 
   // Once the layout is built: the filter follows text that comes without a key, and the tiles
