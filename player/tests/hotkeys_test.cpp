@@ -416,62 +416,61 @@ TEST_F(RandomStation, WhileARecordingHoldsTheChoiceNoPlaceChoosesAStation) {
       if (Form1->DataGrid3->GetCellText(0, row) == std::to_wstring(N)) return row;
     return -1;
   };
+  // Each place is given station 5 while the choice is held, station 6 once it is released:
+  // two clicks on one spot would be a double click.
   struct Place {
     const char* name;
-    std::function<void()> choose;  // station 5, or a random one for the key
+    std::function<void(int N)> choose;  // the key chooses a random station
     bool random;
   };
   const Place places[] = {
-      {"a tile", [&] { clickCell(Form1->DataGrid1, 4, 0); }, false},
-      {"the random-station key", [] { SendMessageW(Form1->Handle(), WM_HOTKEY, hkRandomStation, 0); },
-       true},
+      {"a tile", [&](int N) { clickCell(Form1->DataGrid1, (N - 1) % 5, (N - 1) / 5); }, false},
+      {"the random-station key",
+       [](int) { SendMessageW(Form1->Handle(), WM_HOTKEY, hkRandomStation, 0); }, true},
       {"the search's \"Слушать\"",
-       [] {
+       [](int N) {
          Form6->Show();
-         Form6->sEdit1->SetText("новости");  // catalogue line 5
+         Form6->sEdit1->SetText(N == 5 ? "новости" : "камина");  // catalogue lines 5 and 6
          SendMessageW(Form6->sButton1->Handle(), BM_CLICK, 0, 0);
-         ASSERT_TRUE(Form6->sButton2->Enabled());
+         ASSERT_EQ(Form6->FoundStation, N);
          SendMessageW(Form6->sButton2->Handle(), BM_CLICK, 0, 0);
          Form6->Hide();
        },
        false},
       {"the list's \"Слушать\"",
-       [&] {
+       [&](int N) {
          if (!Player.ListShown()) {
            Form1->Image10->OnClick(Form1->Image10);
            // The list's first press after start-up plays nothing (its sort flag starts set).
            clickCell(Form1->DataGrid3, 0, 0);
          }
-         ASSERT_GE(listRow(5), 0);
-         clickCell(Form1->DataGrid3, 2, listRow(5));
+         ASSERT_GE(listRow(N), 0);
+         clickCell(Form1->DataGrid3, 2, listRow(N));
        },
        false},
   };
   for (const Place& place : places) {
     SCOPED_TRACE(place.name);
     Form1->StationViews.SelectStationTile(3);
-    const int before = Player.LastStation();
-    TRecorderTestAccess::SetRecorderState(rsWriting);
-    Player.LockPlayback();
-    ASSERT_FALSE(Player.MayChooseStation());
-    ASSERT_FALSE(Form1->NxGraphicColumn1->Enabled());
-    mediaPlayer->ClearCalls();
-    place.choose();
-    EXPECT_EQ(PlayedStation(), 0);
-    EXPECT_EQ(Player.LastStation(), before);
-    EXPECT_EQ(Form1->RxLabel6->Caption(), views_test::Name(before));
-
-    TRecorderTestAccess::SetRecorderState(rsIdle);
-    Player.UnlockPlayback();
-    ASSERT_TRUE(Player.MayChooseStation());
-    ASSERT_TRUE(Form1->NxGraphicColumn1->Enabled());
-    mediaPlayer->ClearCalls();
-    place.choose();
-    if (place.random) {
-      EXPECT_NE(PlayedStation(), 0);
-    } else {
-      EXPECT_EQ(PlayedStation(), 5);
-      EXPECT_EQ(Player.LastStation(), 5);
+    for (const bool held : {true, false}) {
+      SCOPED_TRACE(held ? "held" : "released");
+      TRecorderTestAccess::SetRecorderState(held ? rsWriting : rsIdle);
+      if (held)
+        Player.LockPlayback();
+      else
+        Player.UnlockPlayback();
+      ASSERT_EQ(Player.MayChooseStation(), !held);
+      ASSERT_EQ(Form1->NxGraphicColumn1->Enabled(), !held);
+      mediaPlayer->ClearCalls();
+      place.choose(held ? 5 : 6);
+      const int chosen = held ? 3 : 6;
+      if (held || !place.random) {
+        EXPECT_EQ(PlayedStation(), held ? 0 : chosen);
+        EXPECT_EQ(Player.LastStation(), chosen);
+        EXPECT_EQ(Form1->RxLabel6->Caption(), views_test::Name(chosen));
+      } else {
+        EXPECT_NE(PlayedStation(), 0);
+      }
     }
   }
   EXPECT_TRUE(shown.empty()) << shown.front();
