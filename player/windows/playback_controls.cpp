@@ -58,10 +58,12 @@ void TPlaybackControls::ShowVolume() {
 void TPlaybackControls::ShowMute() {
   const bool muted = Player.Muted();
   controls_.Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
-  controls_.Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
+  controls_.Image2->SetHint(MuteHint());
 }
 
-std::string TPlaybackControls::MuteHint() const { return controls_.Image2->Hint(); }
+std::string TPlaybackControls::MuteHint() const {
+  return Player.Muted() ? "Включить звук" : "Выключить звук";
+}
 
 void TPlaybackControls::ShowMediaPlayerStatus() {
   efir::IMediaPlayer& mediaPlayer = *controls_.WindowsMediaPlayer1;

@@ -68,7 +68,8 @@ class TPlaybackControls : public TFormPart<TPlaybackControlSet> {
   // The slider, its number and the mute picture show the player's sound.
   void ShowVolume();
   void ShowMute();
-  // What the mute picture offers, as its hint says it: "Включить звук" or "Выключить звук".
+  // What the mute picture offers for the player's sound, as its hint says it: "Включить звук"
+  // or "Выключить звук".
   std::string MuteHint() const;
 
   // The media-player control reported a new status: it goes to the status label, a bit rate
