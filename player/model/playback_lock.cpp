@@ -1,7 +1,5 @@
 // The playback lock and the stream's reports it follows (player_state.h): the status text a
 // report brings, and when the play and stop buttons and the station choice are held.
-#include "player/model/playback_lock.h"
-
 #include "player/model/playback.h"
 #include "player/model/player_state.h"
 #include "player/model/status_texts.h"

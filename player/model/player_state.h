@@ -23,7 +23,6 @@
 #include "mediaplayer/media_player.h"
 #include "net/http_client.h"
 #include "player/model/config_file.h"
-#include "player/model/playback_lock.h"
 #include "player/model/status_texts.h"
 #include "player/streams/player_folder.h"
 #include "player/streams/recorder.h"
@@ -109,6 +108,19 @@ struct TStallWatch {
 struct TReconnectPause {
   ULONGLONG ConnectedAt = 0;
   DWORD NextMs = 0;
+};
+
+// What the player's commands read of the stream's course (PlaybackLocked, MayChooseStation,
+// ConnectWhileRuns): whether the play and stop buttons refuse while a station connects or a
+// recording runs, whether a recording holds the station choice, and whether the while after a
+// connect's start runs, within which a buffering stream locks the buttons again. The stream's
+// reports and the recording's course change it (playback_lock.cpp).
+struct TPlaybackLock {
+  bool Locked = false;
+  // Decided when the lock is taken: a lock taken while the recorder is armed or writing holds
+  // the choice until the lock is released, however the recorder goes on meanwhile.
+  bool ChoiceHeld = false;
+  bool ConnectWhile = false;
 };
 
 struct TReminderState {
