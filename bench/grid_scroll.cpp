@@ -137,7 +137,7 @@ double filterMsPerCharacter() {
     Form1->sEdit1->SetText(text);
     lap(edit);
     WORD key = 'A';
-    Form1->sEdit1KeyUp(Form1->sEdit1, key, {});
+    Form1->sEdit1->OnKeyUp(Form1->sEdit1, key, {});
     lap(rows);
     UpdateWindow(Form1->DataGrid3->Handle());
     lap(paint);
@@ -166,7 +166,7 @@ int main() {
     return 1;
   }
   const Scrolling tiles = scrollFps(Form1->DataGrid1);
-  Form1->Image10Click(Form1->Image10);  // to the list
+  Form1->Image10->OnClick(Form1->Image10);  // to the list
   pumpUntil([] { return false; }, 200);
   const Scrolling list = scrollFps(Form1->DataGrid3);
   double filter = filterMsPerCharacter();

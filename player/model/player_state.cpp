@@ -97,6 +97,7 @@ void TPlayerState::BeginStartup() {
   views_ = TViewState{};
   recorder_.BeginIdle();
   streamPlays_ = false;
+  lock_ = TPlaybackLock{};
   settings_.check_updates = 0;
   settings_.autorun = 0;
   settings_.open_last = false;

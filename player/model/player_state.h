@@ -110,6 +110,19 @@ struct TReconnectPause {
   DWORD NextMs = 0;
 };
 
+// What the player's commands read of the stream's course (PlaybackLocked, MayChooseStation,
+// ConnectWhileRuns): whether the play and stop buttons refuse while a station connects or a
+// recording runs, whether a recording holds the station choice, and whether the while after a
+// connect's start runs, within which a buffering stream locks the buttons again. The stream's
+// reports and the recording's course change it (playback_lock.cpp).
+struct TPlaybackLock {
+  bool Locked = false;
+  // Decided when the lock is taken: a lock taken while the recorder is armed or writing holds
+  // the choice until the lock is released, however the recorder goes on meanwhile.
+  bool ChoiceHeld = false;
+  bool ConnectWhile = false;
+};
+
 struct TReminderState {
   bool ReminderPanelOpen = false;
   bool ReminderArmed = false;
@@ -221,9 +234,9 @@ struct TPlayerState {
   bool RecordingActive() const { return recorder_.RecordingActive; }
   const std::string& RecordingTitle() const { return recorder_.Title; }
 
-  // A new main window starts (player_state.cpp): no station chosen, no recording, the
-  // reminder closed, all stations as tiles, the volume at the slider's first place, the
-  // settings that the file turns on off until it is read.
+  // A new main window starts (player_state.cpp): no station chosen, no recording, nothing
+  // locked, the reminder closed, all stations as tiles, the volume at the slider's first
+  // place, the settings that the file turns on off until it is read.
   void BeginStartup();
 
   // Playback (playback.cpp). The window shows what changes through the events below.
@@ -264,6 +277,36 @@ struct TPlayerState {
   void WatchStall();
   // Whether the status shows a stall's buffer instead of what it showed before.
   bool StallShows() const;
+
+  // The playback lock (playback_lock.cpp), which the commands read. The play and stop
+  // buttons refuse while it is locked (a station connects, a recording runs); a station may be
+  // chosen (a tile, the random-station key, the list's and the search's "Слушать") unless a
+  // recording holds the choice; a buffering stream locks the buttons again only within the
+  // while after its connect's start (the window's Timer2 keeps its time).
+  bool PlaybackLocked() const { return lock_.Locked; }
+  bool MayChooseStation() const { return !lock_.ChoiceHeld; }
+  bool ConnectWhileRuns() const { return lock_.ConnectWhile; }
+  // A station's stream reported its course (WM_STATION_STATUS, station_status.h): the status
+  // and the lock follow it. Reports that come once the stream threads stop are let go.
+  void FollowStationStatus(WPARAM code, LPARAM value);
+  // WM_STATION_RECONNECT: the pause before the reconnect of `stream` is over.
+  void FollowReconnect(WPARAM stream);
+  // The lock taken or released; taken while the recorder is armed or writing, it holds the
+  // station choice until it is released.
+  void LockPlayback();
+  void UnlockPlayback();
+  // A station was chosen: play and stop take clicks again; a choice the recording holds stays
+  // held.
+  void ReleasePlayAndStop();
+  // The stop button and its command: silence (Stop), a recording still waiting for its
+  // download dropped, and the lock released unless a recording keeps it.
+  void StopPlayback();
+  // The while after a connect's start begins (again, while it runs, it goes on); its end
+  // releases the lock unless a recording keeps it.
+  void StartConnectWhile();
+  void EndConnectWhile();
+  // A recording began or ended: it keeps the lock while it runs.
+  void FollowRecordingLock();
 
   // Recording (recording.cpp), of the station the audio library plays.
   // The record button and its key: a recording starts, or the running one stops, the station
@@ -381,6 +424,14 @@ struct TPlayerState {
   std::function<void(int N)> OnFavouriteChanged;
   std::function<void()> OnMuteChanged;    // Muted()
   std::function<void()> OnVolumeChanged;  // Volume(): the slider and its label follow it
+  // PlaybackLocked() or MayChooseStation() may have changed.
+  std::function<void()> OnPlaybackLockChanged;
+  // ConnectWhileRuns() changed.
+  std::function<void()> OnConnectWhileChanged;
+  // A connect failed: the audio library is started anew (the window's reset, which needs it).
+  std::function<void()> OnConnectFailed;
+  // The stream sent a text for a message box.
+  std::function<void(const std::string&)> OnStreamNotice;
   // The settings of `config.txt` are in force (LoadSettings): the update check's timer
   // follows ChecksForUpdates().
   std::function<void()> OnSettingsLoaded;
@@ -400,6 +451,7 @@ struct TPlayerState {
   TStallWatch stall_;
   std::string statusText_ = status_text::kVersionTitle;
   bool streamPlays_ = false;
+  TPlaybackLock lock_;
   // The main window's media-player control, which plays the stations of mode "1", and its
   // two HTTP clients, which resolve the special addresses.
   efir::IMediaPlayer* mediaPlayer_ = nullptr;
@@ -440,6 +492,10 @@ struct TPlayerState {
   void OpenStream(DWORD pauseMs);
   void SetStreamPlays(bool plays);
   void StartRecording();
+  void SetPlaybackLock(bool locked);
+  void ShowRecordingText(const std::string& text);
+  void ShowStreamTitle(const std::string& raw);
+  void FollowTitleReport(const std::string& raw);
   void StopRecording();
   // The recording ends and the station stops; whether anything was recorded.
   bool EndRecordingAndStop();

@@ -257,7 +257,7 @@ TEST_F(Favourites, AFailedWriteLeavesTheListAsItWas) {
 
   // The star keeps showing what the file holds.
   PlayTile(3);
-  EXPECT_THROW(Form1->Image3Click(Form1->Image3), EInOutError);
+  EXPECT_THROW(Form1->Image3->OnClick(Form1->Image3), EInOutError);
   EXPECT_TRUE(StarShowsFavourite());
   EXPECT_TRUE(Player.CurrentIsFavourite());
   EXPECT_EQ(FavsBytes(), "3\r\n5\r\n");

@@ -40,7 +40,7 @@ TEST_F(FileFailures, AreToldInRussianWithTheSystemsReason) {
       {"radiolog.txt", false,
        [] {
          Player.ShowStatus("Группа - Песня");
-         Form1->Timer3Timer(Form1->Timer3);
+         Form1->Timer3->OnTimer(Form1->Timer3);
        },
        "История композиций не записана: не удалось записать файл radiolog.txt: "},
       {"favs.txt", true, [] { Player.AddFavourite(1); },

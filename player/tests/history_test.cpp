@@ -42,7 +42,7 @@ class History : public player_test::PlayerTest {
   // One tick of the timer with this status text.
   void TickWith(const std::string& status) {
     Player.ShowStatus(status);
-    Form1->Timer3Timer(Form1->Timer3);
+    Form1->Timer3->OnTimer(Form1->Timer3);
   }
 
   std::vector<std::string> Log() const { return ReadLines(LogPath()); }
@@ -209,10 +209,10 @@ TEST_F(HistoryOfStations, TitlesFromTheStreamAndAFailedConnectAreLogged) {
   const std::vector<std::string> before = ReadLines(folder_.file("radiolog.txt"));
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-  Form1->Timer3Timer(Form1->Timer3);
+  Form1->Timer3->OnTimer(Form1->Timer3);
   SelectStation(2);
   ASSERT_TRUE(WaitFor([&] { return Form1->RxLabel7->Caption() == "Нет сигнала"; }));
-  Form1->Timer3Timer(Form1->Timer3);
+  Form1->Timer3->OnTimer(Form1->Timer3);
   EndPlayer();
 
   auto log = ReadLines(folder_.file("radiolog.txt"));

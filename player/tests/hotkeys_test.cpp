@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "grid/columns/column_kinds.h"
@@ -17,6 +18,7 @@
 #include "framework/core/files.h"
 #include "player/windows/hotkeys.h"
 #include "player/windows/message_box.h"
+#include "player/windows/search_dialog.h"
 #include "tests/support/window.h"
 #include "widgets/rus_clipboard.h"
 
@@ -124,7 +126,7 @@ TEST_F(PlaybackKeys, NoStationChosenTheKeysAndTheMenuDoNothing) {
   for (TControl* button : {Form1->sBitBtn1, Form1->sBitBtn2, Form1->sBitBtn3})
     ASSERT_FALSE(button->Enabled());
   EXPECT_TRUE(PressPlayRecordStop().empty());
-  Form1->PopupMenu1Popup(Form1->PopupMenu1);
+  Form1->PopupMenu1->OnPopup(Form1->PopupMenu1);
   EXPECT_FALSE(Form1->N2->Enabled());
   EXPECT_FALSE(Form1->Stop1->Enabled());
   Form1->N2->Click();
@@ -155,7 +157,7 @@ TEST_F(PlaybackKeys, AStationNamedAsTheSloganIsAChosenStation) {
   };
   auto expectChosen = [this](int station) {
     SCOPED_TRACE(station);
-    Form1->PopupMenu1Popup(Form1->PopupMenu1);
+    Form1->PopupMenu1->OnPopup(Form1->PopupMenu1);
     for (TControl* button : {Form1->sBitBtn2, Form1->sBitBtn3})
       EXPECT_TRUE(button->Enabled()) << button->Name();
     EXPECT_TRUE(Form1->N2->Enabled());
@@ -194,14 +196,14 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   EXPECT_EQ(PressPlayRecordStop(), std::vector<std::string>{"Отключите режим WMP."});
   EXPECT_EQ(mediaPlayer->Calls(),
             (std::vector<std::string>{"URL " + views_test::Url(2), "play", "stop"}));
-  Form1->PopupMenu1Popup(Form1->PopupMenu1);
+  Form1->PopupMenu1->OnPopup(Form1->PopupMenu1);
   EXPECT_TRUE(Form1->N2->Enabled());
   EXPECT_TRUE(Form1->Stop1->Enabled());
 
   // Locked as a connect locks them: play and stop refuse, and so do their keys; record keeps
   // its own offer, which the media-player station takes to be refused.
   mediaPlayer->ClearCalls();
-  Form1->Playback.Lock();
+  Player.LockPlayback();
   ASSERT_FALSE(Form1->sBitBtn2->Enabled());
   ASSERT_FALSE(Form1->sBitBtn3->Enabled());
   ASSERT_TRUE(Form1->sBitBtn1->Enabled());
@@ -209,7 +211,7 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   EXPECT_TRUE(mediaPlayer->Calls().empty());
   // The tray menu's play and stop are no keys of the buttons: with the window hidden they are
   // the user's way to the sound, locked buttons or not.
-  Form1->Image5Click(Form1->Image5);
+  Form1->Image5->OnClick(Form1->Image5);
   for (int item : {player_test::kTrayPlay, player_test::kTrayStop}) {
     ASSERT_TRUE(player_test::ChooseFromTrayMenu(item)) << item;
     const size_t calls = mediaPlayer->Calls().size();
@@ -218,7 +220,7 @@ TEST_F(PlaybackKeys, AChosenStationTheKeysRunTheButtonsCommandsWhileEnabled) {
   EXPECT_EQ(mediaPlayer->Calls(),
             (std::vector<std::string>{"URL " + views_test::Url(2), "play", "stop"}));
   Form1->N1->Click();
-  Form1->Playback.Unlock();
+  Player.UnlockPlayback();
 
   // The keys pressed while a box of the player's waits for its OK: the volume keys go on
   // working (the slider is never locked), the others hold with the buttons. The tray key
@@ -367,7 +369,7 @@ class RandomStation : public views_test::ViewsTest {
 // draw a number with no station file and play nothing.
 TEST_F(RandomStation, ADrawnNumberWithoutAStationPlaysNothing) {
   StartWithStations(7);
-  Form1->DataGrid1SelectCell(Form1->DataGrid1, 2, 0);
+  Form1->DataGrid1->OnSelectCell(Form1->DataGrid1, 2, 0);
   ASSERT_EQ(PlayedStation(), 3);
   const std::vector<int> played = Press(300);
   const auto silent = std::count(played.begin(), played.end(), 0);
@@ -393,21 +395,85 @@ TEST_F(RandomStation, EveryDrawnNumberWithAStationPlaysIt) {
 
 namespace {
 
-// A recording keeps the tiles to its station: they refuse clicks, and so does the key.
-TEST_F(RandomStation, WhileTheTilesRefuseClicksTheKeyPlaysNothing) {
+// A recording holds the station choice: every place that chooses a station refuses it as the
+// tiles do (a click on a tile, the random-station key, the list's and the search dialog's
+// "Слушать"), each through the user's own input; once the hold is released each chooses again.
+TEST_F(RandomStation, WhileARecordingHoldsTheChoiceNoPlaceChoosesAStation) {
   StartWithStations(7);
   for (int N = 8; N <= 505; ++N)
     views_test::WriteLines(folder_.file("Stations\\play" + std::to_string(N) + ".txt"),
                            {views_test::Url(N), views_test::Name(N), "1"});
-  Form1->StationViews.SelectStationTile(3);
-  TRecorderTestAccess::SetRecorderState(rsWriting);
-  Form1->Playback.Lock();
-  ASSERT_FALSE(Form1->NxGraphicColumn1->Enabled());
-  const std::vector<int> played = Press(20);
-  TRecorderTestAccess::SetRecorderState(rsIdle);
-  Form1->Playback.Unlock();
-  EXPECT_EQ(std::count(played.begin(), played.end(), 0), 20);
-  EXPECT_EQ(Player.LastStation(), 3);
+  SetForegroundWindow(Form1->Handle());
+  auto clickCell = [](TDataGrid* grid, int col, int row) {
+    RECT cell{};
+    grid->GetCellRect(col, row, cell);
+    efir::test::clickMouse(
+        grid->ClientToScreen({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}));
+    efir::test::pumpFor(100);
+  };
+  auto listRow = [](int N) {
+    for (int row = 0; row < Form1->DataGrid3->RowCount(); ++row)
+      if (Form1->DataGrid3->GetCellText(0, row) == std::to_wstring(N)) return row;
+    return -1;
+  };
+  // Each place is given station 5 while the choice is held, station 6 once it is released:
+  // two clicks on one spot would be a double click.
+  struct Place {
+    const char* name;
+    std::function<void(int N)> choose;  // the key chooses a random station
+    bool random;
+  };
+  const Place places[] = {
+      {"a tile", [&](int N) { clickCell(Form1->DataGrid1, (N - 1) % 5, (N - 1) / 5); }, false},
+      {"the random-station key",
+       [](int) { SendMessageW(Form1->Handle(), WM_HOTKEY, hkRandomStation, 0); }, true},
+      {"the search's \"Слушать\"",
+       [](int N) {
+         Form6->Show();
+         Form6->sEdit1->SetText(N == 5 ? "новости" : "камина");  // catalogue lines 5 and 6
+         SendMessageW(Form6->sButton1->Handle(), BM_CLICK, 0, 0);
+         ASSERT_EQ(Form6->FoundStation, N);
+         SendMessageW(Form6->sButton2->Handle(), BM_CLICK, 0, 0);
+         Form6->Hide();
+       },
+       false},
+      {"the list's \"Слушать\"",
+       [&](int N) {
+         if (!Player.ListShown()) {
+           Form1->Image10->OnClick(Form1->Image10);
+           // The list's first press after start-up plays nothing (its sort flag starts set).
+           clickCell(Form1->DataGrid3, 0, 0);
+         }
+         ASSERT_GE(listRow(N), 0);
+         clickCell(Form1->DataGrid3, 2, listRow(N));
+       },
+       false},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    Form1->StationViews.SelectStationTile(3);
+    for (const bool held : {true, false}) {
+      SCOPED_TRACE(held ? "held" : "released");
+      TRecorderTestAccess::SetRecorderState(held ? rsWriting : rsIdle);
+      if (held)
+        Player.LockPlayback();
+      else
+        Player.UnlockPlayback();
+      ASSERT_EQ(Player.MayChooseStation(), !held);
+      ASSERT_EQ(Form1->NxGraphicColumn1->Enabled(), !held);
+      mediaPlayer->ClearCalls();
+      place.choose(held ? 5 : 6);
+      const int chosen = held ? 3 : 6;
+      if (held || !place.random) {
+        EXPECT_EQ(PlayedStation(), held ? 0 : chosen);
+        EXPECT_EQ(Player.LastStation(), chosen);
+        EXPECT_EQ(Form1->RxLabel6->Caption(), views_test::Name(chosen));
+      } else {
+        EXPECT_NE(PlayedStation(), 0);
+      }
+    }
+  }
+  EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(MainWindow, CloseWritesTheSettingsAndTheNextStartRestoresThem) {
 
   Form1->sTrackBar1->SetPosition(55);
   Form1->SetBounds(140, 90, Form1->Width(), Form1->Height());
-  Form1->Image4Click(Form1->Image4);
+  Form1->Image4->OnClick(Form1->Image4);
   RunToEnd();
   EXPECT_EQ(ReadLines(Config()), ConfigLines(0, 1, 55, 2, 140, 90));
   EXPECT_EQ(ReadBytes(Config()).substr(0, 15), "check_updates\r\n");
@@ -144,7 +144,7 @@ TEST_F(MainWindow, WithOpenLastOffTheStoredStationIsDroppedOnTheNextClose) {
   Start();
   EXPECT_EQ(Form1->RxLabel6->Caption(), player_test::kSloganShown);
   EXPECT_TRUE(Form1->Timer1->Enabled());
-  Form1->N4Click(Form1->N4);
+  Form1->N4->OnClick(Form1->N4);
   RunToEnd();
   EXPECT_EQ(ReadLines(Config())[7], "-1");
 }
@@ -171,7 +171,7 @@ TEST_F(MainWindow, FirstRunWithoutSettingsStartsFullyAndWritesThemOnClose) {
   EXPECT_EQ(Form1->DataGrid3->RowCount(),
             static_cast<int>(ReadLines(folder_.file("Stations.txt")).size()));
   EXPECT_TRUE(efir::FileExists(folder_.file("radiolog.txt")));
-  Form1->Image4Click(Form1->Image4);
+  Form1->Image4->OnClick(Form1->Image4);
   RunToEnd();
   EXPECT_EQ(ReadLines(Config()).size(), static_cast<size_t>(kConfigLines));
 }
@@ -372,7 +372,7 @@ TEST_F(MainWindow, OneBadEqualizerBandCostsOnlyItself) {
   EXPECT_EQ(shown[0], "Не удалось прочитать настройки эквалайзера из файла equalizer.txt, "
                       "непрочитанные полосы выставлены ровно: полоса 4 («x» — не число).");
   EXPECT_EQ(Player.EqualizerBands(), (TEqualizerValues{1, 2, 3, 15, 5, 6, 7, 8, 9, 10}));
-  Form1->Image4Click(Form1->Image4);
+  Form1->Image4->OnClick(Form1->Image4);
   RunToEnd();
   EXPECT_EQ(ReadBytes(folder_.file("equalizer.txt")), before);
 }
@@ -627,7 +627,7 @@ TEST_F(MainWindow, CloseWritesOrDeletesTheAutostartValue) {
     lines[9] = enabled ? "1" : "0";
     WriteLines(Config(), lines);
     Start();
-    Form1->Image4Click(Form1->Image4);
+    Form1->Image4->OnClick(Form1->Image4);
     RunToEnd();
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(runKey, false));
@@ -655,7 +655,7 @@ TEST_F(MainWindow, SettingsThatCannotBeWrittenAreToldOfAndTheWindowClosesAllTheS
     Start();
     c.breakIt();
     Form1->sTrackBar1->SetPosition(70);
-    Form1->Image4Click(Form1->Image4);
+    Form1->Image4->OnClick(Form1->Image4);
     RunToEnd();
     EXPECT_EQ(Application.MainForm(), nullptr) << c.what;
     ASSERT_EQ(shown.size(), 1u) << c.what;
@@ -810,7 +810,7 @@ TEST_F(MainWindow, AFileThatFailsAtStartIsReportedAndEveryOtherStepRuns) {
     EXPECT_NE(StreamTitle("agent.mp3?speed=4").find("Chrome/8.0.552.215"), std::string::npos)
         << c.what;
     // A close writes the settings the window shows.
-    Form1->Image4Click(Form1->Image4);
+    Form1->Image4->OnClick(Form1->Image4);
     RunToEnd();
     EXPECT_EQ(ReadLines(Config())[5], "40") << c.what;
 

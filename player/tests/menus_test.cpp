@@ -279,7 +279,7 @@ TEST_F(LinksTest, TheQrPageNamesTheStationThatPlays) {
   Start();
   ASSERT_EQ(Form1->RxLabel6->Caption(), "Лунный Джаз");
   Form1->Image14->Click();
-  Form1->DataGrid1SelectCell(Form1->DataGrid1, 2, 0);
+  Form1->DataGrid1->OnSelectCell(Form1->DataGrid1, 2, 0);
   Form1->QR2->Click();
   const std::string page = "http://efirushka.example/radioqr.php?name=";
   EXPECT_EQ(pages, (std::vector<std::string>{
@@ -294,7 +294,7 @@ using FavouriteMenu = views_test::ViewsTest;
 
 TEST_F(FavouriteMenu, AddsTheCurrentStationOnceAndSaysSo) {
   StartWithStations(3);
-  Form1->DataGrid1SelectCell(Form1->DataGrid1, 2, 0);
+  Form1->DataGrid1->OnSelectCell(Form1->DataGrid1, 2, 0);
   Activate();
   Form1->PopupMenu4->OnPopup(Form1->PopupMenu4);
   EXPECT_EQ(Form1->N25->Caption(), views_test::Name(3));
@@ -338,9 +338,9 @@ TEST_F(UnboundHandlers, EachDoesWhatItsNameSays) {
   EXPECT_EQ(searches, 1);
   // The slide's column in a message box; the number column's button writes the hidden edit.
   EXPECT_EQ(player_test::AnsweringMessageBoxes(
-                [] { Form1->DataGrid1SlideChange(Form1->DataGrid1, 3); }),
+                [] { Form1->DataGrid1->OnSlideChange(Form1->DataGrid1, 3); }),
             std::vector<std::string>{"3"});
-  Form1->NxTextColumn1ButtonClick(Form1->NxTextColumn1);
+  Form1->NxTextColumn1->OnButtonClick(Form1->NxTextColumn1);
   EXPECT_EQ(Form1->Edit1->Text(), "NxTextColumn1");
   // The close label ends the program.
   Form1->RxLabel4Click(Form1);

@@ -29,7 +29,7 @@ TEST_F(MediaPlayerMode, SelectAndConnectDriveTheControl) {
 
   mediaPlayer->ClearCalls();
   Application.SetTitle("другое");
-  Form1->sBitBtn2Click(Form1->sBitBtn2);
+  Form1->sBitBtn2->OnClick(Form1->sBitBtn2);
   EXPECT_EQ(mediaPlayer->Calls(), (std::vector<std::string>{"URL " + kAddress, "play"}));
   EXPECT_EQ(Application.Title(), "другое");
 
@@ -74,11 +74,11 @@ TEST_F(MediaPlayerMode, VolumeAndMuteReachTheControl) {
   Form1->sTrackBar1->SetPosition(30);
   EXPECT_EQ(mediaPlayer->Volume(), 30);
   EXPECT_EQ(Form1->RxLabel5->Caption(), "30");
-  Form1->N3Click(Form1->N3);
+  Form1->N3->OnClick(Form1->N3);
   EXPECT_EQ(mediaPlayer->Volume(), 0);
   EXPECT_TRUE(Player.Muted());
   EXPECT_EQ(Form1->sTrackBar1->Position(), 30);  // the slider does not move
-  Form1->Image2Click(Form1->Image2);
+  Form1->Image2->OnClick(Form1->Image2);
   EXPECT_EQ(mediaPlayer->Volume(), 30);
   EXPECT_FALSE(Player.Muted());
   EndPlayer();
@@ -95,8 +95,8 @@ TEST_F(MediaPlayerMode, AControlThatCannotPlayLeavesTheStationWithoutSignal) {
     EXPECT_EQ(Form1->RxLabel6->Caption(), "Через плеер") << click;
     EXPECT_EQ(Form1->RxLabel7->Caption(), "Нет сигнала") << click;
   }
-  Form1->sBitBtn2Click(Form1->sBitBtn2);
-  Form1->sBitBtn3Click(Form1->sBitBtn3);
+  Form1->sBitBtn2->OnClick(Form1->sBitBtn2);
+  Form1->sBitBtn3->OnClick(Form1->sBitBtn3);
   EXPECT_EQ(Player.LastStation(), 1);
   EXPECT_TRUE(shown.empty()) << shown.front();
   EndPlayer();

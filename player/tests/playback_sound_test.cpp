@@ -69,7 +69,7 @@ TEST_F(PlayerSound, HalfVolumeHalvesMuteSilencesAndTheSliderBringsTheSoundBack) 
   efir::test::pumpFor(1500);
   // Each change is heard from the sound written after it.
   double muted = SecondsPlayed();
-  Form1->Image2Click(Form1->Image2);
+  Form1->Image2->OnClick(Form1->Image2);
   EXPECT_EQ(Form1->Image2->Hint(), "Включить звук");
   efir::test::pumpFor(2000);
   double raised = SecondsPlayed();

@@ -87,7 +87,7 @@ TEST_F(Playback, TitlesShowAsTheirMetadataCasesSay) {
   };
   // The song history takes the title as the status label shows it.
   ASSERT_TRUE(WaitFor([&] { return label->Caption() == expected[1].status; }));
-  Form1->Timer3Timer(Form1->Timer3);
+  Form1->Timer3->OnTimer(Form1->Timer3);
   ASSERT_TRUE(WaitFor([&] { return std::all_of(std::begin(expected), std::end(expected), seen); }))
       << statuses.size();
   // Nothing else: the UTF-8 title never shows undecoded, the Windows-1251 one never garbled.
@@ -131,7 +131,7 @@ TEST_F(Playback, TitlesShowAsServersSendThem) {
     EXPECT_TRUE(statuses.back().playEnabled);
     efir::test::pumpFor(1500);
     EXPECT_EQ(label->Caption(), c.status) << "while the sound plays";
-    Form1->Timer3Timer(Form1->Timer3);
+    Form1->Timer3->OnTimer(Form1->Timer3);
     EndPlayer();
     EXPECT_TRUE(shown.empty()) << shown.front();
     if (c.status.empty()) continue;
@@ -376,10 +376,10 @@ TEST_F(Playback, StopEndsAConnectInProgressAndThePlayingStream) {
   EXPECT_FALSE(HasTitle());
   EXPECT_EQ(LiveStreams(), 0);
 
-  Form1->sBitBtn2Click(Form1->sBitBtn2);
+  Form1->sBitBtn2->OnClick(Form1->sBitBtn2);
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   int connects = Count(ssConnecting);
-  Form1->sBitBtn3Click(Form1->sBitBtn3);
+  Form1->sBitBtn3->OnClick(Form1->sBitBtn3);
   efir::test::pumpFor(1000);
   EXPECT_EQ(LiveStreams(), 0);
   EXPECT_EQ(Count(ssConnecting), connects);  // a stopped stream does not connect again
@@ -408,7 +408,7 @@ TEST_F(Playback, TheTraysStopEndsAConnectThatHangsAndTheLabelSaysStopped) {
   efir::test::SilentServer silent;
   ASSERT_TRUE(silent.ok());
   StartPlayer({{silent.url("live.mp3"), "Молчание"}, {ToneUrl("stall/3000.mp3"), "Тишина"}});
-  Form1->Image5Click(Form1->Image5);
+  Form1->Image5->OnClick(Form1->Image5);
   const struct {
     int station;
     const char* shows;
@@ -518,7 +518,7 @@ TEST_F(Playback, AnArmedRecordingTakesTheDownloadUntilTheStreamIsStopped) {
   // A title while recording shows after the recording's prefix.
   ASSERT_TRUE(WaitFor([&] { return label->Caption().starts_with("Идёт запись: "); }));
 
-  Form1->sBitBtn3Click(Form1->sBitBtn3);
+  Form1->sBitBtn3->OnClick(Form1->sBitBtn3);
   ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsIdle; }));
   // Closed: it opens for writing, and it grows no more.
   auto kept = size();
@@ -661,7 +661,7 @@ TEST_F(Playback, AStationClickedWhileAnotherConnectsPlays) {
   for (const auto& [way, list, clicks] : ways) {
     SCOPED_TRACE(way);
     if (list != Player.ListShown()) {
-      Form1->Image10Click(Form1->Image10);
+      Form1->Image10->OnClick(Form1->Image10);
       // The list's first press after start-up plays nothing (its sort flag starts set): the
       // press on a number clears it.
       if (list) click(Form1->DataGrid3, 0, 0);
@@ -678,7 +678,7 @@ TEST_F(Playback, AStationClickedWhileAnotherConnectsPlays) {
     EXPECT_TRUE(WaitFor([&] { return silent.closedConnections() == silent.connections(); }, 5000));
     EXPECT_EQ(LiveStreams(), 1);
     EXPECT_EQ(Count(ssConnectFailed), 0);
-    Form1->Stop1Click(Form1->Stop1);
+    Form1->Stop1->OnClick(Form1->Stop1);
   }
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();

@@ -132,7 +132,7 @@ class Recording : public PlaybackTest {
   }
 
   // A click on the record button: what it raises goes to the default handler.
-  void Press() { efir::Guarded([] { Form1->sBitBtn1Click(Form1->sBitBtn1); }); }
+  void Press() { efir::Guarded([] { Form1->sBitBtn1->OnClick(Form1->sBitBtn1); }); }
 
   // The player on its one station at `path`, chosen: true once the station shows its title.
   bool PlayStation(const std::string& path = "live.mp3", const std::string& name = "Тест") {
@@ -213,7 +213,7 @@ TEST_F(Recording, RecordsTheStationUntilStoppedThenSavesItAndPlaysOn) {
   ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsWriting; }));
   ASSERT_TRUE(WaitFor([&] { return SizeOf(Temp()) > 20000; }));
   // The playback controls stay locked while the recording runs, the unlock timer too.
-  Form1->Timer2Timer(Form1->Timer2);
+  Form1->Timer2->OnTimer(Form1->Timer2);
   EXPECT_FALSE(Form1->sBitBtn2->Enabled());
 
   // Saved over an existing file, with ".mp3" added even to a name that has it.
@@ -251,7 +251,7 @@ TEST_F(Recording, TheTraysStopEndsARecordingAndOffersItAtOnceButTheLockedStopKey
   EXPECT_EQ(dialog->Shown, 0);
   EXPECT_TRUE(Player.RecordingActive());
 
-  Form1->Image5Click(Form1->Image5);
+  Form1->Image5->OnClick(Form1->Image5);
   const DWORD recorded = SharedAudio.ChannelHandle;
   audio::ChannelState underDialog = audio::ChannelState::Playing;
   dialog->WhileShown = [&] { underDialog = audio::channelState(recorded); };
@@ -286,7 +286,7 @@ TEST_F(Recording, UnderTheSaveDialogOfAHiddenWindowNothingChangesTheRecordingOff
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
   ASSERT_TRUE(RecordMoreThan(20000));
-  Form1->Image5Click(Form1->Image5);
+  Form1->Image5->OnClick(Form1->Image5);
   const HWND window = Form1->Handle();
   struct {
     HWND owner = nullptr;
@@ -358,7 +358,7 @@ TEST_F(Recording, TheHistoryKeepsTheSongsAroundARecordingButNotItsEnd) {
   const std::vector<std::string> before = player_test::ReadLines(log);
   SelectStation(1);
   ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-  auto tick = [] { Form1->Timer3Timer(Form1->Timer3); };
+  auto tick = [] { Form1->Timer3->OnTimer(Form1->Timer3); };
   std::vector<std::string> heard = {label->Caption()};
   tick();
   ASSERT_TRUE(RecordMoreThan(8000));
@@ -453,7 +453,7 @@ TEST_F(Recording, ClosingWhileRecordingOffersToSaveTheRecording) {
   ASSERT_TRUE(RecordMoreThan(20000));
 
   dialog->Answer = Wide(folder_.file("Запись"));
-  Form1->Image4Click(Form1->Image4);  // the close picture
+  Form1->Image4->OnClick(Form1->Image4);  // the close picture
   EXPECT_EQ(dialog->Shown, 1);
   EXPECT_EQ(dialog->OfferedName, "Группа - Песня");
   EXPECT_FALSE(Player.RecordingActive());
@@ -555,15 +555,15 @@ struct UnderDialog {
   }
 };
 
-// Whatever ends a recording while its station plays (another station chosen from the list, the
-// stop hot key, play from the tray's menu) stops the sound first: nothing is heard while the
-// save dialog shows, a cancelled dialog keeps the recording's file, and the station chosen
-// then plays, unrecorded.
+// Whatever ends a recording while its station plays (the stop hot key, play from the tray's
+// menu) stops the sound first: nothing is heard while the save dialog shows, a cancelled
+// dialog keeps the recording's file, and the station then plays, unrecorded. Another station
+// is not chosen meanwhile: the list's "Слушать" refuses it, as the tiles do.
 TEST_F(Recording, EndedByAnotherChoiceTheRecordingIsOfferedInSilence) {
   player_test::WriteLines(folder_.file("Stations.txt"), {"1|Тест|поп", "2|Другая|поп"});
   StartRecorder({{ToneUrl("live.mp3"), "Тест"}, {KiloToneUrl("live.mp3"), "Другая"}});
   SetForegroundWindow(Form1->Handle());
-  Form1->Image10Click(Form1->Image10);
+  Form1->Image10->OnClick(Form1->Image10);
   // The list's first press after start-up plays nothing (its sort flag starts set).
   ClickListRow(0, 1);
 
@@ -577,7 +577,6 @@ TEST_F(Recording, EndedByAnotherChoiceTheRecordingIsOfferedInSilence) {
     const char* playsAfter;  // the station then, none after a stop
   };
   const Way ways[] = {
-      {"station 2 from the list", [&] { ClickListRow(2, 2); }, "Другая"},
       // The stop and play buttons, their keys and menu items may be locked while it records
       // (hotkeys_test): the player's own stop and connect, which they run.
       {"a stop", [] { Player.Stop(); }, nullptr},
@@ -594,6 +593,11 @@ TEST_F(Recording, EndedByAnotherChoiceTheRecordingIsOfferedInSilence) {
     mediaPlayer->ClearCalls();
     dialog->Shown = 0;
     dialog->Answer.reset();
+    ClickListRow(2, 2);
+    EXPECT_EQ(dialog->Shown, 0);
+    EXPECT_TRUE(Player.RecordingActive());
+    EXPECT_EQ(Form1->RxLabel6->Caption(), "Тест");
+    EXPECT_EQ(SharedAudio.ChannelHandle, recorded);
     way.end();
     ASSERT_EQ(dialog->Shown, 1);
     under.ExpectSilence();
@@ -996,7 +1000,7 @@ TEST_F(Recording, NothingRecordedOffersNothingToSave) {
   // under it): the stopped stream's last download call starts nothing, and an older
   // recording's file is not offered under the new name.
   ASSERT_TRUE(PlayStation());
-  Form1->sBitBtn3Click(Form1->sBitBtn3);
+  Form1->sBitBtn3->OnClick(Form1->sBitBtn3);
   player_test::WriteLines(Temp(), {"older"});
   TRecorderTestAccess::Recorder().Arm();
   TRecorderTestAccess::SetRecordingActive(true);

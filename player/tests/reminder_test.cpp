@@ -77,9 +77,9 @@ TEST_F(Reminder, FirstOpeningTakesTheTimeNowAndClosingKeepsIt) {
   EXPECT_EQ(Fields(), (std::vector<std::string>{"08", "5", "00"}));
   Form1->Image13->OnClick(Form1->Image13);
   SetTime(9, 0, 0);
-  Form1->Image9Click(Form1->Image9);
+  Form1->Image9->OnClick(Form1->Image9);
   EXPECT_EQ(Form1->Height(), 390);
-  Form1->Image9Click(Form1->Image9);
+  Form1->Image9->OnClick(Form1->Image9);
   EXPECT_EQ(Fields(), (std::vector<std::string>{"08", "5", "00"}));
   EXPECT_EQ(Alarm(), (std::vector<int>{8, 5, 0}));
   EXPECT_TRUE(Form1->RxClock1->AlarmEnabled());
@@ -88,7 +88,7 @@ TEST_F(Reminder, FirstOpeningTakesTheTimeNowAndClosingKeepsIt) {
 
 TEST_F(Reminder, SpinButtonsStepTheFieldsWithWrapAndSetTheAlarm) {
   StartAt(12, 0, 0);
-  Form1->Image9Click(Form1->Image9);
+  Form1->Image9->OnClick(Form1->Image9);
   struct Case {
     TRxSpinButton* button;
     bool up;
@@ -122,10 +122,10 @@ TEST_F(Reminder, SpinButtonsStepTheFieldsWithWrapAndSetTheAlarm) {
 
 TEST_F(Reminder, ATimeThatIsNoTimeOfDayIsRefusedWhole) {
   StartAt(7, 5, 0);
-  Form1->Image9Click(Form1->Image9);
+  Form1->Image9->OnClick(Form1->Image9);
   Form1->sEdit3->SetText("61");
   try {
-    Form1->RxSpinButton1TopClick(Form1->RxSpinButton1);
+    Form1->RxSpinButton1->OnTopClick(Form1->RxSpinButton1);
     FAIL() << "no error";
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "''8:61:0'' — неверное время");
@@ -135,29 +135,29 @@ TEST_F(Reminder, ATimeThatIsNoTimeOfDayIsRefusedWhole) {
 
 TEST_F(Reminder, ArmingAndDisarming) {
   StartAt(7, 5, 0);
-  Form1->Image9Click(Form1->Image9);
-  Form1->Image13Click(Form1->Image13);
+  Form1->Image9->OnClick(Form1->Image9);
+  Form1->Image13->OnClick(Form1->Image13);
   EXPECT_TRUE(Player.ReminderArmed());
   EXPECT_TRUE(Form1->RxClock1->AlarmEnabled());
   EXPECT_TRUE(Form1->sCheckBox1->Checked());
 
-  Form1->Image13Click(Form1->Image13);
+  Form1->Image13->OnClick(Form1->Image13);
   EXPECT_FALSE(Player.ReminderArmed());
   EXPECT_FALSE(Form1->RxClock1->AlarmEnabled());
   EXPECT_FALSE(Form1->sCheckBox1->Checked());
   // Disarmed, the panel takes the time now again when it next opens or closes.
   SetTime(10, 20, 0);
-  Form1->Image9Click(Form1->Image9);
+  Form1->Image9->OnClick(Form1->Image9);
   EXPECT_EQ(Fields(), (std::vector<std::string>{"10", "20", "00"}));
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 TEST_F(Reminder, TheClockRaisesTheAlarmOnceWithTheTextAndTheSound) {
   StartAt(7, 4, 50);
-  Form1->Image9Click(Form1->Image9);
-  Form1->RxSpinButton2TopClick(Form1->RxSpinButton2);  // 07:05:00
+  Form1->Image9->OnClick(Form1->Image9);
+  Form1->RxSpinButton2->OnTopClick(Form1->RxSpinButton2);  // 07:05:00
   Form1->sEdit5->SetText("Проверить почту");
-  Form1->Image13Click(Form1->Image13);
+  Form1->Image13->OnClick(Form1->Image13);
   EXPECT_TRUE(AnsweringMessageBoxes([] { Form1->RxClock1->CheckAlarm(); }).empty());
 
   // The clock's own ticks find the time.
@@ -185,10 +185,10 @@ TEST_F(Reminder, TheClockRaisesTheAlarmOnceWithTheTextAndTheSound) {
 
 TEST_F(Reminder, WithoutSoundOnlyTheMessageShows) {
   StartAt(7, 4, 30);
-  Form1->Image9Click(Form1->Image9);
-  Form1->RxSpinButton2TopClick(Form1->RxSpinButton2);  // 07:05:00
+  Form1->Image9->OnClick(Form1->Image9);
+  Form1->RxSpinButton2->OnTopClick(Form1->RxSpinButton2);  // 07:05:00
   Form1->sCheckBox2->SetChecked(false);
-  Form1->Image13Click(Form1->Image13);
+  Form1->Image13->OnClick(Form1->Image13);
   SetTime(7, 5, 0);
   EXPECT_EQ(AnsweringMessageBoxes([] { Form1->RxClock1->CheckAlarm(); }).size(), 1u);
   EXPECT_TRUE(sounds.empty());
@@ -241,11 +241,11 @@ TEST_F(Reminder, TheOpenPanelShowsTheReminderOnTheScreen) {
   // The test ticks the clock itself: the window's own tick, once the test has run a second,
   // would put the clock's caption back while its ink is read without it.
   Form1->Timer3->SetEnabled(false);
-  Form1->Timer3Timer(Form1->Timer3);
-  Form1->Image9Click(Form1->Image9);
+  Form1->Timer3->OnTimer(Form1->Timer3);
+  Form1->Image9->OnClick(Form1->Image9);
   Form1->sEdit5->SetText("Проверить почту");
-  Form1->RxSpinButton2TopClick(Form1->RxSpinButton2);
-  Form1->Image13Click(Form1->Image13);
+  Form1->RxSpinButton2->OnTopClick(Form1->RxSpinButton2);
+  Form1->Image13->OnClick(Form1->Image13);
   Form1->Repaint();
   efir::test::saveScreenshot(Form1->Handle(), "player-reminder-panel");
   auto settle = [] { PumpUntil([] { return false; }, 100); };

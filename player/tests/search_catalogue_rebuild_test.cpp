@@ -156,7 +156,7 @@ TEST_F(CatalogueRebuild, APageWithoutStationsLeavesTheFolderAndTilesAsTheyWere) 
     std::filesystem::remove(site_ / "index.html");
     if (!page.empty()) Serve(page);
     try {
-      Form1->Button1Click(Form1);
+      Form1->Button1->OnClick(Form1);
       ADD_FAILURE() << "nothing reported";
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message(), "На странице портала нет ни одной радиостанции");

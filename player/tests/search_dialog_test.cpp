@@ -55,7 +55,7 @@ class SearchDialog : public PlayerTest {
   // The favourites tab shows, as its click shows it: a search that goes to the tab
   // "РАДИОСТАНЦИИ" leaves it.
   static void ShowFavouritesTab() {
-    Form1->RxLabel3Click(Form1->RxLabel3);
+    Form1->RxLabel3->OnClick(Form1->RxLabel3);
     ASSERT_TRUE(Player.FavouritesActive());
   }
   static bool AllStationsTabShows() {

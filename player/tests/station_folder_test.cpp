@@ -109,12 +109,12 @@ TEST_F(StationFolder, StationsPastTheStoresLastNumberAreToldOf) {
   // "Слушать" on a list row the store cannot hold says why nothing plays; below it plays.
   // The release that ends the press the window starts with.
   Form1->DataGrid3->OnMouseUp(Form1->DataGrid3, mbLeft, 0, 0, 0);
-  Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, kMaxStations);
+  Form1->DataGrid3->OnSelectCell(Form1->DataGrid3, 2, kMaxStations);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Не удалось включить радиостанцию 1001: Эфирушка показывает не больше "
                       "1000 радиостанций.");
   EXPECT_EQ(Form1->RxLabel6->Caption(), player_test::kSloganShown);
-  Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, kMaxStations - 1);
+  Form1->DataGrid3->OnSelectCell(Form1->DataGrid3, 2, kMaxStations - 1);
   EXPECT_EQ(Player.LastStation(), kMaxStations);
   EXPECT_EQ(shown.size(), 1u);
 }
@@ -136,7 +136,7 @@ TEST_F(StationFolder, AStationFileMarkedAsUtf8PlaysUnderItsName) {
       << "\xEF\xBB\xBFhttp://127.0.0.1:9/a.mp3\r\n"
       << reinterpret_cast<const char*>(u8"Радио Ёлка") << "\r\n0\r\n";
   Start();
-  Form1->DataGrid1SelectCell(Form1->DataGrid1, 1, 0);
+  Form1->DataGrid1->OnSelectCell(Form1->DataGrid1, 1, 0);
   EXPECT_EQ(Form1->RxLabel6->Caption(), "Радио Ёлка");
   EXPECT_EQ(Player.StationUrl(), "http://127.0.0.1:9/a.mp3");
   EXPECT_EQ(Player.ConnectionMode(), TConnectionMode::AudioLibrary);
@@ -197,7 +197,7 @@ TEST_F(StationFolder, ASaveStoppedBeforeItsFileIsInPlaceKeepsTheOldFileWhole) {
   EXPECT_TRUE(efir::FileExists(path + ".new")) << "left as a kill leaves it";
   EXPECT_EQ(Form1->RxLabel6->Caption(), caption) << "the name shown is the one kept";
 
-  Form1->Button2Click(Form1->Button2);  // the folder scan
+  Form1->Button2->OnClick(Form1->Button2);  // the folder scan
   EXPECT_EQ(Player.StationCount(), 8);
   EXPECT_EQ(shown.size(), 1u);
   PressSave();
@@ -339,7 +339,7 @@ TEST_F(StationFolder, EditPictureOpensTheDialogBelowTheWindowOnTheChosenStation)
   PumpUntil([] { return false; }, static_cast<int>(GetDoubleClickTime()) + 100);
   EXPECT_FALSE(EditorShown()) << "the slogan shows: no station chosen";
 
-  Form1->DataGrid1SelectCell(Form1->DataGrid1, 1, 0);
+  Form1->DataGrid1->OnSelectCell(Form1->DataGrid1, 1, 0);
   auto logoOnScreen = [] {
     const efir::test::Image preview = player_test::OnScreen(Form3->Image3);
     return std::set<uint32_t>(preview.pixels.begin(), preview.pixels.end()).size() > 16;

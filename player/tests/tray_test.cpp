@@ -91,7 +91,7 @@ TEST_F(Tray, TheHotKeyTogglesBetweenTrayAndWindow) {
 }
 
 TEST_F(Tray, AClickOnTheIconShowsTheWindowAndTheIconStays) {
-  Form1->Image5Click(Form1->Image5);
+  Form1->Image5->OnClick(Form1->Image5);
   TrayMouse({WM_LBUTTONDOWN, WM_LBUTTONUP});
   EXPECT_TRUE(WindowShown());
   EXPECT_TRUE(Form1->RxTrayIcon1->Active());
@@ -103,14 +103,14 @@ TEST_F(Tray, AClickOnTheIconShowsTheWindowAndTheIconStays) {
 }
 
 TEST_F(Tray, TheToolTipOverTheIconAddsTheTitle) {
-  Form1->Image5Click(Form1->Image5);
+  Form1->Image5->OnClick(Form1->Image5);
   Player.ShowStatus("Ночной джаз");
   TrayMouse({WM_MOUSEMOVE});
   EXPECT_EQ(Form1->RxTrayIcon1->Hint(), "Тёплый Лаунж\nНочной джаз");
 }
 
 TEST_F(Tray, ARightClickOpensTheStationMenu) {
-  Form1->Image5Click(Form1->Image5);
+  Form1->Image5->OnClick(Form1->Image5);
   Player.ShowStatus("Ночной джаз");
   {
     MenuWatcher watcher;
@@ -128,7 +128,7 @@ TEST_F(Tray, TheStationMenuIsDrawnFromTheSkin) {
     EXPECT_TRUE(menu->OwnerDraw());
     EXPECT_TRUE(SkinableMenusOf(*Form1->sSkinManager1).IsOwnDraw(menu->Items()->Items(0)));
   }
-  Form1->Image5Click(Form1->Image5);
+  Form1->Image5->OnClick(Form1->Image5);
   Player.ShowStatus("Ночной джаз");
   static efir::test::Image shown;
   static RECT first;
@@ -165,7 +165,7 @@ TEST_F(Tray, TheStationMenuIsDrawnFromTheSkin) {
 }
 
 TEST_F(Tray, TheIconIsGoneWhenTheProgramEndsFromItsMenu) {
-  Form1->Image5Click(Form1->Image5);
+  Form1->Image5->OnClick(Form1->Image5);
   HWND trayWindow = Form1->RxTrayIcon1->Handle();
   ASSERT_TRUE(InShell(trayWindow));
   Form1->N4->Click();

@@ -433,14 +433,14 @@ TEST_F(Views, ListenOnAStationTheFolderLacksSaysWhyNothingPlays) {
   // The player goes on: a notice, with the information icon.
   Application.ExceptionHook = nullptr;
   const auto boxes = efir::test::seeingMessageBoxes(
-      IDOK, [] { Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, 7); });
+      IDOK, [] { Form1->DataGrid3->OnSelectCell(Form1->DataGrid3, 2, 7); });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(efir::text::toAnsi(boxes[0].text),
             "Не удалось включить радиостанцию «Лишняя»: её нет в папке Stations.");
   EXPECT_EQ(boxes[0].icon, IDI_INFORMATION);
   EXPECT_EQ(PlayedStation(), 0);
   Application.ExceptionHook = [this](const std::string& message) { shown.push_back(message); };
-  Form1->DataGrid3SelectCell(Form1->DataGrid3, 2, 6);
+  Form1->DataGrid3->OnSelectCell(Form1->DataGrid3, 2, 6);
   EXPECT_EQ(PlayedStation(), 7);
   EXPECT_TRUE(shown.empty());
 }

@@ -1,6 +1,6 @@
 // The about box `TForm5`: the version, links to the product site and to the donation page,
 // and a table of the global hot keys that the layout keeps hidden. The main window's picture
-// "Информация о программе" (TForm1::Image6Click) shows it modally.
+// "Информация о программе" (`Image6`) shows it modally.
 //
 //   Form5->ShowBeside(*Form1);   // modal, down and to the left of the main window
 #pragma once

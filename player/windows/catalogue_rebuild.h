@@ -1,6 +1,6 @@
 // The catalogue rebuild: replaces the station folder with the stations an outside radio
 // portal lists on its home page, each with its playlist address, name and logo. The main
-// window owns it as `CatalogueRebuild`, behind its hidden button "<>" (TForm1::Button1Click);
+// window owns it as `CatalogueRebuild`, behind its hidden button "<>" (`Button1`);
 // no command of the windows reaches it. The window's download handlers show a download's
 // progress through it as well.
 //
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "player/windows/form_part.h"
+#include "player/windows/main_window_controls.h"
 
 // The portal's home, without a final '/': its page and the logos' paths hang from it.
 inline constexpr char kCataloguePortal[] = "http://radio-portal.example";
@@ -42,7 +43,17 @@ void ClearStationsFolder();
 // extension).
 std::string FixLogoExtension(int N, const std::string& From);
 
-class TCatalogueRebuild : public TFormPart {
+// The controls of the main window this part uses: references to the window's fields, which
+// its layout sets after the part is made.
+struct TCatalogueRebuildControlSet {
+  efir::HttpClient& IdHTTP1;
+  TMemo*& Memo1;
+  TMemo*& Memo2;
+  TRxLabel*& RxLabel1;
+  TWebMultiDownload*& WebMultiDownload1;
+};
+
+class TCatalogueRebuild : public TFormPart<TCatalogueRebuildControlSet> {
  public:
   // What this part asks of the window's other parts.
   class Host {
@@ -54,7 +65,7 @@ class TCatalogueRebuild : public TFormPart {
     ~Host() = default;
   };
 
-  TCatalogueRebuild(TForm& window, TMainWindowControls& controls, Host& host)
+  TCatalogueRebuild(TForm& window, TCatalogueRebuildControlSet controls, Host& host)
       : TFormPart(window, controls), host_(host) {}
 
   // Reads the portal's page; a page without a station leaves the folder as it is and throws.

@@ -33,7 +33,7 @@ bool TPlayerCommands::CanRun(TCommand command, TCommandPlace place) const {
       // offers, does not).
       if (!Player.StationChosen()) return false;
       if (place == TCommandPlace::Menu) return true;
-      return !host_.PlaybackLocked() && !held;
+      return !Player.PlaybackLocked() && !held;
     case TCommand::Record:
       // Recording needs a stream that plays, and a running recording needs its stop; a
       // station of the media-player mode takes the press to be told it cannot record.
@@ -41,9 +41,9 @@ bool TPlayerCommands::CanRun(TCommand command, TCommandPlace place) const {
              (Player.RecordingActive() || Player.StreamPlays() ||
               Player.ConnectionMode() == TConnectionMode::MediaPlayer);
     case TCommand::RandomStation:
-      // A click on a tile: refused where the tiles refuse clicks (a recording keeps them to
-      // its station).
-      return !held && host_.TakesTileClicks();
+      // A click on a tile: refused as every choice of a station is while a recording holds
+      // it.
+      return !held && Player.MayChooseStation();
     case TCommand::HideToTray:
     case TCommand::Settings:
     case TCommand::Close:
@@ -67,9 +67,9 @@ bool TPlayerCommands::CanRun(TCommand command, TCommandPlace place) const {
 void TPlayerCommands::Run(TCommand command, TCommandPlace place) {
   if (!CanRun(command, place)) return;
   switch (command) {
-    case TCommand::Play: host_.Play(); return;
-    case TCommand::Stop: host_.Stop(); return;
-    case TCommand::Record: host_.ToggleRecording(); return;
+    case TCommand::Play: Player.Connect(); return;
+    case TCommand::Stop: Player.StopPlayback(); return;
+    case TCommand::Record: Player.ToggleRecording(); return;
     case TCommand::RandomStation: PlayRandomStation(); return;
     case TCommand::VolumeDown: Player.StepVolume(-1); return;
     case TCommand::VolumeUp: Player.StepVolume(+1); return;

@@ -42,15 +42,10 @@ enum class TCommandPlace {
 
 class TPlayerCommands {
  public:
-  // What the commands run in the window's parts, and the state they ask of them.
+  // What the commands run in the window's parts, and the state they ask of them; play, stop
+  // and record, and the state of the stream, are the model's (player_state.h).
   class Host {
    public:
-    virtual void Play() = 0;
-    virtual void Stop() = 0;
-    virtual void ToggleRecording() = 0;
-    // The play and stop buttons' lock while a station connects or a recording runs.
-    virtual bool PlaybackLocked() const = 0;
-    virtual bool TakesTileClicks() const = 0;
     virtual void SelectStationTile(int station) = 0;
     virtual bool InTray() const = 0;
     virtual void HideToTray() = 0;

@@ -1,24 +1,26 @@
 // What every part of the main window is built on: the window as a form (its handle, place,
-// showing and closing), the window's controls, of which the part uses those it owns, and that
-// it is never copied (a copy would act on the window a second time). What a part asks of the
-// others it asks of its own `Host`, a small interface the window implements by calling the
-// part that does it; no part reaches a sibling itself. A part is a member of `TForm1`, made
-// with it:
+// showing and closing), the controls of the window the part owns, handed to it as a small
+// struct of references to the window's fields (the layout sets them after the parts are
+// made), and that it is never copied (a copy would act on the window a second time). What a
+// part asks of the others it asks of its own `Host`, a small interface the window implements
+// by calling the part that does it; no part reaches a sibling itself. A part is a member of
+// `TForm1`, made with it:
 //
-//   class TTray : public TFormPart {
-//    public:
-//     class Host { ... };                        // what the tray asks of the others
-//     TTray(TForm& window, TMainWindowControls& controls, Host& host);
-//   };
-//   TTray Tray{*this, *this, *this};   // inside TForm1
+//   struct TTrayControlSet { TRxTrayIcon*& RxTrayIcon1; };    // the tray's own controls
+//   class TTray : public TFormPart<TTrayControlSet> { ... };
+//   TTray Tray{*this, {RxTrayIcon1}};   // inside TForm1
 #pragma once
 
 class TForm;
-struct TMainWindowControls;
 
+// A part that owns no control of the window.
+struct TNoControls {};
+
+template <class TControls = TNoControls>
 class TFormPart {
  public:
-  TFormPart(TForm& window, TMainWindowControls& controls) : window_(window), controls_(controls) {}
+  explicit TFormPart(TForm& window, TControls controls = {})
+      : window_(window), controls_(controls) {}
   TFormPart(const TFormPart&) = delete;
   TFormPart& operator=(const TFormPart&) = delete;
 
@@ -26,5 +28,5 @@ class TFormPart {
   ~TFormPart() = default;
 
   TForm& window_;
-  TMainWindowControls& controls_;
+  TControls controls_;
 };

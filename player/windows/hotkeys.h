@@ -1,8 +1,8 @@
 // The global hot keys: Ctrl+Shift with ten function keys drive the player from any program.
 // The main window owns them as `HotKeys`: they are registered on it at start-up when the
-// `hotkeys` setting is on, and released when it closes; each press reaches TForm1::WMHotKey
-// as WM_HOTKEY with the key's number, which runs its command of the player's (commands.h):
-// the menus and buttons give the same commands.
+// `hotkeys` setting is on, and released when it closes; each press reaches the window as
+// WM_HOTKEY with the key's number, which the window hands to Run: it runs its command of the
+// player's (commands.h), which the menus and buttons give too.
 //
 //   Form1->HotKeys.Register();          // a key another program holds is reported, not fatal
 //   Form1->HotKeys.Run(hkCopyTitle);    // what Ctrl+Shift+F1 does
@@ -30,10 +30,10 @@ enum THotKey : WPARAM {
   hkStationOffline,
 };
 
-class THotKeys : public TFormPart {
+class THotKeys : public TFormPart<> {
  public:
-  THotKeys(TForm& window, TMainWindowControls& controls, TPlayerCommands& commands)
-      : TFormPart(window, controls), commands_(commands) {}
+  THotKeys(TForm& window, TPlayerCommands& commands)
+      : TFormPart(window), commands_(commands) {}
 
   // Registers the ten keys with Ctrl+Shift on the window; each key that cannot be had
   // (another program holds it) is named in one notice, and the others are still tried.

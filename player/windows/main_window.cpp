@@ -159,7 +159,7 @@ void TForm1::FormCreate(TObject*) {
                 });
   StartupStep("Не удалось включить последнюю радиостанцию",
               [this] { Frame.StartWith(ReadConfigFile(Left(), Top())); });
-  if (Player.HotKeysOn()) RegisterHotKeys();
+  if (Player.HotKeysOn()) HotKeys.Register();
   ApplyNetConfig();
   InstallEqualizerFx();
 
@@ -187,9 +187,20 @@ void TForm1::FollowPlayerState() {
   Player.OnStreamPlaysChanged = [this] { Playback.OfferRecording(); };
   Player.OnMediaPlayerTitle = [this] { Status.ShowStationTitle(); };
   Player.OnStatusText = [this](const std::string& text) { Status.ShowStatusText(text); };
-  Player.OnRecordingChanged = [this] { Playback.FollowRecording(); };
-  // The controls unlock a while after the connect, as after any connect.
-  Player.OnRecordingStopped = [this] { Playback.UnlockLater(); };
+  // A recording keeps the lock while it runs; once the user stops it, the lock is released a
+  // while after the station's connect, as after any connect.
+  Player.OnRecordingChanged = [this] {
+    Player.FollowRecordingLock();
+    Playback.OfferRecording();
+  };
+  Player.OnRecordingStopped = [] { Player.StartConnectWhile(); };
+  Player.OnPlaybackLockChanged = [this] {
+    Playback.ShowPlayAndStop();
+    StationViews.ShowStationChoice();
+  };
+  Player.OnConnectWhileChanged = [this] { Playback.FollowConnectWhile(); };
+  Player.OnConnectFailed = [this] { Playback.ResetAudio(); };
+  Player.OnStreamNotice = [this](const std::string& text) { Status.ShowStreamNotice(text); };
   Player.OnRecordingToSave = [this] { Playback.OfferToSaveRecording(); };
   Player.OnRecordingRefused = [this] { Playback.RefuseRecording(); };
   Player.ShowStatus(status_text::kVersionTitle);
@@ -225,17 +236,16 @@ void TForm1::FormDestroy(TObject*) {
 void TForm1::WndProc(TMessage& Message) {
   TForm::WndProc(Message);
   if (Message.Msg == WM_HOTKEY) {
-    WMHotKey(Message);
+    HotKeys.Run(Message.WParam);
     return;
   }
   if (Message.Msg == WM_STATION_RECONNECT) {
-    Status.FollowReconnect(Message.WParam);
+    Player.FollowReconnect(Message.WParam);
     return;
   }
   if (Message.Msg == WM_RECORDING_ENDED) {
     Player.EndRecordingUnasked();
     return;
   }
-  if (Message.Msg != WM_STATION_STATUS || StreamThreadsStopping()) return;
-  Status.FollowStationStatus(Message.WParam, Message.LParam);
+  if (Message.Msg == WM_STATION_STATUS) Player.FollowStationStatus(Message.WParam, Message.LParam);
 }

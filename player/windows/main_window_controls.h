@@ -1,9 +1,10 @@
 // The main window's controls, under the names the layout gives them (main_window_layout.cpp
-// makes them). The window is made of them; its parts are each handed the set and use the
-// controls they own, so that no part needs the window's own header.
+// makes them). The window is made of them; each of its parts is handed the controls it owns
+// only, as references to these fields (form_part.h), so that no part needs the window's own
+// header.
 //
 //   struct TForm1 : TForm, TMainWindowControls { ... };   // Form1->sBitBtn2, the play button
-//   TTray Tray{*this, *this, *this};                       // a part: window, controls, host
+//   TTray Tray{*this, {RxTrayIcon1}};                      // a part: window, its controls
 #pragma once
 
 #include <memory>

@@ -194,7 +194,7 @@ void TForm1::BuildTitleBar() {
   };
   Image1 = NewPicture(this, 0, 0, 514, 520, "bg_main.png");
   Image1->OnMouseDown = drag;
-  Image1->OnDblClick = [this](TObject* s) { Image1DblClick(s); };
+  // A double click on it is two presses that each drag the window; nothing more.
   Image11 = NewPicture(this, 10, 8, 24, 24, "logo_small.png");
   RxLabel6 = NewLabel<TRxLabel>(this, 42, 10, 400, 22, kSlogan, kLightText, -16, true);
   RxLabel6->OnMouseDown = drag;
@@ -269,10 +269,10 @@ void TForm1::BuildBottomBar() {
   sBitBtn2->SetHint("Включить радиостанцию");
   sBitBtn3 = Place(new TsBitBtn(this), this, 50, 357, 36, 28);
   sBitBtn3->SetHint("Выключить радиостанцию");
-  sBitBtn2->OnClick = [this](TObject*) { Playback.Play(); };
-  sBitBtn3->OnClick = [this](TObject*) { Playback.Stop(); };
+  sBitBtn2->OnClick = [](TObject*) { Player.Connect(); };
+  sBitBtn3->OnClick = [](TObject*) { Player.StopPlayback(); };
   sBitBtn1 = Place(new TsBitBtn(this), this, 90, 357, 36, 28);
-  sBitBtn1->OnClick = [this](TObject*) { Playback.ToggleRecording(); };
+  sBitBtn1->OnClick = [](TObject*) { Player.ToggleRecording(); };
   const std::pair<TsBitBtn*, const char*> glyphs[] = {
       {sBitBtn2, "play.png"}, {sBitBtn3, "stop.png"}, {sBitBtn1, "rec.png"}};
   for (const auto& [button, file] : glyphs) {
@@ -392,8 +392,8 @@ void TForm1::BuildStatusMenus() {
   N21 = NewItem(this, PopupMenu2->Items(), "Отправить на стену ВКонтакте");
   N21->OnClick = [this](TObject*) { Commands.Run(TCommand::ShareTitle, TCommandPlace::Menu); };
   N15 = NewItem(this, PopupMenu2->Items(), "Медиа-Поиск");
+  // Hidden, and bound to nothing: its key, Ctrl+Shift+F3, has no command either.
   N15->SetVisible(false);
-  N15->OnClick = [this](TObject* s) { N15Click(s); };
   N26 = NewItem(this, PopupMenu2->Items(), "История");
   N26->OnClick = [this](TObject*) { Status.OpenSongHistory(); };
   N27 = NewItem(this, PopupMenu2->Items(), "Радиостанция не работает!");
@@ -436,7 +436,7 @@ void TForm1::BuildNonVisualParts() {
   Timer2 = new TTimer(this);
   Timer2->SetInterval(5500);
   Timer2->SetEnabled(false);
-  Timer2->OnTimer = [this](TObject*) { Playback.UnlockAfterConnect(); };
+  Timer2->OnTimer = [](TObject*) { Player.EndConnectWhile(); };
   Timer3 = new TTimer(this);
   Timer3->SetInterval(1000);
   Timer3->OnTimer = [this](TObject*) { Status.Tick(); };
@@ -459,7 +459,7 @@ void TForm1::BuildScratchControls() {
   Button2 = NewScratch<TButton>(this, "||");
   Button2->OnClick = [this](TObject*) { StationViews.ScanStationFolder(); };
   Button3 = NewScratch<TButton>(this);
-  Button3->OnClick = [this](TObject*) { Playback.Play(); };
+  Button3->OnClick = [](TObject*) { Player.Connect(); };
   Button4 = NewScratch<TButton>(this);
   Memo1 = NewScratch<TMemo>(this);
   Memo2 = NewScratch<TMemo>(this);

@@ -13,34 +13,9 @@
 #include "player/windows/main_window_controls.h"
 #include "player/windows/message_box.h"
 
-void TPlaybackControls::SetLocked(bool locked) {
-  locked_ = locked;
-  ShowPlayAndStop();
-  // A station clicked while another connects ends that connect and plays (connects never
-  // overlap: the stream thread's own rule); only a recording keeps the tiles to its station.
-  host_.AcceptTileClicks(!locked || Player.RecorderState() == rsIdle);
-}
-
 void TPlaybackControls::ShowPlayAndStop() {
   controls_.sBitBtn2->SetEnabled(commands_.CanRun(TCommand::Play, TCommandPlace::Button));
   controls_.sBitBtn3->SetEnabled(commands_.CanRun(TCommand::Stop, TCommandPlace::Button));
-}
-
-void TPlaybackControls::Play() { Player.Connect(); }
-// A recording armed for a download that has not come yet goes with the sound; once nothing
-// connects or records, nothing keeps the controls locked either.
-void TPlaybackControls::Stop() {
-  Player.Stop();
-  Player.DropArmedRecording();
-  if (!Player.RecordingActive()) Unlock();
-}
-void TPlaybackControls::ToggleRecording() { Player.ToggleRecording(); }
-
-// The tiles are left as they are: a recording keeps them until it ends (FollowRecording).
-void TPlaybackControls::EnableButtons() {
-  locked_ = false;
-  ShowPlayAndStop();
-  OfferRecording();
 }
 
 void TPlaybackControls::OfferRecording() {
@@ -83,10 +58,12 @@ void TPlaybackControls::ShowVolume() {
 void TPlaybackControls::ShowMute() {
   const bool muted = Player.Muted();
   controls_.Image2->Picture().LoadFromFile(PlayerFolder() + (muted ? "voloff.png" : "vol.png"));
-  controls_.Image2->SetHint(muted ? "Включить звук" : "Выключить звук");
+  controls_.Image2->SetHint(MuteHint());
 }
 
-std::string TPlaybackControls::MuteHint() const { return controls_.Image2->Hint(); }
+std::string TPlaybackControls::MuteHint() const {
+  return Player.Muted() ? "Включить звук" : "Выключить звук";
+}
 
 void TPlaybackControls::ShowMediaPlayerStatus() {
   efir::IMediaPlayer& mediaPlayer = *controls_.WindowsMediaPlayer1;
@@ -100,32 +77,8 @@ void TPlaybackControls::ShowMediaPlayerStatus() {
   Player.ShowStatus(rate);
 }
 
-void TPlaybackControls::Lock() { SetLocked(true); }
-void TPlaybackControls::Unlock() { SetLocked(false); }
-
-void TPlaybackControls::LockForConnect() {
-  UnlockLater();
-  Lock();
-}
-
-void TPlaybackControls::UnlockLater() { controls_.Timer2->SetEnabled(true); }
-
-void TPlaybackControls::LockWhileConnecting() {
-  if (controls_.Timer2->Enabled()) Lock();
-}
-
-void TPlaybackControls::UnlockAfterConnect() {
-  // A recording waiting to go on after its station's reconnect runs all the same.
-  if (Player.RecorderState() == rsIdle && !Player.RecordingActive()) Unlock();
-  controls_.Timer2->SetEnabled(false);
-}
-
-void TPlaybackControls::FollowRecording() {
-  if (Player.RecordingActive())
-    Lock();
-  else
-    Unlock();
-  OfferRecording();
+void TPlaybackControls::FollowConnectWhile() {
+  controls_.Timer2->SetEnabled(Player.ConnectWhileRuns());
 }
 
 void TPlaybackControls::ResetAudio() {

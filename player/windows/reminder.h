@@ -13,13 +13,30 @@
 #include <windows.h>
 
 #include "player/windows/form_part.h"
+#include "player/windows/main_window_controls.h"
 
 class TsEdit;
 
 // PlaySoundA's signature.
 using TPlaySoundCall = BOOL(WINAPI*)(LPCSTR sound, HMODULE module, DWORD flags);
 
-class TReminderPanel : public TFormPart {
+// The controls of the main window this part uses: references to the window's fields, which
+// its layout sets after the part is made.
+struct TReminderControlSet {
+  TsEdit*& sEdit5;
+  TsEdit*& sEdit2;
+  TsEdit*& sEdit3;
+  TsEdit*& sEdit4;
+  TRxSpinButton*& RxSpinButton1;
+  TRxSpinButton*& RxSpinButton2;
+  TRxSpinButton*& RxSpinButton3;
+  TImage*& Image13;
+  TsCheckBox*& sCheckBox2;
+  TsCheckBox*& sCheckBox1;
+  TRxClock*& RxClock1;
+};
+
+class TReminderPanel : public TFormPart<TReminderControlSet> {
  public:
   using TFormPart::TFormPart;
 

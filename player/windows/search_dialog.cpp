@@ -94,6 +94,8 @@ void TForm6::FindStationInIndex(const std::string& Query) {
 }
 
 void TForm6::sButton2Click(TObject*) {
+  // Refused as a click on the station's tile is: the dialog stays as it was.
+  if (!Player.MayChooseStation()) return;
   sBitBtn1->SetEnabled(true);
   sButton2->SetEnabled(false);
   if (OnChooseStation) OnChooseStation(FoundStation);

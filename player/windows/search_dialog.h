@@ -34,7 +34,8 @@ class TForm6 : public TPlayerDialog {
   std::function<void()> OnShowAllStations;
   // Station N was found: the all-station tiles scroll to its tile.
   std::function<void(int N)> OnShowStation;
-  // "Слушать": station N is chosen as a click on its tile chooses it.
+  // "Слушать": station N is chosen as a click on its tile chooses it; while a recording holds
+  // the choice (Player.MayChooseStation) the button does nothing.
   std::function<void(int N)> OnChooseStation;
 
   void sEdit1Change(TObject* Sender);

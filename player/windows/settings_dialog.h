@@ -1,5 +1,5 @@
 // The settings dialog `TForm2`: the settings of `config.txt` and the ten-band equalizer. The
-// main window's picture "Настройки" (TForm1::Image7Click) opens and hides it beside the window.
+// main window's picture "Настройки" (`Image7`) opens and hides it beside the window.
 // Boxes and sliders act on the settings in memory as they change (the equalizer, the buffer,
 // the update check and autostart); "OK" writes `config.txt`, the autostart value and
 // `equalizer.txt`; "По умолчанию" puts the boxes and sliders back to a first run's values.

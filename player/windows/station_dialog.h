@@ -1,6 +1,6 @@
 // The station editor dialog `TForm3`: the current station's name, stream address, connection
 // mode and logo, and "Сохранить", which rewrites the station's file. The main window's
-// picture "Редактировать радиостанцию" (TForm1::Image8Click) opens it below the window.
+// picture "Редактировать радиостанцию" (`Image8`) opens it below the window.
 #pragma once
 
 

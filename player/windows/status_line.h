@@ -1,8 +1,8 @@
-// The main window's status: the station name and the status label, which follow the player's
-// state and what the stream-open thread and the audio library's callbacks report
-// (station_status.h), the application's title in the task bar, the song history
-// `radiolog.txt` and the reminder panel's clock label, both kept by the window's one-second
-// timer. The window owns one and binds its handlers and messages to it.
+// The main window's status: the station name and the status label, which show the player's
+// state (the model follows what the stream-open thread and the audio library's callbacks
+// report: Player.FollowStationStatus), the stream's notices, the application's title in the
+// task bar, the song history `radiolog.txt` and the reminder panel's clock label, both kept by
+// the window's one-second timer. The window owns one and binds the model's events to it.
 //
 //   window.Status.StartSongHistory();   // once the window is built: the user's time format
 //   window.Status.Tick();               // every second: the clock, a stall, a new title logged
@@ -14,26 +14,20 @@
 #include <string>
 
 #include "player/windows/form_part.h"
+#include "player/windows/main_window_controls.h"
 
-class TStatusLine : public TFormPart {
+// The controls of the main window this part uses: references to the window's fields, which
+// its layout sets after the part is made.
+struct TStatusLineControlSet {
+  TRxLabel*& RxLabel6;
+  TRxLabel*& RxLabel7;
+  TRxClock*& RxClock1;
+  TsLabel*& sLabel5;
+};
+
+class TStatusLine : public TFormPart<TStatusLineControlSet> {
  public:
-  // What this part asks of the window's other parts.
-  class Host {
-   public:
-    // The playback controls' lock around a connect, and the audio's reset after a failed one.
-    // A buffer's report locks them only within the while a connect keeps them locked: a stream
-    // that stalls for good must not keep its stop from the button and its key.
-    virtual void LockPlaybackWhileConnecting() = 0;
-    virtual void UnlockPlayback() = 0;
-    virtual void LockPlaybackForConnect() = 0;
-    virtual void ResetAudio() = 0;
-
-   protected:
-    ~Host() = default;
-  };
-
-  TStatusLine(TForm& window, TMainWindowControls& controls, Host& host)
-      : TFormPart(window, controls), host_(host) {}
+  TStatusLine(TForm& window, TStatusLineControlSet controls) : TFormPart(window, controls) {}
 
   // The station name label shows the chosen station; its hint, the bit rate the media-player
   // control reports.
@@ -47,10 +41,8 @@ class TStatusLine : public TFormPart {
   void ShowApplicationTitle();
   void ShowStationTitle();
 
-  // WM_STATION_STATUS: the label and the playback controls' lock follow a station's status.
-  void FollowStationStatus(WPARAM code, LPARAM value);
-  // WM_STATION_RECONNECT: the pause before a reconnect of `stream` is over.
-  void FollowReconnect(WPARAM stream);
+  // A message box with the text a station's stream sent.
+  void ShowStreamNotice(const std::string& text);
 
   // The song history takes the user's long time format as it is now, before any download can
   // replace it: the download component changes it for the whole process.
@@ -64,14 +56,11 @@ class TStatusLine : public TFormPart {
   void OpenSongHistory();
 
  private:
-  void ShowRecordingText(const std::string& text);
-  void ShowTitle(const std::string& raw);
   // The time of day in the song history's format, for the clock label and the history's lines.
   std::string TimeText(double time) const;
   // A new track title of the status text becomes a line of the history.
   void LogTitle(double now);
 
-  Host& host_;
   // The user's long time format, kept from before any download could replace it.
   std::string timeFormat_ = "hh:nn:ss";
   // The status label's text as last seen, cleaned; a title is logged only when it changes.

@@ -9,8 +9,15 @@
 #pragma once
 
 #include "player/windows/form_part.h"
+#include "player/windows/main_window_controls.h"
 
-class TTray : public TFormPart {
+// The controls of the main window this part uses: references to the window's fields, which
+// its layout sets after the part is made.
+struct TTrayControlSet {
+  TRxTrayIcon*& RxTrayIcon1;
+};
+
+class TTray : public TFormPart<TTrayControlSet> {
  public:
   using TFormPart::TFormPart;
 

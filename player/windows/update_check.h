@@ -12,6 +12,7 @@
 #include <string>
 
 #include "player/windows/form_part.h"
+#include "player/windows/main_window_controls.h"
 
 // This program's version as the version file counts them.
 inline constexpr int kPlayerVersion = 85;
@@ -20,7 +21,14 @@ inline constexpr int kPlayerVersion = 85;
 // around the number are allowed; a body that is not a whole number names none.
 bool NewerVersionOffered(const std::string& Body);
 
-class TUpdateCheck : public TFormPart {
+// The controls of the main window this part uses: references to the window's fields, which
+// its layout sets after the part is made.
+struct TUpdateCheckControlSet {
+  efir::HttpClient& IdHTTP1;
+  TTimer*& Timer1;
+};
+
+class TUpdateCheck : public TFormPart<TUpdateCheckControlSet> {
  public:
   using TFormPart::TFormPart;
 

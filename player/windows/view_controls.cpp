@@ -1,5 +1,5 @@
 // The station views' grids as controls, for the window's other parts and its start-up: their
-// colour, whether the tiles take clicks, a note over the tiles, their emptying; and the grid
+// colour, the tiles taking clicks as the model lets a station be chosen, a note over the tiles, their emptying; and the grid
 // handlers that have always done something of their own.
 #include "framework/controls/application.h"
 #include "grid/columns/column_kinds.h"
@@ -22,7 +22,8 @@ void TStationViews::ColourTileGrid() {
     grid->Columns()->Item(i)->SetColor(kTileGridColour);
 }
 
-void TStationViews::AcceptTileClicks(bool accept) {
+void TStationViews::ShowStationChoice() {
+  const bool accept = Player.MayChooseStation();
   for (TNxGraphicColumn* column :
        {controls_.NxGraphicColumn1, controls_.NxGraphicColumn2, controls_.NxGraphicColumn3,
         controls_.NxGraphicColumn4, controls_.NxGraphicColumn5, controls_.NxGraphicColumn6,
@@ -30,9 +31,6 @@ void TStationViews::AcceptTileClicks(bool accept) {
         controls_.NxGraphicColumn10})
     column->SetEnabled(accept);
 }
-
-// The columns take clicks or refuse them all together: the first tells for all.
-bool TStationViews::TakesTileClicks() const { return controls_.NxGraphicColumn1->Enabled(); }
 
 void TStationViews::ShowTilesHint(const std::wstring& text) {
   controls_.DataGrid1->ShowHintAt(0, 0, text);

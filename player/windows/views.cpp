@@ -159,7 +159,7 @@ void TStationViews::FinishStationSelect() {
 
 void TStationViews::PlayStation(int N, const char* notFavouriteHint) {
   Player.ChooseStation(N);
-  host_.EnableButtons();
+  Player.ReleasePlayAndStop();
   ShowFavouriteState(N, notFavouriteHint);
 }
 
@@ -175,6 +175,7 @@ void TStationViews::SelectStationTile(int N) {
     AddToFavouritesWithHint(controls_.DataGrid1, N);
     return;
   }
+  if (!Player.MayChooseStation()) return;
   PrepareStationSelect();
   PlayStation(N, "Добавить в избранное");
   FinishStationSelect();
@@ -189,6 +190,7 @@ void TStationViews::SelectFavouriteTile(int ACol, int ARow) {
       grid->ScrollToRow(std::min(ARow, grid->RowCount() - 1));
     }
   } else {
+    if (!Player.MayChooseStation()) return;
     PrepareStationSelect();
     if (StationExists(N)) PlayStation(N, "Добавить в избранноe");  // a Latin "e" at the end
   }
@@ -200,6 +202,8 @@ void TStationViews::SelectListRow(int ACol, int ARow) {
   const bool adding = TakeAdding();
   // Only "Слушать" plays, and not while the press belongs to a header sort.
   if (!adding && (listSortHeld_ || ACol <= 1)) return;
+  // Refused as a tile's click is, before anything is told.
+  if (!adding && !Player.MayChooseStation()) return;
   const int N = ListStation(ARow);
   const std::string notDone = adding ? "Не удалось добавить в избранное радиостанцию "
                                       : "Не удалось включить радиостанцию ";

@@ -2,7 +2,7 @@
 // (DataGrid1), the favourite tiles (DataGrid2) and the list of the catalogue (DataGrid3), with
 // the tabs, the tiles/list switch, the filter, the scroll bar that drives whichever grid shows,
 // the favourites' star, the station folder's scan and the choice of a station. The window's
-// handlers of these are one-line bindings calling it; the favourites themselves are the
+// layout binds the grids' and controls' events to it; the favourites themselves are the
 // model's (favourites.h), the grids of tiles are built by tiles.h. What the views remember of
 // the user's presses and scrolling is their own, and lasts as long as the window.
 //
@@ -17,11 +17,38 @@
 #include "framework/controls/controls.h"
 #include "player/model/player_state.h"
 #include "player/windows/form_part.h"
+#include "player/windows/main_window_controls.h"
 #include "player/windows/tiles.h"
 
 class TDataGrid;
 
-class TStationViews : public TFormPart {
+// The controls of the main window this part uses: references to the window's fields, which
+// its layout sets after the part is made.
+struct TStationViewControlSet {
+  TDataGrid*& DataGrid1;
+  TDataGrid*& DataGrid2;
+  TDataGrid*& DataGrid3;
+  TNxGraphicColumn*& NxGraphicColumn1;
+  TNxGraphicColumn*& NxGraphicColumn2;
+  TNxGraphicColumn*& NxGraphicColumn3;
+  TNxGraphicColumn*& NxGraphicColumn4;
+  TNxGraphicColumn*& NxGraphicColumn5;
+  TNxGraphicColumn*& NxGraphicColumn6;
+  TNxGraphicColumn*& NxGraphicColumn7;
+  TNxGraphicColumn*& NxGraphicColumn8;
+  TNxGraphicColumn*& NxGraphicColumn9;
+  TNxGraphicColumn*& NxGraphicColumn10;
+  TEdit*& Edit1;
+  TEdit*& Edit2;
+  TEdit*& Edit3;
+  TImage*& Image3;
+  TImage*& Image10;
+  TImage*& Image12;
+  TsEdit*& sEdit1;
+  TsScrollBar*& sScrollBar1;
+};
+
+class TStationViews : public TFormPart<TStationViewControlSet> {
  public:
   // What this part asks of the window's other parts.
   class Host {
@@ -29,14 +56,12 @@ class TStationViews : public TFormPart {
     virtual void UnderlineTitle(bool on) = 0;
     // The tray icon's hint names the station.
     virtual void ShowStationHint() = 0;
-    // The play and stop buttons take clicks: a station is chosen.
-    virtual void EnableButtons() = 0;
 
    protected:
     ~Host() = default;
   };
 
-  TStationViews(TForm& window, TMainWindowControls& controls, Host& host)
+  TStationViews(TForm& window, TStationViewControlSet controls, Host& host)
       : TFormPart(window, controls), host_(host) {}
 
   // Once the layout is built: the filter follows text that comes without a key, and the tiles
@@ -47,6 +72,8 @@ class TStationViews : public TFormPart {
   void FollowFavourite(int N);
 
   // --- Choosing a station ------------------------------------------------------------------
+  // Every way of choosing a station asks the model whether one may be chosen now
+  // (Player.MayChooseStation): while a recording holds the choice, none plays.
   // What a click on station N's tile does: plays it, or adds it to the favourites after a
   // right press; a number without a station file does nothing.
   void SelectStationTile(int N);
@@ -111,9 +138,9 @@ class TStationViews : public TFormPart {
   // --- The grids as controls (view_controls.cpp) -------------------------------------------
   // The all-station tiles' grid and its columns take their light background.
   void ColourTileGrid();
-  // The tiles take clicks, or refuse them while a recording keeps them to its station.
-  void AcceptTileClicks(bool accept);
-  bool TakesTileClicks() const;
+  // The tiles take clicks as the model lets a station be chosen (Player.MayChooseStation):
+  // while a recording holds the choice their columns refuse them, the keys' moves too.
+  void ShowStationChoice();
   // A short note over the all-station tiles.
   void ShowTilesHint(const std::wstring& text);
   // The tiles of all stations and of the favourites are emptied: their folder is replaced.

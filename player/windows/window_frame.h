@@ -13,7 +13,7 @@
 #include "player/model/config_file.h"
 #include "player/windows/form_part.h"
 
-class TWindowFrame : public TFormPart {
+class TWindowFrame : public TFormPart<> {
  public:
   // What this part asks of the window's other parts.
   class Host {
@@ -25,8 +25,8 @@ class TWindowFrame : public TFormPart {
     ~Host() = default;
   };
 
-  TWindowFrame(TForm& window, TMainWindowControls& controls, Host& host)
-      : TFormPart(window, controls), host_(host) {}
+  TWindowFrame(TForm& window, Host& host)
+      : TFormPart(window), host_(host) {}
 
   // At start-up: the settings read from `config.txt` become the player's, and the window acts
   // on them: the version-check timer, the window position and, with open_last on, the last

@@ -11,10 +11,26 @@
 #include <string>
 
 #include "player/windows/form_part.h"
+#include "player/windows/main_window_controls.h"
 
 class TPlayerCommands;
 
-class TWindowMenus : public TFormPart {
+// The controls of the main window this part uses: references to the window's fields, which
+// its layout sets after the part is made.
+struct TWindowMenuControlSet {
+  TRxLabel*& RxLabel7;
+  TMenuItem*& N2;
+  TMenuItem*& Stop1;
+  TMenuItem*& N3;
+  TMenuItem*& N9;
+  TMenuItem*& N17;
+  TMenuItem*& N4;
+  TPopupMenu*& PopupMenu2;
+  TMenuItem*& N25;
+  TMenuItem*& N24;
+};
+
+class TWindowMenus : public TFormPart<TWindowMenuControlSet> {
  public:
   // What this part asks of the window's other parts.
   class Host {
@@ -28,7 +44,7 @@ class TWindowMenus : public TFormPart {
     ~Host() = default;
   };
 
-  TWindowMenus(TForm& window, TMainWindowControls& controls, Host& host,
+  TWindowMenus(TForm& window, TWindowMenuControlSet controls, Host& host,
                const TPlayerCommands& commands)
       : TFormPart(window, controls), host_(host), commands_(commands) {}
 
