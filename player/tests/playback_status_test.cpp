@@ -193,7 +193,7 @@ TEST_F(Playback, AProxyThatDoesNotAnswerIsNamedInTheStatus) {
       EXPECT_EQ(statuses.back().title, c.status);
       EXPECT_TRUE(statuses.back().playEnabled);
     }
-    Form1->Timer3Timer(Form1->Timer3);
+    Form1->Timer3->OnTimer(Form1->Timer3);
     EndPlayer();
     EXPECT_TRUE(shown.empty()) << shown.front();
     const std::vector<std::string> log = player_test::ReadLines(folder_.file("radiolog.txt"));
