@@ -15,6 +15,7 @@
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/tests/dialog_fixtures.h"
+#include "skin/forms/tests/other_program.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"
 #include "tests/support/window.h"
@@ -65,51 +66,14 @@ RECT ScreenRectOf(HWND wnd) {
 
 // A window of another program that stays on top, small, in the screen's top right corner, far
 // from the forms here: the process runs till this goes.
-class OtherProgramsPin {
+class OtherProgramsPin : public OtherProgramsWindow {
  public:
-  OtherProgramsPin() {
-    std::wstring command = L"\"" + text::fromAnsi(buildDir()) + L"/tools/efir_bare_window.exe\"";
-    STARTUPINFOW startup{sizeof startup};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_))
-      return;
-    pumpUntil([&] { return (window_ = VisibleWindowOf(process_.dwProcessId)) != nullptr; }, 20000);
-    if (window_) SetWindowPos(window_, HWND_TOPMOST, 1120, 8, 150, 70, SWP_NOACTIVATE);
-    pumpFor(300);
-  }
-  ~OtherProgramsPin() {
-    if (!process_.hProcess) return;
-    TerminateProcess(process_.hProcess, 0);
-    WaitForSingleObject(process_.hProcess, kHangMs);
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-    pumpFor(100);
-  }
-  HWND window() const { return window_; }
+  OtherProgramsPin() : OtherProgramsWindow({1120, 8, 1270, 78}) { pumpFor(200); }
   // Over the form's right part, as its user may put it (the other program raises it there).
   void PutOver(const RECT& r) const {
-    SetWindowPos(window_, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+    PutAt(r);
     pumpFor(200);
   }
-
- private:
-  static HWND VisibleWindowOf(DWORD processId) {
-    struct Search {
-      DWORD Id;
-      HWND Found;
-    } search{processId, nullptr};
-    EnumWindows([](HWND w, LPARAM p) -> BOOL {
-      auto* s = reinterpret_cast<Search*>(p);
-      DWORD id = 0;
-      GetWindowThreadProcessId(w, &id);
-      if (id != s->Id || !IsWindowVisible(w)) return TRUE;
-      s->Found = w;
-      return FALSE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-  }
-
-  PROCESS_INFORMATION process_{};
-  HWND window_ = nullptr;
 };
 
 // The visible top-level windows, topmost first, but the one given.

@@ -18,6 +18,7 @@
 #include "skin/forms/provider/form_animation.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/tests/dialog_fixtures.h"
+#include "skin/forms/tests/other_program.h"
 #include "tests/support/capture.h"
 #include "framework/core/text_encoding.h"
 #include "tests/support/paths.h"
@@ -295,34 +296,14 @@ TEST(DisplayRepair, AStayOnTopWindowOverAStayOnTopFormStaysOverTheFadeIn) {
   pumpFor(50);
 }
 
-HWND VisibleWindowOf(DWORD processId) {
-  struct Search {
-    DWORD Id;
-    HWND Found;
-  } search{processId, nullptr};
-  EnumWindows([](HWND w, LPARAM p) -> BOOL {
-    auto* s = reinterpret_cast<Search*>(p);
-    DWORD id = 0;
-    GetWindowThreadProcessId(w, &id);
-    if (id != s->Id || !IsWindowVisible(w)) return TRUE;
-    s->Found = w;
-    return FALSE;
-  }, reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
-
 // Our window W over the form's right part, reaching distant right of it; another program's window
 // over W's distant right part only (it touches neither the form nor its border window). The border
 // window comes to the form: the other program's window must not go under W on the screen.
 TEST(DisplayRepair, AnotherProgramsWindowOverOurRaisedWindowAwayFromTheForm) {
   for (bool otherOnTop : {false, true}) {
     SCOPED_TRACE(otherOnTop ? "other program's window stays on top" : "other program's window plain");
-    std::wstring command = L"\"" + text::fromAnsi(buildDir()) + L"/tools/efir_bare_window.exe\"";
-    STARTUPINFOW startup{sizeof startup};
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-    HWND other = nullptr;
-    pumpUntil([&] { return (other = VisibleWindowOf(process.dwProcessId)) != nullptr; }, 20000);
+    const OtherProgramsWindow otherProgram({1120, 8, 1270, 78});
+    const HWND other = otherProgram.window();
     ASSERT_NE(other, nullptr);
     DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
     skin.manager->AnimEffects.SkinChanging.Active = false;
@@ -336,7 +317,7 @@ TEST(DisplayRepair, AnotherProgramsWindowOverOurRaisedWindowAwayFromTheForm) {
     // Ours, over the form's right part and distant beyond it.
     HWND ours = Popup(nullptr, RGB(30, 60, 220), {fr.right - 100, fr.top + 40, fr.right + 500, fr.top + 200}, false);
     pumpFor(100);
-    SetWindowPos(other, otherOnTop ? HWND_TOPMOST : HWND_TOP, fr.right + 150, fr.top + 20, 250, 220, SWP_NOACTIVATE);
+    otherProgram.PutAt({fr.right + 150, fr.top + 20, fr.right + 400, fr.top + 240}, otherOnTop ? HWND_TOPMOST : HWND_NOTOPMOST);
     pumpFor(300);
     const RECT otherRect = RectOf(other);
     const Image otherBefore = captureScreen(otherRect);
@@ -360,11 +341,6 @@ TEST(DisplayRepair, AnotherProgramsWindowOverOurRaisedWindowAwayFromTheForm) {
     }
     DestroyWindow(ours);
     form->Free();
-    TerminateProcess(process.hProcess, 0);
-    WaitForSingleObject(process.hProcess, kHangMs);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    pumpFor(100);
   }
 }
 

@@ -32,7 +32,7 @@ class OtherProgramsWindow {
   ~OtherProgramsWindow() {
     if (!process_.hProcess) return;
     TerminateProcess(process_.hProcess, 0);
-    WaitForSingleObject(process_.hProcess, 10000);
+    WaitForSingleObject(process_.hProcess, kHangMs);
     CloseHandle(process_.hThread);
     CloseHandle(process_.hProcess);
     pumpFor(100);
@@ -41,6 +41,12 @@ class OtherProgramsWindow {
   OtherProgramsWindow& operator=(const OtherProgramsWindow&) = delete;
 
   HWND window() const { return window_; }
+  // Lays it at `at` over what `after` says, as the other program may; false if it was not made.
+  bool PutAt(RECT at, HWND after = HWND_TOPMOST) const {
+    if (!window_) return false;
+    SetWindowPos(window_, after, at.left, at.top, at.right - at.left, at.bottom - at.top, SWP_NOACTIVATE);
+    return true;
+  }
   RECT Rect() const {
     RECT r{};
     GetWindowRect(window_, &r);
