@@ -204,6 +204,30 @@ TEST_F(Playback, AProxyThatDoesNotAnswerIsNamedInTheStatus) {
   BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr);
 }
 
+// A proxy's password may hold any printable character but the blank, '@' and ':' among them:
+// the proxy's server is what follows the last '@'. The station's own name resolves nowhere, so
+// only the proxy (the loopback station, which serves absolute addresses and titles them with
+// the login it was given) can carry it.
+TEST_F(Playback, AProxysPasswordMayHoldAnAtSign) {
+  const std::string port = std::getenv("EFIR_STREAM_PORT");
+  const struct {
+    std::string proxy, login;
+  } cases[] = {{"user:p@ss@127.0.0.1:" + port, "user:p@ss"}, {"http://us:pa:s@s@127.0.0.1:" + port, "us:pa:s@s"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proxy);
+    player_test::WriteLines(folder_.file("proxy.txt"), {c.proxy});
+    statuses.clear();
+    StartPlayer({{"http://radio.invalid:8000/live.mp3", "Через прокси"}});
+    SelectStation(1);
+    ASSERT_TRUE(WaitFor([&] { return HasTitle() || Count(ssConnectFailed) > 0; }));
+    EXPECT_EQ(label->Caption(), "via proxy as " + c.login);
+    EndPlayer();
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    std::filesystem::remove(folder_.file("proxy.txt"));
+  }
+  BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr);
+}
+
 // A click on the play button gives it the focus, and the connect that follows disables it:
 // the volume keys must go on reaching the player all the same.
 TEST_F(Playback, VolumeKeysGoOnWorkingAfterAClickOnThePlayButton) {
