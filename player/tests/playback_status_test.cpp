@@ -167,20 +167,24 @@ TEST_F(Playback, DeadAddressEndsInNoSignalAndTheNextConnectPlaysWithTheSettings)
 // proxy.txt names a proxy nothing answers at: every station fails, and the status says it is
 // the proxy rather than the station; the next station reads so too, and the song history logs
 // it as the failed connect it is. A proxy that answers (the loopback station serves requests
-// for absolute addresses) and refuses a station leaves the station's plain "Нет сигнала".
+// for absolute addresses) and refuses a station, or the tunnel to a secure one, leaves the
+// station's plain "Нет сигнала". A proxy whose name resolves nowhere is one that cannot answer.
 TEST_F(Playback, AProxyThatDoesNotAnswerIsNamedInTheStatus) {
-  const std::string deadProxy = "127.0.0.1:1";
-  const std::string liveProxy = "127.0.0.1:" + std::string(std::getenv("EFIR_STREAM_PORT"));
+  const std::string port = std::getenv("EFIR_STREAM_PORT");
+  const std::string liveProxy = "127.0.0.1:" + port;
+  const std::string noProxy = "Нет сигнала: прокси не отвечает";
   const struct {
     std::string proxy;
-    std::string status;  // of every station
-  } cases[] = {{deadProxy, "Нет сигнала: прокси не отвечает"}, {liveProxy, "Нет сигнала"}};
+    std::string station;  // the first; the second the loopback station has not
+    std::string status;   // of every station
+  } cases[] = {{"127.0.0.1:1", ToneUrl("live.mp3"), noProxy},
+               {"proxy.invalid:3128", ToneUrl("live.mp3"), noProxy},
+               {liveProxy, ToneUrl("no-such-path.mp3"), "Нет сигнала"},
+               {liveProxy, "https://127.0.0.1:" + port + "/live.mp3", "Нет сигнала"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.proxy);
+    SCOPED_TRACE(c.proxy + " " + c.station);
     player_test::WriteLines(folder_.file("proxy.txt"), {c.proxy});
-    // Through a proxy that answers, the loopback station has neither.
-    StartPlayer({{ToneUrl(c.proxy == deadProxy ? "live.mp3" : "no-such-path.mp3"), "Первая"},
-                 {ToneUrl("also-none.mp3"), "Вторая"}});
+    StartPlayer({{c.station, "Первая"}, {ToneUrl("also-none.mp3"), "Вторая"}});
     Form1->Timer3->SetEnabled(false);
     const std::vector<std::string> logBefore = player_test::ReadLines(folder_.file("radiolog.txt"));
     for (int station : {1, 2}) {
