@@ -26,6 +26,25 @@ struct CurlList {
   void add(const char* line) { list = curl_slist_append(list, line); }
 };
 
+// The proxy "[user[:password]@]server:port" (a scheme may lead): the server follows the last
+// '@', so that a password may hold one, where libcurl would end the login at the first and take
+// the rest for a server name it cannot use. "" switches off the environment's proxy variables.
+void setProxy(CURL* easy, const std::string& proxy) {
+  const std::size_t at = proxy.rfind('@');
+  if (at == std::string::npos) {
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
+    return;
+  }
+  const std::size_t scheme = proxy.find("://");
+  const std::size_t login = scheme == std::string::npos || scheme > at ? 0 : scheme + 3;
+  const std::string server = proxy.substr(0, login) + proxy.substr(at + 1);
+  const std::string user = proxy.substr(login, at - login);
+  const std::size_t colon = user.find(':');
+  curl_easy_setopt(easy, CURLOPT_PROXY, server.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, user.substr(0, colon).c_str());
+  if (colon != std::string::npos) curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, user.substr(colon + 1).c_str());
+}
+
 struct Outcome {
   Error error = Error::None;
   bool gotAudio = false;
@@ -183,8 +202,7 @@ void Transfer::configure(CURL* easy, CurlList& requestHeaders) {
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders.list);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.timeoutMs));
   curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 4096L);
-  // "" switches off the proxy variables of the environment as well.
-  curl_easy_setopt(easy, CURLOPT_PROXY, settings_.proxy.c_str());
+  setProxy(easy, settings_.proxy);
   if (!settings_.agent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, settings_.agent.c_str());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);

@@ -41,8 +41,9 @@ each .mp3 path has its .aac twin playing the AAC loop:
                        titles    a new title of 4 KB at every metadata block
     anything else      404
 A request for an absolute address (what a client sends to a proxy) is served by its path,
-titled "via proxy". The server ends with the run that started it (see loopback_server).
+titled "via proxy" ("via proxy as USER:PASSWORD" with the client's proxy login). The server ends with the run that started it (see loopback_server).
 """
+import base64
 import collections
 import http.server
 import socket
@@ -266,6 +267,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def titles_for(self, path):
         if self.via_proxy:
+            login = self.headers.get("Proxy-Authorization", "")
+            if login.startswith("Basic "):
+                user = base64.b64decode(login[6:]).decode("latin-1")
+                return [f"StreamTitle='via proxy as {user}';".encode("latin-1")]
             return [b"StreamTitle='via proxy';"]
         if "titles" in self.query:
             return TITLE_SETS[self.query["titles"][0]]

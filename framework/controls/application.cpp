@@ -1,6 +1,7 @@
 #include "framework/controls/application.h"
 
 #include "framework/core/exceptions.h"
+#include "framework/core/failure_text.h"
 #include "framework/controls/forms.h"
 #include "framework/core/text_encoding.h"
 #include "framework/controls/thread.h"
@@ -273,7 +274,7 @@ std::wstring TApplication::BoxCaption() const {
 }
 
 int TApplication::ShowBox(HWND owner, const std::wstring& text, UINT flags) const {
-  return MessageBoxW(owner, text.c_str(), BoxCaption().c_str(), flags);
+  return MessageBoxW(owner, BoxText(text).c_str(), BoxCaption().c_str(), flags);
 }
 
 namespace {

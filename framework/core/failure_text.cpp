@@ -36,6 +36,25 @@ std::string QuotedText(std::string_view text) {
   return "«" + quoted + (cut ? "...»" : "»");
 }
 
+std::wstring BoxText(std::wstring_view text) {
+  std::wstring shown;
+  size_t word = 0;  // characters since the last blank or break
+  for (const wchar_t c : text) {
+    shown += c;
+    if (c == L' ' || c == L'\t' || c == L'\r' || c == L'\n') {
+      word = 0;
+      continue;
+    }
+    if (++word <= kLongestBoxWord) continue;
+    const size_t start = shown.size() - word;
+    const size_t slash = shown.find_last_of(L"\\/", shown.size() - 2);
+    const size_t at = slash != std::wstring::npos && slash >= start ? slash + 1 : shown.size() - 1;
+    shown.insert(at, 1, L'\n');
+    word = shown.size() - at - 1;
+  }
+  return shown;
+}
+
 std::string FailureText(const std::string& what, const Exception& failure) {
   const std::string reason = FailureReason(failure);
   std::string text = reason.empty() ? what : what + ": " + reason;

@@ -22,6 +22,12 @@ inline constexpr size_t kLongestQuote = 40;
 // control character inside shows as a blank, so the quote stays on one line.
 std::string QuotedText(std::string_view text);
 
+// `text` as a message box shows it: a box is as wide as its longest word, so a run of more than
+// kLongestBoxWord characters with no blank (a path deep in the disk) is broken across lines,
+// after a folder's '\' or '/' where it holds one, else where it reaches that length.
+inline constexpr size_t kLongestBoxWord = 64;
+std::wstring BoxText(std::wstring_view text);
+
 // "<what>: <reason>." — or "<what>." when no reason is known.
 std::string FailureText(const std::string& what, const Exception& failure);
 

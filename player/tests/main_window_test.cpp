@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "audio/audio.h"
@@ -21,6 +22,7 @@
 #include "player/model/config_file.h"
 #include "player/windows/main_window.h"
 #include "player/windows/station_dialog.h"
+#include "player/windows/tiles.h"
 #include "player/windows/views.h"
 #include "skin/engine/data/skin_command.h"
 #include "player/tests/player_fixture.h"
@@ -292,6 +294,21 @@ TEST_F(MainWindow, OneBadSettingCostsOnlyItselfAndTheCloseKeepsTheOthers) {
   EXPECT_EQ(ReadLines(Config()), expected);
 }
 
+// A click on the tile of station `N` among the tiles in view, as the user clicks it; true once
+// the station is the one chosen.
+bool ClickTileOf(int N) {
+  const std::optional<size_t> tile = Player.TileOfStation(TTileView::AllStations, N);
+  if (!tile) {
+    ADD_FAILURE() << "no tile shows station " << N;
+    return false;
+  }
+  TDataGrid* grid = Form1->DataGrid1;
+  RECT cell{};
+  grid->GetCellRect(static_cast<int>(*tile % kTilesPerRow), static_cast<int>(*tile / kTilesPerRow), cell);
+  efir::test::clickMouse(grid->ClientToScreen({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}));
+  return PumpUntil([&] { return Player.LastStation() == N; });
+}
+
 // config.txt and equalizer.txt as a user's editor leaves them, through the real start and a
 // real click on the close picture: the first line missing, CR-only line ends behind the UTF-8
 // mark, flags past their range. Each value is read where its key says (the window's place,
@@ -311,6 +328,13 @@ TEST_F(MainWindow, SettingsFilesOfAnyShapeKeepTheUsersValuesThroughTheClose) {
   badOpenLast[3] = "x";  // open_last: no station opens, yet the stored one is the user's
   badOpenLast[7] = "2";
   const std::string mark = "\xEF\xBB\xBF";
+  // open_last bad and last_number moved to the end, behind the mark, each line ended its own
+  // way (CR LF, LF, CR in turn), as files pasted together in several editors end.
+  std::vector<std::string> moved = badOpenLast;
+  moved.erase(moved.begin() + 6, moved.begin() + 8);
+  moved.insert(moved.end(), {"last_number", "2"});
+  std::string mixed = mark;
+  for (size_t i = 0; i < moved.size(); ++i) mixed += moved[i] + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
   const std::string notice =
       "Не удалось прочитать настройки из файла config.txt, непрочитанные взяты по умолчанию: ";
   const struct {
@@ -319,6 +343,7 @@ TEST_F(MainWindow, SettingsFilesOfAnyShapeKeepTheUsersValuesThroughTheClose) {
     std::string shown;  // "" when nothing is
     bool hotKeys;
     std::vector<std::string> written;  // the values the close writes, but the volume's
+    int chosen = 0;                     // the station whose tile the user clicks before the close
   } cases[] = {
       {"the first line missing",
        Joined(std::vector<std::string>(given.begin() + 1, given.end()), "\r\n"),
@@ -333,6 +358,11 @@ TEST_F(MainWindow, SettingsFilesOfAnyShapeKeepTheUsersValuesThroughTheClose) {
       {"open_last bad", Joined(badOpenLast, "\r\n"), Joined(bands, "\r\n"),
        notice + "open_last («x» — не число).", true,
        {"0", "0", "", "2", "0", "5", "1", "0", "440", "110", "0", "1"}},
+      {"open_last bad, last_number moved, mixed line ends behind the mark", mixed, mark + Joined(bands, "\r"),
+       notice + "open_last («x» — не число).", true,
+       {"0", "0", "", "2", "0", "5", "1", "0", "440", "110", "0", "1"}},
+      {"the same, then a station chosen", mixed, Joined(bands, "\n"), notice + "open_last («x» — не число).", true,
+       {"0", "0", "", "3", "0", "5", "1", "0", "440", "110", "0", "1"}, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -349,6 +379,10 @@ TEST_F(MainWindow, SettingsFilesOfAnyShapeKeepTheUsersValuesThroughTheClose) {
     EXPECT_EQ(Player.Settings().buffer, 5000);
     EXPECT_EQ(HotKeyTaken(VK_F12), c.hotKeys);
     EXPECT_EQ(Player.EqualizerBands(), (TEqualizerValues{20, 18, 16, 17, 14, 12, 10, 15, 15, 15}));
+    EXPECT_EQ(Form1->RxLabel6->Caption(), player_test::kSloganShown) << "no station opens";
+    if (c.chosen > 0) {
+      EXPECT_TRUE(ClickTileOf(c.chosen));
+    }
     auto written = c.written;
     written[2] = std::to_string(Form1->sTrackBar1->Position());
     efir::test::clickMouse(Form1->Image4->ClientToScreen(
@@ -525,6 +559,7 @@ TEST_F(MainWindow, TheNoticesOfOneStartComeInOneSkinnedBox) {
 // else in the text runs wider than the screen.
 TEST_F(MainWindow, ANoticeQuotingALongLineFitsTheScreenWithItsTitle) {
   const std::string digits(5000, '7');
+  std::optional<player_test::ProgramFolder> deep;
   const std::vector<std::string> flat(10, "15");
   const struct {
     const char* what;
@@ -542,6 +577,19 @@ TEST_F(MainWindow, ANoticeQuotingALongLineFitsTheScreenWithItsTitle) {
          auto bands = flat;
          bands[3] = digits;
          WriteLines(folder_.file("equalizer.txt"), bands);
+       }},
+      // A program folder as deep as a path goes, its name of wide letters: the notices of one
+      // start that name its files (a damaged logo, a damaged tray.ico) quote a path with no
+      // blank to break it at.
+      {"a damaged logo and tray.ico in a deep folder",
+       [&] {
+         const size_t room = 225 - folder_.name().size() - std::string("Stations\\2.jpg").size();
+         deep.emplace(folder_.file(std::string(room, 'W')));
+         SetCurrentDirectoryW(deep->path().wstring().c_str());
+         SetPlayerFolderForTests(deep->name());
+         WriteLines(deep->file("config.txt"), ConfigLines(0, 0, 40, -1));
+         WriteBytes(deep->file("Stations\\2.jpg"), "no picture");
+         WriteBytes(deep->file("tray.ico"), "no icon");
        }},
   };
   const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

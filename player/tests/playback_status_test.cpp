@@ -167,20 +167,24 @@ TEST_F(Playback, DeadAddressEndsInNoSignalAndTheNextConnectPlaysWithTheSettings)
 // proxy.txt names a proxy nothing answers at: every station fails, and the status says it is
 // the proxy rather than the station; the next station reads so too, and the song history logs
 // it as the failed connect it is. A proxy that answers (the loopback station serves requests
-// for absolute addresses) and refuses a station leaves the station's plain "Нет сигнала".
+// for absolute addresses) and refuses a station, or the tunnel to a secure one, leaves the
+// station's plain "Нет сигнала". A proxy whose name resolves nowhere is one that cannot answer.
 TEST_F(Playback, AProxyThatDoesNotAnswerIsNamedInTheStatus) {
-  const std::string deadProxy = "127.0.0.1:1";
-  const std::string liveProxy = "127.0.0.1:" + std::string(std::getenv("EFIR_STREAM_PORT"));
+  const std::string port = std::getenv("EFIR_STREAM_PORT");
+  const std::string liveProxy = "127.0.0.1:" + port;
+  const std::string noProxy = "Нет сигнала: прокси не отвечает";
   const struct {
     std::string proxy;
-    std::string status;  // of every station
-  } cases[] = {{deadProxy, "Нет сигнала: прокси не отвечает"}, {liveProxy, "Нет сигнала"}};
+    std::string station;  // the first; the second the loopback station has not
+    std::string status;   // of every station
+  } cases[] = {{"127.0.0.1:1", ToneUrl("live.mp3"), noProxy},
+               {"proxy.invalid:3128", ToneUrl("live.mp3"), noProxy},
+               {liveProxy, ToneUrl("no-such-path.mp3"), "Нет сигнала"},
+               {liveProxy, "https://127.0.0.1:" + port + "/live.mp3", "Нет сигнала"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.proxy);
+    SCOPED_TRACE(c.proxy + " " + c.station);
     player_test::WriteLines(folder_.file("proxy.txt"), {c.proxy});
-    // Through a proxy that answers, the loopback station has neither.
-    StartPlayer({{ToneUrl(c.proxy == deadProxy ? "live.mp3" : "no-such-path.mp3"), "Первая"},
-                 {ToneUrl("also-none.mp3"), "Вторая"}});
+    StartPlayer({{c.station, "Первая"}, {ToneUrl("also-none.mp3"), "Вторая"}});
     Form1->Timer3->SetEnabled(false);
     const std::vector<std::string> logBefore = player_test::ReadLines(folder_.file("radiolog.txt"));
     for (int station : {1, 2}) {
@@ -199,6 +203,30 @@ TEST_F(Playback, AProxyThatDoesNotAnswerIsNamedInTheStatus) {
     const std::vector<std::string> log = player_test::ReadLines(folder_.file("radiolog.txt"));
     ASSERT_EQ(log.size(), logBefore.size() + 1);
     EXPECT_TRUE(log.back().ends_with(" | Вторая" + std::string(25, ' ') + " | " + c.status)) << log.back();
+    std::filesystem::remove(folder_.file("proxy.txt"));
+  }
+  BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr);
+}
+
+// A proxy's password may hold any printable character but the blank, '@' and ':' among them:
+// the proxy's server is what follows the last '@'. The station's own name resolves nowhere, so
+// only the proxy (the loopback station, which serves absolute addresses and titles them with
+// the login it was given) can carry it.
+TEST_F(Playback, AProxysPasswordMayHoldAnAtSign) {
+  const std::string port = std::getenv("EFIR_STREAM_PORT");
+  const struct {
+    std::string proxy, login;
+  } cases[] = {{"user:p@ss@127.0.0.1:" + port, "user:p@ss"}, {"http://us:pa:s@s@127.0.0.1:" + port, "us:pa:s@s"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proxy);
+    player_test::WriteLines(folder_.file("proxy.txt"), {c.proxy});
+    statuses.clear();
+    StartPlayer({{"http://radio.invalid:8000/live.mp3", "Через прокси"}});
+    SelectStation(1);
+    ASSERT_TRUE(WaitFor([&] { return HasTitle() || Count(ssConnectFailed) > 0; }));
+    EXPECT_EQ(label->Caption(), "via proxy as " + c.login);
+    EndPlayer();
+    EXPECT_TRUE(shown.empty()) << shown.front();
     std::filesystem::remove(folder_.file("proxy.txt"));
   }
   BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr);

@@ -822,6 +822,9 @@ TEST_F(Recording, AWmaRecordingStatesTheTimeOfItsSoundHoweverItsPacketsCame) {
   } cases[] = {
       {"forty times real time", "forged/340.wma?speed=40", true, 200},
       {"a clock twice as fast", "forged/60.wma?clock=2", false, 10},
+      // Each line ends after 16 packets: the recording goes on across two reconnects, each
+      // connection's clock starting again from nought.
+      {"a clock three times as fast, closing every 16 packets", "forged/16.wma?clock=3", false, 40},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -935,6 +938,48 @@ TEST_F(Recording, ARecordingThatCannotGoOnEndsToldAndOffered) {
     if (c.plays) Press();
     EndPlayerQuietly();
   }
+}
+
+// The proxy of proxy.txt carries the station, then answers no more (nothing listens at its
+// port when the station's server drops the line and the player connects again): the status
+// names the proxy, after the recording's prefix while a recording runs; the recording, which
+// cannot go on, is told ended and offered.
+TEST_F(Recording, AProxyThatDiesMidPlayIsNamedAndTheRecordingOffered) {
+  const std::string liveProxy = "127.0.0.1:" + std::string(std::getenv("EFIR_STREAM_PORT"));
+  for (bool recording : {false, true}) {
+    SCOPED_TRACE(recording ? "recording" : "playing");
+    player_test::WriteLines(folder_.file("proxy.txt"), {liveProxy});
+    statuses.clear();
+    ASSERT_TRUE(PlayStation("drop/24000.mp3", "Через прокси"));
+    if (recording) {
+      ASSERT_TRUE(RecordMoreThan(4000));
+    }
+    label->Captions.clear();
+    BASS_SetConfigPtr(audio::ConfigNetProxy, "127.0.0.1:1");
+    dialog->Answer = Wide(folder_.file("recorded"));
+    ASSERT_TRUE(WaitFor([&] { return Count(ssConnectFailed) == 1; }));
+    const std::string told = std::string(recording ? "Идёт запись: " : "") + "Нет сигнала: прокси не отвечает";
+    EXPECT_NE(std::find(label->Captions.begin(), label->Captions.end(), told), label->Captions.end())
+        << testing::PrintToString(label->Captions);
+    for (const std::string& caption : label->Captions) {
+      if (recording && caption != "Запись остановлена") {
+        EXPECT_TRUE(caption.starts_with("Идёт запись: ")) << caption;
+      }
+    }
+    if (recording) {
+      ASSERT_TRUE(WaitFor([&] { return dialog->Shown == 1; }));
+      EXPECT_GT(SizeOf(folder_.file("recorded.mp3")), 4000u);
+      EXPECT_FALSE(Player.RecordingActive());
+    } else {
+      EXPECT_EQ(label->Caption(), told);
+      EXPECT_EQ(Application.Title(), told);
+    }
+    EXPECT_TRUE(Form1->sBitBtn2->Enabled());
+    EndPlayerQuietly();
+    BASS_SetConfigPtr(audio::ConfigNetProxy, nullptr);
+    fs::remove(PathOf(folder_.file("recorded.mp3")));
+  }
+  fs::remove(PathOf(folder_.file("proxy.txt")));
 }
 
 TEST_F(Recording, CancelOrAFailedCopyKeepsTheRecording) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "framework/controls/application.h"
+#include "framework/core/failure_text.h"
 #include "framework/core/convert.h"
 #include "framework/core/files.h"
 #include "framework/core/exceptions.h"
@@ -173,7 +174,8 @@ int SkinModalLevel = 0;
 
 std::function<int(HWND, const std::string&, const std::string&, UINT)> ShowMessageBoxCall =
     [](HWND owner, const std::string& text, const std::string& caption, UINT flags) {
-      return MessageBoxW(owner, efir::text::fromAnsi(text).c_str(), efir::text::fromAnsi(caption).c_str(), flags);
+      return MessageBoxW(owner, BoxText(efir::text::fromAnsi(text)).c_str(), efir::text::fromAnsi(caption).c_str(),
+                         flags);
     };
 
 namespace {
