@@ -659,12 +659,13 @@ class LitLooks : public AdaptedControls {
 
 TEST_F(LitLooks, EveryHotLookEndsWithItsStateHoweverTheMouseLeaves) { EndEachLitLook(false); }
 
-// Disabled while the focused looks it finds wrong are mended. Its bounded reading: the memo
-// stays lit after a press dragged off and the keys then leaving by Tab, and after the keys leave
-// by Tab (6 723 px, after a full redraw too); the check box after the keys went to another
-// program (3 494 px) or with the control hidden (200 px), after a full redraw too; in the rows
-// following a keys' row (a click elsewhere, the control hidden) the keys came by Tab but the
-// edit, list box, push button and check box showed no focused look first.
+// Disabled while the focused looks it finds wrong are mended. Its last bounded reading, before
+// its rows checked that the keys came and left: the check box stayed lit after the keys went
+// to another program (3 494 px) or with the control hidden (200 px), after a full redraw too;
+// in the rows after a keys' row (a click elsewhere, the control hidden) the edit, list box,
+// push button and check box showed no focused look first; the combo box's field kept its lit
+// colour after each way the keys left, gone after a full redraw (its repaint now reaches the
+// field, unread here since). A memo keeps Tab (it types it), so its Tab row is left out.
 TEST_F(LitLooks, DISABLED_EveryFocusedLookEndsWithItsStateHoweverTheKeysLeave) { EndEachLitLook(true); }
 
 void LitLooks::EndEachLitLook(bool withKeys) {
@@ -680,6 +681,7 @@ void LitLooks::EndEachLitLook(bool withKeys) {
     // Where the mouse lights it (the list view: on its column).
     std::function<POINT(TWinControl*)> Over = [](TWinControl* c) { return Inside(c); };
     bool Hot = true;  // it has a hot look (the combo box has none in this skin)
+    bool KeepsTab = false;  // Tab types into it rather than taking the keys away (a memo)
   };
   auto onColumn = [](TWinControl* c) {
     HWND header = reinterpret_cast<HWND>(SendMessageW(c->Handle(), LVM_GETHEADER, 0, 0));
@@ -690,7 +692,7 @@ void LitLooks::EndEachLitLook(bool withKeys) {
   };
   const std::vector<Kind> kinds = {
       {"edit", [](TForm* f) { return new TEdit(f); }, 24, true},
-      {"memo", [](TForm* f) { return new TMemo(f); }, 40, true},
+      {"memo", [](TForm* f) { return new TMemo(f); }, 40, true, [](TWinControl* c) { return Inside(c); }, true, true},
       {"list box", [](TForm* f) { return new TTestListBox(f); }, 40, true},
       {"combo", [](TForm* f) { return new TComboBox(f); }, 24, true, [](TWinControl* c) { return Inside(c); }, false},
       {"push button", [](TForm* f) { return new TButton(f); }, 28, true},
@@ -763,6 +765,7 @@ void LitLooks::EndEachLitLook(bool withKeys) {
     pressKey(VK_TAB);
     return pumpUntil([&] { return holdsKeys(row.control); });
   };
+  static constexpr char kByTab[] = "the keys leaving by Tab";
   struct Way {
     const char* Name;
     bool Keys;  // lit by the keys, else by the mouse
@@ -773,12 +776,12 @@ void LitLooks::EndEachLitLook(bool withKeys) {
       {"the mouse onto the form", false, [&](const Row& row) { moveMouse(onForm(row)); }},
       {"the mouse onto another control", false, [&](const Row& row) { moveMouse(Inside(row.after)); }},
       {"the mouse off the window", false, [&](const Row&) { moveMouse(away); }},
-      {"a press dragged off onto the form, the keys then on by Tab", false,
+      {"a press dragged off onto the form, the keys then leaving by a click elsewhere", false,
        [&](const Row& row) {
          dragMouse(kinds[&row - rows.data()].Over(row.control), onForm(row));
          pumpFor(100);
          if (holdsKeys(row.control)) {
-           pressKey(VK_TAB);
+           clickMouse(Inside(row.after));
            pumpUntil([&] { return !holdsKeys(row.control); });
          }
        },
@@ -817,7 +820,7 @@ void LitLooks::EndEachLitLook(bool withKeys) {
          answeringMessageBoxes(IDOK, [&] { MessageBoxW(form->Handle(), L"Эфир", L"Эфир", MB_OK); });
          MoveMouse(onForm(row));
        }},
-      {"the keys leaving by Tab", true, [&](const Row&) { pressKey(VK_TAB); }},
+      {kByTab, true, [&](const Row&) { pressKey(VK_TAB); }},
       {"the keys leaving by a click elsewhere", true, [&](const Row& row) { clickMouse(Inside(row.after)); }},
       {"the keys leaving to another program", true,
        [&](const Row&) {
@@ -842,6 +845,7 @@ void LitLooks::EndEachLitLook(bool withKeys) {
     for (const Way& way : ways) {
       if ((way.Keys || way.KeysAfter) != withKeys) continue;
       if (way.Keys ? !kinds[i].Keys : !kinds[i].Hot) continue;
+      if (kinds[i].KeepsTab && way.Name == kByTab) continue;
       const std::string what = std::string(kinds[i].Name) + ", " + way.Name;
       SetForegroundWindow(form->Handle());
       if (!(way.Keys ? byKeys : byMouse)(row)) {
@@ -853,6 +857,10 @@ void LitLooks::EndEachLitLook(bool withKeys) {
         continue;
       }
       way.End(row);
+      if (holdsKeys(row.control)) {
+        ADD_FAILURE() << what << ": the keys did not leave";
+        continue;
+      }
       EXPECT_TRUE(settles([&] { return differingPixels(captureScreenOf(row.control->Handle()), row.normal) == 0; }))
           << what << ": " << differingPixels(captureScreenOf(row.control->Handle()), row.normal) << " px unlike its normal look";
       RedrawWindow(row.control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
