@@ -75,7 +75,8 @@ void TacEditWnd::ApplySkinLook() {
 void TacEditWnd::FollowState() {
   if (!LookApplied || Detached || !SkinActive()) return;
   ApplySkinLook();
-  RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+  // The colour reaches the windows inside too (a combo box's field), which paint it themselves.
+  RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void TacEditWnd::PrepareCache(bool withCorners) {

@@ -649,15 +649,26 @@ TEST_F(AdaptedControls, AnAdaptedButtonsLitLookEndsWithItsStateAndComesBackWithT
 // the control hidden or disabled. Each control is read from the screen after the real input
 // (mouse moves and clicks, key presses) against its own picture on the screen before it was
 // ever lit, and again after a full redraw. The keys rest on a plain edit beside it meanwhile.
-// Disabled while its rows are made sound and the looks it finds stale are mended. Read with
-// bounded waits: in the rows after a keys' row the click on the plain edit and Tab do not
-// always bring the keys to the control (its "not lit first" rows); the combo box shows no hot
-// look under the mouse in this skin. Looks left on the screen after the state ended, each
-// gone after a full redraw: the memo after a press dragged off and after Tab (6 723 px); the
-// combo box after each way its keys leave (390 to 1 753 px); the check box and radio after the
-// keys went to another program (3 494 px) or with the control hidden (200 px). Every other row
-// read (edit, list box, push button, the list view's column, the mouse rows of each) ended right.
-TEST_F(AdaptedControls, DISABLED_EveryLitLookEndsWithItsStateHoweverTheStateEnds) {
+// A row first checks that its state began (the mouse over the control, the keys in it) and that
+// the lit look showed, else it would prove nothing.
+class LitLooks : public AdaptedControls {
+ protected:
+  // The table's rows whose state ends without the keys (false), or those with the keys (true).
+  void EndEachLitLook(bool withKeys);
+};
+
+TEST_F(LitLooks, EveryHotLookEndsWithItsStateHoweverTheMouseLeaves) { EndEachLitLook(false); }
+
+// Disabled while the focused looks it finds wrong are mended. Its last bounded reading, before
+// its rows checked that the keys came and left: the check box stayed lit after the keys went
+// to another program (3 494 px) or with the control hidden (200 px), after a full redraw too;
+// in the rows after a keys' row (a click elsewhere, the control hidden) the edit, list box,
+// push button and check box showed no focused look first; the combo box's field kept its lit
+// colour after each way the keys left, gone after a full redraw (its repaint now reaches the
+// field, unread here since). A memo keeps Tab (it types it), so its Tab row is left out.
+TEST_F(LitLooks, DISABLED_EveryFocusedLookEndsWithItsStateHoweverTheKeysLeave) { EndEachLitLook(true); }
+
+void LitLooks::EndEachLitLook(bool withKeys) {
   Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox");
   Name(ThirdComboBoxes, "TComboBox");
   Name(ThirdCheckBoxes, "TTestButton");
@@ -669,6 +680,8 @@ TEST_F(AdaptedControls, DISABLED_EveryLitLookEndsWithItsStateHoweverTheStateEnds
     bool Keys;  // it has a focused look
     // Where the mouse lights it (the list view: on its column).
     std::function<POINT(TWinControl*)> Over = [](TWinControl* c) { return Inside(c); };
+    bool Hot = true;  // it has a hot look (the combo box has none in this skin)
+    bool KeepsTab = false;  // Tab types into it rather than taking the keys away (a memo)
   };
   auto onColumn = [](TWinControl* c) {
     HWND header = reinterpret_cast<HWND>(SendMessageW(c->Handle(), LVM_GETHEADER, 0, 0));
@@ -679,9 +692,9 @@ TEST_F(AdaptedControls, DISABLED_EveryLitLookEndsWithItsStateHoweverTheStateEnds
   };
   const std::vector<Kind> kinds = {
       {"edit", [](TForm* f) { return new TEdit(f); }, 24, true},
-      {"memo", [](TForm* f) { return new TMemo(f); }, 40, true},
+      {"memo", [](TForm* f) { return new TMemo(f); }, 40, true, [](TWinControl* c) { return Inside(c); }, true, true},
       {"list box", [](TForm* f) { return new TTestListBox(f); }, 40, true},
-      {"combo", [](TForm* f) { return new TComboBox(f); }, 24, true},
+      {"combo", [](TForm* f) { return new TComboBox(f); }, 24, true, [](TWinControl* c) { return Inside(c); }, false},
       {"push button", [](TForm* f) { return new TButton(f); }, 28, true},
       {"check box", [](TForm* f) { return new TTestButton(f, BS_AUTOCHECKBOX); }, 22, true},
       {"radio", [](TForm* f) { return new TTestButton(f, BS_AUTORADIOBUTTON); }, 22, true},
@@ -738,33 +751,41 @@ TEST_F(AdaptedControls, DISABLED_EveryLitLookEndsWithItsStateHoweverTheStateEnds
     MoveMouse(onForm(row));
   };
   using Step = std::function<void(const Row&)>;
-  const Step byMouse = [&](const Row& row) {
+  // The state begun, and whether it did: the mouse over the control, or the keys in it.
+  const std::function<bool(const Row&)> byMouse = [&](const Row& row) {
     restDefaults(row);
-    moveMouse(kinds[&row - rows.data()].Over(row.control));
+    const POINT over = kinds[&row - rows.data()].Over(row.control);
+    moveMouse(over);
+    HWND under = WindowFromPoint(over);
+    return under == row.control->Handle() || IsChild(row.control->Handle(), under);
   };
-  const Step byKeys = [&](const Row& row) {
+  const std::function<bool(const Row&)> byKeys = [&](const Row& row) {
     restDefaults(row);
+    if (GetFocus() != row.before->Handle()) return false;
     pressKey(VK_TAB);
-    pumpUntil([&] { return holdsKeys(row.control); });
+    return pumpUntil([&] { return holdsKeys(row.control); });
   };
+  static constexpr char kByTab[] = "the keys leaving by Tab";
   struct Way {
     const char* Name;
     bool Keys;  // lit by the keys, else by the mouse
     Step End;
+    bool KeysAfter = false;  // the keys come to the control on the way
   };
   const std::vector<Way> ways = {
       {"the mouse onto the form", false, [&](const Row& row) { moveMouse(onForm(row)); }},
       {"the mouse onto another control", false, [&](const Row& row) { moveMouse(Inside(row.after)); }},
       {"the mouse off the window", false, [&](const Row&) { moveMouse(away); }},
-      {"a press dragged off onto the form, the keys then on by Tab", false,
+      {"a press dragged off onto the form, the keys then leaving by a click elsewhere", false,
        [&](const Row& row) {
          dragMouse(kinds[&row - rows.data()].Over(row.control), onForm(row));
          pumpFor(100);
          if (holdsKeys(row.control)) {
-           pressKey(VK_TAB);
+           clickMouse(Inside(row.after));
            pumpUntil([&] { return !holdsKeys(row.control); });
          }
-       }},
+       },
+       true},
       {"the control hidden under the mouse, shown again away from it", false,
        [&](const Row& row) {
          row.control->SetVisible(false);
@@ -780,7 +801,7 @@ TEST_F(AdaptedControls, DISABLED_EveryLitLookEndsWithItsStateHoweverTheStateEnds
          row.control->SetEnabled(true);
        }},
       {"the form hidden under the mouse, shown again away from it", false,
-       [&](const Row& row) {
+       [&](const Row&) {
          form->Hide();
          pumpFor(50);
          MoveMouse(away);
@@ -799,7 +820,7 @@ TEST_F(AdaptedControls, DISABLED_EveryLitLookEndsWithItsStateHoweverTheStateEnds
          answeringMessageBoxes(IDOK, [&] { MessageBoxW(form->Handle(), L"Эфир", L"Эфир", MB_OK); });
          MoveMouse(onForm(row));
        }},
-      {"the keys leaving by Tab", true, [&](const Row&) { pressKey(VK_TAB); }},
+      {kByTab, true, [&](const Row&) { pressKey(VK_TAB); }},
       {"the keys leaving by a click elsewhere", true, [&](const Row& row) { clickMouse(Inside(row.after)); }},
       {"the keys leaving to another program", true,
        [&](const Row&) {
@@ -822,15 +843,24 @@ TEST_F(AdaptedControls, DISABLED_EveryLitLookEndsWithItsStateHoweverTheStateEnds
   for (size_t i = 0; i < kinds.size(); ++i) {
     const Row& row = rows[i];
     for (const Way& way : ways) {
-      if (way.Keys && !kinds[i].Keys) continue;
+      if ((way.Keys || way.KeysAfter) != withKeys) continue;
+      if (way.Keys ? !kinds[i].Keys : !kinds[i].Hot) continue;
+      if (kinds[i].KeepsTab && way.Name == kByTab) continue;
       const std::string what = std::string(kinds[i].Name) + ", " + way.Name;
       SetForegroundWindow(form->Handle());
-      (way.Keys ? byKeys : byMouse)(row);
+      if (!(way.Keys ? byKeys : byMouse)(row)) {
+        ADD_FAILURE() << what << ": " << (way.Keys ? "the keys did not come to it" : "the mouse is not over it");
+        continue;
+      }
       if (!settles([&] { return differingPixels(captureScreenOf(row.control->Handle()), row.normal) != 0; })) {
         ADD_FAILURE() << what << ": not lit first";
         continue;
       }
       way.End(row);
+      if (holdsKeys(row.control)) {
+        ADD_FAILURE() << what << ": the keys did not leave";
+        continue;
+      }
       EXPECT_TRUE(settles([&] { return differingPixels(captureScreenOf(row.control->Handle()), row.normal) == 0; }))
           << what << ": " << differingPixels(captureScreenOf(row.control->Handle()), row.normal) << " px unlike its normal look";
       RedrawWindow(row.control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
