@@ -106,14 +106,8 @@ TEST(DisplayRepair, BandsAndOwnedWindowsKeepTheirPlaces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-    skin.manager->AnimEffects.SkinChanging.Active = false;
-    skin.manager->SetExtendedBorders(false);
-    auto* form = efir::Construct<TForm>(nullptr);
-    form->SetBounds(200, 180, 380, 260);
-    form->Show();
-    SetForegroundWindow(form->Handle());
-    pumpFor(100);
+    FramedFormSkin skin(false);
+    TForm* form = ShowFormInFront(200, 180, 380, 260);
     HWND f = form->Handle();
     if (c.formOnTop) SetWindowPos(f, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     pumpFor(50);
@@ -168,13 +162,8 @@ int DifferingPixelsShownBy(const Image& a, const Image& b, const RECT& at, const
 TEST(DisplayRepair, AFormInFrontKeepsItsLookAndTheKeys) {
   for (int way = 0; way < 2; ++way) {
     SCOPED_TRACE(way == 0 ? "AllowExtBorders off and on" : "skin off and on");
-    DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-    skin.manager->AnimEffects.SkinChanging.Active = false;
-    skin.manager->SetExtendedBorders(true);
-    auto* back = efir::Construct<TForm>(nullptr);
-    back->SetBounds(150, 150, 400, 300);
-    back->Show();
-    pumpFor(100);
+    FramedFormSkin skin(true);
+    TForm* back = ShowFormInFront(150, 150, 400, 300);
     auto* front = efir::Construct<TForm>(nullptr);
     front->SetBounds(350, 250, 400, 300);
     auto* button = efir::Place(new TButton(front), front, 20, 20, 100, 30);
@@ -246,14 +235,8 @@ TEST(DisplayRepair, AFormInFrontKeepsItsLookAndTheKeys) {
 // form's right part; the skin goes and comes again with its fade-in, whose overlay lies over
 // the form. The user's window stays over the overlay at every step, and over the form after.
 TEST(DisplayRepair, AStayOnTopWindowOverAStayOnTopFormStaysOverTheFadeIn) {
-  DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-  skin.manager->AnimEffects.SkinChanging.Active = false;
-  skin.manager->SetExtendedBorders(true);
-  auto* form = efir::Construct<TForm>(nullptr);
-  form->SetBounds(200, 180, 380, 260);
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  pumpFor(100);
+  FramedFormSkin skin(true);
+  TForm* form = ShowFormInFront(200, 180, 380, 260);
   HWND f = form->Handle();
   SetWindowPos(f, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   pumpFor(100);
@@ -305,14 +288,9 @@ TEST(DisplayRepair, AnotherProgramsWindowOverOurRaisedWindowAwayFromTheForm) {
     const OtherProgramsWindow otherProgram({1120, 8, 1270, 78});
     const HWND other = otherProgram.window();
     ASSERT_NE(other, nullptr);
-    DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-    skin.manager->AnimEffects.SkinChanging.Active = false;
-    skin.manager->SetExtendedBorders(false);
-    auto* form = efir::Construct<TForm>(nullptr);
-    form->SetBounds(100, 180, 380, 260);
-    form->Show();
-    SetForegroundWindow(form->Handle());
-    pumpFor(200);
+    FramedFormSkin skin(false);
+    TForm* form = ShowFormInFront(100, 180, 380, 260);
+    pumpFor(100);
     const RECT fr = RectOf(form->Handle());
     // Ours, over the form's right part and distant beyond it.
     HWND ours = Popup(nullptr, RGB(30, 60, 220), {fr.right - 100, fr.top + 40, fr.right + 500, fr.top + 200}, false);
@@ -354,14 +332,8 @@ namespace {
 // the upper one over it alone. A border window coming to the form leaves both whole on the
 // screen, the upper one over the lower where they meet.
 TEST(DisplayRepair, AWindowOverOneOverTheFormStaysOverIt) {
-  DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-  skin.manager->AnimEffects.SkinChanging.Active = false;
-  skin.manager->SetExtendedBorders(false);
-  auto* form = efir::Construct<TForm>(nullptr);
-  form->SetBounds(200, 180, 380, 260);
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  pumpFor(100);
+  FramedFormSkin skin(false);
+  TForm* form = ShowFormInFront(200, 180, 380, 260);
   const RECT fr = RectOf(form->Handle());
   HWND lower = Popup(nullptr, RGB(220, 120, 0), {fr.right - 80, fr.top + 60, fr.right + 220, fr.top + 160}, false);
   HWND upper = Popup(nullptr, RGB(40, 160, 220), {fr.right + 170, fr.top + 140, fr.right + 320, fr.top + 260}, false);
@@ -462,14 +434,8 @@ TEST(DisplayRepair, RunsNoOtherThreadsRequestAndSurvivesAWindowFreedMeanwhile) {
   for (const Coming& coming : kComings) {
     for (const bool freeing : {false, true}) {
       SCOPED_TRACE(std::string(coming.way) + (freeing ? ", the window over the form frees itself" : ""));
-      DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-      skin.manager->AnimEffects.SkinChanging.Active = false;
-      skin.manager->SetExtendedBorders(true);
-      auto* form = efir::Construct<TForm>(nullptr);
-      form->SetBounds(200, 180, 380, 260);
-      form->Show();
-      SetForegroundWindow(form->Handle());
-      pumpFor(100);
+      FramedFormSkin skin(true);
+      TForm* form = ShowFormInFront(200, 180, 380, 260);
       TsSkinProvider* provider = ProviderOfForm(form);
       ASSERT_NE(provider, nullptr);
       const RECT fr = RectOf(form->Handle());
@@ -544,14 +510,8 @@ class WindowOfAnotherThread {
 // A border window arriving with a window of another of our threads over the form: another
 // thread's request to this one still waits until the arrival is over.
 TEST(DisplayRepair, AWindowOfAnotherThreadOverTheFormLetsNoRequestRunMeanwhile) {
-  DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-  skin.manager->AnimEffects.SkinChanging.Active = false;
-  skin.manager->SetExtendedBorders(false);
-  auto* form = efir::Construct<TForm>(nullptr);
-  form->SetBounds(200, 180, 380, 260);
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  pumpFor(100);
+  FramedFormSkin skin(false);
+  TForm* form = ShowFormInFront(200, 180, 380, 260);
   const RECT fr = RectOf(form->Handle());
   HWND receiver = Receiver({fr.left - 60, fr.bottom - 40, fr.left + 60, fr.bottom + 40});
   {
@@ -600,14 +560,8 @@ TEST(DisplayRepair, TheFormFreedDuringItsBorderWindowsArrivalLeavesNoFrame) {
   (void)registered;
   for (const Coming& coming : kComings) {
     SCOPED_TRACE(coming.way);
-    DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-    skin.manager->AnimEffects.SkinChanging.Active = false;
-    skin.manager->SetExtendedBorders(true);
-    auto* form = efir::Construct<TForm>(nullptr);
-    form->SetBounds(200, 180, 380, 260);
-    form->Show();
-    SetForegroundWindow(form->Handle());
-    pumpFor(100);
+    FramedFormSkin skin(true);
+    TForm* form = ShowFormInFront(200, 180, 380, 260);
     TsSkinProvider* provider = ProviderOfForm(form);
     ASSERT_NE(provider, nullptr);
     const RECT fr = RectOf(form->Handle());

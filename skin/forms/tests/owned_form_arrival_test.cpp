@@ -66,9 +66,7 @@ TEST(OwnedFormArrival, TheOwnedBoxStaysItsOwnersOverItWithTheKeys) {
   };
   for (const OwnedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-    skin.manager->AnimEffects.SkinChanging.Active = false;
-    skin.manager->SetExtendedBorders(c.way == 1);
+    FramedFormSkin skin(c.way == 1);
     auto* owner = efir::Construct<TForm>(nullptr);
     owner->SetBounds(150, 150, 500, 400);
     if (c.ownerOnTop) owner->SetFormStyle(fsStayOnTop);
