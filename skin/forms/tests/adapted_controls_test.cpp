@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <typeindex>
+#include <type_traits>
 #include <typeinfo>
 
 #include "skin/engine/manager/background_answers.h"
@@ -84,6 +85,12 @@ SkinExtras WithCheckBoxGlyphs(SkinExtras extras) {
 // The glow window of this thread that is shown, or nullptr.
 HWND ShownGlow() {
   return efir::test::shownThreadWindow(GlowWindowClass);
+}
+
+// The part of the screen a control covers.
+Image ShotOf(TControl* c) {
+  const POINT corner = c->Parent()->ClientToScreen({c->Left(), c->Top()});
+  return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
 }
 
 // A framework control on a system window class, for the kinds the framework has no class of.
@@ -312,14 +319,10 @@ class AdaptedControls : public UiTest {
            << ' ' << std::dec << c->Font().Height();
       return text.str();
     };
-    auto shot = [](TControl* c) {
-      const POINT corner = c->Parent()->ClientToScreen({c->Left(), c->Top()});
-      return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
-    };
     for (const SwitchRow& row : rows)
       for (const SwitchPair& pair : row.pairs) {
         EXPECT_EQ(look(pair.adapted), look(pair.twin)) << pair.what;
-        EXPECT_EQ(differingPixels(shot(pair.adapted), shot(pair.twin)), 0) << pair.what << " on the screen";
+        EXPECT_EQ(differingPixels(ShotOf(pair.adapted), ShotOf(pair.twin)), 0) << pair.what << " on the screen";
       }
   }
   static SwitchStep Follow(std::optional<bool> font, std::optional<bool> colour) {
@@ -1118,6 +1121,109 @@ TEST_F(AdaptedControls, SwitchingTheSkinOffGivesAdaptedControlsTheirOwnColoursBa
   EXPECT_EQ(grid->Footer, gridColours.Footer);
 }
 
+// An adapted control above its twin that never meets the skin, in a column of its own.
+template <class Control>
+struct TwinPair {
+  Control* adapted;
+  Control* twin;
+};
+
+// `prepare` gives each of the two what the program gives it as it is made.
+template <class Make, class Prepare>
+auto PlaceTwins(TForm* form, int column, int width, Make make, Prepare prepare) {
+  const int left = 4 + (width + 6) * column;
+  TwinPair<std::remove_pointer_t<decltype(make(form))>> pair{efir::Place(make(form), form, left, 4, width, 60),
+                                                            efir::Place(make(form), form, left, 70, width, 60)};
+  pair.twin->SetTag(-98);  // never adapted
+  for (auto* control : {pair.adapted, pair.twin}) prepare(control);
+  return pair;
+}
+
+std::string GridColoursText(const GridColours& c) {
+  std::ostringstream text;
+  text << std::hex;
+  for (TColor v : {c.Fixed, c.TitleInk, c.Footer, c.Selection, c.SelectionInk, c.GridLine, c.FixedLine, c.FixedInk,
+                   c.FooterCell, c.Title, c.IndicatorIcon})
+    text << v << ' ';
+  return text.str();
+}
+
+// The pairs of the test below, each given by the program what its twin is given, before the
+// skin comes: grids with and without a look, a list view, a tree, an edit and a panel.
+struct ProgramColouredTwins {
+  using Pair = TwinPair<TWinControl>;
+  explicit ProgramColouredTwins(TForm* form)
+      : grids(Column<TForeignGrid>(form, 0)),
+        looked(Column<TLookedGrid>(form, 1)),
+        lists(Column<TTestListView>(form, 2)),
+        trees(Column<TTestTreeView>(form, 3)),
+        edits(Column<TFocusEdit>(form, 4)),
+        panels(Column<TPanel>(form, 5)) {
+    for (const Pair& pair : {grids, looked})
+      for (TWinControl* control : {pair.adapted, pair.twin}) {
+        static_cast<TForeignGrid*>(control)->Fixed = clBtnFace;
+        static_cast<TForeignGrid*>(control)->GridLine = clBtnShadow;
+      }
+    for (const Pair& pair : {lists, trees})
+      for (TWinControl* control : {pair.adapted, pair.twin}) {
+        HWND wnd = control->Handle();
+        const bool list = pair.adapted == lists.adapted;
+        SendMessageW(wnd, list ? LVM_SETBKCOLOR : TVM_SETBKCOLOR, 0, 0xD0FFE0);
+        SendMessageW(wnd, list ? LVM_SETTEXTCOLOR : TVM_SETTEXTCOLOR, 0, 0xA00000);
+        // A column, so that the list's header paints itself (an empty one paints nothing).
+        LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 50, const_cast<wchar_t*>(L"Эфир")};
+        if (list) SendMessageW(wnd, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+      }
+  }
+  template <class Control>
+  static Pair Column(TForm* form, int column) {
+    return PlaceTwins(
+        form, column, 70, [](TForm* f) -> TWinControl* { return new Control(f); },
+        [](TWinControl* control) { control->HandleNeeded(); });
+  }
+  std::vector<Pair> All() const { return {grids, looked, lists, trees, edits, panels}; }
+  TForeignGrid* Grid(bool adapted) const { return static_cast<TForeignGrid*>(adapted ? grids.adapted : grids.twin); }
+  TLookedGrid* Looked(bool adapted) const { return static_cast<TLookedGrid*>(adapted ? looked.adapted : looked.twin); }
+
+  Pair grids, looked, lists, trees, edits, panels;
+};
+
+// Each adapted control has its adapter, no twin has one, and the skin's colours are on.
+void ExpectSkinnedAboveTheTwins(const ProgramColouredTwins& t) {
+  ASSERT_NE(dynamic_cast<TacGridWnd*>(AdapterOfWindow(t.grids.adapted->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacGridWnd*>(AdapterOfWindow(t.looked.adapted->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacListViewWnd*>(AdapterOfWindow(t.lists.adapted->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacTreeViewWnd*>(AdapterOfWindow(t.trees.adapted->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(t.edits.adapted->Handle())), nullptr);
+  ASSERT_NE(dynamic_cast<TacPanelWnd*>(AdapterOfWindow(t.panels.adapted->Handle())), nullptr);
+  for (const auto& pair : t.All()) ASSERT_EQ(AdapterOfWindow(pair.twin->Handle()), nullptr);
+  RedrawWindow(t.grids.adapted->Parent()->Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ASSERT_NE(t.Looked(true)->Selection, t.Looked(false)->Selection) << "the skin's colours first";
+  ASSERT_NE(t.Looked(true)->Look.GradientTo, t.Looked(false)->Look.GradientTo);
+  ASSERT_EQ(t.Grid(true)->Selection, t.Grid(false)->Selection) << "a grid without a look keeps its selection";
+}
+
+void ExpectEachAsItsTwin(const ProgramColouredTwins& t) {
+  EXPECT_EQ(GridColoursText(*t.Grid(true)), GridColoursText(*t.Grid(false))) << "a grid without a look";
+  EXPECT_EQ(GridColoursText(*t.Looked(true)), GridColoursText(*t.Looked(false))) << "a grid with a look";
+  EXPECT_EQ(t.Looked(true)->Look.GradientFrom, t.Looked(false)->Look.GradientFrom);
+  EXPECT_EQ(t.Looked(true)->Look.GradientTo, t.Looked(false)->Look.GradientTo);
+  for (UINT get : {LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR})
+    EXPECT_EQ(SendMessageW(t.lists.adapted->Handle(), get, 0, 0), SendMessageW(t.lists.twin->Handle(), get, 0, 0)) << get;
+  for (UINT get : {TVM_GETBKCOLOR, TVM_GETTEXTCOLOR})
+    EXPECT_EQ(SendMessageW(t.trees.adapted->Handle(), get, 0, 0), SendMessageW(t.trees.twin->Handle(), get, 0, 0)) << get;
+  for (const auto& pair : t.All()) {
+    EXPECT_EQ(pair.adapted->Color(), pair.twin->Color()) << ClassName(pair.adapted);
+    EXPECT_EQ(pair.adapted->Font().Color(), pair.twin->Font().Color()) << ClassName(pair.adapted);
+    EXPECT_EQ(pair.adapted->ParentColor(), pair.twin->ParentColor()) << ClassName(pair.adapted);
+    EXPECT_EQ(pair.adapted->ParentFont(), pair.twin->ParentFont()) << ClassName(pair.adapted);
+    EXPECT_EQ(pair.adapted->ControlStyle(), pair.twin->ControlStyle()) << ClassName(pair.adapted);
+    const Image shown = captureScreenOf(pair.adapted->Handle()), twin = captureScreenOf(pair.twin->Handle());
+    EXPECT_EQ(differingPixels(shown, twin), 0) << ClassName(pair.adapted) << " on the screen";
+  }
+}
+
 // Taking the skin away leaves each adapted control as its twin that never met the skin: each
 // colour the program gave it (a system colour, a gradient of "none", a list's own colours)
 // is what it holds again, a colour the skin left alone stays untouched, a control that
@@ -1131,82 +1237,13 @@ TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedT
   Name(ThirdEdits, "TFocusEdit");
   Name(ThirdPanels, "TPanel");
   form->SetWidth(470);
-  struct Pair {
-    TWinControl* adapted;
-    TWinControl* twin;
-  };
-  std::vector<Pair> pairs;
-  auto both = [&](auto make, int column) {
-    Pair pair{efir::Place(make(), form, 4 + column * 76, 4, 70, 60), efir::Place(make(), form, 4 + column * 76, 70, 70, 60)};
-    pair.twin->SetTag(-98);  // never adapted
-    for (TWinControl* control : {pair.adapted, pair.twin}) control->HandleNeeded();
-    pairs.push_back(pair);
-    return pair;
-  };
-  const Pair grids = both([&] { return new TForeignGrid(form); }, 0);
-  const Pair looked = both([&] { return new TLookedGrid(form); }, 1);
-  const Pair lists = both([&] { return new TTestListView(form); }, 2);
-  const Pair trees = both([&] { return new TTestTreeView(form); }, 3);
-  const Pair edits = both([&] { return new TFocusEdit(form); }, 4);
-  const Pair panels = both([&] { return new TPanel(form); }, 5);
-  auto* grid = static_cast<TForeignGrid*>(grids.adapted);
-  auto* gridTwin = static_cast<TForeignGrid*>(grids.twin);
-  auto* lookedGrid = static_cast<TLookedGrid*>(looked.adapted);
-  auto* lookedTwin = static_cast<TLookedGrid*>(looked.twin);
-  for (TForeignGrid* g : {grid, gridTwin, static_cast<TForeignGrid*>(lookedGrid), static_cast<TForeignGrid*>(lookedTwin)}) {
-    g->Fixed = clBtnFace;
-    g->GridLine = clBtnShadow;
-  }
-  for (const Pair& pair : {lists, trees})
-    for (TWinControl* control : {pair.adapted, pair.twin}) {
-      HWND wnd = control->Handle();
-      const bool list = pair.adapted == lists.adapted;
-      SendMessageW(wnd, list ? LVM_SETBKCOLOR : TVM_SETBKCOLOR, 0, 0xD0FFE0);
-      SendMessageW(wnd, list ? LVM_SETTEXTCOLOR : TVM_SETTEXTCOLOR, 0, 0xA00000);
-      // A column, so that the list's header paints itself (an empty one paints nothing).
-      LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 50, const_cast<wchar_t*>(L"Эфир")};
-      if (list) SendMessageW(wnd, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-    }
+  const ProgramColouredTwins twins(form);
   Skin();
-  ASSERT_NE(dynamic_cast<TacGridWnd*>(AdapterOfWindow(grid->Handle())), nullptr);
-  ASSERT_NE(dynamic_cast<TacGridWnd*>(AdapterOfWindow(lookedGrid->Handle())), nullptr);
-  ASSERT_NE(dynamic_cast<TacListViewWnd*>(AdapterOfWindow(lists.adapted->Handle())), nullptr);
-  ASSERT_NE(dynamic_cast<TacTreeViewWnd*>(AdapterOfWindow(trees.adapted->Handle())), nullptr);
-  ASSERT_NE(dynamic_cast<TacEditWnd*>(AdapterOfWindow(edits.adapted->Handle())), nullptr);
-  ASSERT_NE(dynamic_cast<TacPanelWnd*>(AdapterOfWindow(panels.adapted->Handle())), nullptr);
-  for (const Pair& pair : pairs) ASSERT_EQ(AdapterOfWindow(pair.twin->Handle()), nullptr);
-  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  ASSERT_NE(lookedGrid->Selection, lookedTwin->Selection) << "the skin's colours first";
-  ASSERT_NE(lookedGrid->Look.GradientTo, lookedTwin->Look.GradientTo);
-  ASSERT_EQ(grid->Selection, gridTwin->Selection) << "a grid without a look keeps its selection";
+  ASSERT_NO_FATAL_FAILURE(ExpectSkinnedAboveTheTwins(twins));
 
   skin->manager->SetActive(false);
   pumpFor(150);
-  auto hex = [](const GridColours& c) {
-    std::ostringstream text;
-    text << std::hex;
-    for (TColor v : {c.Fixed, c.TitleInk, c.Footer, c.Selection, c.SelectionInk, c.GridLine, c.FixedLine, c.FixedInk,
-                     c.FooterCell, c.Title, c.IndicatorIcon})
-      text << v << ' ';
-    return text.str();
-  };
-  EXPECT_EQ(hex(*grid), hex(*gridTwin)) << "a grid without a look";
-  EXPECT_EQ(hex(*lookedGrid), hex(*lookedTwin)) << "a grid with a look";
-  EXPECT_EQ(lookedGrid->Look.GradientFrom, lookedTwin->Look.GradientFrom);
-  EXPECT_EQ(lookedGrid->Look.GradientTo, lookedTwin->Look.GradientTo);
-  for (UINT get : {LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR})
-    EXPECT_EQ(SendMessageW(lists.adapted->Handle(), get, 0, 0), SendMessageW(lists.twin->Handle(), get, 0, 0)) << get;
-  for (UINT get : {TVM_GETBKCOLOR, TVM_GETTEXTCOLOR})
-    EXPECT_EQ(SendMessageW(trees.adapted->Handle(), get, 0, 0), SendMessageW(trees.twin->Handle(), get, 0, 0)) << get;
-  for (const Pair& pair : pairs) {
-    EXPECT_EQ(pair.adapted->Color(), pair.twin->Color()) << ClassName(pair.adapted);
-    EXPECT_EQ(pair.adapted->Font().Color(), pair.twin->Font().Color()) << ClassName(pair.adapted);
-    EXPECT_EQ(pair.adapted->ParentColor(), pair.twin->ParentColor()) << ClassName(pair.adapted);
-    EXPECT_EQ(pair.adapted->ParentFont(), pair.twin->ParentFont()) << ClassName(pair.adapted);
-    EXPECT_EQ(pair.adapted->ControlStyle(), pair.twin->ControlStyle()) << ClassName(pair.adapted);
-    const Image shown = captureScreenOf(pair.adapted->Handle()), twin = captureScreenOf(pair.twin->Handle());
-    EXPECT_EQ(differingPixels(shown, twin), 0) << ClassName(pair.adapted) << " on the screen";
-  }
+  ExpectEachAsItsTwin(twins);
 }
 
 // A plain label the program coloured itself is see-through in the skin's font colour while
@@ -1246,11 +1283,7 @@ TEST_F(AdaptedControls, APlainLabelFollowsTheSkinAndAfterItGoesEqualsItsNeverSki
   EXPECT_EQ(label->Font().Color(), kOwnInk);
   EXPECT_EQ(label->ParentFont(), twin->ParentFont());
   EXPECT_EQ(label->Color(), twin->Color());
-  auto shot = [&](TLabel* l) {
-    const POINT corner = form->ClientToScreen({l->Left(), l->Top()});
-    return captureScreen({corner.x, corner.y, corner.x + l->Width(), corner.y + l->Height()});
-  };
-  EXPECT_EQ(differingPixels(shot(label), shot(twin)), 0) << "on the screen";
+  EXPECT_EQ(differingPixels(ShotOf(label), ShotOf(twin)), 0) << "on the screen";
 }
 
 // The program's handler of a label's font change frees another label the skin recoloured
@@ -1609,6 +1642,118 @@ std::string WindowColours(TWinControl* control, std::initializer_list<UINT> gets
   return text.str();
 }
 
+// What the program gives the kinds of the test below, before the skin and while it is on.
+constexpr TColor kBeforeSkin = 0xC0E0FF, kBeforeSkinInk = 0x800000, kWhileSkinned = 0xE0FFC0,
+                 kWhileSkinnedInk = 0x008000;
+
+void GiveOwnColours(TWinControl* c, TColor back, TColor ink) {
+  c->SetColor(back);
+  c->Font().SetColor(ink);
+}
+
+void GiveColoursBeforeSkin(TWinControl* c) { GiveOwnColours(c, kBeforeSkin, kBeforeSkinInk); }
+void GiveColoursWhileSkinned(TWinControl* c) { GiveOwnColours(c, kWhileSkinned, kWhileSkinnedInk); }
+
+std::function<void(TWinControl*)> SendListColours(UINT setBack, UINT setText, TColor back, TColor ink) {
+  return [=](TWinControl* c) {
+    SendMessageW(c->Handle(), setBack, 0, back);
+    SendMessageW(c->Handle(), setText, 0, ink);
+  };
+}
+
+TForeignGrid& GridOf(TControl* c) { return *static_cast<TForeignGrid*>(c); }
+
+// The edits, the combo, the lists and the tree of the system's classes.
+std::vector<TwinKind> WindowKindsTheProgramSets() {
+  return {
+      {"edit", [](TForm* f) { return new TFocusEdit(f); }, GiveColoursBeforeSkin,
+       [](TWinControl* c) {
+         GiveColoursWhileSkinned(c);
+         static_cast<TFocusEdit*>(c)->FocusColor = 0x123456;
+       },
+       [](TWinControl* c) { return ControlLook(c) + " " + std::to_string(static_cast<TFocusEdit*>(c)->FocusColor); }},
+      // Only the ink is set while skinned: the colour given before must come back.
+      {"memo", [](TForm* f) { return new TMemo(f); }, GiveColoursBeforeSkin,
+       [](TWinControl* c) { c->Font().SetColor(kWhileSkinnedInk); }, ControlLook},
+      {"combo", [](TForm* f) { return new TComboBox(f); }, GiveColoursBeforeSkin, GiveColoursWhileSkinned, ControlLook},
+      {"list box", [](TForm* f) { return new TTestListBox(f); }, GiveColoursBeforeSkin, GiveColoursWhileSkinned,
+       ControlLook},
+      {"list view", [](TForm* f) { return new TTestListView(f); },
+       [](TWinControl* c) {
+         SendListColours(LVM_SETBKCOLOR, LVM_SETTEXTCOLOR, 0xD0FFE0, 0xA00000)(c);
+         SendMessageW(c->Handle(), LVM_SETTEXTBKCOLOR, 0, 0xD0FFE0);
+         // A column, so that the list's header paints itself (an empty one paints nothing).
+         LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 50, const_cast<wchar_t*>(L"Эфир")};
+         SendMessageW(c->Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+       },
+       SendListColours(LVM_SETBKCOLOR, LVM_SETTEXTCOLOR, 0xFFE0D0, 0x0000A0),
+       [](TWinControl* c) { return WindowColours(c, {LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR}); }},
+      {"tree", [](TForm* f) { return new TTestTreeView(f); },
+       SendListColours(TVM_SETBKCOLOR, TVM_SETTEXTCOLOR, 0xD0FFE0, 0xA00000),
+       [](TWinControl* c) { SendMessageW(c->Handle(), TVM_SETBKCOLOR, 0, 0xFFE0D0); },
+       [](TWinControl* c) { return WindowColours(c, {TVM_GETBKCOLOR, TVM_GETTEXTCOLOR}); }},
+  };
+}
+
+TwinKind LookedGridTheProgramSets(const char* name, std::function<TWinControl*(TForm*)> make) {
+  return {name, std::move(make), [](TWinControl* c) { GridOf(c).Fixed = 0xB0B0FF; },
+          [](TWinControl* c) {
+            GridOf(c).Fixed = 0xFFB0B0;
+            GridOf(c).Selection = 0x00FF00;
+            GridOf(c).GridLine = 0x4080FF;
+            static_cast<TLookedGrid*>(c)->Look.GradientTo = 0x80FF80;
+          },
+          [](TWinControl* c) {
+            std::ostringstream text;
+            text << GridColoursText(GridOf(c)) << std::hex << static_cast<TLookedGrid*>(c)->Look.GradientFrom << ' '
+                 << static_cast<TLookedGrid*>(c)->Look.GradientTo << ' ';
+            return text.str();
+          }};
+}
+
+TTreeWithColumn& TreeOf(TControl* c) { return *static_cast<TTreeWithColumn*>(c); }
+
+// The grids and the virtual tree of other component sets, whose colours the adapters find by name.
+std::vector<TwinKind> ForeignKindsTheProgramSets() {
+  return {
+      {"grid", [](TForm* f) { return new TForeignGrid(f); }, [](TWinControl* c) { GridOf(c).Fixed = 0xB0B0FF; },
+       [](TWinControl* c) {
+         GridOf(c).Fixed = 0xFFB0B0;
+         GridOf(c).Footer = 0xB0FFB0;
+       },
+       [](TWinControl* c) {
+         const GridColours& g = GridOf(c);
+         std::ostringstream text;
+         text << std::hex << g.Fixed << ' ' << g.TitleInk << ' ' << g.Footer << ' ' << g.Selection;
+         return text.str();
+       }},
+      LookedGridTheProgramSets("looked grid", [](TForm* f) { return new TLookedGrid(f); }),
+      LookedGridTheProgramSets("grid of the other family", [](TForm* f) { return new TLookedGridEh(f); }),
+      {"virtual tree",
+       [](TForm* f) {
+         auto* t = new TTreeWithColumn(f);
+         for (const char* text : {"Имя", "Тип"}) t->Columns.push_back(std::make_unique<TTreeColumn>(text));
+         return t;
+       },
+       [](TWinControl* c) {
+         TreeOf(c).Header.Color = 0xC0E0FF;
+         TreeOf(c).PaintInfoColumn.Color = 0xB0B0FF;
+       },
+       [](TWinControl* c) {
+         TreeOf(c).Header.Font.SetColor(0x008000);
+         TreeOf(c).PaintInfoColumn.Color = 0xFFB0B0;
+         TreeOf(c).PaintInfoColumn.Style = 2;
+       },
+       [](TWinControl* c) {
+         TTreeWithColumn& t = TreeOf(c);
+         std::ostringstream text;
+         text << std::hex << t.PaintInfoColumn.Color << ' ' << t.PaintInfoColumn.Style << ' ' << t.Header.Color << ' '
+              << t.Header.Font.Color() << ' ' << t.Themed << ' ' << t.Header.Options;
+         return text.str();
+       }},
+  };
+}
+
 // A value the program gives a control while the skin is on is the program's: neither a turn of
 // the skin's colours nor the skin's going takes it away. Each kind the adapters recolour ends,
 // after the skin goes, as its never-skinned twin given the same values in the same order, in
@@ -1624,121 +1769,16 @@ TEST_F(AdaptedControls, WhatTheProgramSetWhileTheSkinWasOnStaysAfterItGoes) {
   Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
   Name(ThirdGridEh, "TLookedGridEh");
   Name(ThirdVirtualTrees, "TTreeWithColumn");
-  constexpr TColor kBefore = 0xC0E0FF, kBeforeInk = 0x800000, kWhile = 0xE0FFC0, kWhileInk = 0x008000;
-  auto own = [](TWinControl* c, TColor back, TColor ink) {
-    c->SetColor(back);
-    c->Font().SetColor(ink);
-  };
-  // Only the ink is set while skinned: the colour given before must come back.
-  auto inkOnly = [](TWinControl* c) { c->Font().SetColor(kWhileInk); };
-  auto listColours = [](UINT setBack, UINT setText, TColor back, TColor ink) {
-    return [=](TWinControl* c) {
-      SendMessageW(c->Handle(), setBack, 0, back);
-      SendMessageW(c->Handle(), setText, 0, ink);
-    };
-  };
-  auto grid = [](TWinControl* c) -> TForeignGrid& { return *static_cast<TForeignGrid*>(c); };
-  std::vector<TwinKind> kinds = {
-      {"edit", [](TForm* f) { return new TFocusEdit(f); }, [&](TWinControl* c) { own(c, kBefore, kBeforeInk); },
-       [&](TWinControl* c) {
-         own(c, kWhile, kWhileInk);
-         static_cast<TFocusEdit*>(c)->FocusColor = 0x123456;
-       },
-       [](TWinControl* c) { return ControlLook(c) + " " + std::to_string(static_cast<TFocusEdit*>(c)->FocusColor); }},
-      {"memo", [](TForm* f) { return new TMemo(f); }, [&](TWinControl* c) { own(c, kBefore, kBeforeInk); }, inkOnly,
-       ControlLook},
-      {"combo", [](TForm* f) { return new TComboBox(f); }, [&](TWinControl* c) { own(c, kBefore, kBeforeInk); },
-       [&](TWinControl* c) { own(c, kWhile, kWhileInk); }, ControlLook},
-      {"list box", [](TForm* f) { return new TTestListBox(f); }, [&](TWinControl* c) { own(c, kBefore, kBeforeInk); },
-       [&](TWinControl* c) { own(c, kWhile, kWhileInk); }, ControlLook},
-      {"list view", [](TForm* f) { return new TTestListView(f); },
-       [&](TWinControl* c) {
-         listColours(LVM_SETBKCOLOR, LVM_SETTEXTCOLOR, 0xD0FFE0, 0xA00000)(c);
-         SendMessageW(c->Handle(), LVM_SETTEXTBKCOLOR, 0, 0xD0FFE0);
-         // A column, so that the list's header paints itself (an empty one paints nothing).
-         LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 50, const_cast<wchar_t*>(L"Эфир")};
-         SendMessageW(c->Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-       },
-       listColours(LVM_SETBKCOLOR, LVM_SETTEXTCOLOR, 0xFFE0D0, 0x0000A0),
-       [](TWinControl* c) { return WindowColours(c, {LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR}); }},
-      {"tree", [](TForm* f) { return new TTestTreeView(f); },
-       listColours(TVM_SETBKCOLOR, TVM_SETTEXTCOLOR, 0xD0FFE0, 0xA00000),
-       [&](TWinControl* c) { SendMessageW(c->Handle(), TVM_SETBKCOLOR, 0, 0xFFE0D0); },
-       [](TWinControl* c) { return WindowColours(c, {TVM_GETBKCOLOR, TVM_GETTEXTCOLOR}); }},
-      {"grid", [](TForm* f) { return new TForeignGrid(f); }, [&](TWinControl* c) { grid(c).Fixed = 0xB0B0FF; },
-       [&](TWinControl* c) {
-         grid(c).Fixed = 0xFFB0B0;
-         grid(c).Footer = 0xB0FFB0;
-       },
-       [&](TWinControl* c) {
-         const GridColours& g = grid(c);
-         std::ostringstream text;
-         text << std::hex << g.Fixed << ' ' << g.TitleInk << ' ' << g.Footer << ' ' << g.Selection;
-         return text.str();
-       }},
-  };
-  auto lookedGrid = [&](const char* name, std::function<TWinControl*(TForm*)> make) {
-    return TwinKind{name, std::move(make), [&](TWinControl* c) { grid(c).Fixed = 0xB0B0FF; },
-                    [&](TWinControl* c) {
-                      grid(c).Fixed = 0xFFB0B0;
-                      grid(c).Selection = 0x00FF00;
-                      grid(c).GridLine = 0x4080FF;
-                      static_cast<TLookedGrid*>(c)->Look.GradientTo = 0x80FF80;
-                    },
-                    [&](TWinControl* c) {
-                      const GridColours& g = grid(c);
-                      std::ostringstream text;
-                      text << std::hex;
-                      for (TColor v : {g.Fixed, g.TitleInk, g.Footer, g.Selection, g.SelectionInk, g.GridLine,
-                                       g.FixedLine, g.FixedInk, g.FooterCell, g.Title, g.IndicatorIcon,
-                                       static_cast<TLookedGrid*>(c)->Look.GradientFrom,
-                                       static_cast<TLookedGrid*>(c)->Look.GradientTo})
-                        text << v << ' ';
-                      return text.str();
-                    }};
-  };
-  kinds.push_back(lookedGrid("looked grid", [](TForm* f) { return new TLookedGrid(f); }));
-  kinds.push_back(lookedGrid("grid of the other family", [](TForm* f) { return new TLookedGridEh(f); }));
-  auto tree = [](TWinControl* c) -> TTreeWithColumn& { return *static_cast<TTreeWithColumn*>(c); };
-  kinds.push_back({"virtual tree",
-                   [](TForm* f) {
-                     auto* t = new TTreeWithColumn(f);
-                     for (const char* text : {"Имя", "Тип"}) t->Columns.push_back(std::make_unique<TTreeColumn>(text));
-                     return t;
-                   },
-                   [&](TWinControl* c) {
-                     tree(c).Header.Color = 0xC0E0FF;
-                     tree(c).PaintInfoColumn.Color = 0xB0B0FF;
-                   },
-                   [&](TWinControl* c) {
-                     tree(c).Header.Font.SetColor(0x008000);
-                     tree(c).PaintInfoColumn.Color = 0xFFB0B0;
-                     tree(c).PaintInfoColumn.Style = 2;
-                   },
-                   [&](TWinControl* c) {
-                     TTreeWithColumn& t = tree(c);
-                     std::ostringstream text;
-                     text << std::hex << t.PaintInfoColumn.Color << ' ' << t.PaintInfoColumn.Style << ' ' << t.Header.Color
-                          << ' ' << t.Header.Font.Color() << ' ' << t.Themed << ' ' << t.Header.Options;
-                     return text.str();
-                   }});
+  std::vector<TwinKind> kinds = WindowKindsTheProgramSets();
+  for (TwinKind& kind : ForeignKindsTheProgramSets()) kinds.push_back(std::move(kind));
   form->SetBounds(20, 20, 8 + 76 * static_cast<int>(kinds.size()), 150);
-  struct Pair {
-    TWinControl* adapted;
-    TWinControl* twin;
-  };
-  std::vector<Pair> pairs;
-  for (size_t i = 0; i < kinds.size(); ++i) {
-    const int left = 4 + 76 * static_cast<int>(i);
-    Pair pair{efir::Place(kinds[i].Make(form), form, left, 4, 70, 60), efir::Place(kinds[i].Make(form), form, left, 70, 70, 60)};
-    pair.twin->SetTag(-98);  // never adapted
-    for (TWinControl* c : {pair.adapted, pair.twin}) {
+  std::vector<TwinPair<TWinControl>> pairs;
+  for (size_t i = 0; i < kinds.size(); ++i)
+    pairs.push_back(PlaceTwins(form, static_cast<int>(i), 70, kinds[i].Make, [&](TWinControl* c) {
       c->SetTabStop(false);  // the keys stay off them: the looks compared are without the keys
       c->HandleNeeded();
       kinds[i].Before(c);
-    }
-    pairs.push_back(pair);
-  }
+    }));
   Skin();
   for (size_t i = 0; i < kinds.size(); ++i) {
     ASSERT_NE(AdapterOfWindow(pairs[i].adapted->Handle()), nullptr) << kinds[i].Name;
@@ -1750,19 +1790,18 @@ TEST_F(AdaptedControls, WhatTheProgramSetWhileTheSkinWasOnStaysAfterItGoes) {
 
   for (size_t i = 0; i < kinds.size(); ++i)
     for (TWinControl* c : {pairs[i].adapted, pairs[i].twin}) kinds[i].While(c);
-  for (Pair& pair : pairs) pair.adapted->Invalidate();
+  for (auto& pair : pairs) pair.adapted->Invalidate();
   pumpFor(50);
   // The skin's colours turned: its look is written again over what the program set.
   skin->manager->SetHueOffset(120);
   pumpFor(150);
-  ASSERT_NE(pairs[0].adapted->Color(), kWhile) << "the turned skin's colour over the program's";
+  ASSERT_NE(pairs[0].adapted->Color(), kWhileSkinned) << "the turned skin's colour over the program's";
 
   skin->manager->SetActive(false);
   pumpFor(150);
   for (size_t i = 0; i < kinds.size(); ++i) {
-    const Pair& pair = pairs[i];
-    EXPECT_EQ(kinds[i].Read(pair.adapted), kinds[i].Read(pair.twin)) << kinds[i].Name;
-    EXPECT_EQ(differingPixels(captureScreenOf(pair.adapted->Handle()), captureScreenOf(pair.twin->Handle())), 0)
+    EXPECT_EQ(kinds[i].Read(pairs[i].adapted), kinds[i].Read(pairs[i].twin)) << kinds[i].Name;
+    EXPECT_EQ(differingPixels(captureScreenOf(pairs[i].adapted->Handle()), captureScreenOf(pairs[i].twin->Handle())), 0)
         << kinds[i].Name << " on the screen";
   }
 }
@@ -1840,16 +1879,222 @@ TEST_F(AdaptedControls, AFontOrColourTheProgramSetWhileSkinnedIsNotTheParentsAft
     if (auto* label = dynamic_cast<TLabel*>(c)) text << " transparent " << label->Transparent();
     return text.str();
   };
-  auto shot = [&](TControl* c) {
-    const POINT corner = form->ClientToScreen({c->Left(), c->Top()});
-    return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
-  };
   for (size_t i = 0; i < cases.size(); ++i)
     for (const Row& row : {edits[i], labels[i]}) {
       const std::string what = std::string(ClassName(row.adapted)) + " given " + cases[i].Name;
       EXPECT_EQ(look(row.adapted), look(row.twin)) << what;
-      EXPECT_EQ(differingPixels(shot(row.adapted), shot(row.twin)), 0) << what << " on the screen";
+      EXPECT_EQ(differingPixels(ShotOf(row.adapted), ShotOf(row.twin)), 0) << what << " on the screen";
     }
+}
+
+// What the skin shows on a kind of the test below: read from the adapted control, set on both.
+using SkinValues = std::vector<int64_t>;
+struct SkinValueKind {
+  const char* Name;
+  std::function<TControl*(TForm*)> Make;
+  std::function<void(TControl*)> Before;
+  std::function<SkinValues(TControl*)> SkinShows;
+  std::function<void(TControl*, const SkinValues&)> Set;
+  std::function<std::string(TControl*)> Read;
+};
+
+void GiveProgramsColours(TControl* c) {
+  c->SetColor(0xC0E0FF);
+  c->Font().SetColor(0x800000);
+}
+SkinValues ColoursOf(TControl* c) { return {c->Color(), c->Font().Color()}; }
+void SetColoursOf(TControl* c, const SkinValues& v) {
+  c->SetColor(static_cast<TColor>(v[0]));
+  c->Font().SetColor(static_cast<TColor>(v[1]));
+}
+void NothingBefore(TControl*) {}
+
+std::string ProgramsLook(TControl* c) {
+  std::ostringstream text;
+  text << std::hex << c->Color() << ' ' << c->ParentColor() << ' ' << c->Font().Color() << ' ' << c->ParentFont();
+  if (auto* label = dynamic_cast<TLabel*>(c)) text << " transparent " << label->Transparent();
+  return text.str();
+}
+
+// The program's look and the values it reads from the skin's shows, as one text.
+std::string LookAnd(TControl* c, const SkinValues& values) {
+  std::ostringstream text;
+  text << ProgramsLook(c) << std::hex;
+  for (int64_t v : values) text << ' ' << v;
+  return text.str();
+}
+
+// A kind of the system's classes whose colours are read and set by messages.
+SkinValueKind WindowSkinValueKind(const char* name, std::function<TControl*(TForm*)> make,
+                                  std::function<void(TControl*)> before, std::vector<UINT> gets,
+                                  std::vector<UINT> sets) {
+  auto shows = [gets](TControl* c) {
+    SkinValues v;
+    for (UINT get : gets) v.push_back(SendMessageW(static_cast<TWinControl*>(c)->Handle(), get, 0, 0));
+    return v;
+  };
+  return {name,
+          std::move(make),
+          std::move(before),
+          shows,
+          [sets](TControl* c, const SkinValues& v) {
+            size_t i = 0;
+            for (UINT set : sets) SendMessageW(static_cast<TWinControl*>(c)->Handle(), set, 0, static_cast<LPARAM>(v[i++]));
+          },
+          [shows](TControl* c) { return LookAnd(c, shows(c)); }};
+}
+
+// The colours of a grid of another component set, after its own.
+using GridFields = std::vector<TCountedColour GridColours::*>;
+const GridFields kPlainGridFields = {&GridColours::Fixed, &GridColours::TitleInk, &GridColours::Footer,
+                                     &GridColours::Selection};
+const GridFields kLookedGridFields = {&GridColours::Fixed,     &GridColours::TitleInk,     &GridColours::Footer,
+                                      &GridColours::Selection, &GridColours::SelectionInk, &GridColours::GridLine,
+                                      &GridColours::FixedLine, &GridColours::FixedInk,     &GridColours::FooterCell,
+                                      &GridColours::Title,     &GridColours::IndicatorIcon};
+
+std::function<SkinValues(TControl*)> GridShows(const GridFields& fields) {
+  return [fields](TControl* c) {
+    SkinValues v = ColoursOf(c);
+    for (auto field : fields) v.push_back(GridOf(c).*field);
+    if (auto* looked = dynamic_cast<TLookedGrid*>(c)) v.insert(v.end(), {looked->Look.GradientFrom, looked->Look.GradientTo});
+    return v;
+  };
+}
+
+std::function<void(TControl*, const SkinValues&)> GridSet(const GridFields& fields) {
+  return [fields](TControl* c, const SkinValues& v) {
+    SetColoursOf(c, v);
+    size_t i = 2;
+    for (auto field : fields) GridOf(c).*field = static_cast<TColor>(v[i++]);
+    if (auto* looked = dynamic_cast<TLookedGrid*>(c)) {
+      looked->Look.GradientFrom = static_cast<TColor>(v[i++]);
+      looked->Look.GradientTo = static_cast<TColor>(v[i++]);
+    }
+  };
+}
+
+std::string GridRead(TControl* c) { return LookAnd(c, GridShows(kLookedGridFields)(c)); }
+
+void GiveOwnGrid(TControl* c) {
+  GiveProgramsColours(c);
+  GridOf(c).Fixed = 0xB0B0FF;
+}
+
+SkinValues TreeShows(TControl* c) {
+  TTreeWithColumn& t = TreeOf(c);
+  return {t.PaintInfoColumn.Color, t.PaintInfoColumn.Style, t.Header.Color, t.Header.Font.Color(), t.Themed,
+          t.Header.Options};
+}
+
+std::vector<SkinValueKind> EditSkinValueKinds() {
+  return {
+      {"edit", [](TForm* f) { return new TEdit(f); }, GiveProgramsColours, ColoursOf, SetColoursOf, ProgramsLook},
+      {"edit's focused colour", [](TForm* f) { return new TFocusEdit(f); }, GiveProgramsColours,
+       [](TControl* c) {
+         SkinValues v = ColoursOf(c);
+         v.push_back(static_cast<TFocusEdit*>(c)->FocusColor);
+         return v;
+       },
+       [](TControl* c, const SkinValues& v) {
+         SetColoursOf(c, v);
+         static_cast<TFocusEdit*>(c)->FocusColor = static_cast<TColor>(v[2]);
+       },
+       [](TControl* c) { return ProgramsLook(c) + " focused " + std::to_string(static_cast<TFocusEdit*>(c)->FocusColor); }},
+  };
+}
+
+// The grids and the virtual tree of other component sets.
+std::vector<SkinValueKind> ForeignSkinValueKinds() {
+  return {
+      {"grid", [](TForm* f) { return new TForeignGrid(f); }, GiveOwnGrid, GridShows(kPlainGridFields),
+       GridSet(kPlainGridFields), GridRead},
+      {"looked grid", [](TForm* f) { return new TLookedGrid(f); }, GiveOwnGrid, GridShows(kLookedGridFields),
+       GridSet(kLookedGridFields), GridRead},
+      {"grid of the other family", [](TForm* f) { return new TLookedGridEh(f); }, GiveOwnGrid,
+       GridShows(kLookedGridFields), GridSet(kLookedGridFields), GridRead},
+      // The parent's font and colour taken again, then the skin's fixed colour.
+      {"grid following its parent again", [](TForm* f) { return new TForeignGrid(f); }, GiveOwnGrid,
+       GridShows(kPlainGridFields),
+       [](TControl* c, const SkinValues& v) {
+         c->SetParentFont(true);
+         c->SetParentColor(true);
+         GridOf(c).Fixed = static_cast<TColor>(v[2]);
+       },
+       GridRead},
+      // A font copied whole: the skin's ink in another size.
+      {"grid given a whole font", [](TForm* f) { return new TForeignGrid(f); }, NothingBefore,
+       GridShows(kPlainGridFields),
+       [](TControl* c, const SkinValues& v) {
+         TFont font;
+         font.SetSize(11);
+         font.SetColor(static_cast<TColor>(v[1]));
+         c->Font().Assign(font);
+       },
+       GridRead},
+      {"virtual tree",
+       [](TForm* f) {
+         auto* t = new TTreeWithColumn(f);
+         for (const char* text : {"Имя", "Тип"}) t->Columns.push_back(std::make_unique<TTreeColumn>(text));
+         return t;
+       },
+       [](TControl* c) {
+         TreeOf(c).Header.Color = 0xC0E0FF;
+         TreeOf(c).Header.Font.SetColor(0x800000);
+       },
+       TreeShows,
+       [](TControl* c, const SkinValues& v) {
+         TTreeWithColumn& t = TreeOf(c);
+         t.PaintInfoColumn.Color = static_cast<TColor>(v[0]);
+         t.PaintInfoColumn.Style = v[1];
+         t.Header.Color = static_cast<TColor>(v[2]);
+         t.Header.Font.SetColor(static_cast<TColor>(v[3]));
+         t.Themed = v[4] != 0;
+         t.Header.Options = v[5];
+       },
+       [](TControl* c) { return LookAnd(c, TreeShows(c)); }},
+  };
+}
+
+// The rest of the system's classes, and a label.
+std::vector<SkinValueKind> SystemSkinValueKinds() {
+  return {
+      {"edit following its parent", [](TForm* f) { return new TEdit(f); }, NothingBefore, ColoursOf, SetColoursOf,
+       ProgramsLook},
+      {"memo, its ink only", [](TForm* f) { return new TMemo(f); }, GiveProgramsColours, ColoursOf,
+       [](TControl* c, const SkinValues& v) { c->Font().SetColor(static_cast<TColor>(v[1])); }, ProgramsLook},
+      {"combo", [](TForm* f) { return new TComboBox(f); }, GiveProgramsColours, ColoursOf, SetColoursOf, ProgramsLook},
+      {"list box", [](TForm* f) { return new TTestListBox(f); }, GiveProgramsColours, ColoursOf, SetColoursOf,
+       ProgramsLook},
+      WindowSkinValueKind(
+          "list view", [](TForm* f) { return new TTestListView(f); },
+          [](TControl* c) {
+            HWND wnd = static_cast<TWinControl*>(c)->Handle();
+            for (UINT set : {LVM_SETBKCOLOR, LVM_SETTEXTBKCOLOR}) SendMessageW(wnd, set, 0, 0xD0FFE0);
+            SendMessageW(wnd, LVM_SETTEXTCOLOR, 0, 0xA00000);
+            LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 50, const_cast<wchar_t*>(L"Эфир")};
+            SendMessageW(wnd, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+          },
+          {LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR}, {LVM_SETBKCOLOR, LVM_SETTEXTBKCOLOR, LVM_SETTEXTCOLOR}),
+      WindowSkinValueKind(
+          "tree", [](TForm* f) { return new TTestTreeView(f); },
+          [](TControl* c) {
+            SendMessageW(static_cast<TWinControl*>(c)->Handle(), TVM_SETBKCOLOR, 0, 0xD0FFE0);
+            SendMessageW(static_cast<TWinControl*>(c)->Handle(), TVM_SETTEXTCOLOR, 0, 0xA00000);
+          },
+          {TVM_GETBKCOLOR, TVM_GETTEXTCOLOR}, {TVM_SETBKCOLOR, TVM_SETTEXTCOLOR}),
+      {"label", [](TForm* f) { return new TLabel(f); },
+       [](TControl* c) {
+         static_cast<TLabel*>(c)->SetTransparent(false);
+         GiveProgramsColours(c);
+       },
+       [](TControl* c) { return SkinValues{static_cast<TLabel*>(c)->Transparent(), c->Font().Color()}; },
+       [](TControl* c, const SkinValues& v) {
+         static_cast<TLabel*>(c)->SetTransparent(v[0] != 0);
+         c->Font().SetColor(static_cast<TColor>(v[1]));
+       },
+       ProgramsLook},
+  };
 }
 
 // A program that sets exactly the value the skin shows while the skin is on has set it: the
@@ -1870,218 +2115,21 @@ TEST_F(AdaptedControls, TheSkinsOwnValueSetByTheProgramWhileSkinnedIsThePrograms
   Name(ThirdGridEh, "TLookedGridEh");
   Name(ThirdVirtualTrees, "TTreeWithColumn");
   form->Font().SetSize(8);
-  // What the skin shows on a kind: read from the adapted control, set on both.
-  using Values = std::vector<int64_t>;
-  struct Kind {
-    const char* Name;
-    std::function<TControl*(TForm*)> Make;
-    std::function<void(TControl*)> Before;
-    std::function<Values(TControl*)> SkinShows;
-    std::function<void(TControl*, const Values&)> Set;
-    std::function<std::string(TControl*)> Read;
-  };
-  auto own = [](TControl* c) {
-    c->SetColor(0xC0E0FF);
-    c->Font().SetColor(0x800000);
-  };
-  auto colours = [](TControl* c) { return Values{c->Color(), c->Font().Color()}; };
-  auto setColours = [](TControl* c, const Values& v) {
-    c->SetColor(static_cast<TColor>(v[0]));
-    c->Font().SetColor(static_cast<TColor>(v[1]));
-  };
-  auto inkOnly = [](TControl* c, const Values& v) { c->Font().SetColor(static_cast<TColor>(v[1])); };
-  auto look = [](TControl* c) {
-    std::ostringstream text;
-    text << std::hex << c->Color() << ' ' << c->ParentColor() << ' ' << c->Font().Color() << ' ' << c->ParentFont();
-    if (auto* label = dynamic_cast<TLabel*>(c)) text << " transparent " << label->Transparent();
-    return text.str();
-  };
-  auto window = [](std::vector<UINT> messages) {
-    return [=](TControl* c) {
-      Values v;
-      for (UINT get : messages) v.push_back(SendMessageW(static_cast<TWinControl*>(c)->Handle(), get, 0, 0));
-      return v;
-    };
-  };
-  auto sendWindow = [](std::vector<UINT> messages) {
-    return [=](TControl* c, const Values& v) {
-      size_t i = 0;
-      for (UINT set : messages) SendMessageW(static_cast<TWinControl*>(c)->Handle(), set, 0, static_cast<LPARAM>(v[i++]));
-    };
-  };
-  auto readWindow = [=](std::vector<UINT> messages) {
-    return [=](TControl* c) {
-      std::ostringstream text;
-      text << look(c) << std::hex;
-      for (int64_t v : window(messages)(c)) text << ' ' << v;
-      return text.str();
-    };
-  };
-  auto none = [](TControl*) {};
-  // The colours of a grid of another component set, after its own.
-  using GridFields = std::vector<TCountedColour GridColours::*>;
-  const GridFields plainGrid = {&GridColours::Fixed, &GridColours::TitleInk, &GridColours::Footer,
-                                &GridColours::Selection};
-  const GridFields lookedGrid = {&GridColours::Fixed,        &GridColours::TitleInk,   &GridColours::Footer,
-                                 &GridColours::Selection,    &GridColours::SelectionInk, &GridColours::GridLine,
-                                 &GridColours::FixedLine,    &GridColours::FixedInk,   &GridColours::FooterCell,
-                                 &GridColours::Title,        &GridColours::IndicatorIcon};
-  auto gridShows = [=](const GridFields& fields) {
-    return [=](TControl* c) {
-      Values v = colours(c);
-      auto* grid = static_cast<TForeignGrid*>(c);
-      for (auto field : fields) v.push_back(grid->*field);
-      if (auto* looked = dynamic_cast<TLookedGrid*>(c)) v.insert(v.end(), {looked->Look.GradientFrom, looked->Look.GradientTo});
-      return v;
-    };
-  };
-  auto gridSet = [=](const GridFields& fields) {
-    return [=](TControl* c, const Values& v) {
-      setColours(c, v);
-      auto* grid = static_cast<TForeignGrid*>(c);
-      size_t i = 2;
-      for (auto field : fields) grid->*field = static_cast<TColor>(v[i++]);
-      if (auto* looked = dynamic_cast<TLookedGrid*>(c)) {
-        looked->Look.GradientFrom = static_cast<TColor>(v[i++]);
-        looked->Look.GradientTo = static_cast<TColor>(v[i++]);
-      }
-    };
-  };
-  auto gridRead = [=](TControl* c) {
-    std::ostringstream text;
-    text << look(c) << std::hex;
-    for (int64_t v : gridShows(lookedGrid)(c)) text << ' ' << v;
-    return text.str();
-  };
-  auto ownGrid = [=](TControl* c) {
-    own(c);
-    static_cast<TForeignGrid*>(c)->Fixed = 0xB0B0FF;
-  };
-  auto tree = [](TControl* c) -> TTreeWithColumn& { return *static_cast<TTreeWithColumn*>(c); };
-  auto treeShows = [=](TControl* c) {
-    TTreeWithColumn& t = tree(c);
-    return Values{t.PaintInfoColumn.Color, t.PaintInfoColumn.Style, t.Header.Color, t.Header.Font.Color(), t.Themed,
-                  t.Header.Options};
-  };
-  const std::vector<Kind> kinds = {
-      {"edit", [](TForm* f) { return new TEdit(f); }, own, colours, setColours, look},
-      {"edit's focused colour", [](TForm* f) { return new TFocusEdit(f); }, own,
-       [=](TControl* c) {
-         Values v = colours(c);
-         v.push_back(static_cast<TFocusEdit*>(c)->FocusColor);
-         return v;
-       },
-       [=](TControl* c, const Values& v) {
-         setColours(c, v);
-         static_cast<TFocusEdit*>(c)->FocusColor = static_cast<TColor>(v[2]);
-       },
-       [=](TControl* c) { return look(c) + " focused " + std::to_string(static_cast<TFocusEdit*>(c)->FocusColor); }},
-      {"grid", [](TForm* f) { return new TForeignGrid(f); }, ownGrid, gridShows(plainGrid), gridSet(plainGrid),
-       gridRead},
-      {"looked grid", [](TForm* f) { return new TLookedGrid(f); }, ownGrid, gridShows(lookedGrid),
-       gridSet(lookedGrid), gridRead},
-      {"grid of the other family", [](TForm* f) { return new TLookedGridEh(f); }, ownGrid, gridShows(lookedGrid),
-       gridSet(lookedGrid), gridRead},
-      // The parent's font and colour taken again, then the skin's fixed colour.
-      {"grid following its parent again", [](TForm* f) { return new TForeignGrid(f); }, ownGrid,
-       gridShows(plainGrid),
-       [](TControl* c, const Values& v) {
-         c->SetParentFont(true);
-         c->SetParentColor(true);
-         static_cast<TForeignGrid*>(c)->Fixed = static_cast<TColor>(v[2]);
-       },
-       gridRead},
-      // A font copied whole: the skin's ink in another size.
-      {"grid given a whole font", [](TForm* f) { return new TForeignGrid(f); }, none, gridShows(plainGrid),
-       [](TControl* c, const Values& v) {
-         TFont font;
-         font.SetSize(11);
-         font.SetColor(static_cast<TColor>(v[1]));
-         c->Font().Assign(font);
-       },
-       gridRead},
-      {"virtual tree",
-       [](TForm* f) {
-         auto* t = new TTreeWithColumn(f);
-         for (const char* text : {"Имя", "Тип"}) t->Columns.push_back(std::make_unique<TTreeColumn>(text));
-         return t;
-       },
-       [=](TControl* c) {
-         tree(c).Header.Color = 0xC0E0FF;
-         tree(c).Header.Font.SetColor(0x800000);
-       },
-       treeShows,
-       [=](TControl* c, const Values& v) {
-         TTreeWithColumn& t = tree(c);
-         t.PaintInfoColumn.Color = static_cast<TColor>(v[0]);
-         t.PaintInfoColumn.Style = v[1];
-         t.Header.Color = static_cast<TColor>(v[2]);
-         t.Header.Font.SetColor(static_cast<TColor>(v[3]));
-         t.Themed = v[4] != 0;
-         t.Header.Options = v[5];
-       },
-       [=](TControl* c) {
-         std::ostringstream text;
-         text << look(c) << std::hex;
-         for (int64_t v : treeShows(c)) text << ' ' << v;
-         return text.str();
-       }},
-      {"edit following its parent", [](TForm* f) { return new TEdit(f); }, none, colours, setColours, look},
-      {"memo, its ink only", [](TForm* f) { return new TMemo(f); }, own, colours, inkOnly, look},
-      {"combo", [](TForm* f) { return new TComboBox(f); }, own, colours, setColours, look},
-      {"list box", [](TForm* f) { return new TTestListBox(f); }, own, colours, setColours, look},
-      {"list view", [](TForm* f) { return new TTestListView(f); },
-       [](TControl* c) {
-         for (UINT set : {LVM_SETBKCOLOR, LVM_SETTEXTBKCOLOR}) SendMessageW(static_cast<TWinControl*>(c)->Handle(), set, 0, 0xD0FFE0);
-         SendMessageW(static_cast<TWinControl*>(c)->Handle(), LVM_SETTEXTCOLOR, 0, 0xA00000);
-         LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 50, const_cast<wchar_t*>(L"Эфир")};
-         SendMessageW(static_cast<TWinControl*>(c)->Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-       },
-       window({LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR}),
-       sendWindow({LVM_SETBKCOLOR, LVM_SETTEXTBKCOLOR, LVM_SETTEXTCOLOR}),
-       readWindow({LVM_GETBKCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETTEXTCOLOR})},
-      {"tree", [](TForm* f) { return new TTestTreeView(f); },
-       [](TControl* c) {
-         SendMessageW(static_cast<TWinControl*>(c)->Handle(), TVM_SETBKCOLOR, 0, 0xD0FFE0);
-         SendMessageW(static_cast<TWinControl*>(c)->Handle(), TVM_SETTEXTCOLOR, 0, 0xA00000);
-       },
-       window({TVM_GETBKCOLOR, TVM_GETTEXTCOLOR}), sendWindow({TVM_SETBKCOLOR, TVM_SETTEXTCOLOR}),
-       readWindow({TVM_GETBKCOLOR, TVM_GETTEXTCOLOR})},
-      {"label", [](TForm* f) { return new TLabel(f); },
-       [](TControl* c) {
-         static_cast<TLabel*>(c)->SetTransparent(false);
-         c->SetColor(0xC0E0FF);
-         c->Font().SetColor(0x800000);
-       },
-       [](TControl* c) { return Values{static_cast<TLabel*>(c)->Transparent(), c->Font().Color()}; },
-       [](TControl* c, const Values& v) {
-         static_cast<TLabel*>(c)->SetTransparent(v[0] != 0);
-         c->Font().SetColor(static_cast<TColor>(v[1]));
-       },
-       look},
-  };
+  std::vector<SkinValueKind> kinds;
+  for (auto part : {EditSkinValueKinds, ForeignSkinValueKinds, SystemSkinValueKinds})
+    for (SkinValueKind& kind : part()) kinds.push_back(std::move(kind));
   constexpr int kWidth = 70;
   form->SetBounds(20, 20, 8 + (kWidth + 6) * static_cast<int>(kinds.size()), 150);
-  struct Pair {
-    TControl* adapted;
-    TControl* twin;
-  };
-  std::vector<Pair> pairs;
-  for (size_t i = 0; i < kinds.size(); ++i) {
-    const int left = 4 + (kWidth + 6) * static_cast<int>(i);
-    Pair pair{efir::Place(kinds[i].Make(form), form, left, 4, kWidth, 60),
-              efir::Place(kinds[i].Make(form), form, left, 70, kWidth, 60)};
-    pair.twin->SetTag(-98);  // never adapted
-    for (TControl* c : {pair.adapted, pair.twin}) {
+  std::vector<TwinPair<TControl>> pairs;
+  for (size_t i = 0; i < kinds.size(); ++i)
+    pairs.push_back(PlaceTwins(form, static_cast<int>(i), kWidth, kinds[i].Make, [&](TControl* c) {
       c->SetText("Эфир");
       if (auto* windowed = dynamic_cast<TWinControl*>(c)) {
         windowed->SetTabStop(false);  // the looks compared are without the keys
         windowed->HandleNeeded();
       }
       kinds[i].Before(c);
-    }
-    pairs.push_back(pair);
-  }
+    }));
   // The form too: its own colour first, then the skin's given by the program.
   form->SetColor(0xD0E0F0);
   Skin();
@@ -2091,7 +2139,7 @@ TEST_F(AdaptedControls, TheSkinsOwnValueSetByTheProgramWhileSkinnedIsThePrograms
   ASSERT_NE(formSkins, static_cast<TColor>(0xD0E0F0)) << "the skin's colour in the form first";
   form->SetColor(formSkins);
   for (size_t i = 0; i < kinds.size(); ++i) {
-    const Values skins = kinds[i].SkinShows(pairs[i].adapted);
+    const SkinValues skins = kinds[i].SkinShows(pairs[i].adapted);
     ASSERT_NE(skins, kinds[i].SkinShows(pairs[i].twin)) << kinds[i].Name << ": the skin's look first";
     for (TControl* c : {pairs[i].adapted, pairs[i].twin}) kinds[i].Set(c, skins);
   }
@@ -2100,13 +2148,8 @@ TEST_F(AdaptedControls, TheSkinsOwnValueSetByTheProgramWhileSkinnedIsThePrograms
   skin->manager->SetActive(false);
   pumpFor(150);
   for (size_t i = 0; i < kinds.size(); ++i) {
-    const Pair& pair = pairs[i];
-    EXPECT_EQ(kinds[i].Read(pair.adapted), kinds[i].Read(pair.twin)) << kinds[i].Name;
-    auto shot = [&](TControl* c) {
-      const POINT corner = form->ClientToScreen({c->Left(), c->Top()});
-      return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
-    };
-    EXPECT_EQ(differingPixels(shot(pair.adapted), shot(pair.twin)), 0) << kinds[i].Name << " on the screen";
+    EXPECT_EQ(kinds[i].Read(pairs[i].adapted), kinds[i].Read(pairs[i].twin)) << kinds[i].Name;
+    EXPECT_EQ(differingPixels(ShotOf(pairs[i].adapted), ShotOf(pairs[i].twin)), 0) << kinds[i].Name << " on the screen";
   }
   EXPECT_EQ(form->Color(), formSkins) << "the form";
   const POINT below = form->ClientToScreen({4, form->ClientHeight() - 4});
@@ -2247,13 +2290,9 @@ TEST_F(AdaptedControls, AToolBarsOwnDrawingComesBackWhenTheSkinGoes) {
       drawItself(row.twin, row.twinDrawn);
     }
   }
-  auto shot = [&](TControl* c) {
-    const POINT corner = form->ClientToScreen({c->Left(), c->Top()});
-    return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
-  };
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   pumpFor(50);
-  ASSERT_NE(differingPixels(shot(rows[0].adapted), shot(rows[0].twin)), 0) << "the skin draws the bar first";
+  ASSERT_NE(differingPixels(ShotOf(rows[0].adapted), ShotOf(rows[0].twin)), 0) << "the skin draws the bar first";
 
   skin->manager->SetActive(false);
   pumpFor(150);
@@ -2265,49 +2304,52 @@ TEST_F(AdaptedControls, AToolBarsOwnDrawingComesBackWhenTheSkinGoes) {
     ASSERT_GT(row.twinDrawn.bar, 0) << row.Name << ": the twin's program draws";
     EXPECT_EQ(row.adaptedDrawn.bar, row.twinDrawn.bar) << row.Name << ": the bar drawn by its program";
     EXPECT_EQ(row.adaptedDrawn.buttons, row.twinDrawn.buttons) << row.Name << ": the buttons drawn by their program";
-    EXPECT_EQ(differingPixels(shot(row.adapted), shot(row.twin)), 0) << row.Name << " on the screen";
+    EXPECT_EQ(differingPixels(ShotOf(row.adapted), ShotOf(row.twin)), 0) << row.Name << " on the screen";
   }
 }
 
-// What the program does with a tool bar's drawing handlers while the skin is on (clears them,
-// sets its own) holds through a switch to another skin and the skin's going, as on a
-// never-skinned twin given the same handlers in the same order.
-TEST_F(AdaptedControls, AToolBarsHandlersWrittenWhileSkinnedHoldThroughASwitchAndTheSkinsGoing) {
-  Name(ThirdToolBar, "TToolBar");
-  constexpr TColor kBarInk = 0x30A030;
-  auto drawItself = [](TToolBar* bar, int& drawn) {
-    bar->OnAdvancedCustomDraw = [&drawn](TToolBar* b, const RECT& rect, TCustomDrawStage stage, bool& defaultDraw) {
-      if (stage != cdPrePaint) return;
-      ++drawn;
-      b->Canvas().Brush().SetColor(kBarInk);
-      b->Canvas().FillRect(rect);
-      defaultDraw = false;
-    };
+// A step the program takes on a tool bar of the test below; `drawn` counts the bar's own
+// drawings of itself.
+using ToolBarStep = std::function<void(TToolBar*, int& drawn)>;
+constexpr TColor kToolBarsOwnInk = 0x30A030;
+
+void DrawBarItself(TToolBar* bar, int& drawn) {
+  bar->OnAdvancedCustomDraw = [&drawn](TToolBar* b, const RECT& rect, TCustomDrawStage stage, bool& defaultDraw) {
+    if (stage != cdPrePaint) return;
+    ++drawn;
+    b->Canvas().Brush().SetColor(kToolBarsOwnInk);
+    b->Canvas().FillRect(rect);
+    defaultDraw = false;
   };
-  auto clear = [](TToolBar* bar, int&) {
-    bar->OnAdvancedCustomDraw = nullptr;
-    bar->OnAdvancedCustomDrawButton = nullptr;
-  };
-  auto none = [](TToolBar*, int&) {};
-  using Step = std::function<void(TToolBar*, int&)>;
-  struct Row {
-    const char* Name;
-    Step Before, WhileFirst, WhileSecond;
-    TToolBar* adapted = nullptr;
-    TToolBar* twin = nullptr;
-    int adaptedDrawn = 0, twinDrawn = 0;
-  };
-  std::vector<Row> rows = {
-      {"set before, cleared while skinned", drawItself, clear, none},
-      {"set before, cleared under the second skin", drawItself, none, clear},
-      {"set while skinned, the skin switched", none, drawItself, none},
-      {"set under the second skin", none, none, drawItself},
-      {"set before, the skin switched", drawItself, none, none},
-      {"set before, a new window while skinned", drawItself, [](TToolBar* bar, int&) { bar->RecreateWnd(); }, none},
-  };
+}
+
+void ClearBarHandlers(TToolBar* bar, int&) {
+  bar->OnAdvancedCustomDraw = nullptr;
+  bar->OnAdvancedCustomDrawButton = nullptr;
+}
+
+void LeaveBar(TToolBar*, int&) {}
+
+// An adapted tool bar and its never-adapted twin, given the same steps: before the skin, while
+// the first skin is on, and under the second.
+struct ToolBarRow {
+  const char* Name;
+  ToolBarStep Before, WhileFirst, WhileSecond;
+  TToolBar* adapted = nullptr;
+  TToolBar* twin = nullptr;
+  int adaptedDrawn = 0, twinDrawn = 0;
+
+  void Take(const ToolBarStep& step) {
+    step(adapted, adaptedDrawn);
+    step(twin, twinDrawn);
+  }
+};
+
+// Each row's two bars one under the other, given the row's first step.
+void PlaceToolBarTwins(TForm* form, std::vector<ToolBarRow>& rows) {
   form->SetBounds(40, 40, 300, 40 + 80 * static_cast<int>(rows.size()));
   for (size_t i = 0; i < rows.size(); ++i) {
-    Row& row = rows[i];
+    ToolBarRow& row = rows[i];
     for (TToolBar** bar : {&row.adapted, &row.twin}) {
       auto* made = new TToolBar(form);
       made->SetAlign(alNone);
@@ -2316,32 +2358,13 @@ TEST_F(AdaptedControls, AToolBarsHandlersWrittenWhileSkinnedHoldThroughASwitchAn
       (*bar)->AddButton("", -1);
     }
     row.twin->SetTag(-98);  // never adapted
-    row.Before(row.adapted, row.adaptedDrawn);
-    row.Before(row.twin, row.twinDrawn);
+    row.Take(row.Before);
   }
-  Skin();
-  for (Row& row : rows) {
-    row.WhileFirst(row.adapted, row.adaptedDrawn);
-    row.WhileFirst(row.twin, row.twinDrawn);
-  }
-  WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\Other",
-                  {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(dlg::Ink) +
-                                       "\r\n[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(dlg::Ink) +
-                                       "\r\n[TOOLBAR]\r\nCOLOR=" + Hex(0x4060C0) + "\r\n"}});
-  skin->manager->SetSkinName("Other");
-  pumpFor(100);
-  for (Row& row : rows) {
-    row.WhileSecond(row.adapted, row.adaptedDrawn);
-    row.WhileSecond(row.twin, row.twinDrawn);
-  }
-  pumpFor(50);
-  skin->manager->SetActive(false);
-  pumpFor(150);
-  auto shot = [&](TControl* c) {
-    const POINT corner = form->ClientToScreen({c->Left(), c->Top()});
-    return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
-  };
-  for (Row& row : rows) {
+}
+
+// Each bar keeps the handlers its twin has and draws, and shows, as its twin does.
+void ExpectToolBarsAsTwins(std::vector<ToolBarRow>& rows) {
+  for (ToolBarRow& row : rows) {
     row.adaptedDrawn = row.twinDrawn = 0;
     for (TToolBar* bar : {row.adapted, row.twin})
       RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
@@ -2352,8 +2375,38 @@ TEST_F(AdaptedControls, AToolBarsHandlersWrittenWhileSkinnedHoldThroughASwitchAn
               static_cast<bool>(row.twin->OnAdvancedCustomDrawButton))
         << row.Name;
     EXPECT_EQ(row.adaptedDrawn, row.twinDrawn) << row.Name << ": the bar drawn by its program";
-    EXPECT_EQ(differingPixels(shot(row.adapted), shot(row.twin)), 0) << row.Name << " on the screen";
+    EXPECT_EQ(differingPixels(ShotOf(row.adapted), ShotOf(row.twin)), 0) << row.Name << " on the screen";
   }
+}
+
+// What the program does with a tool bar's drawing handlers while the skin is on (clears them,
+// sets its own) holds through a switch to another skin and the skin's going, as on a
+// never-skinned twin given the same handlers in the same order.
+TEST_F(AdaptedControls, AToolBarsHandlersWrittenWhileSkinnedHoldThroughASwitchAndTheSkinsGoing) {
+  Name(ThirdToolBar, "TToolBar");
+  std::vector<ToolBarRow> rows = {
+      {"set before, cleared while skinned", DrawBarItself, ClearBarHandlers, LeaveBar},
+      {"set before, cleared under the second skin", DrawBarItself, LeaveBar, ClearBarHandlers},
+      {"set while skinned, the skin switched", LeaveBar, DrawBarItself, LeaveBar},
+      {"set under the second skin", LeaveBar, LeaveBar, DrawBarItself},
+      {"set before, the skin switched", DrawBarItself, LeaveBar, LeaveBar},
+      {"set before, a new window while skinned", DrawBarItself, [](TToolBar* bar, int&) { bar->RecreateWnd(); },
+       LeaveBar},
+  };
+  PlaceToolBarTwins(form, rows);
+  Skin();
+  for (ToolBarRow& row : rows) row.Take(row.WhileFirst);
+  WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\Other",
+                  {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(dlg::Ink) +
+                                       "\r\n[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(dlg::Ink) +
+                                       "\r\n[TOOLBAR]\r\nCOLOR=" + Hex(0x4060C0) + "\r\n"}});
+  skin->manager->SetSkinName("Other");
+  pumpFor(100);
+  for (ToolBarRow& row : rows) row.Take(row.WhileSecond);
+  pumpFor(50);
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  ExpectToolBarsAsTwins(rows);
 }
 
 // Following the parent, switched by the program while skinned around a switch to another skin,
