@@ -211,8 +211,7 @@ void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
 void TsSkinProvider::MdiChildButtonUp(int code, bool pressed) {
   TForm* child = Form->ActiveMDIChild();
   if (pressed && child && child->HandleAllocated()) {
-    TsSkinProvider* parent = MDIParentProvider();
-    if (code == kMdiMinHit && parent) parent->SkinData->StartUpdate();
+    if (code == kMdiMinHit) TacMDIRole::ParentUpdateStarts();
     const WPARAM command = code == kMdiCloseHit ? SC_CLOSE : code == kMdiRestoreHit ? SC_RESTORE : SC_MINIMIZE;
     SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
   }
@@ -261,10 +260,7 @@ void TsSkinProvider::MaxButtonUp(TMessage& message, TsSystemMenu* menu, bool pre
   CaptionButtons.SetHotButton(0, true);
   if (!pressed) return Prev(message);
   // A child's buttons leave the parent's menu line for its own caption, or come back.
-  if (Form->FormStyle() == fsMDIChild) {
-    if (TsSkinProvider* parent = MDIParentProvider()) parent->SkinData->StartUpdate();
-    if (ActiveMDIChildProvider() == this) SetActiveMDIChildProvider(nullptr);
-  }
+  MDI.ChildZoomChanging();
   if (zoomed) {
     SendMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
@@ -317,7 +313,7 @@ void TsSkinProvider::UserButtonUp(TsTitleButton& user, const TMessage& message, 
 
 // A minimized MDI child's title in its parent offers the child's skinned window menu.
 void TsSkinProvider::IconicButtonUp(TMessage& message) {
-  if (!MDIParentProvider()) return Prev(message);
+  if (!TacMDIRole::Parent()) return Prev(message);
   POINT cursor{};
   GetCursorPos(&cursor);
   DropSystemMenu(cursor.x, cursor.y);
@@ -416,7 +412,7 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
     }
     return;
   }
-  if (Form->FormStyle() == fsMDIChild) return MDIChildSysCommand(message);
+  if (Form->FormStyle() == fsMDIChild) return MDI.ChildSysCommand(message);
   Prev(message);
   if (!IsWindow(wnd) || FormDestroying()) return;
   switch (message.WParam) {
