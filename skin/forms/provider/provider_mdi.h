@@ -3,7 +3,8 @@
 // mdi_client.h), paints the MDIAREA section into its frame image and keeps which child shows
 // its buttons on the parent's menu line and whether a new child is still to maximize itself;
 // a child's activation, state and leaving change its parent's frame. Every form's provider
-// owns one and is its host; the role of a form that is neither does nothing.
+// owns one and is its host; for a form that is neither, the role only hands its menu bar's
+// items to the skinned menus' painters as they are measured (MeasureMenuBarItem).
 //
 //   TacMDIRole mdi{host};
 //   mdi.SetupForSkin();                       // with an active skin: a parent gets its companion
