@@ -263,7 +263,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
     return;
   }
   if (Form->FormStyle() == fsMDIChild && MDI.ChildMessage(message)) return;
-  if (FormMouseMessage(message)) return;
+  if (Mouse.MouseMessage(message)) return;
   switch (message.Msg) {
     case WM_CREATE:
     case WM_NCCREATE: return CreateMessage(message);
@@ -282,11 +282,11 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
     case WM_PAINT: return PaintMessage(message);
     case WM_PRINT: return PrintMessage(message);
     case WM_SYSCOLORCHANGE: return SysColorChangeMessage(message);
-    case WM_INITMENUPOPUP: return InitMenuPopup(message);
+    case WM_INITMENUPOPUP: return Mouse.InitMenuPopup(message);
     case WM_NOTIFY: return NotifyMessage(message);
     case WM_SETTINGCHANGE: return SettingChangeMessage(message);
     case WM_SHOWWINDOW: return ShowWindowMessage(message);
-    case WM_GETMINMAXINFO: return MinMaxInfo(message);
+    case WM_GETMINMAXINFO: return Mouse.MinMaxInfo(message);
     case WM_WINDOWPOSCHANGING: return WindowPosChanging(message);
     case WM_MEASUREITEM: return MeasureItemMessage(message);
     case WM_CONTEXTMENU: return ContextMenuMessage(message);

@@ -165,7 +165,7 @@ void TsSkinProvider::ShowWindowMessage(TMessage& message) {
   }
   Prev(message);
   if (!IsWindow(wnd)) return;
-  RefreshParentOfMaximizedChild();
+  MDI.RefreshParentOfMaximizedChild();
   // Children made while the parent was out of sight are skinned with it.
   if (MDI.ClientWnd()) {
     for (int i = 0; i < Form->MDIChildCount(); ++i) {

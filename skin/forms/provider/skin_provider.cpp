@@ -352,3 +352,32 @@ void TsSkinProvider::CaptionOutOfDate() {
   SkinData->BackgroundChanged = true;
   RebuildTitle = true;
 }
+
+void TsSkinProvider::SetDrawNonClientArea(bool value) {
+  drawNonClientArea_ = value;
+  if (!Form || !Form->HandleAllocated()) return;
+  HWND wnd = Form->Handle();
+  TsSkinManager* manager = Manager();
+  if (value) {
+    UpdateSysMenuStyle(true);
+    if (!IsWindowVisible(wnd) || !Skinned()) return;
+    SkinData->BackgroundChanged = true;
+    TitleBar.DropCaptionImage();
+    if (manager) SkinableMenusOf(*manager).HookMainMenu(Form->Menu(), true);
+    if (!UpdateBorderFormPresence(manager && manager->ExtendedBorders())) return;
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
+    ScrollBars.Update();
+    return;
+  }
+  // The system's frame comes back whole: its theme, its window menu, its menu bar, its shape;
+  // nothing of the skin's frame stays round it.
+  UpdateBorderFormPresence(false);
+  if (manager) SkinableMenusOf(*manager).HookMainMenu(Form->Menu(), false);
+  ScrollBars.Free();
+  SetWindowThemeBound(wnd, nullptr, nullptr);
+  if (SysMenuStyleRemoved) {
+    SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_SYSMENU);
+    SysMenuStyleRemoved = false;
+  }
+  if (IsWindowVisible(wnd)) SetWindowRgn(wnd, nullptr, TRUE);
+}

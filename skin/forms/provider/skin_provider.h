@@ -19,9 +19,9 @@
 // interface: the frame (TacFormFrame, form_frame.h), the title bar (TacTitleBar,
 // title_bar.h), the caption buttons (TacCaptionButtons, title_buttons.h), the menu line
 // (TacMenuLine, provider_menu_line.h), the form's own scroll bars (TacFormScrollBars,
-// provider_scroll.h) and its MDI role (TacMDIRole, provider_mdi.h: as an MDI parent, with the
-// companion that skins its client, TsMDIForm, mdi_client.h, or as an MDI child). GUI thread
-// only.
+// provider_scroll.h), its MDI role (TacMDIRole, provider_mdi.h: as an MDI parent, with the
+// companion that skins its client, TsMDIForm, mdi_client.h, or as an MDI child) and its mouse
+// and system commands (TacFormMouse, form_mouse.h). GUI thread only.
 #pragma once
 
 #include <windows.h>
@@ -46,6 +46,7 @@
 #include "skin/forms/menus/skinnable_menus.h"
 #include "skin/forms/dialogs/title_button_glow.h"
 #include "skin/forms/provider/form_frame.h"
+#include "skin/forms/provider/form_mouse.h"
 #include "skin/forms/provider/mdi_client.h"
 #include "skin/forms/provider/provider_mdi.h"
 #include "skin/forms/provider/provider_menu_line.h"
@@ -62,7 +63,6 @@ class TsSystemMenu;
 class TMenuItem;
 
 enum TsGripMode { gmNone, gmRightBottom };
-enum TsResizeMode { rmStandard, rmBorder };
 
 // Asked before a control of the form is adapted: may veto it or name another section.
 using TAddItemEvent = std::function<void(TComponent* Item, bool& CanBeAdded, std::string& SkinSection)>;
@@ -74,7 +74,8 @@ class TsSkinProvider : public TComponent,
                        public TacMDIRoleHost,
                        public TacFormFrameHost,
                        public TacTitleBarHost,
-                       public TacFormScrollHost {
+                       public TacFormScrollHost,
+                       public TacFormMouseHost {
  public:
   // Works on the nearest form in the owner chain; a newer provider replaces an older one.
   explicit TsSkinProvider(TComponent* AOwner);
@@ -85,9 +86,9 @@ class TsSkinProvider : public TComponent,
   // Published properties read where they act, so that a change holds from the next time on:
   // the skin's items in the window menu at its next drop, the drag mode at the next press on
   // the frame, the snapping at the next move.
-  bool MakeSkinMenu() const { return makeSkinMenu_; }
+  bool MakeSkinMenu() const override { return makeSkinMenu_; }
   void SetMakeSkinMenu(bool value) { makeSkinMenu_ = value; }
-  TsResizeMode ResizeMode() const { return resizeMode_; }
+  TsResizeMode ResizeMode() const override { return resizeMode_; }
   void SetResizeMode(TsResizeMode value) { resizeMode_ = value; }
   bool ScreenSnap() const { return screenSnap_; }
   void SetScreenSnap(bool value) { screenSnap_ = value; }
@@ -273,16 +274,10 @@ class TsSkinProvider : public TComponent,
   void ExpectMaximizedChild(bool expected) override { MDI.ExpectMaximizedChild(expected); }
   void UpdateSystemMenuItems() override { CaptionButtons.UpdateSystemMenuItems(); }
 
-  // ---- The form's mouse and system commands (form_mouse.cpp).
-  void DropSystemMenu(int x, int y);
-  void MinMaxInfo(TMessage& message);
-  // WM_INITMENUPOPUP: the window menu of a form that cannot be sized shows Size greyed; any
-  // other popup is measured afresh by the skinned menus.
-  void InitMenuPopup(TMessage& message);
-  // The rmBorder drag frame, drawn inverted on the desktop.
-  void StartBorderDrag(int x, int y);
-  void DrawDragFrame(int x, int y);
-  void EndBorderDrag(int x, int y);
+  // As the mouse commands' host (form_mouse.h): the MDI role they act through. The border
+  // window ends the border drag (provider_border.cpp).
+  TacMDIRole& FormMDIRole() override { return MDI; }
+  void EndBorderDrag(int x, int y) { Mouse.EndBorderDrag(x, y); }
 
   // The window procedure (provider_dispatch.cpp). Every message goes through the stages:
   // AnswerAnyState answers the skin commands a form answers skinned or not (true when it
@@ -360,26 +355,6 @@ class TsSkinProvider : public TComponent,
   bool FormDestroying() const override;
   bool FormShowing() const override;
 
-  // ---- Title buttons and mouse commands.
-  bool FormMouseMessage(TMessage& message);
-  void NCHitTestMessage(TMessage& message);
-  void NCLButtonDownMessage(TMessage& message);
-  void ButtonUpMessage(TMessage& message);
-  // The release over each kind of button, and over a minimized MDI child's title.
-  void CloseButtonUp(bool pressed);
-  void MaxButtonUp(TMessage& message, TsSystemMenu* menu, bool pressed);
-  void MinButtonUp(TMessage& message, bool pressed);
-  void HelpButtonUp(TsSystemMenu* menu, bool pressed);
-  void UserButtonUp(TsTitleButton& user, const TMessage& message, bool pressed);
-  void IconicButtonUp(TMessage& message);
-  void MdiChildButtonUp(int code, bool pressed);
-  void NCLButtonDblClkMessage(TMessage& message);
-  void NCRButtonUpMessage(TMessage& message);
-  void MouseMoveMessage(TMessage& message);
-  void SysCommandMessage(TMessage& message);
-  void DropSystemMenuUnderIcon();
-  void PopupWindowMenu(TsSystemMenu& menu, int x, int y);
-
   // The parts that draw and work the form's frame; each asks the provider as its host.
   TacFormFrame Frame{*this};
   TacFormScrollBars ScrollBars{*this};
@@ -388,6 +363,8 @@ class TsSkinProvider : public TComponent,
   TacCaptionButtons CaptionButtons{*this};
   // The menu line: the form's main menu drawn from the skin (provider_menu_line.cpp).
   TacMenuLine MenuLine{*this};
+  // The title buttons' presses, the window menu, the border drag and the system commands.
+  TacFormMouse Mouse{*this};
   // The skin state (section "FORM"); its CacheBitmap is the frame image.
   std::unique_ptr<TsCommonData> SkinData;
   // The form skinned: the nearest form in the owner chain, never changed.
