@@ -1,22 +1,26 @@
-// How the user works a skinned form's frame: hit testing, presses and releases on the title
-// buttons and the caption, double clicks, the skinned system menu, the border drag of
-// rmBorder forms and the system commands with what they change in the frame.
+// How the user works a skinned form's frame (form_mouse.h): hit testing, presses and releases
+// on the title buttons and the caption, double clicks, the skinned system menu, the border
+// drag of rmBorder forms and the system commands with what they change in the frame.
 #include "skin/forms/provider/form_mouse.h"
 
 #include <algorithm>
 
 #include "framework/controls/application.h"
+#include "framework/controls/forms.h"
 #include "framework/graphics/bitmap.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "framework/core/messages.h"
-#include "skin/forms/provider/mdi_client.h"
-#include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/frames/border_form.h"
+#include "skin/forms/provider/form_frame.h"
+#include "skin/forms/provider/provider_mdi.h"
+#include "skin/forms/provider/provider_menu_line.h"
 #include "skin/forms/menus/skinnable_menus.h"
 #include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/provider/title_buttons.h"
+#include "skin/forms/provider/title_objects.h"
 #include "skin/forms/adapters/window_adapter.h"
 
 // SC_MOVE issued by a press on the caption: the system's drag of the whole window.
@@ -86,12 +90,12 @@ MaximizedPlacement MaximizedBounds(const MaximizeMeasures& m) {
 
 // ---------------------------------------------------------------------------- dispatch
 
-bool TsSkinProvider::FormMouseMessage(TMessage& message) {
+bool TacFormMouse::MouseMessage(TMessage& message) {
   // The border window hands its frame clicks on without a code: its own hit test gives it.
   const bool fromBorder =
       message.Msg == WM_NCLBUTTONDOWN || message.Msg == WM_NCLBUTTONUP || message.Msg == WM_NCRBUTTONUP;
-  if (fromBorder && BorderForm && message.WParam == static_cast<WPARAM>(-1))
-    message.WParam = static_cast<WPARAM>(BorderForm->HitTest(PointOf(message.LParam)));
+  if (fromBorder && host_.BorderWindow() && message.WParam == static_cast<WPARAM>(-1))
+    message.WParam = static_cast<WPARAM>(host_.BorderWindow()->HitTest(PointOf(message.LParam)));
   switch (message.Msg) {
     case WM_NCHITTEST: NCHitTestMessage(message); return true;
     case WM_NCLBUTTONDOWN: NCLButtonDownMessage(message); return true;
@@ -100,7 +104,7 @@ bool TsSkinProvider::FormMouseMessage(TMessage& message) {
     case WM_NCLBUTTONDBLCLK: NCLButtonDblClkMessage(message); return true;
     case WM_NCRBUTTONDOWN:
       if (message.WParam == HTCAPTION || message.WParam == HTSYSMENU) message.Result = 0;
-      else Prev(message);
+      else host_.Prev(message);
       return true;
     case WM_NCRBUTTONUP: NCRButtonUpMessage(message); return true;
     case kWindowMenuRequest: {
@@ -113,8 +117,8 @@ bool TsSkinProvider::FormMouseMessage(TMessage& message) {
     case WM_NCMOUSELEAVE:
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
-      CaptionButtons.SetHotButton(0, true);
-      Prev(message);
+      Buttons().SetHotButton(0, true);
+      host_.Prev(message);
       return true;
     case WM_SYSCOMMAND: SysCommandMessage(message); return true;
   }
@@ -123,45 +127,45 @@ bool TsSkinProvider::FormMouseMessage(TMessage& message) {
 
 // ---------------------------------------------------------------------------- messages
 
-void TsSkinProvider::NCHitTestMessage(TMessage& message) {
-  if (Frame.CaptionHeight(true) == 0 || !drawNonClientArea_) return Prev(message);
-  const LRESULT code = CaptionButtons.HitTest(message);
+void TacFormMouse::NCHitTestMessage(TMessage& message) {
+  if (Frame().CaptionHeight(true) == 0 || !host_.PaintsNonClient()) return host_.Prev(message);
+  const LRESULT code = Buttons().HitTest(message);
   if (code == HTNOWHERE || code == HTCLIENT || code == HTCAPTION || code == HTMENU) {
-    Prev(message);
-    CaptionButtons.SetHotButton(0, true);
+    host_.Prev(message);
+    Buttons().SetHotButton(0, true);
     return;
   }
   message.Result = code;
-  if (resizeMode_ == rmBorder && Drag.Kind == 0 && IsBorderCode(static_cast<int>(code)))
+  if (host_.ResizeMode() == rmBorder && Drag.Kind == 0 && IsBorderCode(static_cast<int>(code)))
     Drag.Kind = static_cast<int>(code);
 }
 
-void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
+void TacFormMouse::NCLButtonDownMessage(TMessage& message) {
   const int code = static_cast<int>(message.WParam);
-  if (!drawNonClientArea_) {
+  if (!host_.PaintsNonClient()) {
     if (code == HTSYSMENU) DropSystemMenuUnderIcon();
-    else Prev(message);
+    else host_.Prev(message);
     return;
   }
-  HWND wnd = Form->Handle();
+  HWND wnd = Form()->Handle();
   switch (code) {
     case HTMINBUTTON:
     case HTMAXBUTTON:
     case HTCLOSE:
-    case HTHELP: CaptionButtons.PressButton(code); return;
+    case HTHELP: Buttons().PressButton(code); return;
     case kMdiCloseHit:
     case kMdiRestoreHit:
     case kMdiMinHit: {
       // What the child may not do is not pressed either.
-      TsSystemMenu* child = MDIChildMenu();
+      TsSystemMenu* child = host_.FormMDIRole().ActiveChildMenu();
       if (child && ((code == kMdiMinHit && !child->EnabledMin()) || (code == kMdiRestoreHit && !child->EnabledRestore())))
         return;
-      CaptionButtons.PressButton(code);
+      Buttons().PressButton(code);
       return;
     }
     case HTSYSMENU: {
-      CaptionButtons.SetHotButton(0, true);
-      TsSkinManager* manager = Manager();
+      Buttons().SetHotButton(0, true);
+      TsSkinManager* manager = host_.Manager();
       if (manager && !manager->SkinnedPopups()) {
         // A double click on the icon closes the form: give it the time to come first.
         const DWORD start = GetTickCount();
@@ -169,102 +173,98 @@ void TsSkinProvider::NCLButtonDownMessage(TMessage& message) {
           Application.ProcessMessages();
           Sleep(10);
         }
-        if (!IsWindow(wnd) || SkinData->Updating) return;
+        if (!IsWindow(wnd) || SkinData().Updating) return;
       }
       DropSystemMenuUnderIcon();
       return;
     }
-    case HTMENU: return Prev(message);
+    case HTMENU: return host_.Prev(message);
   }
-  if (TsTitleButton* user = CaptionButtons.UserButtonOfCode(code)) {
-    CaptionButtons.PressButton(code);
+  if (TsTitleButton* user = Buttons().UserButtonOfCode(code)) {
+    Buttons().PressButton(code);
     const POINT at = PointOf(message.LParam);
     user->DoMouseDown(mbLeft, 0, at.x, at.y);
     return;
   }
   if (IsIconic(wnd)) {
-    Form->Perform(WM_SYSCOMMAND, kDragMove, 0);
+    Form()->Perform(WM_SYSCOMMAND, kDragMove, 0);
     return;
   }
-  CaptionButtons.SetHotButton(0, true);
+  Buttons().SetHotButton(0, true);
   if (IsZoomed(wnd)) {
     // A maximized form is not dragged by its caption.
-    const POINT p = CaptionButtons.ScreenToFrame({0, PointOf(message.LParam).y});
-    if (p.y <= Frame.FrameTopBorderWidth(true) + Frame.CaptionHeight(true)) {
-      if (!Form->Active()) Form->SetFocus();
+    const POINT p = Buttons().ScreenToFrame({0, PointOf(message.LParam).y});
+    if (p.y <= Frame().FrameTopBorderWidth(true) + Frame().CaptionHeight(true)) {
+      if (!Form()->Active()) Form()->SetFocus();
       return;
     }
   }
-  if (resizeMode_ == rmBorder && code != HTMENU) {
+  if (host_.ResizeMode() == rmBorder && code != HTMENU) {
     // The command starts the provider's drag (the system's own would run beside it).
     const bool moving = !IsBorderCode(code);
-    Form->Perform(WM_SYSCOMMAND, moving ? SC_MOVE : SC_SIZE, 0);
+    Form()->Perform(WM_SYSCOMMAND, moving ? SC_MOVE : SC_SIZE, 0);
     if (moving) Drag.Start = PointOf(message.LParam);
     else Drag.Kind = code;
     return;
   }
-  Prev(message);
+  host_.Prev(message);
 }
 
 // A release on a button of the maximized MDI child shown on this parent's menu line acts on
 // that child.
-void TsSkinProvider::MdiChildButtonUp(int code, bool pressed) {
-  TForm* child = Form->ActiveMDIChild();
+void TacFormMouse::MdiChildButtonUp(int code, bool pressed) {
+  TForm* child = Form()->ActiveMDIChild();
   if (pressed && child && child->HandleAllocated()) {
-    TsSkinProvider* parent = MDIParentProvider();
-    if (code == kMdiMinHit && parent) parent->SkinData->StartUpdate();
+    if (code == kMdiMinHit) TacMDIRole::ParentUpdateStarts();
     const WPARAM command = code == kMdiCloseHit ? SC_CLOSE : code == kMdiRestoreHit ? SC_RESTORE : SC_MINIMIZE;
     SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
   }
-  CaptionButtons.SetHotButton(0, code == kMdiMinHit);
+  Buttons().SetHotButton(0, code == kMdiMinHit);
 }
 
-void TsSkinProvider::ButtonUpMessage(TMessage& message) {
-  if (!drawNonClientArea_) return Prev(message);
+void TacFormMouse::ButtonUpMessage(TMessage& message) {
+  if (!host_.PaintsNonClient()) return host_.Prev(message);
   // A client release carries key flags, not a hit code.
   const int code = message.Msg == WM_NCLBUTTONUP ? static_cast<int>(message.WParam) : 0;
   // Made here (when missing) whichever button it is: the window menu is the form's from now on.
-  TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
-  const bool pressed = CaptionButtons.TitleButtonDown();
+  TsSystemMenu* menu = Buttons().FormSystemMenu();
+  const bool pressed = Buttons().TitleButtonDown();
   switch (code) {
     case HTCLOSE: return CloseButtonUp(pressed);
     case HTMAXBUTTON: return MaxButtonUp(message, menu, pressed);
     case HTMINBUTTON: return MinButtonUp(message, pressed);
     case HTHELP: return HelpButtonUp(menu, pressed);
   }
-  if (TsTitleButton* user = CaptionButtons.UserButtonOfCode(code)) return UserButtonUp(*user, message, pressed);
+  if (TsTitleButton* user = Buttons().UserButtonOfCode(code)) return UserButtonUp(*user, message, pressed);
   if (code >= kMdiCloseHit && code <= kMdiMinHit) return MdiChildButtonUp(code, pressed);
-  HWND wnd = Form->Handle();
+  HWND wnd = Form()->Handle();
   if (IsIconic(wnd)) return IconicButtonUp(message);
-  if (resizeMode_ == rmBorder && !IsZoomed(wnd) && Drag.Active) {
+  if (host_.ResizeMode() == rmBorder && !IsZoomed(wnd) && Drag.Active) {
     POINT p = PointOf(message.LParam);
     if (message.Msg == WM_LBUTTONUP) ClientToScreen(wnd, &p);
     EndBorderDrag(p.x, p.y);
     ReleaseCapture();
     return;
   }
-  Prev(message);
+  host_.Prev(message);
 }
 
-void TsSkinProvider::CloseButtonUp(bool pressed) {
+void TacFormMouse::CloseButtonUp(bool pressed) {
   if (!pressed) return;
   // Normal again before the command: a form that only hides shows a normal button when it
   // comes back, and the button can turn hot again.
-  CaptionButtons.SetHotButton(0, true);
-  SendMessageW(Form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  Buttons().SetHotButton(0, true);
+  SendMessageW(Form()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-void TsSkinProvider::MaxButtonUp(TMessage& message, TsSystemMenu* menu, bool pressed) {
-  HWND wnd = Form->Handle();
+void TacFormMouse::MaxButtonUp(TMessage& message, TsSystemMenu* menu, bool pressed) {
+  HWND wnd = Form()->Handle();
   const bool zoomed = IsZoomed(wnd) != 0;
   if (!menu || !(menu->EnabledMax() || (zoomed && menu->EnabledRestore()))) return;
-  CaptionButtons.SetHotButton(0, true);
-  if (!pressed) return Prev(message);
+  Buttons().SetHotButton(0, true);
+  if (!pressed) return host_.Prev(message);
   // A child's buttons leave the parent's menu line for its own caption, or come back.
-  if (Form->FormStyle() == fsMDIChild) {
-    if (TsSkinProvider* parent = MDIParentProvider()) parent->SkinData->StartUpdate();
-    if (ActiveMDIChildProvider() == this) SetActiveMDIChildProvider(nullptr);
-  }
+  host_.FormMDIRole().ChildZoomChanging();
   if (zoomed) {
     SendMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
@@ -274,68 +274,68 @@ void TsSkinProvider::MaxButtonUp(TMessage& message, TsSystemMenu* menu, bool pre
   if (IsWindow(wnd)) menu->UpdateItems(false);
 }
 
-void TsSkinProvider::MinButtonUp(TMessage& message, bool pressed) {
+void TacFormMouse::MinButtonUp(TMessage& message, bool pressed) {
   if (!pressed) {
-    CaptionButtons.SetHotButton(0, true);
-    return Prev(message);
+    Buttons().SetHotButton(0, true);
+    return host_.Prev(message);
   }
   // The buttons lie in the frame image, which a border window shows from its own corner:
   // past the form by the extended frame as well as the shadow.
   POINT p = PointOf(message.LParam);
-  if (BorderForm) {
+  if (host_.BorderWindow()) {
     RECT image;
-    GetWindowRect(BorderForm->Window(), &image);
+    GetWindowRect(host_.BorderWindow()->Window(), &image);
     p = {p.x - image.left, p.y - image.top};
   } else {
-    p = CaptionButtons.ScreenToFrame(p);
+    p = Buttons().ScreenToFrame(p);
   }
-  if (!PtInRect(&CaptionButtons.ButtonMin.Rect, p)) return Prev(message);
-  CaptionButtons.SetHotButton(0, true);
-  SkinData->BackgroundChanged = true;
-  HWND wnd = Form->Handle();
-  const bool main = Application.MainForm() == Form;
+  if (!PtInRect(&Buttons().ButtonMin.Rect, p)) return host_.Prev(message);
+  Buttons().SetHotButton(0, true);
+  SkinData().BackgroundChanged = true;
+  HWND wnd = Form()->Handle();
+  const bool main = Application.MainForm() == Form();
   SendMessageW(wnd, WM_SYSCOMMAND, !main && IsIconic(wnd) ? SC_RESTORE : SC_MINIMIZE, 0);
 }
 
-void TsSkinProvider::HelpButtonUp(TsSystemMenu* menu, bool pressed) {
-  CaptionButtons.SetHotButton(0, true);
+void TacFormMouse::HelpButtonUp(TsSystemMenu* menu, bool pressed) {
+  Buttons().SetHotButton(0, true);
   if (!pressed) return;
-  HWND wnd = Form->Handle();
+  HWND wnd = Form()->Handle();
   SendMessageW(wnd, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
   if (!IsWindow(wnd)) return;
   if (menu) menu->UpdateItems(false);
-  Form->Perform(WM_NCPAINT, 1, 0);
+  Form()->Perform(WM_NCPAINT, 1, 0);
 }
 
-void TsSkinProvider::UserButtonUp(TsTitleButton& user, const TMessage& message, bool pressed) {
+void TacFormMouse::UserButtonUp(TsTitleButton& user, const TMessage& message, bool pressed) {
   if (pressed) {
     const POINT at = PointOf(message.LParam);
     user.DoMouseUp(mbLeft, 0, at.x, at.y);
   }
-  CaptionButtons.SetHotButton(0, true);
+  Buttons().SetHotButton(0, true);
 }
 
 // A minimized MDI child's title in its parent offers the child's skinned window menu.
-void TsSkinProvider::IconicButtonUp(TMessage& message) {
-  if (!MDIParentProvider()) return Prev(message);
+void TacFormMouse::IconicButtonUp(TMessage& message) {
+  if (!TacMDIRole::Parent()) return host_.Prev(message);
   POINT cursor{};
   GetCursorPos(&cursor);
   DropSystemMenu(cursor.x, cursor.y);
 }
 
-void TsSkinProvider::NCLButtonDblClkMessage(TMessage& message) {
-  HWND wnd = Form->Handle();
+void TacFormMouse::NCLButtonDblClkMessage(TMessage& message) {
+  HWND wnd = Form()->Handle();
   message.Result = 0;
-  if (resizeMode_ == rmBorder && Drag.Active) {
+  if (host_.ResizeMode() == rmBorder && Drag.Active) {
     const POINT p = PointOf(message.LParam);
     EndBorderDrag(p.x, p.y);
     ReleaseCapture();
     Drag.Active = false;
   }
   if (message.WParam == HTCAPTION) {
-    TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
+    TsSystemMenu* menu = Buttons().FormSystemMenu();
     const bool toggles = (menu && menu->VisibleClose() && (menu->EnabledMax() || menu->EnabledRestore())) ||
-                         (!HasBorder() && IsIconic(wnd));
+                         (!Frame().HasBorder() && IsIconic(wnd));
     if (toggles) {
       SendMessageW(wnd, WM_SYSCOMMAND, IsZoomed(wnd) || IsIconic(wnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
       if (menu && IsWindow(wnd)) menu->UpdateItems(false);
@@ -344,30 +344,30 @@ void TsSkinProvider::NCLButtonDblClkMessage(TMessage& message) {
     return;
   }
   if (message.WParam == HTSYSMENU) {
-    TsSkinManager* manager = Manager();
+    TsSkinManager* manager = host_.Manager();
     // Tells a press on the icon still waiting for its menu that the form goes.
-    if (!manager || !manager->SkinnedPopups()) SkinData->Updating = true;
+    if (!manager || !manager->SkinnedPopups()) SkinData().Updating = true;
     SendMessageW(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
 }
 
-void TsSkinProvider::NCRButtonUpMessage(TMessage& message) {
-  if (!HasBorder()) return Prev(message);
-  const LRESULT code = CaptionButtons.HitTest(message);
+void TacFormMouse::NCRButtonUpMessage(TMessage& message) {
+  if (!Frame().HasBorder()) return host_.Prev(message);
+  const LRESULT code = Buttons().HitTest(message);
   message.Result = 0;
   if (code != HTCAPTION && code != HTSYSMENU) return;
-  CaptionButtons.SetHotButton(0, true);
+  Buttons().SetHotButton(0, true);
   const POINT p = PointOf(message.LParam);
   DropSystemMenu(p.x, p.y);
 }
 
-void TsSkinProvider::MouseMoveMessage(TMessage& message) {
-  Prev(message);
+void TacFormMouse::MouseMoveMessage(TMessage& message) {
+  host_.Prev(message);
   // The mouse is over the form itself now, no longer over one of its skinned controls.
   if (TsSkinManager* manager = TsSkinManager::DefaultManager()) SetHotWindow(*manager, nullptr);
-  if (resizeMode_ != rmBorder || !Form->HandleAllocated()) return;
+  if (host_.ResizeMode() != rmBorder || !Form()->HandleAllocated()) return;
   POINT p = PointOf(message.LParam);
-  ClientToScreen(Form->Handle(), &p);
+  ClientToScreen(Form()->Handle(), &p);
   if (Drag.Moving) {
     Drag.First = false;
     if (!Drag.Active) return;
@@ -384,16 +384,16 @@ void TsSkinProvider::MouseMoveMessage(TMessage& message) {
   }
   if (!Drag.Active) return;
   DrawDragFrame(0, 0);
-  Drag.Rect = BorderDragRect(Drag.Kind, Form->BoundsRect(), Drag.Rect, {p.x - Drag.Start.x, p.y - Drag.Start.y},
+  Drag.Rect = BorderDragRect(Drag.Kind, Form()->BoundsRect(), Drag.Rect, {p.x - Drag.Start.x, p.y - Drag.Start.y},
                              Drag.MinSize);
   DrawDragFrame(0, 0);
 }
 
-void TsSkinProvider::SysCommandMessage(TMessage& message) {
-  HWND wnd = Form->Handle();
+void TacFormMouse::SysCommandMessage(TMessage& message) {
+  HWND wnd = Form()->Handle();
   const WPARAM command = message.WParam & 0xFFF0;
-  if (LOWORD(message.WParam) == kDragMove) Form->Repaint();
-  if (resizeMode_ == rmBorder && (command == SC_MOVE || command == SC_SIZE)) {
+  if (LOWORD(message.WParam) == kDragMove) Form()->Repaint();
+  if (host_.ResizeMode() == rmBorder && (command == SC_MOVE || command == SC_SIZE)) {
     // The provider's own drag replaces the system's: the command is not passed on, or both
     // would drag at once.
     if (Drag.Active) return;
@@ -406,63 +406,63 @@ void TsSkinProvider::SysCommandMessage(TMessage& message) {
     StartBorderDrag(cursor.x, cursor.y);
     return;
   }
-  if (Form->FormStyle() == fsMDIForm) {
-    Prev(message);
+  if (Form()->FormStyle() == fsMDIForm) {
+    host_.Prev(message);
     // The child buttons on the menu line come and go with the child's state.
     if (message.WParam == SC_MINIMIZE || message.WParam == SC_MAXIMIZE || message.WParam == SC_RESTORE) {
-      SkinData->BackgroundChanged = true;
-      MenuLine.CountRowsAgain();
+      SkinData().BackgroundChanged = true;
+      host_.FormMenuLine().CountRowsAgain();
       if (IsWindow(wnd)) SendMessageW(wnd, WM_NCPAINT, 0, 0);
     }
     return;
   }
-  if (Form->FormStyle() == fsMDIChild) return MDIChildSysCommand(message);
-  Prev(message);
-  if (!IsWindow(wnd) || FormDestroying()) return;
+  if (Form()->FormStyle() == fsMDIChild) return host_.FormMDIRole().ChildSysCommand(message);
+  host_.Prev(message);
+  if (!IsWindow(wnd) || host_.FormDestroying()) return;
   switch (message.WParam) {
     case SC_MINIMIZE:
-      if (SkinData->CacheBitmap) SkinData->CacheBitmap->SetSize(0, 0);
+      if (SkinData().CacheBitmap) SkinData().CacheBitmap->SetSize(0, 0);
       return;
     case SC_MAXIMIZE:
     case SC_RESTORE: {
-      TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
+      TsSystemMenu* menu = Buttons().FormSystemMenu();
       // The maximize button shows the other picture now: repainted in its normal state.
-      if (menu && menu->VisibleMax()) CaptionButtons.RepaintNormal(HTMAXBUTTON);
-      else CaptionButtons.SetHotButton(0, true);
+      if (menu && menu->VisibleMax()) Buttons().RepaintNormal(HTMAXBUTTON);
+      else Buttons().SetHotButton(0, true);
       if (message.WParam != SC_RESTORE) return;
-      SkinData->BackgroundChanged = true;
-      if (!HasBorder()) SetWindowRgn(wnd, nullptr, TRUE);
+      SkinData().BackgroundChanged = true;
+      if (!Frame().HasBorder()) SetWindowRgn(wnd, nullptr, TRUE);
       else RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
       return;
     }
   }
-  if (command == SC_KEYMENU && LOWORD(message.LParam) == ' ' && HasBorder()) {
-    TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
+  if (command == SC_KEYMENU && LOWORD(message.LParam) == ' ' && Frame().HasBorder()) {
+    TsSystemMenu* menu = Buttons().FormSystemMenu();
     if (!menu || !menu->VisibleClose()) return;
-    const POINT origin = CaptionButtons.FrameOrigin();
-    const RECT icon = TitleBar.ShownTitleIconRect();
-    DropSystemMenu(origin.x + Frame.FrameBorderWidth(true),
-                   origin.y + Frame.FrameTopBorderWidth(true) + (icon.bottom - icon.top));
+    const POINT origin = Buttons().FrameOrigin();
+    const RECT icon = host_.ShownTitleIconRect();
+    DropSystemMenu(origin.x + Frame().FrameBorderWidth(true),
+                   origin.y + Frame().FrameTopBorderWidth(true) + (icon.bottom - icon.top));
   }
 }
 
 // ---------------------------------------------------------------------------- operations
 
-void TsSkinProvider::DropSystemMenuUnderIcon() {
-  const POINT origin = CaptionButtons.FrameOrigin();
-  const RECT icon = TitleBar.ShownTitleIconRect();
-  DropSystemMenu(origin.x + Frame.FrameBorderWidth(false),
-                 origin.y + Frame.FrameTopBorderWidth(true) + (icon.bottom - icon.top) +
-                     Frame.FrameTopBorderWidth(false));
+void TacFormMouse::DropSystemMenuUnderIcon() {
+  const POINT origin = Buttons().FrameOrigin();
+  const RECT icon = host_.ShownTitleIconRect();
+  DropSystemMenu(origin.x + Frame().FrameBorderWidth(false),
+                 origin.y + Frame().FrameTopBorderWidth(true) + (icon.bottom - icon.top) +
+                     Frame().FrameTopBorderWidth(false));
 }
 
-void TsSkinProvider::DropSystemMenu(int x, int y) {
-  TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
-  TsSkinManager* manager = Manager();
+void TacFormMouse::DropSystemMenu(int x, int y) {
+  TsSystemMenu* menu = Buttons().FormSystemMenu();
+  TsSkinManager* manager = host_.Manager();
   if (!menu || !manager) return;
   if (manager->SkinnedPopups()) {
     menu->UpdateItems(true);
-    if (makeSkinMenu_ && menu->Items()->Count() > 0) {
+    if (host_.MakeSkinMenu() && menu->Items()->Count() > 0) {
       TMenuItem* first = menu->Items()->Items(0);
       if (first->Name() == "SkinSelectItem") {
         menu->Items()->Remove(first);
@@ -488,8 +488,8 @@ bool SizeCommandUsable(const TsSystemMenu& menu, const TForm& form) {
 }  // namespace
 
 // The window's own menu, its items enabled as the skinned one would show them.
-void TsSkinProvider::PopupWindowMenu(TsSystemMenu& menu, int x, int y) {
-  HWND wnd = Form->Handle();
+void TacFormMouse::PopupWindowMenu(TsSystemMenu& menu, int x, int y) {
+  HWND wnd = Form()->Handle();
   HMENU windowMenu = GetSystemMenu(wnd, FALSE);
   if (!windowMenu) return;
   menu.UpdateItems(true);
@@ -500,7 +500,7 @@ void TsSkinProvider::PopupWindowMenu(TsSystemMenu& menu, int x, int y) {
   const bool iconic = IsIconic(wnd) != 0;
   enable(SC_RESTORE, menu.acIR && menu.acIR->Visible() && menu.EnabledRestore());
   enable(SC_MOVE, !IsZoomed(wnd) && !iconic);
-  enable(SC_SIZE, SizeCommandUsable(menu, *Form));
+  enable(SC_SIZE, SizeCommandUsable(menu, *Form()));
   enable(SC_MINIMIZE, menu.VisibleMin() && menu.EnabledMin());
   enable(SC_MAXIMIZE, menu.VisibleMax() && menu.EnabledMax());
   enable(SC_CLOSE, menu.VisibleClose());
@@ -511,29 +511,29 @@ void TsSkinProvider::PopupWindowMenu(TsSystemMenu& menu, int x, int y) {
 
 // The system would offer keyboard sizing of a form whose frame cannot be sized; the window
 // menu of a sizeable form keeps Size as PopupWindowMenu enabled it.
-void TsSkinProvider::InitMenuPopup(TMessage& message) {
+void TacFormMouse::InitMenuPopup(TMessage& message) {
   auto* popup = reinterpret_cast<HMENU>(message.WParam);
-  HWND wnd = Form->Handle();
+  HWND wnd = Form()->Handle();
   if (popup && popup == GetSystemMenu(wnd, FALSE)) {
-    TsSystemMenu* menu = CaptionButtons.FormSystemMenu();
+    TsSystemMenu* menu = Buttons().FormSystemMenu();
     if (menu) menu->UpdateItems(false);
-    if (!menu || !SizeCommandUsable(*menu, *Form)) EnableMenuItem(popup, SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
+    if (!menu || !SizeCommandUsable(*menu, *Form())) EnableMenuItem(popup, SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
   } else {
     PopupItemsMeasured = false;
   }
-  Prev(message);
+  host_.Prev(message);
 }
 
-void TsSkinProvider::MinMaxInfo(TMessage& message) {
-  if (drawNonClientArea_ && Form->FormStyle() != fsMDIChild && !Form->Parent() && Manager()) {
-    HWND wnd = Form->Handle();
-    const TsSkinData& skin = Manager()->LoadedSkin;
+void TacFormMouse::MinMaxInfo(TMessage& message) {
+  if (host_.PaintsNonClient() && Form()->FormStyle() != fsMDIChild && !Form()->Parent() && host_.Manager()) {
+    HWND wnd = Form()->Handle();
+    const TsSkinData& skin = host_.Manager()->LoadedSkin;
     MaximizeMeasures m;
-    m.WorkArea = Form->MonitorWorkArea();
-    m.FrameWidth = Frame.FrameBorderWidth(false);
+    m.WorkArea = Form()->MonitorWorkArea();
+    m.FrameWidth = Frame().FrameBorderWidth(false);
     m.FullCaption = (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
-    m.CaptionExt = Frame.CaptionHeight(true);
-    m.CaptionPlain = Frame.CaptionHeight(false);
+    m.CaptionExt = Frame().CaptionHeight(true);
+    m.CaptionPlain = Frame().CaptionHeight(false);
     m.TitleHeight = skin.TitleHeight;
     m.MaxHeight = skin.MaxHeight;
     m.CenterOffset = skin.CenterOffset;
@@ -544,71 +544,42 @@ void TsSkinProvider::MinMaxInfo(TMessage& message) {
     info.ptMaxSize.y = placement.Size.cy;
     message.Result = 0;
   }
-  Prev(message);
-}
-
-void TsSkinProvider::SetDrawNonClientArea(bool value) {
-  drawNonClientArea_ = value;
-  if (!Form || !Form->HandleAllocated()) return;
-  HWND wnd = Form->Handle();
-  TsSkinManager* manager = Manager();
-  if (value) {
-    UpdateSysMenuStyle(true);
-    if (!IsWindowVisible(wnd) || !Skinned()) return;
-    SkinData->BackgroundChanged = true;
-    TitleBar.DropCaptionImage();
-    if (manager) SkinableMenusOf(*manager).HookMainMenu(Form->Menu(), true);
-    if (!UpdateBorderFormPresence(manager && manager->ExtendedBorders())) return;
-    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
-    ScrollBars.Update();
-    return;
-  }
-  // The system's frame comes back whole: its theme, its window menu, its menu bar, its shape;
-  // nothing of the skin's frame stays round it.
-  UpdateBorderFormPresence(false);
-  if (manager) SkinableMenusOf(*manager).HookMainMenu(Form->Menu(), false);
-  ScrollBars.Free();
-  SetWindowThemeBound(wnd, nullptr, nullptr);
-  if (SysMenuStyleRemoved) {
-    SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_SYSMENU);
-    SysMenuStyleRemoved = false;
-  }
-  if (IsWindowVisible(wnd)) SetWindowRgn(wnd, nullptr, TRUE);
+  host_.Prev(message);
 }
 
 // ---------------------------------------------------------------------------- border drag
 
-void TsSkinProvider::StartBorderDrag(int x, int y) {
-  if (resizeMode_ != rmBorder || Drag.Active) return;
+void TacFormMouse::StartBorderDrag(int x, int y) {
+  if (host_.ResizeMode() != rmBorder || Drag.Active) return;
   Drag.Active = true;
   Drag.Desktop = GetDesktopWindow();
   Drag.Dc = GetWindowDC(Drag.Desktop);
   Drag.SavedDc = SaveDC(Drag.Dc);
-  Drag.Rect.left = Form->Left();
-  Drag.Rect.top = Form->Top();
+  Drag.Rect.left = Form()->Left();
+  Drag.Rect.top = Form()->Top();
   SetROP2(Drag.Dc, R2_NOT);
   if (Drag.Moving) {
     Drag.Start = {x, y};
     DrawDragFrame(Drag.Rect.left, Drag.Rect.top);
     return;
   }
-  Drag.MinSize = {Form->Constraints().MinWidth, Form->Constraints().MinHeight};
-  Drag.Rect.right = Drag.Rect.left + Form->Width();
-  Drag.Rect.bottom = Drag.Rect.top + Form->Height();
+  Drag.MinSize = {Form()->Constraints().MinWidth, Form()->Constraints().MinHeight};
+  Drag.Rect.right = Drag.Rect.left + Form()->Width();
+  Drag.Rect.bottom = Drag.Rect.top + Form()->Height();
   DrawDragFrame(0, 0);
 }
 
-void TsSkinProvider::DrawDragFrame(int x, int y) {
-  if (resizeMode_ != rmBorder || !Drag.Dc) return;
+void TacFormMouse::DrawDragFrame(int x, int y) {
+  if (host_.ResizeMode() != rmBorder || !Drag.Dc) return;
   // An MDI child's place is in its parent's client area, the drag frame's on the desktop.
   POINT offset{0, 0};
-  if (Form->FormStyle() == fsMDIChild && Form->HandleAllocated())
-    MapWindowPoints(GetParent(Form->Handle()), nullptr, &offset, 1);
+  if (Form()->FormStyle() == fsMDIChild && Form()->HandleAllocated())
+    MapWindowPoints(GetParent(Form()->Handle()), nullptr, &offset, 1);
   x += offset.x;
   y += offset.y;
   POINT points[5];
   if (Drag.Moving) {
-    const int w = Form->Width(), h = Form->Height();
+    const int w = Form()->Width(), h = Form()->Height();
     const POINT moved[5] = {{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
     std::copy(std::begin(moved), std::end(moved), points);
   } else {
@@ -620,17 +591,17 @@ void TsSkinProvider::DrawDragFrame(int x, int y) {
   Polyline(Drag.Dc, points, 5);
 }
 
-void TsSkinProvider::EndBorderDrag(int, int) {
-  if (resizeMode_ != rmBorder || !Drag.Active) return;
+void TacFormMouse::EndBorderDrag(int, int) {
+  if (host_.ResizeMode() != rmBorder || !Drag.Active) return;
   ReleaseCapture();
   Drag.Active = false;
   DrawDragFrame(Drag.Moving ? Drag.Rect.left : 0, Drag.Moving ? Drag.Rect.top : 0);
   RestoreDC(Drag.Dc, Drag.SavedDc);
   ReleaseDC(Drag.Desktop, Drag.Dc);
   Drag.Dc = nullptr;
-  HWND wnd = Form->Handle();
+  HWND wnd = Form()->Handle();
   const RECT r = Drag.Rect;
-  if (Drag.Moving) MoveWindow(wnd, r.left, r.top, Form->Width(), Form->Height(), TRUE);
+  if (Drag.Moving) MoveWindow(wnd, r.left, r.top, Form()->Width(), Form()->Height(), TRUE);
   else if (!Drag.First) MoveWindow(wnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
   Drag.First = false;
   // The next drag takes its border from its own press.

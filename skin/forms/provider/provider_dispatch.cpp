@@ -82,8 +82,8 @@ void TsSkinProvider::RemoveSkin(TsSkinManager* manager) {
   if (FormDestroying()) return;
   SkinMenus(false);
   UpdateSysMenuStyle(false);
-  if (HasBorder() && !InMenuLoop && Form->HandleAllocated()) SetWindowRgn(Form->Handle(), nullptr, TRUE);
-  UpdateMDIForm(false);
+  if (HasBorder() && !MDI.RegionHeld() && Form->HandleAllocated()) SetWindowRgn(Form->Handle(), nullptr, TRUE);
+  MDI.UpdateCompanion(false);
   // The bar's items were measured for the skin: the system's look measures them again.
   MenuLine.RefreshMainMenu();
   // The labels the adapter recoloured had their own colours back when it was freed; the form
@@ -92,7 +92,7 @@ void TsSkinProvider::RemoveSkin(TsSkinManager* manager) {
   SkinData->CacheBitmap.reset();
   // The MDI client shows its children again; any other form is redrawn with the desktop,
   // which also repaints what its shadow and extended frame covered.
-  RedrawWindow(MDIClientWnd(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+  RedrawWindow(MDI.ClientWnd(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void TsSkinProvider::AnswerBackgroundInfo(TMessage& message) {
@@ -131,7 +131,7 @@ void TsSkinProvider::ApplyNewSkin() {
   SkinData->BackgroundChanged = true;
   MenuLine.CountRowsAgain();
   // The companion went with the last skin.
-  if (MDIClientWnd() && !MDIForm) UpdateMDIForm(true);
+  if (MDI.ClientWnd() && !MDI.Companion()) MDI.UpdateCompanion(true);
 }
 
 void TsSkinProvider::UnskinnedMessage(TMessage& message) {
@@ -141,7 +141,7 @@ void TsSkinProvider::UnskinnedMessage(TMessage& message) {
       if (reinterpret_cast<TsSkinManager*>(message.LParam) != Manager()) return;
       ApplyNewSkin();
       // The activation the parent heard while unskinned was not kept.
-      if (ActiveChildIsActiveForm()) FormActive = true;
+      if (MDI.ActiveChildIsActiveForm()) FormActive = true;
       TsSkinManager* manager = Manager();
       if (manager && !manager->Loading()) SkinMenus(true);
       ApplyFormColor();
@@ -158,7 +158,7 @@ void TsSkinProvider::UnskinnedMessage(TMessage& message) {
   Prev(message);
   // A child that is being freed is no longer skinned itself; its parent's menu line and
   // client still show it.
-  if (message.Msg == WM_NCDESTROY && Form && Form->FormStyle() == fsMDIChild) RefreshMDIParentAfterChild();
+  if (message.Msg == WM_NCDESTROY && Form && Form->FormStyle() == fsMDIChild) TacMDIRole::RefreshParentAfterChild();
 }
 
 void TsSkinProvider::SkinnedCommand(TMessage& message) {
@@ -211,7 +211,7 @@ void TsSkinProvider::SkinnedCommand(TMessage& message) {
         Form->Perform(WM_SETREDRAW, TRUE, 0);
         RedrawWindow(Form->Handle(), nullptr, nullptr,
                      RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-        if (HWND client = MDIClientWnd())
+        if (HWND client = MDI.ClientWnd())
           RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
       }
       return;
@@ -238,7 +238,7 @@ void TsSkinProvider::Refresh() {
   if (!UpdateBorderFormPresence(manager && manager->ExtendedBorders())) return;
   if (!SkinChangeAnimating && !ShowAnimating && !SkinChangeLocked) RedrawRefreshedForm();
   ApplyFormColor();
-  if (MDIForm) MDIForm->RefreshFrame();
+  if (TsMDIForm* companion = MDI.Companion()) companion->RefreshFrame();
   SkinData->SetUpdating(false);
   CaptionButtons.UpdateSystemMenuItems();
   BroadcastToAdapters(TMessage{SM_ALPHACMD, MakeSkinWParam(SKC_REFRESH), reinterpret_cast<LPARAM>(manager), 0});
@@ -247,13 +247,13 @@ void TsSkinProvider::Refresh() {
 
 void TsSkinProvider::RedrawRefreshedForm() {
   // A maximized MDI child's caption is drawn in its parent's frame.
-  if (TForm* child = MaximizedMDIChild()) {
+  if (TForm* child = MDI.MaximizedChild()) {
     SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
     InvalidateRect(child->Handle(), nullptr, TRUE);
     return;
   }
   RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-  if (HWND client = MDIClientWnd())
+  if (HWND client = MDI.ClientWnd())
     RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
@@ -262,8 +262,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
     message.Result = 0;
     return;
   }
-  if (Form->FormStyle() == fsMDIChild && MDIChildMessage(message)) return;
-  if (FormMouseMessage(message)) return;
+  if (Form->FormStyle() == fsMDIChild && MDI.ChildMessage(message)) return;
+  if (Mouse.MouseMessage(message)) return;
   switch (message.Msg) {
     case WM_CREATE:
     case WM_NCCREATE: return CreateMessage(message);
@@ -272,21 +272,21 @@ void TsSkinProvider::SkinnedMessage(TMessage& message) {
     case WM_ACTIVATE: return ActivateMessage(message);
     case WM_NCACTIVATE: return NCActivateMessage(message);
     case WM_ENTERMENULOOP:
-    case WM_EXITMENULOOP: return MenuLoopMessage(message);
+    case WM_EXITMENULOOP: return MDI.MenuLoopMessage(message);
     case WM_NCPAINT: return NCPaintMessage(message);
     case WM_SETTEXT: return SetTextMessage(message);
     case WM_SETICON: return SetIconMessage(message);
     case WM_ERASEBKGND:
-      if (MDIEraseMessage(message)) return;
+      if (MDI.EraseMessage(message)) return;
       return EraseMessage(message);
     case WM_PAINT: return PaintMessage(message);
     case WM_PRINT: return PrintMessage(message);
     case WM_SYSCOLORCHANGE: return SysColorChangeMessage(message);
-    case WM_INITMENUPOPUP: return InitMenuPopup(message);
+    case WM_INITMENUPOPUP: return Mouse.InitMenuPopup(message);
     case WM_NOTIFY: return NotifyMessage(message);
     case WM_SETTINGCHANGE: return SettingChangeMessage(message);
     case WM_SHOWWINDOW: return ShowWindowMessage(message);
-    case WM_GETMINMAXINFO: return MinMaxInfo(message);
+    case WM_GETMINMAXINFO: return Mouse.MinMaxInfo(message);
     case WM_WINDOWPOSCHANGING: return WindowPosChanging(message);
     case WM_MEASUREITEM: return MeasureItemMessage(message);
     case WM_CONTEXTMENU: return ContextMenuMessage(message);

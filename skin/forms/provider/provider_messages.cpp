@@ -78,7 +78,7 @@ void TsSkinProvider::SettingChangeMessage(TMessage& message) {
 }
 
 void TsSkinProvider::MeasureItemMessage(TMessage& message) {
-  MeasureMenuBarItem(message);
+  MDI.MeasureMenuBarItem(message);
   Prev(message);
 }
 
@@ -165,9 +165,9 @@ void TsSkinProvider::ShowWindowMessage(TMessage& message) {
   }
   Prev(message);
   if (!IsWindow(wnd)) return;
-  RefreshParentOfMaximizedChild();
+  MDI.RefreshParentOfMaximizedChild();
   // Children made while the parent was out of sight are skinned with it.
-  if (MDIClientWnd()) {
+  if (MDI.ClientWnd()) {
     for (int i = 0; i < Form->MDIChildCount(); ++i) {
       TForm* child = Form->MDIChildren(i);
       if (child && child->HandleAllocated() && !WindowAcknowledgesSkinCommand(child->Handle(), SKC_ISSKINNED))
@@ -200,12 +200,10 @@ void TsSkinProvider::SizeMessage(TMessage& message) {
     // The whole client: the grip, the section's right-hand pictures and its gradient all
     // follow the size.
     if (!DwmCompositionEnabled()) InvalidateRect(wnd, nullptr, FALSE);
-  } else if (MDIClientWnd() && SkinData->CacheReusable()) {
+  } else if (MDI.ClientWnd() && SkinData->CacheReusable()) {
     SendMessageW(wnd, WM_NCPAINT, 0, 0);
-  } else if (TsSkinProvider* parent = MDIParentProvider();
-             message.WParam == SIZE_MAXIMIZED && Form->FormStyle() == fsMDIChild && parent && parent != this) {
+  } else if (message.WParam == SIZE_MAXIMIZED && MDI.MaximizedChildSized()) {
     // A maximized child's caption and buttons are drawn in its parent's frame.
-    parent->CaptionOutOfDate();
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
   }
   if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
@@ -219,7 +217,7 @@ void TsSkinProvider::ActivateMessage(TMessage& message) {
   if (!ScrollBars.ScrollWnd() && drawNonClientArea_) ScrollBars.Update();
   if (Form->ControlState() & csCreating) return;
   MenuLine.CountRowsAgain();
-  if (Form->FormStyle() == fsMDIChild) RepaintOtherMDIChildren();
+  if (Form->FormStyle() == fsMDIChild) MDI.RepaintOtherChildren();
   TsSkinManager* manager = Manager();
   if (manager) SkinMenus(SkinActiveFor(SkinData.get(), true));
   CaptionButtons.UpdateSystemMenuItems();
@@ -242,7 +240,7 @@ void TsSkinProvider::NCActivateMessage(TMessage& message) {
   if (framed && BorderForm && !ShowAnimating) Frame.UpdateWindowRegion(false);
   if (framed) PrevWithoutCaptionPaint(message);
   else Prev(message);
-  if (Form->FormStyle() == fsMDIChild) RefreshMDIParentOnActivation();
+  if (Form->FormStyle() == fsMDIChild) MDI.RefreshParentOnActivation();
   if (GetWindowLongPtrW(Form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
   if (Form->ControlState() & csCreating) return;
   // The parent of a maximized child stays drawn active while the child is.
@@ -285,12 +283,11 @@ void TsSkinProvider::NCPaintMessage(TMessage& message) {
 
 void TsSkinProvider::SetTextMessage(TMessage& message) {
   if (!FormShowing() || (Form->ControlState() & csCreating) || !drawNonClientArea_ || !HasBorder()) return Prev(message);
-  TsSkinProvider* parent = MDIParentProvider();
-  if (Form->FormStyle() == fsMDIChild && IsZoomed(Form->Handle()) && parent && !parent->FormDestroying()) {
+  if (TacMDIRoleHost* parent = MDI.ZoomedChildParent()) {
     // A maximized child's caption is shown in its parent's: the system would write it there
     // in its own look.
-    parent->SkinData->BackgroundChanged = true;
-    PrevWithoutCaptionPaint(message, parent->Form->Handle());
+    parent->FormSkinData()->BackgroundChanged = true;
+    PrevWithoutCaptionPaint(message, parent->HostForm()->Handle());
     parent->RefreshNonClient();
   } else {
     SkinData->BackgroundChanged = true;

@@ -73,7 +73,7 @@ void TsSkinProvider::BuildFormFrameImage() {
     if (HasBorder()) PaintFrameBands(w, h);
     else PaintBorderlessBackground(w, h);
     MenuLine.PaintMenuLine(*d.CacheBitmap);
-    PaintMDIArea(*d.CacheBitmap);
+    MDI.PaintArea(*d.CacheBitmap);
     RebuildTitle = false;
     d.BackgroundChanged = false;
     PaintOwnPicture();
@@ -164,10 +164,10 @@ void TsSkinProvider::PaintNonClient() {
   // A child made beside a maximized one is maximized at its first paint: its frame waits; one
   // behind a maximized sibling shows no frame at all.
   const bool mdiChild = Form->FormStyle() == fsMDIChild;
-  if (mdiChild && (MaximizePending() || CoveredByMaximizedChild())) return;
+  if (mdiChild && (TacMDIRole::MaximizePending() || MDI.CoveredByMaximizedChild())) return;
   MenuLine.RefreshMainMenuOnce();
   HWND wnd = Form->Handle();
-  if (!Frame.SettingRegion() && !InMenuLoop && Frame.RegionToCut() && (HasBorder() || IsIconic(wnd))) {
+  if (!Frame.SettingRegion() && !MDI.RegionHeld() && Frame.RegionToCut() && (HasBorder() || IsIconic(wnd))) {
     if (SkinData->BackgroundChanged) BuildFormFrameImage();
     // The frame is painted at the WM_NCPAINT that follows the region's repaint, which must not
     // set the region once more.
@@ -193,10 +193,7 @@ void TsSkinProvider::RepaintNonClient() {
     return;
   if (!HasBorder() || !Skinned()) return;
   // A maximized child's caption and buttons are drawn in its parent's frame.
-  TsSkinProvider* parent = MDIParentProvider();
-  if (Form->FormStyle() == fsMDIChild && IsZoomed(Form->Handle()) && parent && parent != this &&
-      !parent->FormDestroying())
-    return parent->RepaintNonClient();
+  if (TacMDIRoleHost* parent = MDI.ZoomedChildParent(); parent && parent != this) return parent->RepaintNonClient();
   SkinData->BackgroundChanged = true;
   // With a border window the caption lies in it; the form's own window keeps the band above
   // its client (the menu line).
@@ -295,7 +292,7 @@ bool HeldForAnimation(HDC dc) { return SkinChangeAnimating && (!dc || dc != Anim
 
 // Behind a maximized sibling nothing of the client shows; a child still waiting to be
 // maximized itself paints.
-bool TsSkinProvider::HiddenClient() const { return !MaximizePending() && CoveredByMaximizedChild(); }
+bool TsSkinProvider::HiddenClient() const { return !TacMDIRole::MaximizePending() && MDI.CoveredByMaximizedChild(); }
 
 void TsSkinProvider::EraseBackground(HDC given) {
   if (HeldForAnimation(given)) return;
@@ -362,7 +359,7 @@ void TsSkinProvider::PrintForm(HDC dc) {
 
 // An MDI frame's client window prints its own area and bars at its place in the client.
 void TsSkinProvider::PrintMDIClient(HDC dc) {
-  HWND client = MDIClientWnd();
+  HWND client = MDI.ClientWnd();
   if (!client || !IsWindowVisible(client)) return;
   POINT place{0, 0};
   MapWindowPoints(client, Form->Handle(), &place, 1);
@@ -389,7 +386,7 @@ void TsSkinProvider::EraseMessage(TMessage& message) {
   }
   if (!SkinData->CacheReusable()) {
     EraseBackground(dc);
-    EndMaximizePending();
+    MDI.EndMaximizePending();
     message.Result = 1;
     return;
   }
@@ -410,7 +407,7 @@ void TsSkinProvider::PaintMessage(TMessage& message) {
   if (!FormShowing()) return Prev(message);
   if (SkinData->CacheReusable()) {
     PaintClient(message);
-    EndMaximizePending();
+    MDI.EndMaximizePending();
   } else {
     if (SkinData->BackgroundChanged && !Destroying(this)) InvalidateRect(Form->Handle(), nullptr, TRUE);
     PAINTSTRUCT ps{};

@@ -63,7 +63,7 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
 TsSkinProvider::~TsSkinProvider() {
   TitleBar.StopButtonAnimations();
   BorderForm.reset();
-  ForgetMDIParent();
+  MDI.ForgetParent();
   if (auto forget = std::move(Forget)) forget();
   TacCaptionButtons& buttons = CaptionButtons;
   for (TitleButtonData* button : {&buttons.ButtonMin, &buttons.ButtonMax, &buttons.ButtonClose, &buttons.ButtonHelp})
@@ -82,7 +82,7 @@ TsSkinProvider::~TsSkinProvider() {
       SkinMenus(false);
       if (HasBorder() && Form->HandleAllocated()) SetWindowRgn(Form->Handle(), nullptr, TRUE);
     }
-    RefreshMergedMenuLine();
+    MDI.RefreshMergedMenuLine();
   }
   hooked_ = false;
   CtrlAdapter.reset();
@@ -104,7 +104,7 @@ void TsSkinProvider::Loaded() {
   if (!CtrlAdapter) CreateControlAdapter();
   SetupForSkin();
   CaptionButtons.UpdateSystemMenuItems();
-  if (MDIForm) MDIForm->ConnectToClient();
+  if (TsMDIForm* companion = MDI.Companion()) companion->ConnectToClient();
 }
 
 void TsSkinProvider::Notification(TComponent* component, TOperation operation) {
@@ -241,7 +241,7 @@ void TsSkinProvider::SetupForSkin() {
   SkinMenus(SkinActiveFor(SkinData.get(), false));
   MenuLine.RefreshMainMenuOnce();
   if (!Loading(Form) && !UpdateBorderFormPresence(manager->ExtendedBorders())) return;
-  if (manager->Active()) SetupMDIForSkin();
+  if (manager->Active()) MDI.SetupForSkin();
 }
 
 void TsSkinProvider::ApplyFormColor() {
@@ -320,7 +320,7 @@ namespace {
 // The menu line that paints the item: the MDI parent's, else that of the form showing the
 // item's main menu.
 TacMenuLineHost* MenuLineHostOfItem(const TMenuItem* item) {
-  if (TsSkinProvider* parent = TsSkinProvider::MDIParentProvider()) return &parent->FormMenuLine();
+  if (TacMDIRole* parent = TacMDIRole::Parent()) return &parent->Host().FormMenuLine();
   auto* menu = dynamic_cast<TMainMenu*>(item->GetParentMenu());
   TsSkinProvider* provider = menu ? ProviderOfForm(menu->Form()) : nullptr;
   return provider ? &provider->FormMenuLine() : nullptr;
@@ -329,3 +329,55 @@ TacMenuLineHost* MenuLineHostOfItem(const TMenuItem* item) {
 }  // namespace
 
 void TsSkinProvider::RegisterMenuLineHosts() { SetMenuLineHostLookup(&MenuLineHostOfItem); }
+
+// The form's controls are walked whole: the control adapter skips those it holds already.
+bool TsSkinProvider::AdaptChildren(HWND parent) {
+  if (MDI.AdaptClientChildren(parent)) return true;
+  if (CtrlAdapter) CtrlAdapter->AdaptControls(nullptr);
+  return true;
+}
+
+POINT TsSkinProvider::MDIClientShift() const {
+  if (!BorderForm) return {0, 0};
+  const RECT shadow = Frame.ExtShadowMargins();
+  return {shadow.left + Frame.ExtSideMargin(), shadow.top + Frame.ExtTopMargin()};
+}
+
+void TsSkinProvider::FrameOutOfDate() {
+  SkinData->BackgroundChanged = true;
+  MenuLine.CountRowsAgain();
+}
+
+void TsSkinProvider::CaptionOutOfDate() {
+  SkinData->BackgroundChanged = true;
+  RebuildTitle = true;
+}
+
+void TsSkinProvider::SetDrawNonClientArea(bool value) {
+  drawNonClientArea_ = value;
+  if (!Form || !Form->HandleAllocated()) return;
+  HWND wnd = Form->Handle();
+  TsSkinManager* manager = Manager();
+  if (value) {
+    UpdateSysMenuStyle(true);
+    if (!IsWindowVisible(wnd) || !Skinned()) return;
+    SkinData->BackgroundChanged = true;
+    TitleBar.DropCaptionImage();
+    if (manager) SkinableMenusOf(*manager).HookMainMenu(Form->Menu(), true);
+    if (!UpdateBorderFormPresence(manager && manager->ExtendedBorders())) return;
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
+    ScrollBars.Update();
+    return;
+  }
+  // The system's frame comes back whole: its theme, its window menu, its menu bar, its shape;
+  // nothing of the skin's frame stays round it.
+  UpdateBorderFormPresence(false);
+  if (manager) SkinableMenusOf(*manager).HookMainMenu(Form->Menu(), false);
+  ScrollBars.Free();
+  SetWindowThemeBound(wnd, nullptr, nullptr);
+  if (SysMenuStyleRemoved) {
+    SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_SYSMENU);
+    SysMenuStyleRemoved = false;
+  }
+  if (IsWindowVisible(wnd)) SetWindowRgn(wnd, nullptr, TRUE);
+}

@@ -19,7 +19,9 @@
 // interface: the frame (TacFormFrame, form_frame.h), the title bar (TacTitleBar,
 // title_bar.h), the caption buttons (TacCaptionButtons, title_buttons.h), the menu line
 // (TacMenuLine, provider_menu_line.h), the form's own scroll bars (TacFormScrollBars,
-// provider_scroll.h) and an MDI parent's client (TsMDIForm, mdi_client.h). GUI thread only.
+// provider_scroll.h), its MDI role (TacMDIRole, provider_mdi.h: as an MDI parent, with the
+// companion that skins its client, TsMDIForm, mdi_client.h, or as an MDI child) and its mouse
+// and system commands (TacFormMouse, form_mouse.h). GUI thread only.
 #pragma once
 
 #include <windows.h>
@@ -44,7 +46,9 @@
 #include "skin/forms/menus/skinnable_menus.h"
 #include "skin/forms/dialogs/title_button_glow.h"
 #include "skin/forms/provider/form_frame.h"
+#include "skin/forms/provider/form_mouse.h"
 #include "skin/forms/provider/mdi_client.h"
+#include "skin/forms/provider/provider_mdi.h"
 #include "skin/forms/provider/provider_menu_line.h"
 #include "skin/forms/provider/provider_scroll.h"
 #include "skin/forms/provider/title_bar.h"
@@ -59,7 +63,6 @@ class TsSystemMenu;
 class TMenuItem;
 
 enum TsGripMode { gmNone, gmRightBottom };
-enum TsResizeMode { rmStandard, rmBorder };
 
 // Asked before a control of the form is adapted: may veto it or name another section.
 using TAddItemEvent = std::function<void(TComponent* Item, bool& CanBeAdded, std::string& SkinSection)>;
@@ -68,10 +71,11 @@ class TsSkinProvider : public TComponent,
                        public TacAdapterHost,
                        public TacMenuLineOwner,
                        public TacTitleButtonHost,
-                       public TacMDIHost,
+                       public TacMDIRoleHost,
                        public TacFormFrameHost,
                        public TacTitleBarHost,
-                       public TacFormScrollHost {
+                       public TacFormScrollHost,
+                       public TacFormMouseHost {
  public:
   // Works on the nearest form in the owner chain; a newer provider replaces an older one.
   explicit TsSkinProvider(TComponent* AOwner);
@@ -82,9 +86,9 @@ class TsSkinProvider : public TComponent,
   // Published properties read where they act, so that a change holds from the next time on:
   // the skin's items in the window menu at its next drop, the drag mode at the next press on
   // the frame, the snapping at the next move.
-  bool MakeSkinMenu() const { return makeSkinMenu_; }
+  bool MakeSkinMenu() const override { return makeSkinMenu_; }
   void SetMakeSkinMenu(bool value) { makeSkinMenu_ = value; }
-  TsResizeMode ResizeMode() const { return resizeMode_; }
+  TsResizeMode ResizeMode() const override { return resizeMode_; }
   void SetResizeMode(TsResizeMode value) { resizeMode_ = value; }
   bool ScreenSnap() const { return screenSnap_; }
   void SetScreenSnap(bool value) { screenSnap_ = value; }
@@ -138,7 +142,7 @@ class TsSkinProvider : public TComponent,
   // The extended-border window (nullptr while the form has none) and whether the window region
   // is left as it is for now.
   TacBorderForm* BorderWindow() const override { return BorderForm.get(); }
-  bool RegionHeld() const override { return InMenuLoop; }
+  bool RegionHeld() const override { return MDI.RegionHeld(); }
 
   // The parts that draw and work the form's frame, each of which asks the provider as its
   // host. The frame and the title bar are handed out to be read: what changes them is the
@@ -170,26 +174,16 @@ class TsSkinProvider : public TComponent,
   // The frame image, built again now when it is out of date.
   void BuildFormFrameImage() override;
   // Marks the image out of date and sends WM_NCPAINT; the message's answer.
-  LRESULT RefreshNonClient();
+  LRESULT RefreshNonClient() override;
 
-  // The companion that skins an MDI parent's client window (provider_mdi.cpp); nullptr for any
-  // other form and while no skin is active.
-  TsMDIForm* MDICompanion() const { return MDIForm.get(); }
-  // The provider of the application's MDI parent form (nullptr without one).
-  static TsSkinProvider* MDIParentProvider();
-  // Kept by the MDI parent's provider (nullptr and false without one): the provider of the
-  // child whose buttons the parent's menu line shows, and whether a child made beside a
-  // maximized one is still to maximize itself at its first erase or paint (restoring waits
-  // till then).
-  static TsSkinProvider* ActiveMDIChildProvider();
-  static bool MaximizePending();
+  // The form's MDI role, handed out to be read: the application's MDI parent's and its active
+  // child's roles (TacMDIRole::Parent, ActiveChild), an MDI parent's client companion.
+  const TacMDIRole& MDIRole() const { return MDI; }
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  // The MDI client's menu changed: its parent's frame and caption are built again.
-  friend void MDIParentMenuChanged();
   // The border window's view of the form (provider_border.cpp), one of the provider's parts.
   friend class TsProviderBorderOwner;
   // A skin change holds the form's redraw (form_animation.h): the unlock repaints it whole.
@@ -214,8 +208,8 @@ class TsSkinProvider : public TComponent,
   bool RedrawLocked() const { return RedrawLockCount > 0 || SkinChangeLocked; }
   // The form's redraw held and let go (the MDI parent's with a child's), with the skin state's
   // update.
-  void LockRedraw();
-  void UnlockRedraw();
+  void LockRedraw() override;
+  void UnlockRedraw() override;
   // The form is on its way in or out of sight: its border window waits.
   bool BeingShown() const { return FormBeingShown || ShowAnimating || AnimShowPending; }
   // Before and after the form's own handling: fades end on move, hide and destroy; the border
@@ -230,20 +224,20 @@ class TsSkinProvider : public TComponent,
   bool AdaptChildren(HWND parent) override;
 
   // Form colour, system-menu style, section indexes, title-button pictures, menus.
-  void SetupForSkin();
-  void UpdateSysMenuStyle(bool skinActive);
+  void SetupForSkin() override;
+  void UpdateSysMenuStyle(bool skinActive) override;
   void SkinMenus(bool active);
   void BroadcastToAdapters(const TMessage& message);
 
   // The frame image and the client painting (provider_paint.cpp).
   TColor FormBackgroundColor() const override;
   void PaintClientBackground(HDC dc, bool notifyChildren);
-  void EraseBackground(HDC dc);
+  void EraseBackground(HDC dc) override;
   void PaintClient(TMessage& message);
   bool HiddenClient() const;
   void RunFormPaintHandler();
-  void RefreshParentOfMaximizedChild();
-  void RefreshMergedMenuLine();
+  // A maximized MDI child shown or sized repaints its parent's menu line (provider_mdi.h).
+  void RefreshParentOfMaximizedChild() { MDI.RefreshParentOfMaximizedChild(); }
   void PrintForm(HDC dc);
   void PrintMDIClient(HDC dc);
   void PaintNonClient();
@@ -265,68 +259,25 @@ class TsSkinProvider : public TComponent,
   void DrawTitleButton(int hitCode, const TitleButtonData& button, int imageIndex) override {
     TitleBar.DrawTitleButton(hitCode, button, imageIndex);
   }
-  TsSystemMenu* MDIChildMenu() const override;
-  bool HasActiveMDIChild() const override { return ActiveMDIChildProvider() != nullptr; }
-  bool ChildIconOnMenuLine() const override;
+  TsSystemMenu* MDIChildMenu() const override { return MDI.ActiveChildMenu(); }
+  bool HasActiveMDIChild() const override { return TacMDIRole::ActiveChild() != nullptr; }
+  bool ChildIconOnMenuLine() const override { return MDI.ChildIconOnMenuLine(); }
   void PaintMDIChildButtons(TBitmap& image) override { CaptionButtons.PaintMDIChildButtons(image); }
   // The item painters find a form's menu line through its provider (skin_provider.cpp).
   static void RegisterMenuLineHosts();
 
-  // As the MDI client's host (provider_mdi.cpp).
+  // As the MDI role's host and its client companion's (skin_provider.cpp).
   POINT MDIClientShift() const override;
   void FrameOutOfDate() override;
-  void ExpectMaximizedChild(bool expected) override { maximizePending_ = expected; }
-  void UpdateSystemMenuItems() override;
-  void UpdateMDIForm(bool create);
-  // With an active skin: an MDI parent gets its companion, an MDI child marks its parent's
-  // frame out of date.
-  void SetupMDIForSkin();
-  // Frame-image step: the MDIAREA section over the client part an MDI parent leaves free.
-  void PaintMDIArea(TBitmap& image);
-  // This provider stops being the application's MDI parent provider.
-  void ForgetMDIParent();
-  // An MDI child's messages that change its parent's frame (activation, leaving); true when
-  // the message is done.
-  bool MDIChildMessage(TMessage& message);
-  // An MDI child has gone: the parent's frame, menu line and (with no child left active) its
-  // client are drawn again.
-  static void RefreshMDIParentAfterChild();
-  // The MDI client window of an MDI parent; nullptr for any other form.
-  HWND MDIClientWnd() const;
-  // The MDI parent's frame and menu line are out of date: built again at the next paint.
-  static void InvalidateMDIParentFrame();
-  // WM_MEASUREITEM: a main-menu item measured by the system gets the skinned menus' painters.
-  void MeasureMenuBarItem(const TMessage& message);
-  // At the first erase or paint of a child made beside a maximized one: it shows its buttons
-  // on the parent's menu line and is maximized as well.
-  void EndMaximizePending();
-  // An MDI child behind its parent's maximized active child: it paints neither frame nor client.
-  bool CoveredByMaximizedChild() const;
-  // The active child of this MDI parent when it is maximized; nullptr otherwise.
-  TForm* MaximizedMDIChild() const;
-  // This MDI parent is the program's active window with a child in front: the form the user
-  // works in is that child, and the parent's frame is drawn active with it.
-  bool ActiveChildIsActiveForm() const;
-  // WM_ERASEBKGND of an MDI form ahead of the form's own handling: a parent behind a maximized
-  // child erases its client itself; a child whose picture is not reused keeps only the title
-  // part of it. True when the message is answered.
-  bool MDIEraseMessage(TMessage& message);
-  // The child's picture cut to its title part and marked out of date, while the child lies
-  // wholly inside its parent's client area.
-  void CutMDIChildImageToTitle();
-  // An MDI child's system commands: the parent's frame follows the child's state.
-  void MDIChildSysCommand(TMessage& message);
+  void CaptionOutOfDate() override;
+  void DropCaptionImage() override { TitleBar.DropCaptionImage(); }
+  void ExpectMaximizedChild(bool expected) override { MDI.ExpectMaximizedChild(expected); }
+  void UpdateSystemMenuItems() override { CaptionButtons.UpdateSystemMenuItems(); }
 
-  // ---- The form's mouse and system commands (form_mouse.cpp).
-  void DropSystemMenu(int x, int y);
-  void MinMaxInfo(TMessage& message);
-  // WM_INITMENUPOPUP: the window menu of a form that cannot be sized shows Size greyed; any
-  // other popup is measured afresh by the skinned menus.
-  void InitMenuPopup(TMessage& message);
-  // The rmBorder drag frame, drawn inverted on the desktop.
-  void StartBorderDrag(int x, int y);
-  void DrawDragFrame(int x, int y);
-  void EndBorderDrag(int x, int y);
+  // As the mouse commands' host (form_mouse.h): the MDI role they act through. The border
+  // window ends the border drag (provider_border.cpp).
+  TacMDIRole& FormMDIRole() override { return MDI; }
+  void EndBorderDrag(int x, int y) { Mouse.EndBorderDrag(x, y); }
 
   // The window procedure (provider_dispatch.cpp). Every message goes through the stages:
   // AnswerAnyState answers the skin commands a form answers skinned or not (true when it
@@ -376,13 +327,6 @@ class TsSkinProvider : public TComponent,
   // The same with another window kept off the screen (a maximized MDI child's caption is
   // shown in its parent's).
   void PrevWithoutCaptionPaint(TMessage& message, HWND wnd);
-  // The messages of an MDI form that its parent or children follow (provider_mdi.cpp).
-  // An MDI child's activation shows in its parent's frame (the buttons of the menu line).
-  void RefreshMDIParentOnActivation();
-  // WM_ENTERMENULOOP and WM_EXITMENULOOP.
-  void MenuLoopMessage(TMessage& message);
-  // WM_ACTIVATE of an MDI child: the other visible children repaint their frames.
-  void RepaintOtherMDIChildren();
   // The paint messages and the frame image's steps (provider_paint.cpp).
   void EraseMessage(TMessage& message);
   void PaintMessage(TMessage& message);
@@ -407,29 +351,9 @@ class TsSkinProvider : public TComponent,
   // the global colour is switched off or the provider is freed.
   void TakeSkinColour(TColor colour);
   void GiveOwnColourBack();
-  void Prev(TMessage& message);
-  bool FormDestroying() const;
-  bool FormShowing() const;
-
-  // ---- Title buttons and mouse commands.
-  bool FormMouseMessage(TMessage& message);
-  void NCHitTestMessage(TMessage& message);
-  void NCLButtonDownMessage(TMessage& message);
-  void ButtonUpMessage(TMessage& message);
-  // The release over each kind of button, and over a minimized MDI child's title.
-  void CloseButtonUp(bool pressed);
-  void MaxButtonUp(TMessage& message, TsSystemMenu* menu, bool pressed);
-  void MinButtonUp(TMessage& message, bool pressed);
-  void HelpButtonUp(TsSystemMenu* menu, bool pressed);
-  void UserButtonUp(TsTitleButton& user, const TMessage& message, bool pressed);
-  void IconicButtonUp(TMessage& message);
-  void MdiChildButtonUp(int code, bool pressed);
-  void NCLButtonDblClkMessage(TMessage& message);
-  void NCRButtonUpMessage(TMessage& message);
-  void MouseMoveMessage(TMessage& message);
-  void SysCommandMessage(TMessage& message);
-  void DropSystemMenuUnderIcon();
-  void PopupWindowMenu(TsSystemMenu& menu, int x, int y);
+  void Prev(TMessage& message) override;
+  bool FormDestroying() const override;
+  bool FormShowing() const override;
 
   // The parts that draw and work the form's frame; each asks the provider as its host.
   TacFormFrame Frame{*this};
@@ -439,6 +363,8 @@ class TsSkinProvider : public TComponent,
   TacCaptionButtons CaptionButtons{*this};
   // The menu line: the form's main menu drawn from the skin (provider_menu_line.cpp).
   TacMenuLine MenuLine{*this};
+  // The title buttons' presses, the window menu, the border drag and the system commands.
+  TacFormMouse Mouse{*this};
   // The skin state (section "FORM"); its CacheBitmap is the frame image.
   std::unique_ptr<TsCommonData> SkinData;
   // The form skinned: the nearest form in the owner chain, never changed.
@@ -447,8 +373,8 @@ class TsSkinProvider : public TComponent,
   // The extended-border window, which asks the form through MakeProviderBorderOwner's object
   // (provider_border.cpp).
   std::unique_ptr<TacBorderForm> BorderForm;
-  // MDI (provider_mdi.cpp): the companion of an MDI parent, which skins its client window.
-  std::unique_ptr<TsMDIForm> MDIForm;
+  // The form as an MDI parent or child (provider_mdi.cpp).
+  TacMDIRole MDI{*this};
 
   // State the frame and the window procedure keep in step.
   bool SysMenuStyleRemoved = false;
@@ -462,30 +388,8 @@ class TsSkinProvider : public TComponent,
   // The form is on its way in or out of sight (CM_SHOWINGCHANGED).
   bool FormBeingShown = false;
   std::unique_ptr<TacCtrlAdapter> CtrlAdapter;
-  // An MDI parent's menu loop runs over a maximized child's buttons, or a maximized child is
-  // being closed: the window region is left as it is till then.
-  bool InMenuLoop = false;
   bool RebuildTitle = true;
   bool FormActive = true;
-
-  // The MDI parent builds its frame again and redraws it with its client window (now, when
-  // `repaint`).
-  static void RefreshMDIParentFrame(bool repaint);
-  static void SetActiveMDIChildProvider(TsSkinProvider* child);
-  static void SetMaximizePending(bool pending);
-  // As the MDI parent: see ActiveMDIChildProvider and MaximizePending.
-  TsSkinProvider* activeMDIChild_ = nullptr;
-  bool maximizePending_ = false;
-
-  // As the MDI parent, what its children change of it; a child asks its parent's provider
-  // (provider_mdi.cpp).
-  // The child that comes to the front, whose buttons the menu line shows.
-  void ChildActivated(TsSkinProvider* child) { activeMDIChild_ = child; }
-  // A child is being closed: the window region stays as it is till the refresh after sets it.
-  void HoldRegionWhileChildCloses(bool held) { InMenuLoop = held; }
-  // A maximized child's caption and buttons, drawn in this frame, changed: the frame image
-  // and the caption's picture are built again at the next paint.
-  void CaptionOutOfDate();
 
   TWndMethod oldWndProc_;
   // The skin's colour in the form, and what the program gave it of its own, while the provider

@@ -97,13 +97,13 @@ TEST_F(MdiAndMenuLine, MdiParentShowsTheMdiAreaAroundTwoChildren) {
   TsSkinProvider* provider = ProviderOfForm(parent);
   ASSERT_NE(provider, nullptr);
   for (TForm* child : {first, second}) EXPECT_NE(ProviderOfForm(child), nullptr);
-  ASSERT_NE(provider->MDICompanion(), nullptr) << "the provider keeps the MDI companion";
-  EXPECT_EQ(TsSkinProvider::MDIParentProvider(), provider);
-  TacMDIWnd* adapter = provider->MDICompanion()->ClientAdapter.get();
+  ASSERT_NE(provider->MDIRole().Companion(), nullptr) << "the provider keeps the MDI companion";
+  EXPECT_EQ(TacMDIRole::Parent(), &provider->MDIRole());
+  TacMDIWnd* adapter = provider->MDIRole().Companion()->ClientAdapter.get();
   ASSERT_NE(adapter, nullptr);
   EXPECT_EQ(AdapterOfWindow(parent->ClientHandle()), adapter);
-  provider->MDICompanion()->ConnectToClient();
-  EXPECT_EQ(provider->MDICompanion()->ClientAdapter.get(), adapter) << "a second connection makes no second adapter";
+  provider->MDIRole().Companion()->ConnectToClient();
+  EXPECT_EQ(provider->MDIRole().Companion()->ClientAdapter.get(), adapter) << "a second connection makes no second adapter";
 
   RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   efir::test::pumpFor(100);
@@ -149,8 +149,8 @@ TEST_F(MdiAndMenuLine, TheMdiClientAndItsBarsShowTheFormsPictureOfTheArea) {
     TsSkinProvider* provider = ProviderOfForm(parent);
     ASSERT_NE(provider, nullptr);
     EXPECT_EQ(provider->BorderWindow() != nullptr, extended);
-    ASSERT_NE(provider->MDICompanion(), nullptr);
-    TacMDIWnd* adapter = provider->MDICompanion()->ClientAdapter.get();
+    ASSERT_NE(provider->MDIRole().Companion(), nullptr);
+    TacMDIWnd* adapter = provider->MDIRole().Companion()->ClientAdapter.get();
     ASSERT_NE(adapter, nullptr);
 
     RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -304,10 +304,10 @@ TEST_F(MdiAndMenuLine, AParentTakesTheMdiAreaAgainFromASkinThatComesBack) {
   ASSERT_NE(provider, nullptr);
   manager->SetActive(false);
   efir::test::pumpFor(50);
-  EXPECT_EQ(provider->MDICompanion(), nullptr);
+  EXPECT_EQ(provider->MDIRole().Companion(), nullptr);
   manager->SetActive(true);
   efir::test::pumpFor(100);
-  ASSERT_NE(provider->MDICompanion(), nullptr);
+  ASSERT_NE(provider->MDIRole().Companion(), nullptr);
   RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   efir::test::pumpFor(100);
   const RECT client = ScreenRectOf(parent->ClientHandle());
@@ -521,7 +521,7 @@ class MdiChildButtons : public MdiAndMenuLine {
     SendMessageW(second->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     efir::test::pumpFor(150);
     ASSERT_TRUE(IsZoomed(second->Handle()));
-    ASSERT_EQ(TsSkinProvider::ActiveMDIChildProvider(), ProviderOfForm(second));
+    ASSERT_EQ(TacMDIRole::ActiveChild(), &ProviderOfForm(second)->MDIRole());
     ASSERT_TRUE(provider->FormCaptionButtons().ShowMDIChildButtons());
   }
 
@@ -713,7 +713,7 @@ TEST_F(MdiChildButtons, AChildMadeBesideAMaximizedOneComesUpMaximized) {
   efir::test::pumpFor(200);
   EXPECT_TRUE(IsZoomed(third->Handle()));
   EXPECT_EQ(parent->ActiveMDIChild(), third);
-  EXPECT_FALSE(TsSkinProvider::MaximizePending()) << "done once the child is up";
+  EXPECT_FALSE(TacMDIRole::MaximizePending()) << "done once the child is up";
   EXPECT_TRUE(provider->FormCaptionButtons().ShowMDIChildButtons());
   // Its buttons act on it.
   ClickAt(efir::test::centre(provider->FormCaptionButtons().ButtonMDIRestore.Rect));
@@ -895,9 +895,9 @@ TEST_F(MdiChildButtons, AltAndALetterInAChildOpenTheParentsMenu) {
 TEST_F(MdiChildButtons, TheActiveChildsProviderIsForgottenWithIt) {
   ShowMaximized();
   TsSkinProvider* childProvider = ProviderOfForm(second);
-  ASSERT_EQ(TsSkinProvider::ActiveMDIChildProvider(), childProvider);
+  ASSERT_EQ(TacMDIRole::ActiveChild(), &childProvider->MDIRole());
   childProvider->Free();
-  EXPECT_EQ(TsSkinProvider::ActiveMDIChildProvider(), nullptr);
+  EXPECT_EQ(TacMDIRole::ActiveChild(), nullptr);
   EXPECT_FALSE(provider->FormCaptionButtons().ShowMDIChildButtons());
 }
 
@@ -1180,8 +1180,8 @@ TEST_F(MdiAndMenuLine, AChildClosedBehindTheActiveOnePaintsTheClientsBarsAtOnce)
   ASSERT_EQ(parent->ActiveMDIChild(), front);
   TsSkinProvider* provider = ProviderOfForm(parent);
   ASSERT_NE(provider, nullptr);
-  ASSERT_NE(provider->MDICompanion(), nullptr);
-  TacMDIWnd* adapter = provider->MDICompanion()->ClientAdapter.get();
+  ASSERT_NE(provider->MDIRole().Companion(), nullptr);
+  TacMDIWnd* adapter = provider->MDIRole().Companion()->ClientAdapter.get();
   ASSERT_NE(adapter, nullptr);
   HWND client = parent->ClientHandle();
   ASSERT_TRUE(GetWindowLongPtrW(client, GWL_STYLE) & WS_VSCROLL);
@@ -1216,8 +1216,8 @@ TEST_F(MdiAndMenuLine, APrintOfTheFrameHoldsTheClientsBarsWithOrWithoutABorderWi
     TsSkinProvider* provider = ProviderOfForm(parent);
     ASSERT_NE(provider, nullptr);
     ASSERT_EQ(provider->BorderWindow() != nullptr, extended);
-    ASSERT_NE(provider->MDICompanion(), nullptr);
-    TacMDIWnd* adapter = provider->MDICompanion()->ClientAdapter.get();
+    ASSERT_NE(provider->MDIRole().Companion(), nullptr);
+    TacMDIWnd* adapter = provider->MDIRole().Companion()->ClientAdapter.get();
     ASSERT_NE(adapter, nullptr);
     ASSERT_TRUE(adapter->VertBar->Visible);
     provider->BuildFormFrameImage();

@@ -35,8 +35,8 @@ struct TsSkinProviderTestAccess {
            SRCCOPY);
   }
 
-  static void StartBorderDrag(TsSkinProvider& provider, int x, int y) { provider.StartBorderDrag(x, y); }
-  static void EndBorderDrag(TsSkinProvider& provider, int x, int y) { provider.EndBorderDrag(x, y); }
+  static void StartBorderDrag(TsSkinProvider& provider, int x, int y) { provider.Mouse.StartBorderDrag(x, y); }
+  static void EndBorderDrag(TsSkinProvider& provider, int x, int y) { provider.Mouse.EndBorderDrag(x, y); }
   static bool InScrollCorner(const TsSkinProvider& provider, POINT p) { return provider.InScrollCorner(p); }
   static TitleGlowSource GlowSource(TsSkinProvider& provider) { return provider.GlowSource(); }
 };
