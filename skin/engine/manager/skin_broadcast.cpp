@@ -69,18 +69,26 @@ bool ApplicationMinimized() {
 
 TsSkinManager* ProviderManagerOf(TForm* form) { return windowSkinning ? windowSkinning->ProviderManager(form) : nullptr; }
 
+// Each registered form that is not being destroyed, as the registry was when the walk began:
+// `each` may run program code that frees forms (a gap is filled with the last form, which an
+// index would then pass over) or registers new ones. A form is looked up again when its turn
+// comes, so that none gone meanwhile is touched and none left is reached twice.
+template <class Each>
+void ForEachRegisteredForm(Each each) {
+  const std::vector<TForm*> forms = BroadcastForms();
+  for (TForm* form : forms)
+    if (std::ranges::find(BroadcastForms(), form) != BroadcastForms().end() && !Destroying(form)) each(form);
+}
+
 template <class Each>
 void ForEachLockableForm(TsSkinManager& manager, Each each) {
-  // The animation of an unlock runs other code: walk a copy, skipping forms gone meanwhile.
-  const std::vector<TForm*> forms = BroadcastForms();
-  for (TForm* form : forms) {
-    if (std::find(BroadcastForms().begin(), BroadcastForms().end(), form) == BroadcastForms().end()) continue;
-    if (Destroying(form) || !form->Visible() || form->Parent() || !form->HandleAllocated()) continue;
+  ForEachRegisteredForm([&](TForm* form) {
+    if (!form->Visible() || form->Parent() || !form->HandleAllocated()) return;
     // An MDI child is drawn inside its frame, which the lock already holds.
-    if (form->FormStyle() == fsMDIChild) continue;
-    if (IsIconic(form->Handle()) || ProviderManagerOf(form) != &manager) continue;
+    if (form->FormStyle() == fsMDIChild) return;
+    if (IsIconic(form->Handle()) || ProviderManagerOf(form) != &manager) return;
     each(form);
-  }
+  });
 }
 
 // The windows a skin change turned redraw off on, each with the manager that locked it: the
@@ -150,6 +158,17 @@ class FormsLock {
   bool locked_;
 };
 
+// Every form of the program, also those another form owns, last first, repaints its windowless
+// skinned controls. Their painting runs program code that may free forms: the windows are taken
+// first, and one gone by its turn is passed over.
+void RepaintGraphicsOfAllForms() {
+  std::vector<HWND> windows;
+  for (int i = Screen.CustomFormCount() - 1; i >= 0; --i)
+    if (TForm* form = Screen.CustomForms(i); form && form->HandleAllocated()) windows.push_back(form->Handle());
+  for (HWND window : windows)
+    if (IsWindow(window)) SendSkinCommandToWindow(window, SKC_REPAINTGRAPHICS, 0);
+}
+
 // Still one of the application's components (a freed one is no longer among them).
 bool OwnedByApplication(const TComponent* component) {
   for (int i = 0; i < Application.ComponentCount(); ++i)
@@ -202,12 +221,7 @@ bool MainWindowHook(TsSkinManager& manager, TMessage& message) {
     case WM_THEMECHANGED:
       return true;
     case CM_ACTIVATE:
-      // Every form of the program, also those another form owns.
-      for (int i = Screen.CustomFormCount() - 1; i >= 0; --i) {
-        if (i >= Screen.CustomFormCount()) continue;
-        TForm* form = Screen.CustomForms(i);
-        if (form && form->HandleAllocated()) SendSkinCommandToWindow(form->Handle(), SKC_REPAINTGRAPHICS, 0);
-      }
+      RepaintGraphicsOfAllForms();
       return false;
     case WM_ACPOPUPITEMSHOWN:
       if (windowSkinning && message.LParam) windowSkinning->PopupMenuShown(message.LParam);
@@ -236,10 +250,17 @@ void UnregisterSkinnedForm(TForm* form) {
 }
 
 void RelaySkinMessageToControls(TWinControl* parent, WORD subCommand, LPARAM lParam) {
-  // Receivers may free controls: the count is read again at every step.
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* control = parent->Controls(i);
-    if (Destroying(control)) continue;
+  // Receivers may free controls (a gap closes over the next one's place): the walk goes over the
+  // controls as they were and looks each up again when its turn comes and before its children's.
+  std::vector<TControl*> controls;
+  for (int i = 0; i < parent->ControlCount(); ++i) controls.push_back(parent->Controls(i));
+  auto stillThere = [parent](const TControl* control) {
+    for (int i = 0; i < parent->ControlCount(); ++i)
+      if (parent->Controls(i) == control) return true;
+    return false;
+  };
+  for (TControl* control : controls) {
+    if (!stillThere(control) || Destroying(control)) continue;
     auto* windowed = control->IsWindowed() ? static_cast<TWinControl*>(control) : nullptr;
     if (windowed && !windowed->HandleAllocated()) {
       control->Perform(SM_ALPHACMD, MakeSkinWParam(subCommand), lParam);
@@ -247,8 +268,7 @@ void RelaySkinMessageToControls(TWinControl* parent, WORD subCommand, LPARAM lPa
     }
     SendSkinCommandToControl(control, subCommand, lParam);
     // A window adapter hands the message on to its own children.
-    if (windowed && i < parent->ControlCount() && parent->Controls(i) == control &&
-        !WindowRelaysSkinCommands(windowed->Handle()))
+    if (windowed && stillThere(control) && !WindowRelaysSkinCommands(windowed->Handle()))
       RelaySkinMessageToControls(windowed, subCommand, lParam);
   }
 }
@@ -271,9 +291,7 @@ void BroadcastToAppForms(WORD subCommand, LPARAM lParam) {
 }
 
 void BroadcastToSkinnedForms(WORD subCommand, LPARAM lParam) {
-  std::vector<TForm*>& forms = BroadcastForms();
-  for (size_t i = 0; i < forms.size(); ++i)
-    if (!Destroying(forms[i])) SendToForm(forms[i], subCommand, lParam);
+  ForEachRegisteredForm([&](TForm* form) { SendToForm(form, subCommand, lParam); });
   SendToHookProviders(subCommand, lParam);
 }
 

@@ -99,12 +99,14 @@ void RegisterSkinnedForm(TForm* form);
 void UnregisterSkinnedForm(TForm* form);
 
 // Sends the skin command to every live control inside `parent`, at every depth; a control
-// whose window carries a window adapter hears it once and relays it to its own children.
+// whose window carries a window adapter hears it once and relays it to its own children. The
+// controls there when it begins hear it once each, unless freed before their turn.
 void RelaySkinMessageToControls(TWinControl* parent, WORD subCommand, LPARAM lParam);
 // To the application's forms that are not skinned (they do not answer SKC_ISSKINNED), last
 // first, then BroadcastToSkinnedForms.
 void BroadcastToAppForms(WORD subCommand, LPARAM lParam);
-// To the registered forms that are not being destroyed, in order.
+// To the registered forms that are not being destroyed, in order: each form registered when
+// it begins hears it once, unless it is freed before its turn; one registered meanwhile does not.
 void BroadcastToSkinnedForms(WORD subCommand, LPARAM lParam);
 
 // Redraw of the manager's visible top-level skinned forms off around a change; nothing while

@@ -3,6 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "framework/controls/application.h"
 #include "skin/engine/manager/skin_broadcast.h"
@@ -114,10 +117,10 @@ TEST_F(BroadcastTest, LoadingRefreshingAndRemovingReachEveryFormAndControlOnce) 
 class Freeing : public Box {
  public:
   using Box::Box;
-  std::vector<TForm*> Victims;
+  std::vector<TComponent*> Victims;
   void WndProc(TMessage& Message) override {
     if (Message.Msg == SM_ALPHACMD && SkinSubCommand(Message.WParam) == SKC_REFRESH) {
-      for (TForm* f : Victims) f->Free();
+      for (TComponent* victim : Victims) victim->Free();
       Victims.clear();
     }
     Box::WndProc(Message);
@@ -144,6 +147,81 @@ TEST_F(BroadcastTest, AReceiverFreeingFormsLeavesEveryOtherFormHearingOnce) {
   EXPECT_EQ(keptBox->Commands, Commands{SKC_REFRESH});
   EXPECT_EQ(registeredBox->Commands, Commands{SKC_REFRESH});
   UnregisterSkinnedForm(registered);
+}
+
+// A form that notes each skin command it hears in a log shared with others, and frees its
+// victims when it hears the first, as a receiver may.
+class Listening : public SkinnedForm {
+ public:
+  using SkinnedForm::SkinnedForm;
+  std::vector<TComponent*>* Log = nullptr;
+  std::vector<TComponent*> Victims;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == SM_ALPHACMD && Log) {
+      Log->push_back(this);
+      for (TComponent* victim : std::exchange(Victims, {})) victim->Free();
+    }
+    SkinnedForm::WndProc(Message);
+  }
+};
+
+// A form whose handling of the news frees a form the walk has reached and one it has not:
+// every form left hears it once, in the walk's order, and none freed hears it after. The
+// registry's walk and the repaint the application's activation sends every form's window (last
+// made first). A gap in the registry is filled with its last form, which a walk by index
+// passed over; a form freed below the index made the screen's walk send to one form twice.
+TEST_F(BroadcastTest, AFormFreeingOthersWhileHearingTheNewsLeavesEveryOtherFormHearingOnce) {
+  const struct {
+    const char* What;
+    std::function<void()> Run;
+    bool LastFirst;
+  } walks[] = {
+      {"the registry", [&] { BroadcastToSkinnedForms(SKC_REFRESH, reinterpret_cast<LPARAM>(&manager)); }, false},
+      {"the activation's repaint",
+       [&] {
+         TMessage activate{CM_ACTIVATE, 0, 0, 0};
+         MainWindowHook(manager, activate);
+       },
+       true},
+  };
+  ASSERT_TRUE(manager.SkinnedPopups()) << "the activation's repaint is the hook's, which needs them";
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.What);
+    std::vector<TComponent*> log;
+    std::vector<Listening*> forms;
+    for (int i = 0; i < 5; ++i) {
+      forms.push_back(efir::Construct<Listening>(nullptr));
+      forms.back()->HandleNeeded();
+      forms.back()->Log = &log;
+      RegisterSkinnedForm(forms.back());
+    }
+    if (walk.LastFirst) std::reverse(forms.begin(), forms.end());
+    // In the walk's order: the first is reached before the second frees it, the third after.
+    Listening *reached = forms[0], *freeing = forms[1], *notYet = forms[2];
+    freeing->Victims = {reached, notYet};
+    walk.Run();
+    ASSERT_TRUE(freeing->Victims.empty()) << "the handler ran";
+    std::vector<TComponent*> expected(forms.begin(), forms.end());
+    std::erase(expected, notYet);
+    EXPECT_EQ(log, expected);
+    for (Listening* f : forms)
+      if (f != reached && f != notYet) f->Free();
+  }
+}
+
+// The same inside a form: a control whose handling frees a sibling the relay has reached and
+// one it has not leaves every other control hearing the news once.
+TEST_F(BroadcastTest, AControlFreeingSiblingsWhileHearingTheNewsLeavesEveryOtherControlHearingOnce) {
+  Box* reached = Place(form, "BUTTON", {5, 5, 35, 35});
+  auto* freeing = Place<Freeing>(form, "BUTTON", {40, 5, 70, 35});
+  std::vector<Box*> others;
+  for (int left : {75, 110, 145}) others.push_back(Place(form, "BUTTON", {left, 5, left + 30, 35}));
+  Box* notYet = others.front();
+  freeing->Victims = {reached, notYet};
+  RelaySkinMessageToControls(form, SKC_REFRESH, reinterpret_cast<LPARAM>(&manager));
+  ASSERT_TRUE(freeing->Victims.empty()) << "the handler ran";
+  EXPECT_EQ(freeing->Commands, Commands{SKC_REFRESH});
+  for (size_t i = 1; i < others.size(); ++i) EXPECT_EQ(others[i]->Commands, Commands{SKC_REFRESH}) << i;
 }
 
 // The client window of an MDI frame is no control of the frame: it hears the news apart.

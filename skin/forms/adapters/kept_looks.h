@@ -33,11 +33,6 @@ class TsKeptLooks : public TComponent {
     FreeNotification(component);
     return looks_.back().second;
   }
-  // The look kept of the component, or nullptr (valid while it is kept).
-  Look* Kept(const TComponent* component) {
-    auto kept = Find(component);
-    return kept == looks_.end() ? nullptr : &kept->second;
-  }
   // The look kept of the component, forgotten now; nothing when none is kept.
   std::optional<Look> Take(TComponent* component) {
     auto kept = Find(component);

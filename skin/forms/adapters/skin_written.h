@@ -11,10 +11,11 @@
 // nothing is known by its value, so the program's write of exactly the skin's value is taken
 // for the skin's there.
 //
+// The skin's write is one call, which runs the setter and reads the count on either side of it:
+//
 //   TSkinWritten<TColor> back;
-//   back.Write(list.Back(), skinColour, list.BackWrites());   // then the skin sets it
-//   list.SetBack(skinColour);
-//   back.Wrote(list.BackWrites());
+//   back.Write(list.Back(), skinColour, [&] { return list.BackWrites(); },
+//              [&] { list.SetBack(skinColour); });
 //   ...the program may set its own colour meanwhile...
 //   if (auto own = back.TakeOwn(list.Back(), list.BackWrites())) list.SetBack(*own);   // the skin goes
 //
@@ -23,6 +24,7 @@
 // only.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "framework/graphics/gdi.h"
@@ -35,18 +37,40 @@ using TWriteCount = std::optional<unsigned>;
 template <class Value>
 class TSkinWritten {
  public:
-  // Notes that the skin writes `skin` over `current`. True when `current` is the program's: the
-  // skin's first write, or the program set the property since the skin's last one (read the
-  // marks that go with the property then).
-  bool Write(const Value& current, const Value& skin, TWriteCount writes = {}) {
-    const bool programs = !Holds(current, writes);
-    if (programs) own_ = current;
+  TSkinWritten() = default;
+  // A copy is a record of its own: a write running on the original is no write of the copy's.
+  TSkinWritten(const TSkinWritten& other) : written_(other.written_), writes_(other.writes_), own_(other.own_) {}
+  TSkinWritten& operator=(const TSkinWritten& other) {
+    written_ = other.written_, writes_ = other.writes_, own_ = other.own_;
+    return *this;
+  }
+
+  // The skin writes `skin` over `current`: `current` is kept as the program's value unless the
+  // property is still the skin's from its last write; then `set()` writes it, and the count
+  // `writes()` gives after that marks the write as the skin's. The setter may run the
+  // program's code: the program's own writes of the property meanwhile leave it the program's,
+  // and this record may be let go meanwhile (its component freed, the skin given back), which
+  // the write then leaves alone. True when the record outlived the setter.
+  template <class Writes, class Set>
+  bool Write(const Value& current, const Value& skin, Writes writes, Set set) {
+    const TWriteCount before = writes();
+    if (!Holds(current, before)) own_ = current;
     written_ = skin;
     writes_.reset();
-    return programs;
+    if (!alive_) alive_ = std::make_shared<const bool>(true);
+    const std::weak_ptr<const bool> alive = alive_;
+    const unsigned skinWrites = ++skinWrites_;
+    set();
+    if (alive.expired()) return false;
+    // Each of the skin's writes counts once at most, this one and those the setter's handlers
+    // had the skin make again: a count past them is the program's writing meanwhile.
+    const TWriteCount after = writes();
+    if (before && after && *after > *before + (skinWrites_ - skinWrites + 1))
+      written_.reset();
+    else
+      writes_ = after;
+    return true;
   }
-  // The count the skin's write left: a later write is another's.
-  void Wrote(TWriteCount writes) { writes_ = writes; }
   // The property is still as the skin left it: unwritten since, where its writes are counted,
   // else holding the skin's value.
   bool Holds(const Value& current, TWriteCount writes = {}) const {
@@ -66,6 +90,11 @@ class TSkinWritten {
   std::optional<Value> written_;
   TWriteCount writes_;
   Value own_{};
+  // Lives exactly as long as this record (copies get none): a write tells by it whether the
+  // setter it ran let the record go.
+  std::shared_ptr<const bool> alive_;
+  // The skin's writes into this record so far, the one running included.
+  unsigned skinWrites_ = 0;
 };
 
 // A framework control's colour while a skin paints it: lent (TControl::LendColor), so that

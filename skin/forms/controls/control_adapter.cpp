@@ -159,9 +159,10 @@ void TacCtrlAdapter::AdaptOne(TComponent* component, bool childPass) {
 void TacCtrlAdapter::RecolourLabel(TLabel* label) {
   if (!labels_) labels_ = std::make_unique<LabelLooks>();
   AdaptedLabelLook& written = labels_->Keep(label, {});
-  written.Transparent.Write(label->Transparent(), true, label->TransparentWrites());
-  label->SetTransparent(true);
-  written.Transparent.Wrote(label->TransparentWrites());
+  // The label's handlers may let it go meanwhile.
+  if (!written.Transparent.Write(label->Transparent(), true, [label] { return label->TransparentWrites(); },
+                                 [label] { label->SetTransparent(true); }))
+    return;
   written.Ink.Write(*label, GlobalInfoFontColor(TsSkinManager::DefaultManager()));
 }
 

@@ -58,9 +58,8 @@ void TacEditWnd::ApplySkinLook() {
       colour_.Write(*control, color);
       if (HasPublishedProp(control, kFocusColor)) {
         focusColour_.Write(static_cast<TColor>(GetOrdPropByName(control, kFocusColor)), color,
-                           PropWritesByName(control, kFocusColor));
-        SetOrdPropByName(control, kFocusColor, color);
-        focusColour_.Wrote(PropWritesByName(control, kFocusColor));
+                           [control] { return PropWritesByName(control, kFocusColor); },
+                           [control, color] { SetOrdPropByName(control, kFocusColor, color); });
       }
     }
     if (!d.CustomFont() && section) fontColour_.Write(*control, section->HotFontColor[0]);

@@ -1,7 +1,6 @@
 #include "skin/forms/controls/grid_adapters.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -52,16 +51,10 @@ void SetColorPropByName(TObject* instance, std::string_view name, TColor color) 
 void TSkinWrittenProps::Write(TObject* root, std::string_view owner, std::string_view name, int64_t value) {
   TObject* instance = root ? PropOwner(root, owner) : nullptr;
   if (!instance || !HasPublishedProp(instance, name)) return;
-  auto find = [&] { return std::ranges::find_if(props_, [&](const Prop& p) { return p.Owner == owner && p.Name == name; }); };
-  auto found = find();
-  if (found == props_.end()) {
-    props_.push_back(Prop{std::string(owner), std::string(name), {}});
-    found = std::prev(props_.end());
-  }
-  found->Value.Write(GetOrdPropByName(instance, name), value, PropWritesByName(instance, name));
-  SetOrdPropByName(instance, name, value);
-  // Found again: the control's setter may have the skin write or give back others meanwhile.
-  if (found = find(); found != props_.end()) found->Value.Wrote(PropWritesByName(instance, name));
+  auto found = std::ranges::find_if(props_, [&](const Prop& p) { return p.Owner == owner && p.Name == name; });
+  if (found == props_.end()) found = props_.insert(props_.end(), Prop{std::string(owner), std::string(name), {}});
+  found->Value.Write(GetOrdPropByName(instance, name), value, [&] { return PropWritesByName(instance, name); },
+                     [&] { SetOrdPropByName(instance, name, value); });
 }
 
 void TSkinWrittenProps::GiveBack(TObject* root) {
@@ -179,9 +172,9 @@ void TacVirtualTreeViewWnd::InstallHeaderHandlers(TObject* tree) {
   TObject* header = GetObjectPropByName(tree, "Header");
   if (!header) return;
   // Where the header counts its options' writes, a set written since is wholly the program's.
-  headerOwnerDraw_.Write(SetPropHasValue(header, "Options", "hoOwnerDraw"), true, PropWritesByName(header, "Options"));
-  ChangeSetPropValue(header, "Options", "hoOwnerDraw", true);
-  headerOwnerDraw_.Wrote(PropWritesByName(header, "Options"));
+  headerOwnerDraw_.Write(SetPropHasValue(header, "Options", "hoOwnerDraw"), true,
+                         [header] { return PropWritesByName(header, "Options"); },
+                         [header] { ChangeSetPropValue(header, "Options", "hoOwnerDraw", true); });
 }
 
 void TacVirtualTreeViewWnd::RemoveHeaderHandlers(TObject* tree) {

@@ -16,9 +16,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "framework/core/component.h"
 #include "skin/forms/controls/edit_wnd.h"
@@ -67,7 +67,9 @@ class TSkinWrittenProps {
     std::string Owner, Name;
     TSkinWritten<int64_t> Value;
   };
-  std::vector<Prop> props_;
+  // A list: the control's setter may have the skin write or give back others while one is
+  // written, and the one being written stays where it is.
+  std::list<Prop> props_;
 };
 
 class TacGridWnd : public TacEditWnd {

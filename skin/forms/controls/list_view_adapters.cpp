@@ -59,9 +59,8 @@ TColor ListColour(HWND wnd, UINT get) { return static_cast<TColor>(SendMessageW(
 
 // The skin's colour into a list or tree, the window's own noted.
 void WriteListColour(HWND wnd, TListColour& colour, TColor value) {
-  colour.Written.Write(ListColour(wnd, colour.Get), value, colour.Writes);
-  SetListColour(wnd, colour.Get, colour.Set, value);
-  colour.Written.Wrote(colour.Writes);
+  colour.Written.Write(ListColour(wnd, colour.Get), value, [&colour]() -> TWriteCount { return colour.Writes; },
+                       [&] { SetListColour(wnd, colour.Get, colour.Set, value); });
 }
 
 // The window's own colour back while it is still the skin's.

@@ -189,18 +189,16 @@ void TsSkinableMenus::HookMenuOwnerDraw(TPopupMenu* menu, bool value) {
   HookItemTree(menu->Items(), value);
 }
 
-// The menu's change handlers run inside its setter and may keep or give back other menus: what
-// is kept is looked up again after it.
+// The menu's change handlers run inside its setter and may keep or give back menus, this one
+// too: the kept looks stay where they are, and the write leaves one let go alone.
 void TsSkinableMenus::WriteOwnerDraw(TMenu* menu, bool value) {
-  looks_.Keep(menu, {}).OwnerDraw.Write(menu->OwnerDraw(), value, menu->OwnerDrawWrites());
-  menu->SetOwnerDraw(value);
-  if (MenuLook* kept = looks_.Kept(menu)) kept->OwnerDraw.Wrote(menu->OwnerDrawWrites());
+  looks_.Keep(menu, {}).OwnerDraw.Write(menu->OwnerDraw(), value, [menu] { return menu->OwnerDrawWrites(); },
+                                        [menu, value] { menu->SetOwnerDraw(value); });
 }
 
 void TsSkinableMenus::WriteAnimation(TPopupMenu* menu, TMenuAnimation value) {
-  looks_.Keep(menu, {}).Animation.Write(menu->MenuAnimation(), value, menu->MenuAnimationWrites());
-  menu->SetMenuAnimation(value);
-  if (MenuLook* kept = looks_.Kept(menu)) kept->Animation.Wrote(menu->MenuAnimationWrites());
+  looks_.Keep(menu, {}).Animation.Write(menu->MenuAnimation(), value, [menu] { return menu->MenuAnimationWrites(); },
+                                        [menu, value] { menu->SetMenuAnimation(value); });
 }
 
 void TsSkinableMenus::GiveMenuBack(TMenu* menu) {

@@ -49,9 +49,8 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
       break;
     }
   }
-  doubleBuffered_.Write(Form->DoubleBuffered(), false, Form->DoubleBufferedWrites());
-  Form->SetDoubleBuffered(false);
-  doubleBuffered_.Wrote(Form->DoubleBufferedWrites());
+  doubleBuffered_.Write(Form->DoubleBuffered(), false, [this] { return Form->DoubleBufferedWrites(); },
+                        [this] { Form->SetDoubleBuffered(false); });
   SetupPending = true;
   oldWndProc_ = Form->WindowProc();
   Form->SetWindowProc([this](TMessage& m) { FormWndProc(m); });

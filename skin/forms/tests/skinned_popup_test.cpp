@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "framework/controls/application.h"
 #include "framework/graphics/canvas.h"
 #include "framework/tests/ui_fixture.h"
@@ -303,6 +305,27 @@ TEST_P(SkinnedPopup, UnhookingRemovesOnlyThePaintersHandlers) {
   int w = 0, h = 0;
   own->OnMeasureItem(own, nullptr, w, h);
   EXPECT_TRUE(ownMeasured);
+}
+
+// The program's handler of the menu's change gives the menu its own owner drawing while the
+// skin turns the skin's on: that write is the program's, and the menu keeps it when the skin
+// lets go, as a twin no skin took that the program gave the same value.
+TEST_P(SkinnedPopup, OwnerDrawingTheProgramWritesWhileTheSkinWritesItsOwnIsTheProgramsAfter) {
+  for (const bool programs : {true, false}) {
+    SCOPED_TRACE(programs ? "the skin's value" : "another value");
+    TPopupMenu menu(nullptr), twin(nullptr);
+    for (TPopupMenu* m : {&menu, &twin}) Add(*m, "Один");
+    bool handled = false;
+    menu.OnChange = [&](TObject*, TMenuItem*, bool) {
+      if (!std::exchange(handled, true)) menu.SetOwnerDraw(programs);
+    };
+    painter_->HookMenuOwnerDraw(&menu, true);
+    ASSERT_TRUE(handled) << "the skin's write ran the program's handler";
+    twin.SetOwnerDraw(programs);
+    painter_->HookMenuOwnerDraw(&menu, false);
+    EXPECT_EQ(menu.OwnerDraw(), twin.OwnerDraw());
+    menu.OnChange = nullptr;
+  }
 }
 
 // An item that opens a submenu shows an arrow at its right end, read on the screen: the skin's
