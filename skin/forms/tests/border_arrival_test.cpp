@@ -18,6 +18,7 @@
 #include "skin/forms/tests/bordered_form_fixture.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/tests/other_program.h"
+#include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"
 #include "tests/support/window.h"
@@ -282,6 +283,23 @@ const FrontWay kFrontWays[] = {
     {"a window the form owns closing", [](const FormParts& p) { OwnedWindowCloses(p.Form); }},
 };
 
+HWND NextShown(HWND window) {
+  HWND next = GetWindow(window, GW_HWNDNEXT);
+  while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
+  return next;
+}
+
+// The frame's inner part right of the window, where the user's window reaches, shows none of
+// the user's window: the border window lies over it on the screen too.
+void ExpectFrameOverTheUsersWindow(HWND window, HWND user) {
+  const RECT w = screenRectOf(window);
+  const RECT userRect = screenRectOf(user), frameStrip{w.right, w.top, w.right + 6, w.bottom};
+  RECT userOnFrame{};
+  ASSERT_TRUE(IntersectRect(&userOnFrame, &userRect, &frameStrip)) << "the user's window reaches onto the frame";
+  const int area = (userOnFrame.right - userOnFrame.left) * (userOnFrame.bottom - userOnFrame.top);
+  EXPECT_EQ(area - pixelsNotOf(kUserColour, userOnFrame), 0) << "the frame shows over the user's window";
+}
+
 // The border window came while a window of ours lay over the form; the form comes to the front
 // by one of the ways a user or a program brings it: its border window comes right behind it, in
 // the z-order and on the screen (none of the covering window's pixels on its frame), and the
@@ -307,21 +325,37 @@ TEST(BorderWindowArrivalClick, TheBorderWindowStaysRightBehindTheFormBroughtToTh
     pumpFor(200);
 
     EXPECT_EQ(GetForegroundWindow(), s.Wnd) << "the form came to the front";
-    HWND next = GetWindow(s.Wnd, GW_HWNDNEXT);
-    while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
-    EXPECT_EQ(next, border.Window()) << "right behind the form";
-    // The frame's inner part right of the form, where the user's window reaches.
-    const RECT f = screenRectOf(s.Wnd);
-    const RECT userRect = screenRectOf(user->handle()), frameStrip{f.right, f.top, f.right + 6, f.bottom};
-    RECT userOnFrame{};
-    ASSERT_TRUE(IntersectRect(&userOnFrame, &userRect, &frameStrip)) << "the user's window reaches onto the frame";
-    const int area = (userOnFrame.right - userOnFrame.left) * (userOnFrame.bottom - userOnFrame.top);
-    EXPECT_EQ(area - pixelsNotOf(kUserColour, userOnFrame), 0) << "the frame shows over the user's window";
+    EXPECT_EQ(NextShown(s.Wnd), border.Window()) << "right behind the form";
+    ExpectFrameOverTheUsersWindow(s.Wnd, user->handle());
     EXPECT_EQ(WindowFromPoint(centre(screenRectOf(s.Marker))), s.Marker);
     user.reset();
     s.Form->Free();
     pumpFor(50);
   }
+}
+
+// A standard dialog with its border window, under a window of ours, comes to the front: its
+// border window comes right behind it, on the screen too.
+TEST(BorderWindowArrivalClick, AStandardDialogBroughtToTheFrontTakesItsBorderWindowAlong) {
+  WideFrameSkin skin(true);
+  TemplateDialog dialog({{L"BUTTON", BS_PUSHBUTTON, 10, 10, 60, 16, 1, L"OK"}}, 220, 120);
+  HWND box = dialog.Wnd();
+  SetWindowPos(box, nullptr, 200, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  pumpFor(150);
+  TacDialogWnd* adapter = DialogAdapterOf(box);
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_NE(adapter->BorderForm, nullptr);
+  const RECT d = screenRectOf(box);
+  auto user = SolidWindow(kUserColour, HWND_TOP, {(d.left + d.right) / 2, d.top + 40, d.right + 80, d.bottom - 10});
+  pumpFor(100);
+  ASSERT_GT(ZOrderPlace(box), ZOrderPlace(user->handle())) << "the user's window lies over the dialog";
+
+  SetForegroundWindow(box);
+  pumpFor(200);
+
+  EXPECT_EQ(GetForegroundWindow(), box);
+  EXPECT_EQ(NextShown(box), adapter->BorderForm->Window()) << "right behind the dialog";
+  ExpectFrameOverTheUsersWindow(box, user->handle());
 }
 
 }  // namespace
