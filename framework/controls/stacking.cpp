@@ -35,15 +35,6 @@ struct Raised {
   bool OnTop;
 };
 
-// Another program's window lying over `window` where they share pixels: raising `window` would
-// lay it over that window on the display, and that window must never be covered so.
-bool UnderAnotherProgram(HWND window) {
-  const RECT r = ScreenRect(window);
-  for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
-    if (IsWindowVisible(above) && !OfThisThread(above) && Overlap(ScreenRect(above), r)) return true;
-  return false;
-}
-
 bool IsRaised(HWND window, const std::vector<Raised>& raised) {
   return std::any_of(raised.begin(), raised.end(), [&](const Raised& r) { return r.Window == window; });
 }
@@ -149,6 +140,13 @@ void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
   GiveOwnersBack(freed);
   KeepOrderThroughExposes(lowestFirst, newcomer);
   for (const Raised& window : lowestFirst) RemovePropW(window.Window, kRaisingMark);
+}
+
+bool UnderAnotherProgram(HWND window) {
+  const RECT r = ScreenRect(window);
+  for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+    if (IsWindowVisible(above) && !OfThisThread(above) && Overlap(ScreenRect(above), r)) return true;
+  return false;
 }
 
 bool BeingRaised(HWND window) { return window && GetPropW(window, kRaisingMark) != nullptr; }

@@ -27,6 +27,9 @@ namespace efir::stacking {
 void RaiseAgainOnDisplay(HWND lowest, HWND newcomer);
 // The same for the windows above `newcomer` in the z-order.
 void RaiseOverOnDisplay(HWND newcomer);
+// Another program's window lies over `window` where they share pixels: raising `window` would
+// lay it over that window on the display, and that window must never be covered so.
+bool UnderAnotherProgram(HWND window);
 // True while `window` is being raised so: a window that keeps its place by another one (a
 // border window behind its form) stays where it is meanwhile, as following it would take it
 // to the very top of the display, over that window.

@@ -607,6 +607,8 @@ bool TacDialogWnd::ReadaptMessage(TMessage& message) {
 }
 
 void TacDialogWnd::AfterMessage(const TMessage& message) {
+  // Brought to the front by its activation, the dialog takes its border window along.
+  if (message.Msg == WM_ACTIVATE && LOWORD(message.WParam) != WA_INACTIVE && BorderForm) BorderForm->OwnerActivated();
   if (message.Msg == WM_SYSCOMMAND && (message.WParam == SC_MAXIMIZE || message.WParam == SC_RESTORE)) {
     if (MaxVisible()) HotButton = HTMAXBUTTON;
     SetHotButton(0, true);

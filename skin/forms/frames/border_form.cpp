@@ -123,10 +123,20 @@ void TacBorderForm::Hide() {
 
 namespace {
 
-// The first visible window of the z-order: the only place such a display follows.
-bool FirstShown(HWND window) {
+bool StaysOnTop(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+bool Owns(HWND owner, HWND window) {
+  for (HWND o = GetWindow(window, GW_OWNER); o; o = GetWindow(o, GW_OWNER))
+    if (o == owner) return true;
+  return false;
+}
+
+// The first visible window of its band (stay-on-top or not) but the ones it owns, which the
+// system keeps over it, and `besides`.
+bool FirstOfBand(HWND window, HWND besides) {
+  const bool onTop = StaysOnTop(window);
   for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
-    if (IsWindowVisible(above)) return false;
+    if (above != besides && IsWindowVisible(above) && StaysOnTop(above) == onTop && !Owns(window, above)) return false;
   return true;
 }
 
@@ -136,24 +146,35 @@ void TacBorderForm::OwnerRestacked() {
   HWND owner = owner_->OwnerWnd();
   // The moves this window's own laying makes are not the owner's.
   if (!owner || Updating || efir::stacking::BeingRaised(owner)) return;
-  if (IsWindowVisible(wnd_) && FirstShown(owner)) shownOnDisplay_ = false;
+  if (IsWindowVisible(wnd_) && place_ == DisplayPlace::Right && FirstOfBand(owner, wnd_)) place_ = DisplayPlace::Below;
+}
+
+void TacBorderForm::OwnerActivated() {
+  HWND owner = owner_->OwnerWnd();
+  if (!owner || Updating || !IsWindowVisible(owner) || IsIconic(owner) || efir::stacking::BeingRaised(owner)) return;
+  if (!IsWindowVisible(wnd_) || FirstOfBand(owner, wnd_)) return;
+  SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool TacBorderForm::ShowBehindOwner() {
   HWND owner = owner_->OwnerWnd();
   if (!owner) return true;
   const HWND self = wnd_;
-  const bool arriving = !IsWindowVisible(self);
-  // Shown, the display lays it over every window; already shown, it is laid there first, and
-  // the owner over it then, as the display followed the owner alone to the top.
-  const bool layAgain = !arriving && !shownOnDisplay_;
-  SetWindowPos(self, layAgain ? HWND_TOP : owner, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
-  if (!arriving && !layAgain) return true;
-  shownOnDisplay_ = true;
+  // Shown, the display lays it over every window.
+  if (!IsWindowVisible(self)) place_ = DisplayPlace::OverAll;
+  SetWindowPos(self, owner, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
+  if (place_ == DisplayPlace::Right) return true;
+  // Laid again itself, it would cover another program's window over it: it waits till none is.
+  if (place_ == DisplayPlace::Below && efir::stacking::UnderAnotherProgram(self)) return true;
+  const bool overAll = place_ == DisplayPlace::OverAll;
+  place_ = DisplayPlace::Right;
   // The owner's stacking messages must not bring this window back meanwhile.
   const bool wasUpdating = Updating;
   Updating = true;
-  efir::stacking::RaiseAgainOnDisplay(owner, self);
+  // Over every window, the owner and what lies over it are laid over it again; below, as the
+  // display followed the owner alone, it is laid again itself, lowest, and they over it.
+  if (overAll) efir::stacking::RaiseAgainOnDisplay(owner, self);
+  else efir::stacking::RaiseAgainOnDisplay(self, nullptr);
   // The other windows' own handling of their moves may have freed the owner, and this with it.
   if (!IsWindow(self)) return false;
   if (IsWindow(owner)) SetWindowPos(self, owner, 0, 0, 0, 0, kInPlace);
@@ -196,15 +217,15 @@ bool TacBorderForm::Follow(bool repaint, int alpha, HWND owner, const RECT& r) {
   const bool ownerOnTop = (GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   if (ownerOnTop && !(GetWindowLongPtrW(wnd_, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
     SetWindowPos(wnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    shownOnDisplay_ = false;
+    place_ = DisplayPlace::OverAll;
   }
   const UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING | (repaint ? 0 : SWP_NOREDRAW);
   SetWindowPos(wnd_, owner, r.left - LeftOffset(), r.top - TopOffset(), w, h, flags);
-  if (!shownOnDisplay_ && IsWindowVisible(wnd_) && !ShowBehindOwner()) return false;
+  if (place_ != DisplayPlace::Right && IsWindowVisible(wnd_) && !ShowBehindOwner()) return false;
   if (!IsWindow(owner) || !LayeredWindowsAvailable() || !changed || MouseForwarding) return true;
   // A window made layered may be made anew by the display, over every window again.
   const LONG_PTR exStyle = GetWindowLongPtrW(wnd_, GWL_EXSTYLE);
-  if (!(exStyle & WS_EX_LAYERED)) shownOnDisplay_ = false;
+  if (!(exStyle & WS_EX_LAYERED)) place_ = DisplayPlace::OverAll;
   SetWindowLongPtrW(wnd_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED | WS_EX_NOACTIVATE);
   SetWindowRgn(wnd_, MakeRegion(), FALSE);
   BYTE own = 255;

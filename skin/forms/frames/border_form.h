@@ -80,9 +80,13 @@ class TacBorderForm {
   // goes on afterwards checks its owner's window still lives.
   void UpdateBorderForm(bool repaint, int alpha);
   // The owner's place in the z-order changed. Such a display follows a window only when it goes
-  // first, alone: when the owner went first, this window is laid right under it there again at
-  // the next update.
+  // first, alone: when the owner went first of its band, this window is laid right under it
+  // there again at the next update.
   void OwnerRestacked();
+  // The owner was activated (WM_ACTIVATE, not WA_INACTIVE). The system brings an activated
+  // window to the front; this display does so later, unasked and without a message, so this
+  // window would not follow: the owner is brought to the front here, with its messages.
+  void OwnerActivated();
   // Hides the window where it lies in the z-order.
   void Hide();
   // Shows the window directly behind its owner. Laying it there again on the display moves
@@ -124,6 +128,8 @@ class TacBorderForm {
 
   std::unique_ptr<TacBorderOwner> owner_;
   HWND wnd_ = nullptr;
-  // The display has been shown this window's place since it was made layered.
-  bool shownOnDisplay_ = false;
+  // Where the display shows this window: in its place, over every window (just shown or made
+  // layered), or below windows it belongs over (its owner went first alone).
+  enum class DisplayPlace { Right, OverAll, Below };
+  DisplayPlace place_ = DisplayPlace::OverAll;
 };

@@ -195,6 +195,9 @@ void TsSkinProvider::BorderMessageAfter(const TMessage& message) {
     case WM_SIZING:
     case CM_ACTIVATE: BorderForm->UpdateBorderForm(false, 255); return;
     case WM_NCACTIVATE: BorderForm->UpdateBorderForm(true, 255); return;
+    case WM_ACTIVATE:
+      if (LOWORD(message.WParam) != WA_INACTIVE) BorderForm->OwnerActivated();
+      return;
     case WM_EXITSIZEMOVE:
       RepaintGraphicsOfSkinnedWindows();
       if (BorderForm && Form->Modal()) BorderForm->UpdateBorderForm(false, 255);

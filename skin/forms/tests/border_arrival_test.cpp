@@ -1,7 +1,8 @@
 // A border window that comes to a form already on the screen, by every way one comes: it goes
 // in right behind the form and stays there on the display, so the form's client shows its own
 // control, takes its clicks, and paints itself whole; a window the user put over the form and
-// a stay-on-top window elsewhere stay over it, and no other window changes its place.
+// a stay-on-top window elsewhere stay over it, and no other window changes its place. Brought
+// to the front later, by whatever way, the form takes its border window along.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,8 +15,10 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/tests/bordered_form_fixture.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/tests/other_program.h"
+#include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/paths.h"
 #include "tests/support/window.h"
@@ -23,30 +26,7 @@
 namespace efir::test::border_arrival {
 namespace {
 
-constexpr COLORREF kMarkerColour = RGB(0, 170, 60), kUserColour = RGB(30, 60, 220), kPinColour = RGB(200, 40, 160);
-
-// A plain child of the form's client painted in one colour, which counts the clicks it gets.
-int markerClicks = 0;
-
-LRESULT CALLBACK MarkerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_LBUTTONDOWN) ++markerClicks;
-  return DefWindowProcW(wnd, msg, wParam, lParam);
-}
-
-HWND NewMarker(HWND parent, RECT r) {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = MarkerProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = CreateSolidBrush(kMarkerColour);
-    wc.lpszClassName = L"BorderArrivalMarker";
-    return RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;
-  return CreateWindowExW(0, L"BorderArrivalMarker", L"", WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left,
-                         r.bottom - r.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-}
+constexpr COLORREF kUserColour = RGB(30, 60, 220), kPinColour = RGB(200, 40, 160);
 
 std::unique_ptr<TestWindow> SolidWindow(COLORREF colour, HWND after, RECT r) {
   auto window = std::make_unique<TestWindow>(r.right - r.left, r.bottom - r.top, [colour](HDC dc, const RECT& area) {
@@ -56,12 +36,6 @@ std::unique_ptr<TestWindow> SolidWindow(COLORREF colour, HWND after, RECT r) {
   });
   SetWindowPos(window->handle(), after, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
   return window;
-}
-
-RECT ScreenRectOf(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  return r;
 }
 
 // A window of another program that stays on top, small, in the screen's top right corner, far
@@ -136,6 +110,82 @@ const Arrival kArrivals[] = {
 // What lies over the form's right part when the border window comes.
 enum class Over { Nothing, UsersWindow, OtherProgramsWindow };
 
+// A shown form with its client's control, under the skin the arrival starts from.
+struct ShownForm {
+  TForm* Form = nullptr;
+  HWND Wnd = nullptr;
+  HWND Marker = nullptr;
+  TsSkinProvider* Provider = nullptr;
+};
+
+ShownForm ShowFormInFront() {
+  ShownForm s;
+  s.Form = efir::Construct<TForm>(nullptr);
+  s.Form->SetBounds(200, 180, 380, 260);
+  s.Form->Show();
+  SetForegroundWindow(s.Form->Handle());
+  pumpFor(100);
+  s.Wnd = s.Form->Handle();
+  s.Provider = ProviderOfForm(s.Form);
+  s.Marker = NewClickMarker(s.Wnd, {10, 10, 130, 90});
+  markerClicks = 0;
+  return s;
+}
+
+// The rectangle the user's window or the other program's window covers: the form's right part.
+RECT OverTheFormsRightPart(HWND form) {
+  const RECT f = screenRectOf(form);
+  return {f.left + 200, f.top + 70, f.left + 460, f.top + 230};
+}
+
+// After the arrival: the border window right behind the form, every other window in its place,
+// and the client, the stay-on-top windows and the user's window shown whole.
+void ExpectInPlaceAfterArrival(const ShownForm& s, const std::vector<HWND>& orderBefore, HWND pin,
+                               const TestWindow* user, const OtherProgramsPin& otherPin, const Image& otherPinBefore,
+                               Over over) {
+  HWND border = s.Provider->BorderWindow()->Window();
+  EXPECT_TRUE(IsWindowVisible(border));
+  EXPECT_EQ(GetWindow(s.Wnd, GW_HWNDNEXT), border) << "right behind the form";
+  EXPECT_EQ(VisibleZOrderBut(border), orderBefore) << "every other window keeps its place";
+  const RECT m = screenRectOf(s.Marker);
+  EXPECT_EQ(WindowFromPoint(centre(m)), s.Marker);
+  EXPECT_EQ(pixelsNotOf(kMarkerColour, m), 0) << "the client's control shows";
+  EXPECT_EQ(pixelsNotOf(kPinColour, screenRectOf(pin)), 0) << "the stay-on-top window stays on top";
+  // Another program's window over the form is never moved: this display lays the new window
+  // over it, which nothing short of raising it could mend.
+  if (over != Over::OtherProgramsWindow) {
+    EXPECT_EQ(differingPixels(otherPinBefore, captureScreen(screenRectOf(otherPin.window()))), 0)
+        << "the other program's stay-on-top window stays as it was";
+  }
+  if (user) {
+    EXPECT_LT(ZOrderPlace(user->handle()), ZOrderPlace(s.Wnd));
+    EXPECT_EQ(pixelsNotOf(kUserColour, screenRectOf(user->handle())), 0) << "the user's window stays whole";
+  }
+}
+
+// Painted after the border window came: a full redraw the test asks for changes nothing.
+void ExpectPaintedWhole(HWND form) {
+  RECT client{};
+  GetClientRect(form, &client);
+  MapWindowPoints(form, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const Image arrived = captureScreen(client);
+  RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  pumpFor(100);
+  EXPECT_EQ(differingPixels(arrived, captureScreen(client)), 0) << "the form had painted itself whole";
+}
+
+// The click activates the form: the client stays the form's, for the next click too.
+void ExpectClicksLand(HWND marker) {
+  const POINT middle = centre(screenRectOf(marker));
+  clickMouse(middle);
+  pumpFor(100);
+  EXPECT_EQ(markerClicks, 1) << "a click in the client lands on its control";
+  EXPECT_EQ(WindowFromPoint(middle), marker) << "the client after the click";
+  clickMouse(middle);
+  pumpFor(100);
+  EXPECT_EQ(markerClicks, 2) << "a second click lands on the control too";
+}
+
 class BorderWindowArrival : public ::testing::TestWithParam<Over> {};
 
 // The form shows first, the user's windows come, then the border window by one of the ways.
@@ -148,123 +198,38 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
   for (const Arrival& arrival : kArrivals) {
     if (over != Over::Nothing && arrival.formComesToFront) continue;
     SCOPED_TRACE(arrival.way);
-    DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-    skin.manager->AnimEffects.SkinChanging.Active = false;
-    skin.manager->SetExtendedBorders(arrival.bordersBefore);
-    auto* form = efir::Construct<TForm>(nullptr);
-    form->SetBounds(200, 180, 380, 260);
-    form->Show();
-    SetForegroundWindow(form->Handle());
-    pumpFor(100);
-    HWND formWnd = form->Handle();
-    TsSkinProvider* provider = ProviderOfForm(form);
-    ASSERT_NE(provider, nullptr);
-    HWND marker = NewMarker(formWnd, {10, 10, 130, 90});
-    markerClicks = 0;
-    if (arrival.before) arrival.before(*skin.manager, *provider, formWnd);
+    WideFrameSkin skin(arrival.bordersBefore, WideFrameSkin::Shows::AsTheManagerHasThem);
+    const ShownForm s = ShowFormInFront();
+    ASSERT_NE(s.Provider, nullptr);
+    if (arrival.before) arrival.before(*skin.manager, *s.Provider, s.Wnd);
     pumpFor(50);
     if (!arrival.bordersBefore || arrival.before) {
-      ASSERT_EQ(provider->BorderWindow(), nullptr) << "no border window yet";
+      ASSERT_EQ(s.Provider->BorderWindow(), nullptr) << "no border window yet";
     }
-
     // A small stay-on-top window far from the form, as the hint window is; and maybe one the
     // user put over the form's right part.
     auto pin = SolidWindow(kPinColour, HWND_TOPMOST, {1220, 960, 1250, 990});
     std::unique_ptr<TestWindow> user;
-    const RECT f = ScreenRectOf(formWnd);
-    const RECT userRect{f.left + 200, f.top + 70, f.left + 460, f.top + 230};
-    if (over == Over::UsersWindow) user = SolidWindow(kUserColour, HWND_TOP, userRect);
-    if (over == Over::OtherProgramsWindow) otherPin.PutOver(userRect);
+    if (over == Over::UsersWindow) user = SolidWindow(kUserColour, HWND_TOP, OverTheFormsRightPart(s.Wnd));
+    if (over == Over::OtherProgramsWindow) otherPin.PutOver(OverTheFormsRightPart(s.Wnd));
     pumpFor(100);
-    const Image otherPinBefore = captureScreen(ScreenRectOf(otherPin.window()));
-    const HWND oldBorder = provider->BorderWindow() ? provider->BorderWindow()->Window() : nullptr;
+    const Image otherPinBefore = captureScreen(screenRectOf(otherPin.window()));
+    const HWND oldBorder = s.Provider->BorderWindow() ? s.Provider->BorderWindow()->Window() : nullptr;
     const std::vector<HWND> orderBefore = VisibleZOrderBut(oldBorder);
 
-    arrival.bring(*skin.manager, *provider, formWnd);
+    arrival.bring(*skin.manager, *s.Provider, s.Wnd);
     pumpFor(200);
 
-    ASSERT_NE(provider->BorderWindow(), nullptr);
-    HWND border = provider->BorderWindow()->Window();
-    EXPECT_TRUE(IsWindowVisible(border));
-    EXPECT_EQ(GetWindow(formWnd, GW_HWNDNEXT), border) << "right behind the form";
-    EXPECT_EQ(VisibleZOrderBut(border), orderBefore) << "every other window keeps its place";
-    const RECT m = ScreenRectOf(marker);
-    const POINT middle{(m.left + m.right) / 2, (m.top + m.bottom) / 2};
-    EXPECT_EQ(WindowFromPoint(middle), marker);
-    EXPECT_EQ(pixelsNotOf(kMarkerColour, m), 0) << "the client's control shows";
-    EXPECT_EQ(pixelsNotOf(kPinColour, ScreenRectOf(pin->handle())), 0) << "the stay-on-top window stays on top";
-    // Another program's window over the form is never moved: this display lays the new window
-    // over it, which nothing short of raising it could mend.
-    if (over != Over::OtherProgramsWindow) {
-      EXPECT_EQ(differingPixels(otherPinBefore, captureScreen(ScreenRectOf(otherPin.window()))), 0)
-          << "the other program's stay-on-top window stays as it was";
-    }
-    if (user) {
-      EXPECT_LT(ZOrderPlace(user->handle()), ZOrderPlace(formWnd));
-      EXPECT_EQ(pixelsNotOf(kUserColour, ScreenRectOf(user->handle())), 0) << "the user's window stays whole";
-    }
-    // Painted after the border window came: a full redraw the test asks for changes nothing.
-    RECT client{};
-    GetClientRect(formWnd, &client);
-    MapWindowPoints(formWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    const Image arrived = captureScreen(client);
-    RedrawWindow(formWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-    pumpFor(100);
-    EXPECT_EQ(differingPixels(arrived, captureScreen(client)), 0) << "the form had painted itself whole";
-
-    clickMouse(middle);
-    pumpFor(100);
-    EXPECT_EQ(markerClicks, 1) << "a click in the client lands on its control";
-    // The click activates the form: the client stays the form's, for the next click too.
-    EXPECT_EQ(WindowFromPoint(middle), marker) << "the client after the click";
-    clickMouse(middle);
-    pumpFor(100);
-    EXPECT_EQ(markerClicks, 2) << "a second click lands on the control too";
-
+    ASSERT_NE(s.Provider->BorderWindow(), nullptr);
+    ExpectInPlaceAfterArrival(s, orderBefore, pin->handle(), user.get(), otherPin, otherPinBefore, over);
+    ExpectPaintedWhole(s.Wnd);
+    ExpectClicksLand(s.Marker);
     user.reset();
     pin.reset();
     if (over == Over::OtherProgramsWindow) otherPin.PutOver({1120, 8, 1270, 78});
-    form->Free();
+    s.Form->Free();
     pumpFor(50);
   }
-}
-
-// The border window came while a window of ours lay over the form; the user clicks the form's
-// client: the form comes in front, its border window right behind it.
-// Fails: after the click the user's window lies between the form and its border window. The
-// form's own position messages then carry SWP_NOZORDER: the display lifts the form over the
-// window that covered it later, without a message, and the border window does not follow.
-TEST(BorderWindowArrivalClick, DISABLED_TheBorderWindowStaysRightBehindTheFormTheUserClicked) {
-  DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-  skin.manager->AnimEffects.SkinChanging.Active = false;
-  skin.manager->SetExtendedBorders(false);
-  auto* form = efir::Construct<TForm>(nullptr);
-  form->SetBounds(200, 180, 380, 260);
-  form->Show();
-  SetForegroundWindow(form->Handle());
-  pumpFor(100);
-  HWND formWnd = form->Handle();
-  HWND marker = NewMarker(formWnd, {10, 10, 130, 90});
-  const RECT f = ScreenRectOf(formWnd);
-  auto user = SolidWindow(kUserColour, HWND_TOP, {f.left + 200, f.top + 70, f.left + 460, f.top + 230});
-  pumpFor(100);
-  skin.manager->SetExtendedBorders(true);
-  pumpFor(200);
-  ASSERT_NE(ProviderOfForm(form)->BorderWindow(), nullptr);
-  HWND border = ProviderOfForm(form)->BorderWindow()->Window();
-  const RECT m = ScreenRectOf(marker);
-  const POINT middle{(m.left + m.right) / 2, (m.top + m.bottom) / 2};
-  markerClicks = 0;
-  clickMouse(middle);
-  pumpFor(100);
-  EXPECT_EQ(markerClicks, 1);
-  HWND next = GetWindow(formWnd, GW_HWNDNEXT);
-  while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
-  EXPECT_EQ(next, border) << "right behind the form after the click";
-  EXPECT_EQ(WindowFromPoint(middle), marker);
-  user.reset();
-  form->Free();
-  pumpFor(50);
 }
 
 INSTANTIATE_TEST_SUITE_P(, BorderWindowArrival,
@@ -274,6 +239,124 @@ INSTANTIATE_TEST_SUITE_P(, BorderWindowArrival,
                                   : info.param == Over::UsersWindow ? "UnderAUsersWindow"
                                                                     : "UnderAnotherProgramsStayOnTopWindow";
                          });
+
+// A message box of the form's, ended by its button from a timer.
+void ModalBoxOfTheFormEnds(HWND form) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (HWND box = VisibleDialog()) PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  MessageBoxW(form, L"Box", L"Box", MB_OK);
+  KillTimer(nullptr, timer);
+}
+
+// A window the form owns comes in front and is closed: the system activates its owner.
+void OwnedWindowCloses(HWND form) {
+  HWND owned = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_BORDER, 700, 600, 200, 120, form, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  SetForegroundWindow(owned);
+  pumpFor(100);
+  DestroyWindow(owned);
+}
+
+// Where the user clicks on the form or its border window: the window it lies on, and the
+// border window's rectangle with its shadow margins.
+struct FormParts {
+  HWND Form;
+  HWND Marker;
+  RECT Frame;  // the border window without its shadow: the frame and title around the form
+};
+
+struct FrontWay {
+  const char* name;
+  std::function<void(const FormParts&)> bring;
+};
+
+const FrontWay kFrontWays[] = {
+    {"a click on its client", [](const FormParts& p) { clickMouse(centre(screenRectOf(p.Marker))); }},
+    // Left of the user's window, below the icon, above the client.
+    {"a click on its title", [](const FormParts& p) { clickMouse({screenRectOf(p.Form).left + 150, p.Frame.top + 18}); }},
+    {"a click on its left frame",
+     [](const FormParts& p) { clickMouse({p.Frame.left + 3, centre(screenRectOf(p.Form)).y}); }},
+    {"SetForegroundWindow, as a switch from another program does",
+     [](const FormParts& p) { SetForegroundWindow(p.Form); }},
+    {"a modal box of the form's ending", [](const FormParts& p) { ModalBoxOfTheFormEnds(p.Form); }},
+    {"a window the form owns closing", [](const FormParts& p) { OwnedWindowCloses(p.Form); }},
+};
+
+HWND NextShown(HWND window) {
+  HWND next = GetWindow(window, GW_HWNDNEXT);
+  while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
+  return next;
+}
+
+// The frame's inner part right of the window, where the user's window reaches, shows none of
+// the user's window: the border window lies over it on the screen too.
+void ExpectFrameOverTheUsersWindow(HWND window, HWND user) {
+  const RECT w = screenRectOf(window);
+  const RECT userRect = screenRectOf(user), frameStrip{w.right, w.top, w.right + 6, w.bottom};
+  RECT userOnFrame{};
+  ASSERT_TRUE(IntersectRect(&userOnFrame, &userRect, &frameStrip)) << "the user's window reaches onto the frame";
+  const int area = (userOnFrame.right - userOnFrame.left) * (userOnFrame.bottom - userOnFrame.top);
+  EXPECT_EQ(area - pixelsNotOf(kUserColour, userOnFrame), 0) << "the frame shows over the user's window";
+}
+
+// The border window came while a window of ours lay over the form; the form comes to the front
+// by one of the ways a user or a program brings it: its border window comes right behind it, in
+// the z-order and on the screen (none of the covering window's pixels on its frame), and the
+// form's client is the form's.
+TEST(BorderWindowArrivalClick, TheBorderWindowStaysRightBehindTheFormBroughtToTheFront) {
+  for (const FrontWay& way : kFrontWays) {
+    SCOPED_TRACE(way.name);
+    WideFrameSkin skin(false, WideFrameSkin::Shows::AsTheManagerHasThem);
+    const ShownForm s = ShowFormInFront();
+    auto user = SolidWindow(kUserColour, HWND_TOP, OverTheFormsRightPart(s.Wnd));
+    pumpFor(100);
+    skin.manager->SetExtendedBorders(true);
+    pumpFor(200);
+    ASSERT_NE(s.Provider->BorderWindow(), nullptr);
+    TacBorderForm& border = *s.Provider->BorderWindow();
+    RECT frame = screenRectOf(border.Window());
+    const RECT shadow = border.ShadowMargins();
+    frame = {frame.left + shadow.left, frame.top + shadow.top, frame.right - shadow.right, frame.bottom - shadow.bottom};
+    ASSERT_LT(frame.right, screenRectOf(user->handle()).right) << "the user's window reaches past the frame";
+    ASSERT_GT(ZOrderPlace(s.Wnd), ZOrderPlace(user->handle())) << "the user's window lies over the form";
+
+    way.bring({s.Wnd, s.Marker, frame});
+    pumpFor(200);
+
+    EXPECT_EQ(GetForegroundWindow(), s.Wnd) << "the form came to the front";
+    EXPECT_EQ(NextShown(s.Wnd), border.Window()) << "right behind the form";
+    ExpectFrameOverTheUsersWindow(s.Wnd, user->handle());
+    EXPECT_EQ(WindowFromPoint(centre(screenRectOf(s.Marker))), s.Marker);
+    user.reset();
+    s.Form->Free();
+    pumpFor(50);
+  }
+}
+
+// A standard dialog with its border window, under a window of ours, comes to the front: its
+// border window comes right behind it, on the screen too.
+TEST(BorderWindowArrivalClick, AStandardDialogBroughtToTheFrontTakesItsBorderWindowAlong) {
+  WideFrameSkin skin(true);
+  TemplateDialog dialog({{L"BUTTON", BS_PUSHBUTTON, 10, 10, 60, 16, 1, L"OK"}}, 220, 120);
+  HWND box = dialog.Wnd();
+  SetWindowPos(box, nullptr, 200, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  pumpFor(150);
+  TacDialogWnd* adapter = DialogAdapterOf(box);
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_NE(adapter->BorderForm, nullptr);
+  const RECT d = screenRectOf(box);
+  auto user = SolidWindow(kUserColour, HWND_TOP, {(d.left + d.right) / 2, d.top + 40, d.right + 80, d.bottom - 10});
+  pumpFor(100);
+  ASSERT_GT(ZOrderPlace(box), ZOrderPlace(user->handle())) << "the user's window lies over the dialog";
+
+  SetForegroundWindow(box);
+  pumpFor(200);
+
+  EXPECT_EQ(GetForegroundWindow(), box);
+  EXPECT_EQ(NextShown(box), adapter->BorderForm->Window()) << "right behind the dialog";
+  ExpectFrameOverTheUsersWindow(box, user->handle());
+}
 
 }  // namespace
 }  // namespace efir::test::border_arrival

@@ -11,6 +11,7 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/tests/bordered_form_fixture.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
@@ -18,35 +19,6 @@
 
 namespace efir::test::bordered_form_shown_again {
 namespace {
-
-constexpr COLORREF kMarkerColour = RGB(0, 170, 60);
-int markerClicks = 0;
-
-LRESULT CALLBACK MarkerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_LBUTTONDOWN) ++markerClicks;
-  return DefWindowProcW(wnd, msg, wParam, lParam);
-}
-
-HWND NewMarker(HWND parent) {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = MarkerProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = CreateSolidBrush(kMarkerColour);
-    wc.lpszClassName = L"ShownAgainMarker";
-    return RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;
-  return CreateWindowExW(0, L"ShownAgainMarker", L"", WS_CHILD | WS_VISIBLE, 10, 10, 120, 80, parent, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
-RECT RectOf(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  return r;
-}
 
 // What a showing looks like, read from the screen while the form shows.
 struct Look {
@@ -76,7 +48,7 @@ struct Subject {
 Look LookAt(Subject& s) {
   Look look;
   SetForegroundWindow(s.Form->Handle());
-  moveMouse(centre(RectOf(s.Marker)));
+  moveMouse(centre(screenRectOf(s.Marker)));
   pumpFor(200);
   HWND form = s.Form->Handle();
   TsSkinProvider* provider = ProviderOfForm(s.Form);
@@ -87,12 +59,12 @@ Look LookAt(Subject& s) {
   look.BorderRightBehind = border && next == border->Window();
   look.Order = VisibleOrder(form, border ? border->Window() : nullptr);
   look.Screen = captureScreen(s.Area);
-  const RECT f = RectOf(form);
+  const RECT f = screenRectOf(form);
   const RECT title{f.left, s.Area.top, f.right, f.top + 1};
   look.TitlePixels = (title.right - title.left) * (title.bottom - title.top) -
                      pixelsNotOf(static_cast<COLORREF>(dlg::TitleActive), title);
   const int before = markerClicks;
-  clickMouse(centre(RectOf(s.Marker)));
+  clickMouse(centre(screenRectOf(s.Marker)));
   pumpFor(100);
   look.ClickLanded = markerClicks == before + 1;
   return look;
@@ -152,21 +124,15 @@ const Way kWays[] = {
 TEST(BorderedFormShownAgain, LooksAsAtItsFirstShowingHoweverItWasHidden) {
   for (const Way& way : kWays) {
     SCOPED_TRACE(way.name);
-    DialogSkin skin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-    skin.manager->AnimEffects.SkinChanging.Active = false;
-    skin.manager->AnimEffects.FormShow.Active = false;
-    skin.manager->AnimEffects.DialogShow.Active = false;
-    skin.manager->SetExtendedBorders(true);
+    WideFrameSkin skin(true);
     Subject s;
-    s.Form = efir::Construct<TForm>(nullptr);
-    s.Form->SetPosition(poDesigned);
-    s.Form->SetBounds(220, 200, 380, 260);
-    s.Marker = NewMarker(s.Form->Handle());
+    s.Form = NewBorderedForm({220, 200, 600, 460});
+    s.Marker = NewClickMarker(s.Form->Handle(), {10, 10, 130, 90});
     auto measure = [&] {
       TsSkinProvider* provider = ProviderOfForm(s.Form);
       ASSERT_NE(provider, nullptr);
       ASSERT_NE(provider->BorderWindow(), nullptr);
-      const RECT border = RectOf(provider->BorderWindow()->Window()), form = RectOf(s.Form->Handle());
+      const RECT border = screenRectOf(provider->BorderWindow()->Window()), form = screenRectOf(s.Form->Handle());
       UnionRect(&s.Area, &border, &form);
     };
     Look first, again;
@@ -211,32 +177,19 @@ namespace {
 
 using SkinSetter = std::function<void(TsSkinManager&)>;
 
-void LoadWideFrameSkin(DialogSkin& skin) {
-  skin.manager->AnimEffects.SkinChanging.Active = false;
-  skin.manager->AnimEffects.FormShow.Active = false;
-  skin.manager->AnimEffects.DialogShow.Active = false;
-  skin.manager->SetExtendedBorders(true);
-}
-
-DialogSkin WideFrameSkin() {
-  return DialogSkin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"});
-}
-
 Subject NewSubject(RECT bounds) {
   Subject s;
-  s.Form = efir::Construct<TForm>(nullptr);
-  s.Form->SetPosition(poDesigned);
-  s.Form->SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
-  s.Marker = NewMarker(s.Form->Handle());
+  s.Form = NewBorderedForm(bounds);
+  s.Marker = NewClickMarker(s.Form->Handle(), {10, 10, 130, 90});
   return s;
 }
 
 // The form and its border window (if any) on the screen now.
 RECT ShownArea(TForm* form) {
-  RECT area = RectOf(form->Handle());
+  RECT area = screenRectOf(form->Handle());
   TsSkinProvider* provider = ProviderOfForm(form);
   if (provider && provider->BorderWindow() && IsWindowVisible(provider->BorderWindow()->Window())) {
-    const RECT border = RectOf(provider->BorderWindow()->Window());
+    const RECT border = screenRectOf(provider->BorderWindow()->Window());
     UnionRect(&area, &area, &border);
   }
   return area;
@@ -270,8 +223,7 @@ TEST(BorderedFormShownAgain, AfterAChangeWhileHiddenLooksAsAFreshForm) {
   const RECT bounds{220, 200, 600, 460};
   for (const Change& change : kChanges) {
     SCOPED_TRACE(change.name);
-    DialogSkin skin = WideFrameSkin();
-    LoadWideFrameSkin(skin);
+    WideFrameSkin skin(true);
     Subject again = NewSubject(bounds);
     again.Form->Show();
     change.state(again.Form);
@@ -314,8 +266,7 @@ TEST(BorderedFormShownAgain, AfterAChangeWhileHiddenLooksAsAFreshForm) {
 // right behind it, and the two look alike.
 TEST(BorderedFormShownAgain, MaximizedShownAgainLooksAsAFreshMaximizedForm) {
   const RECT bounds{220, 200, 600, 460};
-  DialogSkin skin = WideFrameSkin();
-  LoadWideFrameSkin(skin);
+  WideFrameSkin skin(true);
   Subject again = NewSubject(bounds);
   again.Form->Show();
   again.Form->SetWindowState(wsMaximized);
@@ -345,8 +296,7 @@ TEST(BorderedFormShownAgain, MaximizedShownAgainLooksAsAFreshMaximizedForm) {
 
 // Modal three times: every showing as the first.
 TEST(BorderedFormShownAgain, ModalThreeTimesLooksAsTheFirstEachTime) {
-  DialogSkin skin = WideFrameSkin();
-  LoadWideFrameSkin(skin);
+  WideFrameSkin skin(true);
   Subject s = NewSubject({220, 200, 600, 460});
   Look looks[3];
   for (Look& look : looks)
@@ -367,11 +317,7 @@ TEST(BorderedFormShownAgain, ModalThreeTimesLooksAsTheFirstEachTime) {
 
 // Two overlapping bordered forms hidden and shown again in crossed orders: each keeps its border
 // window right behind it, and the pair looks as two fresh forms shown in the same order.
-// Fails: in every order, once each form was brought to the front in turn, the front form's own
-// border window lies behind the other form and its border window (the visible order "F x x B"),
-// though nothing waits in the border window's update; shown B then A, the other form's frame lies
-// over the front form's edge (572 pixels unlike two fresh forms shown in that order).
-TEST(BorderedFormShownAgain, DISABLED_TwoFormsShownAgainInCrossedOrderLookAsFreshOnes) {
+TEST(BorderedFormShownAgain, TwoFormsShownAgainInCrossedOrderLookAsFreshOnes) {
   const RECT boundsA{200, 180, 560, 420}, boundsB{330, 260, 690, 500};
   struct Order {
     const char* name;
@@ -384,8 +330,7 @@ TEST(BorderedFormShownAgain, DISABLED_TwoFormsShownAgainInCrossedOrderLookAsFres
                            {"hidden B, A; shown B, A", false, false}};
   for (const Order& order : kOrders) {
     SCOPED_TRACE(order.name);
-    DialogSkin skin = WideFrameSkin();
-    LoadWideFrameSkin(skin);
+    WideFrameSkin skin(true);
     Subject a = NewSubject(boundsA), b = NewSubject(boundsB);
     a.Form->Show();
     pumpFor(50);
@@ -450,8 +395,7 @@ HWND VisibleBorderWindow() { return shownThreadWindow(L"TacBorderForm"); }
 TEST(BorderedFormShownAgain, HiddenOrFreedInItsOwnOnShowLeavesNoFrameBehind) {
   for (const bool freeing : {false, true}) {
     SCOPED_TRACE(freeing ? "freed in OnShow" : "hidden in OnShow");
-    DialogSkin skin = WideFrameSkin();
-    LoadWideFrameSkin(skin);
+    WideFrameSkin skin(true);
     Subject s = NewSubject({220, 200, 600, 460});
     s.Form->Show();
     pumpFor(100);
@@ -488,8 +432,7 @@ TEST(BorderedFormShownAgain, HiddenOrFreedInItsOwnOnShowLeavesNoFrameBehind) {
 // A standard dialog the program keeps and hides between uses (as a search box is), hidden and
 // shown again: its border window comes back as at its first showing.
 TEST(BorderedFormShownAgain, AStandardDialogHiddenAndShownAgainHasItsFrame) {
-  DialogSkin skin = WideFrameSkin();
-  LoadWideFrameSkin(skin);
+  WideFrameSkin skin(true);
   TemplateDialog dialog({{L"BUTTON", BS_PUSHBUTTON, 10, 10, 60, 16, 1, L"OK"}}, 220, 120);
   HWND box = dialog.Wnd();
   pumpFor(150);
@@ -498,8 +441,8 @@ TEST(BorderedFormShownAgain, AStandardDialogHiddenAndShownAgainHasItsFrame) {
   ASSERT_NE(adapter->BorderForm, nullptr);
   HWND border = adapter->BorderForm->Window();
   ASSERT_TRUE(IsWindowVisible(border));
-  RECT area = RectOf(border);
-  const RECT boxRect = RectOf(box);
+  RECT area = screenRectOf(border);
+  const RECT boxRect = screenRectOf(box);
   UnionRect(&area, &area, &boxRect);
   const Image first = captureScreen(area);
   for (int showing = 2; showing <= 3; ++showing) {
