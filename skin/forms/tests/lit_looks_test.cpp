@@ -22,6 +22,7 @@
 #include "skin/engine/controls/s_button.h"
 #include "skin/engine/controls/s_check_box.h"
 #include "skin/engine/controls/s_edit.h"
+#include "skin/engine/manager/common_data.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_third_party.h"
 #include "skin/forms/adapters/window_adapter.h"
@@ -97,7 +98,12 @@ class LitLooks : public UiTest {
     // Where the mouse lights it (the list view: on its column).
     std::function<POINT(TWinControl*)> Over = [](TWinControl* c) { return Inside(c); };
     bool Hot = true;        // it has a hot look (the combo box has none in this skin)
-    bool KeepsTab = false;  // Tab types into it rather than taking the keys away (a memo)
+    // Tab does not take the keys away: a memo types it; the framework's editable combo box
+    // leaves its field's keys to the field, which keeps Tab, skinned or not.
+    bool KeepsTab = false;
+    // It shows a text. The combo box's field shows none: the system's combo selects its field's
+    // text when the keys come and leaves it selected, and shown, when they go, skinned or not.
+    bool Text = true;
   };
   struct Row {
     const Kind* kind;
@@ -132,6 +138,13 @@ class LitLooks : public UiTest {
     GetWindowRect(control->Handle(), &r);
     return centre(r);
   }
+  // A click on a plain edit, each a few pixels off the last: two quick clicks at one spot are
+  // a double click, which gives an edit no keys.
+  void ClickOn(TEdit* edit) {
+    POINT p = Inside(edit);
+    p.x += (clicks_++ % 2) ? -15 : 15;
+    clickMouse(p);
+  }
   static void MoveMouse(POINT p) {
     SetCursorPos(p.x, p.y);
     pumpFor(150);
@@ -141,6 +154,29 @@ class LitLooks : public UiTest {
     return focus && (focus == c->Handle() || IsChild(c->Handle(), focus));
   }
   POINT OnForm(const Row& row) const { return form->ClientToScreen({form->ClientWidth() - 30, row.control->Top() + 8}); }
+  // Where the keys and the mouse are, for a failure's message.
+  std::string InputAt() const {
+    auto name = [&](HWND wnd) -> std::string {
+      if (!wnd) return "none";
+      if (wnd == form->Handle()) return "the form";
+      for (const Row& row : rows)
+        for (TWinControl* c : {static_cast<TWinControl*>(row.before), row.control, static_cast<TWinControl*>(row.after)})
+          if (c->Handle() == wnd || IsChild(c->Handle(), wnd))
+            return std::string(row.kind->Name) + (c == row.before ? "'s left edit" : c == row.after ? "'s right edit" : "");
+      wchar_t cls[64] = L"";
+      GetClassNameW(wnd, cls, 64);
+      return "a window of class " + std::string(cls, cls + wcslen(cls));
+    };
+    return "keys: " + name(GetFocus()) + ", foreground: " + name(GetForegroundWindow()) + ", capture: " + name(GetCapture()) +
+           ", active: " + name(GetActiveWindow());
+  }
+  // What the control's skin data holds of its state, for a failure's message.
+  static std::string StateFlags(const Row& row) {
+    TacMainWnd* adapter = AdapterOfWindow(row.control->Handle());
+    if (!adapter || !adapter->SkinData) return "";
+    const TsCommonData& d = *adapter->SkinData;
+    return std::string("; its data: keys ") + (d.HasFocus ? "held" : "not held") + ", mouse " + (d.MouseOver ? "over" : "not over");
+  }
   static POINT Away() { return {GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}; }
 
   static const std::vector<Kind>& Kinds();
@@ -158,6 +194,7 @@ class LitLooks : public UiTest {
   TForm* form = nullptr;
   std::vector<Row> rows;
   std::unique_ptr<OtherProgramsWindow> other;
+  int clicks_ = 0;
 };
 
 const std::vector<LitLooks::Kind>& LitLooks::Kinds() {
@@ -172,7 +209,7 @@ const std::vector<LitLooks::Kind>& LitLooks::Kinds() {
       {"edit", [](TForm* f) { return new TEdit(f); }, 24, true},
       {"memo", [](TForm* f) { return new TMemo(f); }, 40, true, Inside, true, true},
       {"list box", [](TForm* f) { return new TLitListBox(f); }, 40, true},
-      {"combo", [](TForm* f) { return new TComboBox(f); }, 24, true, Inside, false},
+      {"combo", [](TForm* f) { return new TComboBox(f); }, 24, true, Inside, false, true, false},
       {"push button", [](TForm* f) { return new TButton(f); }, 28, true},
       {"check box", [](TForm* f) { return new TLitButton(f, BS_AUTOCHECKBOX); }, 22, true},
       {"radio", [](TForm* f) { return new TLitButton(f, BS_AUTORADIOBUTTON); }, 22, true},
@@ -194,7 +231,7 @@ void LitLooks::PlaceRows() {
     row.control = efir::Place(kinds[i].Make(form), form, 100, top, 170, kinds[i].Height);
     row.after = efir::Place(new TEdit(form), form, 280, top, 80, 22);
     for (TEdit* plain : {row.before, row.after}) plain->SetTag(-98);  // never adapted
-    row.control->SetCaption("Эфир");
+    if (kinds[i].Text) row.control->SetCaption("Эфир");
     for (TWinControl* c : {static_cast<TWinControl*>(row.before), row.control, static_cast<TWinControl*>(row.after)})
       c->SetTabStop(true);
     row.control->HandleNeeded();
@@ -235,7 +272,7 @@ void LitLooks::SkinTheForm() {
 }
 
 bool LitLooks::BeginByMouse(const Row& row) {
-  clickMouse(Inside(row.before));
+  ClickOn(row.before);
   pumpUntil([&] { return GetFocus() == row.before->Handle(); });
   MoveMouse(OnForm(row));
   const POINT over = row.kind->Over(row.control);
@@ -245,7 +282,7 @@ bool LitLooks::BeginByMouse(const Row& row) {
 }
 
 bool LitLooks::BeginByKeys(const Row& row) {
-  clickMouse(Inside(row.before));
+  ClickOn(row.before);
   pumpUntil([&] { return GetFocus() == row.before->Handle(); });
   MoveMouse(OnForm(row));
   if (GetFocus() != row.before->Handle()) return false;
@@ -307,13 +344,13 @@ std::vector<LitLooks::Way> LitLooks::KeyWays() {
          dragMouse(row.kind->Over(row.control), OnForm(row));
          pumpFor(100);
          if (HoldsKeys(row.control)) {
-           clickMouse(Inside(row.after));
+           ClickOn(row.after);
            pumpUntil([&] { return !HoldsKeys(row.control); });
          }
        },
        false},
       {"the keys leaving by Tab", true, [&](const Row&) { pressKey(VK_TAB); }},
-      {"the keys leaving by a click elsewhere", true, [&](const Row& row) { clickMouse(Inside(row.after)); }},
+      {"the keys leaving by a click elsewhere", true, [&](const Row& row) { ClickOn(row.after); }},
       {"the keys leaving to another program", true,
        [&](const Row&) {
          clickMouse(centre(other->Rect()));
@@ -340,7 +377,7 @@ void LitLooks::EndEachLitLook(const std::vector<Way>& ways) {
   for (const Row& row : rows)
     for (const Way& way : ways) {
       if (way.NeedsKeys ? !row.kind->Keys : !row.kind->Hot) continue;
-      // A memo types Tab: its keys stay, rightly lit, and leave by the other ways.
+      // Its keys stay after Tab, rightly lit, and leave by the other ways.
       if (row.kind->KeepsTab && way.ByKeys && std::string(way.Name) == "the keys leaving by Tab") continue;
       EndOne(row, way);
     }
@@ -353,7 +390,8 @@ void LitLooks::EndOne(const Row& row, const Way& way) {
   auto unlike = [&] { return differingPixels(captureScreenOf(row.control->Handle()), row.normal); };
   SetForegroundWindow(form->Handle());
   if (!(way.ByKeys ? BeginByKeys(row) : BeginByMouse(row))) {
-    ADD_FAILURE() << what << ": " << (way.ByKeys ? "the keys did not come to it" : "the mouse is not over it");
+    ADD_FAILURE() << what << ": " << (way.ByKeys ? "the keys did not come to it" : "the mouse is not over it") << "; "
+                  << InputAt();
     return;
   }
   // A look settles once the input's messages and the leave's timer have run.
@@ -364,10 +402,11 @@ void LitLooks::EndOne(const Row& row, const Way& way) {
   way.End(row);
   // The input is in the queue: the keys leave once its messages have run.
   if (!pumpUntil([&] { return !HoldsKeys(row.control); })) {
-    ADD_FAILURE() << what << ": the keys did not leave";
+    ADD_FAILURE() << what << ": the keys did not leave; " << InputAt();
     return;
   }
-  EXPECT_TRUE(pumpUntil([&] { return unlike() == 0; })) << what << ": " << unlike() << " px unlike its normal look";
+  EXPECT_TRUE(pumpUntil([&] { return unlike() == 0; }))
+      << what << ": " << unlike() << " px unlike its normal look; " << InputAt() << StateFlags(row);
   RedrawWindow(row.control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   pumpFor(50);
   EXPECT_EQ(unlike(), 0) << what << " after a full redraw";
