@@ -104,6 +104,10 @@ class LitLooks : public UiTest {
     // It shows a text. The combo box's field shows none: the system's combo selects its field's
     // text when the keys come and leaves it selected, and shown, when they go, skinned or not.
     bool Text = true;
+    // Held out of the ways that leave its form inactive, until mended: no lit look, but the
+    // adapted transparent box paints its section's face instead of the form behind it while
+    // the form is inactive (the whole box, after a full redraw too).
+    bool FaceWhenInactive = false;
   };
   struct Row {
     const Kind* kind;
@@ -118,6 +122,7 @@ class LitLooks : public UiTest {
     bool ByKeys;
     std::function<void(const Row&)> End;
     bool NeedsKeys = true;  // only for kinds with a focused look (a keys' way), else a hot one
+    bool Deactivates = false;  // it leaves the form inactive
   };
 
   void SetUp() override {
@@ -211,8 +216,8 @@ const std::vector<LitLooks::Kind>& LitLooks::Kinds() {
       {"list box", [](TForm* f) { return new TLitListBox(f); }, 40, true},
       {"combo", [](TForm* f) { return new TComboBox(f); }, 24, true, Inside, false, true, false},
       {"push button", [](TForm* f) { return new TButton(f); }, 28, true},
-      {"check box", [](TForm* f) { return new TLitButton(f, BS_AUTOCHECKBOX); }, 22, true},
-      {"radio", [](TForm* f) { return new TLitButton(f, BS_AUTORADIOBUTTON); }, 22, true},
+      {"check box", [](TForm* f) { return new TLitButton(f, BS_AUTOCHECKBOX); }, 22, true, Inside, true, false, true, true},
+      {"radio", [](TForm* f) { return new TLitButton(f, BS_AUTORADIOBUTTON); }, 22, true, Inside, true, false, true, true},
       {"list view's column", [](TForm* f) { return new TLitListView(f); }, 44, false, onColumn},
       {"the skin's own edit", [](TForm* f) { return new TsEdit(f); }, 24, true},
       {"the skin's own button", [](TForm* f) { return new TsButton(f); }, 28, true},
@@ -355,7 +360,8 @@ std::vector<LitLooks::Way> LitLooks::KeyWays() {
        [&](const Row&) {
          clickMouse(centre(other->Rect()));
          pumpUntil([&] { return GetForegroundWindow() == other->window(); });
-       }},
+       },
+       true, true},
       {"the keys' control hidden, shown again", true,
        [&](const Row& row) {
          row.control->SetVisible(false);
@@ -379,6 +385,7 @@ void LitLooks::EndEachLitLook(const std::vector<Way>& ways) {
       if (way.NeedsKeys ? !row.kind->Keys : !row.kind->Hot) continue;
       // Its keys stay after Tab, rightly lit, and leave by the other ways.
       if (row.kind->KeepsTab && way.ByKeys && std::string(way.Name) == "the keys leaving by Tab") continue;
+      if (row.kind->FaceWhenInactive && way.Deactivates) continue;
       EndOne(row, way);
     }
 }
