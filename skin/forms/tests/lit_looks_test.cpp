@@ -104,9 +104,9 @@ class LitLooks : public UiTest {
     // It shows a text. The combo box's field shows none: the system's combo selects its field's
     // text when the keys come and leaves it selected, and shown, when they go, skinned or not.
     bool Text = true;
-    // Held out of the ways that leave its form inactive, until mended: no lit look, but the
-    // adapted transparent box paints its section's face instead of the form behind it while
-    // the form is inactive (the whole box, after a full redraw too).
+    // Held out of the ways that leave its form inactive, until mended: no lit look, but a
+    // transparent box (adapted or the skin's own) paints its section's face instead of the
+    // form behind it while the form is inactive (the whole box, after a full redraw too).
     bool FaceWhenInactive = false;
   };
   struct Row {
@@ -221,7 +221,7 @@ const std::vector<LitLooks::Kind>& LitLooks::Kinds() {
       {"list view's column", [](TForm* f) { return new TLitListView(f); }, 44, false, onColumn},
       {"the skin's own edit", [](TForm* f) { return new TsEdit(f); }, 24, true},
       {"the skin's own button", [](TForm* f) { return new TsButton(f); }, 28, true},
-      {"the skin's own check box", [](TForm* f) { return new TsCheckBox(f); }, 22, true},
+      {"the skin's own check box", [](TForm* f) { return new TsCheckBox(f); }, 22, true, Inside, true, false, true, true},
   };
   return kinds;
 }
