@@ -1276,7 +1276,12 @@ bool TWinControl::HandleMessage(TMessage& Message) {
       return false;
     case WM_MOUSEWHEEL: return (Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam)) != 0;
     case CM_SHOWINGCHANGED:
-      if (handle_) ShowWindow(handle_, Message.WParam ? SW_SHOWNA : SW_HIDE);
+      if (!handle_) return true;
+      ShowWindow(handle_, Message.WParam ? SW_SHOWNA : SW_HIDE);
+      // The system takes the keys off a window it hides, not off a window inside it (a combo
+      // box's field), which would go on taking what the user types unseen.
+      if (!Message.WParam && (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))
+        if (HWND focus = GetFocus(); focus && IsChild(handle_, focus)) ::SetFocus(GetParent(handle_));
       return true;
     case CM_INVALIDATE:
       if (handle_) InvalidateRect(handle_, nullptr, !(ControlStyle() & csOpaque));

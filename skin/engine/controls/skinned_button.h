@@ -169,6 +169,9 @@ class TsSkinnedButton : public TsSkinnedControl<Base> {
         return true;
       case WM_KILLFOCUS:
         this->StopFading();
+        // The keys gone out of its window (to another program, or to no window): no button
+        // there is the one Enter would press until they come back.
+        if (!SameWindow(reinterpret_cast<HWND>(Message.WParam))) FocusMoved(nullptr);
         [[fallthrough]];
       case CM_ENABLEDCHANGED:
       case CM_TEXTCHANGED:
@@ -219,6 +222,11 @@ class TsSkinnedButton : public TsSkinnedControl<Base> {
   bool SeeThrough() {
     const TsGeneralData* section = this->SkinData->Section();
     return section && (section->Transparency > 0 || (section->HotTransparency > 0 && this->SkinData->HotState()));
+  }
+
+  // `wnd` lies in the same top-level window as this button.
+  bool SameWindow(HWND wnd) {
+    return wnd && this->HandleAllocated() && GetAncestor(wnd, GA_ROOT) == GetAncestor(this->Handle(), GA_ROOT);
   }
 
   void FocusMoved(TControl* focused) {

@@ -80,6 +80,12 @@ void FollowMouseInAndOut(HWND wnd, UINT msg) {
 }  // namespace
 
 LRESULT ForwardWithoutRedraw(TacMainWnd& adapter, TMessage& message) {
+  // Redrawing switched on again makes the window visible: a hidden one (its control hidden
+  // while it held the keys, which leave it then) would come back shown and take them again.
+  if (!IsWindowVisible(adapter.Wnd)) {
+    adapter.ForwardToReplacedWndProc(message);
+    return message.Result;
+  }
   SendMessageW(adapter.Wnd, WM_SETREDRAW, 0, 0);
   adapter.ForwardToReplacedWndProc(message);
   SendMessageW(adapter.Wnd, WM_SETREDRAW, 1, 0);

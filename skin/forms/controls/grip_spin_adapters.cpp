@@ -121,6 +121,17 @@ void TacSpinWnd::AdapterWndProc(TMessage& message) {
       TacMainWnd::AdapterWndProc(message);
       SendMessageW(Wnd, WM_PAINT, 0, 0);
       return;
+    // The press ends without a button up when another window takes the mouse (a modal box, a
+    // menu, the program's own capture) or the system cancels it: the control stops stepping,
+    // and the pressed look goes with it.
+    case WM_CAPTURECHANGED:
+    case WM_CANCELMODE:
+      TacMainWnd::AdapterWndProc(message);
+      if (MouseDown && GetCapture() != Wnd) {
+        MouseDown = false;
+        if (IsWindowVisible(Wnd)) SendMessageW(Wnd, WM_PAINT, 0, 0);
+      }
+      return;
     case WM_MOUSELEAVE:
       InvalidateRect(Wnd, nullptr, FALSE);
       break;
