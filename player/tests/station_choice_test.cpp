@@ -49,10 +49,13 @@ class CancellingSaveDialog : public TSaveDialog {
  public:
   using TSaveDialog::TSaveDialog;
   int Shown = 0;
+  // Counts the dialogs past the window's end too.
+  int* ShownInAll = nullptr;
 
  protected:
   bool Run(OPENFILENAMEW&) override {
     ++Shown;
+    if (ShownInAll) ++*ShownInAll;
     return false;
   }
 };
@@ -151,9 +154,18 @@ class StationChoice : public playback_test::PlaybackTest {
     ClickTile(1);
     ASSERT_EQ(Player.LastStation(), 1);
     ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
-    Click(ControlCentre(Form1->sBitBtn1));
-    ASSERT_TRUE(Player.RecordingActive());
+    ASSERT_TRUE(PressRecord());
     ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsWriting; }));
+  }
+
+  // The record button clicked while it is offered: a station that drops every second or so
+  // may have taken it back (its stream connecting again) before the click came.
+  static bool PressRecord() {
+    for (int tries = 0; tries < 10 && !Player.RecordingActive(); ++tries) {
+      if (!WaitFor([] { return Form1->sBitBtn1->Enabled(); })) return false;
+      Click(ControlCentre(Form1->sBitBtn1));
+    }
+    return Player.RecordingActive();
   }
 
   // What a refused choice leaves: station 1 chosen and named, its recording on, the label
@@ -389,6 +401,50 @@ TEST_F(StationChoice, InEveryStateOfTheStreamATileChoosesAndAStopLeavesNothingLo
   }
   EndPlayer();
   EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// The close picture, clicked in each state of the stream, recorded or not: the program ends (no
+// connect that hangs, no reconnect waiting, holds it) and a running recording is offered once.
+TEST_F(StationChoice, TheCloseEndsTheProgramInEveryStateAndOffersARunningRecording) {
+  efir::test::SilentServer silent;
+  ASSERT_TRUE(silent.ok());
+  struct State {
+    const char* name;
+    std::string url;
+    bool record;
+    std::function<bool(StationChoice&)> reached;
+  };
+  const State states[] = {
+      {"connecting to a server that never answers", silent.url("live.mp3"), false,
+       [](StationChoice& t) { return t.Count(ssConnecting) > 0; }},
+      {"buffering a stream that stalls", ToneUrl("stall/2000.mp3"), false,
+       [](StationChoice& t) { return t.Count(ssBuffering) > 0; }},
+      {"recording", ToneUrl("live.mp3"), true, [](StationChoice&) { return true; }},
+      {"recording while its station connects again", ToneUrl("drop/24000.mp3"), true,
+       [](StationChoice& t) { return t.Count(ssConnecting) > 1; }},
+  };
+  for (const State& state : states) {
+    SCOPED_TRACE(state.name);
+    StartStations();
+    int offered = 0;
+    dialog->ShownInAll = &offered;
+    player_test::WriteLines(folder_.file("Stations\\play1.txt"), {state.url, NameOf(1)});
+    ClickTile(1);
+    if (state.record) {
+      ASSERT_TRUE(WaitFor([&] { return HasTitle(); }));
+      ASSERT_TRUE(PressRecord());
+      ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsWriting; }));
+    }
+    ASSERT_TRUE(WaitFor([&] { return state.reached(*this); }));
+    EXPECT_EQ(label->Caption(), Player.StatusText());
+    efir::test::clickMouse(ControlCentre(Form1->Image4));
+    ASSERT_TRUE(player_test::PumpUntil(
+        [] { return Application.Terminated() || !Application.MainForm(); }));
+    RunToEnd();
+    EXPECT_EQ(offered, state.record ? 1 : 0);
+    EXPECT_FALSE(Player.RecordingActive());
+    EXPECT_TRUE(shown.empty()) << shown.front();
+  }
 }
 
 }  // namespace station_choice_test
