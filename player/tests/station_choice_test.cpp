@@ -51,11 +51,14 @@ class CancellingSaveDialog : public TSaveDialog {
   int Shown = 0;
   // Counts the dialogs past the window's end too.
   int* ShownInAll = nullptr;
+  // The status label under the dialog, the recording just ended.
+  std::string LabelUnder;
 
  protected:
   bool Run(OPENFILENAMEW&) override {
     ++Shown;
     if (ShownInAll) ++*ShownInAll;
+    LabelUnder = Form1->RxLabel7->Caption();
     return false;
   }
 };
@@ -294,7 +297,8 @@ std::vector<Ending> Endings() {
   return {
       {"the record button", "live.mp3",
        [](StationChoice&) { Click(ControlCentre(Form1->sBitBtn1)); }},
-      {"the tray menu's stop", "live.mp3",
+      // Its station drops every second or so: the stop comes between a drop and its reconnect.
+      {"the tray menu's stop", "drop/24000.mp3",
        [](StationChoice&) { StopFromTheTray(); }},
       {"its stream lost for good", "drop/24000.mp3",
        [](StationChoice&) { Player.RenameCurrentStation("http://127.0.0.1:1/dead.mp3", NameOf(1)); }},
@@ -324,6 +328,7 @@ TEST_F(StationChoice, ARecordingHoldsItAgainstEveryPlaceUntilItEndsHoweverItEnds
     ending.end(*this);
     ASSERT_TRUE(WaitFor([&] { return !Player.RecordingActive() && dialog->Shown == 1; }));
     dialog->Shown = 0;
+    EXPECT_FALSE(dialog->LabelUnder.starts_with(kRecordingPrefix)) << dialog->LabelUnder;
     EXPECT_TRUE(Player.MayChooseStation());
     EXPECT_TRUE(Form1->NxGraphicColumn1->Enabled());
     EXPECT_FALSE(label->Caption().starts_with(kRecordingPrefix)) << label->Caption();
@@ -445,6 +450,60 @@ TEST_F(StationChoice, TheCloseEndsTheProgramInEveryStateAndOffersARunningRecordi
     EXPECT_FALSE(Player.RecordingActive());
     EXPECT_TRUE(shown.empty()) << shown.front();
   }
+}
+
+// Two clicks given at once, the second queued while the first is handled: what the first leaves
+// decides the second, as if they had come apart.
+TEST_F(StationChoice, TwoClicksAtOnceAreTakenInTheirOrder) {
+  StartStations();
+  struct Case {
+    const char* name;
+    bool recording;          // station 1 records before the clicks
+    bool recordFirst;        // the record button, then the tile of station 3; else the other way
+    int chosen;              // the station after them
+    bool recordingAfter;
+  };
+  const Case cases[] = {
+      {"record, then a tile", false, true, 1, true},
+      {"a tile, then record", false, false, 3, false},
+      {"the recording's stop, then a tile", true, true, 3, false},
+      {"a tile, then the recording's stop", true, false, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player_test::WriteLines(folder_.file("Stations\\play1.txt"), {ToneUrl("live.mp3"), NameOf(1)});
+    statuses.clear();
+    ClickTile(1);
+    ASSERT_TRUE(WaitFor([&] { return HasTitle() && Form1->sBitBtn1->Enabled(); }));
+    if (c.recording) {
+      ASSERT_TRUE(PressRecord());
+      ASSERT_TRUE(WaitFor([&] { return Player.RecorderState() == rsWriting; }));
+      // Another click on the record button within this while would be a double click.
+      efir::test::pumpFor(static_cast<int>(GetDoubleClickTime()) + 100);
+    }
+    const POINT record = ControlCentre(Form1->sBitBtn1);
+    const POINT tile = CellCentre(Form1->DataGrid1, 2, 0);
+    efir::test::clickMouse(c.recordFirst ? record : tile);
+    efir::test::clickMouse(c.recordFirst ? tile : record);
+    efir::test::pumpFor(300);
+    EXPECT_EQ(Player.LastStation(), c.chosen);
+    EXPECT_EQ(Form1->RxLabel6->Caption(), NameOf(c.chosen));
+    EXPECT_EQ(Player.RecordingActive(), c.recordingAfter);
+    EXPECT_EQ(Player.MayChooseStation(), !c.recordingAfter);
+    EXPECT_EQ(Form1->NxGraphicColumn1->Enabled(), !c.recordingAfter);
+    // Whatever plays then comes to its title with nothing left locked but what a recording
+    // holds.
+    ASSERT_TRUE(WaitFor([&] { return statuses.back().code == ssTitle; }));
+    EXPECT_EQ(Form1->sBitBtn2->Enabled(), !c.recordingAfter);
+    EXPECT_EQ(label->Caption(), Player.StatusText());
+    if (c.recordingAfter) {
+      Click(record);
+      EXPECT_FALSE(Player.RecordingActive());
+    }
+    dialog->Shown = 0;
+  }
+  EndPlayer();
+  EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 }  // namespace station_choice_test
