@@ -499,6 +499,9 @@ struct TPlayerState {
   void StopRecording();
   // The recording ends and the station stops; whether anything was recorded.
   bool EndRecordingAndStop();
+  // A recording ended that leaves no word of its own on the label: what the label shows stays,
+  // but no more as the recording's.
+  void DropRecordingPrefix();
 };
 
 extern TPlayerState Player;

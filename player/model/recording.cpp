@@ -98,6 +98,7 @@ void TPlayerState::StartRecording() {
 
 bool TPlayerState::EndRecordingAndStop() {
   recorder_.RecordingActive = false;
+  DropRecordingPrefix();
   Raise(OnRecordingChanged);
   Stop();
   // Closed here rather than by the freed stream's last download call, which comes later on
@@ -122,7 +123,15 @@ void TPlayerState::DropArmedRecording() {
     return;
   }
   recorder_.RecordingActive = false;
+  DropRecordingPrefix();
   Raise(OnRecordingChanged);
+}
+
+// Until the next status comes (the station's connect again, say) the label would go on saying
+// that a recording runs.
+void TPlayerState::DropRecordingPrefix() {
+  const std::string_view prefix = kRecordingPrefix;
+  if (statusText_.starts_with(prefix)) ShowStatus(statusText_.substr(prefix.size()));
 }
 
 // The record command starts a recording again, and what was recorded is offered as its stop

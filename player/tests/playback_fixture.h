@@ -129,6 +129,7 @@ class PlaybackTest : public player_test::FakeMediaPlayerTest {
         player_test::ConfigLines(0, lastStation > 0 ? 1 : 0, volume, lastStation);
     config[11] = "1";  // buffer, seconds
     config[13] = std::to_string(equalizer);
+    config[22] = hotKeys ? "1" : "0";
     player_test::WriteLines(Config(), config);
     std::vector<std::string> bandLines;
     for (int band : bands) bandLines.push_back(std::to_string(band));
@@ -172,6 +173,8 @@ class PlaybackTest : public player_test::FakeMediaPlayerTest {
     return sound;
   }
 
+  // Set before StartPlayer: the player registers its hot keys.
+  bool hotKeys = false;
   std::vector<Shown> statuses;
   RecordingLabel* label = nullptr;
   // The status label on the window, which `label` stands in for: a test that looks at the
