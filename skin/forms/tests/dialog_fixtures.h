@@ -131,17 +131,6 @@ class DialogSkin {
   std::unique_ptr<TsSkinManager> manager;
 };
 
-// The skin "Dialogs" with a wide frame and a tall title, so that a form's border window has
-// room round it; its changes not animated, the border windows on or off as the test starts.
-class FramedFormSkin : public DialogSkin {
- public:
-  explicit FramedFormSkin(bool extendedBorders)
-      : DialogSkin(SkinExtras{"BORDERWIDTH=12\r\nTITLEHEIGHT=40\r\n", "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"}) {
-    manager->AnimEffects.SkinChanging.Active = false;
-    manager->SetExtendedBorders(extendedBorders);
-  }
-};
-
 // A framework form at the bounds given, shown in front and painted; the caller frees it.
 inline TForm* ShowFormInFront(int left, int top, int width, int height) {
   auto* form = efir::Construct<TForm>(nullptr);

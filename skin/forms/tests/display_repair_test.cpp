@@ -17,6 +17,7 @@
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/provider/form_animation.h"
 #include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/tests/bordered_form_fixture.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "skin/forms/tests/other_program.h"
 #include "tests/support/capture.h"
@@ -106,7 +107,7 @@ TEST(DisplayRepair, BandsAndOwnedWindowsKeepTheirPlaces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FramedFormSkin skin(false);
+    WideFrameSkin skin(false, WideFrameSkin::Shows::AsTheManagerHasThem);
     TForm* form = ShowFormInFront(200, 180, 380, 260);
     HWND f = form->Handle();
     if (c.formOnTop) SetWindowPos(f, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -162,7 +163,7 @@ int DifferingPixelsShownBy(const Image& a, const Image& b, const RECT& at, const
 TEST(DisplayRepair, AFormInFrontKeepsItsLookAndTheKeys) {
   for (int way = 0; way < 2; ++way) {
     SCOPED_TRACE(way == 0 ? "AllowExtBorders off and on" : "skin off and on");
-    FramedFormSkin skin(true);
+    WideFrameSkin skin(true, WideFrameSkin::Shows::AsTheManagerHasThem);
     TForm* back = ShowFormInFront(150, 150, 400, 300);
     auto* front = efir::Construct<TForm>(nullptr);
     front->SetBounds(350, 250, 400, 300);
@@ -235,7 +236,7 @@ TEST(DisplayRepair, AFormInFrontKeepsItsLookAndTheKeys) {
 // form's right part; the skin goes and comes again with its fade-in, whose overlay lies over
 // the form. The user's window stays over the overlay at every step, and over the form after.
 TEST(DisplayRepair, AStayOnTopWindowOverAStayOnTopFormStaysOverTheFadeIn) {
-  FramedFormSkin skin(true);
+  WideFrameSkin skin(true, WideFrameSkin::Shows::AsTheManagerHasThem);
   TForm* form = ShowFormInFront(200, 180, 380, 260);
   HWND f = form->Handle();
   SetWindowPos(f, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -288,7 +289,7 @@ TEST(DisplayRepair, AnotherProgramsWindowOverOurRaisedWindowAwayFromTheForm) {
     const OtherProgramsWindow otherProgram({1120, 8, 1270, 78});
     const HWND other = otherProgram.window();
     ASSERT_NE(other, nullptr);
-    FramedFormSkin skin(false);
+    WideFrameSkin skin(false, WideFrameSkin::Shows::AsTheManagerHasThem);
     TForm* form = ShowFormInFront(100, 180, 380, 260);
     pumpFor(100);
     const RECT fr = RectOf(form->Handle());
@@ -332,7 +333,7 @@ namespace {
 // the upper one over it alone. A border window coming to the form leaves both whole on the
 // screen, the upper one over the lower where they meet.
 TEST(DisplayRepair, AWindowOverOneOverTheFormStaysOverIt) {
-  FramedFormSkin skin(false);
+  WideFrameSkin skin(false, WideFrameSkin::Shows::AsTheManagerHasThem);
   TForm* form = ShowFormInFront(200, 180, 380, 260);
   const RECT fr = RectOf(form->Handle());
   HWND lower = Popup(nullptr, RGB(220, 120, 0), {fr.right - 80, fr.top + 60, fr.right + 220, fr.top + 160}, false);
@@ -434,7 +435,7 @@ TEST(DisplayRepair, RunsNoOtherThreadsRequestAndSurvivesAWindowFreedMeanwhile) {
   for (const Coming& coming : kComings) {
     for (const bool freeing : {false, true}) {
       SCOPED_TRACE(std::string(coming.way) + (freeing ? ", the window over the form frees itself" : ""));
-      FramedFormSkin skin(true);
+      WideFrameSkin skin(true, WideFrameSkin::Shows::AsTheManagerHasThem);
       TForm* form = ShowFormInFront(200, 180, 380, 260);
       TsSkinProvider* provider = ProviderOfForm(form);
       ASSERT_NE(provider, nullptr);
@@ -510,7 +511,7 @@ class WindowOfAnotherThread {
 // A border window arriving with a window of another of our threads over the form: another
 // thread's request to this one still waits until the arrival is over.
 TEST(DisplayRepair, AWindowOfAnotherThreadOverTheFormLetsNoRequestRunMeanwhile) {
-  FramedFormSkin skin(false);
+  WideFrameSkin skin(false, WideFrameSkin::Shows::AsTheManagerHasThem);
   TForm* form = ShowFormInFront(200, 180, 380, 260);
   const RECT fr = RectOf(form->Handle());
   HWND receiver = Receiver({fr.left - 60, fr.bottom - 40, fr.left + 60, fr.bottom + 40});
@@ -560,7 +561,7 @@ TEST(DisplayRepair, TheFormFreedDuringItsBorderWindowsArrivalLeavesNoFrame) {
   (void)registered;
   for (const Coming& coming : kComings) {
     SCOPED_TRACE(coming.way);
-    FramedFormSkin skin(true);
+    WideFrameSkin skin(true, WideFrameSkin::Shows::AsTheManagerHasThem);
     TForm* form = ShowFormInFront(200, 180, 380, 260);
     TsSkinProvider* provider = ProviderOfForm(form);
     ASSERT_NE(provider, nullptr);

@@ -12,41 +12,13 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/tests/bordered_form_fixture.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 
 namespace efir::test::owned_form_arrival {
 namespace {
-
-constexpr COLORREF kBoxMarkerColour = RGB(0, 150, 90);
-int boxMarkerClicks = 0;
-
-LRESULT CALLBACK BoxMarkerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_LBUTTONDOWN) ++boxMarkerClicks;
-  return DefWindowProcW(wnd, msg, wParam, lParam);
-}
-
-HWND NewBoxMarker(HWND parent, RECT r) {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = BoxMarkerProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = CreateSolidBrush(kBoxMarkerColour);
-    wc.lpszClassName = L"OwnedFormArrivalMarker";
-    return RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;
-  return CreateWindowExW(0, L"OwnedFormArrivalMarker", L"", WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left,
-                         r.bottom - r.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-}
-
-RECT RectOfWindow(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  return r;
-}
 
 struct OwnedCase {
   const char* name;
@@ -66,7 +38,7 @@ TEST(OwnedFormArrival, TheOwnedBoxStaysItsOwnersOverItWithTheKeys) {
   };
   for (const OwnedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FramedFormSkin skin(c.way == 1);
+    WideFrameSkin skin(c.way == 1, WideFrameSkin::Shows::AsTheManagerHasThem);
     auto* owner = efir::Construct<TForm>(nullptr);
     owner->SetBounds(150, 150, 500, 400);
     if (c.ownerOnTop) owner->SetFormStyle(fsStayOnTop);
@@ -78,7 +50,7 @@ TEST(OwnedFormArrival, TheOwnedBoxStaysItsOwnersOverItWithTheKeys) {
     SetWindowLongPtrW(box->Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner->Handle()));
     auto* button = efir::Place(new TButton(box), box, 20, 20, 100, 30);
     button->SetText("Probe");
-    HWND marker = NewBoxMarker(box->Handle(), {150, 20, 300, 120});
+    HWND marker = NewClickMarker(box->Handle(), {150, 20, 300, 120});
     if (c.modal) EnableWindow(owner->Handle(), FALSE);
     box->Show();
     SetForegroundWindow(box->Handle());
@@ -118,14 +90,14 @@ TEST(OwnedFormArrival, TheOwnedBoxStaysItsOwnersOverItWithTheKeys) {
     EXPECT_EQ(IsWindowEnabled(o) != 0, !c.modal);
     EXPECT_EQ(GetForegroundWindow(), b);
     EXPECT_EQ(GetFocus(), button->Handle());
-    const RECT m = RectOfWindow(marker);
+    const RECT m = screenRectOf(marker);
     const POINT middle{(m.left + m.right) / 2, (m.top + m.bottom) / 2};
     EXPECT_EQ(WindowFromPoint(middle), marker);
-    EXPECT_EQ(pixelsNotOf(kBoxMarkerColour, m), 0) << "the box's client shows";
-    boxMarkerClicks = 0;
+    EXPECT_EQ(pixelsNotOf(kMarkerColour, m), 0) << "the box's client shows";
+    markerClicks = 0;
     clickMouse(middle);
     pumpFor(100);
-    EXPECT_EQ(boxMarkerClicks, 1) << "a click in the box lands on its control";
+    EXPECT_EQ(markerClicks, 1) << "a click in the box lands on its control";
     EnableWindow(o, TRUE);
     box->Free();
     owner->Free();
