@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace efir {
 namespace {
@@ -545,6 +546,8 @@ bool TControl::MouseCapture() {
 void TControl::SetMouseCapture(bool value) {
   if (value == MouseCapture()) return;
   if (!value) {
+    // Its own release is no loss of the mouse: the change notice that follows tells nobody.
+    if (!IsWindowed() && parent_) parent_->captureControl_ = nullptr;
     ReleaseCapture();
     return;
   }
@@ -1247,7 +1250,9 @@ bool TWinControl::HandleMessage(TMessage& Message) {
       if (!Message.WParam) TellTrackingLeft(efir::TellMouseLeft(handle_));
       return false;
     case WM_CAPTURECHANGED:
-      captureControl_ = nullptr;
+      // Another window took the mouse from the graphic child that held it through this one
+      // (a press under way): the child hears it as a window would.
+      if (TControl* lost = std::exchange(captureControl_, nullptr)) lost->Perform(WM_CAPTURECHANGED, 0, Message.LParam);
       RearmMouseLeave();
       return false;
     case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR: return HandleKey(Message);

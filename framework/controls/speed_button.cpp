@@ -57,6 +57,16 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
   if (inside) Click();
 }
 
+// A press ends when another window takes the mouse (a modal box, a window of the program):
+// the release then goes to that window, and the button would stay drawn pressed.
+void TSpeedButton::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_CAPTURECHANGED && state_ == bsDown) {
+    state_ = down_ ? bsExclusive : bsUp;
+    Invalidate();
+  }
+  TGraphicControl::WndProc(Message);
+}
+
 void TSpeedButton::Paint() {
   TCanvas& canvas = Canvas();
   HDC dc = canvas.Handle();

@@ -40,6 +40,7 @@ class TSpeedButton : public TGraphicControl {
 
  protected:
   void Paint() override;
+  void WndProc(TMessage& Message) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 

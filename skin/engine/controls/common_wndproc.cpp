@@ -1,5 +1,7 @@
 #include "skin/engine/controls/common_wndproc.h"
 
+#include <functional>
+
 #include "framework/controls/application.h"
 #include "framework/controls/stdctrls.h"
 #include "skin/engine/manager/background_answers.h"
@@ -20,12 +22,9 @@ void RedrawWithFrame(TControl* owner, UINT extra = 0) {
   if (w && w->HandleAllocated()) RedrawWindow(w->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | extra);
 }
 
-template <class Each>
-void ForEachLiveChild(TControl* owner, Each each) {
-  TWinControl* w = Windowed(owner);
-  if (!w) return;
-  for (int i = 0; i < w->ControlCount(); ++i)
-    if (!Destroying(w->Controls(i))) each(w->Controls(i));
+// The children hear a skin command each, which runs program code that may free some.
+void ForEachLiveChild(TControl* owner, const std::function<void(TControl*)>& each) {
+  if (TWinControl* w = Windowed(owner)) ForEachControlLeft(w, each);
 }
 
 void PerformSkinCommand(TControl* control, WORD subCommand, WORD argument) {

@@ -9,6 +9,7 @@
 #include "framework/controls/forms.h"
 #include "framework/controls/stdctrls.h"
 #include "framework/core/text_utils.h"
+#include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/manager/skin_change.h"
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
@@ -182,10 +183,9 @@ void TsCommonData::UpdateCacheMode(bool notifyChildren) {
   const bool container = OwnerControl ? dynamic_cast<TPanel*>(OwnerControl) || dynamic_cast<TForm*>(OwnerControl)
                                       : IsFormProvider(OwnerObject);
   if (container && !NeedsOwnCache()) SkinState |= 1;
-  if (notifyChildren && OwnerControl && OwnerControl->IsWindowed()) {
-    auto* windowed = static_cast<TWinControl*>(OwnerControl);
-    for (int i = 0; i < windowed->ControlCount(); ++i) SendSkinCommandToControl(windowed->Controls(i), SKC_CHILDTRANSPARENCY, 1);
-  }
+  if (notifyChildren && OwnerControl && OwnerControl->IsWindowed())
+    ForEachControlLeft(static_cast<TWinControl*>(OwnerControl),
+                       [](TControl* child) { SendSkinCommandToControl(child, SKC_CHILDTRANSPARENCY, 1); });
 }
 
 // While a skin change animates, every image is wanted as it stands.

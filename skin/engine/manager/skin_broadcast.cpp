@@ -249,28 +249,32 @@ void UnregisterSkinnedForm(TForm* form) {
   Unregister(form);
 }
 
-void RelaySkinMessageToControls(TWinControl* parent, WORD subCommand, LPARAM lParam) {
-  // Receivers may free controls (a gap closes over the next one's place): the walk goes over the
-  // controls as they were and looks each up again when its turn comes and before its children's.
+void ForEachControlLeft(const TWinControl* parent, const std::function<void(TControl*)>& each) {
   std::vector<TControl*> controls;
   for (int i = 0; i < parent->ControlCount(); ++i) controls.push_back(parent->Controls(i));
-  auto stillThere = [parent](const TControl* control) {
-    for (int i = 0; i < parent->ControlCount(); ++i)
-      if (parent->Controls(i) == control) return true;
-    return false;
-  };
-  for (TControl* control : controls) {
-    if (!stillThere(control) || Destroying(control)) continue;
+  for (TControl* control : controls)
+    if (HoldsControl(parent, control) && !Destroying(control)) each(control);
+}
+
+bool HoldsControl(const TWinControl* parent, const TControl* control) {
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (parent->Controls(i) == control) return true;
+  return false;
+}
+
+void RelaySkinMessageToControls(TWinControl* parent, WORD subCommand, LPARAM lParam) {
+  ForEachControlLeft(parent, [&](TControl* control) {
     auto* windowed = control->IsWindowed() ? static_cast<TWinControl*>(control) : nullptr;
     if (windowed && !windowed->HandleAllocated()) {
       control->Perform(SM_ALPHACMD, MakeSkinWParam(subCommand), lParam);
-      continue;
+      return;
     }
     SendSkinCommandToControl(control, subCommand, lParam);
-    // A window adapter hands the message on to its own children.
-    if (windowed && stillThere(control) && !WindowRelaysSkinCommands(windowed->Handle()))
+    // A window adapter hands the message on to its own children; the control is looked up
+    // again before its children hear it, as its own handling may have freed it.
+    if (windowed && HoldsControl(parent, control) && !WindowRelaysSkinCommands(windowed->Handle()))
       RelaySkinMessageToControls(windowed, subCommand, lParam);
-  }
+  });
 }
 
 void BroadcastToAppForms(WORD subCommand, LPARAM lParam) {

@@ -18,11 +18,13 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "framework/core/messages.h"
 #include "skin/engine/manager/skin_change.h"
 
+class TControl;
 class TForm;
 class TPopupMenu;
 class TWinControl;
@@ -97,6 +99,14 @@ const std::vector<TForm*>& SkinnedForms();
 void RegisterSkinnedForm(TForm* form);
 // The last entry takes the form's slot; the order of the others is not kept.
 void UnregisterSkinnedForm(TForm* form);
+
+// Calls `each` for the controls of `parent` as they were when the walk began, each looked up
+// again when its turn comes: a control hearing a skin command runs program code, which may free
+// controls (the gap closes over the next one's place, which a walk by index would pass over).
+// A control gone meanwhile, or being destroyed, is passed over.
+void ForEachControlLeft(const TWinControl* parent, const std::function<void(TControl*)>& each);
+// Whether `control` is still one of `parent`'s own controls.
+bool HoldsControl(const TWinControl* parent, const TControl* control);
 
 // Sends the skin command to every live control inside `parent`, at every depth; a control
 // whose window carries a window adapter hears it once and relays it to its own children. The

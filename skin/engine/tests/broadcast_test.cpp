@@ -113,13 +113,14 @@ TEST_F(BroadcastTest, LoadingRefreshingAndRemovingReachEveryFormAndControlOnce) 
   UnregisterSkinnedForm(notOwned);
 }
 
-// A box whose news frees other forms, as a receiver may.
+// A box whose news frees other forms or controls, as a receiver may.
 class Freeing : public Box {
  public:
   using Box::Box;
   std::vector<TComponent*> Victims;
+  WORD On = SKC_REFRESH;  // the news that frees them
   void WndProc(TMessage& Message) override {
-    if (Message.Msg == SM_ALPHACMD && SkinSubCommand(Message.WParam) == SKC_REFRESH) {
+    if (Message.Msg == SM_ALPHACMD && SkinSubCommand(Message.WParam) == On) {
       for (TComponent* victim : Victims) victim->Free();
       Victims.clear();
     }
@@ -209,19 +210,41 @@ TEST_F(BroadcastTest, AFormFreeingOthersWhileHearingTheNewsLeavesEveryOtherFormH
   }
 }
 
-// The same inside a form: a control whose handling frees a sibling the relay has reached and
-// one it has not leaves every other control hearing the news once.
+// The same inside a form, for each walk that tells a parent's controls: a control whose
+// handling frees a sibling the walk has reached and one it has not leaves every other control
+// hearing the news once. The relay of a skin's news; a moved parent telling its controls that
+// their background moved; a parent's cache mode changing; all over a panel's controls.
 TEST_F(BroadcastTest, AControlFreeingSiblingsWhileHearingTheNewsLeavesEveryOtherControlHearingOnce) {
-  Box* reached = Place(form, "BUTTON", {5, 5, 35, 35});
-  auto* freeing = Place<Freeing>(form, "BUTTON", {40, 5, 70, 35});
-  std::vector<Box*> others;
-  for (int left : {75, 110, 145}) others.push_back(Place(form, "BUTTON", {left, 5, left + 30, 35}));
-  Box* notYet = others.front();
-  freeing->Victims = {reached, notYet};
-  RelaySkinMessageToControls(form, SKC_REFRESH, reinterpret_cast<LPARAM>(&manager));
-  ASSERT_TRUE(freeing->Victims.empty()) << "the handler ran";
-  EXPECT_EQ(freeing->Commands, Commands{SKC_REFRESH});
-  for (size_t i = 1; i < others.size(); ++i) EXPECT_EQ(others[i]->Commands, Commands{SKC_REFRESH}) << i;
+  const struct {
+    const char* What;
+    WORD Command;
+    std::function<void(Skinned<TPanel>*)> Run;
+  } walks[] = {
+      {"the relay", SKC_REFRESH,
+       [&](Skinned<TPanel>* panel) { RelaySkinMessageToControls(panel, SKC_REFRESH, reinterpret_cast<LPARAM>(&manager)); }},
+      {"the parent moved", SKC_PARENTMOVED,
+       [](Skinned<TPanel>* panel) { panel->Perform(SM_ALPHACMD, MakeSkinWParam(SKC_PARENTMOVED), 0); }},
+      {"the parent's cache mode", SKC_CHILDTRANSPARENCY,
+       [](Skinned<TPanel>* panel) { panel->SkinData->UpdateCacheMode(true); }},
+  };
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.What);
+    // Without a section its background follows its parent's, so a move tells its controls.
+    auto* panel = Place<Skinned<TPanel>>(form, nullptr, {0, 0, 200, 60});
+    Box* reached = Place(panel, "BUTTON", {5, 5, 35, 35});
+    auto* freeing = Place<Freeing>(panel, "BUTTON", {40, 5, 70, 35});
+    freeing->On = walk.Command;
+    std::vector<Box*> others;
+    for (int left : {75, 110, 145}) others.push_back(Place(panel, "BUTTON", {left, 5, left + 30, 35}));
+    Box* notYet = others.front();
+    freeing->Victims = {reached, notYet};
+    walk.Run(panel);
+    ASSERT_TRUE(freeing->Victims.empty()) << "the handler ran";
+    auto heard = [&](const Box* box) { return std::count(box->Commands.begin(), box->Commands.end(), walk.Command); };
+    EXPECT_EQ(heard(freeing), 1);
+    for (size_t i = 1; i < others.size(); ++i) EXPECT_EQ(heard(others[i]), 1) << i;
+    panel->Free();
+  }
 }
 
 // The client window of an MDI frame is no control of the frame: it hears the news apart.

@@ -40,17 +40,16 @@ void NotifyChildWindowsParentUpdated(HWND wnd) {
 
 void NotifyChildrenParentUpdated(TWinControl* parent) {
   if (SkinChangeAnimating || !parent) return;
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* control = parent->Controls(i);
-    if (dynamic_cast<TGraphicControl*>(control) || (control->ComponentState() & csDestroying)) continue;
+  ForEachControlLeft(parent, [](TControl* control) {
+    if (dynamic_cast<TGraphicControl*>(control)) return;
     if (!control->IsWindowed()) {
       control->Perform(SM_ALPHACMD, MakeSkinWParam(SKC_PARENTUPDATED), 0);
-      continue;
+      return;
     }
     auto* windowed = static_cast<TWinControl*>(control);
     if (windowed->HandleAllocated() && IsWindowVisible(windowed->Handle()))
       SendSkinCommandToWindow(windowed->Handle(), SKC_PARENTUPDATED, 0);
-  }
+  });
 }
 
 HWND TopParentWindow(HWND wnd) {

@@ -81,7 +81,12 @@ SkinExtras LitLooksSkin() {
   extras.Files.push_back({"CHECKED.BMP", BmpBytes(glyph * 3, glyph, 0xC06030)});
   extras.Sections += "[COMBOBOX]\r\nCOLOR=" + Hex(ctl::Edit[0]) + "\r\nHOTCOLOR=" + Hex(ctl::Edit[1]) +
                      "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\nBORDERSMASK=!EDIT.BMP!3!0!0!3!3!3!3\r\n";
-  extras.Sections += "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\n";
+  // The form's face the same active and inactive, as a skin's form section has it: without a
+  // HOTCOLOR the active form's client is white and the inactive one's its COLOR, and a box
+  // repainted while the form is inactive (the keys leaving to another program) rightly shows
+  // the inactive face on a client that keeps the active one until it is redrawn.
+  extras.Sections += "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nHOTCOLOR=" + Hex(dlg::Face) +
+                     "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\n";
   return extras;
 }
 
@@ -104,10 +109,6 @@ class LitLooks : public UiTest {
     // It shows a text. The combo box's field shows none: the system's combo selects its field's
     // text when the keys come and leaves it selected, and shown, when they go, skinned or not.
     bool Text = true;
-    // Held out of the ways that leave its form inactive, until mended: no lit look, but a
-    // transparent box (adapted or the skin's own) paints its section's face instead of the
-    // form behind it while the form is inactive (the whole box, after a full redraw too).
-    bool FaceWhenInactive = false;
   };
   struct Row {
     const Kind* kind;
@@ -122,7 +123,6 @@ class LitLooks : public UiTest {
     bool ByKeys;
     std::function<void(const Row&)> End;
     bool NeedsKeys = true;  // only for kinds with a focused look (a keys' way), else a hot one
-    bool Deactivates = false;  // it leaves the form inactive
   };
 
   void SetUp() override {
@@ -216,12 +216,12 @@ const std::vector<LitLooks::Kind>& LitLooks::Kinds() {
       {"list box", [](TForm* f) { return new TLitListBox(f); }, 40, true},
       {"combo", [](TForm* f) { return new TComboBox(f); }, 24, true, Inside, false, true, false},
       {"push button", [](TForm* f) { return new TButton(f); }, 28, true},
-      {"check box", [](TForm* f) { return new TLitButton(f, BS_AUTOCHECKBOX); }, 22, true, Inside, true, false, true, true},
-      {"radio", [](TForm* f) { return new TLitButton(f, BS_AUTORADIOBUTTON); }, 22, true, Inside, true, false, true, true},
+      {"check box", [](TForm* f) { return new TLitButton(f, BS_AUTOCHECKBOX); }, 22, true, Inside, true, false},
+      {"radio", [](TForm* f) { return new TLitButton(f, BS_AUTORADIOBUTTON); }, 22, true, Inside, true, false},
       {"list view's column", [](TForm* f) { return new TLitListView(f); }, 44, false, onColumn},
       {"the skin's own edit", [](TForm* f) { return new TsEdit(f); }, 24, true},
       {"the skin's own button", [](TForm* f) { return new TsButton(f); }, 28, true},
-      {"the skin's own check box", [](TForm* f) { return new TsCheckBox(f); }, 22, true, Inside, true, false, true, true},
+      {"the skin's own check box", [](TForm* f) { return new TsCheckBox(f); }, 22, true, Inside, true, false},
   };
   return kinds;
 }
@@ -360,8 +360,7 @@ std::vector<LitLooks::Way> LitLooks::KeyWays() {
        [&](const Row&) {
          clickMouse(centre(other->Rect()));
          pumpUntil([&] { return GetForegroundWindow() == other->window(); });
-       },
-       true, true},
+       }},
       {"the keys' control hidden, shown again", true,
        [&](const Row& row) {
          row.control->SetVisible(false);
@@ -385,7 +384,6 @@ void LitLooks::EndEachLitLook(const std::vector<Way>& ways) {
       if (way.NeedsKeys ? !row.kind->Keys : !row.kind->Hot) continue;
       // Its keys stay after Tab, rightly lit, and leave by the other ways.
       if (row.kind->KeepsTab && way.ByKeys && std::string(way.Name) == "the keys leaving by Tab") continue;
-      if (row.kind->FaceWhenInactive && way.Deactivates) continue;
       EndOne(row, way);
     }
 }
