@@ -2439,3 +2439,79 @@ TEST_F(AdaptedControls, TheItemsHoldOneWalkAtATimeAndLoseWhatWentAway) {
 
 }  // namespace
 }  // namespace efir::test
+
+namespace efir::test {
+namespace {
+
+// A font the program gives a control's window by the message itself, not by its Font, while the
+// skin is on (and once before it came, to another): the control shows that font while skinned,
+// through a turn of the skin's colours, and after the skin goes, as its never-skinned twin given
+// the same messages does.
+// Held out until mended: the end of the skin's font colour loan changes the control's Font
+// (its colour, or the parent's font followed again), whose change sends the window the Font's
+// own handle, over the program's: the edit, memo, combo and list box lose the program's font.
+TEST_F(AdaptedControls, DISABLED_AFontGivenByTheMessageWhileSkinnedIsTheProgramsAfterTheSkinGoes) {
+  Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox");
+  Name(ThirdComboBoxes, "TComboBox");
+  Name(ThirdCheckBoxes, "TCheckBox");
+  const std::vector<std::pair<const char*, std::function<TWinControl*(TForm*)>>> kinds = {
+      {"edit", [](TForm* f) { return new TEdit(f); }},
+      {"memo", [](TForm* f) { return new TMemo(f); }},
+      {"combo", [](TForm* f) { return new TComboBox(f); }},
+      {"list box", [](TForm* f) { return new TTestListBox(f); }},
+      {"button", [](TForm* f) { return new TButton(f); }},
+      {"check box", [](TForm* f) { return new TCheckBox(f); }},
+  };
+  LOGFONTW big{};
+  big.lfHeight = -19;
+  big.lfWeight = FW_BOLD;
+  wcscpy(big.lfFaceName, L"Tahoma");
+  LOGFONTW small = big;
+  small.lfHeight = -9;
+  small.lfWeight = FW_NORMAL;
+  HFONT before = CreateFontIndirectW(&small), whileSkinned = CreateFontIndirectW(&big);
+  form->SetBounds(20, 20, 8 + 96 * static_cast<int>(kinds.size()), 150);
+  std::vector<TwinPair<TWinControl>> pairs;
+  for (size_t i = 0; i < kinds.size(); ++i)
+    pairs.push_back(PlaceTwins(form, static_cast<int>(i), 90, kinds[i].second, [&](TWinControl* c) {
+      c->SetTabStop(false);
+      c->SetCaption("Эфир");
+      if (auto* list = dynamic_cast<TTestListBox*>(c)) {
+        list->HandleNeeded();
+        SendMessageW(list->Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Эфир"));
+      }
+      c->HandleNeeded();
+      SendMessageW(c->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(before), TRUE);
+    }));
+  Skin();
+  for (size_t i = 0; i < kinds.size(); ++i)
+    ASSERT_NE(AdapterOfWindow(pairs[i].adapted->Handle()), nullptr) << kinds[i].first;
+  for (auto& pair : pairs)
+    for (TWinControl* c : {pair.adapted, pair.twin})
+      SendMessageW(c->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(whileSkinned), TRUE);
+  pumpFor(50);
+  skin->manager->SetHueOffset(120);
+  pumpFor(150);
+  for (size_t i = 0; i < kinds.size(); ++i)
+    EXPECT_EQ(SendMessageW(pairs[i].adapted->Handle(), WM_GETFONT, 0, 0),
+              SendMessageW(pairs[i].twin->Handle(), WM_GETFONT, 0, 0))
+        << kinds[i].first << " while skinned";
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    EXPECT_EQ(SendMessageW(pairs[i].adapted->Handle(), WM_GETFONT, 0, 0),
+              SendMessageW(pairs[i].twin->Handle(), WM_GETFONT, 0, 0))
+        << kinds[i].first << " after the skin went";
+    EXPECT_EQ(ControlLook(pairs[i].adapted), ControlLook(pairs[i].twin)) << kinds[i].first;
+    const int diff =
+        differingPixels(captureScreenOf(pairs[i].adapted->Handle()), captureScreenOf(pairs[i].twin->Handle()));
+    EXPECT_EQ(diff, 0) << kinds[i].first << " on the screen";
+  }
+  for (auto& pair : pairs)
+    for (TWinControl* c : {pair.adapted, pair.twin}) SendMessageW(c->Handle(), WM_SETFONT, 0, FALSE);
+  DeleteObject(before);
+  DeleteObject(whileSkinned);
+}
+
+}  // namespace
+}  // namespace efir::test

@@ -360,3 +360,139 @@ TEST(BorderWindowArrivalClick, AStandardDialogBroughtToTheFrontTakesItsBorderWin
 
 }  // namespace
 }  // namespace efir::test::border_arrival
+
+namespace efir::test::border_arrival {
+namespace {
+
+// The frame and title round the form: its border window without the shadow.
+RECT FrameOf(TacBorderForm& border) {
+  const RECT r = screenRectOf(border.Window()), shadow = border.ShadowMargins();
+  return {r.left + shadow.left, r.top + shadow.top, r.right - shadow.right, r.bottom - shadow.bottom};
+}
+
+// Away from every window here, so that no part shows hot while the screen is read.
+constexpr POINT kMouseAway{1000, 740};
+
+// Another program's plain window (not stay-on-top) lies over the form's right part; the form
+// comes to the front by one of the ways. Under this display a never-skinned form stays under
+// that window too: the form and its frame look as they did before, its border window right
+// behind it, and a click lands on what shows there (the other program's window over the frame).
+TEST(BorderWindowFront, AFormUnderAnotherProgramsWindowBroughtToTheFrontKeepsItsFrame) {
+  OtherProgramsWindow other({1120, 8, 1270, 78});
+  ASSERT_NE(other.window(), nullptr);
+  for (const FrontWay& way : kFrontWays) {
+    SCOPED_TRACE(way.name);
+    WideFrameSkin skin(true);
+    const ShownForm s = ShowFormInFront();
+    ASSERT_NE(s.Provider->BorderWindow(), nullptr);
+    TacBorderForm& border = *s.Provider->BorderWindow();
+    const RECT frame = FrameOf(border);
+    // The frame's outer line is partly see-through: it shows what lies behind, which here
+    // rightly changes when the form comes over the other program's window.
+    RECT opaque = frame;
+    InflateRect(&opaque, -1, -1);
+    moveMouse(kMouseAway);
+    pumpFor(150);
+    const Image alone = captureScreen(opaque);
+    other.PutAt(OverTheFormsRightPart(s.Wnd), HWND_NOTOPMOST);
+    pumpFor(200);
+    ASSERT_LT(ZOrderPlace(other.window()), ZOrderPlace(s.Wnd)) << "the other program's window lies over the form";
+    const Image under = captureScreen(opaque);
+
+    way.bring({s.Wnd, s.Marker, frame});
+    pumpFor(200);
+
+    EXPECT_EQ(GetForegroundWindow(), s.Wnd) << "the form came to the front";
+    EXPECT_EQ(NextShown(s.Wnd), border.Window()) << "right behind the form";
+    EXPECT_EQ(WindowFromPoint(centre(screenRectOf(s.Marker))), s.Marker);
+    // Some ways bring it over the other program's window, some leave it under, as they do a
+    // never-skinned form here: it shows as it showed in front of it or under it.
+    const bool over = ZOrderPlace(s.Wnd) < ZOrderPlace(other.window());
+    const RECT f = screenRectOf(s.Wnd), o = other.Rect();
+    for (const POINT onFrame : {POINT{f.right + 3, f.top + 120}, POINT{f.right + 3, f.bottom - 10}}) {
+      const HWND shown = PtInRect(&o, onFrame) && !over ? other.window() : border.Window();
+      EXPECT_EQ(WindowFromPoint(onFrame), shown) << "a click on the right frame at " << onFrame.y - f.top;
+    }
+    moveMouse(kMouseAway);
+    pumpFor(150);
+    const Image after = captureScreen(opaque);
+    const Image& before = over ? alone : under;
+    const int diff = differingPixels(before, after);
+    EXPECT_EQ(diff, 0) << "the form and its frame as " << (over ? "alone" : "under the other program's window");
+    if (diff) {
+      savePng(before, std::string("probe-front-over-other-before-") + way.name + ".png");
+      savePng(after, std::string("probe-front-over-other-") + way.name + ".png");
+    }
+    other.PutAt({1120, 8, 1270, 78});
+    s.Form->Free();
+    pumpFor(50);
+  }
+}
+
+// Two and three overlapping bordered forms, each clicked in turn (on its client, then on its
+// title), two rounds: each comes to the front with its border window right behind it, clicks
+// land on what shows, and every click of the second round shows the screen the same click of
+// the first round showed (the same z-order).
+TEST(BorderWindowFront, OverlappingFormsClickedInTurnEachTakeTheirFrameAlong) {
+  for (const int count : {2, 3}) {
+    for (const bool onTitle : {false, true}) {
+      SCOPED_TRACE(std::to_string(count) + (onTitle ? " forms, title clicks" : " forms, client clicks"));
+      WideFrameSkin skin(true);
+      std::vector<TForm*> forms;
+      std::vector<HWND> markers;
+      for (int i = 0; i < count; ++i) {
+        // Each overlaps the next at a corner; its client's marker and its title's right part
+        // lie where no other form reaches.
+        forms.push_back(NewBorderedForm({60 + 220 * i, 80 + 180 * i, 440 + 220 * i, 340 + 180 * i}));
+        const int width = forms.back()->ClientWidth();
+        markers.push_back(NewClickMarker(forms.back()->Handle(), {width - 130, 4, width - 10, 60}));
+        forms.back()->Show();
+        pumpFor(100);
+      }
+      RECT area{};
+      for (TForm* form : forms) {
+        TacBorderForm* border = ProviderOfForm(form)->BorderWindow();
+        ASSERT_NE(border, nullptr);
+        const RECT r = screenRectOf(border->Window());
+        UnionRect(&area, &area, &r);
+      }
+      std::vector<Image> firstRound;
+      for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < count; ++i) {
+          SCOPED_TRACE("round " + std::to_string(round + 1) + ", form " + std::to_string(i + 1));
+          HWND form = forms[i]->Handle();
+          TacBorderForm& border = *ProviderOfForm(forms[i])->BorderWindow();
+          const RECT f = screenRectOf(form);
+          const POINT at = onTitle ? POINT{f.right - 150, FrameOf(border).top + 18} : centre(screenRectOf(markers[i]));
+          const int clicks = markerClicks;
+          clickMouse(at);
+          pumpFor(200);
+          EXPECT_EQ(GetForegroundWindow(), form);
+          EXPECT_EQ(NextShown(form), border.Window()) << "right behind the form";
+          if (!onTitle) {
+            EXPECT_EQ(markerClicks, clicks + 1) << "the click reached the client";
+          }
+          EXPECT_EQ(WindowFromPoint(centre(screenRectOf(markers[i]))), markers[i]);
+          moveMouse(kMouseAway);
+          pumpFor(150);
+          Image shown = captureScreen(area);
+          if (round == 0) {
+            firstRound.push_back(std::move(shown));
+            continue;
+          }
+          const int diff = differingPixels(firstRound[i], shown);
+          EXPECT_EQ(diff, 0) << "as the same click showed in the first round";
+          if (diff) {
+            savePng(firstRound[i], "probe-in-turn-first-" + std::to_string(count) + "-" + std::to_string(i) + ".png");
+            savePng(shown, "probe-in-turn-" + std::to_string(count) + "-" + std::to_string(i) + ".png");
+          }
+        }
+      }
+      for (TForm* form : forms) form->Free();
+      pumpFor(50);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace efir::test::border_arrival

@@ -339,6 +339,7 @@ std::vector<LitLooks::Way> LitLooks::MouseWays() {
          MoveMouse(OnForm(row));
        },
        false},
+      {"the mouse onto another program's window", false, [&](const Row&) { moveMouse(centre(other->Rect())); }, false},
   };
 }
 
