@@ -218,6 +218,20 @@ class AdaptedControls : public UiTest {
     skin->manager->ThirdParty.SetThird(list, className);
     UpdateThirdLists(*skin->manager, false);
   }
+  // Every kind whose colours and font the adapters write, its class named in the skin's lists:
+  // the framework's edit family and combo box, the list and tree views, both grid families and
+  // a virtual tree.
+  void NameEveryKindTheAdaptersRecolour() {
+    RegisterForeignGrid();
+    RegisterTrees();
+    Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox\r\nTFocusEdit");
+    Name(ThirdComboBoxes, "TComboBox");
+    Name(ThirdListViews, "TTestListView");
+    Name(ThirdTreeViews, "TTestTreeView");
+    Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
+    Name(ThirdGridEh, "TLookedGridEh");
+    Name(ThirdVirtualTrees, "TTreeWithColumn");
+  }
   // The controls' windows first: the control adapter adapts windows that exist.
   void Skin() {
     form->HandleNeeded();
@@ -1877,15 +1891,7 @@ std::vector<SkinValueKind> SystemSkinValueKinds() {
 // name, among them: an edit's focused colour, both grid families, a virtual tree; and a grid
 // given its parent's font and colour again, or a font copied whole.
 TEST_F(AdaptedControls, TheSkinsOwnValueSetByTheProgramWhileSkinnedIsTheProgramsAfterTheSkinGoes) {
-  RegisterForeignGrid();
-  RegisterTrees();
-  Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox\r\nTFocusEdit");
-  Name(ThirdComboBoxes, "TComboBox");
-  Name(ThirdListViews, "TTestListView");
-  Name(ThirdTreeViews, "TTestTreeView");
-  Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
-  Name(ThirdGridEh, "TLookedGridEh");
-  Name(ThirdVirtualTrees, "TTreeWithColumn");
+  NameEveryKindTheAdaptersRecolour();
   form->Font().SetSize(8);
   std::vector<SkinValueKind> kinds;
   for (auto part : {EditSkinValueKinds, ForeignSkinValueKinds, SystemSkinValueKinds})
@@ -1936,15 +1942,7 @@ TEST_F(AdaptedControls, TheSkinsOwnValueSetByTheProgramWhileSkinnedIsThePrograms
 // a later change of its container exactly when the twin does, in what the program reads back
 // and on the screen.
 TEST_F(AdaptedControls, AParentFontOrColourSwitchedWhileSkinnedIsTheProgramsAfterTheSkinGoes) {
-  RegisterForeignGrid();
-  RegisterTrees();
-  Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox\r\nTFocusEdit");
-  Name(ThirdComboBoxes, "TComboBox");
-  Name(ThirdListViews, "TTestListView");
-  Name(ThirdTreeViews, "TTestTreeView");
-  Name(ThirdGrids, "TForeignGrid\r\nTLookedGrid");
-  Name(ThirdGridEh, "TLookedGridEh");
-  Name(ThirdVirtualTrees, "TTreeWithColumn");
+  NameEveryKindTheAdaptersRecolour();
   const Kinds kinds = {
       {"edit", [](TForm* f) { return new TEdit(f); }},
       {"edit with a focused colour", [](TForm* f) { return new TFocusEdit(f); }},
