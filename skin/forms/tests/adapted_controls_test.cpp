@@ -1498,6 +1498,11 @@ TwinKind LookedGridTheProgramSets(const char* name, std::function<TWinControl*(T
 }
 
 TTreeWithColumn& TreeOf(TControl* c) { return *static_cast<TTreeWithColumn*>(c); }
+TTreeWithColumn* NewTreeWithTwoColumns(TForm* f) {
+  auto* t = new TTreeWithColumn(f);
+  for (const char* text : {"Имя", "Тип"}) t->Columns.push_back(std::make_unique<TTreeColumn>(text));
+  return t;
+}
 
 // The grids and the virtual tree of other component sets, whose colours the adapters find by name.
 std::vector<TwinKind> ForeignKindsTheProgramSets() {
@@ -1516,11 +1521,7 @@ std::vector<TwinKind> ForeignKindsTheProgramSets() {
       LookedGridTheProgramSets("looked grid", [](TForm* f) { return new TLookedGrid(f); }),
       LookedGridTheProgramSets("grid of the other family", [](TForm* f) { return new TLookedGridEh(f); }),
       {"virtual tree",
-       [](TForm* f) {
-         auto* t = new TTreeWithColumn(f);
-         for (const char* text : {"Имя", "Тип"}) t->Columns.push_back(std::make_unique<TTreeColumn>(text));
-         return t;
-       },
+       NewTreeWithTwoColumns,
        [](TWinControl* c) {
          TreeOf(c).Header.Color = 0xC0E0FF;
          TreeOf(c).PaintInfoColumn.Color = 0xB0B0FF;
@@ -1819,11 +1820,7 @@ std::vector<SkinValueKind> ForeignSkinValueKinds() {
        },
        GridRead},
       {"virtual tree",
-       [](TForm* f) {
-         auto* t = new TTreeWithColumn(f);
-         for (const char* text : {"Имя", "Тип"}) t->Columns.push_back(std::make_unique<TTreeColumn>(text));
-         return t;
-       },
+       NewTreeWithTwoColumns,
        [](TControl* c) {
          TreeOf(c).Header.Color = 0xC0E0FF;
          TreeOf(c).Header.Font.SetColor(0x800000);
