@@ -160,9 +160,11 @@ bool TacBorderForm::ShowBehindOwner() {
   HWND owner = owner_->OwnerWnd();
   if (!owner) return true;
   const HWND self = wnd_;
-  // Shown, the display lays it over every window.
-  if (!IsWindowVisible(self)) place_ = DisplayPlace::OverAll;
+  // Shown for the first time, the display lays it over every window; shown again, it lays it
+  // where it lay when hidden, under the windows shown or raised since: it is laid again itself.
+  if (!IsWindowVisible(self)) place_ = shownBefore_ ? DisplayPlace::Below : DisplayPlace::OverAll;
   SetWindowPos(self, owner, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
+  shownBefore_ = shownBefore_ || IsWindowVisible(self);
   if (place_ == DisplayPlace::Right) return true;
   // Laid again itself, it would cover another program's window over it: it waits till none is.
   if (place_ == DisplayPlace::Below && efir::stacking::UnderAnotherProgram(self)) return true;

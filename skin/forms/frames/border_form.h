@@ -128,8 +128,10 @@ class TacBorderForm {
 
   std::unique_ptr<TacBorderOwner> owner_;
   HWND wnd_ = nullptr;
-  // Where the display shows this window: in its place, over every window (just shown or made
-  // layered), or below windows it belongs over (its owner went first alone).
+  // Where the display shows this window: in its place, over every window (shown the first time
+  // or made layered), or below windows it belongs over (its owner went first alone, or it was
+  // shown again where it lay when hidden).
   enum class DisplayPlace { Right, OverAll, Below };
   DisplayPlace place_ = DisplayPlace::OverAll;
+  bool shownBefore_ = false;
 };

@@ -463,5 +463,83 @@ TEST(BorderedFormShownAgain, AStandardDialogHiddenAndShownAgainHasItsFrame) {
   }
 }
 
+// A window of ours that came over the form's left frame while the form was shown, and stays
+// while the form is hidden and shown again: the form and its border window then lie over it, on
+// the screen as in the z-order, as a fresh form shown over the same window; the window keeps its
+// place below them, and a click on the frame over it goes to the border window.
+HWND NewPlainWindow(RECT r) {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = CreateSolidBrush(RGB(200, 40, 200));
+    wc.lpszClassName = L"ShownAgainPlainWindow";
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
+  HWND w = CreateWindowExW(WS_EX_TOOLWINDOW, L"ShownAgainPlainWindow", L"", WS_POPUP, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(w, SW_SHOWNOACTIVATE);
+  return w;
+}
+
+bool Above(HWND upper, HWND lower) {
+  for (HWND w = GetWindow(lower, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+    if (w == upper) return true;
+  return false;
+}
+
+TEST(BorderedFormShownAgain, AWindowThatCameOverItMeanwhileLiesUnderItAsUnderAFreshForm) {
+  const RECT bounds{220, 200, 600, 460}, windowRect{150, 350, 250, 430};
+  for (const Way& way : kWays) {
+    if (way.firstModal) continue;
+    SCOPED_TRACE(way.name);
+    WideFrameSkin skin(true);
+    Subject again = NewSubject(bounds);
+    again.Form->Show();
+    pumpFor(100);
+    HWND window = NewPlainWindow(windowRect);
+    pumpFor(100);
+    way.hide(again.Form);
+    pumpFor(100);
+    Look seen;
+    bool frameHit = false, windowBelow = false;
+    const POINT overWindow{bounds.left - 3, 390};  // the left frame, outside the form's window
+    way.showAgain(again.Form, [&] {
+      pumpFor(100);
+      again.Area = ShownArea(again.Form);
+      seen = LookAt(again);
+      TacBorderForm* border = ProviderOfForm(again.Form)->BorderWindow();
+      ASSERT_NE(border, nullptr);
+      windowBelow = Above(border->Window(), window) && Above(again.Form->Handle(), window);
+      frameHit = WindowFromPoint(overWindow) == border->Window();
+    });
+    again.Form->Free();
+    pumpFor(100);
+
+    Subject fresh = NewSubject(bounds);
+    fresh.Form->Show();
+    pumpFor(100);
+    fresh.Area = again.Area;
+    const Look reference = LookAt(fresh);
+    const bool freshFrameHit = WindowFromPoint(overWindow) == ProviderOfForm(fresh.Form)->BorderWindow()->Window();
+
+    EXPECT_TRUE(seen.BorderRightBehind) << seen.Order;
+    EXPECT_TRUE(windowBelow) << "the window stays below the form and its border window";
+    EXPECT_TRUE(frameHit && freshFrameHit) << "the frame over the window takes the mouse";
+    const int diff = differingPixels(reference.Screen, seen.Screen);
+    EXPECT_EQ(diff, 0) << "as a fresh form over the same window";
+    if (diff) {
+      savePng(reference.Screen, std::string("probe-over-window-fresh-") + way.name + ".png");
+      savePng(seen.Screen, std::string("probe-over-window-") + way.name + ".png");
+    }
+    EXPECT_TRUE(seen.ClickLanded && reference.ClickLanded);
+    fresh.Form->Free();
+    DestroyWindow(window);
+    pumpFor(50);
+  }
+}
+
 }  // namespace
 }  // namespace efir::test::bordered_form_shown_again
