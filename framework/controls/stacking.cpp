@@ -142,6 +142,10 @@ void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
   for (const Raised& window : lowestFirst) RemovePropW(window.Window, kRaisingMark);
 }
 
+void KeepPlaceThroughExposes(HWND window) {
+  if (window && IsWindowVisible(window) && OfThisThread(window)) KeepOrderThroughExposes({}, window);
+}
+
 bool UnderAnotherProgram(HWND window) {
   const RECT r = ScreenRect(window);
   for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))

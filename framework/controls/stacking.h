@@ -30,6 +30,12 @@ void RaiseOverOnDisplay(HWND newcomer);
 // Another program's window lies over `window` where they share pixels: raising `window` would
 // lay it over that window on the display, and that window must never be covered so.
 bool UnderAnotherProgram(HWND window);
+// `window`, shown and in its place, has just been given more to show (a region or picture
+// grown): such a display tells it that its new parts show, and the system then lifts it in the
+// z-order over whatever covered them, without a message. Those notices are taken in here, with
+// no message run meanwhile, and the window is put back under the neighbour it has now; the
+// display is not changed.
+void KeepPlaceThroughExposes(HWND window);
 // True while `window` is being raised so: a window that keeps its place by another one (a
 // border window behind its form) stays where it is meanwhile, as following it would take it
 // to the very top of the display, over that window.

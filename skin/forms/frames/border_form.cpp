@@ -142,6 +142,17 @@ bool FirstOfBand(HWND window, HWND besides) {
 
 }  // namespace
 
+void TacBorderForm::Park() {
+  owner_->StopOwnerGlows();
+  parked_ = true;
+  // An empty region: the display keeps the window where it lies, and nothing of it shows.
+  SetWindowRgn(wnd_, CreateRectRgn(0, 0, 0, 0), IsWindowVisible(wnd_));
+}
+
+void TacBorderForm::OwnerLeftItsPlace() {
+  if (IsWindowVisible(wnd_) && place_ == DisplayPlace::Right) place_ = DisplayPlace::Below;
+}
+
 void TacBorderForm::OwnerRestacked() {
   HWND owner = owner_->OwnerWnd();
   // The moves this window's own laying makes are not the owner's.
@@ -187,7 +198,7 @@ bool TacBorderForm::ShowBehindOwner() {
 void TacBorderForm::UpdateBorderForm(bool repaint, int alpha) {
   HWND owner = owner_->OwnerWnd();
   RECT r{};
-  if (!wnd_ || Application.Terminated() || Updating || !owner || !GetWindowRect(owner, &r)) return;
+  if (!wnd_ || parked_ || Application.Terminated() || Updating || !owner || !GetWindowRect(owner, &r)) return;
   if (efir::stacking::BeingRaised(owner) || efir::stacking::BeingRaised(wnd_)) return;
   switch (owner_->OwnerUpdateState()) {
     case TacBorderOwner::UpdateState::Wait: return;
@@ -231,7 +242,14 @@ bool TacBorderForm::Follow(bool repaint, int alpha, HWND owner, const RECT& r) {
   SetWindowLongPtrW(wnd_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED | WS_EX_NOACTIVATE);
   SetWindowRgn(wnd_, MakeRegion(), FALSE);
   BYTE own = 255;
-  return PushImage(owner_->OwnerAlphaBlend(own) ? own : alpha, owner);
+  const HWND self = wnd_;
+  if (!PushImage(owner_->OwnerAlphaBlend(own) ? own : alpha, owner)) return false;
+  // Its region and picture back where it lay: the display would lift it over its owner.
+  if (comingBack_) {
+    comingBack_ = false;
+    efir::stacking::KeepPlaceThroughExposes(self);
+  }
+  return true;
 }
 
 // One push of the frame image; a maximized owner shows it without its bottom margin (the

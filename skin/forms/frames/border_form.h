@@ -89,6 +89,16 @@ class TacBorderForm {
   void OwnerActivated();
   // Hides the window where it lies in the z-order.
   void Hide();
+  // Put by while its owner has no extended frame: shown still, with nothing in it (no pixel, no
+  // click), and following nothing. Unparked, the next update gives it its picture where it lies.
+  void Park();
+  void Unpark() {
+    parked_ = false;
+    comingBack_ = true;
+  }
+  // The owner, while this was parked, was shown, raised or activated: the display may have
+  // taken it over this window's place, so this is laid again itself when it next shows.
+  void OwnerLeftItsPlace();
   // Shows the window directly behind its owner. Laying it there again on the display moves
   // other windows, whose own handling may free the owner and this with it: false then, and
   // nothing of this may be touched after.
@@ -134,4 +144,7 @@ class TacBorderForm {
   enum class DisplayPlace { Right, OverAll, Below };
   DisplayPlace place_ = DisplayPlace::OverAll;
   bool shownBefore_ = false;
+  bool parked_ = false;
+  // Unparked, its picture not given yet.
+  bool comingBack_ = false;
 };

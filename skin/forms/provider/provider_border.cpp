@@ -155,7 +155,12 @@ bool TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
     const HWND wnd = Form->Handle();
     // Fades placed over the form's own window would now lie in the wrong place.
     TitleBar.StopButtonAnimations();
-    BorderForm = std::make_unique<TacBorderForm>(MakeProviderBorderOwner(*this));
+    if (SpareBorder) {
+      BorderForm = std::move(SpareBorder);
+      BorderForm->Unpark();
+    } else {
+      BorderForm = std::make_unique<TacBorderForm>(MakeProviderBorderOwner(*this));
+    }
     SkinData->BackgroundChanged = true;
     Frame.RegionOutOfDate();
     if (image) image->SetPixelFormat(pf32bit);
@@ -163,7 +168,12 @@ bool TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
     return IsWindow(wnd) != 0;
   }
   if (!BorderForm) return true;
-  BorderForm.reset();
+  if (FormDestroying()) {
+    BorderForm.reset();
+  } else {
+    BorderForm->Park();
+    SpareBorder = std::move(BorderForm);
+  }
   SkinData->BackgroundChanged = true;
   Frame.RegionOutOfDate();
   if (image) image->SetPixelFormat(pf24bit);
@@ -173,6 +183,23 @@ bool TsSkinProvider::UpdateBorderFormPresence(bool wanted) {
 void TsSkinProvider::BorderMessageBefore(const TMessage& message) {
   if (EndsButtonFades(message)) TitleBar.StopButtonAnimations();
   if (message.Msg == WM_DESTROY) BorderForm.reset();
+}
+
+void TsSkinProvider::SpareBorderMessage(const TMessage& message) {
+  if (!SpareBorder) return;
+  switch (message.Msg) {
+    case WM_DESTROY: SpareBorder.reset(); return;
+    case WM_WINDOWPOSCHANGED: {
+      const UINT flags = reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags;
+      if (flags & SWP_HIDEWINDOW) SpareBorder->Hide();
+      else if (!(flags & SWP_NOZORDER) || (flags & SWP_SHOWWINDOW)) SpareBorder->OwnerLeftItsPlace();
+      return;
+    }
+    case WM_ACTIVATE:
+      // The display may raise an activated form alone, later and unasked.
+      if (LOWORD(message.WParam) != WA_INACTIVE) SpareBorder->OwnerLeftItsPlace();
+      return;
+  }
 }
 
 void TsSkinProvider::FollowZoomedShortTitle() {

@@ -33,6 +33,7 @@ void TsSkinProvider::FormWndProc(TMessage& message) {
   try {
     if (DropsTitleImage(message)) TitleBar.DropCaptionImage();
     if (message.Msg == SM_ALPHACMD && AnswerAnyState(message)) return;
+    SpareBorderMessage(message);
     if (!Skinned()) return UnskinnedMessage(message);
     if (message.Msg == SM_ALPHACMD) return SkinnedCommand(message);
     BorderMessageBefore(message);

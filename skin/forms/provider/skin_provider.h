@@ -135,9 +135,10 @@ class TsSkinProvider : public TComponent,
   bool TitleOutOfDate() const { return RebuildTitle; }
   bool IsFormActive() const override { return FormActive; }
 
-  // Creates the border window when wanted and the form can have one, else frees it.
-  // Makes or frees the border window. Its arrival moves other windows of ours, whose handling
-  // may free the form and this with it: false then, and nothing of this may be touched after.
+  // Gives the form its border window when wanted and the form can have one, else puts it by,
+  // empty, for the next time. A window made now or put by after the form went to the front
+  // moves other windows of ours at its arrival, whose handling may free the form and this with
+  // it: false then, and nothing of this may be touched after.
   bool UpdateBorderFormPresence(bool wanted);
   // The extended-border window (nullptr while the form has none) and whether the window region
   // is left as it is for now.
@@ -216,6 +217,8 @@ class TsSkinProvider : public TComponent,
   // window follows moves, sizes, activation and state.
   void BorderMessageBefore(const TMessage& message);
   void BorderMessageAfter(const TMessage& message);
+  // What the form's window does that the spare border window must know, skinned or not.
+  void SpareBorderMessage(const TMessage& message);
   // The window's region cut again from the skin's corners; the window is repainted.
   void CutWindowRegion();
   // As the form's adapter host: its OnSkinItem; the MDI client's new children get their
@@ -373,6 +376,10 @@ class TsSkinProvider : public TComponent,
   // The extended-border window, which asks the form through MakeProviderBorderOwner's object
   // (provider_border.cpp).
   std::unique_ptr<TacBorderForm> BorderForm;
+  // The border window while the form has none (the skin removed, or one without extended
+  // borders): still shown, showing nothing, where it lay, so that coming back it need not be
+  // laid again on the display. Freed with the form's window.
+  std::unique_ptr<TacBorderForm> SpareBorder;
   // The form as an MDI parent or child (provider_mdi.cpp).
   TacMDIRole MDI{*this};
 

@@ -50,11 +50,17 @@ class OtherProgramsPin : public OtherProgramsWindow {
   }
 };
 
-// The visible top-level windows, topmost first, but the one given.
-std::vector<HWND> VisibleZOrderBut(HWND left) {
+bool IsBorderWindow(HWND window) {
+  wchar_t name[32]{};
+  GetClassNameW(window, name, 32);
+  return std::wstring(name) == L"TacBorderForm";
+}
+
+// The visible top-level windows, topmost first, but border windows.
+std::vector<HWND> VisibleZOrderButBorders() {
   std::vector<HWND> order;
   for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
-    if (w != left && IsWindowVisible(w)) order.push_back(w);
+    if (IsWindowVisible(w) && !IsBorderWindow(w)) order.push_back(w);
   return order;
 }
 
@@ -146,7 +152,7 @@ void ExpectInPlaceAfterArrival(const ShownForm& s, const std::vector<HWND>& orde
   HWND border = s.Provider->BorderWindow()->Window();
   EXPECT_TRUE(IsWindowVisible(border));
   EXPECT_EQ(GetWindow(s.Wnd, GW_HWNDNEXT), border) << "right behind the form";
-  EXPECT_EQ(VisibleZOrderBut(border), orderBefore) << "every other window keeps its place";
+  EXPECT_EQ(VisibleZOrderButBorders(), orderBefore) << "every other window keeps its place";
   const RECT m = screenRectOf(s.Marker);
   EXPECT_EQ(WindowFromPoint(centre(m)), s.Marker);
   EXPECT_EQ(pixelsNotOf(kMarkerColour, m), 0) << "the client's control shows";
@@ -214,8 +220,7 @@ TEST_P(BorderWindowArrival, GoesRightBehindTheFormAndLeavesWhatLiesOverItOnTop) 
     if (over == Over::OtherProgramsWindow) otherPin.PutOver(OverTheFormsRightPart(s.Wnd));
     pumpFor(100);
     const Image otherPinBefore = captureScreen(screenRectOf(otherPin.window()));
-    const HWND oldBorder = s.Provider->BorderWindow() ? s.Provider->BorderWindow()->Window() : nullptr;
-    const std::vector<HWND> orderBefore = VisibleZOrderBut(oldBorder);
+    const std::vector<HWND> orderBefore = VisibleZOrderButBorders();
 
     arrival.bring(*skin.manager, *s.Provider, s.Wnd);
     pumpFor(200);
@@ -356,6 +361,116 @@ TEST(BorderWindowArrivalClick, AStandardDialogBroughtToTheFrontTakesItsBorderWin
   EXPECT_EQ(GetForegroundWindow(), box);
   EXPECT_EQ(NextShown(box), adapter->BorderForm->Window()) << "right behind the dialog";
   ExpectFrameOverTheUsersWindow(box, user->handle());
+}
+
+// The moves a window of this thread took (WM_WINDOWPOSCHANGED), counted while this lives.
+class MovesOf {
+ public:
+  explicit MovesOf(HWND window) {
+    watched_ = window;
+    count_ = 0;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROCRET, &Hook, nullptr, GetCurrentThreadId());
+  }
+  ~MovesOf() { UnhookWindowsHookEx(hook_); }
+  MovesOf(const MovesOf&) = delete;
+  MovesOf& operator=(const MovesOf&) = delete;
+  int Count() const { return count_; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->hwnd == watched_ && m->message == WM_WINDOWPOSCHANGED) ++count_;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline HWND watched_ = nullptr;
+  static inline int count_ = 0;
+  HHOOK hook_ = nullptr;
+};
+
+struct ComingBack {
+  const char* way;
+  std::function<void(TsSkinManager&, TsSkinProvider&)> bring;  // the border window goes and comes back
+  bool animated = false;
+};
+
+const ComingBack kComingBack[] = {
+    {"the skin taken away and set again",
+     [](TsSkinManager& m, TsSkinProvider&) {
+       m.SetActive(false);
+       pumpFor(50);
+       m.SetActive(true);
+     }},
+    {"the skin taken away and set again with its animation",
+     [](TsSkinManager& m, TsSkinProvider&) {
+       m.AnimEffects.SkinChanging.Active = true;
+       m.AnimEffects.SkinChanging.Time = 40;
+       m.SetActive(false);
+       pumpFor(50);
+       m.SetActive(true);
+     },
+     true},
+    {"the extended borders switched off and on",
+     [](TsSkinManager& m, TsSkinProvider&) {
+       m.SetExtendedBorders(false);
+       pumpFor(50);
+       m.SetExtendedBorders(true);
+     }},
+    {"the form's AllowExtBorders switched off and on",
+     [](TsSkinManager&, TsSkinProvider& p) {
+       p.SetAllowExtBorders(false);
+       pumpFor(50);
+       p.SetAllowExtBorders(true);
+     }},
+    {"the hue turned", [](TsSkinManager& m, TsSkinProvider&) { m.SetHueOffset(90); }},
+};
+
+// A form under a window of ours or of another program loses its border window and gets it back
+// (or its picture changes): the window over it stays over it on the screen and in the z-order,
+// the mouse there reaches it, and no window of ours but the form's own moves, not even for a
+// moment; the form's client takes its clicks.
+TEST(BorderWindowComingBack, LeavesAWindowOverTheFormInItsPlaceAndMovesNoOther) {
+  const OtherProgramsPin otherPin;
+  ASSERT_NE(otherPin.window(), nullptr) << "the other program shows its window";
+  for (const bool users : {true, false}) {
+    for (const ComingBack& way : kComingBack) {
+      SCOPED_TRACE(std::string(way.way) + (users ? ", under a window of ours" : ", under another program's window"));
+      WideFrameSkin skin(true, WideFrameSkin::Shows::AsTheManagerHasThem);
+      const ShownForm s = ShowFormInFront();
+      ASSERT_NE(s.Provider->BorderWindow(), nullptr);
+      const RECT overRect = OverTheFormsRightPart(s.Wnd);
+      std::unique_ptr<TestWindow> user;
+      if (users) {
+        user = SolidWindow(kUserColour, HWND_TOP, overRect);
+      } else {
+        otherPin.PutOver(overRect);
+      }
+      pumpFor(100);
+      const HWND over = users ? user->handle() : otherPin.window();
+      const Image overBefore = captureScreen(overRect);
+      const std::vector<HWND> orderBefore = VisibleZOrderButBorders();
+      int moves = 0;
+      {
+        const MovesOf watch(over);
+        way.bring(*skin.manager, *s.Provider);
+        pumpFor(200);
+        moves = watch.Count();
+      }
+      ASSERT_NE(s.Provider->BorderWindow(), nullptr);
+      EXPECT_EQ(NextShown(s.Wnd), s.Provider->BorderWindow()->Window()) << "right behind the form";
+      EXPECT_EQ(VisibleZOrderButBorders(), orderBefore) << "every window keeps its place in the z-order";
+      EXPECT_EQ(differingPixels(overBefore, captureScreen(overRect)), 0) << "the window over the form shows whole";
+      const POINT onForm{screenRectOf(s.Wnd).right - 20, centre(overRect).y};
+      EXPECT_EQ(WindowFromPoint(onForm), over) << "the mouse over it reaches it";
+      if (users && !way.animated) {
+        EXPECT_EQ(moves, 0) << "the window of ours over the form never moved";
+      }
+      ExpectClicksLand(s.Marker);
+      user.reset();
+      if (!users) otherPin.PutOver({1120, 8, 1270, 78});
+      s.Form->Free();
+      pumpFor(50);
+    }
+  }
 }
 
 }  // namespace

@@ -73,6 +73,16 @@ HWND RecordingWindow(DWORD style, RECT r) {
   return wnd;
 }
 
+// A border window put by while its form has no extended frame, or freed: none of its pixels
+// shows (an empty region) and the mouse over its corner reaches what lies below.
+bool ShowsNothing(HWND window) {
+  if (!IsWindow(window) || !IsWindowVisible(window)) return true;
+  efir::gdi::Object<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+  RECT r{};
+  GetWindowRect(window, &r);
+  return GetWindowRgn(window, region.get()) == NULLREGION && WindowFromPoint({r.left + 2, r.top + 2}) != window;
+}
+
 bool ReceivedBy(HWND wnd, UINT msg, WPARAM* wParam = nullptr) {
   for (const auto& [target, r] : receivedMessages)
     if (target == wnd && r.Msg == msg) {
@@ -352,10 +362,11 @@ TEST(ProviderBorderForm, ASkinnedBorderedFormHasOneWhileExtendedBordersAreOn) {
   ASSERT_NE(provider->FormSkinData()->CacheBitmap, nullptr);
   provider->UpdateBorderFormPresence(false);
   EXPECT_EQ(provider->BorderWindow(), nullptr);
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(ShowsNothing(window));
   EXPECT_EQ(provider->FormSkinData()->CacheBitmap->PixelFormat(), pf24bit);
   provider->UpdateBorderFormPresence(true);
   ASSERT_NE(provider->BorderWindow(), nullptr);
+  EXPECT_EQ(provider->BorderWindow()->Window(), window) << "the same window comes back";
   EXPECT_EQ(provider->FormSkinData()->CacheBitmap->PixelFormat(), pf32bit) << "the shadow needs the alpha channel";
   window = provider->BorderWindow()->Window();
   // While the form is being shown its border window waits, and follows once it is.
@@ -368,7 +379,7 @@ TEST(ProviderBorderForm, ASkinnedBorderedFormHasOneWhileExtendedBordersAreOn) {
   EXPECT_TRUE(IsWindowVisible(window));
   skin.manager->SetActive(false);
   pumpFor(50);
-  EXPECT_FALSE(IsWindow(window)) << "the skin's going takes the border window";
+  EXPECT_TRUE(ShowsNothing(window)) << "the skin's going takes the border window off the screen";
   form->Free();
 }
 
@@ -706,10 +717,11 @@ TEST_F(ProviderBorderWindow, TheManagersSwitchTakesTheBorderWindowAwayAndBringsI
   skin.manager->SetExtendedBorders(false);
   pumpFor(100);
   EXPECT_EQ(provider->BorderWindow(), nullptr);
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(ShowsNothing(window));
   skin.manager->SetExtendedBorders(true);
   pumpFor(100);
   ASSERT_NE(provider->BorderWindow(), nullptr);
+  EXPECT_EQ(provider->BorderWindow()->Window(), window) << "the same window comes back";
   EXPECT_TRUE(IsWindowVisible(provider->BorderWindow()->Window()));
 }
 
@@ -720,7 +732,7 @@ TEST_F(ProviderBorderWindow, AllowExtBordersAndDrawNonClientAreaMakeOrFreeTheBor
   pumpFor(50);
   provider->SetAllowExtBorders(false);
   EXPECT_EQ(provider->BorderWindow(), nullptr);
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(ShowsNothing(window));
   EXPECT_EQ(provider->FormFrame().ClientOffsetY(), provider->HostForm()->Height() - provider->HostForm()->ClientHeight() -
                                                  provider->FormFrame().FrameBorderWidth(false))
       << "the client in window coordinates again";
@@ -735,7 +747,7 @@ TEST_F(ProviderBorderWindow, AllowExtBordersAndDrawNonClientAreaMakeOrFreeTheBor
   window = provider->BorderWindow()->Window();
   provider->SetDrawNonClientArea(false);
   EXPECT_EQ(provider->BorderWindow(), nullptr);
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(ShowsNothing(window));
   efir::gdi::Object<HRGN> region(CreateRectRgn(0, 0, 0, 0));
   EXPECT_EQ(GetWindowRgn(form->Handle(), region.get()), ERROR) << "no region";
   provider->SetDrawNonClientArea(true);

@@ -561,7 +561,10 @@ TEST(DisplayRepair, TheFormFreedDuringItsBorderWindowsArrivalLeavesNoFrame) {
   (void)registered;
   for (const Coming& coming : kComings) {
     SCOPED_TRACE(coming.way);
-    WideFrameSkin skin(true, WideFrameSkin::Shows::AsTheManagerHasThem);
+    // The form's first border window, which is laid again on the display: the form shows under
+    // a skin without extended borders, which it gets while its way keeps the window away (the
+    // first way brings them itself).
+    WideFrameSkin skin(false, WideFrameSkin::Shows::AsTheManagerHasThem);
     TForm* form = ShowFormInFront(200, 180, 380, 260);
     TsSkinProvider* provider = ProviderOfForm(form);
     ASSERT_NE(provider, nullptr);
@@ -571,7 +574,9 @@ TEST(DisplayRepair, TheFormFreedDuringItsBorderWindowsArrivalLeavesNoFrame) {
     ShowWindow(over, SW_SHOWNOACTIVATE);
     pumpFor(100);
     coming.before(*skin.manager, *provider);
+    if (&coming != &kComings[0]) skin.manager->SetExtendedBorders(true);
     pumpFor(100);
+    ASSERT_EQ(provider->BorderWindow(), nullptr) << "no border window yet";
     formToFree = form;
 
     coming.act(*skin.manager, *provider);
