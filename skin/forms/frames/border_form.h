@@ -90,7 +90,8 @@ class TacBorderForm {
   // Hides the window where it lies in the z-order.
   void Hide();
   // Put by while its owner has no extended frame: shown still, with nothing in it (no pixel, no
-  // click), and following nothing. Unparked, the next update gives it its picture where it lies.
+  // click), following only its owner's hiding. Unparked, the next update gives it its picture
+  // where it lies.
   void Park();
   void Unpark() {
     parked_ = false;

@@ -421,6 +421,14 @@ const ComingBack kComingBack[] = {
        pumpFor(50);
        p.SetAllowExtBorders(true);
      }},
+    {"switched to a skin without a frame and back",
+     [](TsSkinManager& m, TsSkinProvider&) {
+       WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\Other",
+                       {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=" + Hex(dlg::Face) + "\r\n"}});
+       m.SetSkinName("Other");
+       pumpFor(50);
+       m.SetSkinName("Dialogs");
+     }},
     {"the hue turned", [](TsSkinManager& m, TsSkinProvider&) { m.SetHueOffset(90); }},
 };
 
