@@ -2532,5 +2532,36 @@ TEST_F(AdaptedControls, AFontGivenByTheMessageWhileSkinnedIsTheProgramsAfterTheS
   DeleteObject(whileSkinned);
 }
 
+// The opaque style, which the adapter sets while it paints a control's whole area, comes back as
+// the program left it: cleared by the program while skinned it stays cleared, untouched it is the
+// control's own again (set on a panel, clear on an edit), as on the never-skinned twin.
+TEST_F(AdaptedControls, TheOpaqueStyleIsTheProgramsAfterTheSkinGoes) {
+  Name(ThirdEdits, "TEdit");
+  Name(ThirdPanels, "TPanel");
+  const auto panel = [](TForm* f) -> TWinControl* { return new TPanel(f); };
+  const auto edit = [](TForm* f) -> TWinControl* { return new TEdit(f); };
+  const auto made = [](TWinControl* c) { c->HandleNeeded(); };
+  struct Row {
+    const char* name;
+    TwinPair<TWinControl> pair;
+    bool clearWhileSkinned;
+  };
+  Row rows[] = {{"a panel cleared while skinned", PlaceTwins(form, 0, 90, panel, made), true},
+                {"a panel left alone", PlaceTwins(form, 1, 90, panel, made), false},
+                {"an edit cleared while skinned", PlaceTwins(form, 2, 90, edit, made), true},
+                {"an edit left alone", PlaceTwins(form, 3, 90, edit, made), false}};
+  Skin();
+  for (Row& row : rows) {
+    ASSERT_NE(AdapterOfWindow(row.pair.adapted->Handle()), nullptr) << row.name;
+    ASSERT_TRUE(row.pair.adapted->ControlStyle() & csOpaque) << row.name << ": the skin's first";
+    if (row.clearWhileSkinned)
+      for (TWinControl* c : {row.pair.adapted, row.pair.twin})
+        c->SetControlStyle(c->ControlStyle() & ~static_cast<TControlStyle>(csOpaque));
+  }
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  for (const Row& row : rows) EXPECT_EQ(row.pair.adapted->ControlStyle(), row.pair.twin->ControlStyle()) << row.name;
+}
+
 }  // namespace
 }  // namespace efir::test
