@@ -87,6 +87,9 @@ void ForEachLockableForm(TsSkinManager& manager, Each each) {
     // An MDI child is drawn inside its frame, which the lock already holds.
     if (form->FormStyle() == fsMDIChild) return;
     if (IsIconic(form->Handle()) || ProviderManagerOf(form) != &manager) return;
+    // Shown but not visible, the form has its redraw held off by its program: the lock's end
+    // would turn it on under the program's feet.
+    if (!IsWindowVisible(form->Handle())) return;
     each(form);
   });
 }

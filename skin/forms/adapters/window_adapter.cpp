@@ -146,7 +146,7 @@ void TacMainWnd::Attach(bool) {
 void TacMainWnd::GiveOpaqueBack() {
   TControl* owner = SkinData->OwnerControl;
   if (!owner || efir::Destroying(owner)) return;
-  // Cleared meanwhile, the style is the program's: the skin's set bit is gone, its own stays.
+  // Cleared meanwhile, the bit is the program's: only the adapter's own setting is given back.
   if (!(owner->ControlStyle() & csOpaque)) return;
   const TControlStyle others = owner->ControlStyle() & ~static_cast<TControlStyle>(csOpaque);
   owner->SetControlStyle(ownOpaque_ ? others | csOpaque : others);

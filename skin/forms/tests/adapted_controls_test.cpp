@@ -1033,6 +1033,13 @@ TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedT
   ExpectEachAsItsTwin(twins);
 }
 
+// A second skin beside the dialog skin, "Other": the dialog skin's face, its text in `ink`.
+void WriteOtherSkin(TColor ink) {
+  WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\Other",
+                  {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(ink) +
+                                       "\r\n[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(ink) + "\r\n"}});
+}
+
 // A plain label the program coloured itself is see-through in the skin's font colour while
 // the skin is on, follows a switch to another skin, and once the skin goes is again what the
 // program made it: its twin that never met the skin, in its properties and on the screen.
@@ -1055,9 +1062,7 @@ TEST_F(AdaptedControls, APlainLabelFollowsTheSkinAndAfterItGoesEqualsItsNeverSki
   ASSERT_EQ(label->Font().Color(), dlg::Ink) << "the skin's colour first";
   ASSERT_FALSE(twin->Transparent());
 
-  WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\Other",
-                  {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(kOtherInk) +
-                                       "\r\n[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(kOtherInk) + "\r\n"}});
+  WriteOtherSkin(kOtherInk);
   skin->manager->SetSkinName("Other");
   pumpFor(100);
   EXPECT_TRUE(label->Transparent());
@@ -2506,9 +2511,7 @@ TEST_F(AdaptedControls, AFontGivenByTheMessageWhileSkinnedIsTheProgramsAfterTheS
   pumpFor(50);
   skin->manager->SetHueOffset(120);
   pumpFor(150);
-  WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\Other",
-                  {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(kOtherInk) +
-                                       "\r\n[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(kOtherInk) + "\r\n"}});
+  WriteOtherSkin(kOtherInk);
   skin->manager->SetSkinName("Other");
   pumpFor(150);
   for (const Row& row : rows)
@@ -2561,6 +2564,32 @@ TEST_F(AdaptedControls, TheOpaqueStyleIsTheProgramsAfterTheSkinGoes) {
   skin->manager->SetActive(false);
   pumpFor(150);
   for (const Row& row : rows) EXPECT_EQ(row.pair.adapted->ControlStyle(), row.pair.twin->ControlStyle()) << row.name;
+}
+
+// A shown form whose redraw its program holds off keeps it off through a switch to another skin
+// and the skin's removal, as a never-skinned form given the same message does: the change's own
+// hold of the redraw and its end leave the program's alone.
+TEST_F(AdaptedControls, TheRedrawTheProgramHoldsOffStaysOffThroughASkinChange) {
+  Skin();
+  TForm* twin = efir::Construct<TForm>(nullptr);
+  twin->SetTag(-98);  // never skinned
+  twin->SetBorderStyle(bsNone);
+  twin->SetBounds(440, 100, 200, 150);
+  twin->Show();
+  pumpFor(50);
+  const auto held = [](TForm* f) { return !(GetWindowLongPtrW(f->Handle(), GWL_STYLE) & WS_VISIBLE); };
+  for (TForm* f : {form, twin}) SendMessageW(f->Handle(), WM_SETREDRAW, FALSE, 0);
+  ASSERT_TRUE(held(twin));
+  ASSERT_TRUE(held(form));
+  WriteOtherSkin(dlg::Ink);
+  skin->manager->SetSkinName("Other");
+  pumpFor(150);
+  EXPECT_EQ(held(form), held(twin)) << "after the switch";
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  EXPECT_EQ(held(form), held(twin)) << "after the removal";
+  for (TForm* f : {form, twin}) SendMessageW(f->Handle(), WM_SETREDRAW, TRUE, 0);
+  twin->Free();
 }
 
 }  // namespace
