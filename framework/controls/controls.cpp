@@ -1398,14 +1398,15 @@ bool TWinControl::FontChangedMessage() {
   return false;
 }
 
-// A change of the colour alone keeps the font object: the window is only painted again (with
-// its own children, such as a combo box's edit, which take the colour from this control), and a
+// A change of the colour alone keeps the font object: the window is only painted again, and a
 // font the program gave the window by WM_SETFONT stays, whoever changed the colour (the program,
-// or a helper that lends one for a while).
+// or a helper that lends one for a while). A control without controls of its own is painted with
+// the windows the system made inside it (a combo box's edit), which take the colour from it; a
+// container's controls follow the font themselves.
 void TWinControl::GiveWindowFont() {
   if (!handle_) return;
   if (Font().Handle() == fontGiven_) {
-    RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | (controls_.empty() ? RDW_ALLCHILDREN : 0));
     return;
   }
   fontGiven_ = Font().Handle();
