@@ -715,7 +715,8 @@ void TWinControl::CreateWnd() {
   CreateParams(params);
   CreateWindowHandle(params);
   if (!handle_) throw Exception("Cannot create a window: error " + std::to_string(GetLastError()));
-  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
+  fontGiven_ = Font().Handle();
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontGiven_), FALSE);
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
@@ -1392,9 +1393,24 @@ bool TWinControl::CtlColorMessage(TMessage& Message) {
 }
 
 bool TWinControl::FontChangedMessage() {
-  if (handle_) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
+  GiveWindowFont();
   for (TControl* c : controls_) c->ParentFontChanged();
   return false;
+}
+
+// A change of the colour alone keeps the font object: the window is only painted again, and a
+// font the program gave the window by WM_SETFONT stays, whoever changed the colour (the program,
+// or a helper that lends one for a while). A control without controls of its own is painted with
+// the windows the system made inside it (a combo box's edit), which take the colour from it; a
+// container's controls follow the font themselves.
+void TWinControl::GiveWindowFont() {
+  if (!handle_) return;
+  if (Font().Handle() == fontGiven_) {
+    RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | (controls_.empty() ? RDW_ALLCHILDREN : 0));
+    return;
+  }
+  fontGiven_ = Font().Handle();
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontGiven_), TRUE);
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {

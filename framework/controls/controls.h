@@ -420,6 +420,7 @@ class TWinControl : public TControl {
   bool ReflectMessage(TMessage& Message);
   bool CtlColorMessage(TMessage& Message);
   bool FontChangedMessage();
+  void GiveWindowFont();
   bool RouteMouse(TMessage& Message);
   void TrackMouse(POINT point);
   void PaintHandler(TMessage& Message);
@@ -433,6 +434,9 @@ class TWinControl : public TControl {
 
   HWND handle_ = nullptr;
   WNDPROC defaultProc_ = nullptr;
+  // The font object last given to the window: the program may give it another by WM_SETFONT,
+  // which only a new face of the Font may replace.
+  HFONT fontGiven_ = nullptr;
   std::vector<TControl*> controls_;
   TControl* captureControl_ = nullptr;  // graphic child that has the mouse
   TControl* hoverControl_ = nullptr;    // graphic child under the mouse

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -361,6 +362,46 @@ TEST_F(UiControls, EditTextAndCaret) {
   EXPECT_EQ(edit->Text(), "Европа Плюс");
   edit->SetReadOnly(true);
   EXPECT_TRUE(GetWindowLongPtrW(edit->Handle(), GWL_STYLE) & ES_READONLY);
+}
+
+// A window keeps the font its program gave it by WM_SETFONT through a change of the Font's colour
+// alone, and shows the colour at once (a combo box's edit too), as its twin coloured before it
+// was given the font; a new face of the Font is the window's font again.
+TEST_F(UiControls, AFontColourChangeKeepsTheFontGivenByMessageAndANewFaceReplacesIt) {
+  TForm* form = NewForm(360, 120);
+  LOGFONTW own{};
+  own.lfHeight = -17;
+  own.lfWeight = FW_BOLD;
+  wcscpy(own.lfFaceName, L"Tahoma");
+  HFONT given = CreateFontIndirectW(&own);
+  constexpr TColor kInk = 0x0000C0;
+  const std::pair<const char*, std::function<TWinControl*()>> kinds[] = {
+      {"edit", [form] { return new TEdit(form); }}, {"combo", [form] { return new TComboBox(form); }}};
+  std::vector<TWinControl*> made;
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    const int left = 10 + 170 * static_cast<int>(i);
+    TWinControl* changed = efir::Place(kinds[i].second(), form, left, 10, 160, 30);
+    TWinControl* twin = efir::Place(kinds[i].second(), form, left, 60, 160, 30);
+    twin->Font().SetColor(kInk);
+    for (TWinControl* c : {changed, twin}) {
+      c->SetTabStop(false);
+      c->SetText("Эфир");
+      SendMessageW(c->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(given), TRUE);
+      made.push_back(c);
+    }
+    efir::test::pumpFor(50);
+    changed->Font().SetColor(kInk);
+    efir::test::pumpFor(50);
+    EXPECT_EQ(SendMessageW(changed->Handle(), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(given)) << kinds[i].first;
+    EXPECT_EQ(efir::test::differingPixels(efir::test::captureScreenOf(changed->Handle()),
+                                          efir::test::captureScreenOf(twin->Handle())), 0)
+        << kinds[i].first << " on the screen";
+    changed->Font().SetSize(12);
+    EXPECT_EQ(SendMessageW(changed->Handle(), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(changed->Font().Handle()))
+        << kinds[i].first << ", a new face";
+  }
+  for (TWinControl* c : made) SendMessageW(c->Handle(), WM_SETFONT, 0, FALSE);
+  DeleteObject(given);
 }
 
 TEST_F(UiControls, MemoLinesAndComboItemsReachTheirWindows) {

@@ -304,11 +304,15 @@ void LockSkinnedForms(TsSkinManager& manager) {
   if (manager.IsDefault() && manager.AnimEffects.SkinChanging.Active) SkinChangeAnimating = true;
   // Only forms with a provider are lockable, so window skinning is there to lock them.
   ForEachLockableForm(manager, [&manager](TForm* form) {
-    windowSkinning->LockForm(form);
     std::vector<LockedWindow>& locked = LockedWindows();
     const HWND window = form->Handle();
-    if (std::none_of(locked.begin(), locked.end(), [&](const LockedWindow& w) { return w.Window == window; }))
-      locked.push_back({&manager, window});
+    const bool lockedAlready =
+        std::any_of(locked.begin(), locked.end(), [&](const LockedWindow& w) { return w.Window == window; });
+    // Shown but not visible, and not by a change under way: its program holds its redraw off,
+    // which the lock's end would turn on under the program's feet.
+    if (!lockedAlready && !IsWindowVisible(window)) return;
+    windowSkinning->LockForm(form);
+    if (!lockedAlready) locked.push_back({&manager, window});
   });
 }
 

@@ -146,6 +146,8 @@ void TacMainWnd::Attach(bool) {
 void TacMainWnd::GiveOpaqueBack() {
   TControl* owner = SkinData->OwnerControl;
   if (!owner || efir::Destroying(owner)) return;
+  // Cleared meanwhile, the bit is the program's: only the adapter's own setting is given back.
+  if (!(owner->ControlStyle() & csOpaque)) return;
   const TControlStyle others = owner->ControlStyle() & ~static_cast<TControlStyle>(csOpaque);
   owner->SetControlStyle(ownOpaque_ ? others | csOpaque : others);
 }

@@ -914,12 +914,13 @@ struct TwinPair {
   Control* twin;
 };
 
-// `prepare` gives each of the two what the program gives it as it is made.
+// `prepare` gives each of the two what the program gives it as it is made; `top` moves the pair
+// down, into a band of its own.
 template <class Make, class Prepare>
-auto PlaceTwins(TForm* form, int column, int width, Make make, Prepare prepare) {
+auto PlaceTwins(TForm* form, int column, int width, Make make, Prepare prepare, int top = 0) {
   const int left = 4 + (width + 6) * column;
-  TwinPair<std::remove_pointer_t<decltype(make(form))>> pair{efir::Place(make(form), form, left, 4, width, 60),
-                                                            efir::Place(make(form), form, left, 70, width, 60)};
+  TwinPair<std::remove_pointer_t<decltype(make(form))>> pair{efir::Place(make(form), form, left, top + 4, width, 60),
+                                                            efir::Place(make(form), form, left, top + 70, width, 60)};
   pair.twin->SetTag(-98);  // never adapted
   for (auto* control : {pair.adapted, pair.twin}) prepare(control);
   return pair;
@@ -1032,6 +1033,13 @@ TEST_F(AdaptedControls, AfterTheSkinGoesEachAdaptedControlEqualsItsNeverSkinnedT
   ExpectEachAsItsTwin(twins);
 }
 
+// A second skin beside the dialog skin, "Other": the dialog skin's face, its text in `ink`.
+void WriteOtherSkin(TColor ink) {
+  WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\Other",
+                  {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(ink) +
+                                       "\r\n[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(ink) + "\r\n"}});
+}
+
 // A plain label the program coloured itself is see-through in the skin's font colour while
 // the skin is on, follows a switch to another skin, and once the skin goes is again what the
 // program made it: its twin that never met the skin, in its properties and on the screen.
@@ -1054,9 +1062,7 @@ TEST_F(AdaptedControls, APlainLabelFollowsTheSkinAndAfterItGoesEqualsItsNeverSki
   ASSERT_EQ(label->Font().Color(), dlg::Ink) << "the skin's colour first";
   ASSERT_FALSE(twin->Transparent());
 
-  WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\Other",
-                  {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(kOtherInk) +
-                                       "\r\n[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(kOtherInk) + "\r\n"}});
+  WriteOtherSkin(kOtherInk);
   skin->manager->SetSkinName("Other");
   pumpFor(100);
   EXPECT_TRUE(label->Transparent());
@@ -2438,25 +2444,32 @@ TEST_F(AdaptedControls, TheItemsHoldOneWalkAtATimeAndLoseWhatWentAway) {
 namespace efir::test {
 namespace {
 
-// A font the program gives a control's window by the message itself, not by its Font, while the
-// skin is on (and once before it came, to another): the control shows that font while skinned,
-// through a turn of the skin's colours, and after the skin goes, as its never-skinned twin given
-// the same messages does.
-// Held out until mended: the end of the skin's font colour loan changes the control's Font
-// (its colour, or the parent's font followed again), whose change sends the window the Font's
-// own handle, over the program's: the edit, memo, combo and list box lose the program's font.
-TEST_F(AdaptedControls, DISABLED_AFontGivenByTheMessageWhileSkinnedIsTheProgramsAfterTheSkinGoes) {
-  Name(ThirdEdits, "TEdit\r\nTMemo\r\nTTestListBox");
-  Name(ThirdComboBoxes, "TComboBox");
+// A font the program gives a control's window by the message itself, not by its Font (before
+// the skin came, and again while it is on), stays through the skin's set, a turn of its colours,
+// a switch to another skin and its removal, as on the never-skinned twin given the same messages;
+// also where the program then sets the Font's colour while skinned, which changes no face.
+TEST_F(AdaptedControls, AFontGivenByTheMessageWhileSkinnedIsTheProgramsAfterTheSkinGoes) {
+  NameEveryKindTheAdaptersRecolour();
   Name(ThirdCheckBoxes, "TCheckBox");
   const std::vector<std::pair<const char*, std::function<TWinControl*(TForm*)>>> kinds = {
       {"edit", [](TForm* f) { return new TEdit(f); }},
       {"memo", [](TForm* f) { return new TMemo(f); }},
       {"combo", [](TForm* f) { return new TComboBox(f); }},
       {"list box", [](TForm* f) { return new TTestListBox(f); }},
+      {"list view", [](TForm* f) { return new TTestListView(f); }},
+      {"tree view", [](TForm* f) { return new TTestTreeView(f); }},
       {"button", [](TForm* f) { return new TButton(f); }},
       {"check box", [](TForm* f) { return new TCheckBox(f); }},
   };
+  struct Way {
+    const char* name;
+    bool messageWhileSkinned;
+    bool colourWhileSkinned;
+  };
+  const Way ways[] = {{"given before the skin only", false, false},
+                      {"given again while skinned", true, false},
+                      {"given again while skinned, then the Font's colour", true, true}};
+  constexpr TColor kProgramInk = 0x0000A0, kOtherInk = 0x00A000;
   LOGFONTW big{};
   big.lfHeight = -19;
   big.lfWeight = FW_BOLD;
@@ -2465,47 +2478,118 @@ TEST_F(AdaptedControls, DISABLED_AFontGivenByTheMessageWhileSkinnedIsThePrograms
   small.lfHeight = -9;
   small.lfWeight = FW_NORMAL;
   HFONT before = CreateFontIndirectW(&small), whileSkinned = CreateFontIndirectW(&big);
-  form->SetBounds(20, 20, 8 + 96 * static_cast<int>(kinds.size()), 150);
-  std::vector<TwinPair<TWinControl>> pairs;
-  for (size_t i = 0; i < kinds.size(); ++i)
-    pairs.push_back(PlaceTwins(form, static_cast<int>(i), 90, kinds[i].second, [&](TWinControl* c) {
-      c->SetTabStop(false);
-      c->SetCaption("Эфир");
-      if (auto* list = dynamic_cast<TTestListBox*>(c)) {
-        list->HandleNeeded();
-        SendMessageW(list->Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Эфир"));
-      }
-      c->HandleNeeded();
-      SendMessageW(c->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(before), TRUE);
-    }));
+  form->SetBounds(20, 20, 8 + 96 * static_cast<int>(kinds.size()), 140 * std::size(ways) + 40);
+  struct Row {
+    std::string name;
+    const Way& way;
+    TwinPair<TWinControl> pair;
+  };
+  std::vector<Row> rows;
+  for (size_t w = 0; w < std::size(ways); ++w)
+    for (size_t i = 0; i < kinds.size(); ++i)
+      rows.push_back({std::string(kinds[i].first) + ", " + ways[w].name, ways[w],
+                      PlaceTwins(form, static_cast<int>(i), 90, kinds[i].second, [&](TWinControl* c) {
+                        c->SetTabStop(false);
+                        c->SetCaption("Эфир");
+                        c->HandleNeeded();
+                        if (dynamic_cast<TTestListBox*>(c))
+                          SendMessageW(c->Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Эфир"));
+                        // A column, so that the list's header paints itself (an empty one paints nothing).
+                        LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 50, const_cast<wchar_t*>(L"Эфир")};
+                        if (dynamic_cast<TTestListView*>(c))
+                          SendMessageW(c->Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+                        SendMessageW(c->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(before), TRUE);
+                      }, 140 * static_cast<int>(w))});
   Skin();
-  for (size_t i = 0; i < kinds.size(); ++i)
-    ASSERT_NE(AdapterOfWindow(pairs[i].adapted->Handle()), nullptr) << kinds[i].first;
-  for (auto& pair : pairs)
-    for (TWinControl* c : {pair.adapted, pair.twin})
-      SendMessageW(c->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(whileSkinned), TRUE);
+  for (const Row& row : rows) ASSERT_NE(AdapterOfWindow(row.pair.adapted->Handle()), nullptr) << row.name;
+  for (const Row& row : rows)
+    for (TWinControl* c : {row.pair.adapted, row.pair.twin}) {
+      if (row.way.messageWhileSkinned)
+        SendMessageW(c->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(whileSkinned), TRUE);
+      if (row.way.colourWhileSkinned) c->Font().SetColor(kProgramInk);
+    }
   pumpFor(50);
   skin->manager->SetHueOffset(120);
   pumpFor(150);
-  for (size_t i = 0; i < kinds.size(); ++i)
-    EXPECT_EQ(SendMessageW(pairs[i].adapted->Handle(), WM_GETFONT, 0, 0),
-              SendMessageW(pairs[i].twin->Handle(), WM_GETFONT, 0, 0))
-        << kinds[i].first << " while skinned";
+  WriteOtherSkin(kOtherInk);
+  skin->manager->SetSkinName("Other");
+  pumpFor(150);
+  for (const Row& row : rows)
+    EXPECT_EQ(SendMessageW(row.pair.adapted->Handle(), WM_GETFONT, 0, 0),
+              SendMessageW(row.pair.twin->Handle(), WM_GETFONT, 0, 0))
+        << row.name << ", while skinned";
   skin->manager->SetActive(false);
   pumpFor(150);
-  for (size_t i = 0; i < kinds.size(); ++i) {
-    EXPECT_EQ(SendMessageW(pairs[i].adapted->Handle(), WM_GETFONT, 0, 0),
-              SendMessageW(pairs[i].twin->Handle(), WM_GETFONT, 0, 0))
-        << kinds[i].first << " after the skin went";
-    EXPECT_EQ(ControlLook(pairs[i].adapted), ControlLook(pairs[i].twin)) << kinds[i].first;
-    const int diff =
-        differingPixels(captureScreenOf(pairs[i].adapted->Handle()), captureScreenOf(pairs[i].twin->Handle()));
-    EXPECT_EQ(diff, 0) << kinds[i].first << " on the screen";
+  for (const Row& row : rows) {
+    EXPECT_EQ(SendMessageW(row.pair.adapted->Handle(), WM_GETFONT, 0, 0),
+              SendMessageW(row.pair.twin->Handle(), WM_GETFONT, 0, 0))
+        << row.name << ", after the skin went";
+    EXPECT_EQ(ControlLook(row.pair.adapted), ControlLook(row.pair.twin)) << row.name;
+    const int diff = differingPixels(captureScreenOf(row.pair.adapted->Handle()),
+                                     captureScreenOf(row.pair.twin->Handle()));
+    EXPECT_EQ(diff, 0) << row.name << ", on the screen";
   }
-  for (auto& pair : pairs)
-    for (TWinControl* c : {pair.adapted, pair.twin}) SendMessageW(c->Handle(), WM_SETFONT, 0, FALSE);
+  for (const Row& row : rows)
+    for (TWinControl* c : {row.pair.adapted, row.pair.twin}) SendMessageW(c->Handle(), WM_SETFONT, 0, FALSE);
   DeleteObject(before);
   DeleteObject(whileSkinned);
+}
+
+// The opaque style, which the adapter sets while it paints a control's whole area, comes back as
+// the program left it: cleared by the program while skinned it stays cleared, untouched it is the
+// control's own again (set on a panel, clear on an edit), as on the never-skinned twin.
+TEST_F(AdaptedControls, TheOpaqueStyleIsTheProgramsAfterTheSkinGoes) {
+  Name(ThirdEdits, "TEdit");
+  Name(ThirdPanels, "TPanel");
+  const auto panel = [](TForm* f) -> TWinControl* { return new TPanel(f); };
+  const auto edit = [](TForm* f) -> TWinControl* { return new TEdit(f); };
+  const auto made = [](TWinControl* c) { c->HandleNeeded(); };
+  struct Row {
+    const char* name;
+    TwinPair<TWinControl> pair;
+    bool clearWhileSkinned;
+  };
+  Row rows[] = {{"a panel cleared while skinned", PlaceTwins(form, 0, 90, panel, made), true},
+                {"a panel left alone", PlaceTwins(form, 1, 90, panel, made), false},
+                {"an edit cleared while skinned", PlaceTwins(form, 2, 90, edit, made), true},
+                {"an edit left alone", PlaceTwins(form, 3, 90, edit, made), false}};
+  Skin();
+  for (Row& row : rows) {
+    ASSERT_NE(AdapterOfWindow(row.pair.adapted->Handle()), nullptr) << row.name;
+    ASSERT_TRUE(row.pair.adapted->ControlStyle() & csOpaque) << row.name << ": the skin's first";
+    if (row.clearWhileSkinned)
+      for (TWinControl* c : {row.pair.adapted, row.pair.twin})
+        c->SetControlStyle(c->ControlStyle() & ~static_cast<TControlStyle>(csOpaque));
+  }
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  for (const Row& row : rows) EXPECT_EQ(row.pair.adapted->ControlStyle(), row.pair.twin->ControlStyle()) << row.name;
+}
+
+// A shown form whose redraw its program holds off keeps it off through a switch to another skin
+// and the skin's removal, as a never-skinned form given the same message does: the change's own
+// hold of the redraw and its end leave the program's alone.
+TEST_F(AdaptedControls, TheRedrawTheProgramHoldsOffStaysOffThroughASkinChange) {
+  Skin();
+  TForm* twin = efir::Construct<TForm>(nullptr);
+  twin->SetTag(-98);  // never skinned
+  twin->SetBorderStyle(bsNone);
+  twin->SetBounds(440, 100, 200, 150);
+  twin->Show();
+  pumpFor(50);
+  const auto held = [](TForm* f) { return !(GetWindowLongPtrW(f->Handle(), GWL_STYLE) & WS_VISIBLE); };
+  for (TForm* f : {form, twin}) SendMessageW(f->Handle(), WM_SETREDRAW, FALSE, 0);
+  ASSERT_TRUE(held(twin));
+  ASSERT_TRUE(held(form));
+  WriteOtherSkin(dlg::Ink);
+  skin->manager->SetSkinName("Other");
+  pumpFor(150);
+  EXPECT_EQ(held(form), held(twin)) << "after the switch";
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  EXPECT_EQ(held(form), held(twin)) << "after the removal";
+  for (TForm* f : {form, twin}) SendMessageW(f->Handle(), WM_SETREDRAW, TRUE, 0);
+  twin->Free();
 }
 
 }  // namespace
