@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "framework/core/text_encoding.h"
@@ -19,33 +20,35 @@ namespace efir::test {
 
 class OtherProgramsWindow {
  public:
+  // Throws, after ending the process, when the window does not come: the test then fails with
+  // why, rather than going on without the window.
   explicit OtherProgramsWindow(RECT at) {
     std::wstring command = L"\"" + text::fromAnsi(buildDir()) + L"/tools/efir_bare_window.exe\"";
     STARTUPINFOW startup{sizeof startup};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_))
-      return;
-    pumpUntil([&] { return (window_ = VisibleWindowOf(process_.dwProcessId)) != nullptr; }, 20000);
-    if (window_)
-      SetWindowPos(window_, HWND_TOPMOST, at.left, at.top, at.right - at.left, at.bottom - at.top, SWP_NOACTIVATE);
+      throw std::runtime_error("efir_bare_window.exe did not start: error " + std::to_string(GetLastError()));
+    // Its window or its end, whichever comes first: a program that cannot make its window
+    // says why on its error output (in this test's log) and ends.
+    pumpUntil([&] { return (window_ = VisibleWindowOf(process_.dwProcessId)) != nullptr || Ended(); }, 20000);
+    if (!window_) {
+      const std::string why = WhyNoWindow();
+      End();
+      throw std::runtime_error(why);
+    }
+    SetWindowPos(window_, HWND_TOPMOST, at.left, at.top, at.right - at.left, at.bottom - at.top, SWP_NOACTIVATE);
     pumpFor(100);
   }
   ~OtherProgramsWindow() {
-    if (!process_.hProcess) return;
-    TerminateProcess(process_.hProcess, 0);
-    WaitForSingleObject(process_.hProcess, kHangMs);
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
+    End();
     pumpFor(100);
   }
   OtherProgramsWindow(const OtherProgramsWindow&) = delete;
   OtherProgramsWindow& operator=(const OtherProgramsWindow&) = delete;
 
   HWND window() const { return window_; }
-  // Lays it at `at` over what `after` says, as the other program may; false if it was not made.
-  bool PutAt(RECT at, HWND after = HWND_TOPMOST) const {
-    if (!window_) return false;
+  // Lays it at `at` over what `after` says, as the other program may.
+  void PutAt(RECT at, HWND after = HWND_TOPMOST) const {
     SetWindowPos(window_, after, at.left, at.top, at.right - at.left, at.bottom - at.top, SWP_NOACTIVATE);
-    return true;
   }
   RECT Rect() const {
     RECT r{};
@@ -54,6 +57,22 @@ class OtherProgramsWindow {
   }
 
  private:
+  bool Ended() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }
+  std::string WhyNoWindow() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_.hProcess, &code);
+    if (code == STILL_ACTIVE) return "efir_bare_window.exe showed no window within " + std::to_string(kHangMs) + " ms";
+    return "efir_bare_window.exe ended with code " + std::to_string(code) +
+           " before showing its window (its error output, above, says why)";
+  }
+  void End() {
+    if (!process_.hProcess) return;
+    TerminateProcess(process_.hProcess, 0);
+    WaitForSingleObject(process_.hProcess, kHangMs);
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+    process_ = {};
+  }
   static HWND VisibleWindowOf(DWORD processId) {
     struct Search {
       DWORD Id;
