@@ -715,7 +715,8 @@ void TWinControl::CreateWnd() {
   CreateParams(params);
   CreateWindowHandle(params);
   // The error is the create's own (cleared before it): 0 says the system refused the window
-  // without naming why, as when the session's table of window handles is full.
+  // without naming why, as Wine does when its session's handle table is full or the process
+  // could not load a display driver.
   if (!handle_) throw Exception("Cannot create a window: error " + std::to_string(GetLastError()));
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
 }
