@@ -714,6 +714,9 @@ void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
   CreateWindowHandle(params);
+  // The error is the create's own (cleared before it): 0 says the system refused the window
+  // without naming why, as Wine does when its session's handle table is full or the process
+  // could not load a display driver.
   if (!handle_) throw Exception("Cannot create a window: error " + std::to_string(GetLastError()));
   fontGiven_ = Font().Handle();
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontGiven_), FALSE);
@@ -723,6 +726,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
   const auto& cls = efir::RegisteredClass(Params.SystemClass, Params.ClassStyle);
   defaultProc_ = cls.systemProc;
   efir::creating = this;
+  SetLastError(0);
   HWND hwnd = CreateWindowExW(Params.ExStyle, cls.name.c_str(), Params.Caption.c_str(), Params.Style,
                               Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent,
                               nullptr, GetModuleHandleW(nullptr), nullptr);

@@ -46,10 +46,11 @@ TButton* FindDialogButton(TWinControl* parent, bool cancel) {
 }
 
 // Forms alive now, in the order they were made: a release queued for later frees only a
-// form that still exists.
+// form that still exists. Never destroyed: the application, made before any form, frees the
+// forms left at the program's end after the function statics made later are gone.
 std::vector<TForm*>& LiveForms() {
-  static std::vector<TForm*> forms;
-  return forms;
+  static auto* forms = new std::vector<TForm*>;
+  return *forms;
 }
 
 bool IsLive(TForm* form) {

@@ -11,14 +11,16 @@
 
 namespace {
 
+// Never destroyed, as the forms' list: the application frees the menus of forms left at the
+// program's end after the function statics made later are gone.
 std::map<UINT, TMenuItem*>& Commands() {
-  static std::map<UINT, TMenuItem*> commands;
-  return commands;
+  static auto* commands = new std::map<UINT, TMenuItem*>;
+  return *commands;
 }
 
 std::set<const TMenuItem*>& LiveItems() {
-  static std::set<const TMenuItem*> items;
-  return items;
+  static auto* items = new std::set<const TMenuItem*>;
+  return *items;
 }
 
 UINT NextCommand() {

@@ -7,10 +7,11 @@
 
 namespace {
 
-// Running timers by their id on the application's window.
+// Running timers by their id on the application's window. Never destroyed: the application
+// frees the timers of forms left at the program's end after the function statics are gone.
 std::map<UINT_PTR, TTimer*>& Running() {
-  static std::map<UINT_PTR, TTimer*> timers;
-  return timers;
+  static auto* timers = new std::map<UINT_PTR, TTimer*>;
+  return *timers;
 }
 
 UINT_PTR NextId() {
