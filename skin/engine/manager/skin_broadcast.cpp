@@ -21,9 +21,11 @@ namespace {
 
 TacWindowSkinning* windowSkinning = nullptr;
 
+// Never destroyed: forms left at the program's end are freed by the application, made before
+// this list, and unregister themselves after the function statics made later are gone.
 std::vector<TForm*>& BroadcastForms() {
-  static std::vector<TForm*> forms;
-  return forms;
+  static auto* forms = new std::vector<TForm*>;
+  return *forms;
 }
 
 void Unregister(TComponent* form) {

@@ -6,9 +6,10 @@ namespace {
 
 int runningMessages = 0;
 
+// Never destroyed: adapters freed with the forms left at the program's end still park here.
 std::vector<std::shared_ptr<void>>& Waiting() {
-  static std::vector<std::shared_ptr<void>> waiting;
-  return waiting;
+  static auto* waiting = new std::vector<std::shared_ptr<void>>;
+  return *waiting;
 }
 
 // Freeing an adapter gives its window back and may send messages, which park more objects:

@@ -29,9 +29,11 @@ namespace {
 
 constexpr UINT kTabTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
+// Never destroyed, as the forms' lists: pages freed with the forms left at the program's end
+// still reach it.
 std::vector<std::unique_ptr<TacPageWnd>>& PageAdapterList() {
-  static std::vector<std::unique_ptr<TacPageWnd>> list;
-  return list;
+  static auto* list = new std::vector<std::unique_ptr<TacPageWnd>>;
+  return *list;
 }
 
 bool OwnManager(const TMessage& message, TsSkinManager* manager) {

@@ -27,8 +27,9 @@ constexpr wchar_t kGlowClass[] = L"TacSBAnimationGlow";
 // Every animation alive, so that a step driver and a re-entrant owner can tell whether one
 // still exists.
 std::vector<TacSBAnimation*>& Animations() {
-  static std::vector<TacSBAnimation*> list;
-  return list;
+  // Never destroyed: a fade freed with a form left at the program's end still leaves it.
+  static auto* list = new std::vector<TacSBAnimation*>;
+  return *list;
 }
 
 bool Alive(const TacSBAnimation* animation) {

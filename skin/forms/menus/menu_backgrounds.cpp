@@ -19,9 +19,11 @@ int IconLineWidth = 0;
 
 namespace {
 
+// Never destroyed, as the forms' lists: menus freed with the forms left at the program's end
+// still reach it.
 std::vector<MenuCacheEntry>& Cache() {
-  static std::vector<MenuCacheEntry> cache;
-  return cache;
+  static auto* cache = new std::vector<MenuCacheEntry>;
+  return *cache;
 }
 
 // The extra line of the popup being built, as its query left it.
