@@ -304,16 +304,17 @@ TEST_F(RemovalWrites, StyleBitsAndListColoursTheProgramWroteAreItsAfterTheSkinGo
   ExpectEachAsItsTwin(StyleAndColourKinds());
 }
 
-// Held out until mended: the skin's font colour writes reach the window as WM_SETFONT, which
-// sets the margins and item height the program gave by message back to the font's (edit 3/3 px
-// for 9/3, memo 3/3 for 14/2, list box items 13 px high for 22; 114, 126 and 5 940 px unlike the
-// twins); the edit and the memo also lose their tab-stop style bit (WS_TABSTOP) while skinned.
+// Held out until mended: the margins and item height the program gave by message are the font's
+// again once the skin has written the control's font, as a font given anew makes them (edit 3/3
+// px for 9/3, memo 3/3 for 14/2, list box items 13 px high for 22; 114, 126 and 5 940 px unlike
+// the twins); the edit and the memo also lose their tab-stop style bit (WS_TABSTOP) while skinned.
 TEST_F(RemovalWrites, DISABLED_MeasuresTheProgramGaveByMessageAreItsAfterTheSkinGoes) {
   ExpectEachAsItsTwin(MeasureKinds());
 }
 
 // Held out until mended: the adapter's release names no visual style for the window
-// (SetWindowTheme with none), over the one the program named before the skin or while it was on.
+// (SetWindowTheme with none), over the one the program named before the skin or while it was on
+// (the tree 5 920 px unlike its twin).
 TEST_F(RemovalWrites, DISABLED_TheVisualStyleTheProgramNamedIsItsAfterTheSkinGoes) {
   ExpectEachAsItsTwin(VisualStyleKinds());
 }
