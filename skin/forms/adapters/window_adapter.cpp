@@ -117,7 +117,10 @@ void TacMainWnd::GiveWindowBack() {
   if (link_) {
     // A framework control outlives none of its windows: while the window lives, so does it.
     if (IsWindow(Wnd)) {
-      auto* ours = hookedControl_->WindowProc().target<FrameworkProcedure>();
+      // Looked at in a copy that outlives the look: the procedure read from a temporary would
+      // be gone before its link is compared.
+      const TWndMethod current = hookedControl_->WindowProc();
+      const auto* ours = current.target<FrameworkProcedure>();
       if (ours && ours->Link() == link_.get()) hookedControl_->SetWindowProc(link_->Saved);
     }
     link_->Adapter = nullptr;  // a procedure put on top of ours keeps ours, now passing on

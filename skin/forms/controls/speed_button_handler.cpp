@@ -55,15 +55,14 @@ TacSpeedButtonHandler::TacSpeedButtonHandler(TControl* control, TsCommonData* sk
                                              const std::string& section)
     : Control(control), SkinManager(manager ? manager : skinData->SkinManager()), SkinData(skinData) {
   if (SkinData->SkinSection().empty() || SkinData->SkinSection() == "UNKNOWN") SkinData->SetSkinSection(section);
-  SavedWindowProc = Control->WindowProc();
-  Control->SetWindowProc([this](TMessage& m) { ButtonWndProc(m); });
+  procedure_ = std::make_unique<TProcedureLink>(*Control, [this](TMessage& m) { ButtonWndProc(m); });
   watch_ = std::make_unique<ControlWatch>(*this);
 }
 
 TacSpeedButtonHandler::~TacSpeedButtonHandler() {
   // Always given back while the control lives: a procedure left pointing at a freed handler
   // would crash the button.
-  if (!Detached) Control->SetWindowProc(SavedWindowProc);
+  if (!Detached) procedure_->GiveBack();
   watch_.reset();
   Detached = true;
   SkinManager = nullptr;
@@ -73,8 +72,7 @@ LRESULT TacSpeedButtonHandler::Forward(TMessage& message) {
   TMessage copy{message.Msg, message.WParam, message.LParam, 0};
   // Called through a copy: what the button does with the message may free this handler, and
   // with it the procedure that is running.
-  if (const TWndMethod saved = SavedWindowProc) saved(copy);
-  else Control->WndProc(copy);
+  if (!procedure_->Forward(copy)) Control->WndProc(copy);
   message.LParam = copy.LParam;
   message.Result = copy.Result;
   return copy.Result;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "framework/controls/controls.h"
+#include "skin/forms/adapters/procedure_link.h"
 
 class TacCtrlAdapter;
 class TsCommonData;
@@ -34,7 +35,6 @@ class TacSpeedButtonHandler {
   bool PrepareCache();
 
   TControl* Control;
-  TWndMethod SavedWindowProc;
   TsSkinManager* SkinManager;
   bool Detached = false;
   TsCommonData* SkinData;
@@ -42,6 +42,8 @@ class TacSpeedButtonHandler {
  private:
   class ControlWatch;
   LRESULT Forward(TMessage& message);
+  // The button's procedure while the handler has it (the program may put its own over it).
+  std::unique_ptr<TProcedureLink> procedure_;
   void Paint(HDC dc);
   bool OwnManager(const TMessage& message) const;
 

@@ -52,9 +52,7 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
   doubleBuffered_.Write(Form->DoubleBuffered(), false, [this] { return Form->DoubleBufferedWrites(); },
                         [this] { Form->SetDoubleBuffered(false); });
   SetupPending = true;
-  oldWndProc_ = Form->WindowProc();
-  Form->SetWindowProc([this](TMessage& m) { FormWndProc(m); });
-  hooked_ = true;
+  procedure_ = std::make_unique<TProcedureLink>(*Form, [this](TMessage& m) { FormWndProc(m); });
   RegisterSkinnedForm(Form);
   FormActive = true;
 }
@@ -70,7 +68,7 @@ TsSkinProvider::~TsSkinProvider() {
   // A form that is being freed is past its control part by now: leave it alone.
   if (Form && !Destroying(Form)) {
     UnregisterSkinnedForm(Form);
-    if (hooked_) Form->SetWindowProc(oldWndProc_);
+    if (procedure_) procedure_->GiveBack();
     // Past the procedure: the form hears its own look come back as the program set it.
     GiveOwnColourBack();
     if (const std::optional<bool> own = doubleBuffered_.TakeOwn(Form->DoubleBuffered(), Form->DoubleBufferedWrites()))
@@ -83,7 +81,7 @@ TsSkinProvider::~TsSkinProvider() {
     }
     MDI.RefreshMergedMenuLine();
   }
-  hooked_ = false;
+  procedure_.reset();
   CtrlAdapter.reset();
   ScrollBars.Free();
   SkinData.reset();
@@ -143,7 +141,7 @@ bool TsSkinProvider::FormShowing() const {
 }
 
 void TsSkinProvider::Prev(TMessage& message) {
-  if (oldWndProc_) oldWndProc_(message);
+  if (procedure_) procedure_->Forward(message);
 }
 
 // ---------------------------------------------------------------------------- operations

@@ -40,6 +40,7 @@
 #include "skin/engine/manager/colour_utils.h"
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/adapters/adapter_host.h"
+#include "skin/forms/adapters/procedure_link.h"
 #include "skin/forms/adapters/skin_written.h"
 #include "skin/forms/dialogs/dialog_wnd.h"
 #include "skin/forms/frames/frame_metrics.h"
@@ -398,7 +399,8 @@ class TsSkinProvider : public TComponent,
   bool RebuildTitle = true;
   bool FormActive = true;
 
-  TWndMethod oldWndProc_;
+  // The form's procedure while the provider has it (the program may put its own over it).
+  std::unique_ptr<TProcedureLink> procedure_;
   // The skin's colour in the form, and what the program gave it of its own, while the provider
   // shows the skin's in its place.
   TSkinColour colour_;
@@ -419,7 +421,6 @@ class TsSkinProvider : public TComponent,
   std::string titleSkin_;
   // The frame is drawn again with what changed.
   void RepaintFrame();
-  bool hooked_ = false;
 };
 
 // What the extended-border window asks of the provider's form (provider_border.cpp).
