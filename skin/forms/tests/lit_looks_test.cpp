@@ -68,9 +68,15 @@ class TLitButton : public TLitSystemControl {
   TLitButton(TComponent* owner, DWORD style) : TLitSystemControl(owner, L"BUTTON", style) {}
 };
 
+class TLitGroupBox : public TLitSystemControl {
+ public:
+  explicit TLitGroupBox(TComponent* owner) : TLitSystemControl(owner, L"BUTTON", BS_GROUPBOX) {}
+};
+
 // The dialog skin with check-box and radio glyphs (the unchecked one in another colour when
-// hot), a combo box's and a form's section: a form without one is left unskinned.
-SkinExtras LitLooksSkin() {
+// hot), a combo box's and a form's section: a form without one is left unskinned. The form's
+// face is `inactiveFace` while another window is active.
+SkinExtras LitLooksSkin(TColor inactiveFace = dlg::Face) {
   constexpr int glyph = 13;
   SkinExtras extras = ControlSkinExtras();
   extras.Global += "BOXUNCHECKED=!UNCHECKED.BMP!3!0!0\r\nBOXCHECKED=!CHECKED.BMP!3!0!0\r\n"
@@ -81,11 +87,8 @@ SkinExtras LitLooksSkin() {
   extras.Files.push_back({"CHECKED.BMP", BmpBytes(glyph * 3, glyph, 0xC06030)});
   extras.Sections += "[COMBOBOX]\r\nCOLOR=" + Hex(ctl::Edit[0]) + "\r\nHOTCOLOR=" + Hex(ctl::Edit[1]) +
                      "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\nBORDERSMASK=!EDIT.BMP!3!0!0!3!3!3!3\r\n";
-  // The form's face the same active and inactive, as a skin's form section has it: without a
-  // HOTCOLOR the active form's client is white and the inactive one's its COLOR, and a box
-  // repainted while the form is inactive (the keys leaving to another program) rightly shows
-  // the inactive face on a client that keeps the active one until it is redrawn.
-  extras.Sections += "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nHOTCOLOR=" + Hex(dlg::Face) +
+  // Without a HOTCOLOR the active form's client would be white.
+  extras.Sections += "[FORM]\r\nCOLOR=" + Hex(inactiveFace) + "\r\nHOTCOLOR=" + Hex(dlg::Face) +
                      "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\n";
   return extras;
 }
@@ -486,6 +489,95 @@ TEST_F(PressedSpin, APressEndsWhenAnotherWindowTakesTheMouse) {
     EXPECT_TRUE(pumpUntil([&] { return differingPixels(look(), hovered) == 0; }))
         << way.name << ": pressed again under the mouse afterwards, " << differingPixels(look(), hovered) << " px";
     moveMouse(away);
+  }
+}
+
+// A skin whose form shows another face while another window is active. A skinned form holding
+// the controls that show its face through themselves, made active and inactive by real clicks
+// (on the form, on another form of the program, on another program's window): the form and
+// every such control show the one state's face, as a fresh form shown in that state does.
+class ActivationFaces : public UiTest {
+ protected:
+  static constexpr TColor kInactiveFace = 0x3870A8;
+  void SetUp() override {
+    UiTest::SetUp();
+    skin = std::make_unique<DialogSkin>(LitLooksSkin(kInactiveFace));
+    skin->manager->ThirdParty.SetThird(ThirdCheckBoxes, "TLitButton");
+    skin->manager->ThirdParty.SetThird(ThirdGroupBoxes, "TLitGroupBox");
+    UpdateThirdLists(*skin->manager, false);
+    other = std::make_unique<OtherProgramsWindow>(RECT{1120, 8, 1270, 78});
+    elsewhere = ShowFormInFront(1120, 400, 140, 80);
+  }
+  void TearDown() override {
+    elsewhere->Free();
+    other.reset();
+    skin.reset();
+    UiTest::TearDown();
+  }
+
+  static TForm* ShowFilledForm(TFormBorderStyle border, int left, int top) {
+    auto* form = efir::Construct<TForm>(nullptr);
+    form->SetBorderStyle(border);
+    form->SetBounds(left, top, 320, 240);
+    efir::Place(new TLitButton(form, BS_AUTOCHECKBOX), form, 10, 10, 150, 22)->SetCaption("Эфир");
+    efir::Place(new TLitButton(form, BS_AUTORADIOBUTTON), form, 10, 40, 150, 22)->SetCaption("Эфир");
+    efir::Place(new TLitGroupBox(form), form, 10, 70, 220, 70)->SetCaption("Эфир");
+    efir::Place(new TLabel(form), form, 10, 150, 120, 20)->SetCaption("Эфир");
+    ShowWithControlAdapter(form);
+    return form;
+  }
+  static Image ClientLook(TForm* form) {
+    const POINT origin = form->ClientToScreen({0, 0});
+    return captureScreen({origin.x, origin.y, origin.x + form->ClientWidth(), origin.y + form->ClientHeight()});
+  }
+  static POINT OnClient(TForm* form) { return form->ClientToScreen({form->ClientWidth() - 20, form->ClientHeight() - 20}); }
+  // A fresh form of the same kind shown in front, then made inactive by `deactivate` if asked,
+  // and read whole.
+  Image FreshLook(TFormBorderStyle border, bool active) {
+    TForm* fresh = ShowFilledForm(border, 560, 300);
+    if (!active) {
+      clickMouse(centre(other->Rect()));
+      pumpUntil([&] { return GetForegroundWindow() == other->window(); });
+      RedrawWindow(fresh->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    pumpFor(150);
+    const Image look = ClientLook(fresh);
+    fresh->Free();
+    pumpFor(100);
+    return look;
+  }
+
+  std::unique_ptr<DialogSkin> skin;
+  std::unique_ptr<OtherProgramsWindow> other;
+  TForm* elsewhere = nullptr;
+};
+
+TEST_F(ActivationFaces, TheFormAndItsSeeThroughControlsShowOneStatesFace) {
+  ASSERT_NE(other->window(), nullptr) << "another program's window";
+  for (TFormBorderStyle border : {bsNone, bsSingle}) {
+    SCOPED_TRACE(border == bsNone ? "borderless" : "bordered");
+    const Image activeLook = FreshLook(border, true), inactiveLook = FreshLook(border, false);
+    ASSERT_NE(differingPixels(activeLook, inactiveLook), 0) << "the two states' faces differ";
+    TForm* form = ShowFilledForm(border, 60, 60);
+    const struct {
+      const char* name;
+      POINT click;
+      std::function<HWND()> activeAfter;
+    } ways[] = {
+        {"another form of the program clicked", OnClient(elsewhere), [&] { return elsewhere->Handle(); }},
+        {"the form clicked", OnClient(form), [&] { return form->Handle(); }},
+        {"another program's window clicked", centre(other->Rect()), [&] { return other->window(); }},
+        {"the form clicked again", OnClient(form), [&] { return form->Handle(); }},
+    };
+    for (const auto& way : ways) {
+      clickMouse(way.click);
+      pumpUntil([&] { return GetForegroundWindow() == way.activeAfter(); });
+      const Image& wanted = way.activeAfter() == form->Handle() ? activeLook : inactiveLook;
+      EXPECT_TRUE(pumpUntil([&] { return differingPixels(ClientLook(form), wanted) == 0; }))
+          << way.name << ": " << differingPixels(ClientLook(form), wanted) << " px unlike a fresh form in that state";
+    }
+    form->Free();
+    pumpFor(100);
   }
 }
 
