@@ -106,8 +106,7 @@ class LitLooks : public UiTest {
     // Where the mouse lights it (the list view: on its column).
     std::function<POINT(TWinControl*)> Over = [](TWinControl* c) { return Inside(c); };
     bool Hot = true;        // it has a hot look (the combo box has none in this skin)
-    // Tab does not take the keys away: a memo types it; the framework's editable combo box
-    // leaves its field's keys to the field, which keeps Tab, skinned or not.
+    // Tab does not take the keys away: a memo types it.
     bool KeepsTab = false;
     // It shows a text. The combo box's field shows none: the system's combo selects its field's
     // text when the keys come and leaves it selected, and shown, when they go, skinned or not.
@@ -119,6 +118,9 @@ class LitLooks : public UiTest {
     TWinControl* control;
     TEdit* after;
     Image normal;  // its look on the screen before it was ever lit
+    // A twin beside it that is never lit, for the ways that change the skin: its look is the
+    // reference then, whatever the skin's coming back gives the kind.
+    TWinControl* twin = nullptr;
   };
   // A way a state ends: begun by the keys (in the control) or by the mouse (over it).
   struct Way {
@@ -126,6 +128,7 @@ class LitLooks : public UiTest {
     bool ByKeys;
     std::function<void(const Row&)> End;
     bool NeedsKeys = true;  // only for kinds with a focused look (a keys' way), else a hot one
+    bool Tab = false;       // the keys leave by Tab, which a kind that keeps it types
   };
 
   void SetUp() override {
@@ -161,7 +164,8 @@ class LitLooks : public UiTest {
     HWND focus = GetFocus();
     return focus && (focus == c->Handle() || IsChild(c->Handle(), focus));
   }
-  POINT OnForm(const Row& row) const { return form->ClientToScreen({form->ClientWidth() - 30, row.control->Top() + 8}); }
+  // Between the right edit and the twin.
+  POINT OnForm(const Row& row) const { return form->ClientToScreen({kOnFormX, row.control->Top() + 8}); }
   // Where the keys and the mouse are, for a failure's message.
   std::string InputAt() const {
     auto name = [&](HWND wnd) -> std::string {
@@ -194,6 +198,8 @@ class LitLooks : public UiTest {
   bool BeginByKeys(const Row& row);
   std::vector<Way> MouseWays();
   std::vector<Way> KeyWays();
+  std::vector<Way> SkinWays();
+  void TurnTheHue();
   // The one driver of the table: every row whose kind has the way's look, each way in turn.
   void EndEachLitLook(const std::vector<Way>& ways);
   void EndOne(const Row& row, const Way& way);
@@ -203,6 +209,9 @@ class LitLooks : public UiTest {
   std::vector<Row> rows;
   std::unique_ptr<OtherProgramsWindow> other;
   int clicks_ = 0;
+  bool twins = false;  // each row has a twin
+  int hue_ = 0;
+  static constexpr int kOnFormX = 370;
 };
 
 const std::vector<LitLooks::Kind>& LitLooks::Kinds() {
@@ -217,7 +226,7 @@ const std::vector<LitLooks::Kind>& LitLooks::Kinds() {
       {"edit", [](TForm* f) { return new TEdit(f); }, 24, true},
       {"memo", [](TForm* f) { return new TMemo(f); }, 40, true, Inside, true, true},
       {"list box", [](TForm* f) { return new TLitListBox(f); }, 40, true},
-      {"combo", [](TForm* f) { return new TComboBox(f); }, 24, true, Inside, false, true, false},
+      {"combo", [](TForm* f) { return new TComboBox(f); }, 24, true, Inside, false, false, false},
       {"push button", [](TForm* f) { return new TButton(f); }, 28, true},
       {"check box", [](TForm* f) { return new TLitButton(f, BS_AUTOCHECKBOX); }, 22, true, Inside, true, false},
       {"radio", [](TForm* f) { return new TLitButton(f, BS_AUTORADIOBUTTON); }, 22, true, Inside, true, false},
@@ -232,20 +241,27 @@ const std::vector<LitLooks::Kind>& LitLooks::Kinds() {
 void LitLooks::PlaceRows() {
   constexpr int kRowHeight = 48;
   const std::vector<Kind>& kinds = Kinds();
-  form->SetBounds(60, 60, 460, 8 + kRowHeight * static_cast<int>(kinds.size()));
+  form->SetBounds(60, 60, twins ? 570 : 460, 8 + kRowHeight * static_cast<int>(kinds.size()));
   for (size_t i = 0; i < kinds.size(); ++i) {
     const int top = 4 + kRowHeight * static_cast<int>(i);
     Row row{&kinds[i], efir::Place(new TEdit(form), form, 10, top, 80, 22), nullptr, nullptr, {}};
-    row.control = efir::Place(kinds[i].Make(form), form, 100, top, 170, kinds[i].Height);
-    row.after = efir::Place(new TEdit(form), form, 280, top, 80, 22);
-    for (TEdit* plain : {row.before, row.after}) plain->SetTag(-98);  // never adapted
-    if (kinds[i].Text) row.control->SetCaption("Эфир");
-    for (TWinControl* c : {static_cast<TWinControl*>(row.before), row.control, static_cast<TWinControl*>(row.after)})
+    auto make = [&](int left) {
+      TWinControl* c = efir::Place(kinds[i].Make(form), form, left, top, 170, kinds[i].Height);
+      if (kinds[i].Text) c->SetCaption("Эфир");
       c->SetTabStop(true);
-    row.control->HandleNeeded();
-    if (dynamic_cast<TLitListView*>(row.control)) {
-      LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 120, const_cast<wchar_t*>(L"Эфир")};
-      SendMessageW(row.control->Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+      c->HandleNeeded();
+      if (dynamic_cast<TLitListView*>(c)) {
+        LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 120, const_cast<wchar_t*>(L"Эфир")};
+        SendMessageW(c->Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+      }
+      return c;
+    };
+    row.control = make(100);
+    row.after = efir::Place(new TEdit(form), form, 280, top, 80, 22);
+    if (twins) row.twin = make(390);
+    for (TEdit* plain : {row.before, row.after}) {
+      plain->SetTag(-98);  // never adapted
+      plain->SetTabStop(true);
     }
     rows.push_back(row);
   }
@@ -358,7 +374,8 @@ std::vector<LitLooks::Way> LitLooks::KeyWays() {
          }
        },
        false},
-      {"the keys leaving by Tab", true, [&](const Row&) { pressKey(VK_TAB); }},
+      {"the keys leaving by Tab", true, [&](const Row&) { pressKey(VK_TAB); }, true, true},
+      {"the keys leaving by Shift+Tab", true, [&](const Row&) { pressKey(VK_TAB, true); }, true, true},
       {"the keys leaving by a click elsewhere", true, [&](const Row& row) { ClickOn(row.after); }},
       {"the keys leaving to another program", true,
        [&](const Row&) {
@@ -387,7 +404,7 @@ void LitLooks::EndEachLitLook(const std::vector<Way>& ways) {
     for (const Way& way : ways) {
       if (way.NeedsKeys ? !row.kind->Keys : !row.kind->Hot) continue;
       // Its keys stay after Tab, rightly lit, and leave by the other ways.
-      if (row.kind->KeepsTab && way.ByKeys && std::string(way.Name) == "the keys leaving by Tab") continue;
+      if (row.kind->KeepsTab && way.Tab) continue;
       EndOne(row, way);
     }
 }
@@ -396,7 +413,9 @@ void LitLooks::EndEachLitLook(const std::vector<Way>& ways) {
 // nothing; then ends the state and reads the look as the user sees it.
 void LitLooks::EndOne(const Row& row, const Way& way) {
   const std::string what = std::string(row.kind->Name) + ", " + way.Name;
-  auto unlike = [&] { return differingPixels(captureScreenOf(row.control->Handle()), row.normal); };
+  auto unlike = [&] {
+    return differingPixels(captureScreenOf(row.control->Handle()), row.twin ? captureScreenOf(row.twin->Handle()) : row.normal);
+  };
   SetForegroundWindow(form->Handle());
   if (!(way.ByKeys ? BeginByKeys(row) : BeginByMouse(row))) {
     ADD_FAILURE() << what << ": " << (way.ByKeys ? "the keys did not come to it" : "the mouse is not over it") << "; "
@@ -421,9 +440,76 @@ void LitLooks::EndOne(const Row& row, const Way& way) {
   EXPECT_EQ(unlike(), 0) << what << " after a full redraw";
 }
 
+void LitLooks::TurnTheHue() {
+  hue_ = (hue_ + 120) % 360;
+  skin->manager->SetHueOffset(hue_);
+}
+
+// The skin removed or its hue turned while a control is lit: what its coming back or its new
+// colours give the control is read from the twin.
+std::vector<LitLooks::Way> LitLooks::SkinWays() {
+  auto removed = [&] {
+    skin->manager->SetActive(false);
+    pumpFor(100);
+  };
+  auto setAgain = [&] {
+    skin->manager->SetActive(true);
+    pumpFor(100);
+  };
+  return {
+      {"the skin removed under the mouse, set again away from it", false,
+       [=, this](const Row& row) {
+         removed();
+         MoveMouse(OnForm(row));
+         setAgain();
+       },
+       false},
+      {"the skin removed and set again under the mouse, the mouse then onto the form", false,
+       [=, this](const Row& row) {
+         removed();
+         setAgain();
+         moveMouse(OnForm(row));
+       },
+       false},
+      {"the hue turned under the mouse, the mouse then onto the form", false,
+       [this](const Row& row) {
+         TurnTheHue();
+         pumpFor(100);
+         moveMouse(OnForm(row));
+       },
+       false},
+      {"the skin removed while the keys are in it, the keys leaving while it is off", true,
+       [=, this](const Row& row) {
+         removed();
+         ClickOn(row.after);
+         pumpUntil([&] { return !HoldsKeys(row.control); });
+         setAgain();
+       }},
+      {"the skin removed and set again while the keys are in it, the keys then leaving", true,
+       [=, this](const Row& row) {
+         removed();
+         setAgain();
+         ClickOn(row.after);
+       }},
+      {"the hue turned while the keys are in it, the keys then leaving", true,
+       [this](const Row& row) {
+         TurnTheHue();
+         pumpFor(100);
+         ClickOn(row.after);
+       }},
+  };
+}
+
 TEST_F(LitLooks, EveryHotLookEndsWithItsStateHoweverTheMouseLeaves) { EndEachLitLook(MouseWays()); }
 
 TEST_F(LitLooks, EveryFocusedLookEndsWithItsStateHoweverTheKeysLeave) { EndEachLitLook(KeyWays()); }
+
+// The reference is a twin never lit: the skin's coming back need not give a kind the look it
+// had before the skin went.
+TEST_F(LitLooks, EveryLitLookEndsWithItsStateWhenTheSkinGoesOrItsHueTurns) {
+  twins = true;
+  EndEachLitLook(SkinWays());
+}
 
 // A standard dialog's up-down control beside its buddy, under the skin: each half is drawn
 // hot under the mouse and pressed while the button holds it.
