@@ -1,11 +1,14 @@
 // The lit looks of skinned controls end with their state. Every kind the skin gives a hot,
 // pressed or focused look ends that look however the state ends: the mouse leaving onto the
 // form, onto another control or off the window, a press dragged off and let go; the control or
-// its form hidden or disabled, a modal box, under the mouse; the keys leaving by Tab, by a
-// click elsewhere, to another program's window, or with the control hidden or disabled; a
-// press whose mouse capture another window takes. Each control is read from the screen after
-// the real input (mouse moves and clicks, key presses) against its own picture on the screen
-// before it was ever lit, and again after a full redraw.
+// its form hidden or disabled, a modal box, under the mouse; the keys leaving by Tab or
+// Shift+Tab, by a click elsewhere, to another program's window, or with the control hidden or
+// disabled; the skin removed or its hue turned while the control is lit; a press whose mouse
+// capture another window takes. Each control is read from the screen after the real input
+// (mouse moves and clicks, key presses) against its own picture on the screen before it was
+// ever lit, or against a twin never lit where the skin changed, and again after a full
+// redraw. And a form whose face differs while another window is active shows one state's
+// face in its client and in every control that shows it through itself.
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -617,8 +620,8 @@ class ActivationFaces : public UiTest {
     return captureScreen({origin.x, origin.y, origin.x + form->ClientWidth(), origin.y + form->ClientHeight()});
   }
   static POINT OnClient(TForm* form) { return form->ClientToScreen({form->ClientWidth() - 20, form->ClientHeight() - 20}); }
-  // A fresh form of the same kind shown in front, then made inactive by `deactivate` if asked,
-  // and read whole.
+  // A fresh form of the same kind shown in front, its client read; for the inactive state made
+  // inactive by a click on another program's window and painted whole in that state.
   Image FreshLook(TFormBorderStyle border, bool active) {
     TForm* fresh = ShowFilledForm(border, 560, 300);
     if (!active) {
