@@ -225,6 +225,14 @@ void TRxCustomLabel::WndProc(TMessage& Message) {
         RaiseMouseLeave();
       }
       return;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse from a press (a modal box, a window of the program): the
+      // release goes there, and the leave the press held back is told now if it is due.
+      if (dragging_) {
+        dragging_ = false;
+        UpdateMouseInside();
+      }
+      break;
     case CM_FONTCHANGED:
       TGraphicControl::WndProc(Message);
       FitLabelSize();

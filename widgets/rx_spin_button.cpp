@@ -77,8 +77,15 @@ void TRxSpinButton::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == focusControl_) focusControl_ = nullptr;
 }
 
+// A press ends when another window takes the mouse (a modal box, a window of the program):
+// the release then goes to that window, and the half would stay drawn pressed.
 void TRxSpinButton::WndProc(TMessage& Message) {
   if (Message.Msg == CM_ENABLEDCHANGED) facesStale_ = true;
+  if (Message.Msg == WM_CAPTURECHANGED && dragging_) {
+    dragging_ = false;
+    lastPressedHalf_ = shNone;
+    ShowHalf(shNone);
+  }
   TGraphicControl::WndProc(Message);
 }
 

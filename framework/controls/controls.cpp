@@ -1118,20 +1118,19 @@ bool TWinControl::HandleKey(TMessage& Message) {
   if (key) down ? KeyDown(key, shift) : KeyUp(key, shift);
   if (!key) return true;
   Message.WParam = key;
-  if (Message.Msg == WM_KEYDOWN && form && HandleDialogKey(*form, Message)) return true;
+  if (Message.Msg == WM_KEYDOWN && form && HandleDialogKey(*form, Message, handle_)) return true;
   return false;
 }
 
-// Tab, Enter and Esc that the control leaves to its dialog (WM_GETDLGCODE) go to the form;
-// the character the key has already made goes with it, so that it types nothing.
-bool TWinControl::HandleDialogKey(TForm& form, const TMessage& Message) {
+// The window asked is the one the key came to (WM_GETDLGCODE); the character the key has
+// already made goes with it, so that it types nothing.
+bool TWinControl::HandleDialogKey(TForm& form, const TMessage& Message, HWND window) {
   const WORD key = static_cast<WORD>(Message.WParam);
   if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE) return false;
-  MSG msg{handle_, Message.Msg, Message.WParam, Message.LParam, 0, {}};
-  const LRESULT wants = SendMessageW(handle_, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&msg));
+  MSG msg{window, Message.Msg, Message.WParam, Message.LParam, 0, {}};
+  const LRESULT wants = SendMessageW(window, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&msg));
   if (wants & DLGC_WANTALLKEYS) return false;
   if (key == VK_TAB && (wants & DLGC_WANTTAB)) return false;
-  const HWND window = handle_;
   if (!form.DialogKey(this, key, efir::KeyboardShiftState())) return false;
   MSG typed;
   const wchar_t character = key == VK_TAB ? L'\t' : key == VK_RETURN ? L'\r' : L'\x1B';

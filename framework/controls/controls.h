@@ -395,6 +395,9 @@ class TWinControl : public TControl {
   // The part of the client area aligned children share (a control with a frame of its own
   // keeps them off it).
   virtual void AdjustClientRect(RECT&) {}
+  // Tab, Enter and Esc pressed in `window` (this control's or one inside it, a combo box's
+  // field) that the window leaves to its dialog go to the form: true when the form took it.
+  bool HandleDialogKey(TForm& form, const TMessage& Message, HWND window);
 
  private:
   friend class TControl;
@@ -425,7 +428,6 @@ class TWinControl : public TControl {
   void TrackMouse(POINT point);
   void PaintHandler(TMessage& Message);
   bool HandleKey(TMessage& Message);
-  bool HandleDialogKey(TForm& form, const TMessage& Message);
   bool ShowContextMenu(TMessage& Message);
   bool SetCursorFor(TMessage& Message);
   void Reflect(TMessage& Message, HWND child);

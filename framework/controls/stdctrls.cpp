@@ -405,9 +405,32 @@ void TComboBox::CreateParams(TCreateParams& Params) {
   Params.Height = Height() + dropDownCount_ * 16 + 2;
 }
 
+// The field has the keys while the user types: its Tab, Enter and Esc reach the form as the
+// box's own do, as a dialog gives them to the system's combo box.
 void TComboBox::CreateWnd() {
   TWinControl::CreateWnd();
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (style_ == csDropDown && GetComboBoxInfo(Handle(), &info) && info.hwndItem && info.hwndItem != Handle()) {
+    field_ = info.hwndItem;
+    SetWindowSubclass(field_, FieldProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  }
   FillWindow();
+}
+
+void TComboBox::DestroyWnd() {
+  if (field_ && IsWindow(field_)) RemoveWindowSubclass(field_, FieldProc, 0);
+  field_ = nullptr;
+  TWinControl::DestroyWnd();
+}
+
+LRESULT CALLBACK TComboBox::FieldProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+  if (msg == WM_KEYDOWN) {
+    auto* box = reinterpret_cast<TComboBox*>(self);
+    if (TForm* form = box->GetParentForm(); form && box->HandleDialogKey(*form, TMessage{msg, wParam, lParam, 0}, wnd))
+      return 0;
+  }
+  return DefSubclassProc(wnd, msg, wParam, lParam);
 }
 
 void TComboBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {

@@ -221,6 +221,7 @@ class TComboBox : public TWinControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  void DestroyWnd() override;
   void SaveWindowState() override;
   bool TextInWindow() const override { return true; }
   // While the choice is being announced the edit still shows the old text: the chosen
@@ -230,8 +231,10 @@ class TComboBox : public TWinControl {
  private:
   void FillWindow();
   void PostSync();
+  static LRESULT CALLBACK FieldProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
 
   TStringList items_;
+  HWND field_ = nullptr;  // the editable box's edit window, whose dialog keys come here
   TComboBoxStyle style_ = csDropDown;
   int itemIndex_ = -1;
   int dropDownCount_ = 8;

@@ -280,8 +280,8 @@ TEST_F(UiControls, AButtonWithAModalResultEndsItsModalForm) {
 
 // The keys of a dialog, pressed as the user presses them: Tab and Shift+Tab walk the tab
 // stops in the order the controls were placed (into a panel and out, past what is hidden
-// or disabled), typing nothing; Enter clicks the focused button or else the default one, Esc
-// the cancel button.
+// or disabled, out of an editable combo box's field), typing nothing; Enter clicks the
+// focused button or else the default one, Esc the cancel button, also from the combo's field.
 TEST_F(UiControls, TabEnterAndEscWorkAsInEveryDialog) {
   TForm* form = NewForm();
   auto place = [&](auto* control, TWinControl* parent, int top) {
@@ -302,10 +302,16 @@ TEST_F(UiControls, TabEnterAndEscWorkAsInEveryDialog) {
   save->SetDefault(true);
   auto* close = place(new TButton(form), form, 200);
   close->SetCancel(true);
+  auto* combo = place(new TComboBox(form), form, 230);
   std::vector<std::string> clicks;
   save->OnClick = [&](TObject*) { clicks.push_back("save"); };
   close->OnClick = [&](TObject*) { clicks.push_back("close"); };
-  auto focused = [] { return efir::FindControl(GetFocus()); };
+  // The editable combo box's keys lie in its field, a window inside it.
+  auto focused = [] {
+    const HWND focus = GetFocus();
+    TControl* control = efir::FindControl(focus);
+    return control || !focus ? control : efir::FindControl(GetParent(focus));
+  };
   auto press = [](WORD key, bool shift = false) {
     efir::test::pressKey(key, shift);
     efir::test::pumpFor(60);
@@ -315,13 +321,13 @@ TEST_F(UiControls, TabEnterAndEscWorkAsInEveryDialog) {
   name->SetFocus();
   efir::test::pumpFor(60);
   ASSERT_EQ(focused(), name);
-  const std::vector<TWinControl*> order = {check, address, save, close, name};
+  const std::vector<TWinControl*> order = {check, address, save, close, combo, name};
   for (TWinControl* next : order) {
     press(VK_TAB);
     EXPECT_EQ(focused(), next);
   }
   // Shift+Tab from the first goes round to the last.
-  for (TWinControl* previous : std::vector<TWinControl*>{close, save, address, check, name}) {
+  for (TWinControl* previous : std::vector<TWinControl*>{combo, close, save, address, check, name}) {
     press(VK_TAB, true);
     EXPECT_EQ(focused(), previous);
   }
@@ -345,6 +351,13 @@ TEST_F(UiControls, TabEnterAndEscWorkAsInEveryDialog) {
   press(VK_RETURN);
   EXPECT_EQ(clicks, (std::vector<std::string>{"save", "close", "close"}));
   EXPECT_EQ(name->Text(), "x") << "Enter and Esc typed nothing";
+
+  combo->SetFocus();
+  press('Y');
+  press(VK_RETURN);
+  press(VK_ESCAPE);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"save", "close", "close", "save", "close"}));
+  EXPECT_EQ(combo->Text(), "y") << "Tab, Enter and Esc typed nothing in the field";
 }
 
 TEST_F(UiControls, EditTextAndCaret) {

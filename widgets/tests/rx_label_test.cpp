@@ -198,6 +198,18 @@ TEST_F(RxLabel, EnterAndLeaveWaitForTheReleaseOfAPress) {
   SendMessageW(h, WM_LBUTTONUP, 0, At(250, 110));
   EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave"}));
 
+  // Another window takes the mouse from the press: its release goes there, and the leave
+  // comes when the mouse is taken.
+  events.clear();
+  TForm* other = NewForm(80, 60);
+  SetActiveWindow(h);
+  SendMessageW(h, WM_MOUSEMOVE, 0, At(30, 30));
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, At(30, 30));
+  SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, At(250, 110));
+  SetCapture(other->Handle());
+  EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave"})) << "the leave once the mouse is taken";
+  ReleaseCapture();
+
   events.clear();
   label->SetEnabled(false);
   SendMessageW(h, WM_MOUSEMOVE, 0, At(30, 30));

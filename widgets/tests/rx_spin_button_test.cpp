@@ -72,6 +72,17 @@ class RxSpinButton : public efir::test::UiTest {
   int top = 0, bottom = 0;
 };
 
+// The user's mouse at a point of `of`'s client area, with the button flags given.
+void RealMouse(POINT client, DWORD flags, HWND of) {
+  ClientToScreen(of, &client);
+  INPUT event{};
+  event.type = INPUT_MOUSE;
+  event.mi.dx = client.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  event.mi.dy = client.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  event.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &event, sizeof(event));
+}
+
 TEST_F(RxSpinButton, HoldingAHalfRepeatsItsEventUntilTheRelease) {
   Send(WM_LBUTTONDOWN, 5, 5);
   EXPECT_EQ(top, 1) << "at once";
@@ -226,15 +237,7 @@ TEST_F(RxSpinButton, TheUsersHeldPressRepeatsThroughTheRealCapture) {
   int ups = 0;
   real->OnTopClick = [&](TObject*) { ++ups; };
   form->Repaint();
-  auto mouse = [](POINT client, DWORD flags, HWND of) {
-    ClientToScreen(of, &client);
-    INPUT event{};
-    event.type = INPUT_MOUSE;
-    event.mi.dx = client.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    event.mi.dy = client.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    event.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &event, sizeof(event));
-  };
+  const auto mouse = RealMouse;
   mouse({65, 15}, 0, window);
   mouse({65, 15}, MOUSEEVENTF_LEFTDOWN, window);
   EXPECT_TRUE(pumpUntil([&] { return ups >= 3; }, 5000)) << ups;
@@ -252,6 +255,45 @@ TEST_F(RxSpinButton, TheUsersHeldPressRepeatsThroughTheRealCapture) {
   pumpFor(600);
   EXPECT_EQ(ups, released);
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Held by the user, then the mouse taken by another window of the program: the press ends at
+// once, the face is drawn normal while the button is still held and no repeat comes; let go
+// away from it, the next press presses again.
+TEST_F(RxSpinButton, AnotherWindowTakingTheHeldMouseEndsThePress) {
+  auto* real = new TRxSpinButton(form);
+  real->SetParent(form);
+  real->SetBounds(60, 10, 30, 30);
+  int ups = 0;
+  real->OnTopClick = [&](TObject*) { ++ups; };
+  TForm* other = NewForm(80, 60);
+  SetForegroundWindow(window);
+  form->Repaint();
+  pumpFor(100);
+  auto face = [&] {
+    POINT origin{60, 10};
+    ClientToScreen(window, &origin);
+    return efir::test::captureScreen({origin.x, origin.y, origin.x + 30, origin.y + 30});
+  };
+  const efir::test::Image normal = face();
+  RealMouse({65, 15}, 0, window);
+  RealMouse({65, 15}, MOUSEEVENTF_LEFTDOWN, window);
+  ASSERT_TRUE(pumpUntil([&] { return ups >= 1 && efir::test::differingPixels(face(), normal) != 0; })) << "pressed first";
+  SetCapture(other->Handle());
+  EXPECT_TRUE(pumpUntil([&] { return efir::test::differingPixels(face(), normal) == 0; }))
+      << efir::test::differingPixels(face(), normal) << " px unlike its normal face while still held";
+  EXPECT_EQ(real->PressedHalf(), shNone);
+  const int taken = ups;
+  pumpFor(600);
+  EXPECT_EQ(ups, taken) << "no repeat once the mouse was taken";
+  RealMouse({110, 70}, MOUSEEVENTF_LEFTUP, window);
+  if (GetCapture() == other->Handle()) ReleaseCapture();
+  pumpFor(100);
+  EXPECT_EQ(efir::test::differingPixels(face(), normal), 0) << "let go away from it";
+  RealMouse({65, 15}, MOUSEEVENTF_LEFTDOWN, window);
+  EXPECT_TRUE(pumpUntil([&] { return ups > taken && real->PressedHalf() == shUpper; })) << "pressed again";
+  RealMouse({65, 15}, MOUSEEVENTF_LEFTUP, window);
+  pumpFor(100);
 }
 
 }  // namespace

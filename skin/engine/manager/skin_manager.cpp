@@ -159,6 +159,9 @@ void TsSkinManager::SetActive(bool value) {
     SetSkinName(skinName_);
     return;
   }
+  // The window under the mouse hears it left while the skin still draws it: once the skin is
+  // off it follows the mouse no more, and would come back lit with the skin.
+  SetHotWindow(*this, nullptr);
   if (!Loading()) BroadcastSkinRemoved();
   PrepareExtendedBorders(*this);
 }

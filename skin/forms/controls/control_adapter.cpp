@@ -289,9 +289,15 @@ void TacCtrlAdapter::AddGraphicControl(TControl* control) {
     if (item->Handler && item->Handler->Detached) {
       item->Handler.reset();
       item->HookGraphicControl(control, Host->Manager());
+      control->Invalidate();
     }
     return;
   }
   if (control->Parent()) item->HookGraphicControl(control, Host->Manager());
-  if (!item->Handler) GraphItems.pop_back();
+  if (!item->Handler) {
+    GraphItems.pop_back();
+    return;
+  }
+  // Added on a shown form, it showed the framework's own look till its next paint.
+  control->Invalidate();
 }

@@ -227,6 +227,7 @@ void TsSkinProvider::ActivateMessage(TMessage& message) {
 void TsSkinProvider::NCActivateMessage(TMessage& message) {
   if (Destroying(this)) return Prev(message);
   const bool active = message.WParam != 0;
+  const bool wasActive = FormActive;
   FormActive = active;
   if (!active && ShownState == 3) ShownState = 0;
   else if (ShownState == 3) SkinData->SetUpdating(true);
@@ -256,6 +257,10 @@ void TsSkinProvider::NCActivateMessage(TMessage& message) {
   if (Manager()) SkinMenus(SkinActiveFor(SkinData.get(), true));
   MenuLine.RefreshMainMenuOnce();
   if (Skinned() && !CtrlAdapter) CreateControlAdapter();
+  // The client and what shows it through itself change face together; the controls alone
+  // would show the new face round a client that keeps the old one.
+  if (FormActive != wasActive && FormShowing() && FaceFollowsActivation())
+    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TsSkinProvider::NCPaintMessage(TMessage& message) {

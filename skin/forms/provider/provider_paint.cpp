@@ -31,6 +31,12 @@ namespace {
 using efir::Loading;
 using efir::Destroying;
 
+// The section is drawn alike for an active and an inactive form.
+bool SameLookWhenActive(const TsGeneralData& s) {
+  return s.Color == s.HotColor && s.Transparency == s.HotTransparency && s.ImagePercent == s.HotImagePercent &&
+         s.GradientPercent == s.HotGradientPercent && (s.GradientPercent == 0 || s.GradientData == s.HotGradientData);
+}
+
 RECT ClientBounds(TForm* form) {
   RECT r{};
   if (form->HandleAllocated()) GetClientRect(form->Handle(), &r);
@@ -46,6 +52,12 @@ TColor TsSkinProvider::FormBackgroundColor() const {
   if (!SkinActiveFor(SkinData.get(), true) || SkinData->CustomColor() || !section)
     return static_cast<TColor>(ColorToRGB(Form->Color()));
   return FormActive ? section->HotColor : section->Color;
+}
+
+// The client looks otherwise while another window is active.
+bool TsSkinProvider::FaceFollowsActivation() const {
+  const TsGeneralData* section = SkinData->Section();
+  return section && SkinActiveFor(SkinData.get(), true) && !SkinData->CustomColor() && !SameLookWhenActive(*section);
 }
 
 // ---------------------------------------------------------------------------- the image
@@ -210,16 +222,6 @@ LRESULT TsSkinProvider::RefreshNonClient() {
   if (BorderForm) BorderForm->UpdateBorderForm(true, 255);
   return result;
 }
-
-namespace {
-
-// The section is drawn alike for an active and an inactive form.
-bool SameLookWhenActive(const TsGeneralData& s) {
-  return s.Color == s.HotColor && s.Transparency == s.HotTransparency && s.ImagePercent == s.HotImagePercent &&
-         s.GradientPercent == s.HotGradientPercent && (s.GradientPercent == 0 || s.GradientData == s.HotGradientData);
-}
-
-}  // namespace
 
 bool TsSkinProvider::TitleCacheValid(int w, int h) const {
   const TBitmap* image = SkinData->CacheBitmap.get();

@@ -235,6 +235,7 @@ class TsSkinProvider : public TComponent,
 
   // The frame image and the client painting (provider_paint.cpp).
   TColor FormBackgroundColor() const override;
+  bool FaceFollowsActivation() const;
   void PaintClientBackground(HDC dc, bool notifyChildren);
   void EraseBackground(HDC dc) override;
   void PaintClient(TMessage& message);

@@ -1,11 +1,14 @@
 // The lit looks of skinned controls end with their state. Every kind the skin gives a hot,
 // pressed or focused look ends that look however the state ends: the mouse leaving onto the
 // form, onto another control or off the window, a press dragged off and let go; the control or
-// its form hidden or disabled, a modal box, under the mouse; the keys leaving by Tab, by a
-// click elsewhere, to another program's window, or with the control hidden or disabled; a
-// press whose mouse capture another window takes. Each control is read from the screen after
-// the real input (mouse moves and clicks, key presses) against its own picture on the screen
-// before it was ever lit, and again after a full redraw.
+// its form hidden or disabled, a modal box, under the mouse; the keys leaving by Tab or
+// Shift+Tab, by a click elsewhere, to another program's window, or with the control hidden or
+// disabled; the skin removed or its hue turned while the control is lit; a press whose mouse
+// capture another window takes. Each control is read from the screen after the real input
+// (mouse moves and clicks, key presses) against its own picture on the screen before it was
+// ever lit, or against a twin never lit where the skin changed, and again after a full
+// redraw. And a form whose face differs while another window is active shows one state's
+// face in its client and in every control that shows it through itself.
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -68,9 +71,15 @@ class TLitButton : public TLitSystemControl {
   TLitButton(TComponent* owner, DWORD style) : TLitSystemControl(owner, L"BUTTON", style) {}
 };
 
+class TLitGroupBox : public TLitSystemControl {
+ public:
+  explicit TLitGroupBox(TComponent* owner) : TLitSystemControl(owner, L"BUTTON", BS_GROUPBOX) {}
+};
+
 // The dialog skin with check-box and radio glyphs (the unchecked one in another colour when
-// hot), a combo box's and a form's section: a form without one is left unskinned.
-SkinExtras LitLooksSkin() {
+// hot), a combo box's and a form's section: a form without one is left unskinned. The form's
+// face is `inactiveFace` while another window is active.
+SkinExtras LitLooksSkin(TColor inactiveFace = dlg::Face) {
   constexpr int glyph = 13;
   SkinExtras extras = ControlSkinExtras();
   extras.Global += "BOXUNCHECKED=!UNCHECKED.BMP!3!0!0\r\nBOXCHECKED=!CHECKED.BMP!3!0!0\r\n"
@@ -81,11 +90,8 @@ SkinExtras LitLooksSkin() {
   extras.Files.push_back({"CHECKED.BMP", BmpBytes(glyph * 3, glyph, 0xC06030)});
   extras.Sections += "[COMBOBOX]\r\nCOLOR=" + Hex(ctl::Edit[0]) + "\r\nHOTCOLOR=" + Hex(ctl::Edit[1]) +
                      "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\nBORDERSMASK=!EDIT.BMP!3!0!0!3!3!3!3\r\n";
-  // The form's face the same active and inactive, as a skin's form section has it: without a
-  // HOTCOLOR the active form's client is white and the inactive one's its COLOR, and a box
-  // repainted while the form is inactive (the keys leaving to another program) rightly shows
-  // the inactive face on a client that keeps the active one until it is redrawn.
-  extras.Sections += "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nHOTCOLOR=" + Hex(dlg::Face) +
+  // Without a HOTCOLOR the active form's client would be white.
+  extras.Sections += "[FORM]\r\nCOLOR=" + Hex(inactiveFace) + "\r\nHOTCOLOR=" + Hex(dlg::Face) +
                      "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\n";
   return extras;
 }
@@ -103,8 +109,7 @@ class LitLooks : public UiTest {
     // Where the mouse lights it (the list view: on its column).
     std::function<POINT(TWinControl*)> Over = [](TWinControl* c) { return Inside(c); };
     bool Hot = true;        // it has a hot look (the combo box has none in this skin)
-    // Tab does not take the keys away: a memo types it; the framework's editable combo box
-    // leaves its field's keys to the field, which keeps Tab, skinned or not.
+    // Tab does not take the keys away: a memo types it.
     bool KeepsTab = false;
     // It shows a text. The combo box's field shows none: the system's combo selects its field's
     // text when the keys come and leaves it selected, and shown, when they go, skinned or not.
@@ -116,6 +121,9 @@ class LitLooks : public UiTest {
     TWinControl* control;
     TEdit* after;
     Image normal;  // its look on the screen before it was ever lit
+    // A twin beside it that is never lit, for the ways that change the skin: its look is the
+    // reference then, whatever the skin's coming back gives the kind.
+    TWinControl* twin = nullptr;
   };
   // A way a state ends: begun by the keys (in the control) or by the mouse (over it).
   struct Way {
@@ -123,6 +131,7 @@ class LitLooks : public UiTest {
     bool ByKeys;
     std::function<void(const Row&)> End;
     bool NeedsKeys = true;  // only for kinds with a focused look (a keys' way), else a hot one
+    bool Tab = false;       // the keys leave by Tab, which a kind that keeps it types
   };
 
   void SetUp() override {
@@ -158,7 +167,8 @@ class LitLooks : public UiTest {
     HWND focus = GetFocus();
     return focus && (focus == c->Handle() || IsChild(c->Handle(), focus));
   }
-  POINT OnForm(const Row& row) const { return form->ClientToScreen({form->ClientWidth() - 30, row.control->Top() + 8}); }
+  // Between the right edit and the twin.
+  POINT OnForm(const Row& row) const { return form->ClientToScreen({kOnFormX, row.control->Top() + 8}); }
   // Where the keys and the mouse are, for a failure's message.
   std::string InputAt() const {
     auto name = [&](HWND wnd) -> std::string {
@@ -191,6 +201,8 @@ class LitLooks : public UiTest {
   bool BeginByKeys(const Row& row);
   std::vector<Way> MouseWays();
   std::vector<Way> KeyWays();
+  std::vector<Way> SkinWays();
+  void TurnTheHue();
   // The one driver of the table: every row whose kind has the way's look, each way in turn.
   void EndEachLitLook(const std::vector<Way>& ways);
   void EndOne(const Row& row, const Way& way);
@@ -200,6 +212,9 @@ class LitLooks : public UiTest {
   std::vector<Row> rows;
   std::unique_ptr<OtherProgramsWindow> other;
   int clicks_ = 0;
+  bool twins = false;  // each row has a twin
+  int hue_ = 0;
+  static constexpr int kOnFormX = 370;
 };
 
 const std::vector<LitLooks::Kind>& LitLooks::Kinds() {
@@ -214,7 +229,7 @@ const std::vector<LitLooks::Kind>& LitLooks::Kinds() {
       {"edit", [](TForm* f) { return new TEdit(f); }, 24, true},
       {"memo", [](TForm* f) { return new TMemo(f); }, 40, true, Inside, true, true},
       {"list box", [](TForm* f) { return new TLitListBox(f); }, 40, true},
-      {"combo", [](TForm* f) { return new TComboBox(f); }, 24, true, Inside, false, true, false},
+      {"combo", [](TForm* f) { return new TComboBox(f); }, 24, true, Inside, false, false, false},
       {"push button", [](TForm* f) { return new TButton(f); }, 28, true},
       {"check box", [](TForm* f) { return new TLitButton(f, BS_AUTOCHECKBOX); }, 22, true, Inside, true, false},
       {"radio", [](TForm* f) { return new TLitButton(f, BS_AUTORADIOBUTTON); }, 22, true, Inside, true, false},
@@ -229,20 +244,27 @@ const std::vector<LitLooks::Kind>& LitLooks::Kinds() {
 void LitLooks::PlaceRows() {
   constexpr int kRowHeight = 48;
   const std::vector<Kind>& kinds = Kinds();
-  form->SetBounds(60, 60, 460, 8 + kRowHeight * static_cast<int>(kinds.size()));
+  form->SetBounds(60, 60, twins ? 570 : 460, 8 + kRowHeight * static_cast<int>(kinds.size()));
   for (size_t i = 0; i < kinds.size(); ++i) {
     const int top = 4 + kRowHeight * static_cast<int>(i);
     Row row{&kinds[i], efir::Place(new TEdit(form), form, 10, top, 80, 22), nullptr, nullptr, {}};
-    row.control = efir::Place(kinds[i].Make(form), form, 100, top, 170, kinds[i].Height);
-    row.after = efir::Place(new TEdit(form), form, 280, top, 80, 22);
-    for (TEdit* plain : {row.before, row.after}) plain->SetTag(-98);  // never adapted
-    if (kinds[i].Text) row.control->SetCaption("Эфир");
-    for (TWinControl* c : {static_cast<TWinControl*>(row.before), row.control, static_cast<TWinControl*>(row.after)})
+    auto make = [&](int left) {
+      TWinControl* c = efir::Place(kinds[i].Make(form), form, left, top, 170, kinds[i].Height);
+      if (kinds[i].Text) c->SetCaption("Эфир");
       c->SetTabStop(true);
-    row.control->HandleNeeded();
-    if (dynamic_cast<TLitListView*>(row.control)) {
-      LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 120, const_cast<wchar_t*>(L"Эфир")};
-      SendMessageW(row.control->Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+      c->HandleNeeded();
+      if (dynamic_cast<TLitListView*>(c)) {
+        LVCOLUMNW column{LVCF_WIDTH | LVCF_TEXT, 0, 120, const_cast<wchar_t*>(L"Эфир")};
+        SendMessageW(c->Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+      }
+      return c;
+    };
+    row.control = make(100);
+    row.after = efir::Place(new TEdit(form), form, 280, top, 80, 22);
+    if (twins) row.twin = make(390);
+    for (TEdit* plain : {row.before, row.after}) {
+      plain->SetTag(-98);  // never adapted
+      plain->SetTabStop(true);
     }
     rows.push_back(row);
   }
@@ -355,7 +377,8 @@ std::vector<LitLooks::Way> LitLooks::KeyWays() {
          }
        },
        false},
-      {"the keys leaving by Tab", true, [&](const Row&) { pressKey(VK_TAB); }},
+      {"the keys leaving by Tab", true, [&](const Row&) { pressKey(VK_TAB); }, true, true},
+      {"the keys leaving by Shift+Tab", true, [&](const Row&) { pressKey(VK_TAB, true); }, true, true},
       {"the keys leaving by a click elsewhere", true, [&](const Row& row) { ClickOn(row.after); }},
       {"the keys leaving to another program", true,
        [&](const Row&) {
@@ -384,7 +407,7 @@ void LitLooks::EndEachLitLook(const std::vector<Way>& ways) {
     for (const Way& way : ways) {
       if (way.NeedsKeys ? !row.kind->Keys : !row.kind->Hot) continue;
       // Its keys stay after Tab, rightly lit, and leave by the other ways.
-      if (row.kind->KeepsTab && way.ByKeys && std::string(way.Name) == "the keys leaving by Tab") continue;
+      if (row.kind->KeepsTab && way.Tab) continue;
       EndOne(row, way);
     }
 }
@@ -393,7 +416,9 @@ void LitLooks::EndEachLitLook(const std::vector<Way>& ways) {
 // nothing; then ends the state and reads the look as the user sees it.
 void LitLooks::EndOne(const Row& row, const Way& way) {
   const std::string what = std::string(row.kind->Name) + ", " + way.Name;
-  auto unlike = [&] { return differingPixels(captureScreenOf(row.control->Handle()), row.normal); };
+  auto unlike = [&] {
+    return differingPixels(captureScreenOf(row.control->Handle()), row.twin ? captureScreenOf(row.twin->Handle()) : row.normal);
+  };
   SetForegroundWindow(form->Handle());
   if (!(way.ByKeys ? BeginByKeys(row) : BeginByMouse(row))) {
     ADD_FAILURE() << what << ": " << (way.ByKeys ? "the keys did not come to it" : "the mouse is not over it") << "; "
@@ -418,9 +443,76 @@ void LitLooks::EndOne(const Row& row, const Way& way) {
   EXPECT_EQ(unlike(), 0) << what << " after a full redraw";
 }
 
+void LitLooks::TurnTheHue() {
+  hue_ = (hue_ + 120) % 360;
+  skin->manager->SetHueOffset(hue_);
+}
+
+// The skin removed or its hue turned while a control is lit: what its coming back or its new
+// colours give the control is read from the twin.
+std::vector<LitLooks::Way> LitLooks::SkinWays() {
+  auto removed = [&] {
+    skin->manager->SetActive(false);
+    pumpFor(100);
+  };
+  auto setAgain = [&] {
+    skin->manager->SetActive(true);
+    pumpFor(100);
+  };
+  return {
+      {"the skin removed under the mouse, set again away from it", false,
+       [=, this](const Row& row) {
+         removed();
+         MoveMouse(OnForm(row));
+         setAgain();
+       },
+       false},
+      {"the skin removed and set again under the mouse, the mouse then onto the form", false,
+       [=, this](const Row& row) {
+         removed();
+         setAgain();
+         moveMouse(OnForm(row));
+       },
+       false},
+      {"the hue turned under the mouse, the mouse then onto the form", false,
+       [this](const Row& row) {
+         TurnTheHue();
+         pumpFor(100);
+         moveMouse(OnForm(row));
+       },
+       false},
+      {"the skin removed while the keys are in it, the keys leaving while it is off", true,
+       [=, this](const Row& row) {
+         removed();
+         ClickOn(row.after);
+         pumpUntil([&] { return !HoldsKeys(row.control); });
+         setAgain();
+       }},
+      {"the skin removed and set again while the keys are in it, the keys then leaving", true,
+       [=, this](const Row& row) {
+         removed();
+         setAgain();
+         ClickOn(row.after);
+       }},
+      {"the hue turned while the keys are in it, the keys then leaving", true,
+       [this](const Row& row) {
+         TurnTheHue();
+         pumpFor(100);
+         ClickOn(row.after);
+       }},
+  };
+}
+
 TEST_F(LitLooks, EveryHotLookEndsWithItsStateHoweverTheMouseLeaves) { EndEachLitLook(MouseWays()); }
 
 TEST_F(LitLooks, EveryFocusedLookEndsWithItsStateHoweverTheKeysLeave) { EndEachLitLook(KeyWays()); }
+
+// The reference is a twin never lit: the skin's coming back need not give a kind the look it
+// had before the skin went.
+TEST_F(LitLooks, EveryLitLookEndsWithItsStateWhenTheSkinGoesOrItsHueTurns) {
+  twins = true;
+  EndEachLitLook(SkinWays());
+}
 
 // A standard dialog's up-down control beside its buddy, under the skin: each half is drawn
 // hot under the mouse and pressed while the button holds it.
@@ -486,6 +578,95 @@ TEST_F(PressedSpin, APressEndsWhenAnotherWindowTakesTheMouse) {
     EXPECT_TRUE(pumpUntil([&] { return differingPixels(look(), hovered) == 0; }))
         << way.name << ": pressed again under the mouse afterwards, " << differingPixels(look(), hovered) << " px";
     moveMouse(away);
+  }
+}
+
+// A skin whose form shows another face while another window is active. A skinned form holding
+// the controls that show its face through themselves, made active and inactive by real clicks
+// (on the form, on another form of the program, on another program's window): the form and
+// every such control show the one state's face, as a fresh form shown in that state does.
+class ActivationFaces : public UiTest {
+ protected:
+  static constexpr TColor kInactiveFace = 0x3870A8;
+  void SetUp() override {
+    UiTest::SetUp();
+    skin = std::make_unique<DialogSkin>(LitLooksSkin(kInactiveFace));
+    skin->manager->ThirdParty.SetThird(ThirdCheckBoxes, "TLitButton");
+    skin->manager->ThirdParty.SetThird(ThirdGroupBoxes, "TLitGroupBox");
+    UpdateThirdLists(*skin->manager, false);
+    other = std::make_unique<OtherProgramsWindow>(RECT{1120, 8, 1270, 78});
+    elsewhere = ShowFormInFront(1120, 400, 140, 80);
+  }
+  void TearDown() override {
+    elsewhere->Free();
+    other.reset();
+    skin.reset();
+    UiTest::TearDown();
+  }
+
+  static TForm* ShowFilledForm(TFormBorderStyle border, int left, int top) {
+    auto* form = efir::Construct<TForm>(nullptr);
+    form->SetBorderStyle(border);
+    form->SetBounds(left, top, 320, 240);
+    efir::Place(new TLitButton(form, BS_AUTOCHECKBOX), form, 10, 10, 150, 22)->SetCaption("Эфир");
+    efir::Place(new TLitButton(form, BS_AUTORADIOBUTTON), form, 10, 40, 150, 22)->SetCaption("Эфир");
+    efir::Place(new TLitGroupBox(form), form, 10, 70, 220, 70)->SetCaption("Эфир");
+    efir::Place(new TLabel(form), form, 10, 150, 120, 20)->SetCaption("Эфир");
+    ShowWithControlAdapter(form);
+    return form;
+  }
+  static Image ClientLook(TForm* form) {
+    const POINT origin = form->ClientToScreen({0, 0});
+    return captureScreen({origin.x, origin.y, origin.x + form->ClientWidth(), origin.y + form->ClientHeight()});
+  }
+  static POINT OnClient(TForm* form) { return form->ClientToScreen({form->ClientWidth() - 20, form->ClientHeight() - 20}); }
+  // A fresh form of the same kind shown in front, its client read; for the inactive state made
+  // inactive by a click on another program's window and painted whole in that state.
+  Image FreshLook(TFormBorderStyle border, bool active) {
+    TForm* fresh = ShowFilledForm(border, 560, 300);
+    if (!active) {
+      clickMouse(centre(other->Rect()));
+      pumpUntil([&] { return GetForegroundWindow() == other->window(); });
+      RedrawWindow(fresh->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    pumpFor(150);
+    const Image look = ClientLook(fresh);
+    fresh->Free();
+    pumpFor(100);
+    return look;
+  }
+
+  std::unique_ptr<DialogSkin> skin;
+  std::unique_ptr<OtherProgramsWindow> other;
+  TForm* elsewhere = nullptr;
+};
+
+TEST_F(ActivationFaces, TheFormAndItsSeeThroughControlsShowOneStatesFace) {
+  ASSERT_NE(other->window(), nullptr) << "another program's window";
+  for (TFormBorderStyle border : {bsNone, bsSingle}) {
+    SCOPED_TRACE(border == bsNone ? "borderless" : "bordered");
+    const Image activeLook = FreshLook(border, true), inactiveLook = FreshLook(border, false);
+    ASSERT_NE(differingPixels(activeLook, inactiveLook), 0) << "the two states' faces differ";
+    TForm* form = ShowFilledForm(border, 60, 60);
+    const struct {
+      const char* name;
+      POINT click;
+      std::function<HWND()> activeAfter;
+    } ways[] = {
+        {"another form of the program clicked", OnClient(elsewhere), [&] { return elsewhere->Handle(); }},
+        {"the form clicked", OnClient(form), [&] { return form->Handle(); }},
+        {"another program's window clicked", centre(other->Rect()), [&] { return other->window(); }},
+        {"the form clicked again", OnClient(form), [&] { return form->Handle(); }},
+    };
+    for (const auto& way : ways) {
+      clickMouse(way.click);
+      pumpUntil([&] { return GetForegroundWindow() == way.activeAfter(); });
+      const Image& wanted = way.activeAfter() == form->Handle() ? activeLook : inactiveLook;
+      EXPECT_TRUE(pumpUntil([&] { return differingPixels(ClientLook(form), wanted) == 0; }))
+          << way.name << ": " << differingPixels(ClientLook(form), wanted) << " px unlike a fresh form in that state";
+    }
+    form->Free();
+    pumpFor(100);
   }
 }
 

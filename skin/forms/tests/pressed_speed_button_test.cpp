@@ -19,9 +19,10 @@
 namespace efir::test {
 namespace {
 
-// A skinned form holding one speed button, drawn by the skin in the tool button's frame: its
-// rim tells the normal, hot and pressed looks apart. Another form of the program lies apart.
-class PressedSpeedButton : public UiTest {
+// A form holding one speed button and its never-pressed twin, skinned (drawn in the tool
+// button's frame, whose rim tells the normal, hot and pressed looks apart) or not. Another form
+// of the program lies apart.
+class PressedSpeedButton : public UiTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     UiTest::SetUp();
@@ -34,8 +35,15 @@ class PressedSpeedButton : public UiTest {
     form->SetBorderStyle(bsNone);
     form->SetBounds(60, 60, 200, 120);
     button = efir::Place(new TSpeedButton(form), form, 20, 20, 60, 30);
+    twin = efir::Place(new TSpeedButton(form), form, 110, 20, 60, 30);
     button->OnClick = [this](TObject*) { ++clicks; };
-    ShowWithControlAdapter(form)->ControlAdapter()->AddGraphicControl(button);
+    if (GetParam()) {
+      TsSkinProvider* provider = ShowWithControlAdapter(form);
+      for (TSpeedButton* b : {button, twin}) provider->ControlAdapter()->AddGraphicControl(b);
+    } else {
+      skin->manager->SetActive(false);
+      form->Show();
+    }
     elsewhere = ShowFormInFront(600, 60, 120, 80);
     SetForegroundWindow(form->Handle());
     pumpFor(100);
@@ -47,11 +55,13 @@ class PressedSpeedButton : public UiTest {
     UiTest::TearDown();
   }
 
-  POINT Over() const { return form->ClientToScreen({button->Left() + button->Width() / 2, button->Top() + button->Height() / 2}); }
-  Image Look() const {
-    const POINT origin = form->ClientToScreen({button->Left(), button->Top()});
-    return captureScreen({origin.x, origin.y, origin.x + button->Width(), origin.y + button->Height()});
+  POINT Over(const TSpeedButton* b) const { return form->ClientToScreen({b->Left() + b->Width() / 2, b->Top() + b->Height() / 2}); }
+  POINT Over() const { return Over(button); }
+  Image Look(const TSpeedButton* b) const {
+    const POINT origin = form->ClientToScreen({b->Left(), b->Top()});
+    return captureScreen({origin.x, origin.y, origin.x + b->Width(), origin.y + b->Height()});
   }
+  Image Look() const { return Look(button); }
   bool Becomes(const Image& look) const { return pumpUntil([&] { return differingPixels(Look(), look) == 0; }); }
   // How the look on the screen stands against both references, and the button's state.
   std::string Against(const Image& normal, const Image& hovered) const {
@@ -60,26 +70,32 @@ class PressedSpeedButton : public UiTest {
            std::to_string(differingPixels(now, hovered)) + " px unlike its hot look, state " + std::to_string(button->State());
   }
   static POINT Away() { return {GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}; }
+  // The twin's look with the mouse over it, or away.
+  Image TwinLook(bool over) {
+    moveMouse(over ? Over(twin) : Away());
+    pumpFor(150);
+    return Look(twin);
+  }
 
   std::unique_ptr<DialogSkin> skin;
   TForm* form = nullptr;
   TForm* elsewhere = nullptr;
   TSpeedButton* button = nullptr;
+  TSpeedButton* twin = nullptr;
   int clicks = 0;
 };
 
 // Held over the button, then the mouse taken by another form of the program or by a modal box:
-// the press ends at once, without a click, while the mouse button is still held. A plain click
+// the press ends at once, without a click, while the mouse button is still held; let go away
+// from it, the button looks as its never-pressed twin, away and under the mouse. A plain click
 // first: the release ends the press itself (which also tells the form its capture changed),
 // and the click still comes.
-TEST_F(PressedSpeedButton, APressEndsWithoutAClickWhenAnotherWindowTakesTheMouse) {
+TEST_P(PressedSpeedButton, APressEndsWithoutAClickWhenAnotherWindowTakesTheMouse) {
+  const Image normal = TwinLook(false), hovered = TwinLook(true);
   moveMouse(Away());
-  pumpFor(150);
-  const Image normal = Look();
+  ASSERT_TRUE(Becomes(normal)) << "never pressed, it looks as its twin: " << Against(normal, hovered);
   moveMouse(Over());
-  ASSERT_TRUE(pumpUntil([&] { return differingPixels(Look(), normal) != 0; })) << "hot under the mouse";
-  pumpFor(150);
-  const Image hovered = Look();
+  ASSERT_TRUE(Becomes(hovered)) << "under the mouse: " << Against(normal, hovered);
 
   clickMouse(Over());
   EXPECT_TRUE(pumpUntil([&] { return clicks == 1; })) << "a click clicks";
@@ -116,11 +132,16 @@ TEST_F(PressedSpeedButton, APressEndsWithoutAClickWhenAnotherWindowTakesTheMouse
     }
     releaseMouse(Away());
     if (GetCapture() == elsewhere->Handle()) ReleaseCapture();
-    pumpFor(100);
+    EXPECT_TRUE(Becomes(normal)) << "let go away from it: " << Against(normal, hovered);
+    moveMouse(Over());
+    EXPECT_TRUE(Becomes(hovered)) << "pointed at again: " << Against(normal, hovered);
     EXPECT_EQ(clicks, 0);
     moveMouse(Away());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SkinnedOrNot, PressedSpeedButton, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Skinned" : "NotSkinned"; });
 
 }  // namespace
 }  // namespace efir::test
