@@ -948,6 +948,15 @@ void TWinControl::SetEnabled(bool value) {
   if (handle_) EnableWindow(handle_, value);
 }
 
+// The window's bit follows too: the system's dialog navigation and the skin's adapters read it
+// from the window, not from the control.
+void TWinControl::SetTabStop(bool value) {
+  tabStop_ = value;
+  if (!handle_) return;
+  const LONG_PTR style = GetWindowLongPtrW(handle_, GWL_STYLE);
+  SetWindowLongPtrW(handle_, GWL_STYLE, value ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+}
+
 void TWinControl::Invalidate() {
   Perform(CM_INVALIDATE);
 }

@@ -340,7 +340,7 @@ class TWinControl : public TControl {
   bool Focused();
   virtual void SetFocus();
   bool TabStop() const { return tabStop_; }
-  void SetTabStop(bool value) { tabStop_ = value; }
+  void SetTabStop(bool value);
   std::wstring WideText() override;
   // Paints into a memory bitmap first (no flicker under many graphic children).
   bool DoubleBuffered() const { return doubleBuffered_; }

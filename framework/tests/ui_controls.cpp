@@ -375,6 +375,11 @@ TEST_F(UiControls, EditTextAndCaret) {
   EXPECT_EQ(edit->Text(), "Европа Плюс");
   edit->SetReadOnly(true);
   EXPECT_TRUE(GetWindowLongPtrW(edit->Handle(), GWL_STYLE) & ES_READONLY);
+  // The tab stop taken from and given back to a live window reaches the window's bit.
+  edit->SetTabStop(false);
+  EXPECT_FALSE(GetWindowLongPtrW(edit->Handle(), GWL_STYLE) & WS_TABSTOP);
+  edit->SetTabStop(true);
+  EXPECT_TRUE(GetWindowLongPtrW(edit->Handle(), GWL_STYLE) & WS_TABSTOP);
 }
 
 // A window keeps the font its program gave it by WM_SETFONT through a change of the Font's colour

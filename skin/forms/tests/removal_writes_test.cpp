@@ -265,12 +265,17 @@ void RemovalWrites::ExpectEachAsItsTwin(const std::vector<Kind>& kinds) {
     for (TWinControl* c : {pair.adapted, pair.twin}) {
       c->SetTabStop(false);
       c->SetText("Эфир");
+    }
+    pairs.push_back(pair);
+  }
+  // Every control has its properties before any window is made: the first one made makes the
+  // form's, and the form's makes all its children's, the later pairs' with them.
+  for (size_t i = 0; i < kinds.size(); ++i)
+    for (TWinControl* c : {pairs[i].adapted, pairs[i].twin}) {
       c->HandleNeeded();
       AddItems(c->Handle(), kinds[i].Name);
       kinds[i].Before(c->Handle());
     }
-    pairs.push_back(pair);
-  }
   Skin();
   for (size_t i = 0; i < kinds.size(); ++i)
     ASSERT_NE(AdapterOfWindow(pairs[i].adapted->Handle()), nullptr) << kinds[i].Name;
@@ -304,11 +309,7 @@ TEST_F(RemovalWrites, StyleBitsAndListColoursTheProgramWroteAreItsAfterTheSkinGo
   ExpectEachAsItsTwin(StyleAndColourKinds());
 }
 
-// Held out until mended: the margins and item height the program gave by message are the font's
-// again once the skin has written the control's font, as a font given anew makes them (edit 3/3
-// px for 9/3, memo 3/3 for 14/2, list box items 13 px high for 22; 114, 126 and 5 940 px unlike
-// the twins); the edit and the memo also lose their tab-stop style bit (WS_TABSTOP) while skinned.
-TEST_F(RemovalWrites, DISABLED_MeasuresTheProgramGaveByMessageAreItsAfterTheSkinGoes) {
+TEST_F(RemovalWrites, MeasuresTheProgramGaveByMessageAreItsAfterTheSkinGoes) {
   ExpectEachAsItsTwin(MeasureKinds());
 }
 
