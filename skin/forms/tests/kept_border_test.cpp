@@ -263,7 +263,7 @@ TEST(KeptBorder, DISABLED_AnotherProgramsWindowOverTheFormShowsWholeWhenTheFrame
   ExpectComesBackAfter(kWhileKept[0], other, OtherShows::Checked);
 }
 
-// Hangs: the run never comes back from a drag on the unskinned form's right frame edge (not found whose).
+// Hangs, as a never-skinned form does: a drag on a system frame edge never returns on this display.
 TEST(KeptBorder, DISABLED_SizedByItsSystemFrameWhileKept) {
   const OtherProgramsWindow other({1120, 8, 1270, 78});
   const WhileKept sized{"sized by its system frame's right edge", [](TForm* f) {
