@@ -200,15 +200,32 @@ enum class OtherShows { Checked, NotChecked };
 // The skin set again after `step`: the frame lies round the form where it is now, right behind
 // it, takes the mouse where it shows, and a window of ours and another program's window over
 // the form's right part stay over it; one border window is left, and none after the form.
-void ExpectComesBackAfter(const WhileKept& step, const OtherProgramsWindow& other, OtherShows shows) {
+// How the extended frame goes and comes back.
+struct Removal {
+  const char* name;
+  std::function<void(TsSkinManager&, TsSkinProvider&, bool on)> set;
+};
+
+const Removal kSkinRemoved{"the skin removed", [](TsSkinManager& m, TsSkinProvider&, bool on) { m.SetActive(on); }};
+
+const Removal kRemovals[] = {
+    kSkinRemoved,
+    {"the extended borders off", [](TsSkinManager& m, TsSkinProvider&, bool on) { m.SetExtendedBorders(on); }},
+    {"the form's AllowExtBorders off", [](TsSkinManager&, TsSkinProvider& p, bool on) { p.SetAllowExtBorders(on); }},
+};
+
+void ExpectComesBackAfter(const WhileKept& step, const OtherProgramsWindow& other, OtherShows shows,
+                          const Removal& removal = kSkinRemoved) {
   SCOPED_TRACE(step.name);
+  SCOPED_TRACE(removal.name);
   WideFrameSkin skin(true);
   Shown s = ShowForm({260, 220, 640, 480});
   HWND border = BorderOf(s.Form);
   ASSERT_NE(border, nullptr);
   const Margins first = MarginsOf(s.Wnd, border);
-  skin.manager->SetActive(false);
+  removal.set(*skin.manager, *ProviderOfForm(s.Form), false);
   pumpFor(150);
+  ASSERT_EQ(BorderOf(s.Form), nullptr);
   step.act(s.Form);
   pumpFor(200);
   s.Wnd = s.Form->Handle();
@@ -219,7 +236,7 @@ void ExpectComesBackAfter(const WhileKept& step, const OtherProgramsWindow& othe
   pumpFor(200);
   const Image otherBefore = captureScreen(other.Rect());
 
-  skin.manager->SetActive(true);
+  removal.set(*skin.manager, *ProviderOfForm(s.Form), true);
   pumpFor(300);
 
   border = BorderOf(s.Form);
@@ -255,6 +272,14 @@ TEST(KeptBorder, ComesBackWhereTheFormIsRightBehindItUnderWhatLiesOverIt) {
   const OtherProgramsWindow other({1120, 8, 1270, 78});
   ASSERT_NE(other.window(), nullptr);
   for (const WhileKept& step : kWhileKept) ExpectComesBackAfter(step, other, OtherShows::NotChecked);
+}
+
+// The extended frame taken away by the other ways, the form dragged, maximized or its window
+// made again meanwhile.
+TEST(KeptBorder, ComesBackTheSameWhicheverWayTheFrameWent) {
+  const OtherProgramsWindow other({1120, 8, 1270, 78});
+  for (const Removal& removal : kRemovals)
+    for (const int step : {1, 3, 6}) ExpectComesBackAfter(kWhileKept[step], other, OtherShows::NotChecked, removal);
 }
 
 // Fails: the kept window given its region and picture back shows over another program's window over the form (5 247 px).
