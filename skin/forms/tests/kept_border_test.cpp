@@ -282,7 +282,9 @@ TEST(KeptBorder, ComesBackTheSameWhicheverWayTheFrameWent) {
     for (const int step : {1, 3, 6}) ExpectComesBackAfter(kWhileKept[step], other, OtherShows::NotChecked, removal);
 }
 
-// Fails: the kept window given its region and picture back shows over another program's window over the form (5 247 px).
+// Fails on this display (the README's limit): the kept window given its region and picture back
+// shows over another program's window over the form (5 247 px), while the order and the mouse
+// keep that window on top (checked above).
 TEST(KeptBorder, DISABLED_AnotherProgramsWindowOverTheFormShowsWholeWhenTheFrameComesBack) {
   const OtherProgramsWindow other({1120, 8, 1270, 78});
   ExpectComesBackAfter(kWhileKept[0], other, OtherShows::Checked);
