@@ -71,6 +71,15 @@ void TacScrollWnd::Attach(bool repaintFrame) {
   LeftScrollBar = (GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
   StyleMasked = false;
   TacMainWnd::Attach(repaintFrame);
+  // The frame's widths are read now: attached while the skin is announced but not yet marked
+  // active (its set again after a removal), the window recomputes its frame without us and
+  // would keep no edge to paint, showing the system's frame under the skin.
+  if (!Detached) {
+    RECT r;
+    GetWindowRect(Wnd, &r);
+    TMessage measure{WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r), 0};
+    LayoutScrollBars(measure);
+  }
   SetMinThumbSize(Wnd, 3, DefaultMinThumbSize);
   if (repaintFrame && !Detached) RefreshWindowFrame(Wnd, true);
 }
