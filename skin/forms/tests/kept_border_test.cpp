@@ -429,8 +429,9 @@ TEST(KeptBorder, AnOwnedFormWhoseOwnerWasMinimizedGetsItsFrameBehindIt) {
   ShowWindow(owner.Wnd, SW_MINIMIZE);
   pumpFor(200);
   // This display may leave an owned form shown over its minimized owner.
-  if (!IsWindowVisible(box->Handle()))
+  if (!IsWindowVisible(box->Handle())) {
     EXPECT_EQ(pixelsNotOf(kUnderColour, boxArea), 0) << "nothing of the frames shows with their forms away";
+  }
   ShowWindow(owner.Wnd, SW_RESTORE);
   pumpFor(200);
   skin.manager->SetActive(true);
