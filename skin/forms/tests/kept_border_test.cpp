@@ -251,8 +251,9 @@ void ExpectComesBackAfter(const WhileKept& step, const OtherProgramsWindow& othe
   EXPECT_TRUE(Above(over, s.Wnd)) << "our window over the form stays over it";
   EXPECT_EQ(pixelsNotOf(kOverColour, screenRectOf(over)), 0) << "and shows whole";
   EXPECT_EQ(WindowFromPoint(centre(other.Rect())), other.window());
-  if (shows == OtherShows::Checked)
+  if (shows == OtherShows::Checked) {
     EXPECT_EQ(differingPixels(otherBefore, captureScreen(other.Rect())), 0) << "the other program's window shows whole";
+  }
   EXPECT_EQ(BorderWindowsOfThread().size(), 1u) << "one border window for the one form";
   // The marker, a bare child, goes with a window made again.
   if (IsWindow(s.Marker)) {
@@ -318,7 +319,9 @@ TEST(KeptBorder, FreedOrHiddenWhileKeptLeavesNothingOnTheScreen) {
     pumpFor(150);
     EXPECT_EQ(pixelsNotOf(kUnderColour, area), 0) << "only the window under it shows";
     EXPECT_EQ(shownThreadWindow(L"TacBorderForm"), nullptr);
-    if (freeing) EXPECT_TRUE(BorderWindowsOfThread().empty());
+    if (freeing) {
+      EXPECT_TRUE(BorderWindowsOfThread().empty());
+    }
     skin.manager->SetActive(true);
     pumpFor(200);
     EXPECT_EQ(pixelsNotOf(kUnderColour, area), 0) << "after the skin comes back too";
