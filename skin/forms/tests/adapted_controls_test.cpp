@@ -48,6 +48,7 @@
 #include "skin/forms/tests/foreign_grid.h"
 #include "skin/forms/tests/foreign_tree.h"
 #include "skin/forms/tests/other_program.h"
+#include "skin/forms/tests/system_window.h"
 #include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -92,25 +93,6 @@ Image ShotOf(TControl* c) {
   const POINT corner = c->Parent()->ClientToScreen({c->Left(), c->Top()});
   return captureScreen({corner.x, corner.y, corner.x + c->Width(), corner.y + c->Height()});
 }
-
-// A framework control on a system window class, for the kinds the framework has no class of.
-class TSystemWindow : public TWinControl {
- public:
-  TSystemWindow(TComponent* owner, const wchar_t* systemClass, DWORD style, DWORD exStyle = 0)
-      : TWinControl(owner), systemClass_(systemClass), style_(style), exStyle_(exStyle) {}
-
- protected:
-  void CreateParams(TCreateParams& params) override {
-    TWinControl::CreateParams(params);
-    params.SystemClass = systemClass_;
-    params.Style |= style_;
-    params.ExStyle |= exStyle_;
-  }
-
- private:
-  const wchar_t* systemClass_;
-  DWORD style_, exStyle_;
-};
 
 class TTestListView : public TSystemWindow {
  public:

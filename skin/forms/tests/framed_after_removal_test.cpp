@@ -19,6 +19,7 @@
 #include "skin/engine/manager/skin_third_party.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/tests/foreign_grid.h"
+#include "skin/forms/tests/system_window.h"
 #include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -26,36 +27,17 @@
 namespace efir::test {
 namespace {
 
-// A framework control on a system window class with the sunken edge the kind has by default.
-class TFramedSystemControl : public TWinControl {
+class TFramedListBox : public TSystemWindow {
  public:
-  TFramedSystemControl(TComponent* owner, const wchar_t* systemClass, DWORD style)
-      : TWinControl(owner), systemClass_(systemClass), style_(style) {}
-
- protected:
-  void CreateParams(TCreateParams& params) override {
-    TWinControl::CreateParams(params);
-    params.SystemClass = systemClass_;
-    params.Style |= style_;
-    params.ExStyle |= WS_EX_CLIENTEDGE;
-  }
-
- private:
-  const wchar_t* systemClass_;
-  DWORD style_;
+  explicit TFramedListBox(TComponent* owner) : TSystemWindow(owner, L"LISTBOX", LBS_NOTIFY | WS_VSCROLL, WS_EX_CLIENTEDGE) {}
 };
-
-class TFramedListBox : public TFramedSystemControl {
+class TFramedListView : public TSystemWindow {
  public:
-  explicit TFramedListBox(TComponent* owner) : TFramedSystemControl(owner, L"LISTBOX", LBS_NOTIFY | WS_VSCROLL) {}
+  explicit TFramedListView(TComponent* owner) : TSystemWindow(owner, WC_LISTVIEWW, LVS_REPORT, WS_EX_CLIENTEDGE) {}
 };
-class TFramedListView : public TFramedSystemControl {
+class TFramedTree : public TSystemWindow {
  public:
-  explicit TFramedListView(TComponent* owner) : TFramedSystemControl(owner, WC_LISTVIEWW, LVS_REPORT) {}
-};
-class TFramedTree : public TFramedSystemControl {
- public:
-  explicit TFramedTree(TComponent* owner) : TFramedSystemControl(owner, WC_TREEVIEWW, TVS_HASLINES) {}
+  explicit TFramedTree(TComponent* owner) : TSystemWindow(owner, WC_TREEVIEWW, TVS_HASLINES, WS_EX_CLIENTEDGE) {}
 };
 class TFramedGrid : public TForeignGrid {
  public:

@@ -32,6 +32,7 @@
 #include "skin/forms/controls/grip_spin_adapters.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/tests/other_program.h"
+#include "skin/forms/tests/system_window.h"
 #include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -39,41 +40,22 @@
 namespace efir::test {
 namespace {
 
-// A framework control on a system window class, for the kinds the framework has no class of;
-// the skin's lists name it by its class.
-class TLitSystemControl : public TWinControl {
+class TLitListBox : public TSystemWindow {
  public:
-  TLitSystemControl(TComponent* owner, const wchar_t* systemClass, DWORD style)
-      : TWinControl(owner), systemClass_(systemClass), style_(style) {}
-
- protected:
-  void CreateParams(TCreateParams& params) override {
-    TWinControl::CreateParams(params);
-    params.SystemClass = systemClass_;
-    params.Style |= style_;
-  }
-
- private:
-  const wchar_t* systemClass_;
-  DWORD style_;
+  explicit TLitListBox(TComponent* owner) : TSystemWindow(owner, L"LISTBOX", LBS_NOTIFY | WS_VSCROLL) {}
+};
+class TLitListView : public TSystemWindow {
+ public:
+  explicit TLitListView(TComponent* owner) : TSystemWindow(owner, WC_LISTVIEWW, LVS_REPORT) {}
+};
+class TLitButton : public TSystemWindow {
+ public:
+  TLitButton(TComponent* owner, DWORD style) : TSystemWindow(owner, L"BUTTON", style) {}
 };
 
-class TLitListBox : public TLitSystemControl {
+class TLitGroupBox : public TSystemWindow {
  public:
-  explicit TLitListBox(TComponent* owner) : TLitSystemControl(owner, L"LISTBOX", LBS_NOTIFY | WS_VSCROLL) {}
-};
-class TLitListView : public TLitSystemControl {
- public:
-  explicit TLitListView(TComponent* owner) : TLitSystemControl(owner, WC_LISTVIEWW, LVS_REPORT) {}
-};
-class TLitButton : public TLitSystemControl {
- public:
-  TLitButton(TComponent* owner, DWORD style) : TLitSystemControl(owner, L"BUTTON", style) {}
-};
-
-class TLitGroupBox : public TLitSystemControl {
- public:
-  explicit TLitGroupBox(TComponent* owner) : TLitSystemControl(owner, L"BUTTON", BS_GROUPBOX) {}
+  explicit TLitGroupBox(TComponent* owner) : TSystemWindow(owner, L"BUTTON", BS_GROUPBOX) {}
 };
 
 // The dialog skin with check-box and radio glyphs (the unchecked one in another colour when

@@ -25,6 +25,7 @@
 #include "skin/forms/controls/control_adapter.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/tests/dialog_fixtures.h"
+#include "skin/forms/tests/system_window.h"
 #include "skin/forms/tests/template_dialog.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -32,36 +33,18 @@
 namespace efir::test {
 namespace {
 
-// A framework control on a system window class; the skin's lists name it by its class.
-class TBrkSystem : public TWinControl {
+class TBrkListView : public TSystemWindow {
  public:
-  TBrkSystem(TComponent* owner, const wchar_t* systemClass, DWORD style, DWORD exStyle = 0)
-      : TWinControl(owner), systemClass_(systemClass), style_(style), exStyle_(exStyle) {}
-
- protected:
-  void CreateParams(TCreateParams& params) override {
-    TWinControl::CreateParams(params);
-    params.SystemClass = systemClass_;
-    params.Style |= style_;
-    params.ExStyle |= exStyle_;
-  }
-
- private:
-  const wchar_t* systemClass_;
-  DWORD style_, exStyle_;
+  explicit TBrkListView(TComponent* owner) : TSystemWindow(owner, WC_LISTVIEWW, LVS_REPORT, WS_EX_CLIENTEDGE) {}
 };
-class TBrkListView : public TBrkSystem {
- public:
-  explicit TBrkListView(TComponent* owner) : TBrkSystem(owner, WC_LISTVIEWW, LVS_REPORT, WS_EX_CLIENTEDGE) {}
-};
-class TBrkTreeView : public TBrkSystem {
+class TBrkTreeView : public TSystemWindow {
  public:
   explicit TBrkTreeView(TComponent* owner)
-      : TBrkSystem(owner, WC_TREEVIEWW, TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, WS_EX_CLIENTEDGE) {}
+      : TSystemWindow(owner, WC_TREEVIEWW, TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, WS_EX_CLIENTEDGE) {}
 };
-class TBrkListBox : public TBrkSystem {
+class TBrkListBox : public TSystemWindow {
  public:
-  explicit TBrkListBox(TComponent* owner) : TBrkSystem(owner, L"LISTBOX", LBS_NOTIFY | WS_VSCROLL, WS_EX_CLIENTEDGE) {}
+  explicit TBrkListBox(TComponent* owner) : TSystemWindow(owner, L"LISTBOX", LBS_NOTIFY | WS_VSCROLL, WS_EX_CLIENTEDGE) {}
 };
 
 // The window's own values the program reads back: its style bits, its list colours, its
