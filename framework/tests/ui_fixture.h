@@ -1,13 +1,16 @@
 // What the window tests share: the default exception handler's messages captured instead of
-// shown, and a borderless test form that is freed after each test.
+// shown, a borderless test form that is freed after each test, and the application's loop run
+// while a program's test waits.
 #pragma once
 
 #include "framework/controls/application.h"
 #include "framework/controls/controls.h"
 #include "framework/controls/forms.h"
+#include "tests/support/window.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,18 @@ class UiTest : public ::testing::Test {
  private:
   std::vector<TForm*> forms_;
 };
+
+// Runs the application's loop (its message hook and the calls other threads synchronise
+// included, as a program's loop runs them) until `done` or the time is up; a wait for what comes leaves out the time and
+// waits as long as the machine needs (kHangMs).
+inline bool PumpApplicationUntil(const std::function<bool()>& done, int timeoutMs = kHangMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 10) {
+    Application.ProcessMessages();
+    if (done()) return true;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return done();
+}
 
 // A mouse message's position parameter.
 inline LPARAM At(int x, int y) { return MAKELPARAM(x, y); }

@@ -23,6 +23,7 @@
 #include "framework/controls/application.h"
 #include "framework/core/text_encoding.h"
 #include "framework/core/text_file.h"
+#include "framework/tests/ui_fixture.h"
 #include "framework/controls/timer.h"
 #include "mediaplayer/fake_media_player.h"
 #include "player/windows/main_window.h"
@@ -136,15 +137,10 @@ inline std::vector<std::string> ConfigLines(int checkUpdates, int openLast, int 
           "hotkeys", "0"};
 }
 
-// Runs the application's loop (its message hook included) until `done` or the time is up; a
-// wait for what comes leaves out the time and waits as long as the machine needs (kHangMs).
+// Runs the application's loop until `done`, as efir::test::PumpApplicationUntil: the name the
+// player's tests wait by.
 inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = efir::test::kHangMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 10) {
-    Application.ProcessMessages();
-    if (done()) return true;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return done();
+  return efir::test::PumpApplicationUntil(done, timeoutMs);
 }
 
 // What the screen shows of `control`'s client area (not what the control's window holds):

@@ -8,35 +8,28 @@
 #include <windows.h>
 
 #include <functional>
-#include <string>
+#include <memory>
+#include <vector>
 
 #include "framework/core/convert.h"
 #include "player/tests/player_fixture.h"
 #include "player/windows/hotkeys.h"
 #include "player/windows/main_window.h"
-#include "skin/forms/tests/other_program.h"
+#include "skin/forms/tests/program_lit_looks.h"
 #include "tests/support/capture.h"
-#include "tests/support/paths.h"
 #include "tests/support/window.h"
 
 namespace {
 
+using namespace efir::test;
 using player_test::PumpUntil;
-
-POINT CentreOf(HWND wnd) {
-  RECT r;
-  GetWindowRect(wnd, &r);
-  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-POINT Away() { return {GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}; }
 
 // The message box this thread shows is answered once `whileShown` has run in it.
 std::function<void()> whileBoxShown;
 int boxesAnswered = 0;
 void AnswerTheBoxWhenItShows() {
   SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-    HWND box = efir::test::shownThreadWindow(L"#32770");
+    HWND box = shownThreadWindow(L"#32770");
     if (!box) return;
     KillTimer(nullptr, id);
     if (whileBoxShown) whileBoxShown();
@@ -47,12 +40,6 @@ void AnswerTheBoxWhenItShows() {
 
 class PlayerLitLooks : public player_test::FakeMediaPlayerTest {
  protected:
-  struct Target {
-    const char* name;
-    std::function<HWND()> window;   // the window whose picture is compared
-    std::function<POINT()> over;    // where the mouse lights it
-  };
-
   void StartPlayer() { ASSERT_NO_FATAL_FAILURE(StartPlayerOnce()); }
   void StartPlayerOnce() {
     // A station of the media-player mode plays through the fake control from the start: play,
@@ -63,12 +50,9 @@ class PlayerLitLooks : public player_test::FakeMediaPlayerTest {
     ASSERT_TRUE(PumpUntil([] { return Form1->sBitBtn1->Enabled() && Form1->sBitBtn3->Enabled(); }));
     // The clock's time is the test's, for the reminder's box.
     Form1->RxClock1->OnGetTime = [this](TObject*, double& time) { time = now; };
-    RECT window;
-    GetWindowRect(Form1->Handle(), &window);
-    const int left = window.right + 20 < GetSystemMetrics(SM_CXSCREEN) - 160 ? window.right + 20 : 8;
-    other = std::make_unique<efir::test::OtherProgramsWindow>(RECT{left, 8, left + 150, 78});
+    other = OtherProgramBeside(Form1->Handle());
     SetForegroundWindow(Form1->Handle());
-    moveMouse(Away());
+    MoveMouseTo(AwayCorner());
     PumpUntil([] { return false; }, 300);
   }
   void TearDown() override {
@@ -76,48 +60,25 @@ class PlayerLitLooks : public player_test::FakeMediaPlayerTest {
     FakeMediaPlayerTest::TearDown();
   }
 
-  static void moveMouse(POINT p) {
-    efir::test::moveMouse(p);
-    PumpUntil([] { return false; }, 100);
-  }
-
-  std::vector<Target> Targets() {
+  static std::vector<LitLookTarget> Targets() {
     return {
-        {"the record button", [] { return Form1->sBitBtn1->Handle(); }, [] { return CentreOf(Form1->sBitBtn1->Handle()); }},
-        {"the stop button", [] { return Form1->sBitBtn3->Handle(); }, [] { return CentreOf(Form1->sBitBtn3->Handle()); }},
+        {"the record button", [] { return Form1->sBitBtn1->Handle(); }},
+        {"the stop button", [] { return Form1->sBitBtn3->Handle(); }},
     };
   }
 
-  // Lights `t` with the mouse and checks it shows lit; false (with a failure) if it does not.
-  bool Light(const Target& t, const efir::test::Image& normal) {
-    moveMouse(Away());
-    moveMouse(t.over());
-    if (!PumpUntil([&] { return efir::test::differingPixels(efir::test::captureScreenOf(t.window()), normal) != 0; })) {
-      ADD_FAILURE() << t.name << ": not lit under the mouse; the main window "
-                    << (GetForegroundWindow() == Form1->Handle() ? "in front" : "behind");
-      return false;
-    }
-    return true;
-  }
-  void ExpectNormal(const Target& t, const efir::test::Image& normal, const std::string& way) {
-    auto unlike = [&] { return efir::test::differingPixels(efir::test::captureScreenOf(t.window()), normal); };
-    EXPECT_TRUE(PumpUntil([&] { return unlike() == 0; })) << t.name << ", " << way << ": " << unlike() << " px lit";
-    if (unlike())
-      efir::test::savePng(efir::test::captureScreenOf(t.window()), efir::test::screenshotPath("probe-player-" + std::string(t.name)));
-  }
-
-  std::unique_ptr<efir::test::OtherProgramsWindow> other;
+  std::unique_ptr<OtherProgramsWindow> other;
   double now = efir::EncodeTime(7, 4, 50, 0);
 };
 
 TEST_F(PlayerLitLooks, AHotLookEndsWhenTheMouseJumpsOntoAnotherProgramsWindow) {
   ASSERT_NO_FATAL_FAILURE(StartPlayer());
   ASSERT_NE(other->window(), nullptr);
-  for (const Target& t : Targets()) {
-    const efir::test::Image normal = efir::test::captureScreenOf(t.window());
-    if (!Light(t, normal)) continue;
-    moveMouse(CentreOf(other->window()));
-    ExpectNormal(t, normal, "the mouse onto another program's window");
+  for (const LitLookTarget& t : Targets()) {
+    const Image normal = captureScreenOf(t.window());
+    if (!LightUnderMouse(t, normal)) continue;
+    MoveMouseTo(CentreOf(other->window()));
+    ExpectLookBack(t, normal, "the mouse onto another program's window", "player");
   }
 }
 
@@ -129,17 +90,17 @@ TEST_F(PlayerLitLooks, AHotLookEndsWhenTheReminderBoxComesByTheClockUnderTheMous
   Form1->Image13->OnClick(Form1->Image13);  // armed
   PumpUntil([] { return false; }, 200);
   int hour = 7, minute = 5;
-  for (const Target& t : Targets()) {
-    const efir::test::Image normal = efir::test::captureScreenOf(t.window());
-    if (!Light(t, normal)) continue;
+  for (const LitLookTarget& t : Targets()) {
+    const Image normal = captureScreenOf(t.window());
+    if (!LightUnderMouse(t, normal)) continue;
     // The clock's own tick finds the time; the mouse leaves while its box shows.
-    whileBoxShown = [] { SetCursorPos(Away().x, Away().y); };
+    whileBoxShown = [] { SetCursorPos(AwayCorner().x, AwayCorner().y); };
     const int before = boxesAnswered;
     AnswerTheBoxWhenItShows();
     now = efir::EncodeTime(hour, minute, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return boxesAnswered > before; })) << "the reminder's box";
-    PumpUntil([] { return !efir::test::shownThreadWindow(L"#32770"); });
-    ExpectNormal(t, normal, "the reminder's box by the clock");
+    PumpUntil([] { return !shownThreadWindow(L"#32770"); });
+    ExpectLookBack(t, normal, "the reminder's box by the clock", "player");
     // The next alarm a minute later.
     now = efir::EncodeTime(hour, minute, 30, 0);
     Form1->RxSpinButton2->OnTopClick(Form1->RxSpinButton2);
@@ -149,37 +110,27 @@ TEST_F(PlayerLitLooks, AHotLookEndsWhenTheReminderBoxComesByTheClockUnderTheMous
 
 TEST_F(PlayerLitLooks, AHotLookEndsWhenTheHotKeySendsTheWindowToTheTrayUnderTheMouse) {
   ASSERT_NO_FATAL_FAILURE(StartPlayer());
-  for (const Target& t : Targets()) {
-    const efir::test::Image normal = efir::test::captureScreenOf(t.window());
-    if (!Light(t, normal)) continue;
+  for (const LitLookTarget& t : Targets()) {
+    const Image normal = captureScreenOf(t.window());
+    if (!LightUnderMouse(t, normal)) continue;
     // The hot key as the system gives it to the window (its registration is the hot keys' tests').
     SendMessageW(Form1->Handle(), WM_HOTKEY, hkTray, 0);
     ASSERT_TRUE(PumpUntil([] { return !IsWindowVisible(Form1->Handle()); })) << "to the tray by the hot key";
-    moveMouse(Away());
+    MoveMouseTo(AwayCorner());
     SendMessageW(Form1->Handle(), WM_HOTKEY, hkTray, 0);
     ASSERT_TRUE(PumpUntil([] { return IsWindowVisible(Form1->Handle()) != FALSE; })) << "back by the hot key";
     PumpUntil([] { return false; }, 200);
-    ExpectNormal(t, normal, "to the tray and back, the mouse away");
+    ExpectLookBack(t, normal, "to the tray and back, the mouse away", "player");
   }
 }
 
 TEST_F(PlayerLitLooks, APressEndsWhenTheWindowIsMinimizedWhileTheButtonIsHeld) {
   ASSERT_NO_FATAL_FAILURE(StartPlayer());
-  for (const Target& t : Targets()) {
-    const efir::test::Image normal = efir::test::captureScreenOf(t.window());
-    if (!Light(t, normal)) continue;
-    const POINT at = t.over();
-    efir::test::dragMouse(at, at, 1, true);
-    PumpUntil([] { return false; }, 150);
-    ShowWindow(Form1->Handle(), SW_MINIMIZE);
-    PumpUntil([] { return IsIconic(Form1->Handle()) != FALSE; });
-    efir::test::releaseMouse(Away());
-    PumpUntil([] { return false; }, 150);
-    ShowWindow(Form1->Handle(), SW_RESTORE);
-    SetForegroundWindow(Form1->Handle());
-    PumpUntil([] { return !IsIconic(Form1->Handle()); });
-    PumpUntil([] { return false; }, 200);
-    ExpectNormal(t, normal, "minimized while held, let go away, restored");
+  for (const LitLookTarget& t : Targets()) {
+    const Image normal = captureScreenOf(t.window());
+    if (!LightUnderMouse(t, normal)) continue;
+    HoldWhileMinimized(t, Form1->Handle());
+    ExpectLookBack(t, normal, "minimized while held, let go away, restored", "player");
   }
 }
 
