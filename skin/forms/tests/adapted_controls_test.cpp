@@ -196,10 +196,7 @@ class AdaptedControls : public UiTest {
     skin.reset();
     UiTest::TearDown();
   }
-  void Name(int list, const std::string& className) {
-    skin->manager->ThirdParty.SetThird(list, className);
-    UpdateThirdLists(*skin->manager, false);
-  }
+  void Name(int list, const std::string& className) { skin->Name(list, className); }
   // Every kind whose colours and font the adapters write, its class named in the skin's lists:
   // the framework's edit family and combo box, the list and tree views, both grid families and
   // a virtual tree.
@@ -214,22 +211,8 @@ class AdaptedControls : public UiTest {
     Name(ThirdGridEh, "TLookedGridEh");
     Name(ThirdVirtualTrees, "TTreeWithColumn");
   }
-  // The controls' windows first: the control adapter adapts windows that exist.
-  void Skin() {
-    form->HandleNeeded();
-    for (int i = 0; i < form->ControlCount(); ++i)
-      if (auto* windowed = dynamic_cast<TWinControl*>(form->Controls(i))) windowed->HandleNeeded();
-    provider = new TsSkinProvider(form);
-    provider->AfterConstruction();
-    provider->OnSkinItem = onSkinItem;
-    provider->CreateControlAdapter();
-    form->Show();
-    SetForegroundWindow(form->Handle());
-    // The form gives its first control the keys; the looks read here are of controls without
-    // them until a test gives them.
-    SetFocus(nullptr);
-    pumpFor(100);
-  }
+  // The looks read here are of controls without the keys until a test gives them.
+  void Skin() { provider = ShowControlsSkinned(form, 100, onSkinItem); }
   static void MoveMouse(POINT p) {
     SetCursorPos(p.x, p.y);
     pumpFor(150);
@@ -710,8 +693,7 @@ TEST(SimpleCombo, TheStripBelowItsListShowsTheFormBehindIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     DialogSkin skin(SimpleComboSkin(c.Extra));
-    skin.manager->ThirdParty.SetThird(ThirdComboBoxes, "TTestSimpleCombo");
-    UpdateThirdLists(*skin.manager, false);
+    skin.Name(ThirdComboBoxes, "TTestSimpleCombo");
     auto* form = efir::Construct<TForm>(nullptr);
     form->SetBorderStyle(bsNone);
     form->SetBounds(100, 100, 320, 200);

@@ -1,6 +1,7 @@
 // What the window-skinning tests share: a synthetic skin whose dialog parts have flat colours
 // a test can expect at its probe points, a default manager that loads it with the hook
-// plugged in, and a message box driven from a timer while MessageBoxW runs.
+// plugged in and is told the classes to adapt, a framework form shown skinned, and a message
+// box driven from a timer while MessageBoxW runs.
 #pragma once
 
 #include <windows.h>
@@ -43,6 +44,26 @@ inline TsSkinProvider* ShowWithControlAdapter(TForm* form) {
   form->Show();
   SetForegroundWindow(form->Handle());
   pumpFor(100);
+  return provider;
+}
+
+// As ShowWithControlAdapter, for a test that reads the looks of the controls on the form: the
+// windows of the form and of each control on it made first (the control adapter adapts windows
+// that exist), `onSkinItem` the provider's OnSkinItem while it adapts them, and no control
+// holding the keys once the form shows (the form gives its first control the keys; a test that
+// wants them there gives them). Lets it paint for `paintMs`.
+inline TsSkinProvider* ShowControlsSkinned(TForm* form, int paintMs = 100, const TAddItemEvent& onSkinItem = nullptr) {
+  form->HandleNeeded();
+  for (int i = 0; i < form->ControlCount(); ++i)
+    if (auto* windowed = dynamic_cast<TWinControl*>(form->Controls(i))) windowed->HandleNeeded();
+  auto* provider = new TsSkinProvider(form);
+  provider->AfterConstruction();
+  provider->OnSkinItem = onSkinItem;
+  provider->CreateControlAdapter();
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  SetFocus(nullptr);
+  pumpFor(paintMs);
   return provider;
 }
 
@@ -127,6 +148,12 @@ class DialogSkin {
   ~DialogSkin() {
     manager->SetActive(false);
     manager.reset();
+  }
+  // Names the classes (one a line) the manager adapts as the kind `list` (ThirdEdits, ...), as
+  // a program names its own controls' classes, and has its lists read again.
+  void Name(int list, const std::string& classNames) const {
+    manager->ThirdParty.SetThird(list, classNames);
+    UpdateThirdLists(*manager, false);
   }
   std::unique_ptr<TsSkinManager> manager;
 };

@@ -79,15 +79,11 @@ class FramedAfterRemoval : public UiTest {
                        "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\nBORDERSMASK=!EDIT.BMP!3!0!0!3!3!3!3\r\n";
     extras.Sections += "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\n";
     skin = std::make_unique<DialogSkin>(extras);
-    auto name = [&](int list, const std::string& classNames) {
-      skin->manager->ThirdParty.SetThird(list, classNames);
-      UpdateThirdLists(*skin->manager, false);
-    };
-    name(ThirdEdits, "TEdit\r\nTMemo\r\nTFramedListBox");
-    name(ThirdComboBoxes, "TComboBox");
-    name(ThirdListViews, "TFramedListView");
-    name(ThirdTreeViews, "TFramedTree");
-    name(ThirdGrids, "TFramedGrid");
+    skin->Name(ThirdEdits, "TEdit\r\nTMemo\r\nTFramedListBox");
+    skin->Name(ThirdComboBoxes, "TComboBox");
+    skin->Name(ThirdListViews, "TFramedListView");
+    skin->Name(ThirdTreeViews, "TFramedTree");
+    skin->Name(ThirdGrids, "TFramedGrid");
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
   }
   void TearDown() override {
@@ -106,20 +102,10 @@ class FramedAfterRemoval : public UiTest {
     form->SetBorderStyle(bsNone);
     form->SetBounds(left, 60, 200, 8 + kRowHeight * static_cast<int>(kinds.size()));
     std::vector<TWinControl*> controls;
-    for (size_t i = 0; i < kinds.size(); ++i) {
-      TWinControl* c = efir::Place(kinds[i].Make(form), form, 10, 4 + kRowHeight * static_cast<int>(i), 170,
-                                   kinds[i].Height);
-      c->HandleNeeded();
-      controls.push_back(c);
-    }
-    form->HandleNeeded();
-    auto* provider = new TsSkinProvider(form);
-    provider->AfterConstruction();
-    provider->CreateControlAdapter();
-    form->Show();
-    SetForegroundWindow(form->Handle());
-    SetFocus(nullptr);
-    pumpFor(150);
+    for (size_t i = 0; i < kinds.size(); ++i)
+      controls.push_back(efir::Place(kinds[i].Make(form), form, 10, 4 + kRowHeight * static_cast<int>(i), 170,
+                                     kinds[i].Height));
+    ShowControlsSkinned(form, 150);
     return controls;
   }
 

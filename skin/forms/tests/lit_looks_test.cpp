@@ -252,29 +252,17 @@ void LitLooks::PlaceRows() {
   }
 }
 
-// The lists name the classes to adapt; the controls' windows come first, as the control
-// adapter adapts windows that exist. Each control's normal look is read once all is shown.
+// The lists name the classes to adapt. Each control's normal look is read once all is shown,
+// the other program's window too.
 void LitLooks::SkinTheForm() {
-  auto name = [&](int list, const std::string& className) {
-    skin->manager->ThirdParty.SetThird(list, className);
-    UpdateThirdLists(*skin->manager, false);
-  };
-  name(ThirdEdits, "TEdit\r\nTMemo\r\nTLitListBox");
-  name(ThirdComboBoxes, "TComboBox");
-  name(ThirdCheckBoxes, "TLitButton");
-  name(ThirdListViews, "TLitListView");
+  skin->Name(ThirdEdits, "TEdit\r\nTMemo\r\nTLitListBox");
+  skin->Name(ThirdComboBoxes, "TComboBox");
+  skin->Name(ThirdCheckBoxes, "TLitButton");
+  skin->Name(ThirdListViews, "TLitListView");
   PlaceRows();
   MoveMouse(Away());
-  form->HandleNeeded();
-  for (int i = 0; i < form->ControlCount(); ++i)
-    if (auto* windowed = dynamic_cast<TWinControl*>(form->Controls(i))) windowed->HandleNeeded();
-  auto* provider = new TsSkinProvider(form);
-  provider->AfterConstruction();
-  provider->CreateControlAdapter();
-  form->Show();
   other = std::make_unique<OtherProgramsWindow>(RECT{1120, 8, 1270, 78});
-  SetForegroundWindow(form->Handle());
-  SetFocus(nullptr);
+  ShowControlsSkinned(form);
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   pumpFor(150);
   for (Row& row : rows) row.normal = captureScreenOf(row.control->Handle());
@@ -573,9 +561,8 @@ class ActivationFaces : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     skin = std::make_unique<DialogSkin>(LitLooksSkin(kInactiveFace));
-    skin->manager->ThirdParty.SetThird(ThirdCheckBoxes, "TLitButton");
-    skin->manager->ThirdParty.SetThird(ThirdGroupBoxes, "TLitGroupBox");
-    UpdateThirdLists(*skin->manager, false);
+    skin->Name(ThirdCheckBoxes, "TLitButton");
+    skin->Name(ThirdGroupBoxes, "TLitGroupBox");
     other = std::make_unique<OtherProgramsWindow>(RECT{1120, 8, 1270, 78});
     elsewhere = ShowFormInFront(1120, 400, 140, 80);
   }
