@@ -91,8 +91,7 @@ class FormLifetime : public AdapterLifetime {
     SkinExtras extras = ControlSkinExtras();
     extras.Sections += "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nHOTCOLOR=" + Hex(dlg::Face) + "\r\n";
     skin = std::make_unique<DialogSkin>(extras);
-    skin->manager->ThirdParty.SetThird(ThirdPageControl, "TPageControl");
-    UpdateThirdLists(*skin->manager, false);
+    skin->Name(ThirdPageControl, "TPageControl");
     form = efir::Construct<TForm>(nullptr);
     form->SetBorderStyle(bsNone);
     form->SetBounds(100, 100, 260, 120);

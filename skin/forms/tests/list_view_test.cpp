@@ -302,8 +302,7 @@ TEST(SeeThroughListHeader, ShowsTheOwnersColourThroughOrTheWindowColourWithoutOn
   extras.Sections = section("COLHEADER", ctl::Header[0], ctl::Header[1], "TRANSPARENCY=50\r\n") +
                     section("EDIT", ctl::Edit[0], ctl::Edit[1]) + section("FORM", dlg::Face, dlg::Face);
   DialogSkin skin(extras);
-  skin.manager->ThirdParty.SetThird(ThirdListViews, "TReportList");
-  UpdateThirdLists(*skin.manager, false);
+  skin.Name(ThirdListViews, "TReportList");
   auto* form = efir::Construct<TForm>(nullptr);
   form->SetBorderStyle(bsNone);
   form->SetBounds(300, 60, 220, 140);

@@ -121,11 +121,9 @@ class SkinnedBars : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     skin = std::make_unique<DialogSkin>(TabBarSkinExtras());
-    TsSkinManager& manager = *skin->manager;
-    manager.ThirdParty.SetThird(ThirdToolBar, "TToolBar");
-    manager.ThirdParty.SetThird(ThirdStatusBar, "TStatusBar");
-    manager.ThirdParty.SetThird(ThirdPageControl, "TPageControl");
-    UpdateThirdLists(manager, false);
+    skin->Name(ThirdToolBar, "TToolBar");
+    skin->Name(ThirdStatusBar, "TStatusBar");
+    skin->Name(ThirdPageControl, "TPageControl");
     form = efir::Construct<TForm>(nullptr);
     form->SetBorderStyle(bsNone);
     form->SetBounds(100, 100, 300, 150);
@@ -272,8 +270,7 @@ TEST(SeeThroughToolBar, FollowsTheFormsPictureWhenTheFormGrowsTaller) {
                      "\r\nHOTGRADIENTPERCENT=100\r\nHOTGRADIENTDATA=" + gradient + "\r\n[TOOLBAR]\r\nCOLOR=" +
                      Hex(kBar) + "\r\nHOTCOLOR=" + Hex(kBar) + "\r\nTRANSPARENCY=100\r\nHOTTRANSPARENCY=100\r\n";
   DialogSkin skin(extras);
-  skin.manager->ThirdParty.SetThird(ThirdToolBar, "TToolBar");
-  UpdateThirdLists(*skin.manager, false);
+  skin.Name(ThirdToolBar, "TToolBar");
   auto* form = efir::Construct<TForm>(nullptr);
   form->SetBorderStyle(bsNone);
   form->SetBounds(100, 100, 300, 120);
