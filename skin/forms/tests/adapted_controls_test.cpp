@@ -2364,8 +2364,11 @@ TEST_F(AdaptedControls, TheItemsHoldOneWalkAtATimeAndLoseWhatWentAway) {
   onSkinItem = [&](TComponent* item, bool&, std::string&) {
     if (depth > 0) ++nested;
     if (!dynamic_cast<TLabel*>(item) || walks++ > 0) return;
+    // Skin() hands the provider back only after the walk: the form names it meanwhile.
+    TsSkinProvider* walking = ProviderOfForm(form);
+    ASSERT_NE(walking, nullptr) << "the form names its provider while it adapts";
     ++depth;
-    provider->ControlAdapter()->AdaptControls(nullptr);  // a walk started from inside one
+    walking->ControlAdapter()->AdaptControls(nullptr);  // a walk started from inside one
     --depth;
   };
   Skin();
