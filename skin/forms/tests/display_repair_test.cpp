@@ -74,13 +74,17 @@ std::string Describe(HWND w) {
   return text;
 }
 
-// Every top-level window of this process, in z-order, with its stay-on-top mark.
+// Every top-level window of this process but border windows, in z-order, with its stay-on-top
+// mark.
 std::vector<std::string> Stacking() {
   std::vector<std::string> out;
   for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
-    if (pid == GetCurrentProcessId() && IsWindowVisible(w)) out.push_back(Describe(w));
+    wchar_t cls[32]{};
+    GetClassNameW(w, cls, 32);
+    // A border window's own place is read on its own: it is there, showing nothing, before its frame.
+    if (pid == GetCurrentProcessId() && IsWindowVisible(w) && wcscmp(cls, L"TacBorderForm") != 0) out.push_back(Describe(w));
   }
   return out;
 }
