@@ -188,6 +188,7 @@ bool OwnsShownWindow(HWND owner) {
 void TacBorderForm::Park() {
   owner_->StopOwnerGlows();
   parked_ = true;
+  showsNothing_ = true;
   // An empty region: the display keeps the window where it lies, and nothing of it shows.
   SetWindowRgn(wnd_, CreateRectRgn(0, 0, 0, 0), IsWindowVisible(wnd_));
 }
@@ -209,6 +210,11 @@ void TacBorderForm::OwnerMoving(const WINDOWPOS& pos) {
   const bool ownerGoesFirst = restacking && ((pos.flags & SWP_NOOWNERZORDER) || !OwnsShownWindow(owner));
   const UINT flags = kInPlace | (show ? SWP_SHOWWINDOW : 0);
   const HWND self = wnd_;
+  // Its picture may be out of date: it shows nothing till its next update gives it the owner's.
+  if (show && !parked_ && !showsNothing_) {
+    SetWindowRgn(self, CreateRectRgn(0, 0, 0, 0), FALSE);
+    showsNothing_ = true;
+  }
   // Its own move must not make it follow the owner's old place meanwhile.
   Updating = true;
   if (ownerGoesFirst) {
@@ -282,7 +288,8 @@ bool TacBorderForm::Follow(bool repaint, int alpha, HWND owner, const RECT& r) {
   const int w = image->Width(), h = image->Height();
   const SIZE now = WindowSize(wnd_);
   // A hidden window is shown whatever changed: the owner shows again as it showed before.
-  const bool changed = repaint || w != now.cx || h != now.cy || !IsWindowVisible(wnd_);
+  const bool grown = showsNothing_ || w != now.cx || h != now.cy;
+  const bool changed = repaint || grown || !IsWindowVisible(wnd_);
   // Into the owner's band only when it is not there yet: a window going into the stay-on-top
   // band goes to the very top of the display, over its owner, and must be shown its place again.
   const bool ownerOnTop = (GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
@@ -301,12 +308,10 @@ bool TacBorderForm::Follow(bool repaint, int alpha, HWND owner, const RECT& r) {
   SetWindowRgn(wnd_, MakeRegion(), FALSE);
   BYTE own = 255;
   const HWND self = wnd_;
+  showsNothing_ = false;
   if (!PushImage(owner_->OwnerAlphaBlend(own) ? own : alpha, owner)) return false;
-  // Its region and picture back where it lay: the display would lift it over its owner.
-  if (comingBack_) {
-    comingBack_ = false;
-    efir::stacking::KeepPlaceThroughExposes(self);
-  }
+  // Given more to show where it lies, the display would lift it over its owner.
+  if (grown) efir::stacking::KeepPlaceThroughExposes(self);
   return true;
 }
 

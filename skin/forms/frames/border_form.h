@@ -99,10 +99,7 @@ class TacBorderForm {
   // click), following its owner's moves and hiding. Unparked, the next update gives it its picture
   // where it lies.
   void Park();
-  void Unpark() {
-    parked_ = false;
-    comingBack_ = true;
-  }
+  void Unpark() { parked_ = false; }
   // Shows the window directly behind its owner. Made while its owner showed, it lies over every
   // window on the display: the owner (with the windows it owns) is laid over it again when no
   // other window lies over the owner where this shows, else it waits there for the owner's next
@@ -150,6 +147,7 @@ class TacBorderForm {
   enum class DisplayPlace { Right, OverAll };
   DisplayPlace place_ = DisplayPlace::Right;
   bool parked_ = false;
-  // Unparked, its picture not given yet.
-  bool comingBack_ = false;
+  // It shows nothing (made, parked, or shown with its owner before its picture was made anew):
+  // the next update gives it its region and picture.
+  bool showsNothing_ = true;
 };
