@@ -29,6 +29,15 @@ bool Overlap(const RECT& a, const RECT& b) {
   return IntersectRect(&both, &a, &b) != 0;
 }
 
+// Another program's window lies over `window` where they share pixels: raising `window` would
+// lay it over that window on the display, and that window must never be covered so.
+bool UnderAnotherProgram(HWND window) {
+  const RECT r = ScreenRect(window);
+  for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+    if (IsWindowVisible(above) && !OfThisThread(above) && Overlap(ScreenRect(above), r)) return true;
+  return false;
+}
+
 struct Raised {
   HWND Window;
   HWND Above;  // the window right over it before it was raised (nullptr: none)
@@ -146,12 +155,6 @@ void KeepPlaceThroughExposes(HWND window) {
   if (window && IsWindowVisible(window) && OfThisThread(window)) KeepOrderThroughExposes({}, window);
 }
 
-bool UnderAnotherProgram(HWND window) {
-  const RECT r = ScreenRect(window);
-  for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
-    if (IsWindowVisible(above) && !OfThisThread(above) && Overlap(ScreenRect(above), r)) return true;
-  return false;
-}
 
 bool BeingRaised(HWND window) { return window && GetPropW(window, kRaisingMark) != nullptr; }
 

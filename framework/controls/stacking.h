@@ -1,9 +1,9 @@
-// The stacking of a window made to go with another one (a form's border window behind it, an
-// overlay or a halo over it): the new window is given its place in the z-order, and the
+// The stacking of a window made to go with another one (an overlay or a halo over a form, a
+// border window made late behind it): the new window is given its place in the z-order, and the
 // display is made to show it in that place.
 //
 //   SetWindowPos(border, form, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-//   efir::stacking::RaiseAgainOnDisplay(form, border);   // once, when the window has just come
+//   efir::stacking::RaiseAgainOnDisplay(form, border);   // the form alone over it: nothing else overlaps
 //
 //   SetWindowPos(halo, GetWindow(form, GW_HWNDPREV), ...);  // right over the form
 //   efir::stacking::RaiseOverOnDisplay(halo);              // what the user put over it stays over
@@ -27,9 +27,6 @@ namespace efir::stacking {
 void RaiseAgainOnDisplay(HWND lowest, HWND newcomer);
 // The same for the windows above `newcomer` in the z-order.
 void RaiseOverOnDisplay(HWND newcomer);
-// Another program's window lies over `window` where they share pixels: raising `window` would
-// lay it over that window on the display, and that window must never be covered so.
-bool UnderAnotherProgram(HWND window);
 // `window`, shown and in its place, has just been given more to show (a region or picture
 // grown): such a display tells it that its new parts show, and the system then lifts it in the
 // z-order over whatever covered them, without a message. Those notices are taken in here, with

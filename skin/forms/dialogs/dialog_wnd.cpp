@@ -465,9 +465,6 @@ bool TacDialogWnd::SizeMessage(TMessage& message) {
   RegionChanged = true;
   ForwardToReplacedWndProc(message);
   // The border window follows, and goes out of sight with the dialog.
-  if (BorderForm && message.Msg == WM_WINDOWPOSCHANGED &&
-      !(reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags & SWP_NOZORDER))
-    BorderForm->OwnerRestacked();
   if (BorderForm) BorderForm->UpdateBorderForm(message.Msg == WM_SIZE, 255);
   if (message.Msg == WM_SIZE) RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
   return true;
@@ -609,6 +606,9 @@ bool TacDialogWnd::ReadaptMessage(TMessage& message) {
 void TacDialogWnd::AfterMessage(const TMessage& message) {
   // Brought to the front by its activation, the dialog takes its border window along.
   if (message.Msg == WM_ACTIVATE && LOWORD(message.WParam) != WA_INACTIVE && BorderForm) BorderForm->OwnerActivated();
+  // The border window goes to the dialog's new place first: the dialog's move lays it over it.
+  if (message.Msg == WM_WINDOWPOSCHANGING && BorderForm)
+    BorderForm->OwnerMoving(*reinterpret_cast<const WINDOWPOS*>(message.LParam));
   if (message.Msg == WM_SYSCOMMAND && (message.WParam == SC_MAXIMIZE || message.WParam == SC_RESTORE)) {
     if (MaxVisible()) HotButton = HTMAXBUTTON;
     SetHotButton(0, true);

@@ -64,15 +64,41 @@ LPCWSTR CursorOfHit(LRESULT code) {
   }
 }
 
+// Such a display makes a layered window's surface anew at its first picture, over every window:
+// a picture of one see-through pixel settles it now, while the window shows nothing anyway.
+void GiveFirstPicture(HWND wnd) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  efir::gdi::WindowDC screen;
+  efir::gdi::MemoryDC dc(screen);
+  efir::gdi::Object<HBITMAP> pixel(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!pixel || !bits) return;
+  *static_cast<std::uint32_t*>(bits) = 0;
+  efir::gdi::Selection selected(dc, pixel.get());
+  SIZE size{1, 1};
+  POINT origin{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  UpdateLayeredWindow(wnd, screen, nullptr, &size, dc, &origin, 0, &blend, ULW_ALPHA);
+}
+
 }  // namespace
 
+// Made layered and with an empty region: the display keeps such a window where it was made and
+// shows nothing of it till its region and picture come.
 TacBorderForm::TacBorderForm(std::unique_ptr<TacBorderOwner> owner) : owner_(std::move(owner)) {
   RegisterBorderClass();
-  wnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kBorderClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
+  const DWORD layered = LayeredWindowsAvailable() ? WS_EX_LAYERED : 0;
+  wnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | layered, kBorderClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!wnd_) return;
   SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StaticWndProc));
+  SetWindowRgn(wnd_, CreateRectRgn(0, 0, 0, 0), FALSE);
+  if (layered) GiveFirstPicture(wnd_);
+  // Made while its owner shows, the display lays it over every window.
+  HWND ownerWnd = owner_->OwnerWnd();
+  if (ownerWnd && IsWindowVisible(ownerWnd)) place_ = DisplayPlace::OverAll;
 }
 
 TacBorderForm::~TacBorderForm() {
@@ -140,24 +166,66 @@ bool FirstOfBand(HWND window, HWND besides) {
   return true;
 }
 
+// No visible window of any band or program lies over `window` where `area` is, but the ones it
+// owns and `besides`.
+bool NothingOver(HWND window, HWND besides, const RECT& area) {
+  for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    RECT r{}, both{};
+    if (above == besides || !IsWindowVisible(above) || Owns(window, above) || !GetWindowRect(above, &r)) continue;
+    if (IntersectRect(&both, &r, &area)) return false;
+  }
+  return true;
+}
+
+bool OwnsShownWindow(HWND owner) {
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == owner) return true;
+  return false;
+}
+
 }  // namespace
 
 void TacBorderForm::Park() {
   owner_->StopOwnerGlows();
   parked_ = true;
+  showsNothing_ = true;
   // An empty region: the display keeps the window where it lies, and nothing of it shows.
   SetWindowRgn(wnd_, CreateRectRgn(0, 0, 0, 0), IsWindowVisible(wnd_));
 }
 
-void TacBorderForm::OwnerLeftItsPlace() {
-  if (IsWindowVisible(wnd_) && place_ == DisplayPlace::Right) place_ = DisplayPlace::Below;
-}
-
-void TacBorderForm::OwnerRestacked() {
+void TacBorderForm::OwnerMoving(const WINDOWPOS& pos) {
   HWND owner = owner_->OwnerWnd();
-  // The moves this window's own laying makes are not the owner's.
-  if (!owner || Updating || efir::stacking::BeingRaised(owner)) return;
-  if (IsWindowVisible(wnd_) && place_ == DisplayPlace::Right && FirstOfBand(owner, wnd_)) place_ = DisplayPlace::Below;
+  if (!wnd_ || !owner || Updating || (pos.flags & SWP_HIDEWINDOW) || efir::stacking::BeingRaised(owner)) return;
+  const bool showing = (pos.flags & SWP_SHOWWINDOW) || IsWindowVisible(owner);
+  const bool restacking = !(pos.flags & SWP_NOZORDER) && pos.hwndInsertAfter != HWND_BOTTOM &&
+                          pos.hwndInsertAfter != wnd_ && pos.hwndInsertAfter != owner;
+  // A minimized owner shows no frame; a hidden one moved in the z-order takes this along later.
+  if (!showing || IsIconic(owner) || (!restacking && IsWindowVisible(wnd_))) return;
+  // Hidden with its owner, it shows with it (with nothing in it till its first picture); one
+  // whose picture was made see-through stays hidden.
+  const bool show = !IsWindowVisible(wnd_) && LastAlpha != 0;
+  if (!restacking && !show) return;
+  // The system keeps the windows the owner owns over it and lays the owner under them: the
+  // owner is not raised on the display then, and this window must not be either.
+  const bool ownerGoesFirst = restacking && ((pos.flags & SWP_NOOWNERZORDER) || !OwnsShownWindow(owner));
+  const UINT flags = kInPlace | (show ? SWP_SHOWWINDOW : 0);
+  const HWND self = wnd_;
+  // Its picture may be out of date: it shows nothing till its next update gives it the owner's.
+  if (show && !parked_ && !showsNothing_) {
+    SetWindowRgn(self, CreateRectRgn(0, 0, 0, 0), FALSE);
+    showsNothing_ = true;
+  }
+  // Its own move must not make it follow the owner's old place meanwhile.
+  Updating = true;
+  if (ownerGoesFirst) {
+    SetWindowPos(self, pos.hwndInsertAfter, 0, 0, 0, 0, flags);
+  } else {
+    const bool ownerShown = IsWindowVisible(owner) != 0;
+    SetWindowPos(self, ownerShown ? owner : nullptr, 0, 0, 0, 0, flags | (ownerShown ? 0 : SWP_NOZORDER));
+  }
+  if (!IsWindow(self)) return;
+  Updating = false;
+  if (ownerGoesFirst) place_ = DisplayPlace::Right;
 }
 
 void TacBorderForm::OwnerActivated() {
@@ -171,24 +239,20 @@ bool TacBorderForm::ShowBehindOwner() {
   HWND owner = owner_->OwnerWnd();
   if (!owner) return true;
   const HWND self = wnd_;
-  // Shown for the first time, the display lays it over every window; shown again, it lays it
-  // where it lay when hidden, under the windows shown or raised since: it is laid again itself.
-  if (!IsWindowVisible(self)) place_ = shownBefore_ ? DisplayPlace::Below : DisplayPlace::OverAll;
   SetWindowPos(self, owner, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
-  shownBefore_ = shownBefore_ || IsWindowVisible(self);
-  if (place_ == DisplayPlace::Right) return true;
-  // Laid again itself, it would cover another program's window over it: it waits till none is.
-  if (place_ == DisplayPlace::Below && efir::stacking::UnderAnotherProgram(self)) return true;
-  const bool overAll = place_ == DisplayPlace::OverAll;
+  if (place_ == DisplayPlace::Right || !IsWindowVisible(self)) return true;
+  // Another window lying over the owner where this shows is never moved for it: this waits,
+  // over it on the display, for the owner's next raise, which it follows. With none there, the
+  // owner alone (and what it owns) is laid over it again.
+  RECT area{};
+  GetWindowRect(self, &area);
+  if (!NothingOver(owner, self, area)) return true;
   place_ = DisplayPlace::Right;
   // The owner's stacking messages must not bring this window back meanwhile.
   const bool wasUpdating = Updating;
   Updating = true;
-  // Over every window, the owner and what lies over it are laid over it again; below, as the
-  // display followed the owner alone, it is laid again itself, lowest, and they over it.
-  if (overAll) efir::stacking::RaiseAgainOnDisplay(owner, self);
-  else efir::stacking::RaiseAgainOnDisplay(self, nullptr);
-  // The other windows' own handling of their moves may have freed the owner, and this with it.
+  efir::stacking::RaiseAgainOnDisplay(owner, self);
+  // The owner's own handling of its moves may have freed it, and this with it.
   if (!IsWindow(self)) return false;
   if (IsWindow(owner)) SetWindowPos(self, owner, 0, 0, 0, 0, kInPlace);
   Updating = wasUpdating;
@@ -224,7 +288,8 @@ bool TacBorderForm::Follow(bool repaint, int alpha, HWND owner, const RECT& r) {
   const int w = image->Width(), h = image->Height();
   const SIZE now = WindowSize(wnd_);
   // A hidden window is shown whatever changed: the owner shows again as it showed before.
-  const bool changed = repaint || w != now.cx || h != now.cy || !IsWindowVisible(wnd_);
+  const bool grown = showsNothing_ || w != now.cx || h != now.cy;
+  const bool changed = repaint || grown || !IsWindowVisible(wnd_);
   // Into the owner's band only when it is not there yet: a window going into the stay-on-top
   // band goes to the very top of the display, over its owner, and must be shown its place again.
   const bool ownerOnTop = (GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
@@ -243,12 +308,10 @@ bool TacBorderForm::Follow(bool repaint, int alpha, HWND owner, const RECT& r) {
   SetWindowRgn(wnd_, MakeRegion(), FALSE);
   BYTE own = 255;
   const HWND self = wnd_;
+  showsNothing_ = false;
   if (!PushImage(owner_->OwnerAlphaBlend(own) ? own : alpha, owner)) return false;
-  // Its region and picture back where it lay: the display would lift it over its owner.
-  if (comingBack_) {
-    comingBack_ = false;
-    efir::stacking::KeepPlaceThroughExposes(self);
-  }
+  // Given more to show where it lies, the display would lift it over its owner.
+  if (grown) efir::stacking::KeepPlaceThroughExposes(self);
   return true;
 }
 

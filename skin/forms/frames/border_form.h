@@ -4,7 +4,8 @@
 // with per-pixel alpha from the owner's 32-bit frame image (whose size it takes: the owner's
 // window plus the extended frame and the shadow margins).
 //
-//   BorderForm = std::make_unique<TacBorderForm>(std::move(ownerServices));
+//   BorderForm = std::make_unique<TacBorderForm>(std::move(ownerServices));  // best before the owner shows
+//   BorderForm->OwnerMoving(pos);              // at the owner's WM_WINDOWPOSCHANGING
 //   BorderForm->UpdateBorderForm(true, 255);   // after every frame, position or activation change
 //   ...
 //   BorderForm.reset();                        // stops the owner's button fades, frees the window
@@ -12,7 +13,10 @@
 // It answers hit tests for the title buttons and sizing borders it covers (non-client clicks
 // go on to the owner with wParam -1, so the owner hit-tests through it), sets the sizing
 // cursors, and lets clicks on the shadow through to whatever lies below. A maximized owner
-// has no shadow: the region keeps only the frame inside the margins. GUI thread only.
+// has no shadow: the region keeps only the frame inside the margins. It is made layered and
+// with an empty region (nothing shown, no click) till its first picture: made before its owner
+// shows and following the owner's moves, it lies under the owner on the display too. GUI thread
+// only.
 #pragma once
 
 #include <windows.h>
@@ -79,10 +83,12 @@ class TacBorderForm {
   // Other windows' handling of the moves may free the owner and this with it: a caller that
   // goes on afterwards checks its owner's window still lives.
   void UpdateBorderForm(bool repaint, int alpha);
-  // The owner's place in the z-order changed. Such a display follows a window only when it goes
-  // first, alone: when the owner went first of its band, this window is laid right under it
-  // there again at the next update.
-  void OwnerRestacked();
+  // The owner is about to take a new place in the z-order, or to show (its WM_WINDOWPOSCHANGING,
+  // after its own handling): this window goes there first, shown with it, so that the owner's
+  // move lays the owner over it. Such a display raises a window only when it goes first, and
+  // shows a window made or shown again where it lies: following the owner so, this window stays
+  // right under it without moving any other window.
+  void OwnerMoving(const WINDOWPOS& pos);
   // The owner was activated (WM_ACTIVATE, not WA_INACTIVE). The system brings an activated
   // window to the front; this display does so later, unasked and without a message, so this
   // window would not follow: the owner is brought to the front here, with its messages.
@@ -90,19 +96,16 @@ class TacBorderForm {
   // Hides the window where it lies in the z-order.
   void Hide();
   // Put by while its owner has no extended frame: shown still, with nothing in it (no pixel, no
-  // click), following only its owner's hiding. Unparked, the next update gives it its picture
+  // click), following its owner's moves and hiding. Unparked, the next update gives it its picture
   // where it lies.
   void Park();
-  void Unpark() {
-    parked_ = false;
-    comingBack_ = true;
-  }
-  // The owner, while this was parked, was shown, raised or activated: the display may have
-  // taken it over this window's place, so this is laid again itself when it next shows.
-  void OwnerLeftItsPlace();
-  // Shows the window directly behind its owner. Laying it there again on the display moves
-  // other windows, whose own handling may free the owner and this with it: false then, and
-  // nothing of this may be touched after.
+  void Unpark() { parked_ = false; }
+  // Shows the window directly behind its owner. Made while its owner showed, it lies over every
+  // window on the display: the owner (with the windows it owns) is laid over it again when no
+  // other window lies over the owner where this shows, else it waits there for the owner's next
+  // raise. The owner's own
+  // handling may free the owner and this with it: false then, and nothing of this may be
+  // touched after.
   bool ShowBehindOwner();
   // The non-client hit code of a screen point (HTTRANSPARENT for a disabled owner and where no
   // part of the frame answers), making the button under it hot.
@@ -139,13 +142,12 @@ class TacBorderForm {
 
   std::unique_ptr<TacBorderOwner> owner_;
   HWND wnd_ = nullptr;
-  // Where the display shows this window: in its place, over every window (shown the first time
-  // or made layered), or below windows it belongs over (its owner went first alone, or it was
-  // shown again where it lay when hidden).
-  enum class DisplayPlace { Right, OverAll, Below };
-  DisplayPlace place_ = DisplayPlace::OverAll;
-  bool shownBefore_ = false;
+  // Where the display shows this window: in its place, or over every window (made while its
+  // owner showed, or gone into the owner's stay-on-top band by itself).
+  enum class DisplayPlace { Right, OverAll };
+  DisplayPlace place_ = DisplayPlace::Right;
   bool parked_ = false;
-  // Unparked, its picture not given yet.
-  bool comingBack_ = false;
+  // It shows nothing (made, parked, or shown with its owner before its picture was made anew):
+  // the next update gives it its region and picture.
+  bool showsNothing_ = true;
 };

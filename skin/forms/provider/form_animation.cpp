@@ -337,6 +337,7 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   run.HandedOver();
   if (run.FormAlive() && provider.BorderWindow()) provider.BorderWindow()->ShowBehindOwner();
   overlay.reset();
+  if (run.FormAlive()) efir::stacking::KeepPlaceThroughExposes(window);
 }
 
 }  // namespace

@@ -185,21 +185,31 @@ void TsSkinProvider::BorderMessageBefore(const TMessage& message) {
   if (message.Msg == WM_DESTROY) BorderForm.reset();
 }
 
+// A top-level form with a frame has its border window from its window's making on, whether a
+// skin is on or not: made before the form's own window reaches the display, it lies under the
+// form there, and a skin's extended frame later only gives it its picture.
+bool TsSkinProvider::WantsBorderWindow() const {
+  return Form && HasBorder() && !Form->Parent() && Form->FormStyle() != fsMDIChild && !FormDestroying();
+}
+
 void TsSkinProvider::SpareBorderMessage(const TMessage& message) {
-  if (!SpareBorder) return;
-  switch (message.Msg) {
-    case WM_DESTROY: SpareBorder.reset(); return;
-    case WM_WINDOWPOSCHANGED: {
-      const UINT flags = reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags;
-      if (flags & SWP_HIDEWINDOW) SpareBorder->Hide();
-      else if (!(flags & SWP_NOZORDER) || (flags & SWP_SHOWWINDOW)) SpareBorder->OwnerLeftItsPlace();
-      return;
-    }
-    case WM_ACTIVATE:
-      // The display may raise an activated form alone, later and unasked.
-      if (LOWORD(message.WParam) != WA_INACTIVE) SpareBorder->OwnerLeftItsPlace();
-      return;
+  if (message.Msg == WM_DESTROY || message.Msg == WM_NCDESTROY) {
+    SpareBorder.reset();
+    return;
   }
+  if (!SpareBorder && !BorderForm && WantsBorderWindow()) {
+    SpareBorder = std::make_unique<TacBorderForm>(MakeProviderBorderOwner(*this));
+    SpareBorder->Park();
+  }
+  if (SpareBorder && message.Msg == WM_WINDOWPOSCHANGED &&
+      (reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags & SWP_HIDEWINDOW))
+    SpareBorder->Hide();
+}
+
+void TsSkinProvider::BorderFollowsMove(const TMessage& message) {
+  if (message.Msg != WM_WINDOWPOSCHANGING || !Form || !Form->HandleAllocated()) return;
+  if (TacBorderForm* border = BorderForm ? BorderForm.get() : SpareBorder.get())
+    border->OwnerMoving(*reinterpret_cast<const WINDOWPOS*>(message.LParam));
 }
 
 void TsSkinProvider::FollowZoomedShortTitle() {
@@ -215,8 +225,6 @@ void TsSkinProvider::FollowZoomedShortTitle() {
 void TsSkinProvider::BorderMessageAfter(const TMessage& message) {
   if (message.Msg == WM_WINDOWPOSCHANGED) FollowZoomedShortTitle();
   if (!BorderForm) return;
-  if (message.Msg == WM_WINDOWPOSCHANGED && !(reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags & SWP_NOZORDER))
-    BorderForm->OwnerRestacked();
   switch (message.Msg) {
     case WM_WINDOWPOSCHANGED:
     case WM_SIZING:

@@ -34,10 +34,15 @@ void TsSkinProvider::FormWndProc(TMessage& message) {
     if (DropsTitleImage(message)) TitleBar.DropCaptionImage();
     if (message.Msg == SM_ALPHACMD && AnswerAnyState(message)) return;
     SpareBorderMessage(message);
-    if (!Skinned()) return UnskinnedMessage(message);
+    if (!Skinned()) {
+      UnskinnedMessage(message);
+      BorderFollowsMove(message);
+      return;
+    }
     if (message.Msg == SM_ALPHACMD) return SkinnedCommand(message);
     BorderMessageBefore(message);
     SkinnedMessage(message);
+    BorderFollowsMove(message);
     BorderMessageAfter(message);
   } catch (...) {
     // A failure while painting would otherwise be reported at every paint; the message

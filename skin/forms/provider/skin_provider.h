@@ -218,8 +218,13 @@ class TsSkinProvider : public TComponent,
   // window follows moves, sizes, activation and state.
   void BorderMessageBefore(const TMessage& message);
   void BorderMessageAfter(const TMessage& message);
-  // What the form's window does that the spare border window must know, skinned or not.
+  // What the form's window does that the spare border window must know, skinned or not; it
+  // is made with the form's window.
   void SpareBorderMessage(const TMessage& message);
+  bool WantsBorderWindow() const;
+  // The form's WM_WINDOWPOSCHANGING after its own handling: its border window, spare or not,
+  // goes to the form's new place first.
+  void BorderFollowsMove(const TMessage& message);
   // The window's region cut again from the skin's corners; the window is repainted.
   void CutWindowRegion();
   // As the form's adapter host: its OnSkinItem; the MDI client's new children get their
@@ -378,9 +383,10 @@ class TsSkinProvider : public TComponent,
   // The extended-border window, which asks the form through MakeProviderBorderOwner's object
   // (provider_border.cpp).
   std::unique_ptr<TacBorderForm> BorderForm;
-  // The border window while the form has none (the skin removed, or one without extended
-  // borders): still shown, showing nothing, where it lay, so that coming back it need not be
-  // laid again on the display. Freed with the form's window.
+  // The border window while the form has no extended frame (no skin, the skin removed, or one
+  // without extended borders): made with the form's window, shown with it, showing nothing, and
+  // following its moves, so that the frame, when it comes, lies right under the form on the
+  // display. Freed with the form's window.
   std::unique_ptr<TacBorderForm> SpareBorder;
   // The form as an MDI parent or child (provider_mdi.cpp).
   TacMDIRole MDI{*this};

@@ -363,7 +363,8 @@ TEST(BorderWindowArrivalClick, AStandardDialogBroughtToTheFrontTakesItsBorderWin
   ExpectFrameOverTheUsersWindow(box, user->handle());
 }
 
-// The moves a window of this thread took (WM_WINDOWPOSCHANGED), counted while this lives.
+// The position messages a window of this thread got (WM_WINDOWPOSCHANGING and CHANGED),
+// counted while this lives.
 class MovesOf {
  public:
   explicit MovesOf(HWND window) {
@@ -379,7 +380,8 @@ class MovesOf {
  private:
   static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
     const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && m->hwnd == watched_ && m->message == WM_WINDOWPOSCHANGED) ++count_;
+    const bool position = m->message == WM_WINDOWPOSCHANGING || m->message == WM_WINDOWPOSCHANGED;
+    if (code == HC_ACTION && m->hwnd == watched_ && position) ++count_;
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
   static inline HWND watched_ = nullptr;
@@ -615,6 +617,207 @@ TEST(BorderWindowFront, OverlappingFormsClickedInTurnEachTakeTheirFrameAlong) {
       pumpFor(50);
     }
   }
+}
+
+}  // namespace
+}  // namespace efir::test::border_arrival
+
+namespace efir::test::border_arrival {
+namespace {
+
+// How a form's first frame comes: with the skin set before the form shows (the program's own
+// provider, made with the form), on a shown unskinned form, or switched from a skin without
+// extended borders; the window over the form lies there before the form shows in the first
+// way, and comes over the shown form in the others.
+struct FirstFrame {
+  const char* way;
+  bool skinOnAtShow;
+  bool bordersAtShow;
+  std::function<void(TsSkinManager&)> bring;  // nullptr: the frame comes with the show
+};
+
+const FirstFrame kFirstFrames[] = {
+    {"the skin set before the form shows", true, true, nullptr},
+    {"the skin set on a shown unskinned form", false, true, [](TsSkinManager& m) { m.SetActive(true); }},
+    {"switched from a skin without extended borders", true, false,
+     [](TsSkinManager& m) { m.SetExtendedBorders(true); }},
+};
+
+// What is read after a form's first frame came under a window lying over its right part.
+struct UnderOver {
+  int Covered = 0;        // pixels of the window over the form not showing as before
+  bool OverOnTop = false; // over the form in the z-order
+  bool MouseReachesOver = false;
+  int Moves = 0;          // position messages the window of ours over the form got
+  bool BorderRightBehind = false;
+  bool ClientShows = false;
+};
+
+// The form shows (with its own provider, made with it, or never skinned: the reference) and its
+// frame comes by `way` under the window of ours or of the other program over its right part.
+UnderOver FirstFrameUnder(const FirstFrame& way, bool users, bool skinned, const OtherProgramsPin& otherPin,
+                          TsSkinManager& manager) {
+  TForm* form = NewBorderedForm({200, 180, 580, 440});
+  TsSkinProvider* provider = nullptr;
+  if (skinned) {
+    provider = new TsSkinProvider(form);
+    provider->AfterConstruction();
+  } else {
+    form->SetTag(-98);  // never skinned
+  }
+  form->HandleNeeded();
+  const HWND wnd = form->Handle();
+  const HWND marker = NewClickMarker(wnd, {10, 10, 130, 90});
+  const RECT overRect = OverTheFormsRightPart(wnd);
+  std::unique_ptr<TestWindow> user;
+  const auto layOver = [&](HWND after) {
+    if (users) user = SolidWindow(kUserColour, after, overRect);
+    else otherPin.PutOver(overRect);
+    pumpFor(100);
+  };
+  UnderOver seen;
+  Image overBefore;
+  {
+    std::unique_ptr<MovesOf> watch;
+    if (!way.bring) {
+      // Laid over the form's place before it shows: the form shows under it.
+      layOver(HWND_TOPMOST);
+      overBefore = captureScreen(overRect);
+      if (users) watch = std::make_unique<MovesOf>(user->handle());
+      form->Show();
+    } else {
+      form->Show();
+      SetForegroundWindow(wnd);
+      pumpFor(200);
+      layOver(HWND_TOP);
+      overBefore = captureScreen(overRect);
+      if (users) watch = std::make_unique<MovesOf>(user->handle());
+      way.bring(manager);
+    }
+    pumpFor(300);
+    seen.Moves = watch ? watch->Count() : 0;
+  }
+  const HWND over = users ? user->handle() : otherPin.window();
+  seen.Covered = differingPixels(overBefore, captureScreen(overRect));
+  seen.OverOnTop = ZOrderPlace(over) < ZOrderPlace(wnd);
+  seen.MouseReachesOver = WindowFromPoint({screenRectOf(wnd).right - 20, centre(overRect).y}) == over;
+  TacBorderForm* border = provider ? provider->BorderWindow() : nullptr;
+  seen.BorderRightBehind = border && IsWindowVisible(border->Window()) && NextShown(wnd) == border->Window();
+  seen.ClientShows = pixelsNotOf(kMarkerColour, screenRectOf(marker)) == 0;
+  if (skinned) {
+    markerClicks = 0;
+    ExpectClicksLand(marker);
+  }
+  user.reset();
+  if (!users) otherPin.PutOver({1120, 8, 1270, 78});
+  form->Free();
+  pumpFor(50);
+  return seen;
+}
+
+// The form's first border window comes under a window of ours or another program's lying over
+// the form's right part: it lies right behind the form, the window over the form stays over it
+// in the z-order and takes the mouse there, one of ours covered on the screen no more than by a
+// never-skinned form in the same steps (this display shows a window shown late over one made
+// before it), the
+// form's client shows its control and takes its clicks, and the window of ours over it gets no
+// position message at all.
+TEST(FirstBorderWindow, ComesUnderWhatLiesOverTheFormAndMovesNoOther) {
+  const OtherProgramsPin otherPin;
+  ASSERT_NE(otherPin.window(), nullptr) << "the other program shows its window";
+  for (const bool users : {true, false}) {
+    for (const FirstFrame& way : kFirstFrames) {
+      SCOPED_TRACE(std::string(way.way) + (users ? ", under a window of ours" : ", under another program's window"));
+      WideFrameSkin skin(way.bordersAtShow);
+      if (!way.skinOnAtShow) skin.manager->SetActive(false);
+      const UnderOver reference = FirstFrameUnder(way, users, false, otherPin, *skin.manager);
+      if (!way.skinOnAtShow) skin.manager->SetActive(false);
+      if (!way.bordersAtShow) skin.manager->SetExtendedBorders(false);
+      const UnderOver seen = FirstFrameUnder(way, users, true, otherPin, *skin.manager);
+      EXPECT_TRUE(seen.BorderRightBehind) << "right behind the form";
+      EXPECT_TRUE(seen.OverOnTop) << "the window over the form stays over it";
+      EXPECT_TRUE(seen.MouseReachesOver) << "the mouse over it reaches it";
+      // This display shows our frame over another program's window lying over the form where
+      // the frame came (the README says so); the order and the mouse are right there.
+      if (users) {
+        EXPECT_LE(seen.Covered, reference.Covered) << "covered no more than by a never-skinned form";
+      }
+      EXPECT_EQ(seen.Moves, 0) << "the window of ours over the form got no position message";
+      EXPECT_TRUE(seen.ClientShows) << "the client's control shows";
+    }
+  }
+}
+
+// What brings a form to the front or back into sight, as its user or its program does.
+struct FormStep {
+  const char* name;
+  std::function<void(TForm& form, HWND marker)> run;
+};
+
+// A modal form elsewhere on the screen, closed from a timer once it shows: its owner comes back.
+void ModalFormCloses(TForm&) {
+  TForm* modal = NewBorderedForm({700, 560, 960, 720});
+  static TForm* shown = nullptr;
+  shown = modal;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 150, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (shown && shown->HandleAllocated() && IsWindowVisible(shown->Handle())) shown->SetModalResult(mrOk);
+  });
+  modal->ShowModal();
+  KillTimer(nullptr, timer);
+  shown = nullptr;
+  modal->Free();
+}
+
+const FormStep kFormSteps[] = {
+    {"a click on its client", [](TForm&, HWND marker) { clickMouse(centre(screenRectOf(marker))); }},
+    {"raised by the program",
+     [](TForm& form, HWND) { SetWindowPos(form.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }},
+    {"minimized and restored",
+     [](TForm& form, HWND) {
+       ShowWindow(form.Handle(), SW_MINIMIZE);
+       pumpFor(150);
+       ShowWindow(form.Handle(), SW_RESTORE);
+     }},
+    {"hidden, as in the tray, and shown again",
+     [](TForm& form, HWND) {
+       form.Hide();
+       pumpFor(150);
+       form.Show();
+     }},
+    {"a modal form over it closing", [](TForm& form, HWND) { ModalFormCloses(form); }},
+};
+
+// A skinned bordered form under a window of ours comes to the front or into sight again: its
+// frame comes right behind it, over that window on the screen as in the z-order, the client is
+// the form's, and that window gets no position message.
+TEST(FirstBorderWindow, FollowsItsFormEveryWayAndMovesNoOther) {
+  WideFrameSkin skin(true, WideFrameSkin::Shows::AsTheManagerHasThem);
+  const ShownForm s = ShowFormInFront();
+  ASSERT_NE(s.Provider->BorderWindow(), nullptr);
+  auto user = SolidWindow(kUserColour, HWND_TOP, OverTheFormsRightPart(s.Wnd));
+  for (const FormStep& step : kFormSteps) {
+    SCOPED_TRACE(step.name);
+    SetWindowPos(user->handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    pumpFor(150);
+    ASSERT_LT(ZOrderPlace(user->handle()), ZOrderPlace(s.Wnd)) << "the user's window lies over the form";
+    int moves = 0;
+    {
+      const MovesOf watch(user->handle());
+      step.run(*s.Form, s.Marker);
+      pumpFor(300);
+      moves = watch.Count();
+    }
+    const HWND border = s.Provider->BorderWindow()->Window();
+    EXPECT_EQ(NextShown(s.Wnd), border) << "right behind the form";
+    EXPECT_LT(ZOrderPlace(s.Wnd), ZOrderPlace(user->handle())) << "the form came over the user's window";
+    ExpectFrameOverTheUsersWindow(s.Wnd, user->handle());
+    EXPECT_EQ(WindowFromPoint(centre(screenRectOf(s.Marker))), s.Marker);
+    EXPECT_EQ(pixelsNotOf(kMarkerColour, screenRectOf(s.Marker)), 0) << "the client's control shows";
+    EXPECT_EQ(moves, 0) << "the user's window got no position message";
+  }
+  user.reset();
+  s.Form->Free();
+  pumpFor(50);
 }
 
 }  // namespace

@@ -74,13 +74,17 @@ std::string Describe(HWND w) {
   return text;
 }
 
-// Every top-level window of this process, in z-order, with its stay-on-top mark.
+// Every top-level window of this process but border windows, in z-order, with its stay-on-top
+// mark.
 std::vector<std::string> Stacking() {
   std::vector<std::string> out;
   for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
-    if (pid == GetCurrentProcessId() && IsWindowVisible(w)) out.push_back(Describe(w));
+    wchar_t cls[32]{};
+    GetClassNameW(w, cls, 32);
+    // A border window's own place is read on its own: it is there, showing nothing, before its frame.
+    if (pid == GetCurrentProcessId() && IsWindowVisible(w) && wcscmp(cls, L"TacBorderForm") != 0) out.push_back(Describe(w));
   }
   return out;
 }
@@ -534,9 +538,10 @@ TEST(DisplayRepair, AWindowOfAnotherThreadOverTheFormLetsNoRequestRunMeanwhile) 
   pumpFor(50);
 }
 
-// The form whose border window arrives, by each way one comes, freed by another window's own
-// handling of its move during the arrival: nothing touches what was freed, no frame is left on
-// the screen.
+// The form whose border window arrives, by each way one comes, under a window that would free the
+// form in its own handling of a move: the border window moves no such window, a skin change's
+// overlay does; the form freed during the arrival or right after it leaves no frame on the
+// screen.
 TForm* formToFree = nullptr;
 
 LRESULT CALLBACK FreeingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -580,12 +585,16 @@ TEST(DisplayRepair, TheFormFreedDuringItsBorderWindowsArrivalLeavesNoFrame) {
     formToFree = form;
 
     coming.act(*skin.manager, *provider);
-    pumpFor(200);
-
-    EXPECT_EQ(formToFree, nullptr) << "the form was freed during the arrival";
-    EXPECT_EQ(shownThreadWindow(L"TacBorderForm"), nullptr) << "no frame without its form";
+    // The border window's arrival moves no window of the program's: the one over the form, which
+    // would free the form in its handling of a move, is never moved by it, and the program frees
+    // the form right after. A skin change's overlay lays that window over it again, which frees
+    // the form meanwhile.
+    const bool overlay = std::string(coming.way).find("animation") != std::string::npos;
+    EXPECT_EQ(formToFree, overlay ? nullptr : form) << "the form freed during the arrival, by the overlay only";
     if (formToFree) formToFree->Free();
     formToFree = nullptr;
+    pumpFor(200);
+    EXPECT_EQ(shownThreadWindow(L"TacBorderForm"), nullptr) << "no frame without its form";
     DestroyWindow(over);
     pumpFor(50);
   }
