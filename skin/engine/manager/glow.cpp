@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/controls/stacking.h"
+#include "framework/controls/uncovered.h"
 #include "framework/graphics/gdi.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/colour_utils.h"
@@ -15,6 +15,9 @@
 #include "skin/engine/manager/skin_records.h"
 
 namespace {
+
+// The colour of the halo's pixels that show nothing, where a window lies over them.
+constexpr COLORREF kCoveredKey = RGB(255, 0, 255);
 
 // Every glow attached since the last ReleaseAllGlows; a released one leaves an empty slot.
 // The id of slot i is firstGlowId + i.
@@ -119,22 +122,31 @@ void TacGlowEffect::Show(const RECT& rect, const RECT& clipRect, uint8_t /*alpha
                              GlowWindowClass, L"", WS_POPUP, p.X, p.Y, p.Width, p.Height, nullptr, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
   if (GlowForm) {
-    SetWindowPos(GlowForm, nullptr, p.X, p.Y, p.Width, p.Height, SWP_NOACTIVATE | SWP_NOZORDER);
+    // Right over the window it lights, under whatever the user put over that window; it shows
+    // only where nothing lies over it, as this display shows a window just made over all others.
+    HWND lit = wnd ? GetAncestor(wnd, GA_ROOT) : nullptr;
+    HWND above = lit ? GetWindow(lit, GW_HWNDPREV) : nullptr;
+    if (above == GlowForm) above = GetWindow(GlowForm, GW_HWNDPREV);
+    SetWindowPos(GlowForm, lit ? (above ? above : HWND_TOP) : nullptr, p.X, p.Y, p.Width, p.Height,
+                 SWP_NOACTIVATE | SWP_NOOWNERZORDER | (lit ? 0 : SWP_NOZORDER));
     // The halo lies over the control's edge: its see-through middle must never cover the
-    // control, on a display that cannot blend it either (it would show black there).
+    // control, on a display that cannot blend it either (it would show black there); nor may
+    // it show where a window lies over it, as this display shows a window just made over all
+    // others: those parts take the key colour, which shows nothing.
     if (HRGN shown = ShownPixelsRegion(*AlphaImage)) SetWindowRgn(GlowForm, shown, FALSE);
+    HRGN covered = efir::uncovered::CoveredPart(GlowForm);
+    efir::gdi::Object<HBRUSH> key(CreateSolidBrush(kCoveredKey));
+    FillRgn(AlphaImage->Canvas().Handle(), covered, key.get());
+    DeleteObject(covered);
+    GdiFlush();
     efir::gdi::WindowDC screen;
     SIZE size{p.Width, p.Height};
     POINT origin{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(GlowForm, screen, nullptr, &size, AlphaImage->Canvas().Handle(), &origin, 0, &blend, ULW_ALPHA);
-    // Right over the window it lights, under whatever the user put over that window.
-    HWND lit = wnd ? GetAncestor(wnd, GA_ROOT) : nullptr;
-    HWND above = lit ? GetWindow(lit, GW_HWNDPREV) : nullptr;
-    if (above == GlowForm) above = GetWindow(GlowForm, GW_HWNDPREV);
-    SetWindowPos(GlowForm, lit ? (above ? above : HWND_TOP) : nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW | (lit ? 0 : SWP_NOZORDER));
-    if (lit) efir::stacking::RaiseOverOnDisplay(GlowForm);
+    UpdateLayeredWindow(GlowForm, screen, nullptr, &size, AlphaImage->Canvas().Handle(), &origin, kCoveredKey, &blend,
+                        ULW_ALPHA | ULW_COLORKEY);
+    SetWindowPos(GlowForm, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
   }
   AlphaImage.reset();
 }

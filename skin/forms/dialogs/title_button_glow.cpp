@@ -6,8 +6,8 @@
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/gdi.h"
-#include "framework/controls/stacking.h"
 #include "framework/controls/timer.h"
+#include "framework/controls/uncovered.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/data/engine_routines.h"
@@ -194,6 +194,9 @@ bool TacSBAnimation::ShowFrame(int alpha) {
                     GetWindowLongPtrW(GlowWindow, GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE);
   SetWindowPos(GlowWindow, above, r.left, r.top, fw, fh,
                SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+  // This display shows a window just made over every other one: the fade shows only where
+  // nothing lies over it in the z-order, read again at each frame.
+  efir::uncovered::ShowOnlyUncovered(GlowWindow, nullptr);
   efir::gdi::WindowDC screen;
   SIZE size{fw, fh};
   POINT origin{0, 0};
@@ -202,9 +205,6 @@ bool TacSBAnimation::ShowFrame(int alpha) {
   if (IsWindowVisible(GlowWindow)) return true;
   SetWindowPos(GlowWindow, above, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
-  // Laying our windows over it again moves them: their own handling may free the owner, and
-  // its buttons with this.
-  efir::stacking::RaiseOverOnDisplay(GlowWindow);
   return Alive(this);
 }
 

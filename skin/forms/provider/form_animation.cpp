@@ -2,7 +2,7 @@
 
 #include "framework/controls/application.h"
 #include "framework/controls/forms.h"
-#include "framework/controls/stacking.h"
+#include "framework/controls/uncovered.h"
 #include "framework/graphics/gdi.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/fast_pixels.h"
@@ -27,8 +27,8 @@ namespace {
 
 constexpr int kFrameMs = 8;
 
-// The form still lives: laying our windows over it again on the display moves them, and their
-// own handling of that may free it (its window goes with it).
+// The form still lives: a step of the skin change (its border window's arrival, the form's own
+// handling of its repaint) may free it, and its window with it.
 bool StillThere(TWinControl* form, HWND window) { return IsWindow(window) && efir::FindControl(window) == form; }
 
 // The overlay of the cross-fade: a bare pop-up whose pixels only the animation sets.
@@ -176,14 +176,20 @@ class AnimationRun {
     overlay_->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
     HWND overlay = overlay_->Handle();
     HRGN shape = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(window, shape) != ERROR) SetWindowRgn(overlay, shape, FALSE);
-    else DeleteObject(shape);
-    // Right above the form, under whatever covers it.
+    if (GetWindowRgn(window, shape) == ERROR) {
+      DeleteObject(shape);
+      shape = nullptr;
+    }
+    // Right above the form, under whatever covers it; a top-level one shows only where nothing
+    // lies over it, as this display shows a window just made over all others.
     HWND above = GetWindow(window, GW_HWNDPREV);
     if (above == overlay) above = GetWindow(overlay, GW_HWNDPREV);
     SetWindowPos(overlay, above ? above : HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
-    if (!parent) efir::stacking::RaiseOverOnDisplay(overlay);
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    if (!parent) efir::uncovered::ShowOnlyUncovered(overlay, shape);
+    else if (shape) SetWindowRgn(overlay, shape, FALSE);
+    SetWindowPos(overlay, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
     return overlay;
   }
 
@@ -293,9 +299,6 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   std::unique_ptr<TOutputWindow, FreeComponent> overlay(new TOutputWindow(form, std::nullopt, true));
   overlay->SetBounds(at.x, at.y, image->Width(), image->Height());
   HWND layer = overlay->Handle();
-  // The windows that lie behind show through its transparent pixels: they must not come
-  // above it while the border window is away.
-  SetWindowRgn(layer, ShownPixelsRegion(*image), FALSE);
   // Right over the form, under whatever covers it, a stay-on-top window too.
   HWND above = GetWindow(window, GW_HWNDPREV);
   if (above == layer) above = GetWindow(layer, GW_HWNDPREV);
@@ -303,16 +306,16 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   // Its owner, the application's window, stays where it is.
   SetWindowPos(layer, above, at.x, at.y, image->Width(), image->Height(),
                SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER);
+  // The windows that lie behind show through its transparent pixels: they must not come
+  // above it while the border window is away. Those over it keep their pixels, as this
+  // display shows a window just made over all others.
+  efir::uncovered::ShowOnlyUncovered(layer, ShownPixelsRegion(*image));
 
   const int steps = time / kFrameMs;
   int alpha = 0;
   ShowLayered(layer, *image, alpha);
-  SetWindowPos(layer, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
-  efir::stacking::RaiseOverOnDisplay(layer);
-  if (!run.FormAlive()) {
-    opacityBack.pending = false;
-    return;
-  }
+  SetWindowPos(layer, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
   if (LayeredFrameShown) LayeredFrameShown(layer, alpha);
   for (int i = 0; i <= steps; ++i) {
     alpha = std::min(alpha + target / steps, static_cast<int>(target));
