@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/controls/uncovered.h"
 #include "framework/graphics/gdi.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/colour_utils.h"
@@ -13,11 +12,9 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/engine/manager/skin_records.h"
+#include "skin/engine/manager/uncovered_layer.h"
 
 namespace {
-
-// The colour of the halo's pixels that show nothing, where a window lies over them.
-constexpr COLORREF kCoveredKey = RGB(255, 0, 255);
 
 // Every glow attached since the last ReleaseAllGlows; a released one leaves an empty slot.
 // The id of slot i is firstGlowId + i.
@@ -113,7 +110,8 @@ void TacGlowEffect::Show(const RECT& rect, const RECT& clipRect, uint8_t /*alpha
       p.CutTop + p.Height > fullHeight)
     return;
   RebuildAlphaImage(fullWidth, fullHeight);
-  if (p.CutLeft != 0 || p.CutTop != 0) AlphaImage = CopyPart(*AlphaImage, p.CutLeft, p.CutTop, p.Width, p.Height);
+  if (p.CutLeft != 0 || p.CutTop != 0 || p.Width != fullWidth || p.Height != fullHeight)
+    AlphaImage = CopyPart(*AlphaImage, p.CutLeft, p.CutTop, p.Width, p.Height);
   Premultiply(*AlphaImage);
 
   RegisterClickThroughClass(GlowWindowClass);
@@ -131,20 +129,9 @@ void TacGlowEffect::Show(const RECT& rect, const RECT& clipRect, uint8_t /*alpha
                  SWP_NOACTIVATE | SWP_NOOWNERZORDER | (lit ? 0 : SWP_NOZORDER));
     // The halo lies over the control's edge: its see-through middle must never cover the
     // control, on a display that cannot blend it either (it would show black there); nor may
-    // it show where a window lies over it, as this display shows a window just made over all
-    // others: those parts take the key colour, which shows nothing.
+    // it show where a window lies over it.
     if (HRGN shown = ShownPixelsRegion(*AlphaImage)) SetWindowRgn(GlowForm, shown, FALSE);
-    HRGN covered = efir::uncovered::CoveredPart(GlowForm);
-    efir::gdi::Object<HBRUSH> key(CreateSolidBrush(kCoveredKey));
-    FillRgn(AlphaImage->Canvas().Handle(), covered, key.get());
-    DeleteObject(covered);
-    GdiFlush();
-    efir::gdi::WindowDC screen;
-    SIZE size{p.Width, p.Height};
-    POINT origin{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(GlowForm, screen, nullptr, &size, AlphaImage->Canvas().Handle(), &origin, kCoveredKey, &blend,
-                        ULW_ALPHA | ULW_COLORKEY);
+    UpdateLayeredUncovered(GlowForm, *AlphaImage, 255);
     SetWindowPos(GlowForm, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
   }

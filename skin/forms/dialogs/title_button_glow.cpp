@@ -7,7 +7,6 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/gdi.h"
 #include "framework/controls/timer.h"
-#include "framework/controls/uncovered.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/common_data.h"
 #include "skin/engine/data/engine_routines.h"
@@ -17,6 +16,7 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
+#include "skin/engine/manager/uncovered_layer.h"
 
 TitleGlowSeamData GlowSeam;
 
@@ -194,14 +194,8 @@ bool TacSBAnimation::ShowFrame(int alpha) {
                     GetWindowLongPtrW(GlowWindow, GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE);
   SetWindowPos(GlowWindow, above, r.left, r.top, fw, fh,
                SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
-  // This display shows a window just made over every other one: the fade shows only where
-  // nothing lies over it in the z-order, read again at each frame.
-  efir::uncovered::ShowOnlyUncovered(GlowWindow, nullptr);
-  efir::gdi::WindowDC screen;
-  SIZE size{fw, fh};
-  POINT origin{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(alpha, 0, 255)), AC_SRC_ALPHA};
-  UpdateLayeredWindow(GlowWindow, screen, nullptr, &size, Frame->Canvas().Handle(), &origin, 0, &blend, ULW_ALPHA);
+  // Nothing of it shows where a window lies over it, read again at each frame.
+  UpdateLayeredUncovered(GlowWindow, *Frame, static_cast<BYTE>(std::clamp(alpha, 0, 255)));
   if (IsWindowVisible(GlowWindow)) return true;
   SetWindowPos(GlowWindow, above, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);

@@ -2,6 +2,7 @@
 
 #include "framework/controls/application.h"
 #include "framework/controls/forms.h"
+#include "framework/controls/stacking.h"
 #include "framework/controls/uncovered.h"
 #include "framework/graphics/gdi.h"
 #include "skin/engine/manager/alpha_blend.h"
@@ -11,6 +12,7 @@
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/uncovered_layer.h"
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/adapters/window_relays.h"
@@ -307,19 +309,21 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   SetWindowPos(layer, above, at.x, at.y, image->Width(), image->Height(),
                SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER);
   // The windows that lie behind show through its transparent pixels: they must not come
-  // above it while the border window is away. Those over it keep their pixels, as this
-  // display shows a window just made over all others.
-  efir::uncovered::ShowOnlyUncovered(layer, ShownPixelsRegion(*image));
+  // above it while the border window is away.
+  SetWindowRgn(layer, ShownPixelsRegion(*image), FALSE);
 
   const int steps = time / kFrameMs;
   int alpha = 0;
-  ShowLayered(layer, *image, alpha);
+  UpdateLayeredUncovered(layer, *image, static_cast<BYTE>(alpha));
   SetWindowPos(layer, nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
   if (LayeredFrameShown) LayeredFrameShown(layer, alpha);
   for (int i = 0; i <= steps; ++i) {
     alpha = std::min(alpha + target / steps, static_cast<int>(target));
-    ShowLayered(layer, *image, alpha);
+    UpdateLayeredUncovered(layer, *image, static_cast<BYTE>(alpha));
+    // A picture given again is news of parts shown to this display, which lifts the overlay
+    // over the windows covering the form, without a message: it goes back under them.
+    efir::stacking::KeepPlaceThroughExposes(layer);
     if (LayeredFrameShown) LayeredFrameShown(layer, alpha);
     Sleep(kFrameMs);
   }
