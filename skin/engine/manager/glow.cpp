@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/stacking.h"
 #include "framework/graphics/gdi.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/colour_utils.h"
@@ -134,6 +135,9 @@ void TacGlowEffect::Show(const RECT& rect, const RECT& clipRect, uint8_t /*alpha
     UpdateLayeredUncovered(GlowForm, *AlphaImage, 255);
     SetWindowPos(GlowForm, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+    // Coming, it is news of parts shown to this display, which lifts it over the windows
+    // covering the lit window, without a message: it goes back under them.
+    efir::stacking::KeepPlaceThroughExposes(GlowForm);
   }
   AlphaImage.reset();
 }

@@ -6,6 +6,7 @@
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/gdi.h"
+#include "framework/controls/stacking.h"
 #include "framework/controls/timer.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/common_data.h"
@@ -196,9 +197,12 @@ bool TacSBAnimation::ShowFrame(int alpha) {
                SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
   // Nothing of it shows where a window lies over it, read again at each frame.
   UpdateLayeredUncovered(GlowWindow, *Frame, static_cast<BYTE>(std::clamp(alpha, 0, 255)));
-  if (IsWindowVisible(GlowWindow)) return true;
-  SetWindowPos(GlowWindow, above, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+  if (!IsWindowVisible(GlowWindow))
+    SetWindowPos(GlowWindow, above, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+  // Each picture is news of parts shown to this display, which lifts the fade over the windows
+  // covering the button, without a message: it goes back under them.
+  efir::stacking::KeepPlaceThroughExposes(GlowWindow);
   return Alive(this);
 }
 

@@ -73,11 +73,14 @@ class TOutputWindow : public TCustomControl {
       Params.ExStyle |= WS_EX_TOPMOST;
     if (key_) Params.ExStyle |= WS_EX_LAYERED;
     if (layered_) Params.ExStyle |= WS_EX_LAYERED | WS_EX_NOACTIVATE;
+    // Owned by no window: an owner lies wherever it lies in the z-order, and the overlay
+    // could not go under a window over the form that lies under its owner.
+    Params.ExStyle |= WS_EX_TOOLWINDOW;
     Params.X = left_;
     Params.Y = top_;
     Params.Width = width_;
     Params.Height = height_;
-    Params.WndParent = Application.Handle();
+    Params.WndParent = nullptr;
   }
   void CreateWindowHandle(const TCreateParams& Params) override {
     TCustomControl::CreateWindowHandle(Params);
@@ -126,6 +129,27 @@ void KeepKeyPixels(TBitmap& frame, const TBitmap& picture, COLORREF key) {
         out[2] = r;
       }
   }
+}
+
+// A colour-keyed window shows no region of its own on this display, and what its key leaves
+// see-through there is not the window over the form: where a window lies over the overlay, the
+// picture keeps what the screen showed there before.
+void KeepCoveredAsBefore(HWND overlay, TBitmap& picture, TBitmap& before) {
+  HRGN covered = efir::uncovered::CoveredPart(overlay);
+  HDC dc = picture.Canvas().Handle();
+  SelectClipRgn(dc, covered);
+  BitBlt(dc, 0, 0, picture.Width(), picture.Height(), before.Canvas().Handle(), 0, 0, SRCCOPY);
+  SelectClipRgn(dc, nullptr);
+  DeleteObject(covered);
+  GdiFlush();
+}
+
+// Each picture of a colour-keyed overlay is news of parts shown to this display, which lifts it
+// over the windows covering the form, without a message: it goes back under them.
+void ShowFramePicture(HDC overlayDC, HWND overlay, TBitmap& picture, TBitmap& before, bool keyed) {
+  if (keyed) KeepCoveredAsBefore(overlay, picture, before);
+  BitBlt(overlayDC, 0, 0, picture.Width(), picture.Height(), picture.Canvas().Handle(), 0, 0, SRCCOPY);
+  if (keyed) efir::stacking::KeepPlaceThroughExposes(overlay);
 }
 
 // What the screen shows under the window now.
@@ -183,12 +207,14 @@ class AnimationRun {
       shape = nullptr;
     }
     // Right above the form, under whatever covers it; a top-level one shows only where nothing
-    // lies over it, as this display shows a window just made over all others.
+    // lies over it, as this display shows a window just made over all others. A colour-keyed
+    // one is only drawn within its region there, not cut to it: its pictures keep what lay
+    // over it instead.
     HWND above = GetWindow(window, GW_HWNDPREV);
     if (above == overlay) above = GetWindow(overlay, GW_HWNDPREV);
     SetWindowPos(overlay, above ? above : HWND_TOP, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    if (!parent) efir::uncovered::ShowOnlyUncovered(overlay, shape);
+    if (!parent && !key) efir::uncovered::ShowOnlyUncovered(overlay, shape);
     else if (shape) SetWindowRgn(overlay, shape, FALSE);
     SetWindowPos(overlay, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
@@ -305,7 +331,6 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   HWND above = GetWindow(window, GW_HWNDPREV);
   if (above == layer) above = GetWindow(layer, GW_HWNDPREV);
   if (!above) above = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP;
-  // Its owner, the application's window, stays where it is.
   SetWindowPos(layer, above, at.x, at.y, image->Width(), image->Height(),
                SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER);
   // The windows that lie behind show through its transparent pixels: they must not come
@@ -410,10 +435,10 @@ void AnimateFormAppearance(TWinControl* form, uint16_t time) {
     if (i) Sleep(kFrameMs);
     CrossFadeBitmaps(frame.get(), before.get(), after.get(), nullptr, weights[i]);
     if (key) KeepKeyPixels(*frame, *after, *key);
-    BitBlt(overlayDC, 0, 0, width, height, frame->Canvas().Handle(), 0, 0, SRCCOPY);
+    ShowFramePicture(overlayDC, overlay, *frame, *before, key.has_value());
     if (AnimationFrameShown) AnimationFrameShown(overlay, weights[i]);
   }
-  BitBlt(overlayDC, 0, 0, width, height, after->Canvas().Handle(), 0, 0, SRCCOPY);
+  ShowFramePicture(overlayDC, overlay, *after, *before, key.has_value());
 }
 
 void LockForSkinChange(TForm* form) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "framework/controls/forms.h"
+#include "framework/controls/stdctrls.h"
 #include "skin/engine/manager/glow.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/tests/glow_fixture.h"
@@ -76,13 +77,15 @@ bool Above(HWND upper, HWND lower) {
 // counted, or another program's, which only its process could count.
 class Cover {
  public:
-  Cover(bool otherProgram, RECT at) {
+  // `onTop`: it stays on top.
+  Cover(bool otherProgram, RECT at, bool onTop = false) {
     if (otherProgram) {
       other_ = std::make_unique<OtherProgramsWindow>(at);
-      other_->PutAt(at, HWND_NOTOPMOST);
+      other_->PutAt(at, onTop ? HWND_TOPMOST : HWND_NOTOPMOST);
       window_ = other_->window();
     } else {
       window_ = SolidWindow(RGB(30, 60, 220), at);
+      if (onTop) SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       SetWindowSubclass(window_, Count, 0, reinterpret_cast<DWORD_PTR>(&moves_));
     }
     pumpFor(200);
@@ -173,7 +176,8 @@ TEST(LaidOver, AHaloLeavesAWindowOverItsControlWholeAndUnmoved) {
   }
 }
 
-// A message box's close button turning hot under the mouse, its right half under the cover.
+// A message box's close button turning hot under the mouse, its right half under the cover (one
+// that stays on top).
 TEST(LaidOver, ATitleButtonsFadeLeavesAWindowOverTheButtonWholeAndUnmoved) {
   for (const bool otherProgram : {false, true}) {
     DialogSkin skin;
@@ -185,7 +189,9 @@ TEST(LaidOver, ATitleButtonsFadeLeavesAWindowOverTheButtonWholeAndUnmoved) {
       const RECT w = RectOf(box), b = dialog->ButtonClose.Rect;
       const RECT button{w.left + b.left, w.top + b.top, w.left + b.right, w.top + b.bottom};
       const int middle = (button.left + button.right) / 2;
-      Cover cover(otherProgram, {middle, button.top - 20, middle + 120, button.bottom + 30});
+      // Stays on top: a plain window over the box may find the box lifted over it by this
+      // display when the button repaints hot, which is not the fade's doing.
+      Cover cover(otherProgram, {middle, button.top - 20, middle + 120, button.bottom + 30}, true);
       SCOPED_TRACE(cover.What());
       const CoverOnScreen screen(cover);
       cover.StartCounting();
@@ -259,6 +265,49 @@ TEST(LaidOver, ASkinChangesFadeInLeavesAWindowOverTheFormWholeAndUnmoved) {
       form->Free();
       pumpFor(50);
     }
+}
+
+
+// A colour-keyed form's fade-in (its overlay keyed too), the cover over its solid right part.
+TEST(LaidOver, AColourKeyedFormsFadeInLeavesAWindowOverItWholeAndUnmoved) {
+  for (const bool otherProgram : {false, true}) {
+    auto* form = efir::Construct<TForm>(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(300, 200, 240, 160);
+    form->SetTransparentColorValue(clLime);
+    form->SetTransparentColor(true);
+    form->SetColor(clLime);
+    auto* panel = efir::Place(new TPanel(form), form, 0, 0, 240, 120);  // the band below shows through
+    panel->SetColor(clRed);
+    panel->SetBevelOuter(bvNone);
+    form->Show();
+    pumpFor(100);
+    const RECT fr = RectOf(form->Handle());
+    Cover cover(otherProgram, {fr.right - 100, fr.top + 20, fr.right + 60, fr.top + 100});
+    SCOPED_TRACE(cover.What());
+    const CoverOnScreen screen(cover);
+    const POINT shared{fr.right - 50, fr.top + 60};
+    cover.StartCounting();
+
+    int frames = 0, frameDiffering = 0;
+    AnimationFrameShown = [&](HWND overlay, int) {
+      ++frames;
+      pumpFor(30);  // lets the frame reach the display
+      frameDiffering += screen.Differing();
+      ExpectCoverFirst(cover, overlay, shared);
+    };
+    SendMessageW(form->Handle(), WM_SETREDRAW, FALSE, 0);
+    AnimateFormAppearance(form, 40);
+    AnimationFrameShown = nullptr;
+    pumpFor(200);
+
+    EXPECT_GT(frames, 0) << "the fade-in ran";
+    EXPECT_EQ(frameDiffering, 0) << "the cover's pixels that changed, over all frames";
+    EXPECT_EQ(cover.Moves(), 0) << "position messages the cover got";
+    EXPECT_EQ(screen.Differing(), 0) << "the cover's pixels that changed, after";
+    form->Free();
+    pumpFor(50);
+  }
 }
 
 }  // namespace
