@@ -1,6 +1,5 @@
 #include "skin/forms/provider/form_animation.h"
 
-#include "framework/controls/application.h"
 #include "framework/controls/forms.h"
 #include "framework/controls/stacking.h"
 #include "framework/controls/uncovered.h"
