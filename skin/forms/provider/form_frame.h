@@ -21,7 +21,7 @@
 #include "skin/forms/adapters/skin_written.h"
 #include "skin/forms/frames/frame_metrics.h"
 #include "skin/forms/provider/form_part_host.h"
-#include "skin/forms/provider/window_shape.h"
+#include "skin/forms/adapters/window_shape.h"
 
 class TForm;
 class TsCommonData;

@@ -511,5 +511,38 @@ TEST_F(RemovalWrites, TheRegionAndSystemMenuTheProgramGaveItsFormAreItsAfterTheS
   }
 }
 
+// A standard dialog of the program's, given a region as it starts or while the skin is on (the
+// skin then cuts its own again): once the skin goes it has the program's region, as a twin made
+// after the skin went and given the same region at the same steps.
+TEST_F(RemovalWrites, TheRegionTheProgramGaveItsDialogIsItsAfterTheSkinGoes) {
+  auto rounded = [](HWND wnd) {
+    RECT r;
+    GetWindowRect(wnd, &r);
+    SetWindowRgn(wnd, CreateRoundRectRgn(0, 0, r.right - r.left - 6, r.bottom - r.top - 4, 40, 40), TRUE);
+  };
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "given as it starts" : "given while the skin is on");
+    MakeSkin();
+    auto make = [&] { return std::make_unique<TemplateDialog>(std::vector<TemplateItem>{}, 200, 120, atStart ? std::function<void(HWND)>(rounded) : std::function<void(HWND)>()); };
+    auto cutAgain = [](HWND wnd) {
+      RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+      pumpFor(50);
+    };
+    std::unique_ptr<TemplateDialog> skinned = make();
+    pumpFor(100);
+    ASSERT_NE(AdapterOfWindow(skinned->Wnd()), nullptr);
+    if (!atStart) rounded(skinned->Wnd());
+    cutAgain(skinned->Wnd());
+    skin->manager->SetActive(false);
+    pumpFor(150);
+    std::unique_ptr<TemplateDialog> twin = make();
+    pumpFor(100);
+    ASSERT_EQ(AdapterOfWindow(twin->Wnd()), nullptr);
+    if (!atStart) rounded(twin->Wnd());
+    cutAgain(twin->Wnd());
+    EXPECT_TRUE(SameShape(skinned->Wnd(), twin->Wnd())) << "the window region";
+  }
+}
+
 }  // namespace
 }  // namespace efir::test

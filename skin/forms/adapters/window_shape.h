@@ -3,7 +3,8 @@
 // so that its going gives the window the program's shape back (skin_written.h):
 //
 //   TSkinWritten<TWindowShape> shape;
-//   shape.Write(TWindowShape::Of(wnd), TWindowShape::Of(cut), NoWriteCount, [&] { SetWindowRgn(wnd, cut, TRUE); });
+//   shape.Write(TWindowShape::Of(wnd), TWindowShape::Of(cut), [] { return TWriteCount{}; },
+//               [&] { SetWindowRgn(wnd, cut, TRUE); });   // a region counts no writes
 //   if (auto own = shape.TakeOwn(TWindowShape::Of(wnd))) own->GiveTo(wnd, true);
 #pragma once
 

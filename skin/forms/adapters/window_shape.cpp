@@ -1,4 +1,4 @@
-#include "skin/forms/provider/window_shape.h"
+#include "skin/forms/adapters/window_shape.h"
 
 #include <cstring>
 #include <memory>
