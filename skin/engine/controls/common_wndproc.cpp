@@ -127,17 +127,6 @@ void MouseLeave(TsCommonData& d) {
   }
 }
 
-// An unskinned windowed owner drops a theme it may still carry from its skinned days.
-void RemoveWindowTheme(TControl* owner) {
-  TWinControl* w = Windowed(owner);
-  if (!w || !w->HandleAllocated()) return;
-  using IsThemeActiveCall = BOOL(WINAPI*)();
-  static HMODULE uxtheme = LoadLibraryW(L"uxtheme.dll");
-  if (!uxtheme) return;
-  static auto active = reinterpret_cast<IsThemeActiveCall>(GetProcAddress(uxtheme, "IsThemeActive"));
-  if (active && active()) SetWindowThemeBound(w->Handle(), nullptr, nullptr);
-}
-
 }  // namespace
 
 bool SkinCommandHandler(TMessage& Message, TsCommonData* SkinData) {
@@ -268,9 +257,9 @@ bool SkinControlWndProc(TMessage& Message, TsCommonData* SkinData) {
         WindowSkinning()->HookMenuOwnerDraw(owner->PopupMenu(), d.SkinManager()->Active());
       break;
     case WM_UPDATEUISTATE:
-      if (SkinActiveFor(&d, false)) return true;
-      RemoveWindowTheme(owner);
-      return false;
+      // A control's visual style is the program's: the one control that blanks it (the check
+      // box) gives it back itself.
+      return SkinActiveFor(&d, false);
     case WM_PARENTNOTIFY:
       if (Windowed(owner) && LOWORD(Message.WParam) == WM_CREATE) NotifyParentFormOfChange(owner);
       break;

@@ -293,11 +293,16 @@ void TsCheckBox::SkinChanged(WORD subCommand) {
       SendMessageW(Handle(), BM_SETCHECK,
                    state == cbChecked ? BST_CHECKED : state == cbGrayed ? BST_INDETERMINATE : BST_UNCHECKED, 0);
       // The system draws the box again, in the system's theme.
-      SetWindowThemeBound(Handle(), nullptr, nullptr);
+      GiveVisualStyleBack();
     }
     isDown_ = false;
   }
   AdjustSize();
+}
+
+void TsCheckBox::GiveVisualStyleBack() {
+  if (styleBlanked_ && HandleAllocated()) SetWindowThemeBound(Handle(), nullptr, nullptr);
+  styleBlanked_ = false;
 }
 
 bool TsCheckBox::SkinnedMessage(TMessage& Message) {
@@ -324,6 +329,7 @@ bool TsCheckBox::SkinnedMessage(TMessage& Message) {
     // Visual styles would draw the system's box under ours.
     case WM_UPDATEUISTATE:
       SetWindowThemeBound(Handle(), L" ", L" ");
+      styleBlanked_ = true;
       return true;
     case WM_KEYDOWN:
       if (Message.WParam == VK_SPACE) SpacePressed();
@@ -437,6 +443,10 @@ bool TsCheckBox::UnskinnedMessage(TMessage& Message) {
     case BM_SETCHECK:
     case BM_SETSTATE:
       return readOnly_ && isDown_;
+    // A skin that went without telling the box left its blank style.
+    case WM_UPDATEUISTATE:
+      GiveVisualStyleBack();
+      return false;
     default:
       return false;
   }

@@ -114,6 +114,10 @@ class TsCheckBox : public TsSkinnedControl<TCheckBox> {
   bool readOnly_ = false;
   bool wordWrap_ = false;
   bool isDown_ = false;
+  // The window's visual style is the blank one the skin names: given back when the skin goes,
+  // and only then, so that a style the program names for a box never skinned stays.
+  bool styleBlanked_ = false;
+  void GiveVisualStyleBack();
   TAlignment alignment_ = taRightJustify;
   bool autoSize_ = true;
   TBitmap glyphChecked_, glyphUnChecked_;

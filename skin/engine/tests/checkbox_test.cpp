@@ -237,6 +237,36 @@ TEST_F(SkinnedCheckBoxTest, AlignmentPlacesGlyphAndCaption) {
   }
 }
 
+// Counts the visual-style changes that reach the box.
+class TStyleNotingBox : public TsCheckBox {
+ public:
+  using TsCheckBox::TsCheckBox;
+  int StyleChanges = 0;
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_THEMECHANGED) ++StyleChanges;
+    TsCheckBox::WndProc(message);
+  }
+};
+
+// The box names its blank visual style while skinned and names none when the skin goes, and
+// only then: a box never skinned, or one whose skin went, keeps the style the program names at
+// every change of its keyboard cues.
+TEST_F(SkinnedCheckBoxTest, TheBoxWritesItsVisualStyleOnlyWhileTheSkinIsOnAndAtItsGoing) {
+  TForm* form = NewForm(200, 60);
+  auto* box = new TStyleNotingBox(form);
+  box->SetParent(form);
+  box->SetBounds(10, 10, 120, 21);
+  box->HandleNeeded();
+  SendMessageW(box->Handle(), WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+  EXPECT_EQ(box->StyleChanges, 1) << "the blank style named while skinned";
+  manager.SetActive(false);
+  Tell(box, SKC_REMOVESKIN);
+  EXPECT_EQ(box->StyleChanges, 2) << "the system's style back when the skin goes";
+  SetWindowThemeBound(box->Handle(), L"Explorer", nullptr);
+  for (int i = 0; i < 3; ++i) SendMessageW(box->Handle(), WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  EXPECT_EQ(box->StyleChanges, 3) << "the program's style stays";
+}
+
 TEST_F(SkinnedCheckBoxTest, ARemovedSkinLeavesTheSystemBoxInTheRightState) {
   TsCheckBox* box = NewBox();
   box->SetChecked(true);

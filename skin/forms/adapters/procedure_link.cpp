@@ -23,7 +23,7 @@ TProcedureLink::TProcedureLink(TControl& control, TWndMethod handler)
   control_.SetWindowProc(Procedure(shared_));
 }
 
-TProcedureLink::~TProcedureLink() { shared_->Live = false; }
+TProcedureLink::~TProcedureLink() { Drop(); }
 
 void TProcedureLink::GiveBack() {
   // Read from a copy that lives while it is looked at.
@@ -32,6 +32,8 @@ void TProcedureLink::GiveBack() {
   if (ours && ours->Of() == shared_.get()) control_.SetWindowProc(shared_->Saved);
   shared_->Live = false;
 }
+
+void TProcedureLink::Drop() { shared_->Live = false; }
 
 bool TProcedureLink::Forward(TMessage& message) const {
   // Through a hold of its own: the procedure may free the part, and with it this link.

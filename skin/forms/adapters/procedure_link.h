@@ -6,6 +6,7 @@
 //   procedure_ = std::make_unique<TProcedureLink>(*Form, [this](TMessage& m) { FormWndProc(m); });
 //   procedure_->Forward(message);   // to the procedure ours replaced
 //   procedure_->GiveBack();         // while the control lives
+//   procedure_->Drop();             // its window gone: ours passes on, the control untouched
 //   procedure_.reset();             // the part's handler is called no more
 #pragma once
 
@@ -23,6 +24,9 @@ class TProcedureLink {
   // The control's procedure as before ours, unless the program has put its own over ours: ours
   // then passes on. The control must still live.
   void GiveBack();
+  // Ours only passes on from now, the control left untouched: for a control whose window is
+  // gone, or that is going.
+  void Drop();
   // The procedure ours replaced; false when there was none.
   bool Forward(TMessage& message) const;
 

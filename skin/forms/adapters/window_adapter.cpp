@@ -21,6 +21,7 @@
 #include "skin/engine/manager/textures.h"
 #include "skin/forms/adapters/adapter_lifetime.h"
 #include "skin/forms/adapters/adapter_paint.h"
+#include "skin/forms/adapters/procedure_link.h"
 #include "skin/forms/adapters/window_relays.h"
 
 bool DialogAdaptMode = false;
@@ -44,6 +45,16 @@ LRESULT CALLBACK AdapterWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
   return message.Result;
 }
 
+// Counts the skin's own namings of visual styles running: the WM_THEMECHANGED they send (to the
+// window and, on some systems, to its children) is no naming of the program's.
+int skinNamingStyles = 0;
+
+void NameVisualStyle(HWND wnd, const wchar_t* names) {
+  ++skinNamingStyles;
+  SetWindowThemeBound(wnd, names, names);
+  --skinNamingStyles;
+}
+
 bool OwnProcedureInstalled(HWND wnd) {
   return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC)) == AdapterWindowProc;
 }
@@ -53,30 +64,6 @@ bool SkinOfManager(const TMessage& message, TsSkinManager* manager) {
 }
 
 }  // namespace
-
-// What the control's WindowProc holds while adapted: the adapter (nullptr once it has let go
-// while a later procedure sat on top of ours) and the procedure it replaced.
-struct TacMainWnd::FrameworkLink {
-  TacMainWnd* Adapter = nullptr;
-  std::function<void(TMessage&)> Saved;
-};
-
-// The WindowProc of an adapted framework control. It keeps the link alive while it runs: the
-// adapter may be detached, or freed, by the message it handles.
-class TacMainWnd::FrameworkProcedure {
- public:
-  explicit FrameworkProcedure(std::shared_ptr<FrameworkLink> link) : link_(std::move(link)) {}
-  void operator()(TMessage& message) const {
-    std::shared_ptr<FrameworkLink> link = link_;
-    AdapterMessageScope running;
-    if (link->Adapter && !link->Adapter->Detached) link->Adapter->AdapterWndProc(message);
-    else if (link->Saved) link->Saved(message);
-  }
-  const FrameworkLink* Link() const { return link_.get(); }
-
- private:
-  std::shared_ptr<FrameworkLink> link_;
-};
 
 TacMainWnd::TacMainWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section)
     : Wnd(wnd), SkinManager(manager) {
@@ -103,7 +90,7 @@ void TacMainWnd::LetGo() {
     GiveOpaqueBack();
   }
   Detached = true;
-  if (link_) link_->Adapter = nullptr;
+  if (link_) link_->Drop();
 }
 
 TControl* TacMainWnd::FrameworkTarget() const {
@@ -116,14 +103,9 @@ TControl* TacMainWnd::FrameworkTarget() const {
 void TacMainWnd::GiveWindowBack() {
   if (link_) {
     // A framework control outlives none of its windows: while the window lives, so does it.
-    if (IsWindow(Wnd)) {
-      // Looked at in a copy that outlives the look: the procedure read from a temporary would
-      // be gone before its link is compared.
-      const TWndMethod current = hookedControl_->WindowProc();
-      const auto* ours = current.target<FrameworkProcedure>();
-      if (ours && ours->Link() == link_.get()) hookedControl_->SetWindowProc(link_->Saved);
-    }
-    link_->Adapter = nullptr;  // a procedure put on top of ours keeps ours, now passing on
+    // A procedure put on top of ours keeps ours, now passing on.
+    if (IsWindow(Wnd)) link_->GiveBack();
+    else link_->Drop();
   }
   if (!IsWindow(Wnd)) return;
   if (!link_) {
@@ -131,11 +113,17 @@ void TacMainWnd::GiveWindowBack() {
     else if (PrevWndProc) SetPropW(Wnd, kOrphanedProcProperty, reinterpret_cast<HANDLE>(PrevWndProc));
   }
   RemovePropW(Wnd, kAdapterProperty);
-  if (SkinData->SkinSection() != "DIALOG") SetWindowThemeBound(Wnd, nullptr, nullptr);
+  // A visual style the program named since is its own and stays; else the window's style comes
+  // back. (A name the program gave before the skin cannot be read back: it is lost.)
+  if (styleBlanked_) NameVisualStyle(Wnd, nullptr);
+  styleBlanked_ = false;
 }
 
 void TacMainWnd::Attach(bool) {
-  if (SkinData->SkinSection() != "DIALOG") SetWindowThemeBound(Wnd, L" ", L" ");
+  if (SkinData->SkinSection() != "DIALOG") {
+    NameVisualStyle(Wnd, L" ");
+    styleBlanked_ = true;
+  }
   LookApplied = false;
   ReadWindowText();
   HookWindow();
@@ -165,9 +153,11 @@ void TacMainWnd::HookWindow() {
   }
   SetPropW(Wnd, kAdapterProperty, this);
   if (TControl* target = FrameworkTarget()) {
-    hookedControl_ = target;
-    link_ = std::make_shared<FrameworkLink>(FrameworkLink{this, target->WindowProc()});
-    target->SetWindowProc(FrameworkProcedure(link_));
+    // The link is ended before this adapter is freed: its handler never outlives it.
+    link_ = std::make_unique<TProcedureLink>(*target, [this](TMessage& message) {
+      AdapterMessageScope running;
+      AdapterWndProc(message);
+    });
     return;
   }
   PrevWndProc = reinterpret_cast<WNDPROC>(
@@ -186,9 +176,8 @@ void TacMainWnd::Detach(bool frameChanged) {
 LRESULT TacMainWnd::ForwardToReplacedWndProc(TMessage& message) {
   if (link_) {
     // The replaced procedure may free this adapter: nothing of it is touched afterwards.
-    std::shared_ptr<FrameworkLink> link = link_;
     message.Result = 0;
-    if (link->Saved) link->Saved(message);
+    link_->Forward(message);
     return message.Result;
   }
   message.Result = PrevWndProc ? CallWindowProcW(PrevWndProc, Wnd, message.Msg, message.WParam, message.LParam) : 0;
@@ -244,6 +233,10 @@ void TacMainWnd::AdapterWndProc(TMessage& message) {
     case WM_PRINT:
       message.Result = SendMessageW(Wnd, WM_PAINT, message.WParam, message.LParam);
       return;
+    case WM_THEMECHANGED:
+      // The program named a visual style for the window: it is the program's from now on.
+      if (skinNamingStyles == 0) styleBlanked_ = false;
+      break;
   }
   // A new skin is announced while the manager is still marked inactive, and a removal once it
   // is marked so: the window must still take its standard look back.

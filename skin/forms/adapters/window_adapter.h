@@ -36,6 +36,7 @@
 
 class TBitmap;
 class TControl;
+class TProcedureLink;
 class TsCommonData;
 class TsSkinManager;
 
@@ -130,17 +131,17 @@ class TacMainWnd {
   void HookWindow();
 
  private:
-  struct FrameworkLink;
-  class FrameworkProcedure;
   // The framework control whose WindowProc is ours; nullptr for a raw window.
   TControl* FrameworkTarget() const;
   // The procedure, the property and the visual styles given back while the window lives.
   void GiveWindowBack();
 
   std::unique_ptr<TsCommonData> ownSkinData_;
-  std::shared_ptr<FrameworkLink> link_;
-  TControl* hookedControl_ = nullptr;
+  // The framework control's WindowProc taken; nullptr for a raw window.
+  std::unique_ptr<TProcedureLink> link_;
   bool ownOpaque_ = false;
+  // The window's visual style is still the blank one the adapter named at attach.
+  bool styleBlanked_ = false;
 };
 
 // Constructs and attaches an adapter of kind Adapter.

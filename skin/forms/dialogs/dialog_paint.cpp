@@ -302,7 +302,8 @@ void TacDialogWnd::UpdateRegion(bool redraw) {
     region = MakeRegion(0, 0);
   }
   // The window owns the region from here on.
-  SetWindowRgn(Wnd, region, redraw);
+  region_.Write(TWindowShape::Of(Wnd), TWindowShape::Of(region), [] { return TWriteCount{}; },
+                [&] { SetWindowRgn(Wnd, region, redraw); });
   DialogRegionUpdating = false;
 }
 

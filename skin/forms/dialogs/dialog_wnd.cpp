@@ -58,8 +58,10 @@ void TacDialogWnd::RestoreStdLook() {
   if (sysMenuTaken_ && IsWindow(Wnd)) {
     SetWindowLongPtrW(Wnd, GWL_STYLE, GetWindowLongPtrW(Wnd, GWL_STYLE) | WS_SYSMENU);
     sysMenuTaken_ = false;
-    SetWindowRgn(Wnd, nullptr, IsWindowVisible(Wnd));
   }
+  // The program's shape back, unless it gave the window another since the skin's last cut.
+  if (IsWindow(Wnd))
+    if (const std::optional<TWindowShape> own = region_.TakeOwn(TWindowShape::Of(Wnd))) own->GiveTo(Wnd, IsWindowVisible(Wnd));
   SetExtendedBorders(false);
   TacScrollWnd::RestoreStdLook();
 }
@@ -477,7 +479,9 @@ bool TacDialogWnd::ShowWindowMessage(TMessage& message) {
   const LONG_PTR exStyle = GetWindowLongPtrW(Wnd, GWL_EXSTYLE);
   SetWindowLongPtrW(Wnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
   ForwardToReplacedWndProc(message);
-  SetWindowLongPtrW(Wnd, GWL_EXSTYLE, GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+  // A dialog the program made layered stays so.
+  if (!(exStyle & WS_EX_LAYERED))
+    SetWindowLongPtrW(Wnd, GWL_EXSTYLE, GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
   return true;
 }
 

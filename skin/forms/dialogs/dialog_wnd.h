@@ -24,6 +24,8 @@
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/frames/frame_metrics.h"
 #include "skin/forms/adapters/scroll_wnd.h"
+#include "skin/forms/adapters/skin_written.h"
+#include "skin/forms/adapters/window_shape.h"
 #include "skin/forms/dialogs/system_menu.h"
 #include "skin/forms/dialogs/title_button_data.h"
 
@@ -161,6 +163,9 @@ class TacDialogWnd : public TacScrollWnd {
   efir::gdi::Object<HBRUSH> brush_;
   TColor brushColor_ = 0;
   bool sysMenuTaken_ = false;
+  // The skin's last cut of the window and the program's shape under it, given back when the
+  // skin goes (a region equal to the skin's cut is taken for the skin's).
+  TSkinWritten<TWindowShape> region_;
   mutable TacBorderFormInfo borderInfo_;
 };
 

@@ -240,8 +240,16 @@ void TacFormFrame::UpdateWindowRegion(bool redraw) {
       plain ? CreateRectRgnIndirect(&*plain) : MakeRegion(0, 0, FrameImageWidth(), form->Height(), regionCorners_);
   regionChanged_ = true;
   // The window owns the region from here on.
-  SetWindowRgn(wnd, region, redraw);
+  region_.Write(TWindowShape::Of(wnd), TWindowShape::Of(region), [] { return TWriteCount{}; },
+                [&] { SetWindowRgn(wnd, region, redraw); });
   regionUpdating_ = false;
+}
+
+void TacFormFrame::GiveRegionBack(bool redraw) {
+  TForm* form = host_.HostForm();
+  if (!form || !form->HandleAllocated()) return;
+  HWND wnd = form->Handle();
+  if (const std::optional<TWindowShape> own = region_.TakeOwn(TWindowShape::Of(wnd))) own->GiveTo(wnd, redraw);
 }
 
 // ---------------------------------------------------------------------------- painting

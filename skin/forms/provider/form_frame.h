@@ -18,8 +18,10 @@
 #include <windows.h>
 
 #include "skin/engine/manager/colour_utils.h"
+#include "skin/forms/adapters/skin_written.h"
 #include "skin/forms/frames/frame_metrics.h"
 #include "skin/forms/provider/form_part_host.h"
+#include "skin/forms/adapters/window_shape.h"
 
 class TForm;
 class TsCommonData;
@@ -108,6 +110,9 @@ class TacFormFrame {
   // The corners of the border mask and of the title section's BORDERSMASK.
   void CollectRegionCorners(int titleSection);
   void UpdateWindowRegion(bool redraw);
+  // The skin's shape goes: the window has the shape the program last gave it again (none, or
+  // its own region), unless the program has given it another since the skin's last cut.
+  void GiveRegionBack(bool redraw);
 
   // The window's share of the frame into its window DC: all of it, or with a border window the
   // band above the client, or a borderless form's sizing bands.
@@ -127,5 +132,8 @@ class TacFormFrame {
   bool regionUpdating_ = false;
   int imageBuilds_ = 0;
   TAOR regionCorners_;  // key-colour corner runs cut out of the region
+  // The skin's last cut and the program's shape under it. A window region counts no writes: a
+  // region the program gives that equals the skin's cut is taken for the skin's.
+  TSkinWritten<TWindowShape> region_;
   bool zoomedShortTitle_ = false;
 };

@@ -431,7 +431,8 @@ void TacFormMouse::SysCommandMessage(TMessage& message) {
       else Buttons().SetHotButton(0, true);
       if (message.WParam != SC_RESTORE) return;
       SkinData().BackgroundChanged = true;
-      if (!Frame().HasBorder()) SetWindowRgn(wnd, nullptr, TRUE);
+      // A borderless form's shape was the skin's while minimized only.
+      if (!Frame().HasBorder()) host_.GiveRegionBack();
       else RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
       return;
     }

@@ -56,6 +56,8 @@ class TacFormMouseHost : public TacFormPartHost {
   virtual TacCaptionButtons& FormCaptionButtons() = 0;
   virtual TacMenuLine& FormMenuLine() = 0;
   virtual TacMDIRole& FormMDIRole() = 0;
+  // The window's shape the program gave it back, where the skin's cut still holds.
+  virtual void GiveRegionBack() = 0;
 
  protected:
   ~TacFormMouseHost() = default;

@@ -88,7 +88,8 @@ void TsSkinProvider::RemoveSkin(TsSkinManager* manager) {
   if (FormDestroying()) return;
   SkinMenus(false);
   UpdateSysMenuStyle(false);
-  if (HasBorder() && !MDI.RegionHeld() && Form->HandleAllocated()) SetWindowRgn(Form->Handle(), nullptr, TRUE);
+  // An MDI child's region held meanwhile stays as it is.
+  if (!MDI.RegionHeld()) Frame.GiveRegionBack(true);
   MDI.UpdateCompanion(false);
   // The bar's items were measured for the skin: the system's look measures them again.
   MenuLine.RefreshMainMenu();

@@ -77,7 +77,7 @@ TsSkinProvider::~TsSkinProvider() {
     // The skin's menu painters and corners go with the provider, as they go with the skin.
     if (TsSkinManager* manager = Manager(); manager && !Destroying(manager) && manager->Active()) {
       SkinMenus(false);
-      if (HasBorder() && Form->HandleAllocated()) SetWindowRgn(Form->Handle(), nullptr, TRUE);
+      Frame.GiveRegionBack(true);
     }
     MDI.RefreshMergedMenuLine();
   }
@@ -366,15 +366,12 @@ void TsSkinProvider::SetDrawNonClientArea(bool value) {
     ScrollBars.Update();
     return;
   }
-  // The system's frame comes back whole: its theme, its window menu, its menu bar, its shape;
-  // nothing of the skin's frame stays round it.
+  // The system's frame comes back whole: its window menu, its menu bar, its shape; nothing of
+  // the skin's frame stays round it. Its visual style was never the skin's: whatever the
+  // program named stays.
   UpdateBorderFormPresence(false);
   if (manager) SkinableMenusOf(*manager).HookMainMenu(Form->Menu(), false);
   ScrollBars.Free();
-  SetWindowThemeBound(wnd, nullptr, nullptr);
-  if (SysMenuStyleRemoved) {
-    SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_SYSMENU);
-    SysMenuStyleRemoved = false;
-  }
-  if (IsWindowVisible(wnd)) SetWindowRgn(wnd, nullptr, TRUE);
+  UpdateSysMenuStyle(false);
+  Frame.GiveRegionBack(IsWindowVisible(wnd));
 }

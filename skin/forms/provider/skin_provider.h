@@ -287,6 +287,7 @@ class TsSkinProvider : public TComponent,
   // As the mouse commands' host (form_mouse.h): the MDI role they act through. The border
   // window ends the border drag (provider_border.cpp).
   TacMDIRole& FormMDIRole() override { return MDI; }
+  void GiveRegionBack() override { Frame.GiveRegionBack(true); }
   void EndBorderDrag(int x, int y) { Mouse.EndBorderDrag(x, y); }
 
   // The window procedure (provider_dispatch.cpp). Every message goes through the stages:

@@ -190,14 +190,20 @@ class RemovalWrites : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    SkinExtras extras = ControlSkinExtras();
-    extras.Sections += "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\n";
-    skin = std::make_unique<DialogSkin>(extras);
+    MakeSkin();
     WriteSkinFolder(efir::GetCurrentDir() + "\\dialog_skins\\OtherSkinR",
                     {{"Options.dat", "[GLOBALINFO]\r\nCOLOR=0x204060\r\nFONTCOLOR=0x00FFFF\r\n[FORM]\r\nCOLOR=0x204060\r\n"
                                      "FONTCOLOR=0x00FFFF\r\n[EDIT]\r\nCOLOR=0x403020\r\nFONTCOLOR=0x00FFFF\r\n"}});
     form = efir::Construct<TForm>(nullptr);
     form->SetBorderStyle(bsNone);
+  }
+  // `framed`: the form's frame is the dialogs' rim, whose corners the skin cuts off the window.
+  void MakeSkin(bool framed = false) {
+    skin.reset();
+    SkinExtras extras = ControlSkinExtras();
+    extras.Sections += "[FORM]\r\nCOLOR=" + Hex(dlg::Face) + "\r\nFONTCOLOR=" + Hex(dlg::Ink) + "\r\n";
+    if (framed) extras.Sections += "BORDERSMASK=!DLGFRAME.BMP!1!0!0!4!4!4!4\r\n";
+    skin = std::make_unique<DialogSkin>(extras);
   }
   void TearDown() override {
     form->Free();
@@ -296,10 +302,9 @@ TEST_F(RemovalWrites, MeasuresTheProgramGaveByMessageAreItsAfterTheSkinGoes) {
   ExpectEachAsItsTwin(MeasureKinds());
 }
 
-// Held out until mended: the adapter's release names no visual style for the window
-// (SetWindowTheme with none), over the one the program named before the skin or while it was on
-// (the tree 5 920 px unlike its twin).
-TEST_F(RemovalWrites, DISABLED_TheVisualStyleTheProgramNamedIsItsAfterTheSkinGoes) {
+// The last name is given while the skin is on: a name given before it cannot be read back from
+// the window (the skin's blank name replaced it), and is not given back.
+TEST_F(RemovalWrites, TheVisualStyleTheProgramNamedIsItsAfterTheSkinGoes) {
   ExpectEachAsItsTwin(VisualStyleKinds());
 }
 
@@ -360,6 +365,183 @@ TEST_F(RemovalWrites, TheHintSwitchAndTheFormsOwnHandlerAreTheProgramsAfterTheSk
   SendMessageW(form->Handle(), WM_APP + 7, 0, 0);
   EXPECT_EQ(heard, 3) << "the program's handler hears after the provider went";
   form->SetWindowProc(original);
+}
+
+// The program's handler put over an adapted control's while the skin is on hears after the
+// skin goes, once a message, with the adapter's gone from the chain: on a control whose window
+// stayed, and on one whose window was made again meanwhile (its adapter let go of a window
+// gone).
+TEST_F(RemovalWrites, TheProgramsHandlerOverAnAdaptedControlHearsAfterTheSkinGoes) {
+  Name(ThirdEdits, "TEdit");
+  form->SetBounds(20, 20, 300, 120);
+  TEdit* edits[2] = {efir::Place(new TEdit(form), form, 10, 10, 120, 24), efir::Place(new TEdit(form), form, 10, 50, 120, 24)};
+  const TWndMethod originals[2] = {edits[0]->WindowProc(), edits[1]->WindowProc()};
+  Skin();
+  int heard[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(AdapterOfWindow(edits[i]->Handle()), nullptr);
+    const TWndMethod skinned = edits[i]->WindowProc();
+    int* count = &heard[i];
+    edits[i]->SetWindowProc([skinned, count](TMessage& m) {
+      if (m.Msg == WM_APP + 7) ++*count;
+      skinned(m);
+    });
+  }
+  edits[1]->RecreateWnd();
+  pumpFor(80);
+  skin->manager->SetActive(false);
+  pumpFor(150);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "its window stayed" : "its window made again");
+    EXPECT_EQ(AdapterOfWindow(edits[i]->Handle()), nullptr);
+    EXPECT_NE(SendSkinCommandToControl(edits[i], SKC_ISSKINNED), 1) << "the adapter passes on";
+    SendMessageW(edits[i]->Handle(), WM_APP + 7, 0, 0);
+    EXPECT_EQ(heard[i], 1) << "the program's handler hears, once";
+    edits[i]->SetText("Радио");
+    EXPECT_EQ(edits[i]->Text(), "Радио") << "the control's own handling answers";
+  }
+  for (int i = 0; i < 2; ++i) edits[i]->SetWindowProc(originals[i]);
+}
+
+// A form's own writes of its window: the region it gives the window and its system menu bit,
+// by its border icons or by the style itself. The program may write them before the skin, while
+// it is on, after a turn of its colours and after a switch to another skin.
+struct FormKind {
+  const char* Name;
+  std::function<void(TForm*)> Before, While, AfterTurn, AfterSwitch;
+};
+
+// The shapes a program cuts its form to: wholly inside the window, so that the frame's corners
+// the skin cuts away are the program's too.
+void Rounded(TForm* f) { SetWindowRgn(f->Handle(), CreateRoundRectRgn(0, 0, f->Width() - 6, f->Height() - 4, 40, 40), TRUE); }
+void Notched(TForm* f) {
+  HRGN shape = CreateRectRgn(0, 0, f->Width(), f->Height());
+  HRGN notch = CreateRectRgn(f->Width() - 50, 0, f->Width(), 30);
+  CombineRgn(shape, shape, notch, RGN_DIFF);
+  DeleteObject(notch);
+  SetWindowRgn(f->Handle(), shape, TRUE);
+}
+void Whole(TForm* f) { SetWindowRgn(f->Handle(), nullptr, TRUE); }
+void NoWrite(TForm*) {}
+void SysMenuBit(TForm* f, bool on) {
+  const LONG_PTR style = GetWindowLongPtrW(f->Handle(), GWL_STYLE);
+  SetWindowLongPtrW(f->Handle(), GWL_STYLE, on ? style | WS_SYSMENU : style & ~static_cast<LONG_PTR>(WS_SYSMENU));
+  Frame(f->Handle());
+}
+
+std::vector<FormKind> FormWriteKinds() {
+  return {
+      {"a region given before the skin", Rounded, NoWrite, NoWrite, NoWrite},
+      {"a region given while the skin is on", NoWrite, Notched, NoWrite, NoWrite},
+      {"one region before, another after the turn", Rounded, NoWrite, Notched, NoWrite},
+      {"a region before, the whole window again while the skin is on", Notched, Whole, NoWrite, NoWrite},
+      {"a region given after the switch, none before", NoWrite, NoWrite, NoWrite, Rounded},
+      {"border icons without the system menu while the skin is on", NoWrite,
+       [](TForm* f) { f->SetBorderIcons(0); }, NoWrite, NoWrite},
+      {"border icons without, then with the system menu", [](TForm* f) { f->SetBorderIcons(biMinimize); },
+       NoWrite, [](TForm* f) { f->SetBorderIcons(biSystemMenu | biMinimize); }, NoWrite},
+      {"the system menu bit set by the style while the skin is on", [](TForm* f) { f->SetBorderIcons(0); },
+       [](TForm* f) { SysMenuBit(f, true); }, NoWrite, NoWrite},
+      {"the system menu bit cleared by the style before the skin", [](TForm* f) { SysMenuBit(f, false); }, NoWrite,
+       NoWrite, NoWrite},
+  };
+}
+
+// Two regions alike, or both windows whole.
+bool SameShape(HWND a, HWND b) {
+  HRGN ra = CreateRectRgn(0, 0, 0, 0), rb = CreateRectRgn(0, 0, 0, 0);
+  const int ka = GetWindowRgn(a, ra), kb = GetWindowRgn(b, rb);
+  const bool same = (ka == ERROR && kb == ERROR) || (ka != ERROR && kb != ERROR && EqualRgn(ra, rb));
+  DeleteObject(ra);
+  DeleteObject(rb);
+  return same;
+}
+
+// Each kind on a bordered form beside its never-skinned twin, the same writes to both at each
+// moment; once the skin goes each form reads back as its twin (style, region) and, in front,
+// shows as its twin does in front.
+TEST_F(RemovalWrites, TheRegionAndSystemMenuTheProgramGaveItsFormAreItsAfterTheSkinGoes) {
+  for (const FormKind& kind : FormWriteKinds()) {
+    SCOPED_TRACE(kind.Name);
+    MakeSkin(true);
+    TForm* pair[2] = {efir::Construct<TForm>(nullptr), efir::Construct<TForm>(nullptr)};
+    pair[1]->SetTag(-98);  // never skinned
+    for (int i = 0; i < 2; ++i) {
+      pair[i]->SetBorderStyle(bsSingle);
+      pair[i]->SetCaption("Эфир");
+      pair[i]->SetBounds(40 + 260 * i, 60, 240, 160);
+      pair[i]->HandleNeeded();
+      kind.Before(pair[i]);
+    }
+    for (TForm* f : pair) f->Show();
+    pumpFor(100);
+    ASSERT_NE(ProviderOfForm(pair[0]), nullptr);
+    ASSERT_EQ(ProviderOfForm(pair[1]), nullptr);
+    ASSERT_FALSE(SameShape(pair[0]->Handle(), pair[1]->Handle())) << "the skin cuts the frame's corners off";
+    auto each = [&](const std::function<void(TForm*)>& write) {
+      for (TForm* f : pair) write(f);
+      pumpFor(80);
+    };
+    each(kind.While);
+    skin->manager->SetHueOffset(120);
+    pumpFor(150);
+    each(kind.AfterTurn);
+    skin->manager->SetSkinName("OtherSkinR");
+    pumpFor(150);
+    each(kind.AfterSwitch);
+    skin->manager->SetActive(false);
+    pumpFor(200);
+    auto style = [](TForm* f) { return GetWindowLongPtrW(f->Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VISIBLE); };
+    EXPECT_EQ(style(pair[0]) & WS_SYSMENU, style(pair[1]) & WS_SYSMENU);
+    EXPECT_EQ(style(pair[0]), style(pair[1]));
+    EXPECT_TRUE(SameShape(pair[0]->Handle(), pair[1]->Handle())) << "the window region";
+    Image shown[2];
+    for (int i = 0; i < 2; ++i) {
+      SetForegroundWindow(pair[i]->Handle());
+      pumpFor(120);
+      shown[i] = captureScreenOf(pair[i]->Handle());
+    }
+    const int diff = differingPixels(shown[0], shown[1]);
+    EXPECT_EQ(diff, 0) << "on the screen";
+    if (diff) {
+      savePng(shown[0], std::string("probe-removal-form-") + kind.Name + ".png");
+      savePng(shown[1], std::string("probe-removal-form-twin-") + kind.Name + ".png");
+    }
+    for (TForm* f : pair) f->Free();
+  }
+}
+
+// A standard dialog of the program's, given a region as it starts or while the skin is on (the
+// skin then cuts its own again): once the skin goes it has the program's region, as a twin made
+// after the skin went and given the same region at the same steps.
+TEST_F(RemovalWrites, TheRegionTheProgramGaveItsDialogIsItsAfterTheSkinGoes) {
+  auto rounded = [](HWND wnd) {
+    RECT r;
+    GetWindowRect(wnd, &r);
+    SetWindowRgn(wnd, CreateRoundRectRgn(0, 0, r.right - r.left - 6, r.bottom - r.top - 4, 40, 40), TRUE);
+  };
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "given as it starts" : "given while the skin is on");
+    MakeSkin();
+    auto make = [&] { return std::make_unique<TemplateDialog>(std::vector<TemplateItem>{}, 200, 120, atStart ? std::function<void(HWND)>(rounded) : std::function<void(HWND)>()); };
+    auto cutAgain = [](HWND wnd) {
+      RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+      pumpFor(50);
+    };
+    std::unique_ptr<TemplateDialog> skinned = make();
+    pumpFor(100);
+    ASSERT_NE(AdapterOfWindow(skinned->Wnd()), nullptr);
+    if (!atStart) rounded(skinned->Wnd());
+    cutAgain(skinned->Wnd());
+    skin->manager->SetActive(false);
+    pumpFor(150);
+    std::unique_ptr<TemplateDialog> twin = make();
+    pumpFor(100);
+    ASSERT_EQ(AdapterOfWindow(twin->Wnd()), nullptr);
+    if (!atStart) rounded(twin->Wnd());
+    cutAgain(twin->Wnd());
+    EXPECT_TRUE(SameShape(skinned->Wnd(), twin->Wnd())) << "the window region";
+  }
 }
 
 }  // namespace
