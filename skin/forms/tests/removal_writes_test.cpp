@@ -210,22 +210,8 @@ class RemovalWrites : public UiTest {
     skin.reset();
     UiTest::TearDown();
   }
-  void Name(int list, const std::string& className) {
-    skin->manager->ThirdParty.SetThird(list, className);
-    UpdateThirdLists(*skin->manager, false);
-  }
-  void Skin() {
-    form->HandleNeeded();
-    for (int i = 0; i < form->ControlCount(); ++i)
-      if (auto* windowed = dynamic_cast<TWinControl*>(form->Controls(i))) windowed->HandleNeeded();
-    auto* provider = new TsSkinProvider(form);
-    provider->AfterConstruction();
-    provider->CreateControlAdapter();
-    form->Show();
-    SetForegroundWindow(form->Handle());
-    SetFocus(nullptr);
-    pumpFor(100);
-  }
+  void Name(int list, const std::string& className) { skin->Name(list, className); }
+  void Skin() { ShowControlsSkinned(form); }
   void ExpectEachAsItsTwin(const std::vector<Kind>& kinds);
 
   std::unique_ptr<DialogSkin> skin;
