@@ -155,15 +155,6 @@ void KeepPlaceThroughExposes(HWND window) {
   if (window && IsWindowVisible(window) && OfThisThread(window)) KeepOrderThroughExposes({}, window);
 }
 
-
 bool BeingRaised(HWND window) { return window && GetPropW(window, kRaisingMark) != nullptr; }
-
-void RaiseOverOnDisplay(HWND newcomer) {
-  for (HWND above = GetWindow(newcomer, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
-    if (!IsWindowVisible(above) || !OfThisThread(above)) continue;
-    RECT r = ScreenRect(above), n = ScreenRect(newcomer);
-    if (Overlap(r, n)) return RaiseAgainOnDisplay(above, newcomer);
-  }
-}
 
 }  // namespace efir::stacking

@@ -1,12 +1,12 @@
-// The stacking of a window made to go with another one (an overlay or a halo over a form, a
-// border window made late behind it): the new window is given its place in the z-order, and the
-// display is made to show it in that place.
+// The stacking of a window the skin makes to go with a form (a border window made late behind
+// it, a window laid over it): the new window is given its place in the z-order, and the display
+// is made to show it in that place.
 //
 //   SetWindowPos(border, form, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 //   efir::stacking::RaiseAgainOnDisplay(form, border);   // the form alone over it: nothing else overlaps
 //
-//   SetWindowPos(halo, GetWindow(form, GW_HWNDPREV), ...);  // right over the form
-//   efir::stacking::RaiseOverOnDisplay(halo);              // what the user put over it stays over
+//   UpdateLayeredWindow(halo, ...);                        // given more to show where it lies
+//   efir::stacking::KeepPlaceThroughExposes(halo);        // the system's lift for it undone
 //
 // Some displays (X under Wine) put a window they have just made over every other one whatever
 // its place in the z-order says, and follow a later change of place only when a window goes
@@ -25,8 +25,6 @@ namespace efir::stacking {
 // move. A window of another program is never moved: where it shares pixels with a window
 // raised here, the display may show it under that window.
 void RaiseAgainOnDisplay(HWND lowest, HWND newcomer);
-// The same for the windows above `newcomer` in the z-order.
-void RaiseOverOnDisplay(HWND newcomer);
 // `window`, shown and in its place, has just been given more to show (a region or picture
 // grown): such a display tells it that its new parts show, and the system then lifts it in the
 // z-order over whatever covered them, without a message. Those notices are taken in here, with
