@@ -47,6 +47,17 @@ inline RECT screenRectOf(HWND wnd) {
   return r;
 }
 
+// The form and its border window (if shown) on the screen now.
+inline RECT ShownArea(TForm* form) {
+  RECT area = screenRectOf(form->Handle());
+  TsSkinProvider* provider = ProviderOfForm(form);
+  if (provider && provider->BorderWindow() && IsWindowVisible(provider->BorderWindow()->Window())) {
+    const RECT border = screenRectOf(provider->BorderWindow()->Window());
+    UnionRect(&area, &area, &border);
+  }
+  return area;
+}
+
 // The skin with a 12-pixel extended frame and a 40-pixel title, no skin change animation, the
 // manager's extended borders as asked, and the forms' and dialogs' show animations as the
 // manager has them or off.

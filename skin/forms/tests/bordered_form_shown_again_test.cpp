@@ -184,17 +184,6 @@ Subject NewSubject(RECT bounds) {
   return s;
 }
 
-// The form and its border window (if any) on the screen now.
-RECT ShownArea(TForm* form) {
-  RECT area = screenRectOf(form->Handle());
-  TsSkinProvider* provider = ProviderOfForm(form);
-  if (provider && provider->BorderWindow() && IsWindowVisible(provider->BorderWindow()->Window())) {
-    const RECT border = screenRectOf(provider->BorderWindow()->Window());
-    UnionRect(&area, &area, &border);
-  }
-  return area;
-}
-
 struct Change {
   const char* name;
   std::function<void(TForm*)> state;  // what the form is put in while shown (kept over the hiding)

@@ -24,17 +24,6 @@
 namespace efir::test::shown_after_changes {
 namespace {
 
-// The form and its border window (if shown) on the screen now.
-RECT ShownArea(TForm* form) {
-  RECT area = screenRectOf(form->Handle());
-  TsSkinProvider* provider = ProviderOfForm(form);
-  if (provider && provider->BorderWindow() && IsWindowVisible(provider->BorderWindow()->Window())) {
-    const RECT border = screenRectOf(provider->BorderWindow()->Window());
-    UnionRect(&area, &area, &border);
-  }
-  return area;
-}
-
 bool BorderRightBehind(TForm* form) {
   TsSkinProvider* provider = ProviderOfForm(form);
   TacBorderForm* border = provider ? provider->BorderWindow() : nullptr;
