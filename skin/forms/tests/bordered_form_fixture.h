@@ -47,6 +47,39 @@ inline RECT screenRectOf(HWND wnd) {
   return r;
 }
 
+inline LRESULT CALLBACK SolidPopupProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_ERASEBKGND) {
+    RECT r{};
+    GetClientRect(wnd, &r);
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(wnd, GWLP_USERDATA)));
+    FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+    DeleteObject(brush);
+    return 1;
+  }
+  return DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+// A plain pop-up of this program painted in one colour, shown without activation: a window the
+// user put over a form, or one a form owns.
+inline HWND SolidPopup(HWND owner, COLORREF colour, RECT r, bool topmost) {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = SolidPopupProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"TestSolidPopup";
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
+  HWND w = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | (topmost ? WS_EX_TOPMOST : 0), L"TestSolidPopup", L"",
+                           WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, owner, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(w, GWLP_USERDATA, colour);
+  ShowWindow(w, SW_SHOWNOACTIVATE);
+  UpdateWindow(w);
+  return w;
+}
+
 // The form and its border window (if shown) on the screen now.
 inline RECT ShownArea(TForm* form) {
   RECT area = screenRectOf(form->Handle());

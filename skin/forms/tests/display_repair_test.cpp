@@ -28,37 +28,6 @@
 namespace efir::test::display_repair {
 namespace {
 
-LRESULT CALLBACK SolidProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_ERASEBKGND) {
-    RECT r{};
-    GetClientRect(wnd, &r);
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(wnd, GWLP_USERDATA)));
-    FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-    DeleteObject(brush);
-    return 1;
-  }
-  return DefWindowProcW(wnd, msg, wParam, lParam);
-}
-
-HWND Popup(HWND owner, COLORREF colour, RECT r, bool topmost) {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = SolidProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"DisplayRepairSolid";
-    return RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;
-  HWND w = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | (topmost ? WS_EX_TOPMOST : 0), L"DisplayRepairSolid", L"",
-                           WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, owner, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-  SetWindowLongPtrW(w, GWLP_USERDATA, colour);
-  ShowWindow(w, SW_SHOWNOACTIVATE);
-  UpdateWindow(w);
-  return w;
-}
-
 RECT RectOf(HWND wnd) {
   RECT r{};
   GetWindowRect(wnd, &r);
@@ -117,7 +86,7 @@ TEST(DisplayRepair, BandsAndOwnedWindowsKeepTheirPlaces) {
     if (c.formOnTop) SetWindowPos(f, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     pumpFor(50);
     const RECT fr = RectOf(f);
-    HWND popup = Popup(f, RGB(220, 120, 0), {fr.right - 100, fr.top + 60, fr.right + 60, fr.top + 160}, c.popupOnTop);
+    HWND popup = SolidPopup(f, RGB(220, 120, 0), {fr.right - 100, fr.top + 60, fr.right + 60, fr.top + 160}, c.popupOnTop);
     pumpFor(100);
     const std::string before = Join(Stacking());
     HWND fg = GetForegroundWindow();
@@ -247,7 +216,7 @@ TEST(DisplayRepair, AStayOnTopWindowOverAStayOnTopFormStaysOverTheFadeIn) {
   pumpFor(100);
   const RECT fr = RectOf(f);
   const COLORREF userColour = RGB(30, 60, 220);
-  HWND user = Popup(nullptr, userColour, {fr.right - 120, fr.top + 70, fr.right + 80, fr.top + 200}, true);
+  HWND user = SolidPopup(nullptr, userColour, {fr.right - 120, fr.top + 70, fr.right + 80, fr.top + 200}, true);
   pumpFor(200);
   ASSERT_TRUE(GetWindowLongPtrW(user, GWL_EXSTYLE) & WS_EX_TOPMOST);
   ASSERT_NE(ProviderOfForm(form)->BorderWindow(), nullptr);
@@ -298,7 +267,7 @@ TEST(DisplayRepair, AnotherProgramsWindowOverOurRaisedWindowAwayFromTheForm) {
     pumpFor(100);
     const RECT fr = RectOf(form->Handle());
     // Ours, over the form's right part and distant beyond it.
-    HWND ours = Popup(nullptr, RGB(30, 60, 220), {fr.right - 100, fr.top + 40, fr.right + 500, fr.top + 200}, false);
+    HWND ours = SolidPopup(nullptr, RGB(30, 60, 220), {fr.right - 100, fr.top + 40, fr.right + 500, fr.top + 200}, false);
     pumpFor(100);
     otherProgram.PutAt({fr.right + 150, fr.top + 20, fr.right + 400, fr.top + 240}, otherOnTop ? HWND_TOPMOST : HWND_NOTOPMOST);
     pumpFor(300);
@@ -340,8 +309,8 @@ TEST(DisplayRepair, AWindowOverOneOverTheFormStaysOverIt) {
   WideFrameSkin skin(false, WideFrameSkin::Shows::AsTheManagerHasThem);
   TForm* form = ShowFormInFront(200, 180, 380, 260);
   const RECT fr = RectOf(form->Handle());
-  HWND lower = Popup(nullptr, RGB(220, 120, 0), {fr.right - 80, fr.top + 60, fr.right + 220, fr.top + 160}, false);
-  HWND upper = Popup(nullptr, RGB(40, 160, 220), {fr.right + 170, fr.top + 140, fr.right + 320, fr.top + 260}, false);
+  HWND lower = SolidPopup(nullptr, RGB(220, 120, 0), {fr.right - 80, fr.top + 60, fr.right + 220, fr.top + 160}, false);
+  HWND upper = SolidPopup(nullptr, RGB(40, 160, 220), {fr.right + 170, fr.top + 140, fr.right + 320, fr.top + 260}, false);
   SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   pumpFor(150);
   ASSERT_EQ(pixelsNotOf(RGB(40, 160, 220), RectOf(upper)), 0) << "the upper window shows whole before";
@@ -445,7 +414,7 @@ TEST(DisplayRepair, RunsNoOtherThreadsRequestAndSurvivesAWindowFreedMeanwhile) {
       ASSERT_NE(provider, nullptr);
       const RECT fr = RectOf(form->Handle());
       HWND over = Receiver({fr.right - 100, fr.top + 60, fr.right + 60, fr.top + 160});
-      HWND upper = Popup(nullptr, RGB(40, 160, 220), {fr.right - 60, fr.top + 120, fr.right + 120, fr.top + 220}, false);
+      HWND upper = SolidPopup(nullptr, RGB(40, 160, 220), {fr.right - 60, fr.top + 120, fr.right + 120, fr.top + 220}, false);
       pumpFor(100);
       coming.before(*skin.manager, *provider);
       pumpFor(100);
@@ -490,7 +459,7 @@ class WindowOfAnotherThread {
   explicit WindowOfAnotherThread(RECT r) {
     HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     thread_ = std::thread([this, r, made] {
-      wnd_ = Popup(nullptr, RGB(200, 60, 160), r, false);
+      wnd_ = SolidPopup(nullptr, RGB(200, 60, 160), r, false);
       SetEvent(made);
       MSG msg;
       while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);

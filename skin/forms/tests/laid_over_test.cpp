@@ -30,37 +30,6 @@
 namespace efir::test::laid_over {
 namespace {
 
-LRESULT CALLBACK SolidProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_ERASEBKGND) {
-    RECT r{};
-    GetClientRect(wnd, &r);
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(wnd, GWLP_USERDATA)));
-    FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-    DeleteObject(brush);
-    return 1;
-  }
-  return DefWindowProcW(wnd, msg, wParam, lParam);
-}
-
-// A plain pop-up of this program painted in one colour, shown without activation.
-HWND SolidWindow(COLORREF colour, RECT r) {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = SolidProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"LaidOverSolid";
-    return RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;
-  HWND w = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"LaidOverSolid", L"", WS_POPUP, r.left, r.top,
-                           r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  SetWindowLongPtrW(w, GWLP_USERDATA, colour);
-  ShowWindow(w, SW_SHOWNOACTIVATE);
-  UpdateWindow(w);
-  return w;
-}
-
 RECT RectOf(HWND wnd) {
   RECT r{};
   GetWindowRect(wnd, &r);
@@ -84,7 +53,7 @@ class Cover {
       other_->PutAt(at, onTop ? HWND_TOPMOST : HWND_NOTOPMOST);
       window_ = other_->window();
     } else {
-      window_ = SolidWindow(RGB(30, 60, 220), at);
+      window_ = SolidPopup(nullptr, RGB(30, 60, 220), at, false);
       if (onTop) SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       SetWindowSubclass(window_, Count, 0, reinterpret_cast<DWORD_PTR>(&moves_));
     }
@@ -149,7 +118,7 @@ HWND GlowWindow() {
 TEST(LaidOver, AHaloLeavesAWindowOverItsControlWholeAndUnmoved) {
   for (const bool otherProgram : {false, true}) {
     GlowSkin skin;
-    HWND form = SolidWindow(RGB(128, 128, 128), {100, 100, 400, 300});
+    HWND form = SolidPopup(nullptr, RGB(128, 128, 128), {100, 100, 400, 300}, false);
     HWND control = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 40, 40, 140, 60, form, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
     const RECT lit = RectOf(control);
