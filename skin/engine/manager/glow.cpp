@@ -13,6 +13,7 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_painters.h"
 #include "skin/engine/manager/skin_records.h"
+#include "skin/engine/manager/uncovered_layer.h"
 
 namespace {
 
@@ -110,7 +111,8 @@ void TacGlowEffect::Show(const RECT& rect, const RECT& clipRect, uint8_t /*alpha
       p.CutTop + p.Height > fullHeight)
     return;
   RebuildAlphaImage(fullWidth, fullHeight);
-  if (p.CutLeft != 0 || p.CutTop != 0) AlphaImage = CopyPart(*AlphaImage, p.CutLeft, p.CutTop, p.Width, p.Height);
+  if (p.CutLeft != 0 || p.CutTop != 0 || p.Width != fullWidth || p.Height != fullHeight)
+    AlphaImage = CopyPart(*AlphaImage, p.CutLeft, p.CutTop, p.Width, p.Height);
   Premultiply(*AlphaImage);
 
   RegisterClickThroughClass(GlowWindowClass);
@@ -119,22 +121,23 @@ void TacGlowEffect::Show(const RECT& rect, const RECT& clipRect, uint8_t /*alpha
                              GlowWindowClass, L"", WS_POPUP, p.X, p.Y, p.Width, p.Height, nullptr, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
   if (GlowForm) {
-    SetWindowPos(GlowForm, nullptr, p.X, p.Y, p.Width, p.Height, SWP_NOACTIVATE | SWP_NOZORDER);
-    // The halo lies over the control's edge: its see-through middle must never cover the
-    // control, on a display that cannot blend it either (it would show black there).
-    if (HRGN shown = ShownPixelsRegion(*AlphaImage)) SetWindowRgn(GlowForm, shown, FALSE);
-    efir::gdi::WindowDC screen;
-    SIZE size{p.Width, p.Height};
-    POINT origin{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(GlowForm, screen, nullptr, &size, AlphaImage->Canvas().Handle(), &origin, 0, &blend, ULW_ALPHA);
-    // Right over the window it lights, under whatever the user put over that window.
+    // Right over the window it lights, under whatever the user put over that window; it shows
+    // only where nothing lies over it, as this display shows a window just made over all others.
     HWND lit = wnd ? GetAncestor(wnd, GA_ROOT) : nullptr;
     HWND above = lit ? GetWindow(lit, GW_HWNDPREV) : nullptr;
     if (above == GlowForm) above = GetWindow(GlowForm, GW_HWNDPREV);
-    SetWindowPos(GlowForm, lit ? (above ? above : HWND_TOP) : nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW | (lit ? 0 : SWP_NOZORDER));
-    if (lit) efir::stacking::RaiseOverOnDisplay(GlowForm);
+    SetWindowPos(GlowForm, lit ? (above ? above : HWND_TOP) : nullptr, p.X, p.Y, p.Width, p.Height,
+                 SWP_NOACTIVATE | SWP_NOOWNERZORDER | (lit ? 0 : SWP_NOZORDER));
+    // The halo lies over the control's edge: its see-through middle must never cover the
+    // control, on a display that cannot blend it either (it would show black there); nor may
+    // it show where a window lies over it.
+    if (HRGN shown = ShownPixelsRegion(*AlphaImage)) SetWindowRgn(GlowForm, shown, FALSE);
+    UpdateLayeredUncovered(GlowForm, *AlphaImage, 255);
+    SetWindowPos(GlowForm, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+    // Coming, it is news of parts shown to this display, which lifts it over the windows
+    // covering the lit window, without a message: it goes back under them.
+    efir::stacking::KeepPlaceThroughExposes(GlowForm);
   }
   AlphaImage.reset();
 }

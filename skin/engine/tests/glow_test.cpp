@@ -6,32 +6,13 @@
 #include <vector>
 
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/tests/glow_fixture.h"
 #include "skin/engine/tests/pixels_fixtures.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
 
 namespace efir::test {
 namespace {
-
-// A manager whose BUTTON section has a 12 x 12 glow picture with borders of 4: red corners,
-// green sides, blue centre.
-struct GlowSkin {
-  TsSkinManager Manager{nullptr};
-  GlowSkin() {
-    TsMaskData& m = Manager.Masks.emplace_back();
-    m.SectionName = "BUTTON", m.PropertyName = "GLOW0", m.ImgType = itisaGlow;
-    m.R = {0, 0, 12, 12}, m.ImageCount = 1, m.MaskType = 0, m.Manager = &Manager;
-    m.WL = m.WT = m.WR = m.WB = 4;
-    m.StretchMode = 4;  // the centre is painted too, as for every separate picture
-    m.Image = Solid(12, 12, pf32bit, clBlue, 255);
-    for (int y = 0; y < 12; ++y)
-      for (int x = 0; x < 12; ++x) {
-        const bool sideX = x < 4 || x >= 8, sideY = y < 4 || y >= 8;
-        if (sideX || sideY) Put(*m.Image, x, y, sideX && sideY ? clRed : clLime, 255);
-      }
-  }
-  ~GlowSkin() { ReleaseAllGlows(); }
-};
 
 std::vector<HWND> GlowWindows() {
   std::vector<HWND> found;

@@ -17,6 +17,7 @@
 #include "skin/engine/manager/skin_lookups.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/engine/manager/skin_painters.h"
+#include "skin/engine/manager/uncovered_layer.h"
 
 TitleGlowSeamData GlowSeam;
 
@@ -194,17 +195,14 @@ bool TacSBAnimation::ShowFrame(int alpha) {
                     GetWindowLongPtrW(GlowWindow, GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE);
   SetWindowPos(GlowWindow, above, r.left, r.top, fw, fh,
                SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
-  efir::gdi::WindowDC screen;
-  SIZE size{fw, fh};
-  POINT origin{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(alpha, 0, 255)), AC_SRC_ALPHA};
-  UpdateLayeredWindow(GlowWindow, screen, nullptr, &size, Frame->Canvas().Handle(), &origin, 0, &blend, ULW_ALPHA);
-  if (IsWindowVisible(GlowWindow)) return true;
-  SetWindowPos(GlowWindow, above, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
-  // Laying our windows over it again moves them: their own handling may free the owner, and
-  // its buttons with this.
-  efir::stacking::RaiseOverOnDisplay(GlowWindow);
+  // Nothing of it shows where a window lies over it, read again at each frame.
+  UpdateLayeredUncovered(GlowWindow, *Frame, static_cast<BYTE>(std::clamp(alpha, 0, 255)));
+  if (!IsWindowVisible(GlowWindow))
+    SetWindowPos(GlowWindow, above, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+  // Each picture is news of parts shown to this display, which lifts the fade over the windows
+  // covering the button, without a message: it goes back under them.
+  efir::stacking::KeepPlaceThroughExposes(GlowWindow);
   return Alive(this);
 }
 

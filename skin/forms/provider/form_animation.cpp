@@ -1,8 +1,8 @@
 #include "skin/forms/provider/form_animation.h"
 
-#include "framework/controls/application.h"
 #include "framework/controls/forms.h"
 #include "framework/controls/stacking.h"
+#include "framework/controls/uncovered.h"
 #include "framework/graphics/gdi.h"
 #include "skin/engine/manager/alpha_blend.h"
 #include "skin/engine/manager/fast_pixels.h"
@@ -11,6 +11,7 @@
 #include "skin/engine/manager/skin_broadcast.h"
 #include "skin/engine/data/skin_command.h"
 #include "skin/engine/manager/skin_manager.h"
+#include "skin/engine/manager/uncovered_layer.h"
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "skin/forms/adapters/window_relays.h"
@@ -27,8 +28,8 @@ namespace {
 
 constexpr int kFrameMs = 8;
 
-// The form still lives: laying our windows over it again on the display moves them, and their
-// own handling of that may free it (its window goes with it).
+// The form still lives: a step of the skin change (its border window's arrival, the form's own
+// handling of its repaint) may free it, and its window with it.
 bool StillThere(TWinControl* form, HWND window) { return IsWindow(window) && efir::FindControl(window) == form; }
 
 // The overlay of the cross-fade: a bare pop-up whose pixels only the animation sets.
@@ -71,11 +72,14 @@ class TOutputWindow : public TCustomControl {
       Params.ExStyle |= WS_EX_TOPMOST;
     if (key_) Params.ExStyle |= WS_EX_LAYERED;
     if (layered_) Params.ExStyle |= WS_EX_LAYERED | WS_EX_NOACTIVATE;
+    // Owned by no window: an owner lies wherever it lies in the z-order, and the overlay
+    // could not go under a window over the form that lies under its owner.
+    Params.ExStyle |= WS_EX_TOOLWINDOW;
     Params.X = left_;
     Params.Y = top_;
     Params.Width = width_;
     Params.Height = height_;
-    Params.WndParent = Application.Handle();
+    Params.WndParent = nullptr;
   }
   void CreateWindowHandle(const TCreateParams& Params) override {
     TCustomControl::CreateWindowHandle(Params);
@@ -124,6 +128,27 @@ void KeepKeyPixels(TBitmap& frame, const TBitmap& picture, COLORREF key) {
         out[2] = r;
       }
   }
+}
+
+// A colour-keyed window shows no region of its own on this display, and what its key leaves
+// see-through there is not the window over the form: where a window lies over the overlay, the
+// picture keeps what the screen showed there before.
+void KeepCoveredAsBefore(HWND overlay, TBitmap& picture, TBitmap& before) {
+  HRGN covered = efir::uncovered::CoveredPart(overlay);
+  HDC dc = picture.Canvas().Handle();
+  SelectClipRgn(dc, covered);
+  BitBlt(dc, 0, 0, picture.Width(), picture.Height(), before.Canvas().Handle(), 0, 0, SRCCOPY);
+  SelectClipRgn(dc, nullptr);
+  DeleteObject(covered);
+  GdiFlush();
+}
+
+// Each picture of a colour-keyed overlay is news of parts shown to this display, which lifts it
+// over the windows covering the form, without a message: it goes back under them.
+void ShowFramePicture(HDC overlayDC, HWND overlay, TBitmap& picture, TBitmap& before, bool keyed) {
+  if (keyed) KeepCoveredAsBefore(overlay, picture, before);
+  BitBlt(overlayDC, 0, 0, picture.Width(), picture.Height(), picture.Canvas().Handle(), 0, 0, SRCCOPY);
+  if (keyed) efir::stacking::KeepPlaceThroughExposes(overlay);
 }
 
 // What the screen shows under the window now.
@@ -176,14 +201,22 @@ class AnimationRun {
     overlay_->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
     HWND overlay = overlay_->Handle();
     HRGN shape = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(window, shape) != ERROR) SetWindowRgn(overlay, shape, FALSE);
-    else DeleteObject(shape);
-    // Right above the form, under whatever covers it.
+    if (GetWindowRgn(window, shape) == ERROR) {
+      DeleteObject(shape);
+      shape = nullptr;
+    }
+    // Right above the form, under whatever covers it; a top-level one shows only where nothing
+    // lies over it, as this display shows a window just made over all others. A colour-keyed
+    // one is only drawn within its region there, not cut to it: its pictures keep what lay
+    // over it instead.
     HWND above = GetWindow(window, GW_HWNDPREV);
     if (above == overlay) above = GetWindow(overlay, GW_HWNDPREV);
     SetWindowPos(overlay, above ? above : HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
-    if (!parent) efir::stacking::RaiseOverOnDisplay(overlay);
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    if (!parent && !key) efir::uncovered::ShowOnlyUncovered(overlay, shape);
+    else if (shape) SetWindowRgn(overlay, shape, FALSE);
+    SetWindowPos(overlay, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
     return overlay;
   }
 
@@ -293,30 +326,28 @@ void FadeInLayered(TForm* form, TsSkinProvider& provider, uint16_t time, Animati
   std::unique_ptr<TOutputWindow, FreeComponent> overlay(new TOutputWindow(form, std::nullopt, true));
   overlay->SetBounds(at.x, at.y, image->Width(), image->Height());
   HWND layer = overlay->Handle();
-  // The windows that lie behind show through its transparent pixels: they must not come
-  // above it while the border window is away.
-  SetWindowRgn(layer, ShownPixelsRegion(*image), FALSE);
   // Right over the form, under whatever covers it, a stay-on-top window too.
   HWND above = GetWindow(window, GW_HWNDPREV);
   if (above == layer) above = GetWindow(layer, GW_HWNDPREV);
   if (!above) above = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP;
-  // Its owner, the application's window, stays where it is.
   SetWindowPos(layer, above, at.x, at.y, image->Width(), image->Height(),
                SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER);
+  // The windows that lie behind show through its transparent pixels: they must not come
+  // above it while the border window is away.
+  SetWindowRgn(layer, ShownPixelsRegion(*image), FALSE);
 
   const int steps = time / kFrameMs;
   int alpha = 0;
-  ShowLayered(layer, *image, alpha);
-  SetWindowPos(layer, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
-  efir::stacking::RaiseOverOnDisplay(layer);
-  if (!run.FormAlive()) {
-    opacityBack.pending = false;
-    return;
-  }
+  UpdateLayeredUncovered(layer, *image, static_cast<BYTE>(alpha));
+  SetWindowPos(layer, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
   if (LayeredFrameShown) LayeredFrameShown(layer, alpha);
   for (int i = 0; i <= steps; ++i) {
     alpha = std::min(alpha + target / steps, static_cast<int>(target));
-    ShowLayered(layer, *image, alpha);
+    UpdateLayeredUncovered(layer, *image, static_cast<BYTE>(alpha));
+    // A picture given again is news of parts shown to this display, which lifts the overlay
+    // over the windows covering the form, without a message: it goes back under them.
+    efir::stacking::KeepPlaceThroughExposes(layer);
     if (LayeredFrameShown) LayeredFrameShown(layer, alpha);
     Sleep(kFrameMs);
   }
@@ -404,10 +435,10 @@ void AnimateFormAppearance(TWinControl* form, uint16_t time) {
     if (i) Sleep(kFrameMs);
     CrossFadeBitmaps(frame.get(), before.get(), after.get(), nullptr, weights[i]);
     if (key) KeepKeyPixels(*frame, *after, *key);
-    BitBlt(overlayDC, 0, 0, width, height, frame->Canvas().Handle(), 0, 0, SRCCOPY);
+    ShowFramePicture(overlayDC, overlay, *frame, *before, key.has_value());
     if (AnimationFrameShown) AnimationFrameShown(overlay, weights[i]);
   }
-  BitBlt(overlayDC, 0, 0, width, height, after->Canvas().Handle(), 0, 0, SRCCOPY);
+  ShowFramePicture(overlayDC, overlay, *after, *before, key.has_value());
 }
 
 void LockForSkinChange(TForm* form) {
