@@ -321,5 +321,43 @@ TEST(BorderWindowsFromOutside, OnePerBorderedFormThroughEveryChangeAndNoneLeft) 
   EXPECT_EQ(BorderWindowsOfThisProcess(), 0) << "none left after the forms are freed";
 }
 
+// A stay-on-top bordered form and a plain one overlapping it: clicks on each in turn leave each
+// border window right behind its form, the stay-on-top one in its band, and the plain form
+// under the stay-on-top one on the screen as in the order.
+TEST(BorderWindowsFromOutside, StayOnTopFormAndPlainFormClickedInTurns) {
+  WideFrameSkin skin(true);
+  TForm* onTop = NewBorderedForm({160, 140, 560, 420});
+  onTop->SetFormStyle(fsStayOnTop);
+  TForm* plain = NewBorderedForm({360, 260, 760, 540});
+  TForm* forms[2] = {onTop, plain};
+  HWND markers[2]{};
+  for (int i = 0; i < 2; ++i) {
+    forms[i]->Show();
+    pumpFor(150);
+    markers[i] = NewClickMarker(forms[i]->Handle(), {10, 10, 110, 70});
+  }
+  for (const int clicked : {1, 0, 1}) {
+    SCOPED_TRACE("a click on form " + std::to_string(clicked));
+    clickMouse(centre(screenRectOf(markers[clicked])));
+    pumpFor(300);
+    for (int i = 0; i < 2; ++i) {
+      TacBorderForm* border = ProviderOfForm(forms[i])->BorderWindow();
+      ASSERT_NE(border, nullptr);
+      EXPECT_EQ(NextShown(forms[i]->Handle()), border->Window()) << "form " << i << "'s border window right behind it";
+    }
+    EXPECT_TRUE(GetWindowLongPtrW(ProviderOfForm(onTop)->BorderWindow()->Window(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_FALSE(GetWindowLongPtrW(ProviderOfForm(plain)->BorderWindow()->Window(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    // Where the two forms overlap, the stay-on-top form's client shows and takes the mouse.
+    const RECT top = screenRectOf(onTop->Handle()), low = screenRectOf(plain->Handle());
+    const POINT both{(low.left + top.right) / 2, (low.top + top.bottom) / 2};
+    EXPECT_EQ(GetAncestor(WindowFromPoint(both), GA_ROOT), onTop->Handle());
+    EXPECT_EQ(pixelsNotOf(kMarkerColour, screenRectOf(markers[0])), 0) << "the stay-on-top form's control shows";
+  }
+  plain->Free();
+  onTop->Free();
+  pumpFor(100);
+  EXPECT_EQ(BorderWindowsOfThisProcess(), 0);
+}
+
 }  // namespace
 }  // namespace efir::test::border_windows_outside
