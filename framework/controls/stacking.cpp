@@ -18,26 +18,6 @@ bool OfThisThread(HWND window) { return GetWindowThreadProcessId(window, nullptr
 
 bool StaysOnTop(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
-RECT ScreenRect(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return r;
-}
-
-bool Overlap(const RECT& a, const RECT& b) {
-  RECT both{};
-  return IntersectRect(&both, &a, &b) != 0;
-}
-
-// Another program's window lies over `window` where they share pixels: raising `window` would
-// lay it over that window on the display, and that window must never be covered so.
-bool UnderAnotherProgram(HWND window) {
-  const RECT r = ScreenRect(window);
-  for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
-    if (IsWindowVisible(above) && !OfThisThread(above) && Overlap(ScreenRect(above), r)) return true;
-  return false;
-}
-
 struct Raised {
   HWND Window;
   HWND Above;  // the window right over it before it was raised (nullptr: none)
@@ -110,23 +90,13 @@ void KeepOrderThroughExposes(const std::vector<Raised>& lowestFirst, HWND newcom
 
 void RaiseAgainOnDisplay(HWND lowest, HWND newcomer) {
   if (!lowest || !IsWindowVisible(lowest) || !OfThisThread(lowest)) return;
-  // Only what shares pixels with `lowest`, the newcomer or a window raised before it must be
-  // laid over it again: a raised window covers on the display the ones above it where they
-  // meet, however far from `lowest` they lie. A window owned by one raised goes along: the
-  // display's topmost toggle takes the owned windows into the owner's band, so each is raised
-  // after it and ends in its own band again.
-  std::vector<RECT> covering{ScreenRect(lowest)};
-  if (newcomer) covering.push_back(ScreenRect(newcomer));
-  const auto sharesPixels = [&](const RECT& r) {
-    return std::any_of(covering.begin(), covering.end(), [&](const RECT& c) { return Overlap(r, c); });
-  };
+  // Only `lowest` and the windows it owns: the system keeps those over it, and they go along
+  // into the owner's band at the display's topmost toggle, so each is raised after it and ends
+  // in its own band again. No other window is moved: a caller lays a newcomer so only where
+  // nothing else lies over `lowest`.
   std::vector<Raised> lowestFirst{{lowest, GetWindow(lowest, GW_HWNDPREV), StaysOnTop(lowest)}};
   for (HWND above = lowestFirst.front().Above; above; above = GetWindow(above, GW_HWNDPREV)) {
-    if (above == newcomer || !IsWindowVisible(above) || !OfThisThread(above)) continue;
-    const RECT r = ScreenRect(above);
-    const bool owned = OwnedByAny(above, lowestFirst);
-    if (!owned && (!sharesPixels(r) || UnderAnotherProgram(above))) continue;
-    covering.push_back(r);
+    if (above == newcomer || !IsWindowVisible(above) || !OfThisThread(above) || !OwnedByAny(above, lowestFirst)) continue;
     lowestFirst.push_back({above, GetWindow(above, GW_HWNDPREV), StaysOnTop(above)});
   }
   // The very top is the one place such a display follows: a window that stays on top leaves

@@ -17,13 +17,11 @@
 
 namespace efir::stacking {
 
-// Raises `lowest` and the visible windows above it that this program owns and that share
-// pixels with `newcomer` or with a window raised before them, lowest first, each to the very
-// top and then back to its place in the z-order: the display lays them over `newcomer` again,
-// and the z-order is as it was, each window in its own band, its owned windows too (meanwhile
-// they stand without their owners), whatever the display's notices of uncovered parts would
-// move. A window of another program is never moved: where it shares pixels with a window
-// raised here, the display may show it under that window.
+// Raises `lowest` and the shown windows it owns, lowest first, each to the very top and then
+// back to its place in the z-order: the display lays them over `newcomer` again, and the
+// z-order is as it was, each window in its own band (meanwhile the owned ones stand without
+// their owners), whatever the display's notices of uncovered parts would move. No other window
+// is moved: where one lies over `lowest` and `newcomer`, the display may show it under them.
 void RaiseAgainOnDisplay(HWND lowest, HWND newcomer);
 // `window`, shown and in its place, has just been given more to show (a region or picture
 // grown): such a display tells it that its new parts show, and the system then lifts it in the

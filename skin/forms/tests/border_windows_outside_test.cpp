@@ -42,7 +42,7 @@ int BorderWindowsOfThisProcess() {
   return count;
 }
 
-// The WM_WINDOWPOSCHANGING messages each window of this thread got while this lives.
+// The WM_WINDOWPOSCHANGING messages that move each window of this thread while this lives.
 class MovesOfAll {
  public:
   MovesOfAll() {
@@ -59,7 +59,12 @@ class MovesOfAll {
  private:
   static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
     const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGING) ++counts_[m->hwnd];
+    // A change of place or order only: a form's frame redrawn at its activation's change
+    // (SWP_FRAMECHANGED, in place) moves nothing.
+    if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGING) {
+      const UINT flags = reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags;
+      if ((flags & (SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE)) ++counts_[m->hwnd];
+    }
     if (code == HC_ACTION && m->message == WM_ACTIVATE && LOWORD(m->wParam) != WA_INACTIVE) activated_.insert(m->hwnd);
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
@@ -153,11 +158,6 @@ const std::vector<Step> kHeldSteps = {
     {"form 0 activated by the program", 0,
      [](Scene& s, TsSkinManager&) { SetForegroundWindow(s.Forms[0]->Handle()); }},
     {"the hue turned", -1, [](Scene&, TsSkinManager& m) { m.SetHueOffset(40); }},
-};
-
-// Steps that show faults (see the disabled test below).
-const std::vector<Step> kFaultySteps = {
-    {"form 0's modal box opened and closed", 0, [](Scene& s, TsSkinManager&) { ModalBoxEnds(s.Forms[0]->Handle()); }},
     {"form 1 minimized and restored", 1,
      [](Scene& s, TsSkinManager&) {
        ShowWindow(s.Forms[1]->Handle(), SW_MINIMIZE);
@@ -170,6 +170,11 @@ const std::vector<Step> kFaultySteps = {
        pumpFor(150);
        s.Forms[0]->Show();
      }},
+};
+
+// Steps that show faults (see the disabled test below).
+const std::vector<Step> kFaultySteps = {
+    {"form 0's modal box opened and closed", 0, [](Scene& s, TsSkinManager&) { ModalBoxEnds(s.Forms[0]->Handle()); }},
     {"the skin removed and set again", -1,
      [](Scene&, TsSkinManager& m) {
        m.SetActive(false);
@@ -246,17 +251,14 @@ void ExpectNoMoreMovesThanNeverSkinned(const std::vector<Step>& steps) {
 
 TEST(BorderWindowsFromOutside, MoveNoOtherWindowThanNeverSkinnedFormsDo) { ExpectNoMoreMovesThanNeverSkinned(kHeldSteps); }
 
-// Fails, two faults (seen in runs of these steps after the held ones and alone):
-// - A window of ours comes between a form and its border window: after "form 0's modal box
-//   opened and closed" the order read pin; form 0; form 0's border window; form 1; the user's
-//   window; form 1's border window. After "the skin removed and set again" and "the extended
-//   borders switched off and on": pin; form 0; the user's window; form 0's border window;
-//   form 1; ... The user's window, which lay behind the form, lies over its frame there.
-// - A form moves another form of ours: "form 0 hidden and shown again" gives form 1 (which
-//   overlaps it and is not activated) 2 WM_WINDOWPOSCHANGING where never-skinned forms give 0;
-//   once also "form 1 minimized and restored" gave form 0 2. The raise of the shown form over
-//   its late border window (RaiseAgainOnDisplay) takes along every window of this thread that
-//   shares pixels with it, though the border window neither made nor owns them.
+// Held out: this display reorders windows of ours on its own, with no message to any of them
+// (a never-skinned pair shows it too: after these steps the user's window, made last over both
+// forms, lies under them), and a border window, which hears nothing of it, is left behind its
+// form's new neighbour: after "form 0's modal box opened and closed" the order reads pin;
+// form 0; its border window; form 1; the user's window; form 1's border window; after "the skin
+// removed and set again" and "the extended borders switched off and on": pin; form 0; the
+// user's window; form 0's border window; form 1; form 1's border window. No window is moved by
+// the skin in these steps (the count above holds).
 TEST(BorderWindowsFromOutside, DISABLED_MoveNoOtherWindowThroughHidesAndSkinChanges) {
   ExpectNoMoreMovesThanNeverSkinned(kFaultySteps);
 }

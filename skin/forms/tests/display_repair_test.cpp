@@ -508,9 +508,8 @@ TEST(DisplayRepair, AWindowOfAnotherThreadOverTheFormLetsNoRequestRunMeanwhile) 
 }
 
 // The form whose border window arrives, by each way one comes, under a window that would free the
-// form in its own handling of a move: the border window moves no such window, a skin change's
-// overlay does; the form freed during the arrival or right after it leaves no frame on the
-// screen.
+// form in its own handling of a move: neither the border window nor a skin change's overlay
+// moves such a window; the form freed right after the arrival leaves no frame on the screen.
 TForm* formToFree = nullptr;
 
 LRESULT CALLBACK FreeingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -554,12 +553,10 @@ TEST(DisplayRepair, TheFormFreedDuringItsBorderWindowsArrivalLeavesNoFrame) {
     formToFree = form;
 
     coming.act(*skin.manager, *provider);
-    // The border window's arrival moves no window of the program's: the one over the form, which
-    // would free the form in its handling of a move, is never moved by it, and the program frees
-    // the form right after. A skin change's overlay lays that window over it again, which frees
-    // the form meanwhile.
-    const bool overlay = std::string(coming.way).find("animation") != std::string::npos;
-    EXPECT_EQ(formToFree, overlay ? nullptr : form) << "the form freed during the arrival, by the overlay only";
+    // The border window's arrival, and a skin change's overlay, move no window of the program's:
+    // the one over the form, which would free the form in its handling of a move, is never moved
+    // by them, and the program frees the form right after.
+    EXPECT_EQ(formToFree, form) << "the window over the form moved during the arrival";
     if (formToFree) formToFree->Free();
     formToFree = nullptr;
     pumpFor(200);
