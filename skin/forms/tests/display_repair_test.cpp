@@ -28,12 +28,6 @@
 namespace efir::test::display_repair {
 namespace {
 
-RECT RectOf(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  return r;
-}
-
 std::string Describe(HWND w) {
   wchar_t cls[64]{};
   GetClassNameW(w, cls, 64);
@@ -85,7 +79,7 @@ TEST(DisplayRepair, BandsAndOwnedWindowsKeepTheirPlaces) {
     HWND f = form->Handle();
     if (c.formOnTop) SetWindowPos(f, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     pumpFor(50);
-    const RECT fr = RectOf(f);
+    const RECT fr = screenRectOf(f);
     HWND popup = SolidPopup(f, RGB(220, 120, 0), {fr.right - 100, fr.top + 60, fr.right + 60, fr.top + 160}, c.popupOnTop);
     pumpFor(100);
     const std::string before = Join(Stacking());
@@ -106,7 +100,7 @@ TEST(DisplayRepair, BandsAndOwnedWindowsKeepTheirPlaces) {
     EXPECT_EQ(GetWindow(f, GW_HWNDNEXT), border);
     EXPECT_EQ(GetForegroundWindow(), fg);
     EXPECT_EQ(GetFocus(), focus);
-    EXPECT_EQ(pixelsNotOf(RGB(220, 120, 0), RectOf(popup)), 0) << "the owned popup shows whole";
+    EXPECT_EQ(pixelsNotOf(RGB(220, 120, 0), screenRectOf(popup)), 0) << "the owned popup shows whole";
     DestroyWindow(popup);
     form->Free();
     pumpFor(50);
@@ -119,7 +113,7 @@ TEST(DisplayRepair, BandsAndOwnedWindowsKeepTheirPlaces) {
 int DifferingPixelsShownBy(const Image& a, const Image& b, const RECT& at, const RECT& form, HWND border) {
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   const bool cut = GetWindowRgn(border, region) != ERROR;
-  const RECT br = RectOf(border);
+  const RECT br = screenRectOf(border);
   int n = 0;
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x) {
@@ -151,8 +145,8 @@ TEST(DisplayRepair, AFormInFrontKeepsItsLookAndTheKeys) {
     ASSERT_NE(frontProvider->BorderWindow(), nullptr);
     ASSERT_NE(backProvider->BorderWindow(), nullptr);
     // The front form with its border window.
-    RECT shown = RectOf(frontProvider->BorderWindow()->Window());
-    const RECT frontRect = RectOf(front->Handle());
+    RECT shown = screenRectOf(frontProvider->BorderWindow()->Window());
+    const RECT frontRect = screenRectOf(front->Handle());
     UnionRect(&shown, &shown, &frontRect);
     const Image frontBefore = captureScreen(shown);
     // This program's shown windows top down, by what they are.
@@ -214,7 +208,7 @@ TEST(DisplayRepair, AStayOnTopWindowOverAStayOnTopFormStaysOverTheFadeIn) {
   HWND f = form->Handle();
   SetWindowPos(f, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   pumpFor(100);
-  const RECT fr = RectOf(f);
+  const RECT fr = screenRectOf(f);
   const COLORREF userColour = RGB(30, 60, 220);
   HWND user = SolidPopup(nullptr, userColour, {fr.right - 120, fr.top + 70, fr.right + 80, fr.top + 200}, true);
   pumpFor(200);
@@ -247,7 +241,7 @@ TEST(DisplayRepair, AStayOnTopWindowOverAStayOnTopFormStaysOverTheFadeIn) {
   HWND border = provider->BorderWindow()->Window();
   EXPECT_EQ(Join(Stacking(), border), before) << "order (border left out)";
   EXPECT_TRUE(userOver(f));
-  EXPECT_EQ(pixelsNotOf(userColour, RectOf(user)), 0) << "the user's window shows whole";
+  EXPECT_EQ(pixelsNotOf(userColour, screenRectOf(user)), 0) << "the user's window shows whole";
   DestroyWindow(user);
   form->Free();
   pumpFor(50);
@@ -265,13 +259,13 @@ TEST(DisplayRepair, AnotherProgramsWindowOverOurRaisedWindowAwayFromTheForm) {
     WideFrameSkin skin(false, WideFrameSkin::Shows::AsTheManagerHasThem);
     TForm* form = ShowFormInFront(100, 180, 380, 260);
     pumpFor(100);
-    const RECT fr = RectOf(form->Handle());
+    const RECT fr = screenRectOf(form->Handle());
     // Ours, over the form's right part and distant beyond it.
     HWND ours = SolidPopup(nullptr, RGB(30, 60, 220), {fr.right - 100, fr.top + 40, fr.right + 500, fr.top + 200}, false);
     pumpFor(100);
     otherProgram.PutAt({fr.right + 150, fr.top + 20, fr.right + 400, fr.top + 240}, otherOnTop ? HWND_TOPMOST : HWND_NOTOPMOST);
     pumpFor(300);
-    const RECT otherRect = RectOf(other);
+    const RECT otherRect = screenRectOf(other);
     const Image otherBefore = captureScreen(otherRect);
 
     skin.manager->SetExtendedBorders(true);
@@ -308,24 +302,24 @@ namespace {
 TEST(DisplayRepair, AWindowOverOneOverTheFormStaysOverIt) {
   WideFrameSkin skin(false, WideFrameSkin::Shows::AsTheManagerHasThem);
   TForm* form = ShowFormInFront(200, 180, 380, 260);
-  const RECT fr = RectOf(form->Handle());
+  const RECT fr = screenRectOf(form->Handle());
   HWND lower = SolidPopup(nullptr, RGB(220, 120, 0), {fr.right - 80, fr.top + 60, fr.right + 220, fr.top + 160}, false);
   HWND upper = SolidPopup(nullptr, RGB(40, 160, 220), {fr.right + 170, fr.top + 140, fr.right + 320, fr.top + 260}, false);
   SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   pumpFor(150);
-  ASSERT_EQ(pixelsNotOf(RGB(40, 160, 220), RectOf(upper)), 0) << "the upper window shows whole before";
+  ASSERT_EQ(pixelsNotOf(RGB(40, 160, 220), screenRectOf(upper)), 0) << "the upper window shows whole before";
 
   skin.manager->SetExtendedBorders(true);
   pumpFor(300);
 
   TsSkinProvider* provider = ProviderOfForm(form);
   ASSERT_NE(provider->BorderWindow(), nullptr);
-  const RECT borderRect = RectOf(provider->BorderWindow()->Window()), upperRect = RectOf(upper);
+  const RECT borderRect = screenRectOf(provider->BorderWindow()->Window()), upperRect = screenRectOf(upper);
   RECT meet{};
   ASSERT_FALSE(IntersectRect(&meet, &borderRect, &upperRect)) << "the upper window lies away from the form";
   EXPECT_EQ(GetWindow(upper, GW_HWNDNEXT), lower);
-  EXPECT_EQ(pixelsNotOf(RGB(40, 160, 220), RectOf(upper)), 0) << "the upper window shows whole";
-  const RECT lr = RectOf(lower);
+  EXPECT_EQ(pixelsNotOf(RGB(40, 160, 220), screenRectOf(upper)), 0) << "the upper window shows whole";
+  const RECT lr = screenRectOf(lower);
   const POINT inBoth{lr.right - 20, lr.bottom - 5};
   EXPECT_EQ(WindowFromPoint(inBoth), upper);
   DestroyWindow(upper);
@@ -412,7 +406,7 @@ TEST(DisplayRepair, RunsNoOtherThreadsRequestAndSurvivesAWindowFreedMeanwhile) {
       TForm* form = ShowFormInFront(200, 180, 380, 260);
       TsSkinProvider* provider = ProviderOfForm(form);
       ASSERT_NE(provider, nullptr);
-      const RECT fr = RectOf(form->Handle());
+      const RECT fr = screenRectOf(form->Handle());
       HWND over = Receiver({fr.right - 100, fr.top + 60, fr.right + 60, fr.top + 160});
       HWND upper = SolidPopup(nullptr, RGB(40, 160, 220), {fr.right - 60, fr.top + 120, fr.right + 120, fr.top + 220}, false);
       pumpFor(100);
@@ -434,7 +428,7 @@ TEST(DisplayRepair, RunsNoOtherThreadsRequestAndSurvivesAWindowFreedMeanwhile) {
       HWND next = GetWindow(form->Handle(), GW_HWNDNEXT);
       while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
       EXPECT_EQ(next, border) << "right behind the form";
-      EXPECT_EQ(pixelsNotOf(RGB(40, 160, 220), RectOf(upper)), 0) << "the upper window shows whole";
+      EXPECT_EQ(pixelsNotOf(RGB(40, 160, 220), screenRectOf(upper)), 0) << "the upper window shows whole";
       const POINT inUpper{fr.right - 40, fr.top + 140};
       EXPECT_EQ(WindowFromPoint(inUpper), upper);
       if (IsWindow(over)) DestroyWindow(over);
@@ -486,7 +480,7 @@ class WindowOfAnotherThread {
 TEST(DisplayRepair, AWindowOfAnotherThreadOverTheFormLetsNoRequestRunMeanwhile) {
   WideFrameSkin skin(false, WideFrameSkin::Shows::AsTheManagerHasThem);
   TForm* form = ShowFormInFront(200, 180, 380, 260);
-  const RECT fr = RectOf(form->Handle());
+  const RECT fr = screenRectOf(form->Handle());
   HWND receiver = Receiver({fr.left - 60, fr.bottom - 40, fr.left + 60, fr.bottom + 40});
   {
     WindowOfAnotherThread other({fr.right - 100, fr.top + 60, fr.right + 60, fr.top + 160});
@@ -541,7 +535,7 @@ TEST(DisplayRepair, TheFormFreedDuringItsBorderWindowsArrivalLeavesNoFrame) {
     TForm* form = ShowFormInFront(200, 180, 380, 260);
     TsSkinProvider* provider = ProviderOfForm(form);
     ASSERT_NE(provider, nullptr);
-    const RECT fr = RectOf(form->Handle());
+    const RECT fr = screenRectOf(form->Handle());
     HWND over = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"DisplayRepairFreeing", L"", WS_POPUP,
                                 fr.right - 100, fr.top + 60, 160, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ShowWindow(over, SW_SHOWNOACTIVATE);

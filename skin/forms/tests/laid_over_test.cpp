@@ -30,12 +30,6 @@
 namespace efir::test::laid_over {
 namespace {
 
-RECT RectOf(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  return r;
-}
-
 bool Above(HWND upper, HWND lower) {
   for (HWND w = lower; w; w = GetWindow(w, GW_HWNDPREV))
     if (w == upper) return true;
@@ -85,7 +79,7 @@ class Cover {
 
 // What the cover shows on the screen now, against its picture before the skin's window came.
 struct CoverOnScreen {
-  explicit CoverOnScreen(const Cover& cover) : cover(cover), area(RectOf(cover.window())), before(captureScreen(area)) {}
+  explicit CoverOnScreen(const Cover& cover) : cover(cover), area(screenRectOf(cover.window())), before(captureScreen(area)) {}
   int Differing() const { return differingPixels(before, captureScreen(area)); }
   const Cover& cover;
   RECT area;
@@ -121,7 +115,7 @@ TEST(LaidOver, AHaloLeavesAWindowOverItsControlWholeAndUnmoved) {
     HWND form = SolidPopup(nullptr, RGB(128, 128, 128), {100, 100, 400, 300}, false);
     HWND control = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 40, 40, 140, 60, form, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
-    const RECT lit = RectOf(control);
+    const RECT lit = screenRectOf(control);
     Cover cover(otherProgram, {lit.left + 100, lit.top - 30, lit.left + 260, lit.top + 90});
     SCOPED_TRACE(cover.What());
     moveMouse({lit.left + 30, lit.top + 30});
@@ -155,7 +149,7 @@ TEST(LaidOver, ATitleButtonsFadeLeavesAWindowOverTheButtonWholeAndUnmoved) {
     WithMessageBox(L"Текст", MB_OKCANCEL, [&](HWND box) {
       TacDialogWnd* dialog = DialogAdapterOf(box);
       ASSERT_NE(dialog, nullptr);
-      const RECT w = RectOf(box), b = dialog->ButtonClose.Rect;
+      const RECT w = screenRectOf(box), b = dialog->ButtonClose.Rect;
       const RECT button{w.left + b.left, w.top + b.top, w.left + b.right, w.top + b.bottom};
       const int middle = (button.left + button.right) / 2;
       // Stays on top: a plain window over the box may find the box lifted over it by this
@@ -199,7 +193,7 @@ TEST(LaidOver, ASkinChangesFadeInLeavesAWindowOverTheFormWholeAndUnmoved) {
       WideFrameSkin skin(bordered, WideFrameSkin::Shows::AsTheManagerHasThem);
       TForm* form = ShowFormInFront(200, 180, 380, 260);
       ASSERT_EQ(ProviderOfForm(form)->BorderWindow() != nullptr, bordered);
-      const RECT fr = RectOf(form->Handle());
+      const RECT fr = screenRectOf(form->Handle());
       Cover cover(otherProgram, {fr.right - 120, fr.top + 70, fr.right + 80, fr.top + 200});
       SCOPED_TRACE(cover.What());
       const CoverOnScreen screen(cover);
@@ -251,7 +245,7 @@ TEST(LaidOver, AColourKeyedFormsFadeInLeavesAWindowOverItWholeAndUnmoved) {
     panel->SetBevelOuter(bvNone);
     form->Show();
     pumpFor(100);
-    const RECT fr = RectOf(form->Handle());
+    const RECT fr = screenRectOf(form->Handle());
     Cover cover(otherProgram, {fr.right - 100, fr.top + 20, fr.right + 60, fr.top + 100});
     SCOPED_TRACE(cover.What());
     const CoverOnScreen screen(cover);
