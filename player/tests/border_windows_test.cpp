@@ -1,0 +1,298 @@
+// The player's bordered window (the QR dialog, the one form of the player with a frame) and its
+// border window, driven from outside through a user's session with the real main window and
+// settings dialog: after each step the shown dialog has its border window right behind it, a
+// click on its frame or client reaches it, there is one shown border window per shown bordered
+// form and none for a hidden one, the dialog shown and active looks as at its first showing,
+// and no window of ours but those the step acts on (and what they own) is moved.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "player/tests/player_fixture.h"
+#include "player/windows/main_window.h"
+#include "player/windows/qr_dialog.h"
+#include "player/windows/settings_dialog.h"
+#include "skin/forms/frames/border_form.h"
+#include "skin/forms/provider/skin_provider.h"
+#include "tests/support/capture.h"
+#include "tests/support/window.h"
+
+namespace {
+
+using player_test::PumpUntil;
+
+void Settle(int ms = 250) { PumpUntil([] { return false; }, ms); }
+
+// This process's border windows: all of them, and those shown.
+struct BorderWindowCount {
+  int All = 0, Shown = 0;
+};
+BorderWindowCount BorderWindowsOfThisProcess() {
+  BorderWindowCount count;
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        wchar_t name[32]{};
+        DWORD id = 0;
+        GetWindowThreadProcessId(w, &id);
+        GetClassNameW(w, name, 32);
+        if (id != GetCurrentProcessId() || std::wstring(name) != L"TacBorderForm") return TRUE;
+        auto* c = reinterpret_cast<BorderWindowCount*>(p);
+        ++c->All;
+        if (IsWindowVisible(w)) ++c->Shown;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// The WM_WINDOWPOSCHANGING messages that change a window's place or order (not a frame
+// redrawn in place), per window of this thread, while this lives.
+class Moves {
+ public:
+  Moves() {
+    counts_.clear();
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
+  }
+  ~Moves() { UnhookWindowsHookEx(hook_); }
+  Moves(const Moves&) = delete;
+  Moves& operator=(const Moves&) = delete;
+  const std::map<HWND, int>& Counts() const { return counts_; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGING) {
+      const UINT still = SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;
+      if ((reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & still) != still) ++counts_[m->hwnd];
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline std::map<HWND, int> counts_;
+  HHOOK hook_ = nullptr;
+};
+
+HWND NextShown(HWND window) {
+  HWND next = GetWindow(window, GW_HWNDNEXT);
+  while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
+  return next;
+}
+
+// The dialog's border window: the one with the skin's extended frame, or else the one made with
+// the form, which shows nothing till a skin gives it a frame (the player's one bordered form's,
+// so the process's one border window).
+HWND QrBorder() {
+  TsSkinProvider* provider = ProviderOfForm(Form7);
+  if (TacBorderForm* border = provider ? provider->BorderWindow() : nullptr) return border->Window();
+  HWND found = nullptr;
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        wchar_t name[32]{};
+        DWORD id = 0;
+        GetWindowThreadProcessId(w, &id);
+        GetClassNameW(w, name, 32);
+        if (id == GetCurrentProcessId() && std::wstring(name) == L"TacBorderForm") *reinterpret_cast<HWND*>(p) = w;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::string Describe(HWND w) {
+  if (Form1 && w == Form1->Handle()) return "the main window";
+  if (Form2 && Form2->HandleAllocated() && w == Form2->Handle()) return "the settings";
+  if (Form7 && Form7->HandleAllocated() && w == Form7->Handle()) return "the QR dialog";
+  if (w && w == QrBorder()) return "the QR dialog's border window";
+  char name[64]{};
+  GetClassNameA(w, name, 64);
+  DWORD process = 0;
+  GetWindowThreadProcessId(w, &process);
+  RECT r{};
+  GetWindowRect(w, &r);
+  return std::string("a window of class ") + name + (process == GetCurrentProcessId() ? "" : " of another program") +
+         (IsWindowVisible(w) ? "" : " (hidden)") + " at " + std::to_string(r.left) + "," + std::to_string(r.top) + "-" +
+         std::to_string(r.right) + "," + std::to_string(r.bottom);
+}
+
+std::string ZOrder() {
+  std::string order;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (IsWindowVisible(w) && GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId()) order += Describe(w) + "; ";
+  return order;
+}
+
+// The first shown window of this thread in the z-order that holds the point.
+HWND TopmostOfOursAt(POINT p) {
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    if (IsWindowVisible(w) && GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId() && PtInRect(&r, p)) return w;
+  }
+  return nullptr;
+}
+
+// What the display shows of the dialog, with its extended frame when the skin gives one (the
+// border window made with the form shows nothing till then).
+efir::test::Image QrOnScreen() {
+  RECT area{};
+  GetWindowRect(Form7->Handle(), &area);
+  TsSkinProvider* provider = ProviderOfForm(Form7);
+  if (TacBorderForm* border = provider ? provider->BorderWindow() : nullptr) {
+    RECT outer{};
+    GetWindowRect(border->Window(), &outer);
+    UnionRect(&area, &area, &outer);
+  }
+  return efir::test::captureScreen(area);
+}
+
+POINT OnScreen(TControl* control) {
+  return control->ClientToScreen({control->ClientWidth() / 2, control->ClientHeight() / 2});
+}
+
+// A point of the dialog's client left of the main window, which a click on the main window
+// lays over the dialog's right part (as it does a never-skinned dialog).
+POINT QrClientLeft() { return Form7->ClientToScreen({6, Form7->ClientHeight() / 3}); }
+
+// The dialog's title's close button, on the screen.
+POINT QrCloseButton() {
+  RECT window{};
+  GetWindowRect(Form7->Handle(), &window);
+  if (!ProviderOfForm(Form7))
+    return {window.right - GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXSMSIZE) / 2,
+            window.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSMCAPTION) / 2};
+  const RECT r = ProviderOfForm(Form7)->FormCaptionButtons().ButtonClose.Rect;
+  return {window.left + (r.left + r.right) / 2, window.top + (r.top + r.bottom) / 2};
+}
+
+void MouseAway() { efir::test::moveMouse({GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2}); }
+
+void ShowQr() {
+  Form7->Show();
+  SetForegroundWindow(Form7->Handle());
+}
+
+// A step of the session: what the user or the program does, the windows it acts on (they and
+// what they own may move), and whether the dialog is shown and active after it.
+struct Step {
+  const char* Name;
+  std::function<void()> Act;
+  std::function<std::vector<HWND>()> Acted;
+  bool QrShown;
+  bool QrActive;
+};
+
+class PlayerBorderWindows : public player_test::FakeMediaPlayerTest {
+ protected:
+  // The checks after a step; `reference` is what the display showed at the first showing.
+  void Check(const Step& step, const Moves& moves, const efir::test::Image& reference) {
+    SCOPED_TRACE(step.Name);
+    SCOPED_TRACE(ZOrder());
+    const HWND qr = Form7->Handle(), border = QrBorder();
+    ASSERT_EQ(IsWindowVisible(qr) != 0, step.QrShown);
+    const BorderWindowCount count = BorderWindowsOfThisProcess();
+    EXPECT_LE(count.All, 1) << "one border window at most: the player has one bordered form";
+    EXPECT_EQ(count.Shown, step.QrShown ? 1 : 0) << "a shown border window per shown bordered form";
+    if (step.QrShown) {
+      ASSERT_NE(border, nullptr);
+      EXPECT_EQ(NextShown(qr), border) << "the border window right behind the dialog";
+
+      RECT window{};
+      GetWindowRect(qr, &window);
+      const POINT frame{window.left + (window.right - window.left) / 3, window.top + GetSystemMetrics(SM_CYFRAME) + 2};
+      for (const POINT p : {frame, QrClientLeft()}) {
+        const HWND at = GetAncestor(WindowFromPoint(p), GA_ROOT), top = TopmostOfOursAt(p);
+        EXPECT_EQ(at, top) << "at " << p.x << "," << p.y << " the click goes to " << Describe(at) << ", the order puts "
+                           << Describe(top) << " on top";
+        if (step.QrActive) EXPECT_EQ(at, qr) << "at " << p.x << "," << p.y << ": " << Describe(at);
+      }
+      if (step.QrActive) {
+        ASSERT_EQ(GetForegroundWindow(), qr);
+        EXPECT_EQ(efir::test::differingPixels(QrOnScreen(), reference), 0) << "as at the first showing";
+      }
+    }
+    std::set<HWND> mayMove;
+    for (HWND acted : step.Acted()) {
+      mayMove.insert(acted);
+      for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (GetWindow(w, GW_OWNER) == acted) mayMove.insert(w);
+    }
+    if (mayMove.count(qr)) mayMove.insert(border);
+    // A hidden window's place shows nothing (a combo box's list is placed while it is shut).
+    for (const auto& [window, n] : moves.Counts())
+      if (!mayMove.count(window) && GetAncestor(window, GA_ROOT) == window && IsWindowVisible(window))
+        ADD_FAILURE() << Describe(window) << " moved " << n << " times";
+  }
+};
+
+TEST_F(PlayerBorderWindows, TheQrDialogKeepsItsBorderWindowThroughAUsersSession) {
+  player_test::WriteLines(Config(), player_test::ConfigLines(0, 0, 40, -1, 120, 80));
+  Start();
+  ASSERT_TRUE(shown.empty()) << shown.front();
+  // Over the main window's left part, clear of the top-left corner, where this display puts the
+  // notification area's icons once the main window goes to the tray.
+  Form7->SetBounds(40, 120, Form7->Width(), Form7->Height());
+  SetForegroundWindow(Form1->Handle());
+  MouseAway();
+  Settle();
+  const auto main = [] { return std::vector<HWND>{Form1->Handle()}; };
+  const auto qr = [] { return std::vector<HWND>{Form7->Handle()}; };
+  const auto settings = [] { return std::vector<HWND>{Form2->Handle()}; };
+  // A point of the main window's background that the dialog does not cover and no control takes.
+  const auto clickMain = [] {
+    RECT r{};
+    GetWindowRect(Form1->Handle(), &r);
+    efir::test::clickMouse({r.right - 6, r.bottom - 6});
+  };
+  const Step steps[] = {
+      {"shown", ShowQr, qr, true, true},
+      {"closed by its title's close button", [] { efir::test::clickMouse(QrCloseButton()); }, qr, false, false},
+      {"shown again", ShowQr, qr, true, true},
+      {"hidden by the program", [] { Form7->Hide(); }, qr, false, false},
+      {"shown a third time", ShowQr, qr, true, true},
+      {"a click on the main window", clickMain, main, true, false},
+      {"a click on the dialog's client", [] { efir::test::clickMouse(QrClientLeft()); }, qr, true, true},
+      {"the main window to the tray", [] { efir::test::clickMouse(OnScreen(Form1->Image5)); }, main, true, false},
+      {"the main window back from the tray", [] { Form1->N1->Click(); }, main, true, false},
+      {"a click on the dialog's title", [] {
+         RECT r{};
+         GetWindowRect(Form7->Handle(), &r);
+         efir::test::clickMouse({r.left + (r.right - r.left) / 3, r.top + GetSystemMetrics(SM_CYFRAME) + 4});
+       }, qr, true, true},
+      {"the main window minimized", [] { SendMessageW(Form1->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); }, main, false, false},
+      {"the main window restored", [] { SendMessageW(Form1->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0); }, main, true, false},
+      {"the settings opened over the main window", [] { efir::test::clickMouse(OnScreen(Form1->Image7)); }, settings, true, false},
+      {"the dialog closed by its close button under the settings' eyes", [] {
+         SetForegroundWindow(Form7->Handle());
+         Settle();
+         efir::test::clickMouse(QrCloseButton());
+       }, qr, false, false},
+      {"the dialog shown while the settings lie over the main window", ShowQr, qr, true, true},
+      {"the settings closed by Esc", [] {
+         SetForegroundWindow(Form2->Handle());
+         Settle();
+         efir::test::pressKey(VK_ESCAPE);
+       }, settings, true, false},
+      {"hidden at the end", [] { Form7->Hide(); }, qr, false, false},
+  };
+  efir::test::Image reference;
+  for (const Step& step : steps) {
+    {
+      Moves moves;
+      step.Act();
+      Settle();
+      MouseAway();
+      Settle(150);
+      if (reference.pixels.empty() && step.QrActive) reference = QrOnScreen();
+      Check(step, moves, reference);
+    }
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+}  // namespace
