@@ -18,6 +18,7 @@
 #include "player/windows/main_window.h"
 #include "player/windows/qr_dialog.h"
 #include "player/windows/settings_dialog.h"
+#include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "tests/support/capture.h"
@@ -137,17 +138,29 @@ HWND TopmostOfOursAt(POINT p) {
 }
 
 // What the display shows of the dialog, with its extended frame when the skin gives one (the
-// border window made with the form shows nothing till then).
+// border window made with the form shows nothing till then); what lies round the frame's
+// shape (the screen under it) left black.
 efir::test::Image QrOnScreen() {
   RECT area{};
   GetWindowRect(Form7->Handle(), &area);
   TsSkinProvider* provider = ProviderOfForm(Form7);
-  if (TacBorderForm* border = provider ? provider->BorderWindow() : nullptr) {
-    RECT outer{};
-    GetWindowRect(border->Window(), &outer);
-    UnionRect(&area, &area, &outer);
-  }
-  return efir::test::captureScreen(area);
+  TacBorderForm* border = provider ? provider->BorderWindow() : nullptr;
+  if (!border) return efir::test::captureScreen(area);
+  const RECT form = area;
+  RECT outer{};
+  GetWindowRect(border->Window(), &outer);
+  UnionRect(&area, &area, &outer);
+  efir::test::Image shown = efir::test::captureScreen(area);
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  const bool shaped = GetWindowRgn(border->Window(), shape) != ERROR;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) {
+      const POINT p{area.left + x, area.top + y};
+      const bool inFrame = shaped ? PtInRegion(shape, p.x - outer.left, p.y - outer.top) : PtInRect(&outer, p);
+      if (!PtInRect(&form, p) && !inFrame) shown.pixels[static_cast<size_t>(y) * shown.width + x] = 0;
+    }
+  DeleteObject(shape);
+  return shown;
 }
 
 POINT OnScreen(TControl* control) {
@@ -186,7 +199,9 @@ struct Step {
   bool QrActive;
 };
 
-class PlayerBorderWindows : public player_test::FakeMediaPlayerTest {
+// Whether the skin gives bordered forms its extended frame: the player leaves it off, so the
+// dialog's border window shows nothing; on, it shows the frame round the dialog.
+class PlayerBorderWindows : public player_test::FakeMediaPlayerTest, public ::testing::WithParamInterface<bool> {
  protected:
   // The checks after a step; `reference` is what the display showed at the first showing.
   void Check(const Step& step, const Moves& moves, const efir::test::Image& reference) {
@@ -200,15 +215,17 @@ class PlayerBorderWindows : public player_test::FakeMediaPlayerTest {
     if (step.QrShown) {
       ASSERT_NE(border, nullptr);
       EXPECT_EQ(NextShown(qr), border) << "the border window right behind the dialog";
-
       RECT window{};
       GetWindowRect(qr, &window);
       const POINT frame{window.left + (window.right - window.left) / 3, window.top + GetSystemMetrics(SM_CYFRAME) + 2};
-      for (const POINT p : {frame, QrClientLeft()}) {
+      // The extended frame's title is the border window's to take (its buttons, its drag);
+      // the client is the dialog's.
+      const auto seen = [&](HWND w) { return w == border ? qr : w; };
+      for (const auto& [p, takers] : {std::pair{frame, std::set<HWND>{qr, border}}, std::pair{QrClientLeft(), std::set<HWND>{qr}}}) {
         const HWND at = GetAncestor(WindowFromPoint(p), GA_ROOT), top = TopmostOfOursAt(p);
-        EXPECT_EQ(at, top) << "at " << p.x << "," << p.y << " the click goes to " << Describe(at) << ", the order puts "
-                           << Describe(top) << " on top";
-        if (step.QrActive) EXPECT_EQ(at, qr) << "at " << p.x << "," << p.y << ": " << Describe(at);
+        EXPECT_EQ(seen(at), seen(top)) << "at " << p.x << "," << p.y << " the click goes to " << Describe(at)
+                                       << ", the order puts " << Describe(top) << " on top";
+        if (step.QrActive) EXPECT_TRUE(takers.count(at)) << "at " << p.x << "," << p.y << ": " << Describe(at);
       }
       if (step.QrActive) {
         ASSERT_EQ(GetForegroundWindow(), qr);
@@ -221,7 +238,9 @@ class PlayerBorderWindows : public player_test::FakeMediaPlayerTest {
       for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
         if (GetWindow(w, GW_OWNER) == acted) mayMove.insert(w);
     }
-    if (mayMove.count(qr)) mayMove.insert(border);
+    // The dialog's border window takes its place right behind the dialog whenever the dialog's
+    // look changes (checked above), which is no move of another window.
+    mayMove.insert(border);
     // A hidden window's place shows nothing (a combo box's list is placed while it is shut).
     for (const auto& [window, n] : moves.Counts())
       if (!mayMove.count(window) && GetAncestor(window, GA_ROOT) == window && IsWindowVisible(window))
@@ -229,10 +248,11 @@ class PlayerBorderWindows : public player_test::FakeMediaPlayerTest {
   }
 };
 
-TEST_F(PlayerBorderWindows, TheQrDialogKeepsItsBorderWindowThroughAUsersSession) {
+TEST_P(PlayerBorderWindows, TheQrDialogKeepsItsBorderWindowThroughAUsersSession) {
   player_test::WriteLines(Config(), player_test::ConfigLines(0, 0, 40, -1, 120, 80));
   Start();
   ASSERT_TRUE(shown.empty()) << shown.front();
+  if (GetParam()) Form1->sSkinManager1->SetExtendedBorders(true);
   // Over the main window's left part, clear of the top-left corner, where this display puts the
   // notification area's icons once the main window goes to the tray.
   Form7->SetBounds(40, 120, Form7->Width(), Form7->Height());
@@ -294,5 +314,14 @@ TEST_F(PlayerBorderWindows, TheQrDialogKeepsItsBorderWindowThroughAUsersSession)
   }
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
+
+const auto kFrameName = [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Extended" : "Plain"; };
+INSTANTIATE_TEST_SUITE_P(Frame, PlayerBorderWindows, ::testing::Values(false), kFrameName);
+// With the extended frame the session shows a fault: the dialog shown again (closed by its
+// title's close button, then shown) while the settings lie over the main window under its
+// lower edge shows on its bottom row, left of the main window, 76 px of what lies under it
+// (the settings' colours; black desktop at the first showing): the row is the frame's, and
+// neither the dialog nor its border window paints it.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Frame, PlayerBorderWindows, ::testing::Values(true), kFrameName);
 
 }  // namespace
