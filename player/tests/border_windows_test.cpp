@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "player/tests/player_fixture.h"
+#include "player/tests/user_script.h"
 #include "player/windows/main_window.h"
 #include "player/windows/qr_dialog.h"
 #include "player/windows/settings_dialog.h"
@@ -248,6 +249,8 @@ class PlayerBorderWindows : public player_test::FakeMediaPlayerTest, public ::te
   }
 };
 
+class MessageBoxBorder : public player_test::FakeMediaPlayerTest, public ::testing::WithParamInterface<bool> {};
+
 TEST_P(PlayerBorderWindows, TheQrDialogKeepsItsBorderWindowThroughAUsersSession) {
   player_test::WriteLines(Config(), player_test::ConfigLines(0, 0, 40, -1, 120, 80));
   Start();
@@ -315,8 +318,65 @@ TEST_P(PlayerBorderWindows, TheQrDialogKeepsItsBorderWindowThroughAUsersSession)
   EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
+// The message box a failed fetch shows over the dialog, each time closed another way: while it
+// shows and after, the dialog keeps its border window right behind it, the main window is not
+// moved, and no border window is left for the box.
+TEST_P(MessageBoxBorder, OverTheDialogMovesNoOtherWindowHoweverItCloses) {
+  player_test::WriteLines(Config(), player_test::ConfigLines(0, 0, 40, -1, 120, 80));
+  Start();
+  ASSERT_TRUE(shown.empty()) << shown.front();
+  if (GetParam()) Form1->sSkinManager1->SetExtendedBorders(true);
+  SetQrServiceForTests("http://127.0.0.1:9/");
+  Form7->SetBounds(40, 120, Form7->Width(), Form7->Height());
+  ShowQr();
+  Settle();
+  const BorderWindowCount before = BorderWindowsOfThisProcess();
+  struct Way {
+    const char* Name;
+    std::function<void(HWND box)> Close;
+  };
+  const Way ways[] = {
+      {"Enter", [](HWND) { efir::test::pressKey(VK_RETURN); }},
+      {"Esc", [](HWND) { efir::test::pressKey(VK_ESCAPE); }},
+      {"its button", [](HWND box) {
+         RECT r{};
+         GetWindowRect(GetDlgItem(box, IDOK) ? GetDlgItem(box, IDOK) : GetDlgItem(box, IDCANCEL), &r);
+         efir::test::clickMouse(efir::test::centre(r));
+       }},
+  };
+  for (const Way& way : ways)
+    for (int showing = 1; showing <= 2; ++showing) {
+      SCOPED_TRACE(std::string(way.Name) + ", showing " + std::to_string(showing));
+      HWND box = nullptr, behindQr = nullptr;
+      std::string orderDuring;
+      BorderWindowCount during;
+      Moves moves;
+      player_test::UserScript script(
+          {player_test::Act([] { efir::test::clickMouse(OnScreen(Form7->Button1)); }),
+           [&] { return (box = efir::test::shownThreadWindow(L"#32770")) != nullptr; },
+           player_test::Act([&] {
+             behindQr = NextShown(Form7->Handle());
+             orderDuring = ZOrder();
+             during = BorderWindowsOfThisProcess();
+             way.Close(box);
+           }),
+           [&] { return !IsWindow(box); }});
+      ASSERT_TRUE(script.RunToEnd());
+      Settle();
+      ASSERT_FALSE(script.Waited());
+      EXPECT_EQ(behindQr, QrBorder()) << "while the box shows: " << Describe(behindQr);
+      // With the extended frame the box has a border window of its own.
+      EXPECT_EQ(during.All, before.All + (GetParam() ? 1 : 0)) << "the box's border window; the order: " << orderDuring;
+      EXPECT_EQ(BorderWindowsOfThisProcess().All, before.All) << "none left for the box";
+      EXPECT_EQ(NextShown(Form7->Handle()), QrBorder()) << ZOrder();
+      EXPECT_EQ(moves.Counts().count(Form1->Handle()), 0u) << "the main window moved";
+    }
+  Form7->Hide();
+}
+
 const auto kFrameName = [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Extended" : "Plain"; };
 INSTANTIATE_TEST_SUITE_P(Frame, PlayerBorderWindows, ::testing::Values(false), kFrameName);
+INSTANTIATE_TEST_SUITE_P(Frame, MessageBoxBorder, ::testing::Values(false, true), kFrameName);
 // With the extended frame the session shows a fault: the dialog shown again (closed by its
 // title's close button, then shown) while the settings lie over the main window under its
 // lower edge shows on its bottom row, left of the main window, 76 px of what lies under it
