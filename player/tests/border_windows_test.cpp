@@ -3,7 +3,8 @@
 // settings dialog: after each step the shown dialog has its border window right behind it, a
 // click on its frame or client reaches it, there is one shown border window per shown bordered
 // form and none for a hidden one, the dialog shown and active looks as at its first showing,
-// and no window of ours but those the step acts on (and what they own) is moved.
+// and no window of ours but those the step acts on (and what they own) is moved. A message box
+// over the dialog, the player's other bordered window, is tried closed each way a user closes it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
