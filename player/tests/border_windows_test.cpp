@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -22,6 +23,7 @@
 #include "player/windows/settings_dialog.h"
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/border_form.h"
+#include "skin/forms/tests/border_windows.h"
 #include "skin/forms/provider/skin_provider.h"
 #include "tests/support/capture.h"
 #include "tests/support/window.h"
@@ -37,54 +39,12 @@ struct BorderWindowCount {
   int All = 0, Shown = 0;
 };
 BorderWindowCount BorderWindowsOfThisProcess() {
-  BorderWindowCount count;
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        wchar_t name[32]{};
-        DWORD id = 0;
-        GetWindowThreadProcessId(w, &id);
-        GetClassNameW(w, name, 32);
-        if (id != GetCurrentProcessId() || std::wstring(name) != L"TacBorderForm") return TRUE;
-        auto* c = reinterpret_cast<BorderWindowCount*>(p);
-        ++c->All;
-        if (IsWindowVisible(w)) ++c->Shown;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
-  return count;
+  const std::vector<HWND> all = efir::test::BorderWindowsOfThisProcess();
+  return {static_cast<int>(all.size()), static_cast<int>(std::count_if(all.begin(), all.end(), IsWindowVisible))};
 }
 
-// The WM_WINDOWPOSCHANGING messages that change a window's place or order (not a frame
-// redrawn in place), per window of this thread, while this lives.
-class Moves {
- public:
-  Moves() {
-    counts_.clear();
-    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
-  }
-  ~Moves() { UnhookWindowsHookEx(hook_); }
-  Moves(const Moves&) = delete;
-  Moves& operator=(const Moves&) = delete;
-  const std::map<HWND, int>& Counts() const { return counts_; }
-
- private:
-  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGING) {
-      const UINT still = SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;
-      if ((reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & still) != still) ++counts_[m->hwnd];
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-  }
-  static inline std::map<HWND, int> counts_;
-  HHOOK hook_ = nullptr;
-};
-
-HWND NextShown(HWND window) {
-  HWND next = GetWindow(window, GW_HWNDNEXT);
-  while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
-  return next;
-}
+using Moves = efir::test::PlaceMoves;
+using efir::test::NextShown;
 
 // The dialog's border window: the one with the skin's extended frame, or else the one made with
 // the form, which shows nothing till a skin gives it a frame (the player's one bordered form's,
@@ -92,18 +52,8 @@ HWND NextShown(HWND window) {
 HWND QrBorder() {
   TsSkinProvider* provider = ProviderOfForm(Form7);
   if (TacBorderForm* border = provider ? provider->BorderWindow() : nullptr) return border->Window();
-  HWND found = nullptr;
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        wchar_t name[32]{};
-        DWORD id = 0;
-        GetWindowThreadProcessId(w, &id);
-        GetClassNameW(w, name, 32);
-        if (id == GetCurrentProcessId() && std::wstring(name) == L"TacBorderForm") *reinterpret_cast<HWND*>(p) = w;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
+  const std::vector<HWND> all = efir::test::BorderWindowsOfThisProcess();
+  return all.empty() ? nullptr : all.back();
 }
 
 std::string Describe(HWND w) {
@@ -227,7 +177,9 @@ class PlayerBorderWindows : public player_test::FakeMediaPlayerTest, public ::te
         const HWND at = GetAncestor(WindowFromPoint(p), GA_ROOT), top = TopmostOfOursAt(p);
         EXPECT_EQ(seen(at), seen(top)) << "at " << p.x << "," << p.y << " the click goes to " << Describe(at)
                                        << ", the order puts " << Describe(top) << " on top";
-        if (step.QrActive) EXPECT_TRUE(takers.count(at)) << "at " << p.x << "," << p.y << ": " << Describe(at);
+        if (step.QrActive) {
+          EXPECT_TRUE(takers.count(at)) << "at " << p.x << "," << p.y << ": " << Describe(at);
+        }
       }
       if (step.QrActive) {
         ASSERT_EQ(GetForegroundWindow(), qr);

@@ -16,6 +16,7 @@
 #include "skin/engine/manager/skin_manager.h"
 #include "skin/forms/frames/border_form.h"
 #include "skin/forms/provider/skin_provider.h"
+#include "skin/forms/tests/border_windows.h"
 #include "skin/forms/tests/bordered_form_fixture.h"
 #include "skin/forms/tests/dialog_fixtures.h"
 #include "tests/support/capture.h"
@@ -25,59 +26,6 @@ namespace efir::test::border_windows_outside {
 namespace {
 
 constexpr COLORREF kUserColour = RGB(30, 60, 220);
-
-// The border windows of this process, shown or not.
-int BorderWindowsOfThisProcess() {
-  int count = 0;
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        wchar_t name[32]{};
-        DWORD id = 0;
-        GetWindowThreadProcessId(w, &id);
-        GetClassNameW(w, name, 32);
-        if (id == GetCurrentProcessId() && std::wstring(name) == L"TacBorderForm") ++*reinterpret_cast<int*>(p);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
-// The WM_WINDOWPOSCHANGING messages that move each window of this thread while this lives.
-class MovesOfAll {
- public:
-  MovesOfAll() {
-    counts_.clear();
-    activated_.clear();
-    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
-  }
-  ~MovesOfAll() { UnhookWindowsHookEx(hook_); }
-  MovesOfAll(const MovesOfAll&) = delete;
-  MovesOfAll& operator=(const MovesOfAll&) = delete;
-  int Of(HWND window) const { return counts_.count(window) ? counts_.at(window) : 0; }
-  bool Activated(HWND window) const { return activated_.count(window) != 0; }
-
- private:
-  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    // A change of place or order only: a form's frame redrawn at its activation's change
-    // (SWP_FRAMECHANGED, in place) moves nothing.
-    if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGING) {
-      const UINT flags = reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags;
-      if ((flags & (SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE)) ++counts_[m->hwnd];
-    }
-    if (code == HC_ACTION && m->message == WM_ACTIVATE && LOWORD(m->wParam) != WA_INACTIVE) activated_.insert(m->hwnd);
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-  }
-  static inline std::map<HWND, int> counts_;
-  static inline std::set<HWND> activated_;
-  HHOOK hook_ = nullptr;
-};
-
-HWND NextShown(HWND window) {
-  HWND next = GetWindow(window, GW_HWNDNEXT);
-  while (next && !IsWindowVisible(next)) next = GetWindow(next, GW_HWNDNEXT);
-  return next;
-}
 
 // Two overlapping bordered forms, skinned (each with its provider) or never skinned, with a
 // marker in each client, a window of ours over both and a stay-on-top window far from them.
@@ -202,7 +150,7 @@ Seen RunSteps(const std::vector<Step>& steps, bool skinned, TsSkinManager& manag
     SCOPED_TRACE(std::string(step.name) + (skinned ? ", skinned" : ", never skinned"));
     std::map<std::string, int> moves;
     {
-      const MovesOfAll watch;
+      const PlaceMoves watch;
       step.run(scene, manager);
       pumpFor(300);
       moves["the user's window"] = watch.Of(scene.User->handle());
@@ -228,7 +176,7 @@ Seen RunSteps(const std::vector<Step>& steps, bool skinned, TsSkinManager& manag
     const RECT marker = screenRectOf(scene.Markers[front]);
     EXPECT_EQ(WindowFromPoint(centre(marker)), scene.Markers[front]) << "form " << front << "'s client";
     EXPECT_EQ(pixelsNotOf(kMarkerColour, marker), 0) << "form " << front << "'s control shows";
-    EXPECT_EQ(BorderWindowsOfThisProcess(), 2) << "one border window per bordered form";
+    EXPECT_EQ(BorderWindowsOfThisProcess().size(), 2u) << "one border window per bordered form";
   }
   return seen;
 }
@@ -246,7 +194,7 @@ void ExpectNoMoreMovesThanNeverSkinned(const std::vector<Step>& steps) {
       const auto there = reference.moves[i].find(window);
       EXPECT_LE(count, there == reference.moves[i].end() ? 0 : there->second) << steps[i].name << ": " << window;
     }
-  EXPECT_EQ(BorderWindowsOfThisProcess(), 0) << "none left after the forms are freed";
+  EXPECT_EQ(BorderWindowsOfThisProcess().size(), 0u) << "none left after the forms are freed";
 }
 
 TEST(BorderWindowsFromOutside, MoveNoOtherWindowThanNeverSkinnedFormsDo) { ExpectNoMoreMovesThanNeverSkinned(kHeldSteps); }
@@ -307,7 +255,7 @@ TEST(BorderWindowsFromOutside, OnePerBorderedFormThroughEveryChangeAndNoneLeft) 
       SCOPED_TRACE(change.name);
       change.run(*form, *skin.manager);
       pumpFor(250);
-      EXPECT_EQ(BorderWindowsOfThisProcess(), change.bordered ? 2 : 1);
+      EXPECT_EQ(BorderWindowsOfThisProcess().size(), change.bordered ? 2u : 1u);
       TsSkinProvider* provider = ProviderOfForm(form);
       ASSERT_NE(provider, nullptr);
       if (!form->Visible() && provider->BorderWindow()) {
@@ -316,11 +264,11 @@ TEST(BorderWindowsFromOutside, OnePerBorderedFormThroughEveryChangeAndNoneLeft) 
     }
     form->Free();
     pumpFor(100);
-    EXPECT_EQ(BorderWindowsOfThisProcess(), 1) << "the freed form's border window went with it";
+    EXPECT_EQ(BorderWindowsOfThisProcess().size(), 1u) << "the freed form's border window went with it";
     other->Free();
     pumpFor(100);
   }
-  EXPECT_EQ(BorderWindowsOfThisProcess(), 0) << "none left after the forms are freed";
+  EXPECT_EQ(BorderWindowsOfThisProcess().size(), 0u) << "none left after the forms are freed";
 }
 
 // A stay-on-top bordered form and a plain one overlapping it: clicks on each in turn leave each
@@ -358,7 +306,7 @@ TEST(BorderWindowsFromOutside, StayOnTopFormAndPlainFormClickedInTurns) {
   plain->Free();
   onTop->Free();
   pumpFor(100);
-  EXPECT_EQ(BorderWindowsOfThisProcess(), 0);
+  EXPECT_EQ(BorderWindowsOfThisProcess().size(), 0u);
 }
 
 }  // namespace
